@@ -44,8 +44,7 @@ inline size_t drainDatagrams(int fd) {
     size_t bytes = 0;
     char buffer[2048];
     ssize_t n;
-    while ((n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
-        bytes += static_cast<size_t>(n);
+    while ((n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) bytes += static_cast<size_t>(n);
     return bytes;
 }
 

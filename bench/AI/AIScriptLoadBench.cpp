@@ -37,9 +37,9 @@ const fs::path kSample = fs::path(KORRIN_SOURCE_DIR) / "sample";
 
 // The console objects whose lines are the AI's, as the scripts spell them.
 bool isAILine(const std::string& line) {
-    static const char* const kObjects[] = {"aiSettings", "aiStrategy",      "AI",         "AIBotManager",
-                                           "AIStrategicArea", "AILandingZone", "AITemplate", "AITemplatePlugIn",
-                                           "AIRadio",    "weaponTemplate",  "kitTemplate", "aiScript"};
+    static const char* const kObjects[] = {"aiSettings",      "aiStrategy",     "AI",          "AIBotManager",
+                                           "AIStrategicArea", "AILandingZone",  "AITemplate",  "AITemplatePlugIn",
+                                           "AIRadio",         "weaponTemplate", "kitTemplate", "aiScript"};
     const size_t dot = line.find('.');
     if (dot == std::string::npos) return false;
     const std::string object = line.substr(0, dot);
@@ -67,7 +67,8 @@ const std::vector<std::string>& sampleLines() {
         addLines(kSample / "korrin/Game/AIBehaviours.con", all);
         std::vector<fs::path> templates;
         for (const auto& entry : fs::recursive_directory_iterator(kSample / "objects"))
-            if (entry.is_regular_file() && entry.path().parent_path().filename() == "ai") templates.push_back(entry.path());
+            if (entry.is_regular_file() && entry.path().parent_path().filename() == "ai")
+                templates.push_back(entry.path());
         std::sort(templates.begin(), templates.end());
         for (const fs::path& file : templates) addLines(file, all);
         addLines(kSample / "korrin/levels/Tiny/coop.con", all);
@@ -87,7 +88,8 @@ std::string joined(const std::vector<std::string>& lines, const std::string& pre
 // parser and calls no operation.
 class NothingBinding final : public CommandTwin {
 public:
-    NothingBinding(zarn::ConsoleObjectBaseImpl& like, const char* objectName) : CommandTwin(like, objectName), mLike(like) {}
+    NothingBinding(zarn::ConsoleObjectBaseImpl& like, const char* objectName)
+        : CommandTwin(like, objectName), mLike(like) {}
     void setArgFromString(int index, const std::string& text) override { mLike.setArgFromString(index, text); }
 
 private:
@@ -119,8 +121,8 @@ void freshAI() {
 }
 
 void reportLines(benchmark::State& state) {
-    state.counters["lines/s"] = benchmark::Counter(double(sampleLines().size()) * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(double(sampleLines().size()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void runLines(benchmark::State& state, const std::string& text, bool fresh) {
@@ -162,9 +164,9 @@ bool everyLineIsTaken() {
     for (const std::string& line : sampleLines()) {
         std::string result;
         console.executeLine(line + "\n", result, false, false, false, false, false);
-        for (const char* refusal : {"Unknown object or method!", "Method is not active!", "Unauthorised method!",
-                                    "Too few arguments", "Too many arguments", "Property is only",
-                                    "Properties only takes one argument!"})
+        for (const char* refusal :
+             {"Unknown object or method!", "Method is not active!", "Unauthorised method!", "Too few arguments",
+              "Too many arguments", "Property is only", "Properties only takes one argument!"})
             if (result.find(refusal) != std::string::npos) {
                 fprintf(stderr, "refused: %s: %s\n", line.c_str(), result.c_str());
                 taken = false;
@@ -203,9 +205,10 @@ int main(int argc, char** argv) {
     const double ai = reporter.fastest("BM_SampleAILinesOnAFreshAI");
     if (nothing > 0) {
         const double lines = double(sampleLines().size());
-        std::printf("the sample's %.0f AI lines: %.0f lines/s on a fresh AI against %.0f on bindings that do nothing, "
-                    "ratio %.2f (goal at most 1.5)\n",
-                    lines, lines / ai, lines / nothing, ai / nothing);
+        std::printf(
+            "the sample's %.0f AI lines: %.0f lines/s on a fresh AI against %.0f on bindings that do nothing, "
+            "ratio %.2f (goal at most 1.5)\n",
+            lines, lines / ai, lines / nothing, ai / nothing);
     }
     return 0;
 }

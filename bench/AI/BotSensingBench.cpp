@@ -218,7 +218,6 @@ void BM_Sweep(benchmark::State& state) {
 }
 BENCHMARK(BM_Sweep);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

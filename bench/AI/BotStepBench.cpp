@@ -90,7 +90,8 @@ void BM_BotManagerStep(benchmark::State& state) {
         BotManager manager;
         for (int i = 0; i < kBots; ++i) {
             const int side = 1 + i % 2;
-            records.push_back(std::make_unique<InformationKnown>(nullptr, 1u << ITSoldier, 0.0, /*degeneration: never ages*/ 1.0e30f, 0.0f, 0.0f, side));
+            records.push_back(std::make_unique<InformationKnown>(
+                nullptr, 1u << ITSoldier, 0.0, /*degeneration: never ages*/ 1.0e30f, 0.0f, 0.0f, side));
             records.back()->addPlugIn(new IPIMobileReal(records.back().get(), mobile));
             records.back()->addPlugIn(new IPIPhysicalReal(records.back().get(), physical));
             const unsigned int handle = table.registerInformation(records.back().get());
@@ -134,13 +135,14 @@ public:
     explicit SphereWorld(int count) {
         for (int i = 0; i < count; ++i) spheres.emplace_back(float(i % 8) * 10.0f - 300.0f, 0.0f, float(i / 8) * 10.0f);
     }
-    bool collideLineWithWorld(const vosk::zarn::Pos3& from, const vosk::zarn::Pos3& to, const std::vector<IAIObject*>&, bool,
-                              float sphereFactor, bool) override {
+    bool collideLineWithWorld(const vosk::zarn::Pos3& from, const vosk::zarn::Pos3& to, const std::vector<IAIObject*>&,
+                              bool, float sphereFactor, bool) override {
         const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
         const float length = dx * dx + dy * dy + dz * dz;
         const float radius = 2.0f * sphereFactor;
         for (const vosk::zarn::Pos3& c : spheres) {
-            const float t = length > 0.0f ? ((c.x - from.x) * dx + (c.y - from.y) * dy + (c.z - from.z) * dz) / length : 0.0f;
+            const float t =
+                length > 0.0f ? ((c.x - from.x) * dx + (c.y - from.y) * dy + (c.z - from.z) * dz) / length : 0.0f;
             const float u = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
             const float ex = from.x + u * dx - c.x, ey = from.y + u * dy - c.y, ez = from.z + u * dz - c.z;
             if (ex * ex + ey * ey + ez * ez < radius * radius) return true;

@@ -39,7 +39,8 @@ struct Walk {
         MapPos::setScale(1.0f, 1.0f, 1.0f);
         informationManager = &table;
         service.setSmoothing(0, smoothing);
-        record = std::make_unique<InformationKnown>(nullptr, 1u << ITSoldier, 0.0, /*degeneration: never ages*/ 1.0e30f, 0.0f, 0.0f, 1);
+        record = std::make_unique<InformationKnown>(nullptr, 1u << ITSoldier, 0.0, /*degeneration: never ages*/ 1.0e30f,
+                                                    0.0f, 0.0f, 1);
         auto mobile = std::make_shared<AITemplateMobile>();
         mobile->vehicleNumber = 0;
         record->addPlugIn(new IPIMobileReal(record.get(), mobile));
@@ -79,8 +80,8 @@ void BM_SteeringPointOverTwentyPoints(benchmark::State& state) {
         const BotMain::Path& path = walk.bot->getPath(0);
         for (int i = int(walk.service.traces) - 1; i >= 0; --i) {
             const MapPos& p = path.mLocal[size_t(i)];
-            benchmark::DoNotOptimize(walk.service.trace(0, Pos2(0.0f, 0.0f), Pos2(float(p.getX()), float(p.getZ())), 0u,
-                                                        nullptr));
+            benchmark::DoNotOptimize(
+                walk.service.trace(0, Pos2(0.0f, 0.0f), Pos2(float(p.getX()), float(p.getZ())), 0u, nullptr));
         }
         auto t2 = std::chrono::steady_clock::now();
         chosen += std::chrono::duration<double>(t1 - t0).count();

@@ -79,11 +79,17 @@ struct Level {
         int e = major;
         for (int step = 0; step < major; ++step) {
             const int oldX = x, oldZ = z;
-            if (xLeads) x += sx; else z += sz;
+            if (xLeads)
+                x += sx;
+            else
+                z += sz;
             e += 2 * minor;
             if (e > 2 * major) {
                 e -= 2 * major;
-                if (xLeads) z += sz; else x += sx;
+                if (xLeads)
+                    z += sz;
+                else
+                    x += sx;
                 const int first = e + major <= 2 * major, second = e + major >= 2 * major;
                 const int ax = xLeads ? x : oldX, az = xLeads ? oldZ : z;  // the leading axis moved
                 const int bx = xLeads ? oldX : x, bz = xLeads ? z : oldZ;
@@ -143,7 +149,8 @@ void BM_Trace64(benchmark::State& state) {
     for (auto _ : state) {
         int reached = 0;
         Pos2 last;
-        for (int i = 0; i < kTraces; ++i) reached += l.paths.trace(0, l.from[size_t(i)], l.to[size_t(i)], &last) ? 1 : 0;
+        for (int i = 0; i < kTraces; ++i)
+            reached += l.paths.trace(0, l.from[size_t(i)], l.to[size_t(i)], &last) ? 1 : 0;
         benchmark::DoNotOptimize(reached + last.x);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kTraces);
@@ -190,11 +197,13 @@ int main(int argc, char** argv) {
     FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double lookup = reporter.fastest("BM_Baseline_PlainBitLookup"), valid = reporter.fastest("BM_IsValidPosition");
+    const double lookup = reporter.fastest("BM_Baseline_PlainBitLookup"),
+                 valid = reporter.fastest("BM_IsValidPosition");
     const double walk = reporter.fastest("BM_Baseline_PlainLineWalk"), trace = reporter.fastest("BM_Trace64");
     if (lookup > 0 && walk > 0) {
-        std::printf("isValidPosition(Vec2): %.2f ns against %.2f ns for a plain bit lookup, ratio %.2f (goal at most 2)\n",
-                    valid * 1e9 / kQueries, lookup * 1e9 / kQueries, valid / lookup);
+        std::printf(
+            "isValidPosition(Vec2): %.2f ns against %.2f ns for a plain bit lookup, ratio %.2f (goal at most 2)\n",
+            valid * 1e9 / kQueries, lookup * 1e9 / kQueries, valid / lookup);
         std::printf("trace of 64 cells: %.1f ns against %.1f ns for a plain line walk, ratio %.2f (goal at most 2)\n",
                     trace * 1e9 / kTraces, walk * 1e9 / kTraces, trace / walk);
     }

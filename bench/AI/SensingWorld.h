@@ -95,8 +95,7 @@ struct SensingWorld {
     Seat& seat(int side, float x, float z, float dx, float dz) {
         seats.push_back(std::make_unique<Seat>(int(seats.size())));
         Seat& s = *seats.back();
-        standin::Object* body =
-            place(Pos3(x, kGround + 1.0f, z), 0.5f, new Soldier(manager, &soldierObjectTemplate));
+        standin::Object* body = place(Pos3(x, kGround + 1.0f, z), 0.5f, new Soldier(manager, &soldierObjectTemplate));
         s.soldier = give(body, side, soldierTemplate);
         s.player.setTeam(side);
         s.player.setIsAlive(true);
@@ -110,9 +109,9 @@ struct SensingWorld {
     // The bot of a seat, its equipment the seat's soldier.
     template <class BotClass>
     std::unique_ptr<BotClass> bot(Seat& s, unsigned int id) {
-        auto made = std::make_unique<BotClass>(new ai::AIPlayer(&s.player), id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr,
-                                               nullptr, new ai::BotMemory(), nullptr, s.player.getTeam(), nullptr,
-                                               nullptr);
+        auto made =
+            std::make_unique<BotClass>(new ai::AIPlayer(&s.player), id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr,
+                                       new ai::BotMemory(), nullptr, s.player.getTeam(), nullptr, nullptr);
         made->setCurrentEquipment(s.soldier->getInformation(s.player.getTeam()));
         return made;
     }

@@ -43,7 +43,8 @@ struct Soldier {
         MapPos::setSizeInBits(10, 32, 10);
         MapPos::setScale(1.0f, 1.0f, 1.0f);
         informationManager = &table;
-        record = std::make_unique<InformationKnown>(nullptr, 1u << ITSoldier, 0.0, /*degeneration: never ages*/ 1.0e30f, 0.0f, 0.0f, 1);
+        record = std::make_unique<InformationKnown>(nullptr, 1u << ITSoldier, 0.0, /*degeneration: never ages*/ 1.0e30f,
+                                                    0.0f, 0.0f, 1);
         auto mobile = std::make_shared<AITemplateMobile>();
         mobile->vehicleNumber = 0;
         mobile->maxSpeed = 2.5f;
@@ -75,7 +76,9 @@ struct Soldier {
 };
 
 using Clock = std::chrono::steady_clock;
-double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 // Keeping: with the flag clear (range 0) or set again each call (range 1), where the goal lies
 // within four top speeds of the target and the comparison keeps the plan.
@@ -124,8 +127,8 @@ void BM_SoldierPlanRebuilt(benchmark::State& state) {
         auto t2 = Clock::now();
         auto* serial = new BAPCombinerSerial(1);
         serial->addStatement(new BAPASoldierPose(SPStanding, new BAPConTrue, 1));
-        serial->addStatement(new BAPAMoveToFinding(soldier.bot.get(), soldier.goal, 2.5f, 2.5f, new BAPConFalse,
-                                                   0, 1, true, 3.0f));
+        serial->addStatement(
+            new BAPAMoveToFinding(soldier.bot.get(), soldier.goal, 2.5f, 2.5f, new BAPConFalse, 0, 1, true, 3.0f));
         auto* root = new BAPIWMoveTo(soldier.goal, serial, 1);
         benchmark::DoNotOptimize(root);
         delete root;

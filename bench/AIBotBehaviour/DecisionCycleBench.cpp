@@ -143,8 +143,9 @@ unsigned int plainDecision(FlatBot& b, vosk::zarn::Random& random, const CustomC
     const unsigned int target = b.fire.target;
     float* u = b.urgency;
     u[kIdle] = gWeights[kIdle];
-    const float move = b.routeDistanceSqr < b.reachSqr ? 0.0f : b.routePoints > 1 ? 1.0f
-                                                                                 : std::clamp(b.routeDistanceSqr / (4.0f * b.reachSqr), 0.1f, 1.0f);
+    const float move = b.routeDistanceSqr < b.reachSqr ? 0.0f
+                       : b.routePoints > 1             ? 1.0f
+                                           : std::clamp(b.routeDistanceSqr / (4.0f * b.reachSqr), 0.1f, 1.0f);
     u[kMoveTo] = gWeights[kMoveTo] * move;
     u[kFire] = plainFireUrgency(b.fire, random, curve);
     float care = 0.0f;
@@ -235,7 +236,8 @@ void decisionCycle(benchmark::State& state) {
             for (int e = 0; e < kEnemies; ++e) {
                 // Odd bots see their enemies beyond their weapons' reach: they walk on.
                 const float d = 20.0f + 15.0f * float(e) + float(b % 7) + (b % 2 == 1 ? 300.0f : 0.0f);
-                const unsigned int h = world.soldier(2, Pos3(at.x + d, 0.0f, 0.0f), 2 + e, armoury.list({&rifle, &pistol}));
+                const unsigned int h =
+                    world.soldier(2, Pos3(at.x + d, 0.0f, 0.0f), 2 + e, armoury.list({&rifle, &pistol}));
                 bot.spotted.push_back(new Bot::SpottedObject(h));
                 bot.spotted.back()->worldPosition = vosk::zarn::Vec3(at.x + d, 0.0f, 0.0f);
                 f.fire.enemies[e] = FlatEnemy{h, d, 1.0f, float(2 + e), 6.0f, 1.0f};
@@ -269,7 +271,8 @@ void decisionCycle(benchmark::State& state) {
                 const unsigned int id = active != nullptr ? active->getId() : kBehaviours;
                 same = same && id == flat[size_t(b)].chosen;
                 for (unsigned i = 0; i < kBehaviours; ++i) {
-                    const float real = behaviours[i]->getUrgency(bots[size_t(b)].get()), plain = flat[size_t(b)].urgency[i];
+                    const float real = behaviours[i]->getUrgency(bots[size_t(b)].get()),
+                                plain = flat[size_t(b)].urgency[i];
                     same = same && std::fabs(real - plain) <= 1e-4f * std::max(1.0f, std::fabs(plain));
                 }
                 fireChosen += id == kFire ? 1 : 0;

@@ -69,7 +69,8 @@ struct Stage : standins::CoverWorld {
         cover(Pos3(220, 0, 200), 2.0f, withDoor);
         for (const Pos3& at : {Pos3(190, 0, 205), Pos3(205, 0, 185), Pos3(180, 0, 180), Pos3(215, 0, 215)})
             cover(at, 1.0f);
-        for (const Pos3& at : {Pos3(200, 0, 260), Pos3(240, 0, 250), Pos3(150, 0, 230)}) enemies.push_back(enemy(at, 3.0f));
+        for (const Pos3& at : {Pos3(200, 0, 260), Pos3(240, 0, 250), Pos3(150, 0, 230)})
+            enemies.push_back(enemy(at, 3.0f));
         for (int i = 0; i < kBots; ++i) {
             bots.push_back(std::make_unique<UnderFire>(unsigned(i)));
             UnderFire& b = *bots.back();
@@ -94,7 +95,8 @@ struct Stage : standins::CoverWorld {
         float sum = 0.0f;
         Information* own = informationManager->getInformation(bot.getCurrentEquipment());
         const Pos3 p = own->getPosition();
-        for (const auto& [shot, shooter] : static_cast<UnderFire&>(bot).fire) sum += shot->getStrength(0) + shot->getOrigin().x;
+        for (const auto& [shot, shooter] : static_cast<UnderFire&>(bot).fire)
+            sum += shot->getStrength(0) + shot->getOrigin().x;
         for (const unsigned int h : enemies) {
             Information* e = informationManager->getInformation(h);
             sum += static_cast<IPIUnit*>(e->getPlugIn(IPTUnit))->getBattleStrength(0) + e->getPosition().x - p.x;
@@ -141,8 +143,8 @@ void BM_TakeCoverInfantry(benchmark::State& state) {
     std::unique_ptr<BBTakeCoverInfantry> behaviour;
     measure(state, [&](Stage&, Bot& bot) {
         if (behaviour == nullptr)
-            behaviour = std::make_unique<BBTakeCoverInfantry>(8, 0, new BBPTakeCoverInfantry(8), std::list<unsigned char>{},
-                                                             nullptr, nullptr);
+            behaviour = std::make_unique<BBTakeCoverInfantry>(8, 0, new BBPTakeCoverInfantry(8),
+                                                              std::list<unsigned char>{}, nullptr, nullptr);
         return behaviour->calculateUrgency(&bot, true, 1.0f);
     });
 }
@@ -152,7 +154,8 @@ void BM_TakeCoverVehicle(benchmark::State& state) {
     std::unique_ptr<BBTakeCover> behaviour;
     measure(state, [&](Stage&, Bot& bot) {
         if (behaviour == nullptr)
-            behaviour = std::make_unique<BBTakeCover>(8, 0, new BBPTakeCover(8), std::list<unsigned char>{}, nullptr, nullptr);
+            behaviour =
+                std::make_unique<BBTakeCover>(8, 0, new BBPTakeCover(8), std::list<unsigned char>{}, nullptr, nullptr);
         return behaviour->calculateUrgency(&bot, true, 1.0f);
     });
 }
@@ -162,7 +165,8 @@ void BM_Scout(benchmark::State& state) {
     std::unique_ptr<BBScout> behaviour;
     measure(state, [&](Stage&, Bot& bot) {
         if (behaviour == nullptr)
-            behaviour = std::make_unique<BBScout>(9, 0, new BBPScoutInfantery(9), std::list<unsigned char>{}, nullptr, nullptr);
+            behaviour =
+                std::make_unique<BBScout>(9, 0, new BBPScoutInfantery(9), std::list<unsigned char>{}, nullptr, nullptr);
         return behaviour->calculateUrgency(&bot, true, 1.0f);
     });
 }

@@ -29,22 +29,34 @@ namespace {
 template <class G>
 void prepare(G& generator, Stage& stage);
 template <>
-void prepare(BBPIdle2d& g, Stage& s) { g.init(&s.bot); }
+void prepare(BBPIdle2d& g, Stage& s) {
+    g.init(&s.bot);
+}
 template <>
-void prepare(BBPIdleInfantery& g, Stage& s) { g.init(&s.bot); }
+void prepare(BBPIdleInfantery& g, Stage& s) {
+    g.init(&s.bot);
+}
 template <>
-void prepare(BBPIdle3d& g, Stage& s) { g.init(50.0f, &s.bot); }
+void prepare(BBPIdle3d& g, Stage& s) {
+    g.init(50.0f, &s.bot);
+}
 template <>
-void prepare(BBPRoam2d& g, Stage& s) { g.init(&s.bot, vosk::zarn::Pos3(40.0f, 0.0f, 30.0f)); }
+void prepare(BBPRoam2d& g, Stage& s) {
+    g.init(&s.bot, vosk::zarn::Pos3(40.0f, 0.0f, 30.0f));
+}
 template <>
-void prepare(BBPRoam3d& g, Stage& s) { g.init(s.target, &s.bot); }
+void prepare(BBPRoam3d& g, Stage& s) {
+    g.init(s.target, &s.bot);
+}
 template <>
 void prepare(BBPChange& g, Stage& s) {
     s.bot.setCurrentEquipment(s.soldier);
     g.init(s.vehicle, false, &s.bot);
 }
 template <>
-void prepare(BBPBailOut& g, Stage& s) { g.init(&s.bot); }
+void prepare(BBPBailOut& g, Stage& s) {
+    g.init(&s.bot);
+}
 // The bot in the vehicle, about to leave it.
 template <>
 void prepare(BBPChangeLandingCraft& g, Stage& s) {
@@ -104,9 +116,7 @@ struct Driven : Stage {
         else
             bot.setWaypoints(new WPMoveTo(6.0f, 1, std::list<vosk::zarn::Pos3>{goal}, -1));
     }
-    ~Driven() {
-        object->release();
-    }
+    ~Driven() { object->release(); }
     const vosk::zarn::Pos3 goal{130.0f, 0.0f, 140.0f};
     Body body;
     AIObject* object = nullptr;
@@ -129,7 +139,8 @@ void groundKeptAfterAGoalMove(benchmark::State& state) {
             benchmark::DoNotOptimize(generator.createPlan(&stage.bot));
         }
         const auto t1 = Clock::now();
-        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(plain.plan(stage.table, stage.bot.getCurrentEquipment(), 0));
+        for (int i = 0; i < kBatch; ++i)
+            benchmark::DoNotOptimize(plain.plan(stage.table, stage.bot.getCurrentEquipment(), 0));
         const auto t2 = Clock::now();
         made += std::chrono::duration<double>(t1 - t0).count();
         looped += std::chrono::duration<double>(t2 - t1).count();
@@ -335,7 +346,8 @@ void weaponChoice(benchmark::State& state) {
             const std::vector<Weapon*>& w = lists[size_t(b)];
             const int type = b % CSTNumberOfTypes, preferred = b % kSlots;
             const float d = distances[size_t(b)];
-            sumChosen += choseWeapon(w, preferred, d, type, false, false) + choseWeapon(w, preferred, d, type, true, false) +
+            sumChosen += choseWeapon(w, preferred, d, type, false, false) +
+                         choseWeapon(w, preferred, d, type, true, false) +
                          choseWeaponDistanceIndependent(preferred, type, w, WKAll) +
                          soldier_choseThrownWeapon(w, preferred, d, type);
         }
@@ -346,7 +358,8 @@ void weaponChoice(benchmark::State& state) {
             const PlainWeapon* const* w = plainLists[size_t(b)].data();
             const int type = b % CSTNumberOfTypes, preferred = b % kSlots;
             const float d = distances[size_t(b)];
-            sumPlain += plainByRange(w, kSlots, preferred, d, type, false) + plainByRange(w, kSlots, preferred, d, type, true) +
+            sumPlain += plainByRange(w, kSlots, preferred, d, type, false) +
+                        plainByRange(w, kSlots, preferred, d, type, true) +
                         plainByStrength(w, kSlots, preferred, type) + plainThrown(w, kSlots, d, type);
         }
         const auto t2 = Clock::now();

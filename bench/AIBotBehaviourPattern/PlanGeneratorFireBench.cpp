@@ -193,7 +193,8 @@ void planEntry(benchmark::State& state) {
         b->setPlan(generator.createPlan(b.get()));
     }
     std::vector<PlainSoldier> plain(kBatch);
-    for (int i = 0; i < kBatch; ++i) plain[size_t(i)] = {0, 0, 0, 30, 0, 0, 30, 0, 0, 0, 1, 0, 0, 0, 0, int(target), 0, 3};
+    for (int i = 0; i < kBatch; ++i)
+        plain[size_t(i)] = {0, 0, 0, 30, 0, 0, 30, 0, 0, 0, 1, 0, 0, 0, 0, int(target), 0, 3};
     FreeList list(256);
     double entry = 0.0, looped = 0.0;
     uint64_t heap = 0, calls = 0, same = 0, missing = 0;
@@ -252,7 +253,8 @@ BENCHMARK(planEntry)->Name("BM_FireInfanteryPlanEntry64Bots")->Arg(0)->Arg(1);
 // A gunner that sees its target.
 class SightedGunner final : public BotMain {
 public:
-    SightedGunner() : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
+    SightedGunner()
+        : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
     bool hasPlan() override { return getPlan() != nullptr; }
     SpottedObject* getSpottedObjectFromHandle(unsigned int handle) override {
         return record != nullptr && record->getHandle() == handle ? record.get() : nullptr;
@@ -422,7 +424,6 @@ BENCHMARK(gunnerReuse)->Name("BM_Fire2dEngagementReuse");
 BENCHMARK(gunnerRebuild)->Name("BM_Fire2dEngagementRebuild");
 
 // ---- the driver ----------------------------------------------------------------------------------
-
 
 // A vehicle whose gun position carries a gun of reach 10 to 80, `at` from an enemy at the origin
 // that its driver sees.

@@ -56,7 +56,8 @@ constexpr int kBatch = 64;
 
 class HeldBot final : public BotMain {
 public:
-    HeldBot() : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
+    HeldBot()
+        : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
     bool isAirBorn() const override { return airborne; }
     // The plan it holds stays valid.
     bool hasPlan() override { return true; }
@@ -97,7 +98,8 @@ struct Stage {
         return static_cast<AIObject*>(t->createObject(1, nullptr));
     }
     std::unique_ptr<Information> record(uint32_t types) {
-        auto r = std::make_unique<InformationKnown>(nullptr, types, 0.0, /*degeneration: never ages*/ 1.0e30f, 1.0f, 0.0f, 1);
+        auto r = std::make_unique<InformationKnown>(nullptr, types, 0.0, /*degeneration: never ages*/ 1.0e30f, 1.0f,
+                                                    0.0f, 1);
         auto mobile = std::make_shared<AITemplateMobile>();
         mobile->maxSpeed = 10.0f;
         mobile->vehicleNumber = 0;
@@ -159,8 +161,7 @@ struct FreeList {
 };
 
 template <class S>
-void measure(benchmark::State& state, S& stage, PlanGenerator& generator, int nodes, bool reuse,
-             double goal) {
+void measure(benchmark::State& state, S& stage, PlanGenerator& generator, int nodes, bool reuse, double goal) {
     FreeList plain;
     stage.bot.setPlan(nullptr);
     BotScript* held = nullptr;
@@ -184,7 +185,8 @@ void measure(benchmark::State& state, S& stage, PlanGenerator& generator, int no
         }
         const auto t1 = Clock::now();
         heap += gAllocations.load() - before;
-        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(plain.plan(stage.table, stage.bot.getCurrentEquipment(), reuse ? 0 : nodes));
+        for (int i = 0; i < kBatch; ++i)
+            benchmark::DoNotOptimize(plain.plan(stage.table, stage.bot.getCurrentEquipment(), reuse ? 0 : nodes));
         const auto t2 = Clock::now();
         made += std::chrono::duration<double>(t1 - t0).count();
         looped += std::chrono::duration<double>(t2 - t1).count();

@@ -44,7 +44,8 @@ constexpr float kEnemyRadius = 75.0f;
 // A unit someone occupies.
 class Manned final : public standin::Object, public korrin_test::PlayerControlStandIn {
 public:
-    explicit Manned(world::IObjectManagerForImpl* manager) : standin::Object(manager, nullptr, sensing_standins::kPlaced) {}
+    explicit Manned(world::IObjectManagerForImpl* manager)
+        : standin::Object(manager, nullptr, sensing_standins::kPlaced) {}
     int32_t addRef() override { return standin::Object::addRef(); }
     int32_t release() override { return standin::Object::release(); }
     vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
@@ -83,8 +84,8 @@ struct World {
         std::uniform_real_distribution<float> anywhere(10.0f, kMapSize - 10.0f);
         for (int i = 0; i < kUnits; ++i) {
             auto* body = new Manned(manager);
-            geometries.push_back(sensing_standins::placeInGrid(*manager, *body, Pos3(anywhere(random), 1.0f,
-                                                                                    anywhere(random)), 1.0f));
+            geometries.push_back(
+                sensing_standins::placeInGrid(*manager, *body, Pos3(anywhere(random), 1.0f, anywhere(random)), 1.0f));
             bodies.push_back(body);
             auto* unit = static_cast<ai::AIObject*>(unitTemplate->createObject(i % 2 + 1, body));
             body->mAIObjectComp = unit;

@@ -42,7 +42,8 @@ struct World {
         std::mt19937 random(11);
         std::uniform_real_distribution<float> anywhere(0.0f, kMapSize), turn(0.0f, 6.2831853f);
         for (int i = 0; i < 500; ++i) {
-            records.push_back(std::make_unique<ai::InformationDummy>(Pos3(anywhere(random), 0, anywhere(random)), 1, 0));
+            records.push_back(
+                std::make_unique<ai::InformationDummy>(Pos3(anywhere(random), 0, anywhere(random)), 1, 0));
             handles.push_back(table.registerInformation(records.back().get()));
             plain.push_back(records.back().get());
             grid.addInfo(handles.back());

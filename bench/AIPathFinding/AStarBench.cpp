@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "../../tests/AIPathFinding/LocalSearchFixture.h"  // FlatGround
-#include "../BaselineRatioReporter.h"  // QuietChannels
+#include "../BaselineRatioReporter.h"                      // QuietChannels
 #include "../BenchSmoke.h"
 #include "../FastestRunReporter.h"
 #include "AI/IAITimer.h"
@@ -75,9 +75,7 @@ struct Pair {
 // One searched level (its cells, 1 blocked) with the local map and vehicle that hold it.
 struct SearchMap {
     SearchMap(const std::string& name, int gridBits, unsigned maxLevel, int searchLevel)
-        : bits(gridBits),
-          level(searchLevel),
-          cells(1 << (gridBits - searchLevel)),
+        : bits(gridBits), level(searchLevel), cells(1 << (gridBits - searchLevel)),
           map(name, &ground, false, 1.0f, 30.0f, 0, maxLevel, gridBits, gridBits),
           blocked(size_t(cells) * size_t(cells), 0) {
         useGrid();
@@ -95,7 +93,8 @@ struct SearchMap {
             const int step = 1 << l;
             for (int z = 0; z < side; ++z)
                 for (int x = 0; x < side; ++x)
-                    if (zero[size_t(z) * size_t(side) + size_t(x)]) m->setPixel(MapPos(x & ~(step - 1), 0, z & ~(step - 1)), 1);
+                    if (zero[size_t(z) * size_t(side) + size_t(x)])
+                        m->setPixel(MapPos(x & ~(step - 1), 0, z & ~(step - 1)), 1);
         }
         const CellMap* top = map.getLevelMap(level);
         for (int z = 0; z < cells; ++z)
@@ -166,12 +165,8 @@ struct PlainAStar {
 // cheaper is queued again; the successors in the local search's order.
 struct QueueFloorAStar {
     explicit QueueFloorAStar(const SearchMap& m)
-        : map(m),
-          g(m.blocked.size(), 0),
-          stamp(m.blocked.size(), 0),
-          slot(m.blocked.size(), 0),
-          closed(m.blocked.size(), 0),
-          step(16 * (0 + (1 << m.level))) {
+        : map(m), g(m.blocked.size(), 0), stamp(m.blocked.size(), 0), slot(m.blocked.size(), 0),
+          closed(m.blocked.size(), 0), step(16 * (0 + (1 << m.level))) {
         vosk::zarn::Random r(3);
         for (auto& c : coins) c = r.getUniform() < 0.5f ? 1 : 0;
         heap.reserve(m.blocked.size() + 1);
@@ -264,7 +259,8 @@ struct QueueFloorAStar {
                 } else if (g[n] >= ng) {
                     const bool wasClosed = closed[n] != 0, same = g[n] == ng;
                     g[n] = ng;
-                    if (slot[n] != 0) rise(int(n), key, slot[n]);
+                    if (slot[n] != 0)
+                        rise(int(n), key, slot[n]);
                     else if (wasClosed && !same) {
                         closed[n] = 0;
                         push(int(n), key);
@@ -345,7 +341,8 @@ std::vector<uint8_t> maze(int side, int cell, unsigned seed) {
         int count = 0;
         const int around[4][2] = {{x + 1, z}, {x - 1, z}, {x, z + 1}, {x, z - 1}};
         for (const auto& a : around)
-            if (a[0] >= 0 && a[1] >= 0 && a[0] < n && a[1] < n && !seen[size_t(a[1] * n + a[0])]) options[count++] = {a[0], a[1]};
+            if (a[0] >= 0 && a[1] >= 0 && a[0] < n && a[1] < n && !seen[size_t(a[1] * n + a[0])])
+                options[count++] = {a[0], a[1]};
         if (count == 0) {
             stack.pop_back();
             continue;
@@ -417,7 +414,8 @@ bool buildCases() {
         c->map = std::make_unique<SearchMap>(c->name, gridBits, 1, 1);
         std::vector<uint8_t> zero(size_t(side) * size_t(side), 0);
         for (int z = 0; z < side; ++z)
-            for (int x = 0; x < side; ++x) zero[size_t(z) * size_t(side) + size_t(x)] = make.top[size_t(z / 2) * 512 + size_t(x / 2)];
+            for (int x = 0; x < side; ++x)
+                zero[size_t(z) * size_t(side) + size_t(x)] = make.top[size_t(z / 2) * 512 + size_t(x / 2)];
         c->map->blockLevelZero(zero, side);
         c->vehicle = std::make_unique<Vehicle>(&c->map->map, 0, 1, nullptr);
         c->plain = std::make_unique<PlainAStar>(*c->map);
@@ -442,8 +440,8 @@ bool buildCases() {
             // Its own coins may take it past the iteration limit where the engine's did not.
             const int floorCost = c->floor->search(p, kFloorIterations);
             if (floorCost != cost) {
-                std::fprintf(stderr, "%s: the queue floor's cost differs for %d/%d to %d/%d: %d against %d\n", make.name,
-                             p.ax, p.az, p.bx, p.bz, floorCost, cost);
+                std::fprintf(stderr, "%s: the queue floor's cost differs for %d/%d to %d/%d: %d against %d\n",
+                             make.name, p.ax, p.az, p.bx, p.bz, floorCost, cost);
                 return false;
             }
             c->pairs.push_back(p);
@@ -533,10 +531,11 @@ void printLevelFigures() {
         double mean = 0;
         for (double v : micros) mean += v;
         mean /= double(micros.size());
-        std::printf("%s, 1024 grid, levels 0 to 3: %.1f us a search (mean), %.1f us (95th percentile), %d of %d found "
-                    "(%.1f %%); expansions a search %.1f with the lowest level 0 against %.1f with level 2\n",
-                    make.name, mean, micros[size_t(double(micros.size() - 1) * 0.95)], found, searches,
-                    100.0 * found / searches, double(expansions[0]) / searches, double(expansions[1]) / searches);
+        std::printf(
+            "%s, 1024 grid, levels 0 to 3: %.1f us a search (mean), %.1f us (95th percentile), %d of %d found "
+            "(%.1f %%); expansions a search %.1f with the lowest level 0 against %.1f with level 2\n",
+            make.name, mean, micros[size_t(double(micros.size() - 1) * 0.95)], found, searches,
+            100.0 * found / searches, double(expansions[0]) / searches, double(expansions[1]) / searches);
     }
 }
 
@@ -548,20 +547,22 @@ void printRatios(const FastestRunReporter& reporter) {
         const double floor = reporter.fastest("BM_QueueFloor/" + id);
         if (plain <= 0 || local <= 0) continue;
         const bool maze = cases()[i]->name == "maze";
-        std::printf("%s, level of 512 x 512, %zu searches: %.2f ms against %.2f ms for the plain A*, ratio %.2f (no "
-                    "goal); %.1f million expansions a second%s, %.1f expansions a search (plain %.1f)\n",
-                    cases()[i]->name.c_str(), cases()[i]->pairs.size(), local * 1e3, plain * 1e3, local / plain,
-                    double(gLocalExpansions[i]) / local / 1e6, maze ? " (goal at least 10)" : "",
-                    double(gLocalExpansions[i]) / double(cases()[i]->pairs.size()),
-                    double(gPlainExpansions[i]) / double(cases()[i]->pairs.size()));
+        std::printf(
+            "%s, level of 512 x 512, %zu searches: %.2f ms against %.2f ms for the plain A*, ratio %.2f (no "
+            "goal); %.1f million expansions a second%s, %.1f expansions a search (plain %.1f)\n",
+            cases()[i]->name.c_str(), cases()[i]->pairs.size(), local * 1e3, plain * 1e3, local / plain,
+            double(gLocalExpansions[i]) / local / 1e6, maze ? " (goal at least 10)" : "",
+            double(gLocalExpansions[i]) / double(cases()[i]->pairs.size()),
+            double(gPlainExpansions[i]) / double(cases()[i]->pairs.size()));
         if (floor > 0)
-            std::printf("%s: the plain A* over the engine's queue (coins, full descents) %.2f ms, %.1f million expansions "
-                        "a second, %.1f expansions a search; the engine at %.2f times its queue's floor (goal at most "
-                        "1.3); per expansion %.0f ns, the plain A* %.0f ns, the local search %.0f ns\n",
-                        cases()[i]->name.c_str(), floor * 1e3, double(gFloorExpansions[i]) / floor / 1e6,
-                        double(gFloorExpansions[i]) / double(cases()[i]->pairs.size()), local / floor,
-                        floor * 1e9 / double(gFloorExpansions[i]), plain * 1e9 / double(gPlainExpansions[i]),
-                        local * 1e9 / double(gLocalExpansions[i]));
+            std::printf(
+                "%s: the plain A* over the engine's queue (coins, full descents) %.2f ms, %.1f million expansions "
+                "a second, %.1f expansions a search; the engine at %.2f times its queue's floor (goal at most "
+                "1.3); per expansion %.0f ns, the plain A* %.0f ns, the local search %.0f ns\n",
+                cases()[i]->name.c_str(), floor * 1e3, double(gFloorExpansions[i]) / floor / 1e6,
+                double(gFloorExpansions[i]) / double(cases()[i]->pairs.size()), local / floor,
+                floor * 1e9 / double(gFloorExpansions[i]), plain * 1e9 / double(gPlainExpansions[i]),
+                local * 1e9 / double(gLocalExpansions[i]));
     }
 }
 
@@ -575,7 +576,8 @@ int main(int argc, char** argv) {
     const int rounds = benchSize(5, 1);
     for (int round = 0; round < rounds; ++round)
         for (int i = 0; i < int(cases().size()); ++i) {
-            benchmark::RegisterBenchmark(("BM_Baseline_PlainAStar/" + std::to_string(i)).c_str(), BM_Baseline_PlainAStar)
+            benchmark::RegisterBenchmark(("BM_Baseline_PlainAStar/" + std::to_string(i)).c_str(),
+                                         BM_Baseline_PlainAStar)
                 ->Arg(i)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("BM_LocalSearch/" + std::to_string(i)).c_str(), BM_LocalSearch)

@@ -138,9 +138,12 @@ void twoLoadFloor(benchmark::State& state, const Level& l) {
 }
 void BM_TwoLoadFloor(benchmark::State& state) {
     const Level& l = level(sideLogOf(state));
-    if (l.sideLog == 7) twoLoadFloor<7>(state, l);  // the smoke stage's grid
-    else if (l.sideLog == 11) twoLoadFloor<11>(state, l);
-    else twoLoadFloor<12>(state, l);
+    if (l.sideLog == 7)
+        twoLoadFloor<7>(state, l);  // the smoke stage's grid
+    else if (l.sideLog == 11)
+        twoLoadFloor<11>(state, l);
+    else
+        twoLoadFloor<12>(state, l);
 }
 // Each pair is registered this many times, the baseline and the map in turn, so that a burst of
 // other work on the machine slows both sides alike.
@@ -150,7 +153,8 @@ void registerPairs() {
     for (int round = 0; round < kRounds; ++round) {
         for (int sideLog : {11, 12}) {
             benchmark::RegisterBenchmark(("BM_Baseline_PlainBitArray/" + std::to_string(sideLog)).c_str(),
-                                         BM_Baseline_PlainBitArray)->Arg(sideLog);
+                                         BM_Baseline_PlainBitArray)
+                ->Arg(sideLog);
             benchmark::RegisterBenchmark(("BM_CellMapGetPixel/" + std::to_string(sideLog)).c_str(), BM_CellMapGetPixel)
                 ->Arg(sideLog);
             benchmark::RegisterBenchmark(("BM_TwoLoadFloor/" + std::to_string(sideLog)).c_str(), BM_TwoLoadFloor)
@@ -178,11 +182,12 @@ void printRatios(const FastestRunReporter& reporter) {
         const double map = reporter.fastest(std::string("BM_CellMapGetPixel/") + size + "/" + size);
         const double floor = reporter.fastest(std::string("BM_TwoLoadFloor/") + size + "/" + size);
         if (baseline > 0)
-            std::printf("getPixel on a level of a 2^%d grid: %.2f ns a pixel against %.2f ns in a plain bit array, "
-                        "ratio %.2f (goal at most 1.5); the layout's two loads with compile-time shifts %.2f ns, "
-                        "ratio %.2f\n",
-                        benchSize(std::stoi(size), 7), map * 1e9 / 4096, baseline * 1e9 / 4096, map / baseline,
-                        floor * 1e9 / 4096, floor / baseline);
+            std::printf(
+                "getPixel on a level of a 2^%d grid: %.2f ns a pixel against %.2f ns in a plain bit array, "
+                "ratio %.2f (goal at most 1.5); the layout's two loads with compile-time shifts %.2f ns, "
+                "ratio %.2f\n",
+                benchSize(std::stoi(size), 7), map * 1e9 / 4096, baseline * 1e9 / 4096, map / baseline,
+                floor * 1e9 / 4096, floor / baseline);
     }
 }
 
@@ -200,9 +205,10 @@ void printMemory(const char* what, int pixelLog, int bitsLog, int sizeLog) {
     const double fixed = double(newBytes) - uniform * cells;
     const double ownBlock = double(unpackedBytes - newBytes) / cells + uniform;
     const int blockBytes = 4 * map->getWordsPerCell();
-    std::printf("%s, %d cells of %d words: a uniform cell %.2f bytes (goal 8, one pointer; the map's fixed part "
-                "%.0f bytes), a cell of its own %.2f bytes = its %d bytes + %.2f (goal at most 16)\n",
-                what, cells, map->getWordsPerCell(), uniform, fixed, ownBlock, blockBytes, ownBlock - blockBytes);
+    std::printf(
+        "%s, %d cells of %d words: a uniform cell %.2f bytes (goal 8, one pointer; the map's fixed part "
+        "%.0f bytes), a cell of its own %.2f bytes = its %d bytes + %.2f (goal at most 16)\n",
+        what, cells, map->getWordsPerCell(), uniform, fixed, ownBlock, blockBytes, ownBlock - blockBytes);
 }
 
 }  // namespace

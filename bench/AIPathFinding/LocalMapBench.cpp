@@ -183,10 +183,11 @@ void printRatios(const FastestRunReporter& reporter) {
         FloodCase& c = floodCase(sideLogOf(full));
         const double pixels = double(c.ground.side) * c.ground.side;
         if (baseline > 0)
-            std::printf("flooding a %d grid: %.2f ms against %.2f ms for a plain flood over bytes, ratio %.2f (goal "
-                        "at most 2); peak queue %zu entries for %.0f pixels, %.3f an entry a pixel (goal at most 1)\n",
-                        c.ground.side, flood * 1e3, baseline * 1e3, flood / baseline, c.map->getFloodPeakQueue(),
-                        pixels, double(c.map->getFloodPeakQueue()) / pixels);
+            std::printf(
+                "flooding a %d grid: %.2f ms against %.2f ms for a plain flood over bytes, ratio %.2f (goal "
+                "at most 2); peak queue %zu entries for %.0f pixels, %.3f an entry a pixel (goal at most 1)\n",
+                c.ground.side, flood * 1e3, baseline * 1e3, flood / baseline, c.map->getFloodPeakQueue(), pixels,
+                double(c.map->getFloodPeakQueue()) / pixels);
     }
 }
 

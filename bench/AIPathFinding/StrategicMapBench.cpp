@@ -118,7 +118,8 @@ SearchPairs& searchPairs(StrategicCase& c) {
                                        c.map->getPositionZ(MapPos(x, 0, z), a));
     std::mt19937 random(225);
     std::uniform_int_distribution<size_t> pick(0, areas.empty() ? 0 : areas.size() - 1);
-    for (int i = 0; i < kSearches && !areas.empty(); ++i) s.pairs.emplace_back(areas[pick(random)], areas[pick(random)]);
+    for (int i = 0; i < kSearches && !areas.empty(); ++i)
+        s.pairs.emplace_back(areas[pick(random)], areas[pick(random)]);
     return s;
 }
 
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
     const double searches = reporter.fastest("BM_StrategicSearches");
     if (!s.pairs.empty())
         std::printf("%zu strategic searches between random areas of the %d grid: %.2f ms, %.1f us a search, %d found\n",
-                    s.pairs.size(), 1 << sideLogOf(kSizeLogs[0]), searches * 1e3, searches * 1e6 / double(s.pairs.size()),
-                    s.found);
+                    s.pairs.size(), 1 << sideLogOf(kSizeLogs[0]), searches * 1e3,
+                    searches * 1e6 / double(s.pairs.size()), s.found);
     return 0;
 }

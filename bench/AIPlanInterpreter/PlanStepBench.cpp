@@ -316,7 +316,9 @@ void plainCarrying(Squad& squad) {
 }
 
 using Clock = std::chrono::steady_clock;
-double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 // Three warm steps, then each iteration an interpreted step and the plain loop, timed apart, with
 // `after` run after each (outside the timing) and the heap calls of the interpreted one counted.
@@ -352,7 +354,8 @@ void measureSteps(benchmark::State& state, Interpreted interpretedStep, Plain pl
 void BM_SoldierPlanStep(benchmark::State& state) {
     Squad squad;
     std::array<io::PlayerInput, kBots> records{};
-    measureSteps(state, [&] { squad.step(); }, [&] { plainSteering(squad, records); }, [] {});
+    measureSteps(
+        state, [&] { squad.step(); }, [&] { plainSteering(squad, records); }, [] {});
     state.counters["bot0_throttle"] = squad.bots[0]->getPlayerInput()->mValues[io::PIThrottle];
 }
 BENCHMARK(BM_SoldierPlanStep);
@@ -360,7 +363,8 @@ BENCHMARK(BM_SoldierPlanStep);
 // The carried rows: the interpreted step, then the plain one from the same places.
 void carriedRow(benchmark::State& state, Kind kind, BotLodLevel level) {
     Squad squad(kind, level);
-    measureSteps(state, [&] { squad.step(); }, [&] { plainCarrying(squad); }, [&] { squad.putBack(); });
+    measureSteps(
+        state, [&] { squad.step(); }, [&] { plainCarrying(squad); }, [&] { squad.putBack(); });
     squad.step();
     const Pos3 at = squad.bodies[0]->getAbsolutePosition();
     state.counters["bot0_step"] = std::hypot(at.x - squad.starts[0][12], at.z - squad.starts[0][14]);
@@ -387,7 +391,8 @@ public:
 
 // A pilot alive from the start: its player is the benchmark's.
 struct Pilot final : BotMain {
-    Pilot() : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
+    Pilot()
+        : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
     bool isJustSpawned() override { return false; }
 };
 
@@ -463,11 +468,10 @@ void plainFlight(Flight& flight, std::array<io::PlayerInput, kBots>& records) {
         const float dx = goal.x - m[12], dy = goal.y - m[13], dz = goal.z - m[14];
         const float r = std::sqrt(dx * dx + dy * dy + dz * dz);
         Information* info = informationManager->getInformation(flight.bots[i]->getCurrentEquipment());
-        PlaneControl::towardsDirection(vosk::zarn::Vec3(dx / r, dy / r, dz / r), r, &records[i], m,
-                                       kClearance - lowest, kClearance, false, none, none, none,
-                                       static_cast<IPIMobile*>(info->getPlugIn(IPTMobile)),
-                                       static_cast<IPIControlInfo*>(info->getPlugIn(IPTControlInfo)), 1.0f, speed,
-                                       false);
+        PlaneControl::towardsDirection(
+            vosk::zarn::Vec3(dx / r, dy / r, dz / r), r, &records[i], m, kClearance - lowest, kClearance, false, none,
+            none, none, static_cast<IPIMobile*>(info->getPlugIn(IPTMobile)),
+            static_cast<IPIControlInfo*>(info->getPlugIn(IPTControlInfo)), 1.0f, speed, false);
         benchmark::DoNotOptimize(records[i]);
     }
 }
@@ -476,7 +480,8 @@ void BM_PlanePlanStep(benchmark::State& state) {
     Flight flight;
     std::array<io::PlayerInput, kBots> records{};
     for (io::PlayerInput& record : records) record.mMappedSet = ~0ull;
-    measureSteps(state, [&] { flight.step(); }, [&] { plainFlight(flight, records); }, [] {});
+    measureSteps(
+        state, [&] { flight.step(); }, [&] { plainFlight(flight, records); }, [] {});
     state.counters["bot0_yaw"] = flight.bots[0]->getPlayerInput()->mValues[io::PIYaw];
     state.counters["plain0_yaw"] = records[0].mValues[io::PIYaw];
 }

@@ -43,8 +43,8 @@ constexpr int kBots = 64;
 constexpr float kMinDistance = 2.0f;
 constexpr float kWeight = 100.0f;
 // The sample's behaviours, in its order: none of them is "Move".
-const char* const kBehaviourNames[] = {"Idle", "MoveTo", "Roam", "MoveToFixed", "Fire", "Change",
-                                       "BailOut", "Avoid", "TakeCover", "Scout", "MedicSupport"};
+const char* const kBehaviourNames[] = {"Idle",    "MoveTo", "Roam",      "MoveToFixed", "Fire",        "Change",
+                                       "BailOut", "Avoid",  "TakeCover", "Scout",       "MedicSupport"};
 constexpr int kBehaviourCount = int(std::size(kBehaviourNames));
 
 // The AI game time: one step per pass, as the AI ticks it.

@@ -61,8 +61,8 @@ public:
     GridLevelEnvironment() {
         for (int side = 0; side < 3; ++side)
             for (int unit = 0; unit < 2; ++unit)
-                grids[side][unit] = std::make_unique<ai::AIInformationGrid>(
-                    side * 2 + unit, 8, 6, Vec2(0, 0), Vec2(kColumns * kCell, kRows * kCell));
+                grids[side][unit] = std::make_unique<ai::AIInformationGrid>(side * 2 + unit, 8, 6, Vec2(0, 0),
+                                                                            Vec2(kColumns * kCell, kRows * kCell));
     }
     ai::IAIInformationGrid* getInformationGrid(int side, bool unit) override {
         return side >= 0 && side < 3 ? grids[side][unit ? 1 : 0].get() : nullptr;
@@ -88,7 +88,9 @@ int ownerOf(int area) {
     if (area == kAreas - 1 || area == kAreas - 2) return 2;
     return 0;
 }
-Pos3 centreOf(int area) { return Pos3(kCell * (float(area % kColumns) + 0.5f), 0, kCell * (float(area / kColumns) + 0.5f)); }
+Pos3 centreOf(int area) {
+    return Pos3(kCell * (float(area % kColumns) + 0.5f), 0, kCell * (float(area / kColumns) + 0.5f));
+}
 
 struct Level {
     Level() {
@@ -112,9 +114,8 @@ struct Level {
         botManager = std::make_unique<IndexedBots>();
 
         for (int id = 0; id < kAreas; ++id) {
-            ai::AIStrategicArea* area =
-                areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>("Area" + std::to_string(id), id, centreOf(id),
-                                                                            kCell / 2, id == 5 ? 20.0f : 10.0f));
+            ai::AIStrategicArea* area = areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(
+                "Area" + std::to_string(id), id, centreOf(id), kCell / 2, id == 5 ? 20.0f : 10.0f));
             if (ownerOf(id) != 0) area->setSide(ownerOf(id));
             if (id == 5) area->addObjectTypeFlag(ai::AIStrategicObject::ControlPoint);
         }
@@ -133,7 +134,8 @@ struct Level {
         registry.createStrategy("TakeTheHill");
         registry.createPrerequisite("HoldAreas");
         registry.createConstantCondition("OwnAreas", ai::StrategyCondition::Fuzzy, ai::StrategyCondition::EqualGreater,
-                                         ai::StrategyCondition::Friendly, ai::StrategyCondition::NumberOfFriendlyAreas, 0);
+                                         ai::StrategyCondition::Friendly, ai::StrategyCondition::NumberOfFriendlyAreas,
+                                         0);
         registry.addCondition("OwnAreas");
         registry.setPrerequisite("HoldAreas");
         ai::Strategy* hill = registry.getStrategy("TakeTheHill");
@@ -145,7 +147,8 @@ struct Level {
         std::mt19937 random(244);
         std::uniform_real_distribution<float> jitter(-30.0f, 30.0f), anywhere(0.0f, 1.0f);
         for (int side = 1; side <= 2; ++side) {
-            commanders[side - 1] = std::make_unique<ai::SAI>(side, 1, 1, Vec2(0, 0), Vec2(kColumns * kCell, kRows * kCell));
+            commanders[side - 1] =
+                std::make_unique<ai::SAI>(side, 1, 1, Vec2(0, 0), Vec2(kColumns * kCell, kRows * kCell));
             world.commanders.sai[side - 1] = commanders[side - 1].get();
             commanders[side - 1]->addStrategy(hill);
         }
@@ -171,7 +174,8 @@ struct Level {
         UnitKind thing;
         thing.unit = false;
         for (int i = 0; i < kOthers; ++i) {
-            ai::AIObject* object = world.unit(0, thing, Pos3(anywhere(random) * kColumns * kCell, 0, anywhere(random) * kRows * kCell));
+            ai::AIObject* object =
+                world.unit(0, thing, Pos3(anywhere(random) * kColumns * kCell, 0, anywhere(random) * kRows * kCell));
             environment->getInformationGrid(0, false)->addInfo(object->getInformation(0));
         }
     }
@@ -218,12 +222,19 @@ struct FlatLevel {
             for (int i = 0; i < kBotsPerSide; ++i) {
                 const int home = side == 1 ? i % 2 : kAreas - 1 - i % 2;
                 const Pos3 c = centreOf(home);
-                infos.push_back(FlatInfo{c.x + jitter(random), c.z + jitter(random), 1.0f, 1.0f, side, true,
-                                         {6, 1, 0, 0, 0, 0}, {1, 1}, 0});
+                infos.push_back(FlatInfo{
+                    c.x + jitter(random), c.z + jitter(random), 1.0f, 1.0f, side, true, {6, 1, 0, 0, 0, 0}, {1, 1}, 0});
             }
         for (int i = 0; i < kOthers; ++i)
-            infos.push_back(FlatInfo{anywhere(random) * kColumns * kCell, anywhere(random) * kRows * kCell, 1.0f, 1.0f, 0,
-                                     false, {}, {}, 0});
+            infos.push_back(FlatInfo{anywhere(random) * kColumns * kCell,
+                                     anywhere(random) * kRows * kCell,
+                                     1.0f,
+                                     1.0f,
+                                     0,
+                                     false,
+                                     {},
+                                     {},
+                                     0});
         for (int id = 0; id < kAreas; ++id) {
             status[0][id] = ownerOf(id) == 1 ? 0 : ownerOf(id) == 2 ? 1 : 2;
             status[1][id] = ownerOf(id) == 2 ? 0 : ownerOf(id) == 1 ? 1 : 2;
@@ -256,9 +267,11 @@ int flatPass(const FlatLevel& level, int side, float aggression) {
             if (!info.unit) continue;
             float b = 0;
             for (float v : info.battle) b += v;
-            if (info.side == side) friendly += info.security * b, ++friendlyCount;
-            else enemy += info.security * b, ++enemyCount, strategic += info.strategic[1],
-                 want = float(int(want + info.strategic[level.status[s][a] == 0 ? 1 : 0]));
+            if (info.side == side)
+                friendly += info.security * b, ++friendlyCount;
+            else
+                enemy += info.security * b, ++enemyCount, strategic += info.strategic[1],
+                    want = float(int(want + info.strategic[level.status[s][a] == 0 ? 1 : 0]));
         }
         temperature[a] = heat + 10.0f;
         hostile[a] = enemy;
@@ -280,8 +293,10 @@ int flatPass(const FlatLevel& level, int side, float aggression) {
             const int n = level.status[s][a + dx + dy * kColumns];
             ownedNext |= n == 0, hostileNext |= n == 1;
         }
-        if (level.status[s][a] == 0) defences.emplace_back(2.0f * (temperature[a] + hostile[a]) * (hostileNext ? 1.5f : 1.25f), a);
-        else if (ownedNext) attacks.emplace_back(temperature[a] * (hostileNext ? 1.0f : 1.5f) - 1.5f * enemyStrategic[a], a);
+        if (level.status[s][a] == 0)
+            defences.emplace_back(2.0f * (temperature[a] + hostile[a]) * (hostileNext ? 1.5f : 1.25f), a);
+        else if (ownedNext)
+            attacks.emplace_back(temperature[a] * (hostileNext ? 1.0f : 1.5f) - 1.5f * enemyStrategic[a], a);
     }
     std::stable_sort(defences.begin(), defences.end());
     std::reverse(defences.begin(), defences.end());
@@ -360,7 +375,8 @@ int main(int argc, char** argv) {
     BaselineRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("Goals: (a) the full pass at most 3 x the plain loop; (b) ratio_to_slice at most 1.1 (slice %.2f ms).\n",
-                double(kSlice) * 1000.0);
+    std::printf(
+        "Goals: (a) the full pass at most 3 x the plain loop; (b) ratio_to_slice at most 1.1 (slice %.2f ms).\n",
+        double(kSlice) * 1000.0);
     return 0;
 }

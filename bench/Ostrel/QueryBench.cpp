@@ -84,13 +84,11 @@ void BM_FloodBytesOutPerByteIn(benchmark::State& state) {
             in += 1;
             if (limited) {
                 sendto(client, "s", 1, 0, reinterpret_cast<sockaddr*>(&port), sizeof port);
-                if (i % 50 == 49)
-                    ASEQuery_check();
+                if (i % 50 == 49) ASEQuery_check();
             } else {
                 vosk::matchmaking::ase::answerQueryUnbudgeted(reinterpret_cast<const uint8_t*>("s"), 1, clientAddress);
             }
-            if (i % 50 == 49)
-                drain();
+            if (i % 50 == 49) drain();
         }
         ASEQuery_check();
         drain();

@@ -70,13 +70,12 @@ void BM_TwoMapFindsBaseline(benchmark::State& state) {
         for (const Table::Pair& p : gTable->pairs) {
             auto a = gTable->baselineGroups.find(p.attacker);
             auto b = gTable->baselineMods.find(a != gTable->baselineGroups.end() ? a->second * 1000 + p.defender % 12
-                                                                                  : p.defender);
+                                                                                 : p.defender);
             if (b != gTable->baselineMods.end()) sum += b->second;
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["pairs/s"] =
-        benchmark::Counter(double(state.iterations()) * kPairs, benchmark::Counter::kIsRate);
+    state.counters["pairs/s"] = benchmark::Counter(double(state.iterations()) * kPairs, benchmark::Counter::kIsRate);
 }
 
 void BM_DamageModAndEffectTemplate(benchmark::State& state) {
@@ -92,8 +91,7 @@ void BM_DamageModAndEffectTemplate(benchmark::State& state) {
     const uint64_t made = gAllocations.load() - before;
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(effects);
-    state.counters["pairs/s"] =
-        benchmark::Counter(double(state.iterations()) * kPairs, benchmark::Counter::kIsRate);
+    state.counters["pairs/s"] = benchmark::Counter(double(state.iterations()) * kPairs, benchmark::Counter::kIsRate);
     state.counters["allocations"] = double(made);
     if (made != 0) state.SkipWithError("the lookups allocated");
 }

@@ -17,7 +17,8 @@
 namespace {
 
 std::string gBasic = "\\gamever\\v1.31\\gamename\\tessiq";
-std::string gInfo = "\\hostname\\Korrin Sample Server\\mapname\\Tiny\\gametype\\conquest\\numplayers\\16\\maxplayers\\16";
+std::string gInfo =
+    "\\hostname\\Korrin Sample Server\\mapname\\Tiny\\gametype\\conquest\\numplayers\\16\\maxplayers\\16";
 std::string gRules = "\\timelimit\\0\\fraglimit\\0\\password\\0";
 std::string gPlayers = [] {
     std::string text;
@@ -30,8 +31,7 @@ std::string gPlayers = [] {
 // Each section answers its text, then the empty text.
 void section(const std::string& text, char* buffer, int length, void* done) {
     bool& given = *static_cast<bool*>(done);
-    if (!given)
-        std::snprintf(buffer, static_cast<size_t>(length), "%s", text.c_str());
+    if (!given) std::snprintf(buffer, static_cast<size_t>(length), "%s", text.c_str());
     given = !given;
 }
 bool gGiven[4];
@@ -46,12 +46,10 @@ size_t receiveReply(int fd) {
     char buffer[2048];
     for (;;) {
         ssize_t n = recv(fd, buffer, sizeof buffer - 1, 0);
-        if (n <= 0)
-            return total;
+        if (n <= 0) return total;
         total += static_cast<size_t>(n);
         buffer[n] = '\0';
-        if (std::string(buffer).find("\\final\\") != std::string::npos)
-            return total;
+        if (std::string(buffer).find("\\final\\") != std::string::npos) return total;
     }
 }
 
@@ -111,8 +109,7 @@ void BM_FloodBytesOutPerByteIn(benchmark::State& state) {
                 std::snprintf(text, sizeof text, "%s", query);
                 qr_parse_query(nullptr, text, 8, &clientAddress);
                 in += 8;
-                if (i % 50 == 49)
-                    drain();
+                if (i % 50 == 49) drain();
             }
             qr_shutdown(nullptr);
             close(server);

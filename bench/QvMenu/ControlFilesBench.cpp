@@ -49,8 +49,8 @@ struct Scene {
         for (const char* name : kFiles) fs::copy_file(source / name, target / name);
         fs::copy_file(source / "User.con", target / "User.con");
         fs::current_path(dir);
-        auto* base = static_cast<zarn::io::IFileSystem*>(
-            zarn::io::UnixFileSystem::create(zarn::io::IID_IFileSystem, nullptr));
+        auto* base =
+            static_cast<zarn::io::IFileSystem*>(zarn::io::UnixFileSystem::create(zarn::io::IID_IFileSystem, nullptr));
         auto* files = new zarn::io::FileManager();
         files->setBaseSystem(base);
         zarn::io::fileManager = files;
@@ -80,8 +80,8 @@ void BM_Baseline_ConsoleRunsTheFourFiles(benchmark::State& state) {
     for (auto _ : state)
         for (const char* name : kFiles) {
             std::string result;
-            zarn::io::mainConsole->run(std::string("Settings/Profiles/Custom/Controls/") + name, none, none, none,
-                                       none, none, none, none, none, result);
+            zarn::io::mainConsole->run(std::string("Settings/Profiles/Custom/Controls/") + name, none, none, none, none,
+                                       none, none, none, none, result);
             benchmark::DoNotOptimize(result);
         }
 }

@@ -167,14 +167,16 @@ void BM_Baseline_LobbyUpdate(benchmark::State& state) {
     QvMenu& menu = *hosting().menu;
     const long before = gAllocations.load();
     for (auto _ : state) menu.getLobby()->update();
-    state.counters["allocs"] = benchmark::Counter(double(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(double(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_MenuUpdate(benchmark::State& state) {
     QvMenu& menu = *hosting().menu;
     const long before = gAllocations.load();
     for (auto _ : state) menu.update();
-    state.counters["allocs"] = benchmark::Counter(double(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(double(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

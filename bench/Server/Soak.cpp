@@ -70,7 +70,7 @@ struct Options {
     int type = 5;  // CTLanT1
     bool play = false;
     bool verbose = false;
-    int bots = -1;  // -1: the game of the sample's settings, without the AI's bots
+    int bots = -1;    // -1: the game of the sample's settings, without the AI's bots
     int pauseMs = 0;  // real time asleep after each frame
 };
 
@@ -86,15 +86,24 @@ bool parse(int argc, char** argv, Options& o) {
         char* end = nullptr;
         const double n = std::strtod(value, &end);
         const bool number = end != value && *end == '\0';
-        if (key == "--clients" && number && n >= 0 && n <= 64) o.clients = static_cast<int>(n);
-        else if (key == "--seconds" && number && n > 0 && n <= 86400) o.seconds = n;
-        else if (key == "--drop" && number && n >= 0 && n < 1) o.drop = static_cast<float>(n);
-        else if (key == "--port" && number && n > 1024 && n < 65536) o.port = static_cast<int>(n);
-        else if (key == "--type" && number && n >= 0 && n <= 5) o.type = static_cast<int>(n);
-        else if (key == "--bots" && number && n >= 0 && n <= 64 && n == static_cast<int>(n)) o.bots = static_cast<int>(n);
-        else if (key == "--pause-ms" && number && n >= 0 && n <= 1000 && n == static_cast<int>(n)) o.pauseMs = static_cast<int>(n);
-        else if (key == "--sample") o.sample = value;
-        else return false;
+        if (key == "--clients" && number && n >= 0 && n <= 64)
+            o.clients = static_cast<int>(n);
+        else if (key == "--seconds" && number && n > 0 && n <= 86400)
+            o.seconds = n;
+        else if (key == "--drop" && number && n >= 0 && n < 1)
+            o.drop = static_cast<float>(n);
+        else if (key == "--port" && number && n > 1024 && n < 65536)
+            o.port = static_cast<int>(n);
+        else if (key == "--type" && number && n >= 0 && n <= 5)
+            o.type = static_cast<int>(n);
+        else if (key == "--bots" && number && n >= 0 && n <= 64 && n == static_cast<int>(n))
+            o.bots = static_cast<int>(n);
+        else if (key == "--pause-ms" && number && n >= 0 && n <= 1000 && n == static_cast<int>(n))
+            o.pauseMs = static_cast<int>(n);
+        else if (key == "--sample")
+            o.sample = value;
+        else
+            return false;
     }
     return true;
 }

@@ -173,7 +173,8 @@ std::string argumentOf(const std::string& command, int position, const std::stri
     // The skeleton a template builds from its bones is written to a file of the mod's folder.
     if (command == "buildSkeleton" || (command == "buildSkin" && position == 1)) return built;
     if (command == "bindToSkeletonPart" && type == "_STL::string") return "bone_" + std::to_string(index % kBones);
-    if (command == "setSkeletonCollisionBone" && type == "_STL::string") return "bone_" + std::to_string(index % kBones);
+    if (command == "setSkeletonCollisionBone" && type == "_STL::string")
+        return "bone_" + std::to_string(index % kBones);
     if (type == "int") return std::to_string(index % 3);
     if (type == "U32") return std::to_string(2 + index % 2);
     if (type == "float") return index % 2 ? "2.5" : "0.75";
@@ -207,7 +208,8 @@ std::vector<std::string> modLines(const std::string& skeleton, const std::string
             for (ConsoleObject* b : *k.commands) {
                 std::string line = std::string("ObjectTemplate.") + b->getFunctionName();
                 for (int i = 0; i < b->getMaxNoArgs(); ++i)
-                    line += " " + argumentOf(b->getFunctionName(), i, b->getArgType(i), earlier, skeleton, built, index++);
+                    line +=
+                        " " + argumentOf(b->getFunctionName(), i, b->getArgType(i), earlier, skeleton, built, index++);
                 lines.push_back(line);
             }
             earlier = name;
@@ -216,8 +218,8 @@ std::vector<std::string> modLines(const std::string& skeleton, const std::string
 }
 
 bool touchesFiles(const std::string& line) {
-    for (const char* command : {"ObjectTemplate.createSkeleton ", "ObjectTemplate.buildSkeleton ",
-                                "ObjectTemplate.buildSkin "})
+    for (const char* command :
+         {"ObjectTemplate.createSkeleton ", "ObjectTemplate.buildSkeleton ", "ObjectTemplate.buildSkin "})
         if (line.rfind(command, 0) == 0) return true;
     return false;
 }
@@ -255,7 +257,9 @@ public:
     ContentSetUp& operator=(const ContentSetUp&) = delete;
 
     // The whole mod, or the mod without the lines that read or write skeleton files.
-    std::string path(bool withFiles = true) const { return mFolder->path(withFiles ? "templates.con" : "in-memory.con"); }
+    std::string path(bool withFiles = true) const {
+        return mFolder->path(withFiles ? "templates.con" : "in-memory.con");
+    }
     std::vector<std::string> lines;
     size_t inMemoryLines = 0;
 
@@ -328,11 +332,13 @@ bool answersAgree() {
     std::istringstream text(written.str());
     for (std::string message; std::getline(text, message);)
         if (!message.empty()) ++messages[message.substr(0, message.find_first_of("0123456789"))];
-    for (const auto& [message, count] : messages) std::fprintf(stderr, "the mod wrote %d x %s\n", count, message.c_str());
+    for (const auto& [message, count] : messages)
+        std::fprintf(stderr, "the mod wrote %d x %s\n", count, message.c_str());
     size_t made = 0;
     for (int round = 0; round < kTemplatesPerKind; ++round)
         for (const Kind& k : kKinds)
-            if (objectTemplateManager->getTemplate(std::string(k.name) + "_" + std::to_string(round)) != nullptr) ++made;
+            if (objectTemplateManager->getTemplate(std::string(k.name) + "_" + std::to_string(round)) != nullptr)
+                ++made;
     objectTemplateManager->deleteAll();
     if (made != size_t(kTemplatesPerKind) * std::size(kKinds)) {
         std::fprintf(stderr, "the mod made %zu templates\n", made);

@@ -55,8 +55,8 @@ struct World {
         classManager->registerServer(module);
         module->init();
         GameObjectHost::install(&server);
-        players = static_cast<PlayerManager*>(static_cast<IPlayerManager*>(
-            PlayerManager::create(IID_IPlayerManager, nullptr)));
+        players = static_cast<PlayerManager*>(
+            static_cast<IPlayerManager*>(PlayerManager::create(IID_IPlayerManager, nullptr)));
         playerManager = players;
         auto* t = world.createTemplate<ControlPointTemplate>("ControlPoint", "benchPoint");
         t->setRadius(kRadius);

@@ -55,11 +55,12 @@ struct Field {
         runLine("ObjectTemplate.create Projectile Bullet");
         runLine("ObjectTemplate.timeToLive CRD_NONE/2/0/0");
         runLine(std::string("ObjectTemplate.setNetworkableInfo ") + kInfoNames[1]);
-        for (const char* line : {"ObjectTemplate.create HandFireArms Rifle", "ObjectTemplate.projectileTemplate Bullet",
-                                 "ObjectTemplate.projectilePosition 0/0/1", "ObjectTemplate.magSize 1000000", "ObjectTemplate.numOfMag 1",
-                                 "ObjectTemplate.velocity 400", "ObjectTemplate.itemIndex 3",
-                                 "ObjectTemplate.create QVSoldier Trooper", "ObjectTemplate.hasMobilePhysics 1",
-                                 "ObjectTemplate.hasCollisionPhysics 1", "ObjectTemplate.hasResponsePhysics 1"})
+        for (const char* line :
+             {"ObjectTemplate.create HandFireArms Rifle", "ObjectTemplate.projectileTemplate Bullet",
+              "ObjectTemplate.projectilePosition 0/0/1", "ObjectTemplate.magSize 1000000", "ObjectTemplate.numOfMag 1",
+              "ObjectTemplate.velocity 400", "ObjectTemplate.itemIndex 3", "ObjectTemplate.create QVSoldier Trooper",
+              "ObjectTemplate.hasMobilePhysics 1", "ObjectTemplate.hasCollisionPhysics 1",
+              "ObjectTemplate.hasResponsePhysics 1"})
             runLine(line);
         ground = vosk::zarn::geom::terrainBase;
         vosk::zarn::geom::terrainBase = &flat;

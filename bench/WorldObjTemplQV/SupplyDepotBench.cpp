@@ -165,7 +165,8 @@ void BM_PlainDistanceAndStoresBaseline(benchmark::State& state) {
             }
             armourStore[d] = std::min(armourStore[d] + 5.0f, 1.0e8f);
             // The depot's vehicle pass tests every whole player-control object: the soldiers too.
-            for (size_t i = 0; i < b.positions.size(); ++i) benchmark::DoNotOptimize(within(b.centres[d], b.positions[i]));
+            for (size_t i = 0; i < b.positions.size(); ++i)
+                benchmark::DoNotOptimize(within(b.centres[d], b.positions[i]));
             for (size_t i = 0; i < b.vehicles.size(); ++i) {
                 if (!within(b.centres[d], b.vehicles[i])) continue;
                 const float charged = supplyCharge(15.0f, 200.0f - armourLeft[i], armourStore[d]);

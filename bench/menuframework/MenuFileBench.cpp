@@ -143,7 +143,8 @@ bool answersAgree() {
     const int loaded = loadedNodes(system);
     system.exit();
     const int read = cursorRead(menuFile());
-    if (loaded != kNodes || read != kNodes) std::fprintf(stderr, "loaded %d, read %d of %d nodes\n", loaded, read, kNodes);
+    if (loaded != kNodes || read != kNodes)
+        std::fprintf(stderr, "loaded %d, read %d of %d nodes\n", loaded, read, kNodes);
     return loaded == kNodes && read == kNodes;
 }
 

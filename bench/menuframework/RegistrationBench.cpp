@@ -30,7 +30,8 @@ const std::vector<Entry>& entries() {
         for (int i = 0; i < kObjects; ++i) {
             char directory[64];
             char name[32];
-            std::snprintf(directory, sizeof directory, "Options/Page%d/Group%d", i % kDirectories / 3, i % kDirectories);
+            std::snprintf(directory, sizeof directory, "Options/Page%d/Group%d", i % kDirectories / 3,
+                          i % kDirectories);
             std::snprintf(name, sizeof name, "Value%d", i);
             out.push_back({directory, name, std::string(directory) + "/" + name});
         }

@@ -101,7 +101,8 @@ public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     IBase* queryInterface(uint32_t iid) const override {
-        if (iid == zarn::world::IID_IObject || iid == zarn::world::IID_ICompositeObject) return const_cast<Placed*>(this);
+        if (iid == zarn::world::IID_IObject || iid == zarn::world::IID_ICompositeObject)
+            return const_cast<Placed*>(this);
         return nullptr;
     }
 };
@@ -145,7 +146,8 @@ struct PlacedWorld {
     }
     static void drop(Placed& object) {
         while (zarn::world::ICompositeObject* child = object.getChild()) object.removeChild(child);
-        if (auto* parent = object.getParent()) static_cast<zarn::world::ICompositeObject*>(parent)->removeChild(&object);
+        if (auto* parent = object.getParent())
+            static_cast<zarn::world::ICompositeObject*>(parent)->removeChild(&object);
         if (object.mAIObjectComp != nullptr) object.mAIObjectComp->release();
         object.mAIObjectComp = nullptr;
     }
@@ -168,23 +170,20 @@ struct PickBytes {
 // A word as written, or a near miss of it: another case, a letter short or over, doubled.
 std::string nearMiss(std::string word, unsigned how) {
     switch (how % 8) {
-    case 1:
-        if (!word.empty()) word[0] = char(std::isupper(static_cast<unsigned char>(word[0])) ? std::tolower(word[0]) : std::toupper(word[0]));
-        break;
-    case 2:
-        for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
-        break;
-    case 3:
-        if (!word.empty()) word.pop_back();
-        break;
-    case 4:
-        word += 'x';
-        break;
-    case 5:
-        word += word;
-        break;
-    default:
-        break;
+        case 1:
+            if (!word.empty())
+                word[0] = char(std::isupper(static_cast<unsigned char>(word[0])) ? std::tolower(word[0])
+                                                                                 : std::toupper(word[0]));
+            break;
+        case 2:
+            for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+            break;
+        case 3:
+            if (!word.empty()) word.pop_back();
+            break;
+        case 4: word += 'x'; break;
+        case 5: word += word; break;
+        default: break;
     }
     return word;
 }
@@ -194,12 +193,15 @@ std::string nearMiss(std::string word, unsigned how) {
 const std::map<std::string, std::vector<const char*>>& enumerationWords() {
     static const std::map<std::string, std::vector<const char*>> words = {
         {"BotLodLevel", {"BLLFull", "BLLMedium", "BLLLight", "BLLNone", "Full", "Light", "0", "2", "3"}},
-        {"BAPStatementType", {"BAPSTParallel", "BAPSTIf", "BAPSTIdle", "BAPSTResetControls", "MoveTo", "AImAt", "Wait"}},
+        {"BAPStatementType",
+         {"BAPSTParallel", "BAPSTIf", "BAPSTIdle", "BAPSTResetControls", "MoveTo", "AImAt", "Wait"}},
         {"KitType", {"KTScout", "KTAssault", "KTAT", "KTMedic", "KTEngineer", "Medic", "4", "5"}},
         {"ai::InformationType", {"ITProduction", "ITAir", "ITControlpoint", "ITStructure", "ITUnit"}},
-        {"io::PlayerInputMap", {"PIYaw", "PIThrottle", "PIFire", "PIAltFire", "PICrouch", "PIZoomMap", "PINone", "PIJump"}},
+        {"io::PlayerInputMap",
+         {"PIYaw", "PIThrottle", "PIFire", "PIAltFire", "PICrouch", "PIZoomMap", "PINone", "PIJump"}},
         {"zarn::io::PlayerInputMap", {"PIYaw", "PIFire", "PINone", "PIMap", "PIUse"}},
-        {"RadioMessage", {"RMRoger", "RMLocalGo", "RMInfantrySpotted", "RMArtillerySupport", "RMNumberOfRadioMessages"}},
+        {"RadioMessage",
+         {"RMRoger", "RMLocalGo", "RMInfantrySpotted", "RMArtillerySupport", "RMNumberOfRadioMessages"}},
         {"TemperatureTreeNode", {"TTNTop", "TTNFriendGround", "TTNHostileAir", "TTNSuppliesAmmunition"}},
         {"CombatStrengthType", {"CSTInfantry", "CSTAir", "CSTNumberOfTypes", "All", "Infantery", "0", "5", "6"}},
         {"StrategyCondition::CompareType", {"Crisp", "Fuzzy", "FuzzySqr"}},
@@ -211,7 +213,8 @@ const std::map<std::string, std::vector<const char*>>& enumerationWords() {
         {"StatusMap::Status", {"Owned", "Hostile", "Neutral", "Unknown"}},
         {"LandingZoneDirection", {"LZXMin", "LZZMax", "LZUndefined", "ZMin", "-1", "4"}},
         {"ScriptVariableType", {"Bool", "Bot", "Float", "Info", "Information", "Int", "Vec3", "Unknown"}},
-        {"ScriptVariableUpdaterType", {"BotExists", "BotPosition", "Time", "ExecutionTime", "PlayerPosition", "Unknown"}},
+        {"ScriptVariableUpdaterType",
+         {"BotExists", "BotPosition", "Time", "ExecutionTime", "PlayerPosition", "Unknown"}},
         {"SCMoveType", {"Follow", "MoveTo", "Patrol", "Unknown"}},
         {"ScriptFlowType", {"Call", "If", "Parallel", "Serial", "When", "While", "Unknown"}},
         {"ScriptCommandType", {"Avoid", "Change", "Fire", "Idle", "MedicSupport", "Move", "Scout", "TakeCover"}},
@@ -223,33 +226,33 @@ const std::map<std::string, std::vector<const char*>>& enumerationWords() {
 // long and odd ones among them.
 std::string nameText(unsigned pick) {
     static const char* const kNames[] = {
-        "Soldier", "Jeep", "Boat", "default", "Steady", "Idle", "MoveTo", "Infantry", "Land", "Hill", "NorthBase",
-        "Push", "Near", "Box", "BoxCover", "Gun", "Pack", "Patrol", "alarm", "clock", "Yara", "NoEquipment",
-        "Lookout", "LakeBeach", "v_x", "c_y", "a\"b", "../x", "a/b", "a\\b", "x\x01y", "",
+        "Soldier", "Jeep",   "Boat",      "default", "Steady", "Idle",        "MoveTo",   "Infantry",
+        "Land",    "Hill",   "NorthBase", "Push",    "Near",   "Box",         "BoxCover", "Gun",
+        "Pack",    "Patrol", "alarm",     "clock",   "Yara",   "NoEquipment", "Lookout",  "LakeBeach",
+        "v_x",     "c_y",    "a\"b",      "../x",    "a/b",    "a\\b",        "x\x01y",   "",
     };
     const unsigned kinds = std::size(kNames) + 3;
     switch (pick % kinds) {
-    case std::size(kNames):
-        return std::string(31, 'n');
-    case std::size(kNames) + 1:
-        return std::string(32, 'n');
-    case std::size(kNames) + 2:
-        return std::string(300, 'l');
-    default:
-        return kNames[pick % kinds];
+        case std::size(kNames): return std::string(31, 'n');
+        case std::size(kNames) + 1: return std::string(32, 'n');
+        case std::size(kNames) + 2: return std::string(300, 'l');
+        default: return kNames[pick % kinds];
     }
 }
 
 std::string integerText(unsigned pick, bool isUnsigned) {
-    static const char* const kEdges[] = {"0", "1", "-1", "2147483647", "-2147483648", "2147483648", "4294967295",
-                                         "4294967296", "99999999999", "1e3", "0x10", "abc", "", " 7", "+3", "-0"};
+    static const char* const kEdges[] = {
+        "0",   "1",    "-1",  "2147483647", "-2147483648", "2147483648", "4294967295", "4294967296", "99999999999",
+        "1e3", "0x10", "abc", "",           " 7",          "+3",         "-0"};
     if (pick < 128) return std::to_string(isUnsigned ? int(pick % 40) : int(pick % 40) - 8);
     return kEdges[pick % std::size(kEdges)];
 }
 
 std::string floatText(unsigned pick) {
-    static const char* const kEdges[] = {"0", "0.5", "-0.5", "1e-45", "1.17549435e-38", "3.40282347e38", "-3.40282347e38",
-                                         "1e39", "1e308", "1e-400", "nan", "inf", "-inf", "Infinity", "2048.7", "abc", ""};
+    static const char* const kEdges[] = {
+        "0",     "0.5",    "-0.5", "1e-45", "1.17549435e-38", "3.40282347e38", "-3.40282347e38", "1e39",
+        "1e308", "1e-400", "nan",  "inf",   "-inf",           "Infinity",      "2048.7",         "abc",
+        ""};
     if (pick < 128) return std::to_string(int(pick % 64) - 16) + "." + std::to_string(pick % 10);
     return kEdges[pick % std::size(kEdges)];
 }
@@ -309,17 +312,11 @@ std::string pickedLine(const std::string& line) {
     PickBytes bytes{line};
     const unsigned first = bytes.next();
     switch (first) {
-    case 0xF8:
-        return "AI.init " + integerText(bytes.next(), false);
-    case 0xF9:
-        return "AI.kill";
-    case 0xFA:
-        return "AI.reset";
-    case 0xFB:
-        stepAI(1 + bytes.next() % 30);
-        return std::string();
-    default:
-        break;
+        case 0xF8: return "AI.init " + integerText(bytes.next(), false);
+        case 0xF9: return "AI.kill";
+        case 0xFA: return "AI.reset";
+        case 0xFB: stepAI(1 + bytes.next() % 30); return std::string();
+        default: break;
     }
     const qv::ai::AICommandList& commands = qv::ai::aiConsoleObjects();
     const unsigned index = ((first << 8) | bytes.next()) % commands.size();

@@ -107,7 +107,8 @@ bool runTargetLine(const std::string& line, PassClock* clock) {
         qv::ai::SVUCompareType type = qv::ai::SVUCTUnknown;
         std::istringstream(first) >> type;
         if (auto* manager = qv::ai::ModuleScriptTools::getManager())
-            verb == "#cmp" ? manager->CmpUpd(type, second, other, result) : manager->GCmpUpd(type, second, other, result);
+            verb == "#cmp" ? manager->CmpUpd(type, second, other, result)
+                           : manager->GCmpUpd(type, second, other, result);
         return true;
     }
     if (verb == "#time") {
@@ -135,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::istringstream lines(std::string(reinterpret_cast<const char*>(data), length));
         for (std::string line; std::getline(lines, line);) {
             std::string result;
-            if (!runTargetLine(line, clock)) console.executeLine(line + "\n", result, false, false, false, false, false);
+            if (!runTargetLine(line, clock))
+                console.executeLine(line + "\n", result, false, false, false, false, false);
             if (qv::ai::IAIScriptManager::m_instance != nullptr)
                 qv::ai::IAIScriptManager::m_instance->updateRunningScripts();
             if (clock != nullptr) clock->mNow += 1;

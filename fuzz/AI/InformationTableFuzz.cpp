@@ -90,8 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)setUp;
     if (size > 4096) return 0;
     // A few distinct records stand for every record; the table only keeps their addresses.
-    static qv::ai::InformationDummy records[4] = {{zarn::Pos3(0, 0, 0), 0, 0}, {zarn::Pos3(1, 0, 0), 1, 0},
-                                                  {zarn::Pos3(2, 0, 0), 2, 0}, {zarn::Pos3(3, 0, 0), 0, 1}};
+    static qv::ai::InformationDummy records[4] = {{zarn::Pos3(0, 0, 0), 0, 0},
+                                                  {zarn::Pos3(1, 0, 0), 1, 0},
+                                                  {zarn::Pos3(2, 0, 0), 2, 0},
+                                                  {zarn::Pos3(3, 0, 0), 0, 1}};
     auto table = std::make_unique<qv::ai::InformationManager>();
     Model model;
     Reader in{data, size};
@@ -105,44 +107,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return in.word();
         };
         switch (op % 5) {
-        case 0: {  // register, often many at once so that the table fills
-            const uint32_t count = (op & 0x80) != 0 ? 65535u : 1u + (op >> 3) % 8;
-            for (uint32_t i = 0; i < count; ++i) {
-                qv::ai::Information* record = &records[(op + i) % 4];
-                const uint32_t expected = model.next();
-                const uint32_t got = table->registerInformation(record);
-                check(got == expected);
-                if (got == 0) break;
-                model.issue(got, record);
+            case 0: {  // register, often many at once so that the table fills
+                const uint32_t count = (op & 0x80) != 0 ? 65535u : 1u + (op >> 3) % 8;
+                for (uint32_t i = 0; i < count; ++i) {
+                    qv::ai::Information* record = &records[(op + i) % 4];
+                    const uint32_t expected = model.next();
+                    const uint32_t got = table->registerInformation(record);
+                    check(got == expected);
+                    if (got == 0) break;
+                    model.issue(got, record);
+                }
+                break;
             }
-            break;
-        }
-        case 1: {  // release
-            const uint32_t handle = pick();
-            table->unregisterInformation(handle);
-            if (model.isLive(handle)) model.release(handle);
-            break;
-        }
-        case 2: {  // re-point a handle, live or not (0 among them)
-            const uint32_t handle = (op & 0x40) != 0 ? pick() : 0;
-            qv::ai::Information* record = (op & 0x20) != 0 ? nullptr : &records[op % 4];
-            const bool live = model.isLive(handle);
-            const int before = sReports;
-            table->setInformation(handle, record);
-            zarn::Debug::flushPending();
-            if (live) {
-                model.record[handle & 0xFFFFu] = record;
-                check(sReports == before);
-            } else {
-                check(sReports == before + 1);
+            case 1: {  // release
+                const uint32_t handle = pick();
+                table->unregisterInformation(handle);
+                if (model.isLive(handle)) model.release(handle);
+                break;
             }
-            break;
-        }
-        default: {  // resolve
-            const uint32_t handle = pick();
-            check(table->getInformation(handle) == model.resolved(handle));
-            break;
-        }
+            case 2: {  // re-point a handle, live or not (0 among them)
+                const uint32_t handle = (op & 0x40) != 0 ? pick() : 0;
+                qv::ai::Information* record = (op & 0x20) != 0 ? nullptr : &records[op % 4];
+                const bool live = model.isLive(handle);
+                const int before = sReports;
+                table->setInformation(handle, record);
+                zarn::Debug::flushPending();
+                if (live) {
+                    model.record[handle & 0xFFFFu] = record;
+                    check(sReports == before);
+                } else {
+                    check(sReports == before + 1);
+                }
+                break;
+            }
+            default: {  // resolve
+                const uint32_t handle = pick();
+                check(table->getInformation(handle) == model.resolved(handle));
+                break;
+            }
         }
         check(table->getFirstFree() == (model.free.empty() ? 0u : model.free.front()));
         check(table->getLastFree() == (model.free.empty() ? 0u : model.free.back()));

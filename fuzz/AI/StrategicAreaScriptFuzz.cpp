@@ -67,7 +67,9 @@ public:
     bool requireAStar(int&) override { return false; }
     void releaseAStar(int& handle) override { handle = -1; }
     int getNSearchMaps() const override { return 2; }
-    int getVehicleIndex(const std::string& name) const override { return name == "Soldier" ? 0 : name == "Boat" ? 1 : -1; }
+    int getVehicleIndex(const std::string& name) const override {
+        return name == "Soldier" ? 0 : name == "Boat" ? 1 : -1;
+    }
     std::string getVehicleName(int v) const override { return v == 0 ? "Soldier" : v == 1 ? "Boat" : ""; }
 };
 
@@ -79,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         zarn::setChannelStream(&sink);
         zarn::mainConsoleObjects.registerConsoleObjects(qv::ai::aiCommandList());
         // A "saveAll" among the lines writes nowhere.
-        zarn::io::setFileReplacer([](const std::string&, const std::string&, zarn::io::FileAccessMode) { return true; });
+        zarn::io::setFileReplacer(
+            [](const std::string&, const std::string&, zarn::io::FileAccessMode) { return true; });
         return true;
     }();
     (void)setUp;

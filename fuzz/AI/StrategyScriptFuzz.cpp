@@ -134,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             if (commanderPass(line, commanders)) continue;
             std::string result;
-            if (!setStateEntry(line, states)) console.executeLine(line + "\n", result, false, false, false, false, false);
+            if (!setStateEntry(line, states))
+                console.executeLine(line + "\n", result, false, false, false, false, false);
         }
     }
     scoreEveryStrategy(states);

@@ -90,7 +90,8 @@ namespace {
 // A weapon of which the aim reads only its template's ballistics.
 class BallisticsOnlyWeapon final : public vosk::qv::ai::Weapon {
 public:
-    explicit BallisticsOnlyWeapon(std::shared_ptr<vosk::qv::ai::WeaponTemplate> kind) : Weapon(std::move(kind), nullptr) {}
+    explicit BallisticsOnlyWeapon(std::shared_ptr<vosk::qv::ai::WeaponTemplate> kind)
+        : Weapon(std::move(kind), nullptr) {}
 
 private:
     ~BallisticsOnlyWeapon() override = default;
@@ -249,10 +250,10 @@ struct World {
 
 float anyValue(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: return 0.0f;
-    case 1: return in.ConsumeFloatingPointInRange<float>(-2.0f, 2.0f);
-    case 2: return in.ConsumeFloatingPointInRange<float>(-100.0f, 100.0f);
-    default: return in.ConsumeFloatingPointInRange<float>(-1e30f, 1e30f);
+        case 0: return 0.0f;
+        case 1: return in.ConsumeFloatingPointInRange<float>(-2.0f, 2.0f);
+        case 2: return in.ConsumeFloatingPointInRange<float>(-100.0f, 100.0f);
+        default: return in.ConsumeFloatingPointInRange<float>(-1e30f, 1e30f);
     }
 }
 
@@ -264,8 +265,7 @@ int anyInput(FuzzedDataProvider& in) {
 void checkInputs(World& w) {
     const io::PlayerInput& input = *w.bot.getPlayerInput();
     for (float v : input.mValues) require(std::isfinite(v));
-    if (w.control->driveThrottleControl == io::PIThrottle)
-        require(std::fabs(input.mValues[io::PIThrottle]) <= 1.0f);
+    if (w.control->driveThrottleControl == io::PIThrottle) require(std::fabs(input.mValues[io::PIThrottle]) <= 1.0f);
     // The car's drive steering is unclamped, but a step's steering stays within the damping's 10
     // beyond an angle of at most 30 degrees, and turning on the spot writes a sign.
     if (w.control->driveTurnControl == io::PIYaw) require(std::fabs(input.mValues[io::PIYaw]) <= 11.0f);
@@ -327,7 +327,8 @@ int anyDriveInput(FuzzedDataProvider& in, int usual) {
 void checkFlight(Aircraft& a) {
     const io::PlayerInput& input = *a.pilot.getPlayerInput();
     for (float v : input.mValues) require(std::isfinite(v));
-    for (int control : {io::PIThrottle, io::PIYaw, io::PIPitch, io::PIRoll}) require(std::fabs(input.mValues[control]) <= 1.0f);
+    for (int control : {io::PIThrottle, io::PIYaw, io::PIPitch, io::PIRoll})
+        require(std::fabs(input.mValues[control]) <= 1.0f);
 }
 
 void flyAircraft(World& w, FuzzedDataProvider& in) {
@@ -382,36 +383,37 @@ void flyAircraft(World& w, FuzzedDataProvider& in) {
     for (int round = 0; round < rounds && in.remaining_bytes() > 0; ++round) {
         bool success = true, finished = false;
         switch (in.ConsumeIntegralInRange<int>(0, 6)) {
-        case 0: moveTo.execute(&toPoint, &a.pilot, success, finished); break;
-        case 1:
-            direction.execute(&ahead, &a.pilot, success, finished);
-            require(ahead.getStatus() >= 0 && ahead.getStatus() <= 2);
-            break;
-        case 2: moveToObject.execute(&toObject, &a.pilot, success, finished); break;
-        case 3:
-            rolling.execute(&roll, &a.pilot, success, finished);
-            require(std::isfinite(roll.getRollAngle()));
-            break;
-        case 4: aim.execute(in.ConsumeBool() ? static_cast<ai::BotScript*>(&atPoint) : &atObject, &a.pilot, success,
+            case 0: moveTo.execute(&toPoint, &a.pilot, success, finished); break;
+            case 1:
+                direction.execute(&ahead, &a.pilot, success, finished);
+                require(ahead.getStatus() >= 0 && ahead.getStatus() <= 2);
+                break;
+            case 2: moveToObject.execute(&toObject, &a.pilot, success, finished); break;
+            case 3:
+                rolling.execute(&roll, &a.pilot, success, finished);
+                require(std::isfinite(roll.getRollAngle()));
+                break;
+            case 4:
+                aim.execute(in.ConsumeBool() ? static_cast<ai::BotScript*>(&atPoint) : &atObject, &a.pilot, success,
                             finished);
-            break;
-        case 5: {
-            ai::BAPAResetControls single(io::PlayerInputMap(in.ConsumeIntegralInRange<int>(0, 63)), 1);
-            ai::BAPAResetControls groups(in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool(), 1);
-            reset.execute(in.ConsumeBool() ? &single : &groups, &a.pilot, success, finished);
-            require(success && finished);
-            break;
-        }
-        default:
-            if (ai::Information* info = w.table.getInformation(a.pilot.getCurrentEquipment())) {
-                auto* mobile = static_cast<ai::IPIMobile*>(info->getPlugIn(ai::IPTMobile));
-                ai::BAPAAimAt3d& at = in.ConsumeBool() ? static_cast<ai::BAPAAimAt3d&>(atPoint) : atObject;
-                const auto chosen = ai::EntryPlaneAimAt::firingDirection(at, &a.pilot, *info, *weapon, *mobile);
-                if (chosen.found)
-                    ai::PlaneControl::aimAtDirection(&a.pilot, info, chosen.direction, chosen.distance,
-                                                     chosen.throttle, clearance, at.getLastDof(), at.getLastRight(),
-                                                     at.getLastUp(), &input);
+                break;
+            case 5: {
+                ai::BAPAResetControls single(io::PlayerInputMap(in.ConsumeIntegralInRange<int>(0, 63)), 1);
+                ai::BAPAResetControls groups(in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool(), 1);
+                reset.execute(in.ConsumeBool() ? &single : &groups, &a.pilot, success, finished);
+                require(success && finished);
+                break;
             }
+            default:
+                if (ai::Information* info = w.table.getInformation(a.pilot.getCurrentEquipment())) {
+                    auto* mobile = static_cast<ai::IPIMobile*>(info->getPlugIn(ai::IPTMobile));
+                    ai::BAPAAimAt3d& at = in.ConsumeBool() ? static_cast<ai::BAPAAimAt3d&>(atPoint) : atObject;
+                    const auto chosen = ai::EntryPlaneAimAt::firingDirection(at, &a.pilot, *info, *weapon, *mobile);
+                    if (chosen.found)
+                        ai::PlaneControl::aimAtDirection(&a.pilot, info, chosen.direction, chosen.distance,
+                                                         chosen.throttle, clearance, at.getLastDof(), at.getLastRight(),
+                                                         at.getLastUp(), &input);
+                }
         }
         checkFlight(a);
     }
@@ -427,8 +429,10 @@ Mat4 fuzzedWorld(World& w, FuzzedDataProvider& in) {
     w.clock.step = steps[in.ConsumeIntegralInRange<int>(0, 4)];
     w.map.wallEvery = in.ConsumeIntegralInRange<int>(0, 9);
     w.ground.bumps = in.ConsumeFloatingPointInRange<float>(0.0f, 3.0f);
-    if (in.ConsumeBool()) vosk::zarn::geom::terrainBase = nullptr;
-    else vosk::zarn::geom::terrainBase = &w.ground;
+    if (in.ConsumeBool())
+        vosk::zarn::geom::terrainBase = nullptr;
+    else
+        vosk::zarn::geom::terrainBase = &w.ground;
     // The vehicle's content values.
     w.mobile->maxSpeed = anyValue(in);
     w.mobile->turnRadius = anyValue(in);
@@ -479,8 +483,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     io::PlayerInput& input = *w.bot.getPlayerInput();
 
     ai::BAPAMoveToFinding move(&w.bot, Pos3(0, 0, 0), 12, 2, new ai::BAPConFalse, 0, 1, true, 1);
-    ai::BAPAMoveToObjectFinding toObject(&w.bot, w.target, 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8, true,
-                                         nullptr, 5.0f);
+    ai::BAPAMoveToObjectFinding toObject(&w.bot, w.target, 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8, true, nullptr,
+                                         5.0f);
     ai::EntryCarMoveTo moveTo;
     ai::EntryCarMoveToObject moveToObject;
     ai::EntryCarMoveToDirection direction;
@@ -518,10 +522,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int status = in.ConsumeIntegralInRange<int>(-1, 13);
         move.setStatus(status);
         ai::Information* info = w.table.getInformation(w.bot.getCurrentEquipment());
-        Vec2 wanted(in.ConsumeFloatingPointInRange<float>(-2.0f, 2.0f), in.ConsumeFloatingPointInRange<float>(-2.0f, 2.0f));
+        Vec2 wanted(in.ConsumeFloatingPointInRange<float>(-2.0f, 2.0f),
+                    in.ConsumeFloatingPointInRange<float>(-2.0f, 2.0f));
         if (in.ConsumeBool()) wanted = Vec2(0.0f, 0.0f);
         float throttle = 7, angle = 7, sign = 7;
-        if (info != nullptr && ai::CommonControls::actionStatusDecision(&w.bot, info, wanted, &move, throttle, angle, sign)) {
+        if (info != nullptr &&
+            ai::CommonControls::actionStatusDecision(&w.bot, info, wanted, &move, throttle, angle, sign)) {
             require(throttle == 0.0f || throttle == 1.0f || throttle == -1.0f);
             require(sign == 0.0f || sign == 1.0f || sign == -1.0f);
             require(std::isfinite(angle));
@@ -530,64 +536,99 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ai::CarControl::controlTowardsDirection(
                 info, static_cast<ai::IPIControlInfo*>(info->getPlugIn(ai::IPTControlInfo)),
                 static_cast<ai::IPIMobile*>(info->getPlugIn(ai::IPTMobile)),
-                static_cast<ai::IPIPhysical*>(info->getPlugIn(ai::IPTPhysical)), &input, wanted, anyValue(in),
-                throttle, angle, sign);
+                static_cast<ai::IPIPhysical*>(info->getPlugIn(ai::IPTPhysical)), &input, wanted, anyValue(in), throttle,
+                angle, sign);
             checkInputs(w);
             ai::TankControl::controlTowardsDirection(
                 info, static_cast<ai::IPIControlInfo*>(info->getPlugIn(ai::IPTControlInfo)),
                 static_cast<ai::IPIMobile*>(info->getPlugIn(ai::IPTMobile)),
-                static_cast<ai::IPIPhysical*>(info->getPlugIn(ai::IPTPhysical)), &input, wanted, anyValue(in),
-                throttle, angle, sign, anyValue(in));
+                static_cast<ai::IPIPhysical*>(info->getPlugIn(ai::IPTPhysical)), &input, wanted, anyValue(in), throttle,
+                angle, sign, anyValue(in));
             // The tank's steering is held to one.
             if (w.control->driveTurnControl == io::PIYaw) require(std::fabs(input.mValues[io::PIYaw]) <= 1.0f);
-            ai::TankControl::turnTowardsDirection(anyValue(in), 0.0f, in.ConsumeBool(), info,
-                                                  static_cast<ai::IPIMobile*>(info->getPlugIn(ai::IPTMobile)),
-                                                  static_cast<ai::IPIControlInfo*>(info->getPlugIn(ai::IPTControlInfo)),
-                                                  &input, nullptr);
+            ai::TankControl::turnTowardsDirection(
+                anyValue(in), 0.0f, in.ConsumeBool(), info, static_cast<ai::IPIMobile*>(info->getPlugIn(ai::IPTMobile)),
+                static_cast<ai::IPIControlInfo*>(info->getPlugIn(ai::IPTControlInfo)), &input, nullptr);
             checkInputs(w);
             ai::BoatControl::speedControl(info, wanted, throttle, angle, &move, anyValue(in), &input, sign);
             checkBoat(w);
         }
         bool success = true, finished = false;
         switch (in.ConsumeIntegralInRange<int>(0, 21)) {
-        case 15: medium.execute(&move, &w.bot, success, finished); checkCarried(w); break;
-        case 16: mediumToObject.execute(&toObject, &w.bot, success, finished); checkCarried(w); break;
-        case 17: light.execute(&move, &w.bot, success, finished); checkCarried(w); break;
-        case 18: mediumSoldier.execute(&move, &w.bot, success, finished); checkCarried(w); break;
-        case 19: mediumSoldierToObject.execute(&toObject, &w.bot, success, finished); checkCarried(w); break;
-        case 20: lightSoldier.execute(&move, &w.bot, success, finished); checkCarried(w); break;
-        case 21: mediumTurn.execute(&turning, &w.bot, success, finished); checkCarried(w); break;
-        case 9: boatMoveTo.execute(&move, &w.bot, success, finished); checkBoat(w); break;
-        case 10: boatToObject.execute(&toObject, &w.bot, success, finished); checkBoat(w); break;
-        case 11: boatDirection.execute(&direct, &w.bot, success, finished); checkBoat(w); break;
-        case 12: {
-            ai::BAPAResetControls groups(in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool(), 1);
-            boatReset.execute(&groups, &w.bot, success, finished);
-            require(success);
-            checkBoat(w);
-            break;
-        }
-        case 13: mediumBoat.execute(&move, &w.bot, success, finished); checkBoat(w); break;
-        case 14: mediumBoatToObject.execute(&toObject, &w.bot, success, finished); checkBoat(w); break;
-        case 4: tankMoveTo.execute(&move, &w.bot, success, finished); break;
-        case 5: tankToObject.execute(&toObject, &w.bot, success, finished); break;
-        case 6: tankDirection.execute(&direct, &w.bot, success, finished); break;
-        case 7: tankTurn.execute(&turning, &w.bot, success, finished); break;
-        case 8: {
-            ai::BAPAResetControls single(io::PlayerInputMap(in.ConsumeIntegralInRange<int>(0, 63)), 1);
-            tankReset.execute(&single, &w.bot, success, finished);
-            require(success && finished);
-            break;
-        }
-        case 0: moveTo.execute(&move, &w.bot, success, finished); break;
-        case 1: moveToObject.execute(&toObject, &w.bot, success, finished); break;
-        case 2: direction.execute(&move, &w.bot, success, finished); break;
-        default: {
-            ai::BAPAResetControls single(io::PlayerInputMap(in.ConsumeIntegralInRange<int>(0, 63)), 1);
-            ai::BAPAResetControls groups(in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool(), 1);
-            reset.execute(in.ConsumeBool() ? &single : &groups, &w.bot, success, finished);
-            require(success && finished);
-        }
+            case 15:
+                medium.execute(&move, &w.bot, success, finished);
+                checkCarried(w);
+                break;
+            case 16:
+                mediumToObject.execute(&toObject, &w.bot, success, finished);
+                checkCarried(w);
+                break;
+            case 17:
+                light.execute(&move, &w.bot, success, finished);
+                checkCarried(w);
+                break;
+            case 18:
+                mediumSoldier.execute(&move, &w.bot, success, finished);
+                checkCarried(w);
+                break;
+            case 19:
+                mediumSoldierToObject.execute(&toObject, &w.bot, success, finished);
+                checkCarried(w);
+                break;
+            case 20:
+                lightSoldier.execute(&move, &w.bot, success, finished);
+                checkCarried(w);
+                break;
+            case 21:
+                mediumTurn.execute(&turning, &w.bot, success, finished);
+                checkCarried(w);
+                break;
+            case 9:
+                boatMoveTo.execute(&move, &w.bot, success, finished);
+                checkBoat(w);
+                break;
+            case 10:
+                boatToObject.execute(&toObject, &w.bot, success, finished);
+                checkBoat(w);
+                break;
+            case 11:
+                boatDirection.execute(&direct, &w.bot, success, finished);
+                checkBoat(w);
+                break;
+            case 12: {
+                ai::BAPAResetControls groups(in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool(), 1);
+                boatReset.execute(&groups, &w.bot, success, finished);
+                require(success);
+                checkBoat(w);
+                break;
+            }
+            case 13:
+                mediumBoat.execute(&move, &w.bot, success, finished);
+                checkBoat(w);
+                break;
+            case 14:
+                mediumBoatToObject.execute(&toObject, &w.bot, success, finished);
+                checkBoat(w);
+                break;
+            case 4: tankMoveTo.execute(&move, &w.bot, success, finished); break;
+            case 5: tankToObject.execute(&toObject, &w.bot, success, finished); break;
+            case 6: tankDirection.execute(&direct, &w.bot, success, finished); break;
+            case 7: tankTurn.execute(&turning, &w.bot, success, finished); break;
+            case 8: {
+                ai::BAPAResetControls single(io::PlayerInputMap(in.ConsumeIntegralInRange<int>(0, 63)), 1);
+                tankReset.execute(&single, &w.bot, success, finished);
+                require(success && finished);
+                break;
+            }
+            case 0: moveTo.execute(&move, &w.bot, success, finished); break;
+            case 1: moveToObject.execute(&toObject, &w.bot, success, finished); break;
+            case 2: direction.execute(&move, &w.bot, success, finished); break;
+            default: {
+                ai::BAPAResetControls single(io::PlayerInputMap(in.ConsumeIntegralInRange<int>(0, 63)), 1);
+                ai::BAPAResetControls groups(in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool(), 1);
+                reset.execute(in.ConsumeBool() ? &single : &groups, &w.bot, success, finished);
+                require(success && finished);
+            }
         }
         checkInputs(w);
     }

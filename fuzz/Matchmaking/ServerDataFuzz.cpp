@@ -38,7 +38,8 @@ public:
         return n;
     }
     std::string text() {
-        static const char alphabet[] = {' ', '-', '+', '0', '1', '2', '3', '7', 'a', 'b', 'k', 'x', '\t', '.', 'Z', '\0'};
+        static const char alphabet[] = {' ', '-', '+', '0', '1',  '2', '3', '7',
+                                        'a', 'b', 'k', 'x', '\t', '.', 'Z', '\0'};
         std::string t;
         for (size_t n = byte() % 8; n > 0; --n) t += alphabet[byte() % sizeof alphabet];
         return t;
@@ -130,13 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int l : lookupOrder) {
             const std::string answer = modelFind(models[l], kind != 3, index, key);
             // Each list answers on its own as the model does.
-            std::string got = kind == 3 ? lists[l]->getStringData(key)
+            std::string got = kind == 3   ? lists[l]->getStringData(key)
                               : kind == 4 ? lists[l]->getStringData(index, key)
                                           : lists[l]->getStringData(number, key);
             if (got != answer) __builtin_trap();
             if (expected.empty()) expected = answer;
         }
-        const std::string got = kind == 3 ? record.getStringData(key)
+        const std::string got = kind == 3   ? record.getStringData(key)
                                 : kind == 4 ? record.getStringData(index, key)
                                             : record.getStringData(number, key);
         if (got != expected) __builtin_trap();

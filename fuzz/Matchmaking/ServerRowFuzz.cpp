@@ -26,8 +26,8 @@ public:
     uint8_t byte() { return mAt < mSize ? mData[mAt++] : 0; }
     // A key the lobby reads, or a few raw bytes.
     std::string key() {
-        static const char* const keys[] = {"hostname", "hostport", "mapname", "numplayers", "maxplayers",
-                                           "gametype", "ping",     "password", "dedicated", "status",
+        static const char* const keys[] = {"hostname", "hostport", "mapname",  "numplayers", "maxplayers",
+                                           "gametype", "ping",     "password", "dedicated",  "status",
                                            "version",  "gameId",   "mapId",    "playername", "kills",
                                            "deaths",   "score"};
         const uint8_t choice = byte();

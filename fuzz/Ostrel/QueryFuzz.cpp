@@ -28,11 +28,9 @@ void fillInfo(void*, void*) {
     DataStorage* info = gHost->getInfoData();
     info->clear();
     const int kind = gTurn % 3;
-    if (kind == 0)
-        return;
+    if (kind == 0) return;
     const std::string text(kind == 1 ? 400 : 20, 't');
-    for (const char* key : {"hostname", "gametype", "mapname", "version", "password"})
-        info->addData(key, text.c_str());
+    for (const char* key : {"hostname", "gametype", "mapname", "version", "password"}) info->addData(key, text.c_str());
     info->addData("numplayers", kind == 1 ? "40" : "-1");
     info->addData("maxplayers", "64");
 }
@@ -70,8 +68,7 @@ void setUp() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (setUp(), true);
     (void)ready;
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     ++gTurn;
     sockaddr_in from{};
     from.sin_family = AF_INET;

@@ -13,8 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/gamespy_keymap_fuzz-" + std::to_string(getpid()) + ".ini";
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return 0;
+    if (file == nullptr) return 0;
     std::fwrite(data, 1, size, file);
     std::fclose(file);
     vosk::matchmaking::KeyMap map(path);
@@ -24,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         for (const vosk::matchmaking::Map* first : map.entries()) {
             if (first->key == entry->key) {
-                if (&map.convertKey(entry->key) != &first->replacement)
-                    std::abort();
+                if (&map.convertKey(entry->key) != &first->replacement) std::abort();
                 break;
             }
         }

@@ -18,8 +18,7 @@ namespace {
 int gCalls = 0;
 
 void section(char* buffer, int length, void*) {
-    if (++gCalls % 2 == 0)
-        return;
+    if (++gCalls % 2 == 0) return;
     int used = 0;
     for (int i = 0; used + 12 < length - 1; ++i)
         used += std::snprintf(buffer + used, static_cast<size_t>(length - used), "\\k%d\\v%d", i % 1000, i % 1000);

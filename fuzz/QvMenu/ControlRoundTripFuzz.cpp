@@ -40,8 +40,8 @@ const std::string& outputFile() {
         char pattern[] = "/tmp/korrin-control-roundtrip-fuzz-XXXXXX";
         const int fd = mkstemp(pattern);
         if (fd >= 0) close(fd);
-        auto* base = static_cast<zarn::io::IFileSystem*>(
-            zarn::io::UnixFileSystem::create(zarn::io::IID_IFileSystem, nullptr));
+        auto* base =
+            static_cast<zarn::io::IFileSystem*>(zarn::io::UnixFileSystem::create(zarn::io::IID_IFileSystem, nullptr));
         auto* files = new zarn::io::FileManager();
         files->setBaseSystem(base);
         zarn::io::fileManager = files;
@@ -71,8 +71,8 @@ void readLines(pg::Controls& page, const std::string& text, const pg::ControlsIn
 }
 
 // The items of the key-binding files, each with a text of its own.
-const char* const kKeys[] = {"IDKey_A", "IDKey_W", "IDKey_S", "IDKey_1", "IDKey_F5", "IDKey_Space", "IDKey_Tab",
-                             "IDKey_ArrowUp"};
+const char* const kKeys[] = {"IDKey_A",  "IDKey_W",     "IDKey_S",   "IDKey_1",
+                             "IDKey_F5", "IDKey_Space", "IDKey_Tab", "IDKey_ArrowUp"};
 const char* const kButtons[] = {"IDButton_0", "IDButton_1", "IDButton_5", "IDButton_7", "IDButton_31"};
 const char* const kAxes[] = {"IDAxis_0", "IDAxis_1", "IDAxis_2", "IDAxis_3", "idaxis_1"};
 const char* const kDevices[] = {"IDFMouse", "IDFGameController_0"};
@@ -99,13 +99,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static const int kTriggerForms[] = {0, 1}, kAxisForms[] = {2, 3, 4, 5, 6};
         const int form = t.game ? 0 : row.modeName.empty() ? kAxisForms[next(5)] : kTriggerForms[next(2)];
         switch (form) {
-        case 0: line = "addKeyToTriggerMapping " + action + " IDFKeyboard " + key + " " + row.modeName; break;
-        case 1: line = "addButtonToTriggerMapping " + action + " " + device + " " + button + " " + row.modeName; break;
-        case 2: line = "addKeysToAxisMapping " + action + " IDFKeyboard " + key + " " + key2; break;
-        case 3: line = "addAxisToAxisMapping " + action + " " + device + " " + axis + " " + digit; break;
-        case 5: line = "addKeyAndButtonToAxisMapping " + action + " IDFKeyboard " + key + " " + device + " " + button; break;
-        case 6: line = "addButtonAndKeyToAxisMapping " + action + " " + device + " " + button + " IDFKeyboard " + key; break;
-        default: line = "addButtonsToAxisMapping " + action + " " + device + " " + button + " " + button2; break;
+            case 0: line = "addKeyToTriggerMapping " + action + " IDFKeyboard " + key + " " + row.modeName; break;
+            case 1:
+                line = "addButtonToTriggerMapping " + action + " " + device + " " + button + " " + row.modeName;
+                break;
+            case 2: line = "addKeysToAxisMapping " + action + " IDFKeyboard " + key + " " + key2; break;
+            case 3: line = "addAxisToAxisMapping " + action + " " + device + " " + axis + " " + digit; break;
+            case 5:
+                line = "addKeyAndButtonToAxisMapping " + action + " IDFKeyboard " + key + " " + device + " " + button;
+                break;
+            case 6:
+                line = "addButtonAndKeyToAxisMapping " + action + " " + device + " " + button + " IDFKeyboard " + key;
+                break;
+            default: line = "addButtonsToAxisMapping " + action + " " + device + " " + button + " " + button2; break;
         }
         lines += "ControlMap." + line + (next(2) ? " 1" : "") + "\n";
     }
@@ -114,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!t.game && next(2)) {
         const pg::ControlsInput& row = t.table[next(size_t(t.rows))];
         if (row.modeName.empty()) {
-            lines += "ControlMap.addAxisToAxisMapping " + row.inputName + " IDFMouse IDAxis_2 " + (next(2) ? "1\n" : "0\n");
+            lines +=
+                "ControlMap.addAxisToAxisMapping " + row.inputName + " IDFMouse IDAxis_2 " + (next(2) ? "1\n" : "0\n");
         } else {
             const pg::ControlsInput& other = t.table[next(size_t(t.rows))];
             if (!other.modeName.empty() && other.controlIndex != row.controlIndex)

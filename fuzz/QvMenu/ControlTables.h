@@ -11,8 +11,8 @@ struct Table {
 };
 
 inline const Table kTables[5] = {
-    {vosk::qv::menu::commonGameInputs, 7, true},  {vosk::qv::menu::commonPlayerInputs, 22, false},
-    {vosk::qv::menu::infantryInputs, 18, false},  {vosk::qv::menu::landSeaInputs, 13, false},
+    {vosk::qv::menu::commonGameInputs, 7, true}, {vosk::qv::menu::commonPlayerInputs, 22, false},
+    {vosk::qv::menu::infantryInputs, 18, false}, {vosk::qv::menu::landSeaInputs, 13, false},
     {vosk::qv::menu::airInputs, 10, false},
 };
 

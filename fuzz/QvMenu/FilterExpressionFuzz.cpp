@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const char* key;
         bool numeric;
         const char* defaultOperator;
-    } kFields[] = {{"hostname", false, "~"}, {"numplayers", true, ">"}, {"gametype", false, "~"}, {"mapname", false, "~"}};
+    } kFields[] = {
+        {"hostname", false, "~"}, {"numplayers", true, ">"}, {"gametype", false, "~"}, {"mapname", false, "~"}};
     const auto& field = kFields[data[0] % 4];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 

@@ -46,8 +46,7 @@ bool namesNoFiniteNumber(const std::string& text) {
         const size_t n = std::char_traits<char>::length(word);
         if (text.size() - p < n) continue;
         bool same = true;
-        for (size_t i = 0; i < n; ++i)
-            same = same && std::tolower(static_cast<unsigned char>(text[p + i])) == word[i];
+        for (size_t i = 0; i < n; ++i) same = same && std::tolower(static_cast<unsigned char>(text[p + i])) == word[i];
         if (same && (p + n == text.size() || !std::isalnum(static_cast<unsigned char>(text[p + n])))) return true;
     }
     return false;
@@ -112,7 +111,8 @@ void call(vosk::zarn::ConsoleObject* c, std::vector<std::string> args) {
     const std::string savedMap = skirmish.getSavedSkirmishMap();
     const std::string profile = pages.getProfile();
     const float radius = crossHair.getCrossHairRadius();
-    const float colour[3] = {pg::GeneralOptions::current().getCrossHairColor()[0], pg::GeneralOptions::current().getCrossHairColor()[1],
+    const float colour[3] = {pg::GeneralOptions::current().getCrossHairColor()[0],
+                             pg::GeneralOptions::current().getCrossHairColor()[1],
                              pg::GeneralOptions::current().getCrossHairColor()[2]};
     const int viewDistance = pages.getVideoOptions()->getMenuViewdistance();
 
@@ -120,8 +120,8 @@ void call(vosk::zarn::ConsoleObject* c, std::vector<std::string> args) {
     const std::string answer = c->execute(args.data(), count);
 
     // Only a read of a value command answers.
-    if (!(answer.empty() || (count == 0 && (name == "crossHairRadius" || name == "crossHairSize" ||
-                                            name == "fontRatio"))))
+    if (!(answer.empty() ||
+          (count == 0 && (name == "crossHairRadius" || name == "crossHairSize" || name == "fontRatio"))))
         __builtin_trap();
     const bool refused = std::any_of(args.begin(), args.end(), namesNoFiniteNumber);
     if (name == "setChannels" && sound.getChannels() != (exact && !refused ? intOf(first) : channels)) __builtin_trap();
@@ -148,8 +148,9 @@ void call(vosk::zarn::ConsoleObject* c, std::vector<std::string> args) {
         // without a folder falls back to "Custom".
         const std::string word = wordOf(first);
         const bool plain = exact && keptInScript(word, true) && vosk::zarn::isSettingsName(word);
-        const bool found = plain && vosk::zarn::io::fileManager != nullptr &&
-                           vosk::zarn::io::fileManager->fileExists(vosk::qv::settingsLoadPath("Settings/Profiles/" + word));
+        const bool found =
+            plain && vosk::zarn::io::fileManager != nullptr &&
+            vosk::zarn::io::fileManager->fileExists(vosk::qv::settingsLoadPath("Settings/Profiles/" + word));
         const std::string now = pages.getProfile();
         if (found ? now != word : now != profile && !(plain && now == "Custom")) __builtin_trap();
     }
@@ -159,7 +160,8 @@ void call(vosk::zarn::ConsoleObject* c, std::vector<std::string> args) {
         __builtin_trap();
     if (name == "setCrossHairColor") {
         for (int i = 0; i < 3; ++i) {
-            const float expected = exact && !refused ? static_cast<float>(clampedComponent(floatOf(args[i]))) : colour[i];
+            const float expected =
+                exact && !refused ? static_cast<float>(clampedComponent(floatOf(args[i]))) : colour[i];
             if (pg::GeneralOptions::current().getCrossHairColor()[i] != expected) __builtin_trap();
         }
     }

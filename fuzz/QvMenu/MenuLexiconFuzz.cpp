@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string text;
         // Keys from the input: the bytes of the file cut into pieces, as the keys may be among them.
         for (size_t at = 0; at < size && at < 256; at += 7) {
-            const std::string key(reinterpret_cast<const char*>(data) + at, std::min<size_t>(size - at, 1 + data[at] % 24));
+            const std::string key(reinterpret_cast<const char*>(data) + at,
+                                  std::min<size_t>(size - at, 1 + data[at] % 24));
             lexicon.getString(key.c_str(), wide);
             lexicon.getString(key.c_str(), text);
         }

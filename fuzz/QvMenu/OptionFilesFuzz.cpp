@@ -159,7 +159,8 @@ std::string nameReadBack(const std::string& file) {
     if (end == std::string::npos) std::abort();
     const std::string name = file.substr(head.size(), end - head.size());
     std::size_t from = name.find_first_not_of(" \t");
-    std::string word = from == std::string::npos ? std::string() : name.substr(from, name.find_first_of(" \t", from) - from);
+    std::string word =
+        from == std::string::npos ? std::string() : name.substr(from, name.find_first_of(" \t", from) - from);
     if (word.empty()) word = "DEFAULT_PLAYER_NAME";
     return head + word + file.substr(end);
 }
@@ -180,7 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pg::menuManager->getVideoOptions()->resetVideoOptions();
     saveAll();
     if (world.file("GeneralOptions.con") != nameReadBack(general)) {
-        fprintf(stderr, "FIRST\n%s\nSECOND\n%s\n", nameReadBack(general).c_str(), world.file("GeneralOptions.con").c_str());
+        fprintf(stderr, "FIRST\n%s\nSECOND\n%s\n", nameReadBack(general).c_str(),
+                world.file("GeneralOptions.con").c_str());
         std::abort();
     }
     if (world.file("Sound.con") != sound) {

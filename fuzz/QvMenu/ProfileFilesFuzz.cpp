@@ -143,13 +143,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         page.setProfileName(name);
         page.saveProfile();
         const std::string chosen = page.getProfile();
-        const std::string expected = zarn::compareIgnoreCase(name, "Custom") == 0 || zarn::compareIgnoreCase(name, "Default") == 0 || ec
-                                         ? "Custom"
-                                         : name;
+        const std::string expected =
+            zarn::compareIgnoreCase(name, "Custom") == 0 || zarn::compareIgnoreCase(name, "Default") == 0 || ec
+                ? "Custom"
+                : name;
         if (chosen != expected) fail("saved profile", chosen, expected);
         const fs::path choice = fs::path(world.folders.root) / "Settings/Profile.con";
         const std::string written = fileText(choice);
-        if (written != "rem ** " + chosen + " **\ngame.setProfile \"" + chosen + "\"") fail("choice file", written, chosen);
+        if (written != "rem ** " + chosen + " **\ngame.setProfile \"" + chosen + "\"")
+            fail("choice file", written, chosen);
         page.setProfile("Default");
         if (!qv::runOnMainConsole(choice.string())) fail("choice file not run", written, "");
         if (page.getProfile() != chosen) fail("choice read back", page.getProfile(), chosen);

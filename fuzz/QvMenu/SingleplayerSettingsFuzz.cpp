@@ -24,8 +24,8 @@ constexpr int MaxSettingsLines = 24;
 
 // The commands a settings file holds.
 const char* const kSettingsCommands[] = {
-    "setSkirmishAiSkill",  "setSkirmishBotRatio", "setSkirmishNrOfLives", "setSkirmishTeam",
-    "setSavedSkirmishMap", "setSkirmishDifficulty", "setCampaignAiSkill",  "setCampaignBotRatio",
+    "setSkirmishAiSkill",   "setSkirmishBotRatio",   "setSkirmishNrOfLives", "setSkirmishTeam",
+    "setSavedSkirmishMap",  "setSkirmishDifficulty", "setCampaignAiSkill",   "setCampaignBotRatio",
     "setCampaignNrOfLives", "setCampaignDifficulty",
 };
 constexpr size_t kCommandCount = sizeof kSettingsCommands / sizeof kSettingsCommands[0];
@@ -38,9 +38,9 @@ struct Settings {
 
 Settings settingsOf(const pg::SingleplayerMenu& page) {
     const pg::SkirmishMenu& s = *page.getSkirmishMenu();
-    return Settings{{page.getSkirmishAiSkill(), page.getSkirmishBotRatio(), page.getSkirmishNrOfLives(),
-                     page.getTeam(), page.getSkirmishDifficultyLevel(), page.getCampaignAiSkill(),
-                     page.getCampaignBotRatio(), page.getCampaignNrOfLives(), page.getCampaignDifficultyLevel()},
+    return Settings{{page.getSkirmishAiSkill(), page.getSkirmishBotRatio(), page.getSkirmishNrOfLives(), page.getTeam(),
+                     page.getSkirmishDifficultyLevel(), page.getCampaignAiSkill(), page.getCampaignBotRatio(),
+                     page.getCampaignNrOfLives(), page.getCampaignDifficultyLevel()},
                     s.getSavedSkirmishMap()};
 }
 
@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     sink.str(std::string());
 
-    const std::string input(reinterpret_cast<const char*>(data), korrin_fuzz::lengthOfLines(data, size, MaxSettingsLines));
+    const std::string input(reinterpret_cast<const char*>(data),
+                            korrin_fuzz::lengthOfLines(data, size, MaxSettingsLines));
     std::istringstream lines(input);
     std::string folder;
     std::getline(lines, folder);

@@ -191,8 +191,10 @@ struct World {
         p->setName(name);
         p->setId(id);
         p->setTeam(1 + id % 2);
-        if (bot) p->setFlags(world::PFIsAi);
-        else p->setIsRemote(true);
+        if (bot)
+            p->setFlags(world::PFIsAi);
+        else
+            p->setIsRemote(true);
         players->addPlayer(p);
         return p;
     }

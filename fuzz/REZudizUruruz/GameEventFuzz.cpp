@@ -73,8 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ready) {
         ready = true;
         GameEvent::initEvents();
-        GameEvent::registerEventMaker(static_cast<GameEventType>(14), &GameEventMakerMaker<FuzzNumberEvent>::m_registerThis);
-        GameEvent::registerEventMaker(static_cast<GameEventType>(27), &GameEventMakerMaker<FuzzTextEvent>::m_registerThis);
+        GameEvent::registerEventMaker(static_cast<GameEventType>(14),
+                                      &GameEventMakerMaker<FuzzNumberEvent>::m_registerThis);
+        GameEvent::registerEventMaker(static_cast<GameEventType>(27),
+                                      &GameEventMakerMaker<FuzzTextEvent>::m_registerThis);
     }
     sink.str("");
     {

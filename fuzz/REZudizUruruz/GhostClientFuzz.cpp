@@ -26,8 +26,7 @@ public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        if (iid == vosk::zarn::IID_IBase || iid == vosk::zarn::io::IID_INetworkable)
-            return const_cast<StandIn*>(this);
+        if (iid == vosk::zarn::IID_IBase || iid == vosk::zarn::io::IID_INetworkable) return const_cast<StandIn*>(this);
         return nullptr;
     }
     bool init(void*) override { return true; }

@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (uint32_t i = 0; i < (length + 7) / 8; ++i) sink = sink + state[i];
         };
         const bool ok = korrin_test::readGhostSection(
-            in, tally, [&](uint16_t, const unsigned char* state, uint32_t length, const float*) { touch(state, length); },
-            [&](uint16_t, const float (&)[3], uint32_t, const unsigned char* state, uint32_t length) {
+            in, tally,
+            [&](uint16_t, const unsigned char* state, uint32_t length, const float*) { touch(state, length); },
+            [&](uint16_t, const float(&)[3], uint32_t, const unsigned char* state, uint32_t length) {
                 touch(state, length);
             });
         if (in.hasError()) __builtin_trap();  // the reader clears what it reports

@@ -194,7 +194,8 @@ void stepHandFireArms(HandFireArms& hand) {
     soldier->init();
     soldier->addChild(&hand);
     io::PlayerInput moving;
-    for (int control : {io::PIYaw, io::PIThrottle, io::PIMouseLookX, io::PIMouseLookY, io::PIAction}) moving.set(control, 0.5f);
+    for (int control : {io::PIYaw, io::PIThrottle, io::PIMouseLookX, io::PIMouseLookY, io::PIAction})
+        moving.set(control, 0.5f);
     for (int step = 0; step < 3; ++step) {
         soldier->handlePlayerInput(nullptr, step == 1 ? io::PlayerInput() : moving, 1.0f / 30.0f);
         hand.updateDeviation(step != 1);

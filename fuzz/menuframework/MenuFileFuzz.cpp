@@ -43,31 +43,28 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The units of the actions, effects and nodes a file may name, kept in the program.
-    static const bool kept = vosk::mosk::ActionListAction::absoluteClass() != nullptr &&
-                             vosk::mosk::SplitEffect::absoluteClass() != nullptr &&
-                             vosk::mosk::StackPathNode::absoluteClass() != nullptr &&
-                             vosk::mosk::SetPathAction::absoluteClass() != nullptr &&
-                             vosk::mosk::TransformNode::absoluteClass() != nullptr &&
-                             vosk::mosk::TabstopManagerNode::absoluteClass() != nullptr &&
-                             vosk::mosk::EffectNode::absoluteClass() != nullptr &&
-                             vosk::mosk::SliderNode::absoluteClass() != nullptr &&
-                             vosk::mosk::NodeListNode::absoluteClass() != nullptr &&
-                             vosk::mosk::LocaleStringData::absoluteClass() != nullptr &&
-                             vosk::mosk::QvNewListBoxNode::absoluteClass() != nullptr &&
-                             vosk::mosk::QvEditNode::absoluteClass() != nullptr &&
-                             vosk::mosk::QvOccupiedVehicleNode::absoluteClass() != nullptr &&
-                             vosk::mosk::QvMultiplyColorEffect::absoluteClass() != nullptr &&
-                             vosk::mosk::QvButtonNode::absoluteClass() != nullptr &&
-                             vosk::mosk::QvGaugeNode::absoluteClass() != nullptr &&
-                             vosk::mosk::QvVerticalScrollNode::absoluteClass() != nullptr &&
-                             vosk::mosk::QvAddSubEffectNode::absoluteClass() != nullptr &&
-                             vosk::mosk::QvAnimationNode::absoluteClass() != nullptr &&
-                             vosk::mosk::QvPlayerInfoData::absoluteClass() != nullptr &&
-                             vosk::mosk::QvPictureFillNode::absoluteClass() != nullptr &&
-                             vosk::mosk::QvSliderNode::absoluteClass() != nullptr &&
-                             vosk::mosk::QvStyle::absoluteClass() != nullptr &&
-                             vosk::mosk::QvTransformNode::absoluteClass() != nullptr &&
-                             vosk::mosk::ToggleVariableAction::absoluteClass() != nullptr;
+    static const bool kept =
+        vosk::mosk::ActionListAction::absoluteClass() != nullptr &&
+        vosk::mosk::SplitEffect::absoluteClass() != nullptr && vosk::mosk::StackPathNode::absoluteClass() != nullptr &&
+        vosk::mosk::SetPathAction::absoluteClass() != nullptr &&
+        vosk::mosk::TransformNode::absoluteClass() != nullptr &&
+        vosk::mosk::TabstopManagerNode::absoluteClass() != nullptr &&
+        vosk::mosk::EffectNode::absoluteClass() != nullptr && vosk::mosk::SliderNode::absoluteClass() != nullptr &&
+        vosk::mosk::NodeListNode::absoluteClass() != nullptr &&
+        vosk::mosk::LocaleStringData::absoluteClass() != nullptr &&
+        vosk::mosk::QvNewListBoxNode::absoluteClass() != nullptr &&
+        vosk::mosk::QvEditNode::absoluteClass() != nullptr &&
+        vosk::mosk::QvOccupiedVehicleNode::absoluteClass() != nullptr &&
+        vosk::mosk::QvMultiplyColorEffect::absoluteClass() != nullptr &&
+        vosk::mosk::QvButtonNode::absoluteClass() != nullptr && vosk::mosk::QvGaugeNode::absoluteClass() != nullptr &&
+        vosk::mosk::QvVerticalScrollNode::absoluteClass() != nullptr &&
+        vosk::mosk::QvAddSubEffectNode::absoluteClass() != nullptr &&
+        vosk::mosk::QvAnimationNode::absoluteClass() != nullptr &&
+        vosk::mosk::QvPlayerInfoData::absoluteClass() != nullptr &&
+        vosk::mosk::QvPictureFillNode::absoluteClass() != nullptr &&
+        vosk::mosk::QvSliderNode::absoluteClass() != nullptr && vosk::mosk::QvStyle::absoluteClass() != nullptr &&
+        vosk::mosk::QvTransformNode::absoluteClass() != nullptr &&
+        vosk::mosk::ToggleVariableAction::absoluteClass() != nullptr;
     (void)kept;
     if (size == 0) return 0;
     const bool cached = (data[0] & 1) != 0;
@@ -81,10 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (system.registerData(rows, "Lists") == nullptr) delete rows;
         auto* seats = new vosk::mosk::QvOccupiedVehicleData("Seats");
         seats->setState(1, 1);
-        vosk::mosk::Data* hud[] = {new vosk::mosk::QvEditData("Edit"), seats, new vosk::mosk::QvColorData("Colour"),
-                                   new vosk::mosk::FloatData(0.5f, "Alpha"), new vosk::mosk::FloatData(0, "Over"),
-                                   new vosk::mosk::FloatData(3, "Clicked"), new vosk::mosk::FloatData(0, "Active"),
-                                   new vosk::mosk::FloatData(1, "Group")};
+        vosk::mosk::Data* hud[] = {new vosk::mosk::QvEditData("Edit"),     seats,
+                                   new vosk::mosk::QvColorData("Colour"),  new vosk::mosk::FloatData(0.5f, "Alpha"),
+                                   new vosk::mosk::FloatData(0, "Over"),   new vosk::mosk::FloatData(3, "Clicked"),
+                                   new vosk::mosk::FloatData(0, "Active"), new vosk::mosk::FloatData(1, "Group")};
         for (vosk::mosk::Data* data : hud) {
             if (system.registerData(data, "Hud") == nullptr) delete data;
         }

@@ -15,11 +15,11 @@ namespace vosk::qv::ai {
 // One place where a bot is to appear, with what the bot-spawning script is given of it.
 class BotPlacement {
 public:
-    std::string mName;       // the script's first argument
-    zarn::Pos3 mPosition;    // handed over after the name
-    zarn::Vec3 mVector;      // handed over after the position
-    std::string mText1;      // handed over after the vector
-    std::string mText2;      // handed over after the side and the bot count
+    std::string mName;     // the script's first argument
+    zarn::Pos3 mPosition;  // handed over after the name
+    zarn::Vec3 mVector;    // handed over after the position
+    std::string mText1;    // handed over after the vector
+    std::string mText2;    // handed over after the side and the bot count
 };
 
 // The level's queues of bot placements, one for each of the sides 1 and 2, first in, first out,
@@ -39,9 +39,8 @@ public:
 
     // Queues a placement at the back of the side's queue and reports it on the debug channel; a
     // side other than 1 and 2 is refused with a warning. True when queued.
-    virtual bool addPlacement(const std::string& /*name*/, const zarn::Pos3& /*position*/,
-                              const zarn::Vec3& /*vector*/, const std::string& /*text1*/, int /*side*/,
-                              const std::string& /*text2*/) {
+    virtual bool addPlacement(const std::string& /*name*/, const zarn::Pos3& /*position*/, const zarn::Vec3& /*vector*/,
+                              const std::string& /*text1*/, int /*side*/, const std::string& /*text2*/) {
         return false;
     }
     // Uses up the side's front placement to spawn a bot; false when the side has none (or is not

@@ -22,8 +22,7 @@ public:
     virtual void renderSphereOutline(const zarn::Vec3& centre, float radius, unsigned int colour, float width) = 0;
     virtual void renderAreaLineStrip(const std::list<zarn::Pos3>& points, unsigned int colour, float width,
                                      float height) = 0;
-    virtual void renderText(const zarn::Vec3& position, const std::string& text, unsigned int colour,
-                            float size) = 0;
+    virtual void renderText(const zarn::Vec3& position, const std::string& text, unsigned int colour, float size) = 0;
     // Forgets what was sent; true.
     virtual bool reset() = 0;
 

@@ -15,7 +15,7 @@ class IPlayer;
 namespace vosk::zarn::rend {
 class IRenderView;
 class IFont;
-}
+}  // namespace vosk::zarn::rend
 
 namespace vosk::qv::ai {
 

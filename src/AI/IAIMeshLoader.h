@@ -14,7 +14,10 @@ namespace vosk::qv::ai {
 
 class IAIMeshLoader {
 public:
-    IAIMeshLoader() { registerSingleton(instance, this, "AI/IAIMeshLoader", __LINE__, "instance == 0", "IAIMeshLoader is already instanced"); }
+    IAIMeshLoader() {
+        registerSingleton(instance, this, "AI/IAIMeshLoader", __LINE__, "instance == 0",
+                          "IAIMeshLoader is already instanced");
+    }
     virtual ~IAIMeshLoader() { instance = nullptr; }
     IAIMeshLoader(const IAIMeshLoader&) = delete;
     IAIMeshLoader& operator=(const IAIMeshLoader&) = delete;

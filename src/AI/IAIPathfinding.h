@@ -25,7 +25,9 @@ class Vehicle;
 
 class IAIPathfinding {
 public:
-    IAIPathfinding() { registerSingleton(instance, this, "AI/IAIPathfinding", __LINE__, "!instance", "Singleton already created"); }
+    IAIPathfinding() {
+        registerSingleton(instance, this, "AI/IAIPathfinding", __LINE__, "!instance", "Singleton already created");
+    }
     virtual ~IAIPathfinding() { instance = nullptr; }
     IAIPathfinding(const IAIPathfinding&) = delete;
     IAIPathfinding& operator=(const IAIPathfinding&) = delete;
@@ -263,7 +265,8 @@ public:
     // `from` itself when the vehicle may stand there; otherwise the first position it may stand on
     // along the straight line from `from` towards `to`, tried a cell at a time. False when there is
     // none; `result` is then unchanged.
-    virtual bool traceValidPoint(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, zarn::Pos2& result) const {
+    virtual bool traceValidPoint(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to,
+                                 zarn::Pos2& result) const {
         const float dx = (to.x - from.x) * MapPos::mInvScaleX, dz = (to.y - from.y) * MapPos::mInvScaleZ;
         const float cells = std::ceil(std::max(std::fabs(dx), std::fabs(dz)));
         const int steps = cells > 0.0f && cells < 1.0e6f ? int(cells) : 0;
@@ -291,9 +294,7 @@ public:
     }
     virtual unsigned getAreaId(int /*vehicleId*/, unsigned index, const MapPos& /*pos*/) const { return index; }
     virtual MapPos getStrategicPosition(int /*vehicleId*/, const MapPos& pos, unsigned /*area*/) const { return pos; }
-    virtual bool getStrategicPosition(int /*vehicleId*/, const MapPos& /*pos*/, MapPos& /*out*/) const {
-        return false;
-    }
+    virtual bool getStrategicPosition(int /*vehicleId*/, const MapPos& /*pos*/, MapPos& /*out*/) const { return false; }
     // False when the strategic map of a used vehicle puts the position in no area.
     virtual bool checkStrategicPositionForAll(const MapPos& /*pos*/) const { return true; }
     // Whether two positions lie in the largest free box around the first.

@@ -11,7 +11,9 @@ namespace vosk::qv::ai {
 
 class IAIPathfindingSetup {
 public:
-    IAIPathfindingSetup() { registerSingleton(instance, this, "AI/IAIPathfindingSetup", __LINE__, "!instance", "Singleton already created"); }
+    IAIPathfindingSetup() {
+        registerSingleton(instance, this, "AI/IAIPathfindingSetup", __LINE__, "!instance", "Singleton already created");
+    }
     virtual ~IAIPathfindingSetup() { instance = nullptr; }
     IAIPathfindingSetup(const IAIPathfindingSetup&) = delete;
     IAIPathfindingSetup& operator=(const IAIPathfindingSetup&) = delete;
@@ -32,14 +34,12 @@ public:
     virtual bool isVehicleUsed(int /*vehicleId*/) const { return false; }
     virtual bool setNSearchMaps(unsigned) { return true; }
     virtual bool setNSearchTypes(unsigned) { return true; }
-    virtual bool addSearchMap(const std::string& /*name*/, bool /*waterMap*/, float /*waterDepth*/,
-                              float /*maxSlope*/, float /*brush*/, float /*clipHeight0*/, float /*clipHeight1*/,
-                              bool /*obstacles*/, unsigned /*minLevel*/, unsigned /*maxLevel*/) {
+    virtual bool addSearchMap(const std::string& /*name*/, bool /*waterMap*/, float /*waterDepth*/, float /*maxSlope*/,
+                              float /*brush*/, float /*clipHeight0*/, float /*clipHeight1*/, bool /*obstacles*/,
+                              unsigned /*minLevel*/, unsigned /*maxLevel*/) {
         return false;
     }
-    virtual bool addSearchType(const std::string& /*name*/, unsigned /*mapIndex*/, unsigned /*level*/) {
-        return false;
-    }
+    virtual bool addSearchType(const std::string& /*name*/, unsigned /*mapIndex*/, unsigned /*level*/) { return false; }
     virtual void clearMaps() {}
     // A search map's settings, taken at its next generation; the slope in radians as stored.
     virtual void setSearchMapMaxSlope(unsigned /*mapIndex*/, float) {}

@@ -16,8 +16,7 @@ class BotMoralAdmin;
 class IAISettingsModifier {
 public:
     IAISettingsModifier() {
-        registerSingleton(instance, this, "AI/IAISettingsModifier", __LINE__, "!instance",
-                          "Singleton already created");
+        registerSingleton(instance, this, "AI/IAISettingsModifier", __LINE__, "!instance", "Singleton already created");
     }
     virtual ~IAISettingsModifier() { instance = nullptr; }
     IAISettingsModifier(const IAISettingsModifier&) = delete;

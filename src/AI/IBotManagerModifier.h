@@ -8,7 +8,10 @@ namespace vosk::qv::ai {
 
 class IBotManagerModifier {
 public:
-    IBotManagerModifier() { registerSingleton(instance, this, "AI/IBotManagerModifier", __LINE__, "instance == 0", "IBotManagerModifier is singleton"); }
+    IBotManagerModifier() {
+        registerSingleton(instance, this, "AI/IBotManagerModifier", __LINE__, "instance == 0",
+                          "IBotManagerModifier is singleton");
+    }
     virtual ~IBotManagerModifier() { instance = nullptr; }
     IBotManagerModifier(const IBotManagerModifier&) = delete;
     IBotManagerModifier& operator=(const IBotManagerModifier&) = delete;

@@ -15,7 +15,8 @@ public:
     static bool tracePointOnCircle(const zarn::Vec2& dir, const zarn::Vec2& centre, const zarn::Vec2& start,
                                    int vehicle, float angle, float radius, zarn::Pos2& out) {
         const float c = std::cos(angle), s = std::sin(angle);
-        const zarn::Pos2 point(centre.x + radius * (c * dir.x - s * dir.y), centre.y + radius * (s * dir.x + c * dir.y));
+        const zarn::Pos2 point(centre.x + radius * (c * dir.x - s * dir.y),
+                               centre.y + radius * (s * dir.x + c * dir.y));
         IAIPathfinding* paths = IAIPathfinding::getInstance();
         return paths != nullptr && paths->trace(vehicle, zarn::Pos2(start.x, start.y), point, &out);
     }

@@ -43,7 +43,8 @@ void setUpAimerFor(Aimer& aimer, const Weapon& weapon) {
 
 Information* aimShooter(Bot* bot, unsigned int shooter) {
     if (informationManager == nullptr) return nullptr;
-    if (shooter == 0xFFFFFFFFu) return bot != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
+    if (shooter == 0xFFFFFFFFu)
+        return bot != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
     return informationManager->getInformation(shooter);
 }
 

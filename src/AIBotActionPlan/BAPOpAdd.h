@@ -13,7 +13,8 @@ public:
     BAPOpAdd(BAPVariable<T>* result, BAPVariable<T>* first, BAPVariable<T>* second)
         : mResult(result), mFirst(first), mSecond(second) {}
     void evaluate() override {
-        if (mResult != nullptr && mFirst != nullptr && mSecond != nullptr) mResult->value = mSecond->value + mFirst->value;
+        if (mResult != nullptr && mFirst != nullptr && mSecond != nullptr)
+            mResult->value = mSecond->value + mFirst->value;
     }
     const void* getResultVariable() const override { return mResult; }
 

@@ -9,9 +9,7 @@ namespace vosk::qv::ai {
 
 // Bit n of a statement's controls mask for input n; 0 for a number outside 0..63 (an input word a
 // script misspelt reads as -1, and a shift by it would be undefined).
-constexpr unsigned long long inputMaskBit(int input) {
-    return input >= 0 && input < 64 ? 1ull << input : 0ull;
-}
+constexpr unsigned long long inputMaskBit(int input) { return input >= 0 && input < 64 ? 1ull << input : 0ull; }
 
 // Writes a value into the bot's input through the record's guarded setter (a number outside the
 // inputs is reported there, an input the bot does not drive keeps its value). A value that is not

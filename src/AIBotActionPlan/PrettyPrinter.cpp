@@ -24,7 +24,8 @@ void walk(const PrettyPrinter::Node* node, const std::function<void(const Pretty
 
 // "Trig " or "NoTr ", then "StrtT " or "StrtF ".
 std::string triggerMarks(bool triggered, BAPCondition* start, Bot* bot) {
-    return std::string(triggered ? "Trig " : "NoTr ") + (start != nullptr && start->evaluate(bot) ? "StrtT " : "StrtF ");
+    return std::string(triggered ? "Trig " : "NoTr ") +
+           (start != nullptr && start->evaluate(bot) ? "StrtT " : "StrtF ");
 }
 }  // namespace
 
@@ -84,7 +85,9 @@ void PrettyPrinter::prettyPrintScriptNode(Node* node) {
         if (const auto* branch = dynamic_cast<BAPFlowCIf*>(statement)) {
             node->text = typeName + "(If)";
             BAPStatement* taken = branch->getActiveStatement();
-            const auto mark = [&](BAPStatement* s) { return active && s != nullptr && s == taken ? PSIActive : PSINormal; };
+            const auto mark = [&](BAPStatement* s) {
+                return active && s != nullptr && s == taken ? PSIActive : PSINormal;
+            };
             prettyPrintScriptNode(child(node, branch->getTrueStatement(), below, mark(branch->getTrueStatement())));
             child(node, nullptr, node->depth, PSINormal)->text = typeName + "(Else)";
             prettyPrintScriptNode(child(node, branch->getFalseStatement(), below, mark(branch->getFalseStatement())));

@@ -89,8 +89,8 @@ std::string typeNameOf(Information* record) {
 
 }  // namespace
 
-BBAvoid::BBAvoid(unsigned char id, unsigned char priority, BBPAvoidCollision* generator,
-                 std::list<unsigned char> bits, UrgeCurve* curve, float* inhibitors)
+BBAvoid::BBAvoid(unsigned char id, unsigned char priority, BBPAvoidCollision* generator, std::list<unsigned char> bits,
+                 UrgeCurve* curve, float* inhibitors)
     : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors), mGenerator(generator) {
     allocateObjects();
     setAllBots(0.0f, true);
@@ -140,16 +140,17 @@ float BBAvoid::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     const unsigned int equipment = bot->getCurrentEquipment();
     Information* own = resolve(equipment);
     if (own == nullptr) {
-        reportAIAssertion(kAvoidPath, __LINE__, "pInfo",
-                          ("Bot " + std::to_string(bot->getBotId()) + " " + bot->getName() +
-                           " is deciding without any information.")
-                              .c_str());
+        reportAIAssertion(
+            kAvoidPath, __LINE__, "pInfo",
+            ("Bot " + std::to_string(bot->getBotId()) + " " + bot->getName() + " is deciding without any information.")
+                .c_str());
         return none(bot);
     }
     const unsigned int ownHandle = primaryHandle(own, equipment, bot->getSide());
     const IPIMobile* ownMobile = mobileOf(own);
     if (ownMobile == nullptr) {
-        reportAIAssertion(kAvoidPath, __LINE__, "pTempMobile != __null", (typeNameOf(own) + " lacks mobile plugin.").c_str());
+        reportAIAssertion(kAvoidPath, __LINE__, "pTempMobile != __null",
+                          (typeNameOf(own) + " lacks mobile plugin.").c_str());
         return none(bot);
     }
     const IPIPhysical* ownPhysical = physicalOf(own);
@@ -194,7 +195,8 @@ float BBAvoid::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
         const zarn::Vec3 otherCentre = sphereCentre(other, *physical);
         const zarn::Vec3 p(otherCentre.x - centre.x, otherCentre.y - centre.y, otherCentre.z - centre.z);
         const IPIMobile* otherMobile = mobileOf(other);
-        const zarn::Vec3 otherVelocity = otherMobile != nullptr ? otherMobile->getSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
+        const zarn::Vec3 otherVelocity =
+            otherMobile != nullptr ? otherMobile->getSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
         const float otherSpeed = length(otherVelocity);
         const zarn::Vec3 v(otherVelocity.x - ownVelocity.x, otherVelocity.y - ownVelocity.y,
                            otherVelocity.z - ownVelocity.z);
@@ -236,9 +238,9 @@ void BBAvoid::addSlowMovingPathfindingObstacle(Bot* bot, unsigned int handle) {
     Information* other = resolve(handle);
     const IPIPhysical* physical = physicalOf(other);
     if (physical == nullptr) return;
-    IAIInformationGrid* units =
-        IAIEnvironment::instance != nullptr ? IAIEnvironment::instance->getInformationGrid(bot->getSide(), true)
-                                            : nullptr;
+    IAIInformationGrid* units = IAIEnvironment::instance != nullptr
+                                    ? IAIEnvironment::instance->getInformationGrid(bot->getSide(), true)
+                                    : nullptr;
     if (units == nullptr) {
         reportAIAssertion(kAvoidPath, __LINE__, "infoGrid",
                           ("Grid missing for bot side: " + std::to_string(bot->getSide())).c_str());

@@ -121,8 +121,7 @@ Rater raterFor(Bot* bot, Information* current) {
 // of its own only to what its feet's map reaches or, without one, to what needs no path; a bot
 // with a map to a unit that is entered without path finding when the way 12 units behind the
 // unit's facing is clear, else to what is near or on its map.
-bool reachable(Information* candidate, const zarn::Pos3& at, float d2, int ownVehicleNumber,
-               int soldierVehicleNumber) {
+bool reachable(Information* candidate, const zarn::Pos3& at, float d2, int ownVehicleNumber, int soldierVehicleNumber) {
     const AIObject* object = candidate->getAIObject();
     const auto* unit = object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
     if (ownVehicleNumber == -1)
@@ -326,14 +325,16 @@ float BBChange::cheapUpdate(Bot* bot, float weight) {
         Information* feet = recordOf(soldier);
         const Rater rater = raterFor(bot, own);
         float current = own != nullptr ? kCurrentPlaceBonus * rater.score(own) : 0.0f;
-        if (own != nullptr && !isPrimary(own)) current *= modifyForDriver(recordOf(primaryHandleOf(own, bot->getSide())), false);
+        if (own != nullptr && !isPrimary(own))
+            current *= modifyForDriver(recordOf(primaryHandleOf(own, bot->getSide())), false);
         const float s = rater.score(feet);
         // Ties, and values that are no number, go to the soldier.
         if (!(current > s)) {
             setChangedTarget(bot, getObject(int(bot->getBotId())) != soldier);
             setObject(bot, soldier);
             generator->init(soldier, false, bot);
-            zarn::streamDebug() << "No calculation is done - Bail out: " << typeNameOf(own) << " - " << typeNameOf(feet);
+            zarn::streamDebug() << "No calculation is done - Bail out: " << typeNameOf(own) << " - "
+                                << typeNameOf(feet);
             const float urgency = DecleiningSlopeCurve::calculate(0.5f * over(s, current)) * weight * kUrgencyScale;
             setUrgency(bot, urgency);
             return urgency;

@@ -31,7 +31,7 @@ void BBChangeLandingCraft::score(Bot* bot, Scene& scene) {
     scene.best = scene.ownHandle;
     scene.bestValue = 0.0f;
     auto consider = [&](Information* place, unsigned int handle) {
-        const float factor = place == scene.own ? scene.factors.own
+        const float factor = place == scene.own        ? scene.factors.own
                              : place::isPrimary(place) ? scene.factors.primary
                                                        : kOtherSeat;
         const float v = value(bot, scene, place, factor) * scene.order;

@@ -17,8 +17,8 @@ const BBChangeInVehicle::FactorTable BBChangeTeleport::kFactors{
 void BBChangeTeleport::score(Bot* bot, Scene& scene) {
     // The vehicle is always the first best, whatever its value.
     const bool driving = scene.vehicle == scene.own;
-    scene.bestValue =
-        value(bot, scene, scene.vehicle, driving ? scene.factors.own : scene.factors.primary) * (driving ? 1.0f : scene.order);
+    scene.bestValue = value(bot, scene, scene.vehicle, driving ? scene.factors.own : scene.factors.primary) *
+                      (driving ? 1.0f : scene.order);
     scene.best = scene.vehicleHandle;
     if (driving) scene.ownValue = scene.bestValue;
     int iterator = scene.vehicle->getFirstSecondaryObjectIterator();
@@ -27,7 +27,8 @@ void BBChangeTeleport::score(Bot* bot, Scene& scene) {
         Information* seat = place::recordOf(handle);
         if (seat == nullptr) break;
         const bool own = seat == scene.own;
-        const float v = value(bot, scene, seat, own ? scene.factors.own : scene.factors.seat) * (own ? 1.0f : scene.order);
+        const float v =
+            value(bot, scene, seat, own ? scene.factors.own : scene.factors.seat) * (own ? 1.0f : scene.order);
         if (own) scene.ownValue = v;
         if (v > scene.bestValue) {
             scene.bestValue = v;

@@ -11,7 +11,8 @@ namespace vosk::qv::ai {
 
 class BBCombatMovement final : public BotBehaviour {
 public:
-    BBCombatMovement(unsigned char id, unsigned char priority, PlanGenerator* generator, std::list<unsigned char>& bits, UrgeCurve* curve, float* inhibitors)
+    BBCombatMovement(unsigned char id, unsigned char priority, PlanGenerator* generator, std::list<unsigned char>& bits,
+                     UrgeCurve* curve, float* inhibitors)
         : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors) {
         bits.clear();
         allocateObjects();

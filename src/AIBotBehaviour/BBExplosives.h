@@ -11,7 +11,8 @@ namespace vosk::qv::ai {
 
 class BBExplosives final : public BotBehaviour {
 public:
-    BBExplosives(unsigned char id, unsigned char priority, PlanGenerator* generator, UrgeCurve* curve, float* inhibitors)
+    BBExplosives(unsigned char id, unsigned char priority, PlanGenerator* generator, UrgeCurve* curve,
+                 float* inhibitors)
         : BotBehaviour(id, priority, generator, {}, curve, inhibitors) {
         allocateObjects();
     }

@@ -103,8 +103,7 @@ struct BBFire::Evaluation {
 
 BBFire::BBFire(unsigned char id, unsigned char priority, BBPFire* generator, std::list<unsigned char> bits,
                UrgeCurve* curve, float* inhibitors)
-    : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors),
-      mBooks(botCapacity()),
+    : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors), mBooks(botCapacity()),
       mRandom(kFireSeed),
       mSelectionCurve(std::make_unique<CustomCurve>(&CustomCurve::modifiedSoftStepFunc, 0.0f, 1.0f, 0.03f)) {
     allocateObjects();
@@ -189,7 +188,8 @@ float BBFire::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     AIObject* ownObject = e.own->getAIObject();
     InformationPlugIn* control = e.own->getPlugIn(IPTControlInfo);
     if (e.unit == nullptr || physical == nullptr || e.armament == nullptr || control == nullptr) {
-        zarn::Debug::constdebug(zarn::DTAssert, kFireSource, __LINE__, "botUnit && botPhysical && botArmament && botControl")
+        zarn::Debug::constdebug(zarn::DTAssert, kFireSource, __LINE__,
+                                "botUnit && botPhysical && botArmament && botControl")
             << "Bot equipment missing necessary plugins: " << (ownObject != nullptr ? ownObject->getAIName() : "")
             << " UnitType: " << static_cast<const void*>(e.unit);
         setObject(bot, kNoInformation);

@@ -79,7 +79,7 @@ Information* BBFire3d::primaryOf(Information& target, int side) const {
     AIObject* object = target.getAIObject();
     if (object == nullptr) return &target;
     AIObject* primary = object->getPrimaryObject();
-    Information* record = primary == object ? &target
+    Information* record = primary == object    ? &target
                           : primary != nullptr ? informationManager->getInformation(primary->getInformation(side))
                                                : nullptr;
     if (record == nullptr) reportAIAssertion(kFire3dSource, __LINE__, "objPrimInfo", "");
@@ -175,7 +175,8 @@ void BBFire3d::rateKnown(Bot* bot, Evaluation& e, unsigned int h) {
     const float attack = attackFactor(bot, h, e.now);
 
     zarn::Pos3 q = target->getPosition();
-    if (const auto* mobile = static_cast<const IPIMobile*>(primary->getPlugIn(IPTMobile))) mobile->getPositionEstimate(q);
+    if (const auto* mobile = static_cast<const IPIMobile*>(primary->getPlugIn(IPTMobile)))
+        mobile->getPositionEstimate(q);
     zarn::Vec3 towards;
     const float d = fire::distanceTowards(e.position, q, towards);
 

@@ -28,8 +28,7 @@ std::unique_ptr<T> member(Args&&... args) {
 
 BBFireArtilleryDriver::BBFireArtilleryDriver(unsigned char id, unsigned char priority, BBPFire* generator,
                                              std::list<unsigned char> bits, UrgeCurve* curve, float* inhibitors)
-    : BotBehaviour(id, priority, generator, bits, curve, inhibitors),
-      mUnarmed(member<BBFireUnarmed>(id, priority)),
+    : BotBehaviour(id, priority, generator, bits, curve, inhibitors), mUnarmed(member<BBFireUnarmed>(id, priority)),
       mLargeBore(member<BBFireLargeBore>(id, priority, generator, bits, curve, inhibitors, false)) {
     allocateObjects();
     setAllBots(0.0f, true);
@@ -59,7 +58,8 @@ float BBFireArtilleryDriver::calculateUrgency(Bot* bot, bool fullUpdate, float w
     const std::string typeName = object != nullptr ? object->getObjectTypeName() : std::string();
     int iterator = 0;
     AIObject* gun = object != nullptr ? object->getFirstSecondaryObject(iterator) : nullptr;
-    Information* gunPart = gun != nullptr ? informationManager->getInformation(gun->getInformation(bot->getSide())) : nullptr;
+    Information* gunPart =
+        gun != nullptr ? informationManager->getInformation(gun->getInformation(bot->getSide())) : nullptr;
     if (gunPart == nullptr) {
         zarn::Debug::constdebug(zarn::DTAssert, kDriverSource, __LINE__, "secondary != __null")
             << "No secondary object, " << typeName << " should not have BBFireArtilleryDriver.";

@@ -187,8 +187,7 @@ void BBFireLargeBore::rateSpotted(Bot* bot, Evaluation& e, Bot::SpottedObject& s
 // An enemy the side knows within 850 of the gun, spotted or not.
 void BBFireLargeBore::rateKnown(Bot* bot, Evaluation& e, unsigned int h) {
     Information* target = informationManager->getInformation(h);
-    if (target == nullptr || !isEnemy(bot, *target, e.side) || !isFightable(*target) || missedLately(h, e.now))
-        return;
+    if (target == nullptr || !isEnemy(bot, *target, e.side) || !isFightable(*target) || missedLately(h, e.now)) return;
     const float attack = attackFactor(bot, h, e.now);
     if (e.fixed() && e.control != nullptr) {
         zarn::Vec3 base;

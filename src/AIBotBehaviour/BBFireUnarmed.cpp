@@ -35,8 +35,7 @@ struct BBFireUnarmed::Evaluation {
 };
 
 BBFireUnarmed::BBFireUnarmed(unsigned char id, unsigned char priority)
-    : BotBehaviour(id, priority),
-      mShares(botCapacity(), 0.0f) {
+    : BotBehaviour(id, priority), mShares(botCapacity(), 0.0f) {
     allocateObjects();
 }
 

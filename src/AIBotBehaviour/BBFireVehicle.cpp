@@ -132,7 +132,7 @@ bool lineOfFireBlocked(Bot* bot, Information& own, Information& target, Informat
     }
     const std::vector<IAIObject*> ignore = {own.getAIObject(), target.getAIObject()};
     return IAIEnvironment::instance->collideLineWithWorld(zarn::Pos3(eye(3, 0), eye(3, 1), eye(3, 2)), to, ignore,
-                                                         lodFlag, 0.7f, true);
+                                                          lodFlag, 0.7f, true);
 }
 
 float distanceTowards(const zarn::Pos3& from, const zarn::Pos3& to, zarn::Vec3& direction) {
@@ -153,8 +153,7 @@ bool validPosition(int vehicleNumber, Information& target) {
 
 BBFireVehicle::BBFireVehicle(unsigned char id, unsigned char priority, BBPFire* generator,
                              std::list<unsigned char> bits, UrgeCurve* curve, float* inhibitors)
-    : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors),
-      mBooks(botCapacity()) {
+    : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors), mBooks(botCapacity()) {
     allocateObjects();
     setAllBots(0.0f, true);
     if (generator != nullptr) generator->setUrgencyGenerator(this);

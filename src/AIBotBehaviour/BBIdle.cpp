@@ -17,10 +17,10 @@ float BBIdle::calculateUrgency(Bot* bot, bool /*fullUpdate*/, float weight) {
         return 0.0f;
     }
     switch (idle->getType()) {
-    case 1: static_cast<BBPIdle2d*>(idle)->init(bot); break;
-    case 2: static_cast<BBPIdle3d*>(idle)->init(50.0f, bot); break;
-    case 3: static_cast<BBPIdleInfantery*>(idle)->init(bot); break;
-    default: reportAIAssertion("AIBotBehaviour/BBIdle", __LINE__, "false", "Unsupported BBPIdle!"); break;
+        case 1: static_cast<BBPIdle2d*>(idle)->init(bot); break;
+        case 2: static_cast<BBPIdle3d*>(idle)->init(50.0f, bot); break;
+        case 3: static_cast<BBPIdleInfantery*>(idle)->init(bot); break;
+        default: reportAIAssertion("AIBotBehaviour/BBIdle", __LINE__, "false", "Unsupported BBPIdle!"); break;
     }
     setUrgency(bot, weight);
     return weight;

@@ -11,11 +11,13 @@ namespace vosk::qv::ai {
 
 class BBIndirect final : public BotBehaviour {
 public:
-    BBIndirect(unsigned char id, unsigned char priority, PlanGenerator* generator, float* maximum, UrgeCurve* curve, float* inhibitors)
+    BBIndirect(unsigned char id, unsigned char priority, PlanGenerator* generator, float* maximum, UrgeCurve* curve,
+               float* inhibitors)
         : BotBehaviour(id, priority, generator, {}, curve, inhibitors), mMaximum(maximum) {
         allocateObjects();
     }
     float calculateUrgency(Bot* bot, bool fullUpdate, float weight) override;
+
 private:
     float* mMaximum;  // not owned
 };

@@ -42,7 +42,8 @@ BBMedicAssist::BBMedicAssist(unsigned char id, unsigned char priority, PlanGener
 }
 
 bool BBMedicAssist::isAplicable(Information* vehicle) {
-    const auto* armament = vehicle != nullptr ? static_cast<const IPIArmament*>(vehicle->getPlugIn(IPTArmament)) : nullptr;
+    const auto* armament =
+        vehicle != nullptr ? static_cast<const IPIArmament*>(vehicle->getPlugIn(IPTArmament)) : nullptr;
     if (armament == nullptr) return false;
     for (const Weapon* weapon : armament->getWeapons())
         if (isHealing(weapon)) return true;
@@ -134,8 +135,7 @@ float BBMedicAssist::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
         // At the medic's own place the value is infinite (a temperature of 0 there counts 0).
         const float den = SCurve::calculate(health) * support::distanceBetween(at, place);
         const float temperature = r->getTemperature();
-        float v = den > 0.0f ? temperature / den
-                             : (temperature > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
+        float v = den > 0.0f ? temperature / den : (temperature > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
         v = order.weigh(h, v);
         total += v;
         const float score = v * (r->isOfType(ITSoldier) ? soldierFactor : vehicleFactor);

@@ -27,8 +27,8 @@ float BBRepair::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
         const IPIPhysical* physical = support::physicalOf(*r);
         if (physical == nullptr || !(physical->getHealth() < 1.0f)) continue;
         const float distance = support::distanceBetween(own->getPosition(), r->getPosition());
-        const float v = order.weigh(
-            h, support::quotient(r->getTemperature(), SCurve::calculate(physical->getHealth()) * distance));
+        const float v =
+            order.weigh(h, support::quotient(r->getTemperature(), SCurve::calculate(physical->getHealth()) * distance));
         candidates.add(h, v);
     }
     if (candidates.found) setObject(bot, candidates.chosen);

@@ -19,7 +19,8 @@ float BBResupply::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     if (!fullUpdate) return getUrgency(bot);
     Information* own = support::equipmentOf(bot);
     std::vector<unsigned int> handles;
-    if (own != nullptr && IAIEnvironment::instance != nullptr) IAIEnvironment::instance->getSuppliesNRepairs(handles, bot);
+    if (own != nullptr && IAIEnvironment::instance != nullptr)
+        IAIEnvironment::instance->getSuppliesNRepairs(handles, bot);
     OrderWeighting order(bot, getId());
     support::Candidates candidates;
     for (unsigned int h : handles) {

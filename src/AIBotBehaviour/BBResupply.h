@@ -11,7 +11,8 @@ namespace vosk::qv::ai {
 
 class BBResupply final : public BotBehaviour {
 public:
-    BBResupply(unsigned char id, unsigned char priority, PlanGenerator* generator, std::list<unsigned char>& bits, UrgeCurve* curve, float* inhibitors)
+    BBResupply(unsigned char id, unsigned char priority, PlanGenerator* generator, std::list<unsigned char>& bits,
+               UrgeCurve* curve, float* inhibitors)
         : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors) {
         bits.clear();
         allocateObjects();

@@ -119,14 +119,14 @@ float BBRoam::calculateUrgency(Bot* bot, bool fullUpdate, float /*weight*/) {
     setObject(bot, target);
     setChangedTarget(bot, !roam->isInitiated(bot));
     switch (roam->getRoamType()) {
-    case 1: {
-        // Ground bots go to where the target is.
-        Information* aim = informationManager->getInformation(target);
-        static_cast<BBPRoam2d*>(roam)->init(bot, aim != nullptr ? aim->getPosition() : position);
-        break;
-    }
-    case 2: static_cast<BBPRoam3d*>(roam)->init(target, bot); break;
-    default: reportAIAssertion("AIBotBehaviour/BBRoam", __LINE__, "false", "Unsupported BBPRoam!"); break;
+        case 1: {
+            // Ground bots go to where the target is.
+            Information* aim = informationManager->getInformation(target);
+            static_cast<BBPRoam2d*>(roam)->init(bot, aim != nullptr ? aim->getPosition() : position);
+            break;
+        }
+        case 2: static_cast<BBPRoam3d*>(roam)->init(target, bot); break;
+        default: reportAIAssertion("AIBotBehaviour/BBRoam", __LINE__, "false", "Unsupported BBPRoam!"); break;
     }
     setUrgency(bot, kRoamUrgency);
     return kRoamUrgency;

@@ -79,7 +79,8 @@ struct QuadrantThreats {
 // control information; null, with the fault reported, otherwise.
 Information* scoutingRecord(Bot* bot) {
     if (bot->getBotType() != 0) {
-        reportAIAssertion(kScoutPath, __LINE__, "bot->getBotType() == Bot::BotMain", "Bot has not BotMain.h implementation");
+        reportAIAssertion(kScoutPath, __LINE__, "bot->getBotType() == Bot::BotMain",
+                          "Bot has not BotMain.h implementation");
         return nullptr;
     }
     Information* own = takecover::record(bot->getCurrentEquipment());
@@ -164,8 +165,8 @@ void rateQuadrants(Bot* bot, const zarn::Pos3& p, bool antiAir, int type, float 
         remembered.insert(h);
         const zarn::Pos3 at = enemy->getPosition();
         const zarn::Vec3 d = at - p;
-        const float v = takecover::battleStrength(*enemy, type) / (std::sqrt(d.dot(d)) * 0.01f + 1.0f) *
-                        (now - sighting->lostTime);
+        const float v =
+            takecover::battleStrength(*enemy, type) / (std::sqrt(d.dot(d)) * 0.01f + 1.0f) * (now - sighting->lostTime);
         sources(at, v, asEnemy(h));
     }
     // The attackers.
@@ -241,10 +242,8 @@ zarn::Vec3 scoutDirection(Bot* bot, Information* own, const zarn::Pos3& p, int q
 BBScout::BBScout(unsigned char id, unsigned char priority, BBPScout* generator, std::list<unsigned char> bits,
                  UrgeCurve* curve, float* inhibitors)
     : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors),
-      mScoutNeed(size_t(botCount()), kStartNeed),
-      mLastCalculation(size_t(botCount()), 0.0f),
-      mWatchTime(size_t(botCount()), 0.0f),
-      mLastQuadrant(size_t(botCount()), -1),
+      mScoutNeed(size_t(botCount()), kStartNeed), mLastCalculation(size_t(botCount()), 0.0f),
+      mWatchTime(size_t(botCount()), 0.0f), mLastQuadrant(size_t(botCount()), -1),
       mMarkers(size_t(botCount()), nullptr) {
     allocateObjects();
     setAllBots(0.0f, true);
@@ -324,9 +323,12 @@ float BBScout::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
 
     // How much the unwatched time counts in the bot's plan.
     float inertiaFactor = kInertiaFactor;
-    if (auto* wrapper = dynamic_cast<BAPInfoWrapper*>(bot->getPlan()); wrapper != nullptr && wrapper->getId() == kInfoWrapper) {
-        if (wrapper->getInfoType() == kFirePlan) inertiaFactor = 0.0f;
-        else if (wrapper->getInfoType() == kTakeCoverPlan) inertiaFactor = kInertiaFactorInCover;
+    if (auto* wrapper = dynamic_cast<BAPInfoWrapper*>(bot->getPlan());
+        wrapper != nullptr && wrapper->getId() == kInfoWrapper) {
+        if (wrapper->getInfoType() == kFirePlan)
+            inertiaFactor = 0.0f;
+        else if (wrapper->getInfoType() == kTakeCoverPlan)
+            inertiaFactor = kInertiaFactorInCover;
     }
     // The time on the quadrant.
     if (hasChangedTarget(bot))

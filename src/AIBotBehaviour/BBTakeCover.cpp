@@ -180,8 +180,7 @@ float BBTakeCover::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
 
     // Where the danger is, and the sector object it is in.
     Information* dangerSector = nullptr;
-    if (danger->isInformation())
-        dangerSector = takecover::sectorOf(static_cast<InfoDanger*>(danger)->resolve());
+    if (danger->isInformation()) dangerSector = takecover::sectorOf(static_cast<InfoDanger*>(danger)->resolve());
     zarn::Pos3 dangerAt;
     if (!danger->getPosition(dangerAt)) return standDown(bot, previous);
 

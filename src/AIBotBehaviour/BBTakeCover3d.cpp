@@ -13,7 +13,8 @@ namespace {
 constexpr const char* kAircraftCoverPath = "AIBotBehaviour/BBTakeCover3d";
 
 void checkSum(float sum) {
-    if (!(sum >= 0.0f)) reportAIAssertion(kAircraftCoverPath, __LINE__, "fUrgSum >= 0.f", "Negative urgency not alowed.");
+    if (!(sum >= 0.0f))
+        reportAIAssertion(kAircraftCoverPath, __LINE__, "fUrgSum >= 0.f", "Negative urgency not alowed.");
 }
 }  // namespace
 

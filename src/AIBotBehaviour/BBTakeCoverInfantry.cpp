@@ -42,7 +42,9 @@ AIStrategicArea* strategicObject(int index) {
     return areas != nullptr ? areas->getStrategicArea(index) : nullptr;
 }
 
-ISAI* commanderOf(Bot* bot) { return IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr; }
+ISAI* commanderOf(Bot* bot) {
+    return IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr;
+}
 
 // The reach of the last weapon the record's object fired; 0 when it fired none.
 bool weaponRange(const Information& record, float& range) {
@@ -155,7 +157,8 @@ void rateInfantryDangers(Bot* bot, BotBehaviour* behaviour, const zarn::Pos3& p,
         const unsigned int h = sighting->getHandle();
         Information* enemy = takecover::record(h);
         if (enemy == nullptr || enemy->getSide() == side) continue;
-        if (const auto* unit = static_cast<const IPIUnit*>(enemy->getPlugIn(IPTUnit)); unit != nullptr && !unit->isOccupied())
+        if (const auto* unit = static_cast<const IPIUnit*>(enemy->getPlugIn(IPTUnit));
+            unit != nullptr && !unit->isOccupied())
             continue;
         const zarn::Pos3 q = enemy->getPosition();
         const zarn::Vec3 d = p - q;
@@ -185,11 +188,8 @@ void rateInfantryDangers(Bot* bot, BotBehaviour* behaviour, const zarn::Pos3& p,
 
 BBTakeCoverInfantry::BBTakeCoverInfantry(unsigned char id, unsigned char priority, BBPTakeCoverInfantry* generator,
                                          std::list<unsigned char> bits, UrgeCurve* curve, float* inhibitors)
-    : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors),
-      mDangers(size_t(botCount()), nullptr),
-      mCount(botCount()),
-      mFireDangers(size_t(botCount())),
-      mInfoDangers(size_t(botCount())),
+    : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors), mDangers(size_t(botCount()), nullptr),
+      mCount(botCount()), mFireDangers(size_t(botCount())), mInfoDangers(size_t(botCount())),
       mUnassignedReported(size_t(botCount()), false) {
     allocateObjects();
     setAllBots(0.0f, true);
@@ -230,17 +230,17 @@ bool BBTakeCoverInfantry::getDangerPositionFromSAI(Bot* bot, zarn::Pos2& out) {
         return a.getStatus(side) == StatusMap::Hostile || a.getStatus(side) == StatusMap::Neutral;
     };
     switch (area->getStatus(side)) {
-    case StatusMap::Hostile:
-    case StatusMap::Neutral: out = zarn::Pos2(area->getPosition().x, area->getPosition().z); return true;
-    case StatusMap::Unknown: return false;
-    case StatusMap::Owned:
-        for (const AIStrategicObject* neighbour : area->getNeighbours()) {
-            if (neighbour != nullptr && dangerous(*neighbour)) {
-                out = neighbour->getPosition(side);
-                return true;
+        case StatusMap::Hostile:
+        case StatusMap::Neutral: out = zarn::Pos2(area->getPosition().x, area->getPosition().z); return true;
+        case StatusMap::Unknown: return false;
+        case StatusMap::Owned:
+            for (const AIStrategicObject* neighbour : area->getNeighbours()) {
+                if (neighbour != nullptr && dangerous(*neighbour)) {
+                    out = neighbour->getPosition(side);
+                    return true;
+                }
             }
-        }
-        return false;
+            return false;
     }
     reportAIAssertion(kInfantryCoverPath, __LINE__, "false",
                       ("Unexpected StatusMap::Status " + std::to_string(int(area->getStatus(side)))).c_str());
@@ -269,7 +269,8 @@ bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Inf
 
     // The area the commander has ordered the bot to.
     ISAI* commander = commanderOf(bot);
-    AIStrategicArea* ordered = commander != nullptr ? strategicObject(commander->getBotOrderedPos(int(bot->getBotId()))) : nullptr;
+    AIStrategicArea* ordered =
+        commander != nullptr ? strategicObject(commander->getBotOrderedPos(int(bot->getBotId()))) : nullptr;
     const float orderFactor = bot->getMemory() != nullptr ? bot->getMemory()->getUrgencyFactor() : 1.0f;
 
     // The covers the environment offers the bot.
@@ -293,7 +294,8 @@ bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Inf
             continue;
         }
         if (coverPlugIn == nullptr) {
-            const std::string text = "Object " + (coverObject != nullptr ? coverObject->getObjectTypeName() : std::string()) +
+            const std::string text = "Object " +
+                                     (coverObject != nullptr ? coverObject->getObjectTypeName() : std::string()) +
                                      " has no Cover plugin.";
             reportAIAssertion(kInfantryCoverPath, __LINE__, "cover", text.c_str());
             continue;
@@ -312,7 +314,8 @@ bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Inf
         const zarn::Mat4& frame = cover->getTransformation();
         for (unsigned portal = 0; portal < portals && !found; ++portal) {
             const zarn::Vec3 centre = zarn::pointOutOfRigid(frame, coverPlugIn->getPortalCenter(portal));
-            const zarn::Vec3 inward = zarn::Vec3(0.0f, 0.0f, 0.0f) - zarn::rotateOutOfRigid(frame, coverPlugIn->getPortalNormal(portal));
+            const zarn::Vec3 inward =
+                zarn::Vec3(0.0f, 0.0f, 0.0f) - zarn::rotateOutOfRigid(frame, coverPlugIn->getPortalNormal(portal));
             const zarn::Vec2 n = zarn::normalisedXZ(inward.x, inward.z);
             const zarn::Pos2 from(centre.x + 0.5f * n.x, centre.z + 0.5f * n.y);
             const zarn::Pos2 to(centre.x + 2.0f * n.x, centre.z + 2.0f * n.y);
@@ -506,7 +509,8 @@ float BBTakeCoverInfantry::calculateUrgency(Bot* bot, bool fullUpdate, float wei
     const zarn::Vec3 toDanger = dangerAt - p;
     const float d = std::clamp(std::sqrt(toDanger.dot(toDanger)), 2.0f, 100.0f);
     const float s = takecover::radio(menu::RMLocalTakeCover, bot);
-    float urgency = DecleiningSlopeCurve::calculate(total) * DecleiningSlopeCurve::calculate(d * 0.01f) * weight * (1.0f + s);
+    float urgency =
+        DecleiningSlopeCurve::calculate(total) * DecleiningSlopeCurve::calculate(d * 0.01f) * weight * (1.0f + s);
     if (ownSector != nullptr) urgency *= 0.5f;
     setUrgency(bot, urgency);
     return urgency;

@@ -25,16 +25,9 @@ float UCXInverse::calculate(float x) { return notNegative(mA / (mC * x + mB) + m
 
 BotBehaviour::BotBehaviour(unsigned char id, unsigned char priority, PlanGenerator* generator,
                            std::list<unsigned char> bits, UrgeCurve* curve, float* inhibitors)
-    : mId(id),
-      mPriority(priority),
-      mSlots("behaviour", id),
-      mpGenerator(generator),
-      mBits(std::move(bits)),
-      mUrgencies(mSlots.table(0.0f)),
-      mpInhibitors(inhibitors),
-      mTargetChanged(mSlots.table(true)),
-      mActiveUrgencies(mSlots.table(0.00001f)),
-      mpCurve(curve) {}
+    : mId(id), mPriority(priority), mSlots("behaviour", id), mpGenerator(generator), mBits(std::move(bits)),
+      mUrgencies(mSlots.table(0.0f)), mpInhibitors(inhibitors), mTargetChanged(mSlots.table(true)),
+      mActiveUrgencies(mSlots.table(0.00001f)), mpCurve(curve) {}
 
 BotBehaviour::~BotBehaviour() { delete mpGenerator; }
 

@@ -21,13 +21,25 @@ const zarn::Vec3 kSouthEast(kDiagonal, 0.0f, -kDiagonal);
 
 // The centres of the quadrants.
 const zarn::Vec3 kCentres[8] = {
-    {0.0f, 0.0f, 1.0f},        {0.0f, 0.0f, -1.0f},        {1.0f, 0.0f, 0.0f},       {-1.0f, 0.0f, 0.0f},
-    {kDiagonal, 0.0f, kDiagonal}, {-kDiagonal, 0.0f, -kDiagonal}, {kDiagonal, 0.0f, -kDiagonal}, {-kDiagonal, 0.0f, kDiagonal},
+    {0.0f, 0.0f, 1.0f},
+    {0.0f, 0.0f, -1.0f},
+    {1.0f, 0.0f, 0.0f},
+    {-1.0f, 0.0f, 0.0f},
+    {kDiagonal, 0.0f, kDiagonal},
+    {-kDiagonal, 0.0f, -kDiagonal},
+    {kDiagonal, 0.0f, -kDiagonal},
+    {-kDiagonal, 0.0f, kDiagonal},
 };
 // What the up axis turns into each quadrant's centre: up x base.
 const zarn::Vec3 kBases[8] = {
-    {-1.0f, 0.0f, 0.0f},        {1.0f, 0.0f, 0.0f},         {0.0f, 0.0f, 1.0f},        {0.0f, 0.0f, -1.0f},
-    {-kDiagonal, 0.0f, kDiagonal}, {kDiagonal, 0.0f, -kDiagonal}, {kDiagonal, 0.0f, kDiagonal}, {-kDiagonal, 0.0f, -kDiagonal},
+    {-1.0f, 0.0f, 0.0f},
+    {1.0f, 0.0f, 0.0f},
+    {0.0f, 0.0f, 1.0f},
+    {0.0f, 0.0f, -1.0f},
+    {-kDiagonal, 0.0f, kDiagonal},
+    {kDiagonal, 0.0f, -kDiagonal},
+    {kDiagonal, 0.0f, kDiagonal},
+    {-kDiagonal, 0.0f, -kDiagonal},
 };
 constexpr unsigned int kSensing[8] = {0, 2, 1, 3, 4, 6, 5, 7};
 

@@ -68,8 +68,7 @@ float BBMoveTo::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
 }
 
 BBMoveToFixed::BBMoveToFixed(unsigned char id, unsigned char priority)
-    : BotBehaviour(id, priority),
-      mFixedUrgency(botCapacity(), 0.0f) {}
+    : BotBehaviour(id, priority), mFixedUrgency(botCapacity(), 0.0f) {}
 
 float BBMoveToFixed::getFixedUrgency(Bot* bot) const {
     const int i = bot != nullptr ? slot(bot) : -1;

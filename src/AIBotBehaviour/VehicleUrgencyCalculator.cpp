@@ -102,7 +102,8 @@ float moveUrgency(Information* place, int side, int botIndex, bool enter, Inform
             return 0.0f;
         }
         if (!unit->isOccupied()) return 0.0f;
-        Bot* driver = IBotManager::instance != nullptr ? IBotManager::instance->getBot(vehicle->getAIObject()) : nullptr;
+        Bot* driver =
+            IBotManager::instance != nullptr ? IBotManager::instance->getBot(vehicle->getAIObject()) : nullptr;
         // Without a commander neither bot has an ordered position: they are the same.
         if (const ISAI* commander = driver != nullptr ? commanderOf(side) : nullptr)
             if (commander->getBotOrderedPos(botIndex) != commander->getBotOrderedPos(int(driver->getBotId())))
@@ -112,7 +113,8 @@ float moveUrgency(Information* place, int side, int botIndex, bool enter, Inform
     }
     const AIObject* object = vehicle->getAIObject();
     const AIObjectPlugIn* mobile = object != nullptr ? object->getPlugIn(AOKMobile) : nullptr;
-    const auto* mobileTemplate = mobile != nullptr ? dynamic_cast<const AITemplateMobile*>(mobile->getTemplate()) : nullptr;
+    const auto* mobileTemplate =
+        mobile != nullptr ? dynamic_cast<const AITemplateMobile*>(mobile->getTemplate()) : nullptr;
     if (mobileTemplate == nullptr) {
         report(__LINE__, "pObjMobile", "Mobile plugin missing: " + typeNameOf(vehicle));
         return 0.0f;
@@ -237,8 +239,8 @@ float fireStrength(Bot* bot, Information* place, int side, const float* enemyStr
             if (!mobile) {
                 const zarn::Pos3& from = place->getPosition();
                 const zarn::Pos3& to = enemy->getPosition();
-                aimed = control != nullptr &&
-                        control->validateCameraDirection(normalised(zarn::Vec3(to.x - from.x, to.y - from.y, to.z - from.z)));
+                aimed = control != nullptr && control->validateCameraDirection(
+                                                  normalised(zarn::Vec3(to.x - from.x, to.y - from.y, to.z - from.z)));
                 if (aimed) stationary = false;
             }
             const int t = enemyPhysical->getStrengthType();
@@ -257,7 +259,8 @@ float fireStrength(Bot* bot, Information* place, int side, const float* enemyStr
     } else if (!mobile) {
         if (!hasPlugIn(place, IPTArmament)) return 0.0f;
         std::vector<unsigned int> inRange;
-        if (IAIEnvironment::instance != nullptr) IAIEnvironment::instance->getEnemyObjects(inRange, bot, weaponRange(place));
+        if (IAIEnvironment::instance != nullptr)
+            IAIEnvironment::instance->getEnemyObjects(inRange, bot, weaponRange(place));
         if (inRange.empty()) {
             if (watchesUnownedNeighbour(bot, side, control)) return kFixedGunWatch;
         }

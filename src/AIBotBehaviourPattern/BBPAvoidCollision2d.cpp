@@ -37,7 +37,8 @@ BotScript* BBPAvoidCollision2d::createPlan(Bot* bot) {
     freshStart(bot);
 
     Information* threat = recordOf(getThreat(bot));
-    const auto* threatMobile = threat != nullptr ? static_cast<const IPIMobile*>(threat->getPlugIn(IPTMobile)) : nullptr;
+    const auto* threatMobile =
+        threat != nullptr ? static_cast<const IPIMobile*>(threat->getPlugIn(IPTMobile)) : nullptr;
     if (threatMobile == nullptr) return nullptr;
     const float t = getContactTime(bot);
 
@@ -96,8 +97,8 @@ BotScript* BBPAvoidCollision2d::createPlan(Bot* bot) {
     if (stop != nullptr && late != nullptr && there != nullptr) {
         stop->addCondition(late);
         stop->addCondition(there);
-        swerve = new (std::nothrow)
-            BAPAMoveToDirect(bot, target, speed, speed, stop, driveControlsOf(own), getId(), true);
+        swerve =
+            new (std::nothrow) BAPAMoveToDirect(bot, target, speed, speed, stop, driveControlsOf(own), getId(), true);
     }
     if (swerve == nullptr) {
         allocationFailed();

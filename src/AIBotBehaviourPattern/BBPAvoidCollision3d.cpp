@@ -32,7 +32,8 @@ BotScript* BBPAvoidCollision3d::createPlan(Bot* bot) {
     Information* own = vehicleOf(bot);
     Information* threat = informationManager != nullptr ? informationManager->getInformation(getThreat(bot)) : nullptr;
     const auto* ownMobile = own != nullptr ? static_cast<const IPIMobile*>(own->getPlugIn(IPTMobile)) : nullptr;
-    const auto* threatMobile = threat != nullptr ? static_cast<const IPIMobile*>(threat->getPlugIn(IPTMobile)) : nullptr;
+    const auto* threatMobile =
+        threat != nullptr ? static_cast<const IPIMobile*>(threat->getPlugIn(IPTMobile)) : nullptr;
     // Without both of them and their motion there is nothing to turn away from.
     if (ownMobile == nullptr || threatMobile == nullptr) return nullptr;
     const float t = getContactTime(bot);
@@ -41,9 +42,9 @@ BotScript* BBPAvoidCollision3d::createPlan(Bot* bot) {
     const zarn::Vec3 ownSpeed = ownMobile->getSpeed();
     const zarn::Vec3 threatSpeed = threatMobile->getSpeed();
     const zarn::Vec2 toThreat(threat->getPosition().x - at.x, threat->getPosition().z - at.z);
-    const avoid_plans::Turn turn = avoid_plans::turnAway(
-        zarn::Vec2(ownSpeed.x, ownSpeed.z), avoid_plans::normalised(zarn::Vec2(threatSpeed.x, threatSpeed.z)),
-        toThreat);
+    const avoid_plans::Turn turn =
+        avoid_plans::turnAway(zarn::Vec2(ownSpeed.x, ownSpeed.z),
+                              avoid_plans::normalised(zarn::Vec2(threatSpeed.x, threatSpeed.z)), toThreat);
 
     const float ownAltitude = altitudeOf(own);
     const float height = altitudeOf(threat) < ownAltitude ? ownAltitude + 2.0f * t : ownAltitude - 2.0f * t;
@@ -56,9 +57,9 @@ BotScript* BBPAvoidCollision3d::createPlan(Bot* bot) {
     if (late != nullptr) either.push_back(late);
     if (there != nullptr) either.push_back(there);
     auto* stop = new (std::nothrow) BAPConOr(either);
-    BAPStatement* fly = stop != nullptr ? new (std::nothrow) BAPAMoveTo3d(bot, target, target, speed, speed, stop,
-                                                                          driveControlsOf(own), kEvasiveMinAltitude,
-                                                                          getId())
+    BAPStatement* fly = stop != nullptr ? new (std::nothrow)
+                                              BAPAMoveTo3d(bot, target, target, speed, speed, stop,
+                                                           driveControlsOf(own), kEvasiveMinAltitude, getId())
                                         : nullptr;
     if (fly == nullptr) {
         allocationFailed();

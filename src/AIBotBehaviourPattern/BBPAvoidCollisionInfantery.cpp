@@ -130,8 +130,9 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
     steps.push_back(nodes.make<BAPASoldierPose>(SPStanding, nodes.make<BAPConTrue>(), id));
     const float q = 2.0f * ownPhysical->getRadius();
     const auto* threatPhysical = static_cast<const IPIPhysical*>(threat->getPlugIn(IPTPhysical));
-    const zarn::Vec2 away = turnedFarEnough(
-        turnOffThePath(turn, threatDirection, toThreat), ownPhysical->getRadius() + (threatPhysical != nullptr ? threatPhysical->getRadius() : 0.0f));
+    const zarn::Vec2 away =
+        turnedFarEnough(turnOffThePath(turn, threatDirection, toThreat),
+                        ownPhysical->getRadius() + (threatPhysical != nullptr ? threatPhysical->getRadius() : 0.0f));
     const zarn::Pos2 turned(pb.x + away.x, pb.y + away.y);
     zarn::Pos3 goal;
     WaypointList* list = bot->getWaypoints();

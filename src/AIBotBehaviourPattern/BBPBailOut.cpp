@@ -15,7 +15,8 @@ BotScript* BBPBailOut::createPlan(Bot* bot) {
     // A valid plan of this generator goes on; a valid foreign one goes. An invalidated plan is left
     // to the decision making.
     if (bot->hasPlan()) {
-        if (BotScript* running = bot->getPlan(); running != nullptr && running->getCreatorId() == getId()) return running;
+        if (BotScript* running = bot->getPlan(); running != nullptr && running->getCreatorId() == getId())
+            return running;
         destroyPlan(bot);
     }
     freshContext(bot);

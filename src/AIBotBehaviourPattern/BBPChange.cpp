@@ -248,9 +248,9 @@ BAPStatement* BBPChange::walkAndEnter(Bot* bot, Information* equipment, Informat
         auto taken = takenCondition(handle);
         auto repath = make<BAPConObjectMoved>(handle, kWalkRepath);
         if (!taken || !repath) return nullptr;
-        auto move = make<BAPAMoveToObjectFinding>(bot, handle, kHalfRadius, speed, 0.5f * speed,
-                                                     taken.as<BAPCondition>(), drive, id, false,
-                                                     repath.as<BAPCondition>(), 0.0f);
+        auto move =
+            make<BAPAMoveToObjectFinding>(bot, handle, kHalfRadius, speed, 0.5f * speed, taken.as<BAPCondition>(),
+                                          drive, id, false, repath.as<BAPCondition>(), 0.0f);
         if (!move) return nullptr;
         taken.release<BAPCondition>();
         repath.release<BAPCondition>();
@@ -261,7 +261,7 @@ BAPStatement* BBPChange::walkAndEnter(Bot* bot, Information* equipment, Informat
         auto taken = takenCondition(handle);
         if (!taken) return nullptr;
         auto move = make<BAPAMoveToFinding>(bot, behind, speed, 0.75f * speed, taken.as<BAPCondition>(), drive, id,
-                                               false, 0.5f);
+                                            false, 0.5f);
         if (!move) return nullptr;
         taken.release<BAPCondition>();
         if (!fill(walk, move)) return nullptr;
@@ -280,8 +280,7 @@ BAPStatement* BBPChange::walkAndEnter(Bot* bot, Information* equipment, Informat
     }
     auto stop = make<BAPConObjectOccupied>(handle);
     if (!stop) return nullptr;
-    auto enter =
-        make<BAPATrigger>(zarn::io::PIUse, press.as<BAPCondition>(), stop.as<BAPCondition>(), kUseMask, id);
+    auto enter = make<BAPATrigger>(zarn::io::PIUse, press.as<BAPCondition>(), stop.as<BAPCondition>(), kUseMask, id);
     if (!enter) return nullptr;
     press.release<BAPCondition>();
     stop.release<BAPCondition>();
@@ -332,8 +331,8 @@ BAPStatement* BBPChange::driveAndLeave(Bot* bot, Information* equipment, Informa
         if (!both || !behindTest) return nullptr;
         both.as<BAPConAnd>()->addCondition(reached.release<BAPCondition>());
         both.as<BAPConAnd>()->addCondition(behindTest.release<BAPCondition>());
-        move = make<BAPAMoveToFinding>(bot, behind, speed, 0.75f * speed, both.as<BAPCondition>(), drive, id, false,
-                                       0.0f);
+        move =
+            make<BAPAMoveToFinding>(bot, behind, speed, 0.75f * speed, both.as<BAPCondition>(), drive, id, false, 0.0f);
         if (move) both.release<BAPCondition>();
     }
     if (!move) return nullptr;

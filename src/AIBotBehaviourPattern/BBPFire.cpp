@@ -92,8 +92,8 @@ bool BBPFire::openChooseWeapon(Bot* bot, Opening& opening, const IPIArmament* ar
     const auto between = opening.target->getPosition() - opening.equipment->getPosition();
     // A target without a physical record has no strength type: no weapon is strong against it.
     opening.weapon = choseWeapon(armament != nullptr ? armament->getWeapons() : none, getPreferredWeapon(bot),
-                                 between.getMagnitude(), physical != nullptr ? physical->getStrengthType() : CSTNumberOfTypes,
-                                 false, false);
+                                 between.getMagnitude(),
+                                 physical != nullptr ? physical->getStrengthType() : CSTNumberOfTypes, false, false);
     if (opening.weapon >= 0) return true;
     zarn::streamDebug() << "No adequate weapon!";
     if (AIObject* object = opening.equipment->getAIObject()) object->update();

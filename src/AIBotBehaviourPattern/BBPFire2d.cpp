@@ -81,9 +81,9 @@ BotScript* BBPFire2d::createPlan(Bot* bot) {
     AIObject* seat = equipment->getAIObject();
     AITemplate* seatTemplate = seat != nullptr ? seat->getTemplate() : nullptr;
     // The plug-in of the control-information kind is a control-information template.
-    const auto* control =
-        seatTemplate != nullptr ? static_cast<const AITemplateControlInfo*>(seatTemplate->getPlugIn(AOKControlInfo))
-                                : nullptr;
+    const auto* control = seatTemplate != nullptr
+                              ? static_cast<const AITemplateControlInfo*>(seatTemplate->getPlugIn(AOKControlInfo))
+                              : nullptr;
     auto* armament = static_cast<IPIArmament*>(equipment->getPlugIn(IPTArmament));
     const auto* physical = static_cast<const IPIPhysical*>(targetInfo->getPlugIn(IPTPhysical));
     if (control == nullptr || armament == nullptr || physical == nullptr ||
@@ -137,9 +137,9 @@ BotScript* BBPFire2d::createPlan(Bot* bot) {
         // Reported once per weapon template, not at every decision.
         if (std::find(mReportedInputs.begin(), mReportedInputs.end(), &weaponTemplate) == mReportedInputs.end()) {
             mReportedInputs.push_back(&weaponTemplate);
-            zarn::streamWarning() << "Weapon '" << weaponName(*weapon) << "' has fire input " << weaponTemplate.weaponFire
-                                  << " and activation input " << weaponTemplate.weaponActivate
-                                  << ", not both player inputs: it is not fired";
+            zarn::streamWarning() << "Weapon '" << weaponName(*weapon) << "' has fire input "
+                                  << weaponTemplate.weaponFire << " and activation input "
+                                  << weaponTemplate.weaponActivate << ", not both player inputs: it is not fired";
         }
         return nullptr;
     }
@@ -174,8 +174,9 @@ BotScript* BBPFire2d::createPlan(Bot* bot) {
         }
         body = approach;
     } else {
-        const Engagement e{target,   index,           weapon,    targetInfo,      distance, driveMask, aimMask,
-                           lookMask, isLargeBore(bot), fireInput, activationInput, vWeapon,  vTarget};
+        const Engagement e{target,          index,   weapon,   targetInfo,       distance,
+                           driveMask,       aimMask, lookMask, isLargeBore(bot), fireInput,
+                           activationInput, vWeapon, vTarget};
         body = engagementPlan(bot, e);
     }
     if (body == nullptr) return nullptr;

@@ -31,9 +31,9 @@ BAPStatement* moveTowardsTarget(Bot* bot, const GroundApproach& a) {
         auto* stop = new (std::nothrow) BAPConFalse();
         auto* moved = new (std::nothrow) BAPConObjectMoved(a.target, 10.0f);
         if (stop != nullptr && moved != nullptr)
-            move = new (std::nothrow) BAPAMoveToObjectFinding(bot, a.target, approachStopDistance(a.distance, a.maxRange),
-                                                              speed, speed, stop, a.driveControls, a.id, false, moved,
-                                                              0.0f);
+            move = new (std::nothrow)
+                BAPAMoveToObjectFinding(bot, a.target, approachStopDistance(a.distance, a.maxRange), speed, speed, stop,
+                                        a.driveControls, a.id, false, moved, 0.0f);
         if (move == nullptr) {
             delete stop;
             delete moved;
@@ -45,9 +45,9 @@ BAPStatement* moveTowardsTarget(Bot* bot, const GroundApproach& a) {
             paths->traceValidPoint(vehicle, goal, zarn::pos3ToPos2XZ(a.equipment->getPosition()), point);
         auto* stop = new (std::nothrow) BAPConFalse();
         if (stop != nullptr)
-            move = new (std::nothrow) BAPAMoveToFinding(bot, zarn::pos2ToPos3XZ(point), speed, speed, stop,
-                                                        a.driveControls, a.id, false,
-                                                        a.minRange + 0.1f * (a.maxRange - a.minRange));
+            move = new (std::nothrow)
+                BAPAMoveToFinding(bot, zarn::pos2ToPos3XZ(point), speed, speed, stop, a.driveControls, a.id, false,
+                                  a.minRange + 0.1f * (a.maxRange - a.minRange));
         if (move == nullptr) delete stop;
     }
     if (move == nullptr) zarn::streamError() << "AI::Allocation failed";

@@ -22,8 +22,8 @@ struct GroundApproach {
     unsigned int target = 0;
     Information* equipment = nullptr;
     Information* targetInfo = nullptr;
-    float distance = 0.0f;   // from the vehicle to the target
-    float minRange = 0.0f;   // the chosen weapon's
+    float distance = 0.0f;  // from the vehicle to the target
+    float minRange = 0.0f;  // the chosen weapon's
     float maxRange = 0.0f;
     unsigned long long driveControls = 0;
     int id = 0;

@@ -55,16 +55,17 @@ BotScript* BBPFire2dDriver::createPlan(Bot* bot) {
     Information* gunInfo = gunPosition != nullptr && informationManager != nullptr
                                ? informationManager->getInformation(gunPosition->getInformation(bot->getSide()))
                                : nullptr;
-    const auto* armament = gunInfo != nullptr ? static_cast<const IPIArmament*>(gunInfo->getPlugIn(IPTArmament)) : nullptr;
+    const auto* armament =
+        gunInfo != nullptr ? static_cast<const IPIArmament*>(gunInfo->getPlugIn(IPTArmament)) : nullptr;
     AITemplate* vehicleTemplate = vehicle != nullptr ? vehicle->getTemplate() : nullptr;
-    const auto* mobile =
-        vehicleTemplate != nullptr ? static_cast<const AITemplateMobile*>(vehicleTemplate->getPlugIn(AOKMobile)) : nullptr;
+    const auto* mobile = vehicleTemplate != nullptr
+                             ? static_cast<const AITemplateMobile*>(vehicleTemplate->getPlugIn(AOKMobile))
+                             : nullptr;
     // The plug-in of the control-information kind is a control-information template.
-    const auto* control =
-        vehicleTemplate != nullptr ? static_cast<const AITemplateControlInfo*>(vehicleTemplate->getPlugIn(AOKControlInfo))
-                                   : nullptr;
-    if (armament == nullptr || mobile == nullptr || control == nullptr ||
-        targetInfo->getPlugIn(IPTPhysical) == nullptr)
+    const auto* control = vehicleTemplate != nullptr
+                              ? static_cast<const AITemplateControlInfo*>(vehicleTemplate->getPlugIn(AOKControlInfo))
+                              : nullptr;
+    if (armament == nullptr || mobile == nullptr || control == nullptr || targetInfo->getPlugIn(IPTPhysical) == nullptr)
         return nullptr;
 
     if (!openChooseWeapon(bot, opening, armament)) return nullptr;
@@ -85,8 +86,9 @@ BotScript* BBPFire2dDriver::createPlan(Bot* bot) {
     if (record != nullptr && !record->lost) {
         fireState = 1;
     } else if (IAIEnvironment* environment = IAIEnvironment::instance) {
-        const zarn::Pos3 aimPoint = record != nullptr ? pointOnTarget(record->localOffset, targetInfo->getTransformation())
-                                                      : targetInfo->getPosition();
+        const zarn::Pos3 aimPoint = record != nullptr
+                                        ? pointOnTarget(record->localOffset, targetInfo->getTransformation())
+                                        : targetInfo->getPosition();
         const std::vector<IAIObject*> ignore{vehicle, targetInfo->getAIObject()};
         if (environment->hasIndirectLineOfFire(weapon, weapon->getPosition(), aimPoint, ignore)) fireState = 2;
     }
@@ -116,8 +118,8 @@ BotScript* BBPFire2dDriver::createPlan(Bot* bot) {
 
     BAPStatement* body = nullptr;
     if (fireState == 0) {
-        const GroundApproach a{s.target, equipment, targetInfo, s.distance, s.minRange, s.maxRange, s.driveControls,
-                               getId()};
+        const GroundApproach a{s.target,   equipment,  targetInfo,      s.distance,
+                               s.minRange, s.maxRange, s.driveControls, getId()};
         body = moveTowardsTarget(bot, a);
     } else if (!tooClose) {
         body = firePositionPlan(bot, s);

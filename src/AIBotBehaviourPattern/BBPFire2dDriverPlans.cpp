@@ -45,7 +45,7 @@ BAPStatement* BBPFire2dDriver::firePositionPlan(Bot* bot, const Situation& s) co
     // The vehicle stands, its inputs released, while the target is outside the minimum range, alive
     // and the gun position manned.
     PlanList<BAPCondition*> lost{groundFireNode<BAPConObjectHealth>(s.target, 0.0f),
-                                  groundFireNode<BAPConNot>(groundFireNode<BAPConObjectOccupied>(s.gun))};
+                                 groundFireNode<BAPConNot>(groundFireNode<BAPConObjectOccupied>(s.gun))};
     PlanList<BAPCondition*> over{groundFireNode<BAPConOr>(lost)};
     lost.clear();
     auto* keepHolding = groundFireNode<BAPConAnd>();
@@ -54,12 +54,11 @@ BAPStatement* BBPFire2dDriver::firePositionPlan(Bot* bot, const Situation& s) co
         keepHolding->addCondition(groundFireNode<BAPConNot>(over));
     }
     over.clear();
-    BAPStatement* hold = groundFireNode<BAPFlowCWhile>(
-        keepHolding, groundFireNode<BAPAResetControls>(true, true, true, id), id != 0, 0);
+    BAPStatement* hold =
+        groundFireNode<BAPFlowCWhile>(keepHolding, groundFireNode<BAPAResetControls>(true, true, true, id), id != 0, 0);
     if (s.turnable) {
-        auto* turn = groundFireNode<BAPATurnTowardsObject>(
-            bot, s.target, 0.0872665f, groundFireNode<BAPConFalse>(),
-            widenedControls(s.driveTurnControl), id);
+        auto* turn = groundFireNode<BAPATurnTowardsObject>(bot, s.target, 0.0872665f, groundFireNode<BAPConFalse>(),
+                                                           widenedControls(s.driveTurnControl), id);
         hold = groundFireNode<BAPFlowCIf>(
             groundFireNode<BAPConObjectValidYawAiming>(s.target, s.gun, aimValid, aimDirection), hold, turn, id, true);
     }
@@ -74,8 +73,8 @@ BAPStatement* BBPFire2dDriver::firePositionPlan(Bot* bot, const Situation& s) co
         cannotFire->addCondition(beyond(s.target, 0.9f * s.maxRange));
         cannotFire->addCondition(groundFireNode<BAPConNot>(aimable));
     }
-    const GroundApproach a{s.target, s.equipment, s.targetInfo, s.distance, s.minRange, s.maxRange, s.driveControls,
-                           id};
+    const GroundApproach a{s.target,   s.equipment, s.targetInfo,    s.distance,
+                           s.minRange, s.maxRange,  s.driveControls, id};
     auto* moveOrHold = groundFireNode<BAPFlowCIf>(cannotFire, moveTowardsTarget(bot, a), hold, id, true);
 
     auto* body = groundFireNode<BAPCombinerParallel>(id);

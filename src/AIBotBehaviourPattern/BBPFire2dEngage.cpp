@@ -44,9 +44,7 @@ void addTo(BAPCombiner* combiner, BAPStatement* statement) {
 }
 
 // The trigger's mask: the bit of the input's number modulo 32, widened with its sign.
-unsigned long long triggerMask(int input) {
-    return widenedControls(static_cast<int>(1u << (unsigned(input) % 32u)));
-}
+unsigned long long triggerMask(int input) { return widenedControls(static_cast<int>(1u << (unsigned(input) % 32u))); }
 
 constexpr unsigned long long kReloadMask = 1ull << 24;
 }  // namespace
@@ -67,8 +65,8 @@ BAPStatement* BBPFire2d::engagementPlan(Bot* bot, const Engagement& e) const {
     const WeaponTemplate& t = *e.weapon->getTemplate();
     const auto input = [](int n) { return static_cast<zarn::io::PlayerInputMap>(n); };
     const auto reloadPress = [&] {
-        return groundFireNode<BAPATrigger>(zarn::io::PIReload, groundFireNode<BAPConTrue>(), groundFireNode<BAPConFalse>(),
-                                       kReloadMask, id);
+        return groundFireNode<BAPATrigger>(zarn::io::PIReload, groundFireNode<BAPConTrue>(),
+                                           groundFireNode<BAPConFalse>(), kReloadMask, id);
     };
     const auto magazineEmpty = [&] {
         return groundFireNode<BAPConWeaponMagAmmo>(e.vWeapon, groundFireVariable<int>(bot, 0), false);
@@ -88,14 +86,14 @@ BAPStatement* BBPFire2d::engagementPlan(Bot* bot, const Engagement& e) const {
     auto* keepGoing = groundFireNode<BAPConNot>(stopping);
 
     auto* burstSeq = groundFireNode<BAPCombinerSerial>(id);
-    if (!e.weapon->hasAutoReload())
-        addTo(burstSeq, groundFireNode<BAPFlowCWhile>(magazineEmpty(), reloadPress(), id));
+    if (!e.weapon->hasAutoReload()) addTo(burstSeq, groundFireNode<BAPFlowCWhile>(magazineEmpty(), reloadPress(), id));
     if (!e.weapon->hasHeat()) {
         auto* pause = groundFireNode<BAPCombinerSerial>(id);
-        addTo(pause, groundFireNode<BAPALookAtObject>(bot, e.target, 0.1f, groundFireNode<BAPConWeaponHeat>(e.vWeapon, 0.7f),
-                                                  e.lookMask, id));
+        addTo(pause, groundFireNode<BAPALookAtObject>(
+                         bot, e.target, 0.1f, groundFireNode<BAPConWeaponHeat>(e.vWeapon, 0.7f), e.lookMask, id));
         addTo(pause, groundFireNode<BAPAResetControls>(false, false, true, id));
-        addTo(burstSeq, groundFireNode<BAPFlowCIf>(groundFireNode<BAPConWeaponHeat>(e.vWeapon, 0.8f), pause, nullptr, id, false));
+        addTo(burstSeq,
+              groundFireNode<BAPFlowCIf>(groundFireNode<BAPConWeaponHeat>(e.vWeapon, 0.8f), pause, nullptr, id, false));
     }
     BAPVariable<int>* vMag = groundFireVariable<int>(bot, 0);
     BAPVariable<float>* vHeat = groundFireVariable<float>(bot, 0.0f);
@@ -105,8 +103,8 @@ BAPStatement* BBPFire2d::engagementPlan(Bot* bot, const Engagement& e) const {
 
     auto* aimFire = groundFireNode<BAPCombinerParallel>(id, false);
     zarn::Pos3 offset(0.0f, 0.0f, 0.0f);
-    auto* aim = groundFireNode<BAPAAimAtObject>(bot, e.target, offset, groundFireNode<BAPConFalse>(), e.aimMask, id, e.largeBore,
-                                            nullptr, nullptr);
+    auto* aim = groundFireNode<BAPAAimAtObject>(bot, e.target, offset, groundFireNode<BAPConFalse>(), e.aimMask, id,
+                                                e.largeBore, nullptr, nullptr);
     addTo(aimFire, aim);
     addTo(aimFire, groundFireNode<BAPWrapperWeapon>(BAPWrapperWeapon::VIHeat, vHeat, e.vWeapon, true));
 
@@ -123,10 +121,12 @@ BAPStatement* BBPFire2d::engagementPlan(Bot* bot, const Engagement& e) const {
     if (!t.burst)
         fire = groundFireNode<BAPFlowCWhile>(
             groundFireNode<BAPConNot>(stop),
-            groundFireNode<BAPATrigger>(input(e.fireInput), ready, groundFireNode<BAPConFalse>(), triggerMask(e.fireInput), id),
+            groundFireNode<BAPATrigger>(input(e.fireInput), ready, groundFireNode<BAPConFalse>(),
+                                        triggerMask(e.fireInput), id),
             id);
     else
-        fire = groundFireNode<BAPATriggerContinously>(input(e.fireInput), ready, nullptr, stop, triggerMask(e.fireInput), id);
+        fire = groundFireNode<BAPATriggerContinously>(input(e.fireInput), ready, nullptr, stop,
+                                                      triggerMask(e.fireInput), id);
     addTo(aimFire, fire);
     addTo(burstSeq, aimFire);
     addTo(burstSeq, groundFireNode<BAPANotifyBot>(BAPANotifyBot::ShotCount, vOne, e.vTarget));

@@ -79,8 +79,8 @@ BotScript* BBPFire3d::createPlan(Bot* bot) {
         if (AIObject* object = equipment->getAIObject()) object->update();
         return nullptr;
     }
-    data.attackDistance = attackDistance(ownPhysical->getRadius(), targetPhysical->getRadius(),
-                                         target->getPlugIn(IPTMobile) != nullptr);
+    data.attackDistance =
+        attackDistance(ownPhysical->getRadius(), targetPhysical->getRadius(), target->getPlugIn(IPTMobile) != nullptr);
     const Weapon* weapon = armament->getWeapon(data.weapon);
     if (weapon == nullptr) {
         reportAIAssertion(kFire3dPatternSource, __LINE__, "botWeapon", "");
@@ -93,8 +93,8 @@ BotScript* BBPFire3d::createPlan(Bot* bot) {
 
     BAPStatement* body = createPlanInternal(bot, data);
     if (body == nullptr) return nullptr;
-    auto* root = new (std::nothrow)
-        BAPIWFire(targetHandle, isTargetUnoccupied(), false, data.weapon, -1, body, getId());
+    auto* root =
+        new (std::nothrow) BAPIWFire(targetHandle, isTargetUnoccupied(), false, data.weapon, -1, body, getId());
     if (root == nullptr) {
         allocationFailed();
         destroyOwned(body, nullptr);

@@ -105,8 +105,8 @@ PendingCondition fire3dNot(PendingCondition condition) {
 }
 
 // `if condition then yes else no`; `no` may be none.
-PendingStatement fire3dIf(PendingCondition condition, PendingStatement yes, PendingStatement no, int id,
-                          bool everyStep, bool noneElse = false) {
+PendingStatement fire3dIf(PendingCondition condition, PendingStatement yes, PendingStatement no, int id, bool everyStep,
+                          bool noneElse = false) {
     if (!condition || !yes || (!no && !noneElse)) return PendingStatement();
     PendingStatement made =
         make<BAPFlowCIf>(condition.as<BAPCondition>(), yes.as<BAPStatement>(), no.as<BAPStatement>(), id, everyStep);
@@ -210,8 +210,8 @@ PendingCondition fire3dInReach(const AttackFacts& facts, float minimum) {
 BAPStatement* BBPFire3d::createPlanInternal(Bot* bot, FireData& data) {
     AttackFacts facts;
     facts.equipment = vehicleOf(bot);
-    facts.armament = facts.equipment != nullptr ? static_cast<IPIArmament*>(facts.equipment->getPlugIn(IPTArmament))
-                                                : nullptr;
+    facts.armament =
+        facts.equipment != nullptr ? static_cast<IPIArmament*>(facts.equipment->getPlugIn(IPTArmament)) : nullptr;
     facts.weapon = facts.armament != nullptr ? facts.armament->getWeapon(data.weapon) : nullptr;
     if (facts.weapon == nullptr) return nullptr;  // createPlan checked them
     if (data.weapon != -1) facts.armament->setActiveWeapon(data.weapon, bot->getSide());
@@ -244,14 +244,13 @@ BAPStatement* BBPFire3d::createPlanInternal(Bot* bot, FireData& data) {
         PendingCondition arrived = fire3dInReach(facts, 0.8f);
         PendingStatement approach;
         if (arrived) {
-            approach = make<BAPAMoveTo3dObject>(facts.target, data.attackDistance, facts.maxSpeed,
-                                                facts.maxSpeed * 0.5f, 50.0f, arrived.as<BAPCondition>(), facts.drive,
-                                                id);
+            approach =
+                make<BAPAMoveTo3dObject>(facts.target, data.attackDistance, facts.maxSpeed, facts.maxSpeed * 0.5f,
+                                         50.0f, arrived.as<BAPCondition>(), facts.drive, id);
             if (approach) arrived.release<BAPCondition>();
         }
         PendingStatement chase = fire3dIf(std::move(inRange), std::move(attack), std::move(approach), id, false);
-        PendingStatement inZone =
-            fire3dIf(std::move(zone), std::move(chase), fire3dWayBack(bot, facts, id), id, true);
+        PendingStatement inZone = fire3dIf(std::move(zone), std::move(chase), fire3dWayBack(bot, facts, id), id, true);
         return fire3dWhile(std::move(goOn), std::move(inZone), id).release<BAPStatement>();
     }
 
@@ -272,8 +271,8 @@ BAPStatement* BBPFire3d::createPlanInternal(Bot* bot, FireData& data) {
     PendingCondition far = fire3dNot(make<BAPConObjectDistance>(facts.target, turnAway * facts.maxRange, false, true));
     PendingStatement out;
     if (far) {
-        out = make<BAPAMoveTo3dDirection>(1.5f * facts.maxRange, facts.maxSpeed, facts.maxSpeed,
-                                          far.as<BAPCondition>(), facts.drive, altitude, id);
+        out = make<BAPAMoveTo3dDirection>(1.5f * facts.maxRange, facts.maxSpeed, facts.maxSpeed, far.as<BAPCondition>(),
+                                          facts.drive, altitude, id);
         if (out) far.release<BAPCondition>();
     }
     PendingCondition back = make<BAPConObjectInFront>(facts.target, 0.0f);
@@ -296,13 +295,13 @@ BAPStatement* BBPFire3d::createPlanInternal(Bot* bot, FireData& data) {
 
 BAPStatement* BBPFire3d::createMobileLessAttackPlan(Bot* bot, FireData& data) {
     Information* equipment = vehicleOf(bot);
-    auto* armament =
-        equipment != nullptr ? static_cast<IPIArmament*>(equipment->getPlugIn(IPTArmament)) : nullptr;
+    auto* armament = equipment != nullptr ? static_cast<IPIArmament*>(equipment->getPlugIn(IPTArmament)) : nullptr;
     Weapon* weapon = armament != nullptr ? armament->getWeapon(data.weapon) : nullptr;
     const WeaponTemplate* weaponTemplate = weapon != nullptr ? weapon->getTemplate() : nullptr;
     if (weaponTemplate == nullptr) return nullptr;  // createPlan checked them
     // A weapon whose activation input was never given has none to press.
-    const int activation = weaponTemplate->weaponActivate == -1 ? int(zarn::io::PINone) : weaponTemplate->weaponActivate;
+    const int activation =
+        weaponTemplate->weaponActivate == -1 ? int(zarn::io::PINone) : weaponTemplate->weaponActivate;
     const int fireInput = weaponTemplate->weaponFire;
     if (!fire3dInputUsable(activation, "Activation", *weapon) || !fire3dInputUsable(fireInput, "Fire", *weapon))
         return nullptr;
@@ -313,8 +312,8 @@ BAPStatement* BBPFire3d::createMobileLessAttackPlan(Bot* bot, FireData& data) {
     const float maxRange = weaponTemplate->maxRange;
     const AIObject* object = equipment->getAIObject();
     const AITemplate* aiTemplate = object != nullptr ? object->getTemplate() : nullptr;
-    const auto* control =
-        aiTemplate != nullptr ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
+    const auto* control = aiTemplate != nullptr
+                              ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
                               : nullptr;
     const unsigned long long aimControls = widenedControls(control != nullptr ? control->getAimControls() : 0);
     const int id = getId();
@@ -333,11 +332,9 @@ BAPStatement* BBPFire3d::createMobileLessAttackPlan(Bot* bot, FireData& data) {
     if (!weapon->hasAutoReload() && context != nullptr) {
         BAPVariable<int>* rounds = fire3dVariable(context, 0);
         BAPVariable<Weapon*>* held = rounds != nullptr ? fire3dVariable(context, weapon) : nullptr;
-        PendingCondition empty =
-            held != nullptr ? make<BAPConWeaponMagAmmo>(held, rounds, false) : PendingCondition();
-        PendingStatement reload =
-            fire3dIf(std::move(empty), fire3dPress(zarn::io::PIReload, make<BAPConTrue>(), id), PendingStatement(), id,
-                     false, true);
+        PendingCondition empty = held != nullptr ? make<BAPConWeaponMagAmmo>(held, rounds, false) : PendingCondition();
+        PendingStatement reload = fire3dIf(std::move(empty), fire3dPress(zarn::io::PIReload, make<BAPConTrue>(), id),
+                                           PendingStatement(), id, false, true);
         if (!plan_nodes::fill(plan, reload)) return nullptr;
     }
     // Aim, and fire when precise.

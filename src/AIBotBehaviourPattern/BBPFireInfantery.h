@@ -30,15 +30,15 @@ public:
         int shotCount = -1;                 // shots or throws to fire; 0 none; -1 no limit
         bool setPose = false;               // the plan imposes the pose
         SoldierPose pose = SPNone;
-        bool approach = false;              // the plan closes in on the target
-        bool movingAway = false;            // backing off from a target that is too close
-        bool aimCheck = false;              // the drive and aim inputs share none: steer and aim at once
-        bool goToFiringPosition = false;    // walk to the firing position first
+        bool approach = false;            // the plan closes in on the target
+        bool movingAway = false;          // backing off from a target that is too close
+        bool aimCheck = false;            // the drive and aim inputs share none: steer and aim at once
+        bool goToFiringPosition = false;  // walk to the firing position first
         zarn::Vec3 firingPosition{0.0f, 0.0f, 0.0f};
-        bool lineOfFireCheck = false;       // the approach checks the line of fire
-        bool aimAtPoint = false;            // aim at the aim point, not at the target object
+        bool lineOfFireCheck = false;  // the approach checks the line of fire
+        bool aimAtPoint = false;       // aim at the aim point, not at the target object
         zarn::Vec3 aimPoint{0.0f, 0.0f, 0.0f};
-        float firingPositionSize = 0.0f;    // the bot's path-position reach plus the soldier's radius
+        float firingPositionSize = 0.0f;  // the bot's path-position reach plus the soldier's radius
     };
 
     // The decision under way and its books.
@@ -73,15 +73,15 @@ public:
         Data& operator=(const Data&) = default;
         ~Data() { history.clear(); }
 
-        float decisionTime = 0.0f;     // game time of the last plan call that reached the decision
-        int decision = 0;              // 0 .. 7
+        float decisionTime = 0.0f;  // game time of the last plan call that reached the decision
+        int decision = 0;           // 0 .. 7
         History history;
-        int step = 0;                  // 0 not started, 1 moving to a position, 2 moving away, 3 firing
+        int step = 0;  // 0 not started, 1 moving to a position, 2 moving away, 3 firing
         float lastThrowTime = 0.0f;
-        float throwDelay = 10.0f;      // seconds after the last throw before the next throwing decision
-        zarn::Vec3 portalDirection{0.0f, 0.0f, 0.0f};   // from the portal firing position to the portal
+        float throwDelay = 10.0f;                      // seconds after the last throw before the next throwing decision
+        zarn::Vec3 portalDirection{0.0f, 0.0f, 0.0f};  // from the portal firing position to the portal
         zarn::Vec3 lastTargetPosition{0.0f, 0.0f, 0.0f};
-        int shotsAtStart = 0;          // the soldier's shots with the weapon when the firing step began
+        int shotsAtStart = 0;  // the soldier's shots with the weapon when the firing step began
         unsigned int targetSector = 0xFFFFFFFFu;
         int attackPortal = -1;
     };

@@ -73,22 +73,22 @@ BAPStatement* BBPFireInfantery::aimedApproach(const Attack& attack) {
 
     PendingCondition noShot = negated(copyOfCanFire());
     PendingCondition never = make<BAPConFalse>();
-    PendingStatement closeIn = make<BAPAMoveToObjectFinding>(bot, target, 0.9f * maxRange, attack.maxSpeed,
-                                                             0.5f * attack.maxSpeed, never.as<BAPCondition>(),
-                                                             attack.drive, id, false, noShot.as<BAPCondition>(),
-                                                             1.1f * minRange);
+    PendingStatement closeIn = make<BAPAMoveToObjectFinding>(
+        bot, target, 0.9f * maxRange, attack.maxSpeed, 0.5f * attack.maxSpeed, never.as<BAPCondition>(), attack.drive,
+        id, false, noShot.as<BAPCondition>(), 1.1f * minRange);
     if (closeIn) {
         never.release<BAPCondition>();
         noShot.release<BAPCondition>();
     }
-    const zarn::Pos3 goal(attack.state->firingPosition.x, attack.state->firingPosition.y, attack.state->firingPosition.z);
+    const zarn::Pos3 goal(attack.state->firingPosition.x, attack.state->firingPosition.y,
+                          attack.state->firingPosition.z);
     PendingCondition neverArrives = make<BAPConFalse>();
-    PendingStatement toPosition = withCondition<BAPAMoveToFinding>(neverArrives, bot, goal, attack.maxSpeed,
-                                                                   attack.maxSpeed, neverArrives.as<BAPCondition>(),
-                                                                   attack.drive, id, false, 0.0f);
-    PendingStatement positionBranch =
-        branch(make<BAPConObjectDistanceToPoint>(attack.state->firingPosition, target, 1.5f * minRange + 1.0f, true, false),
-               make<BAPFlowCEnd>(id, BAPFlowCEnd::EndFail, nullptr), std::move(toPosition), id);
+    PendingStatement toPosition =
+        withCondition<BAPAMoveToFinding>(neverArrives, bot, goal, attack.maxSpeed, attack.maxSpeed,
+                                         neverArrives.as<BAPCondition>(), attack.drive, id, false, 0.0f);
+    PendingStatement positionBranch = branch(
+        make<BAPConObjectDistanceToPoint>(attack.state->firingPosition, target, 1.5f * minRange + 1.0f, true, false),
+        make<BAPFlowCEnd>(id, BAPFlowCEnd::EndFail, nullptr), std::move(toPosition), id);
     PendingStatement movement = branch(make<BAPConObjectDistance>(target, attack.preferredDistance, true, false),
                                        std::move(positionBranch), std::move(closeIn), id);
     PendingStatement stopOrMove =
@@ -109,9 +109,9 @@ BAPStatement* BBPFireInfantery::aimedApproach(const Attack& attack) {
         PendingStatement turn = withCondition<BAPATurnTowardsObject>(
             turnForever, bot, target, kApproachTurnDeviation, turnForever.as<BAPCondition>(),
             static_cast<unsigned long long>(static_cast<unsigned int>(attack.turnControl)), id);
-        PendingStatement aimOrTurn = branch(make<BAPConObjectValidYawAiming>(target, attack.equipmentHandle,
-                                                                             attack.aimValid, attack.aimDirection),
-                                            std::move(fire), std::move(turn), id);
+        PendingStatement aimOrTurn = branch(
+            make<BAPConObjectValidYawAiming>(target, attack.equipmentHandle, attack.aimValid, attack.aimDirection),
+            std::move(fire), std::move(turn), id);
         lookOrFire = branch(std::move(noShotNow), std::move(look), std::move(aimOrTurn), id);
     } else {
         lookOrFire = branch(std::move(noShotNow), std::move(look), std::move(fire), id);

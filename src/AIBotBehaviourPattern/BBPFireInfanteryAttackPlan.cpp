@@ -38,8 +38,9 @@ constexpr float kRenewFiringPositionSquared = 25.0f;
 
 BAPStatement* BBPFireInfantery::firePlanOf(const Attack& attack, bool withAimVariables) {
     return createFirePlan(attack.bot, attack.state, attack.weaponVariable, attack.targetVariable,
-                          withAimVariables ? attack.aimValid : nullptr, withAimVariables ? attack.aimDirection : nullptr,
-                          attack.weapon, attack.equipment, attack.controlInfo, attack.target, attack.targetPhysical);
+                          withAimVariables ? attack.aimValid : nullptr,
+                          withAimVariables ? attack.aimDirection : nullptr, attack.weapon, attack.equipment,
+                          attack.controlInfo, attack.target, attack.targetPhysical);
 }
 
 BAPStatement* BBPFireInfantery::createPlanInternal(Bot* bot, bool lineOfFire) {
@@ -56,7 +57,8 @@ BAPStatement* BBPFireInfantery::createPlanInternal(Bot* bot, bool lineOfFire) {
     attack.state = state;
     attack.lineOfFire = lineOfFire;
     attack.equipmentHandle = bot->getCurrentEquipment();
-    attack.equipment = informationManager != nullptr ? informationManager->getInformation(attack.equipmentHandle) : nullptr;
+    attack.equipment =
+        informationManager != nullptr ? informationManager->getInformation(attack.equipmentHandle) : nullptr;
     if (attack.equipment == nullptr) {
         reportAIAssertion(kAttackPlanPath, 0, "botEquipment", "No equipment available");
         return nullptr;
@@ -69,8 +71,8 @@ BAPStatement* BBPFireInfantery::createPlanInternal(Bot* bot, bool lineOfFire) {
     attack.mobile = static_cast<IPIMobile*>(attack.equipment->getPlugIn(IPTMobile));
     const auto* mobileObject =
         object != nullptr ? dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile)) : nullptr;
-    const auto* control = object != nullptr ? dynamic_cast<const AIObjectControlInfo*>(object->getPlugIn(AOKControlInfo))
-                                            : nullptr;
+    const auto* control =
+        object != nullptr ? dynamic_cast<const AIObjectControlInfo*>(object->getPlugIn(AOKControlInfo)) : nullptr;
     const auto* controlTemplate =
         control != nullptr ? static_cast<const AITemplateControlInfo*>(control->getTemplate()) : nullptr;
     attack.turnable = attack.mobile != nullptr && mobileObject != nullptr && mobileObject->isTurnable();
@@ -97,8 +99,8 @@ BAPStatement* BBPFireInfantery::createPlanInternal(Bot* bot, bool lineOfFire) {
         const zarn::Vec3 toFiringPosition = zarn::Vec3(position) - state->firingPosition;
         if (toFiringPosition.getMagnitudeSqr() < kRenewFiringPositionSquared)
             calculateAwayPosition(position, attack.target->getPosition(),
-                                  mobileObject != nullptr ? mobileObject->getVehicleNumber() : -1, state->firingPosition,
-                                  attack.preferredDistance);
+                                  mobileObject != nullptr ? mobileObject->getVehicleNumber() : -1,
+                                  state->firingPosition, attack.preferredDistance);
     }
 
     BAPContext* context = bot->getScriptContext();
@@ -113,7 +115,8 @@ BAPStatement* BBPFireInfantery::createPlanInternal(Bot* bot, bool lineOfFire) {
     add(root, make<BAPAResetControls>(true, false, true, id));
     // A weapon without an activation input that is a player input is taken as it is.
     const int activation = attack.weaponTemplate->weaponActivate;
-    if (activation >= 0 && activation < zarn::io::PINone) add(root, make<BAPAChangeWeapon>(bot, state->weaponIndex, id));
+    if (activation >= 0 && activation < zarn::io::PINone)
+        add(root, make<BAPAChangeWeapon>(bot, state->weaponIndex, id));
     if (!attack.weapon->hasAutoReload() && attack.weapon->getNMags() != 1) {
         BAPVariable<int>* magazine = variable<int>(context, 0);
         add(root, branch(make<BAPConWeaponMagAmmo>(attack.weaponVariable, magazine, false),

@@ -135,9 +135,9 @@ struct InfanteryFirePlanParts {
 };
 
 void InfanteryFirePlanParts::readControls(IPIControlInfo* controlInfo, int fireInput) {
-    AIObject* controlObject =
-        controlInfo != nullptr && controlInfo->getInformation() != nullptr ? controlInfo->getInformation()->getAIObject()
-                                                                           : nullptr;
+    AIObject* controlObject = controlInfo != nullptr && controlInfo->getInformation() != nullptr
+                                  ? controlInfo->getInformation()->getAIObject()
+                                  : nullptr;
     control = controlObject != nullptr ? static_cast<AIObjectControlInfo*>(controlObject->getPlugIn(AOKControlInfo))
                                        : nullptr;
     const auto* controlTemplate =
@@ -243,9 +243,8 @@ PendingStatement InfanteryFirePlanParts::triggerAction(const BBPFireInfantery::F
         if (aim) never.release<BAPCondition>();
     }
     // The precision test watches the aim statement; the combiner owns the aim.
-    PendingCondition precise = make<BAPCConPrecision>(targetHandle, aim.as<BAPAAimAt>(),
-                                                      firePlanPrecisionRadius(target, targetPhysical),
-                                                      !weaponTemplate->burst);
+    PendingCondition precise = make<BAPCConPrecision>(
+        targetHandle, aim.as<BAPAAimAt>(), firePlanPrecisionRadius(target, targetPhysical), !weaponTemplate->burst);
     add(aimAndFire, std::move(aim));
     PendingCondition stop = make<BAPConOr>();
     addTerm(stop, make<BAPConWeaponMagAmmo>(weaponVariable, snapshot, true));
@@ -288,8 +287,9 @@ PendingStatement InfanteryFirePlanParts::turningWith(PendingStatement body, Info
     using namespace fire_infantery;
     // The turn's controls are the drive-turn input's number itself.
     AIObject* equipmentObject = equipment != nullptr ? equipment->getAIObject() : nullptr;
-    const auto* mobile =
-        equipmentObject != nullptr ? static_cast<const AIObjectMobile*>(equipmentObject->getPlugIn(AOKMobile)) : nullptr;
+    const auto* mobile = equipmentObject != nullptr
+                             ? static_cast<const AIObjectMobile*>(equipmentObject->getPlugIn(AOKMobile))
+                             : nullptr;
     if (equipment == nullptr || !equipment->isMobile() || !equipmentObject->isPrimary() || mobile == nullptr ||
         !mobile->isTurnable())
         return body;
@@ -307,8 +307,7 @@ PendingStatement InfanteryFirePlanParts::turningWith(PendingStatement body, Info
 
 }  // namespace
 
-BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* state,
-                                               BAPVariable<Weapon*>* weaponVariable,
+BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* state, BAPVariable<Weapon*>* weaponVariable,
                                                BAPVariable<unsigned int>* targetVariable,
                                                BAPVariable<bool>* /*aimValid*/,
                                                BAPVariable<zarn::Vec3>* /*aimDirection*/, Weapon* weapon,
@@ -345,8 +344,8 @@ BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* stat
     PendingStatement fire = parts.triggerAction(*state, target, targetPhysical);
     PendingStatement body = branch(std::move(pauseWhen), std::move(paused), std::move(fire), parts.id);
     body = parts.turningWith(std::move(body), equipment);
-    add(root, branch(std::move(goOn), std::move(body), make<BAPFlowCEnd>(parts.id, BAPFlowCEnd::EndFail, nullptr),
-                     parts.id));
+    add(root,
+        branch(std::move(goOn), std::move(body), make<BAPFlowCEnd>(parts.id, BAPFlowCEnd::EndFail, nullptr), parts.id));
     return root.release<BAPStatement>();
 }
 

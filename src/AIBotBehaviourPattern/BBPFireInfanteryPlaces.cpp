@@ -101,9 +101,9 @@ int getAttackPortal(Information* shooter, Weapon* weapon, Information* shooterSe
     return best;
 }
 
-bool getPortalFiringPosition(zarn::Vec3& position, zarn::Vec3& direction, Information* /*shooter*/,
-                             IPIMobile* mobile, Weapon* weapon, Information* /*target*/, Information* coverSector,
-                             IPICover* cover, int portal) {
+bool getPortalFiringPosition(zarn::Vec3& position, zarn::Vec3& direction, Information* /*shooter*/, IPIMobile* mobile,
+                             Weapon* weapon, Information* /*target*/, Information* coverSector, IPICover* cover,
+                             int portal) {
     IAIPathfinding* paths = IAIPathfinding::getInstance();
     if (coverSector == nullptr || !coverHasPortal(cover, portal) || paths == nullptr) return false;
     const WeaponTemplate* ranges = weapon != nullptr ? weapon->getTemplate() : nullptr;

@@ -90,8 +90,10 @@ BotScript* BBPFireInfantery::createPlan(Bot* bot) {
 
     Situation s;
     s.bot = bot;
-    s.equipment = informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
-    if (s.equipment == nullptr) reportAIAssertion(kInfanteryPlanPath, __LINE__, "botEquipment", "No equipment available");
+    s.equipment =
+        informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
+    if (s.equipment == nullptr)
+        reportAIAssertion(kInfanteryPlanPath, __LINE__, "botEquipment", "No equipment available");
     auto* armament = s.equipment != nullptr ? static_cast<IPIArmament*>(s.equipment->getPlugIn(IPTArmament)) : nullptr;
     s.physical = s.equipment != nullptr ? static_cast<IPIPhysical*>(s.equipment->getPlugIn(IPTPhysical)) : nullptr;
     const bool controlInfo = s.equipment != nullptr && s.equipment->getPlugIn(IPTControlInfo) != nullptr;
@@ -127,7 +129,8 @@ BotScript* BBPFireInfantery::createPlan(Bot* bot) {
         unit != nullptr && unit->getAlwaysTargetSoldier()) {
         const unsigned int occupant = unit->getOccupier(bot->getSide());
         Information* occupantInfo = informationManager->getInformation(occupant);
-        Bot::SpottedObject* occupantRecord = occupantInfo != nullptr ? bot->getSpottedObjectFromHandle(occupant) : nullptr;
+        Bot::SpottedObject* occupantRecord =
+            occupantInfo != nullptr ? bot->getSpottedObjectFromHandle(occupant) : nullptr;
         if (occupantRecord != nullptr) {
             vehicle = s.target;
             s.targetHandle = occupant;
@@ -142,13 +145,15 @@ BotScript* BBPFireInfantery::createPlan(Bot* bot) {
         return bot->getPlan();
     }
 
-    const Bot* targetBot = IBotManager::instance != nullptr ? IBotManager::instance->getBot(s.target->getAIObject()) : nullptr;
+    const Bot* targetBot =
+        IBotManager::instance != nullptr ? IBotManager::instance->getBot(s.target->getAIObject()) : nullptr;
     s.lowDetail = targetBot != nullptr && int(targetBot->getLodLevel()) > 0;
     s.targetPosition = asVec(s.target->getPosition());
     if (auto* targetMobile = static_cast<IPIMobile*>(s.target->getPlugIn(IPTMobile))) {
         s.targetSectorHandle = targetMobile->getSector();
         s.targetSector = informationManager->getInformation(s.targetSectorHandle);
-        s.targetCover = s.targetSector != nullptr ? static_cast<IPICover*>(s.targetSector->getPlugIn(IPTCover)) : nullptr;
+        s.targetCover =
+            s.targetSector != nullptr ? static_cast<IPICover*>(s.targetSector->getPlugIn(IPTCover)) : nullptr;
     }
 
     if (!s.spotted->engagementBlocked) {
@@ -165,7 +170,8 @@ BotScript* BBPFireInfantery::createPlan(Bot* bot) {
     s.distance = (s.targetPosition - s.soldier).getMagnitude();
     const zarn::Vec3 toSighting = s.spotted->worldPosition - s.soldier;
     s.sightingDistance = toSighting.getMagnitude();
-    s.sightingDirection = s.sightingDistance > 0.0f ? scaled(toSighting, 1.0f / s.sightingDistance) : zarn::Vec3(0, 0, 0);
+    s.sightingDirection =
+        s.sightingDistance > 0.0f ? scaled(toSighting, 1.0f / s.sightingDistance) : zarn::Vec3(0, 0, 0);
 
     const std::vector<Weapon*>& weapons = armament->getWeapons();
     const int preferred = getPreferredWeapon(bot);
@@ -341,25 +347,18 @@ IPICover* BBPFireInfantery::Decision::throwCover(Information*& sector) {
 
 void BBPFireInfantery::Decision::checkContinuation() {
     switch (D.decision) {
-    case 0:
-        complete = true;
-        end();
-        break;
-    case 1:
-        checkFireContinuation();
-        break;
-    case 2:
-    case 3:
-    case 4:
-        checkThrowContinuation();
-        break;
-    case 5:
-    case 6:
-    case 7:
-        checkMoveContinuation();
-        break;
-    default:
-        break;
+        case 0:
+            complete = true;
+            end();
+            break;
+        case 1: checkFireContinuation(); break;
+        case 2:
+        case 3:
+        case 4: checkThrowContinuation(); break;
+        case 5:
+        case 6:
+        case 7: checkMoveContinuation(); break;
+        default: break;
     }
 }
 
@@ -453,8 +452,8 @@ void BBPFireInfantery::Decision::chooseDecision() {
     const bool idle = D.decision == 0;
     const int throws = counts[2] + counts[3] + counts[4];
     const bool historyAllowsThrow = throws <= 1 && !(throws > 0 && isThrowing(D.history[0].decision));
-    const bool mayThrow = s.thrown != nullptr && !tooSoonToThrow && (moving || idle) &&
-                          (historyAllowsThrow || s.primary == nullptr);
+    const bool mayThrow =
+        s.thrown != nullptr && !tooSoonToThrow && (moving || idle) && (historyAllowsThrow || s.primary == nullptr);
     IAIEnvironment* environment = IAIEnvironment::instance;
     auto lobbable = [&](const zarn::Vec3& to) {
         return s.lowDetail ||
@@ -480,15 +479,15 @@ void BBPFireInfantery::Decision::chooseDecision() {
             const float n = float(s.targetCover->getPortalCount());
             if (consider(3, 1.0f - 1.0f / (2.0f * n * n + 1.0f))) return;
         }
-        if (mayThrow && lobbable(s.spotted->worldPosition - scaled(s.sightingDirection, 5.0f)) && consider(4, 0.5f)) return;
+        if (mayThrow && lobbable(s.spotted->worldPosition - scaled(s.sightingDirection, 5.0f)) && consider(4, 0.5f))
+            return;
         if (s.mobile && s.ownCover != nullptr && idle) {
             const float v = s.ownCover->getCoverValue();
             float p = 1.0f - 1.0f / (v * v + 1.0f);
             if (counts[7] > 0) p /= float(counts[7]);
             if (consider(7, p)) return;
         }
-        if (s.mobile && s.targetCover != nullptr && idle &&
-            consider(6, counts[6] > 0 ? 0.4f / float(counts[6]) : 0.4f))
+        if (s.mobile && s.targetCover != nullptr && idle && consider(6, counts[6] > 0 ? 0.4f / float(counts[6]) : 0.4f))
             return;
         if (s.mobile && !s.clearShot && idle && s.sightingDistance > 1.0f)
             consider(5, counts[5] > 0 ? 0.3f / float(counts[5]) : 0.3f);
@@ -506,23 +505,19 @@ bool BBPFireInfantery::Decision::writeFiringState() {
     N.target = s.targetHandle;
     N.firingPosition = s.soldier;
     switch (D.decision) {
-    case 0:
-        N.goToFiringPosition = false;
-        N.lineOfFireCheck = false;
-        N.weaponIndex = -1;
-        return !complete;
-    case 1:
-        return writeFireState();
-    case 2:
-    case 3:
-    case 4:
-        return writeThrowState();
-    case 5:
-    case 6:
-    case 7:
-        return writeMoveState();
-    default:
-        return !complete;
+        case 0:
+            N.goToFiringPosition = false;
+            N.lineOfFireCheck = false;
+            N.weaponIndex = -1;
+            return !complete;
+        case 1: return writeFireState();
+        case 2:
+        case 3:
+        case 4: return writeThrowState();
+        case 5:
+        case 6:
+        case 7: return writeMoveState();
+        default: return !complete;
     }
 }
 
@@ -580,34 +575,32 @@ bool BBPFireInfantery::Decision::writeFireState() {
     if (s.primary == nullptr || s.primary->getTemplate() == nullptr) return false;
     const float primaryMin = s.primary->getTemplate()->minRange;
     switch (D.step) {
-    case 0:
-        complete = true;
-        if (s.mobilePlugIn != nullptr) {
-            N.weaponIndex = s.primaryIndex;
-            N.shotCount = 0;
-            N.aimAtPoint = false;
-            N.lineOfFireCheck = true;
+        case 0:
+            complete = true;
+            if (s.mobilePlugIn != nullptr) {
+                N.weaponIndex = s.primaryIndex;
+                N.shotCount = 0;
+                N.aimAtPoint = false;
+                N.lineOfFireCheck = true;
+                N.movingAway = false;
+                N.approach = true;
+                N.goToFiringPosition = false;
+                N.aimCheck = s.aimCheck;
+                startStep(1);
+            }
+            return startFiring(primaryMin);
+        case 1:
+            if (complete) return startFiring(primaryMin);
             N.movingAway = false;
-            N.approach = true;
-            N.goToFiringPosition = false;
-            N.aimCheck = s.aimCheck;
-            startStep(1);
-        }
-        return startFiring(primaryMin);
-    case 1:
-        if (complete) return startFiring(primaryMin);
-        N.movingAway = false;
-        return backOffWhenTooClose(primaryMin);
-    case 2:
-        return backOffWhenTooClose(primaryMin);
-    case 3:
-        if (complete)
-            D.step = 0;
-        else
-            N.movingAway = false;
-        return backOffWhenTooClose(primaryMin);
-    default:
-        return !complete;
+            return backOffWhenTooClose(primaryMin);
+        case 2: return backOffWhenTooClose(primaryMin);
+        case 3:
+            if (complete)
+                D.step = 0;
+            else
+                N.movingAway = false;
+            return backOffWhenTooClose(primaryMin);
+        default: return !complete;
     }
 }
 
@@ -619,8 +612,8 @@ bool BBPFireInfantery::Decision::writeThrowState() {
         complete = true;
         if (decision == 3) {
             D.targetSector = s.targetSectorHandle;
-            D.attackPortal = getAttackPortal(s.equipment, s.thrown, nullptr, nullptr, s.target, s.targetSector,
-                                             s.targetCover);
+            D.attackPortal =
+                getAttackPortal(s.equipment, s.thrown, nullptr, nullptr, s.target, s.targetSector, s.targetCover);
             zarn::Vec3 centre;
             // A portal the cover does not have gives the decision up as an unplaceable position does.
             if (!getPortalWorldCentre(centre, s.targetSector, s.targetCover, D.attackPortal)) {
@@ -705,10 +698,10 @@ bool BBPFireInfantery::Decision::writeMoveState() {
         complete = true;
         if (decision != 5) {
             D.targetSector = s.targetSectorHandle;
-            D.attackPortal = decision == 6 ? getAttackPortal(s.equipment, s.weapon, nullptr, nullptr, s.target,
-                                                             s.targetSector, s.targetCover)
-                                           : getAttackPortal(s.equipment, s.weapon, s.ownSector, s.ownCover, s.target,
-                                                             nullptr, nullptr);
+            D.attackPortal =
+                decision == 6
+                    ? getAttackPortal(s.equipment, s.weapon, nullptr, nullptr, s.target, s.targetSector, s.targetCover)
+                    : getAttackPortal(s.equipment, s.weapon, s.ownSector, s.ownCover, s.target, nullptr, nullptr);
             zarn::Vec3 centre;
             Information* sector = decision == 6 ? s.targetSector : s.ownSector;
             IPICover* cover = decision == 6 ? s.targetCover : s.ownCover;
@@ -738,9 +731,9 @@ bool BBPFireInfantery::Decision::writeMoveState() {
                         return false;
                     }
                 } else {
-                    N.goToFiringPosition = getPortalLookAtPosition(N.firingPosition, s.equipment, s.mobilePlugIn,
-                                                                   s.ownSector, s.ownCover, s.weapon, s.target,
-                                                                   D.attackPortal);
+                    N.goToFiringPosition =
+                        getPortalLookAtPosition(N.firingPosition, s.equipment, s.mobilePlugIn, s.ownSector, s.ownCover,
+                                                s.weapon, s.target, D.attackPortal);
                 }
             }
             startStep(1);

@@ -63,8 +63,8 @@ BAPStatement* BBPFireInfantery::pursuit(const Attack& attack) {
         PendingCondition lost = make<BAPConAnd>();
         addTerm(lost, make<BAPConTime>(kPursuitLookPeriod, true, true));
         addTerm(lost, negated(make<BAPConObjectInsideFrustum>(target, BAPConObjectInsideFrustum::TTCamera)));
-        PendingCondition outOfReach = negated(
-            PendingCondition(inReach ? inReach.as<BAPConSharedCondition>()->getNewSharedCondition() : nullptr));
+        PendingCondition outOfReach =
+            negated(PendingCondition(inReach ? inReach.as<BAPConSharedCondition>()->getNewSharedCondition() : nullptr));
         PendingStatement runAfter = make<BAPAMoveToObjectFinding>(
             bot, target, 0.9f * maxRange, attack.maxSpeed, 0.5f * attack.maxSpeed, lost.as<BAPCondition>(),
             attack.drive, id, false, outOfReach.as<BAPCondition>(), 1.1f * minRange);

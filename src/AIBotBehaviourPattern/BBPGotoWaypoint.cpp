@@ -117,8 +117,8 @@ bool VehiclePlanParts::read(const Information* vehicle) {
     const auto* mobile = vehicle != nullptr ? static_cast<const IPIMobile*>(vehicle->getPlugIn(IPTMobile)) : nullptr;
     AIObject* object = vehicle != nullptr ? vehicle->getAIObject() : nullptr;
     AITemplate* aiTemplate = object != nullptr ? object->getTemplate() : nullptr;
-    const auto* control =
-        aiTemplate != nullptr ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
+    const auto* control = aiTemplate != nullptr
+                              ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
                               : nullptr;
     if (physical == nullptr || mobile == nullptr || control == nullptr) return false;
     radius = physical->getRadius();
@@ -137,9 +137,10 @@ float VehiclePlanParts::distanceTo(const Information* object) const {
 }
 
 BAPStatement* VehiclePlanParts::move(const zarn::Pos3& goal, BAPCondition* stop, float goalRadius) const {
-    BAPStatement* drive_ = stop != nullptr ? new (std::nothrow) BAPAMoveToFinding(bot, goal, maxSpeed, maxSpeed, stop,
-                                                                                  drive, id, true, goalRadius)
-                                           : nullptr;
+    BAPStatement* drive_ = stop != nullptr
+                               ? new (std::nothrow)
+                                     BAPAMoveToFinding(bot, goal, maxSpeed, maxSpeed, stop, drive, id, true, goalRadius)
+                               : nullptr;
     if (drive_ == nullptr) {
         allocationFailed();
         discard(stop);
@@ -175,8 +176,8 @@ BAPStatement* VehiclePlanParts::follow(uint32_t object, float minimum, float mov
     auto* repath = new (std::nothrow) BAPConObjectMoved(object, moved);
     BAPStatement* after = nullptr;
     if (never != nullptr && repath != nullptr)
-        after = new (std::nothrow) BAPAMoveToObjectFinding(bot, object, minimum, maxSpeed, maxSpeed, never, drive, id,
-                                                            true, repath, 0.0f);
+        after = new (std::nothrow)
+            BAPAMoveToObjectFinding(bot, object, minimum, maxSpeed, maxSpeed, never, drive, id, true, repath, 0.0f);
     if (after == nullptr) {
         allocationFailed();
         discard(never);

@@ -50,9 +50,7 @@ BotScript* BBPGotoWaypoint2d::buildPlan(WaypointList& list, const VehiclePlanPar
             const float goalRadius = list.getId() == 1 ? 0.5f * r : r;
             return adopt(parts.moveToRoot(goal, parts.body(parts.move(goal, stop, goalRadius))));
         }
-        default:
-            zarn::streamDebug() << "Unknown waypoint.";
-            return nullptr;
+        default: zarn::streamDebug() << "Unknown waypoint."; return nullptr;
     }
 }
 

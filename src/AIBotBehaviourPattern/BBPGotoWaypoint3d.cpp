@@ -71,9 +71,9 @@ BotScript* BBPGotoWaypoint3d::createPlan(Bot* bot) {
             float minimum = distance;
             if (target->getPlugIn(IPTPhysical) != nullptr) minimum += radiusOf(target);
             auto* never = new (std::nothrow) BAPConFalse;
-            BAPStatement* fly = never != nullptr ? new (std::nothrow) BAPAMoveTo3dObject(object, minimum, speed, speed,
-                                                                                         list->getMinAltitude(), never,
-                                                                                         controls, id)
+            BAPStatement* fly = never != nullptr ? new (std::nothrow)
+                                                       BAPAMoveTo3dObject(object, minimum, speed, speed,
+                                                                          list->getMinAltitude(), never, controls, id)
                                                  : nullptr;
             if (fly == nullptr) {
                 waypoint_plans::allocationFailed();

@@ -70,9 +70,9 @@ BAPStatement* patrolLeg(const VehiclePlanParts& parts, const zarn::Pos3& goal, f
 // Inside the landing zone: straight at the goal holding the pitch input, over and over.
 BAPStatement* beachRun(const VehiclePlanParts& parts, const zarn::Pos3& goal) {
     auto* never = new (std::nothrow) BAPConFalse;
-    BAPStatement* straight = never != nullptr ? new (std::nothrow) BAPAMoveToDirect(parts.bot, goal, parts.maxSpeed,
-                                                                                    parts.maxSpeed, never, parts.drive,
-                                                                                    parts.id, false)
+    BAPStatement* straight = never != nullptr ? new (std::nothrow)
+                                                    BAPAMoveToDirect(parts.bot, goal, parts.maxSpeed, parts.maxSpeed,
+                                                                     never, parts.drive, parts.id, false)
                                               : nullptr;
     if (straight == nullptr) discard(never);
     auto* start = new (std::nothrow) BAPConTrue;

@@ -54,11 +54,11 @@ inline constexpr float kDistanceRadii = 4.0f;
 struct VehiclePlanParts {
     Bot* bot = nullptr;
     int id = 0;
-    float radius = 0.0f;                // R
-    float maxSpeed = 0.0f;              // V
-    unsigned long long drive = 0;       // D: the drive controls
-    unsigned long long look = 0;        // L: the look controls
-    bool separateLook = false;          // the sideways look is not the steering
+    float radius = 0.0f;           // R
+    float maxSpeed = 0.0f;         // V
+    unsigned long long drive = 0;  // D: the drive controls
+    unsigned long long look = 0;   // L: the look controls
+    bool separateLook = false;     // the sideways look is not the steering
 
     // False, leaving the values as they were, when the record lacks its physical, mobile or
     // control part.

@@ -39,8 +39,8 @@ constexpr unsigned long long kWalkControls = 1ull << zarn::io::PIYaw | 1ull << z
 
 // What a plan is made of, read afresh for every plan from the soldier's record.
 struct BBPGotoWaypointSoldier::Soldier {
-    float radius = 0.0f;       // R
-    float maxSpeed = 0.0f;     // V
+    float radius = 0.0f;    // R
+    float maxSpeed = 0.0f;  // V
     unsigned long long controls = kWalkControls;
     float following() const { return kFollowRadii * radius; }
     float keepSquared() const { return (kKeepSpeeds * maxSpeed) * (kKeepSpeeds * maxSpeed); }
@@ -87,8 +87,8 @@ BotScript* BBPGotoWaypointSoldier::walkPlan(Bot* bot, const zarn::Pos3& goal, BA
         allocationFailed();
         return nullptr;
     }
-    auto* move = new (std::nothrow) BAPAMoveToFinding(bot, goal, soldier.maxSpeed, soldier.maxSpeed, stop,
-                                                      soldier.controls, getId(), true, radius);
+    auto* move = new (std::nothrow)
+        BAPAMoveToFinding(bot, goal, soldier.maxSpeed, soldier.maxSpeed, stop, soldier.controls, getId(), true, radius);
     if (move == nullptr) {
         allocationFailed();
         discard(stop);
@@ -97,8 +97,8 @@ BotScript* BBPGotoWaypointSoldier::walkPlan(Bot* bot, const zarn::Pos3& goal, BA
     return root(goal, afterStandingUp(bot, move, false));
 }
 
-BotScript* BBPGotoWaypointSoldier::followPlan(Bot* bot, uint32_t object, const zarn::Pos3& at,
-                                              const Soldier& soldier, float radius) {
+BotScript* BBPGotoWaypointSoldier::followPlan(Bot* bot, uint32_t object, const zarn::Pos3& at, const Soldier& soldier,
+                                              float radius) {
     Information* target = find(object);
     float distance = soldier.following();
     if (target != nullptr && target->getPlugIn(IPTPhysical) != nullptr)
@@ -107,9 +107,9 @@ BotScript* BBPGotoWaypointSoldier::followPlan(Bot* bot, uint32_t object, const z
     auto* repath = new (std::nothrow) BAPConObjectMoved(object, distance);
     BAPStatement* follow = nullptr;
     if (stop != nullptr && repath != nullptr)
-        follow = new (std::nothrow) BAPAMoveToObjectFinding(bot, object, std::max(distance, radius), soldier.maxSpeed,
-                                                             soldier.maxSpeed, stop, soldier.controls, getId(), true,
-                                                             repath, 0.0f);
+        follow = new (std::nothrow)
+            BAPAMoveToObjectFinding(bot, object, std::max(distance, radius), soldier.maxSpeed, soldier.maxSpeed, stop,
+                                    soldier.controls, getId(), true, repath, 0.0f);
     if (follow == nullptr) {
         allocationFailed();
         discard(stop);
@@ -136,14 +136,12 @@ BotScript* BBPGotoWaypointSoldier::buildPlan(Bot* bot, WaypointList& list, const
             if (list.getId() == 1)
                 stop = new (std::nothrow) BAPConFalse;
             else
-                stop = new (std::nothrow) BAPConPosition(
-                    zarn::Pos2(goal.x, goal.z),
-                    rebuilt ? std::max(r, kPatrolBreakRadius) : std::min(r, kPatrolBreakRadius));
+                stop = new (std::nothrow)
+                    BAPConPosition(zarn::Pos2(goal.x, goal.z),
+                                   rebuilt ? std::max(r, kPatrolBreakRadius) : std::min(r, kPatrolBreakRadius));
             return walkPlan(bot, goal, stop, soldier, r);
         }
-        default:
-            zarn::streamDebug() << "Unknown waypoint.";
-            return nullptr;
+        default: zarn::streamDebug() << "Unknown waypoint."; return nullptr;
     }
 }
 

@@ -97,9 +97,9 @@ BotScript* BBPIdle3d::createPlan(Bot* bot) {
     if (moving || bot->isAirBorn()) {
         const float speed = maxSpeedOf(vehicle);
         auto* never = new (std::nothrow) BAPConFalse;
-        auto* fly = never != nullptr ? new (std::nothrow) BAPAMoveTo3d(bot, place, place, speed, speed, never,
-                                                                       driveControlsOf(vehicle),
-                                                                       getIdleAltitude(bot), id)
+        auto* fly = never != nullptr ? new (std::nothrow)
+                                           BAPAMoveTo3d(bot, place, place, speed, speed, never,
+                                                        driveControlsOf(vehicle), getIdleAltitude(bot), id)
                                      : nullptr;
         if (fly != nullptr) {
             body->addStatement(fly);

@@ -70,8 +70,8 @@ std::string medicWeaponName(const Weapon& weapon) {
 unsigned long long medicLookControls(const Information* equipment) {
     AIObject* object = equipment->getAIObject();
     AITemplate* aiTemplate = object != nullptr ? object->getTemplate() : nullptr;
-    const auto* control =
-        aiTemplate != nullptr ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
+    const auto* control = aiTemplate != nullptr
+                              ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
                               : nullptr;
     return control != nullptr ? widenedControls(control->getLookControls()) : 0;
 }
@@ -88,7 +88,8 @@ PendingStatement medicLoop(PendingCondition condition, PendingStatement body, in
 PendingStatement medicLookAt(Bot* bot, unsigned int patient, unsigned long long look, int id) {
     PendingCondition never = make<BAPConFalse>();
     if (!never) return PendingStatement();
-    PendingStatement made = make<BAPALookAtObject>(bot, patient, kMedicLookDeviation, never.as<BAPCondition>(), look, id);
+    PendingStatement made =
+        make<BAPALookAtObject>(bot, patient, kMedicLookDeviation, never.as<BAPCondition>(), look, id);
     if (made) never.release<BAPCondition>();
     return made;
 }
@@ -163,8 +164,8 @@ BotScript* BBPMedicAssist::createPlan(Bot* bot) {
 
     Information* equipment = vehicleOf(bot);
     Information* target = informationManager != nullptr ? informationManager->getInformation(patient) : nullptr;
-    if (equipment == nullptr || equipment->getPlugIn(IPTUnit) == nullptr || equipment->getPlugIn(IPTMobile) == nullptr ||
-        target == nullptr)
+    if (equipment == nullptr || equipment->getPlugIn(IPTUnit) == nullptr ||
+        equipment->getPlugIn(IPTMobile) == nullptr || target == nullptr)
         return nullptr;
     auto* armament = static_cast<IPIArmament*>(equipment->getPlugIn(IPTArmament));
     if (armament == nullptr || equipment->getPlugIn(IPTControlInfo) == nullptr) return nullptr;
@@ -244,7 +245,8 @@ BotScript* BBPMedicAssist::createPlan(Bot* bot) {
 
         if (target->getPlugIn(IPTUnit) != nullptr) {
             AIObject* object = target->getAIObject();
-            const auto* unit = object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
+            const auto* unit =
+                object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
             unoccupied = unit != nullptr && !unit->isOccupied();
         }
     }

@@ -37,9 +37,9 @@ BotScript* BBPRoam2d::createPlan(Bot* bot) {
     const zarn::Pos3 goal = getRoamPosition(bot);
     const float speed = maxSpeedOf(vehicle);
     auto* arrived = new (std::nothrow) BAPConPosition(goal, 4.0f * radiusOf(vehicle));
-    auto* drive = arrived != nullptr ? new (std::nothrow) BAPAMoveToFinding(bot, goal, speed, speed, arrived,
-                                                                            driveControlsOf(vehicle), getId(),
-                                                                            false, 0.0f)
+    auto* drive = arrived != nullptr ? new (std::nothrow)
+                                           BAPAMoveToFinding(bot, goal, speed, speed, arrived, driveControlsOf(vehicle),
+                                                             getId(), false, 0.0f)
                                      : nullptr;
     if (drive == nullptr) {
         delete arrived;
@@ -84,9 +84,9 @@ BotScript* BBPRoam3d::createPlan(Bot* bot) {
     const float ownRadius = radiusOf(vehicle);
     const float targetRadius = ownRadius + (targetMobile ? 1.0f : 0.0f) == 0.0f ? 0.0f : radiusOf(record);
     auto* seen = new (std::nothrow) BAPConObjectVisible(target);
-    auto* fly = seen != nullptr ? new (std::nothrow) BAPAMoveTo3dObject(target, 2.0f * targetRadius, speed,
-                                                                        0.5f * speed, 50.0f, seen,
-                                                                        driveControlsOf(vehicle), id)
+    auto* fly = seen != nullptr ? new (std::nothrow)
+                                      BAPAMoveTo3dObject(target, 2.0f * targetRadius, speed, 0.5f * speed, 50.0f, seen,
+                                                         driveControlsOf(vehicle), id)
                                 : nullptr;
     if (fly == nullptr) {
         delete seen;

@@ -66,7 +66,8 @@ bool BBPScout::prepare(Bot* bot, bool releaseVehicle, BotScript*& kept, Scouting
     if (i < 0) return false;
     scouting.direction = mDirections[size_t(i)];
     // The plan it made before is kept, aimed at the new direction.
-    if (BotScript* held = bot->hasPlan() ? bot->getPlan() : nullptr; held != nullptr && held->getCreatorId() == getId()) {
+    if (BotScript* held = bot->hasPlan() ? bot->getPlan() : nullptr;
+        held != nullptr && held->getCreatorId() == getId()) {
         auto* root = static_cast<BAPStatement*>(held);
         auto* info = root->getId() == BAPSTInfoWrapper ? static_cast<BAPInfoWrapper*>(root) : nullptr;
         auto* wrapper = info != nullptr && info->getInfoType() == 5 ? dynamic_cast<BAPIWScout*>(info) : nullptr;
@@ -97,9 +98,9 @@ void BBPScout::addScanning(BAPCombiner& group, const Scouting& scouting) const {
     auto* look = reportedNode(new (std::nothrow) BAPALookInDir(
         scouting.direction, 0.0f, reportedNode(new (std::nothrow) BAPConFalse), scouting.look, id));
     group.addStatement(look);
-    group.addStatement(reportedNode(new (std::nothrow) BAPASense(
-        reportedNode(new (std::nothrow) BAPCConLookDeviation(look, kSenseDeviation, true)),
-        reportedNode(new (std::nothrow) BAPConFalse), id)));
+    group.addStatement(reportedNode(
+        new (std::nothrow) BAPASense(reportedNode(new (std::nothrow) BAPCConLookDeviation(look, kSenseDeviation, true)),
+                                     reportedNode(new (std::nothrow) BAPConFalse), id)));
 }
 
 BotScript* BBPScout::createPlan(Bot* bot) {
@@ -128,10 +129,10 @@ BotScript* BBPScout::createPlan(Bot* bot) {
         }
         auto* turn = reportedNode(new (std::nothrow) BAPATurnTowardsDirection(
             scouting.direction, kScoutTurnDeviation, reportedNode(new (std::nothrow) BAPConFalse), scouting.drive, id));
-        body->addStatement(reportedNode(new (std::nothrow) BAPFlowCIf(
-            reportedNode(new (std::nothrow) BAPConObjectValidYawAiming(BAPConObjectValidYawAiming::kOwnVehicle, valid,
-                                                                       direction)),
-            scanning, turn, id, true)));
+        body->addStatement(
+            reportedNode(new (std::nothrow) BAPFlowCIf(reportedNode(new (std::nothrow) BAPConObjectValidYawAiming(
+                                                           BAPConObjectValidYawAiming::kOwnVehicle, valid, direction)),
+                                                       scanning, turn, id, true)));
     }
     return scoutingRoot(body, scouting);
 }

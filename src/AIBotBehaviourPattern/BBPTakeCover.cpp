@@ -118,8 +118,9 @@ BotScript* BBPTakeCover::createPlan(Bot* bot) {
             watch = reportedNode(new (std::nothrow) BAPALookAtObject(
                 bot, dangerHandle, kVehicleWatchDeviation, reportedNode(new (std::nothrow) BAPConFalse), look, id));
         else
-            watch = reportedNode(new (std::nothrow) BAPALookInDir(danger - vehicle->getPosition(), kVehicleWatchDeviation,
-                                                                 reportedNode(new (std::nothrow) BAPConFalse), look, id));
+            watch =
+                reportedNode(new (std::nothrow) BAPALookInDir(danger - vehicle->getPosition(), kVehicleWatchDeviation,
+                                                              reportedNode(new (std::nothrow) BAPConFalse), look, id));
         run->addStatement(watch);
     } else if (arrived != nullptr) {
         arrived->destroyByOwner(nullptr);

@@ -14,7 +14,6 @@ class BBPTakeCover final : public TakeCoverGenerator {
 public:
     explicit BBPTakeCover(int id) : TakeCoverGenerator(id) {}
     BotScript* createPlan(Bot* bot) override;
-
 };
 
 }  // namespace vosk::qv::ai

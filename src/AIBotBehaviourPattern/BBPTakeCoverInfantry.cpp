@@ -117,7 +117,8 @@ bool BBPTakeCoverInfantry::coverGoal(Information& cover, const IPICover& plugIn,
     if (!pathfinding->traceValidPoint(vehicle, behind, zarn::Pos2(c.x - 2.0f * n.x, c.z - 2.0f * n.z), behind))
         return false;
     const zarn::Vec3 side(n.z, 0.0f, -n.x);
-    const float extent = (danger - c).dot(side) > 0.0f ? plugIn.getPortalXZExtentR(chosen) : plugIn.getPortalXZExtentL(chosen);
+    const float extent =
+        (danger - c).dot(side) > 0.0f ? plugIn.getPortalXZExtentR(chosen) : plugIn.getPortalXZExtentL(chosen);
     const zarn::Pos2 aside(c.x + 2.0f * extent * side.x, c.z + 2.0f * extent * side.z);
     pathfinding->trace(vehicle, behind, aside, &goal);
     return true;
@@ -176,12 +177,12 @@ BAPStatement* BBPTakeCoverInfantry::opening(const Plan& plan) {
     BAPALook* look = nullptr;
     if (plan.dangerIsObject)
         look = made(new (std::nothrow) BAPALookAtObject(plan.bot, plan.dangerHandle, kOpeningObjectDeviation,
-                                                         made(new (std::nothrow) BAPConFalse), plan.look, plan.id));
+                                                        made(new (std::nothrow) BAPConFalse), plan.look, plan.id));
     else
         look = made(new (std::nothrow) BAPALookInDir(plan.danger - plan.position, kOpeningDeviation,
-                                                      made(new (std::nothrow) BAPConFalse), plan.look, plan.id));
-    auto* facing = made(new (std::nothrow) BAPCConLookDeviation(
-        look, plan.dangerIsObject ? kOpeningObjectAngle : kOpeningAngle, true));
+                                                     made(new (std::nothrow) BAPConFalse), plan.look, plan.id));
+    auto* facing = made(
+        new (std::nothrow) BAPCConLookDeviation(look, plan.dangerIsObject ? kOpeningObjectAngle : kOpeningAngle, true));
     auto* notYet = made(new (std::nothrow) BAPConNot(facing));
     return made(new (std::nothrow) BAPFlowCWhile(notYet, look, plan.id));
 }
@@ -191,11 +192,11 @@ BAPStatement* BBPTakeCoverInfantry::watch(const Plan& plan) {
     BAPCondition* seen = nullptr;
     if (plan.dangerIsObject) {
         look = made(new (std::nothrow) BAPALookAtObject(plan.bot, plan.dangerHandle, kWatchDeviation,
-                                                         made(new (std::nothrow) BAPConFalse), plan.look, plan.id));
+                                                        made(new (std::nothrow) BAPConFalse), plan.look, plan.id));
         seen = made(new (std::nothrow) BAPConObjectLineOfFire(plan.dangerHandle, false));
     } else {
         look = made(new (std::nothrow) BAPALookInDir(plan.danger - plan.position, kWatchDeviation,
-                                                      made(new (std::nothrow) BAPConFalse), plan.look, plan.id));
+                                                     made(new (std::nothrow) BAPConFalse), plan.look, plan.id));
         seen = made(new (std::nothrow) BAPConLineOfFire(plan.danger, false));
     }
     return made(new (std::nothrow) BAPFlowCWhile(made(new (std::nothrow) BAPConNot(seen)), look, plan.id));
@@ -230,9 +231,9 @@ BAPStatement* BBPTakeCoverInfantry::coverBody(const Plan& plan, const zarn::Pos2
         run->addStatement(made(new (std::nothrow) BAPASoldierPose(SPStanding, SPLying, 5, SPCrouching, 0.0f,
                                                                   made(new (std::nothrow) BAPConTrue),
                                                                   made(new (std::nothrow) BAPConFalse), id)));
-        run->addStatement(made(new (std::nothrow) BAPAMoveToFinding(plan.bot, zarn::Pos3(goal.x, 0.0f, goal.y),
-                                                                    plan.maxSpeed, plan.maxSpeed, stop, plan.drive,
-                                                                    id, false, 0.0f)));
+        run->addStatement(
+            made(new (std::nothrow) BAPAMoveToFinding(plan.bot, zarn::Pos3(goal.x, 0.0f, goal.y), plan.maxSpeed,
+                                                      plan.maxSpeed, stop, plan.drive, id, false, 0.0f)));
     }
     body->addStatement(run);
     // The move ends within the arrival radius with the soldier at a run: he stops there. Without it
@@ -240,8 +241,10 @@ BAPStatement* BBPTakeCoverInfantry::coverBody(const Plan& plan, const zarn::Pos2
     // as the danger cannot see him, while the watch below turns him about.
     body->addStatement(made(new (std::nothrow) BAPAResetControls(true, false, false, id)));
     // The highest pose the danger cannot see.
-    auto* crouchOrLie = made(new (std::nothrow) BAPFlowCIf(lineOfFire(SPCrouching), pose(SPLying), pose(SPCrouching), id, false));
-    auto* choose = made(new (std::nothrow) BAPFlowCIf(lineOfFire(SPStanding), crouchOrLie, pose(SPStanding), id, false));
+    auto* crouchOrLie =
+        made(new (std::nothrow) BAPFlowCIf(lineOfFire(SPCrouching), pose(SPLying), pose(SPCrouching), id, false));
+    auto* choose =
+        made(new (std::nothrow) BAPFlowCIf(lineOfFire(SPStanding), crouchOrLie, pose(SPStanding), id, false));
     auto* take = made(new (std::nothrow) BAPCombinerParallel(id, false));
     if (take != nullptr) take->addStatement(choose);
     body->addStatement(take);
@@ -266,7 +269,7 @@ BAPStatement* BBPTakeCoverInfantry::dipBody(const Plan& plan, const zarn::Pos3& 
             ? static_cast<BAPStatement*>(made(new (std::nothrow) BAPALookAtObject(
                   plan.bot, plan.dangerHandle, kWatchDeviation, made(new (std::nothrow) BAPConFalse), plan.look, id)))
             : made(new (std::nothrow) BAPALookInDir(plan.danger - plan.position, kWatchDeviation,
-                                                     made(new (std::nothrow) BAPConFalse), plan.look, id));
+                                                    made(new (std::nothrow) BAPConFalse), plan.look, id));
     body->addStatement(made(new (std::nothrow) BAPFlowCWhile(made(new (std::nothrow) BAPConTrue), look, id)));
     return body;
 }
@@ -300,8 +303,10 @@ BotScript* BBPTakeCoverInfantry::createPlan(Bot* bot) {
         zarn::streamDebug() << "No info";
         return nullptr;
     }
-    const AIObjectPlugIn* control = own->getAIObject() != nullptr ? own->getAIObject()->getPlugIn(AOKControlInfo) : nullptr;
-    const auto* controlTemplate = control != nullptr ? dynamic_cast<const AITemplateControlInfo*>(control->getTemplate()) : nullptr;
+    const AIObjectPlugIn* control =
+        own->getAIObject() != nullptr ? own->getAIObject()->getPlugIn(AOKControlInfo) : nullptr;
+    const auto* controlTemplate =
+        control != nullptr ? dynamic_cast<const AITemplateControlInfo*>(control->getTemplate()) : nullptr;
     if (controlTemplate == nullptr) {
         zarn::streamDebug() << "No control info";
         return nullptr;

@@ -24,10 +24,12 @@ const AITemplateMobile* mobileTemplateOf(const Information& record) {
 }
 
 const AITemplateControlInfo* requiredControlTemplate(const Information& record) {
-    const AITemplateControlInfo* control = record.getPlugIn(IPTControlInfo) != nullptr ? controlTemplateOf(record) : nullptr;
+    const AITemplateControlInfo* control =
+        record.getPlugIn(IPTControlInfo) != nullptr ? controlTemplateOf(record) : nullptr;
     if (control == nullptr) {
         const AIObject* object = record.getAIObject();
-        zarn::streamDebug() << "No control info in " << (object != nullptr ? object->getObjectTypeName() : std::string());
+        zarn::streamDebug() << "No control info in "
+                            << (object != nullptr ? object->getObjectTypeName() : std::string());
     }
     return control;
 }

@@ -76,8 +76,7 @@ inline PendingStatement pressOnce(zarn::io::PlayerInputMap input, unsigned long 
     PendingCondition press = make<BAPConTrue>();
     PendingCondition never = make<BAPConFalse>();
     if (!press || !never) return PendingStatement();
-    PendingStatement trigger =
-        make<BAPATrigger>(input, press.as<BAPCondition>(), never.as<BAPCondition>(), mask, id);
+    PendingStatement trigger = make<BAPATrigger>(input, press.as<BAPCondition>(), never.as<BAPCondition>(), mask, id);
     if (trigger) {
         press.release<BAPCondition>();
         never.release<BAPCondition>();

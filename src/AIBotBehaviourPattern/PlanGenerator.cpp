@@ -103,8 +103,9 @@ BotScript* BBPPattern::adopt(BotScript* root) {
 }
 
 Information* BBPPattern::vehicleOf(Bot* bot) {
-    return bot != nullptr && informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment())
-                                                           : nullptr;
+    return bot != nullptr && informationManager != nullptr
+               ? informationManager->getInformation(bot->getCurrentEquipment())
+               : nullptr;
 }
 
 float BBPPattern::maxSpeedOf(const Information* vehicle) {
@@ -115,8 +116,8 @@ float BBPPattern::maxSpeedOf(const Information* vehicle) {
 unsigned long long BBPPattern::driveControlsOf(const Information* vehicle) {
     AIObject* object = vehicle != nullptr ? vehicle->getAIObject() : nullptr;
     AITemplate* aiTemplate = object != nullptr ? object->getTemplate() : nullptr;
-    const auto* control =
-        aiTemplate != nullptr ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
+    const auto* control = aiTemplate != nullptr
+                              ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
                               : nullptr;
     const int controls = control != nullptr ? control->getDriveControls() : 0;
     return widenedControls(controls);

@@ -11,7 +11,7 @@
 namespace vosk::zarn {
 class Pos3;
 class Vec3;
-}
+}  // namespace vosk::zarn
 
 namespace vosk::qv::ai {
 

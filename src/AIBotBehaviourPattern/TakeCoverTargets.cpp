@@ -35,8 +35,8 @@ void TakeCoverGenerator::init(Bot* bot, unsigned int dangerHandle, const zarn::P
     setInitiated(bot, mTargets.setDanger(i, dangerHandle, hidingPoint, coverHandle));
 }
 
-BotScript* TakeCoverGenerator::adoptCoverPlan(bool dangerIsObject, unsigned int dangerHandle,
-                                              const zarn::Pos3& danger, BAPStatement* body, int id) {
+BotScript* TakeCoverGenerator::adoptCoverPlan(bool dangerIsObject, unsigned int dangerHandle, const zarn::Pos3& danger,
+                                              BAPStatement* body, int id) {
     BAPIWTakeCover* root = dangerIsObject ? new (std::nothrow) BAPIWTakeCover(dangerHandle, body, id)
                                           : new (std::nothrow) BAPIWTakeCover(danger, body, id);
     if (root == nullptr) {
@@ -48,10 +48,8 @@ BotScript* TakeCoverGenerator::adoptCoverPlan(bool dangerIsObject, unsigned int 
 }
 
 TakeCoverTargets::TakeCoverTargets(const BotSlots& slots)
-    : mCoverHandles(slots.table(kNoInformation)),
-      mCoverPoints(slots.table(zarn::Pos3(0.0f, 0.0f, 0.0f))),
-      mDangerPositions(slots.table(zarn::Pos3(0.0f, 0.0f, 0.0f))),
-      mDangerHandles(slots.table(kNoInformation)),
+    : mCoverHandles(slots.table(kNoInformation)), mCoverPoints(slots.table(zarn::Pos3(0.0f, 0.0f, 0.0f))),
+      mDangerPositions(slots.table(zarn::Pos3(0.0f, 0.0f, 0.0f))), mDangerHandles(slots.table(kNoInformation)),
       mDangerIsObject(slots.table(false)) {}
 
 void TakeCoverTargets::setDanger(int slot, const zarn::Pos3& dangerPosition, const zarn::Pos3& coverPoint,

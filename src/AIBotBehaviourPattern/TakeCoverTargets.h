@@ -29,7 +29,9 @@ public:
     zarn::Pos3 getCoverPoint(int slot) const { return at(mCoverPoints, slot, zarn::Pos3(0.0f, 0.0f, 0.0f)); }
     zarn::Pos3 getDangerPosition(int slot) const { return at(mDangerPositions, slot, zarn::Pos3(0.0f, 0.0f, 0.0f)); }
     uint32_t getDangerHandle(int slot) const { return at(mDangerHandles, slot, 0xFFFFFFFFu); }
-    bool isDangerObject(int slot) const { return slot >= 0 && size_t(slot) < mDangerIsObject.size() && mDangerIsObject[size_t(slot)]; }
+    bool isDangerObject(int slot) const {
+        return slot >= 0 && size_t(slot) < mDangerIsObject.size() && mDangerIsObject[size_t(slot)];
+    }
 
     // The bot's current plan when it may go on: a take-cover plan of the generator `creatorId`
     // labelled with the slot's danger, of the same kind and still where it was (a place moved less

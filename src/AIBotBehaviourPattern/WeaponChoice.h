@@ -29,7 +29,6 @@ int choseWeaponDistanceIndependent(int preferred, int strengthType, const std::v
 
 // The first thrown weapon whose minimum range is not beyond the distance; how far beyond its
 // maximum range the target stands is not looked at. `preferred` is not used.
-int soldier_choseThrownWeapon(const std::vector<Weapon*>& weapons, int preferred, float distance,
-                              int strengthType);
+int soldier_choseThrownWeapon(const std::vector<Weapon*>& weapons, int preferred, float distance, int strengthType);
 
 }  // namespace vosk::qv::ai

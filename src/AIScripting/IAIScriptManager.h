@@ -26,7 +26,8 @@ public:
         if (m_instance == nullptr)
             m_instance = this;
         else
-            reportAIAssertion("AIScripting/IAIScriptManager", __LINE__, "false", "Multiple instantiation of singleton.");
+            reportAIAssertion("AIScripting/IAIScriptManager", __LINE__, "false",
+                              "Multiple instantiation of singleton.");
     }
     IAIScriptManager(const IAIScriptManager&) = delete;
     IAIScriptManager& operator=(const IAIScriptManager&) = delete;

@@ -28,8 +28,7 @@ public:
     // parent again in the same pass). `stop`, read only when not finished: no further progress in
     // this pass. `childIndex`, read only when neither is set: the child to run next (-1 none).
     // `ok` false on an error, whose text then replaces `message`. `time` is the pass's AI game time.
-    virtual void execute(bool& finished, bool& stop, bool& ok, float time, int& childIndex,
-                         std::string& message) = 0;
+    virtual void execute(bool& finished, bool& stop, bool& ok, float time, int& childIndex, std::string& message) = 0;
     // The first child's index, -1 without child slots.
     virtual int getFirstChildIndex() const = 0;
     // The child at `index`, null when there is none.

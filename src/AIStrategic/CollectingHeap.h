@@ -36,7 +36,8 @@ public:
         for (;;) {
             const size_t left = 2 * hole + 1, right = left + 1;
             if (left >= count) break;
-            const size_t child = right < count && !(m_value(m_entries[left]) < m_value(m_entries[right])) ? right : left;
+            const size_t child =
+                right < count && !(m_value(m_entries[left]) < m_value(m_entries[right])) ? right : left;
             m_entries[hole] = std::move(m_entries[child]);
             hole = child;
         }

@@ -147,8 +147,7 @@ public:
     // prerequisite weight; 0, reported, without a prerequisite. (Defined with the prerequisite, in StrategyPrerequisite.h.)
     inline float calculatePrerequisite(const float* own, const float* enemy, Strategy* active, int side) const;
     // The abort level less the abort condition's sum; the abort level, reported, without one.
-    inline float calculateAbortCondition(const float* own, const float* enemy, Strategy* active,
-                                         int side) const;
+    inline float calculateAbortCondition(const float* own, const float* enemy, Strategy* active, int side) const;
 
 private:
     bool isKnownObjectType(int type) const {

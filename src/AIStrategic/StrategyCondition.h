@@ -45,12 +45,54 @@ public:
     enum ConditionType : int { Constant = 0, Homogeneous = 1, Heterogeneous = 2 };
     // The entries of a strategic state vector.
     enum Conditional : int {
-        Carrier, BattleShip, LCVP, Naval, Bomber, Fighter, AntiAir, Air, Infantery, Artillery, AntiTank,
-        HeavyAttack, FastAttack, Security, AverageStrategicStrength, AttackStrategicStrength,
-        DefenceStrategicStrength, Ticket, ControlPoint, Time, StartTime, Attacks, Defences, NumberOfFriendlyAreas,
-        NumberOfNeutralAreas, NumberOfHostileAreas, Flank, Base, Close, Centre, Remote, Route, Bridge, North, West,
-        South, East, FrontFlank, FrontBase, FrontClose, FrontCentre, FrontRemote, FrontNeutral, Front, Safe,
-        EnemyObject, UnReachable, UnitConstant
+        Carrier,
+        BattleShip,
+        LCVP,
+        Naval,
+        Bomber,
+        Fighter,
+        AntiAir,
+        Air,
+        Infantery,
+        Artillery,
+        AntiTank,
+        HeavyAttack,
+        FastAttack,
+        Security,
+        AverageStrategicStrength,
+        AttackStrategicStrength,
+        DefenceStrategicStrength,
+        Ticket,
+        ControlPoint,
+        Time,
+        StartTime,
+        Attacks,
+        Defences,
+        NumberOfFriendlyAreas,
+        NumberOfNeutralAreas,
+        NumberOfHostileAreas,
+        Flank,
+        Base,
+        Close,
+        Centre,
+        Remote,
+        Route,
+        Bridge,
+        North,
+        West,
+        South,
+        East,
+        FrontFlank,
+        FrontBase,
+        FrontClose,
+        FrontCentre,
+        FrontRemote,
+        FrontNeutral,
+        Front,
+        Safe,
+        EnemyObject,
+        UnReachable,
+        UnitConstant
     };
     static constexpr int kConditionals = UnitConstant + 1;
 
@@ -72,12 +114,12 @@ public:
     // with its sign kept. An unknown compare type or compare is reported and gives 0.
     float internalCompare(float a, float b) const {
         switch (m_compareType) {
-        case Crisp: return internalCompareCrisp(a, b);
-        case Fuzzy: return internalCompareFuzzy(a, b);
-        case FuzzySqr: {
-            const float f = internalCompareFuzzy(a, b);
-            return f > 0.0f ? f * f : f < 0.0f ? -(f * f) : f;
-        }
+            case Crisp: return internalCompareCrisp(a, b);
+            case Fuzzy: return internalCompareFuzzy(a, b);
+            case FuzzySqr: {
+                const float f = internalCompareFuzzy(a, b);
+                return f > 0.0f ? f * f : f < 0.0f ? -(f * f) : f;
+            }
         }
         reportAIAssertion("AIStrategic/StrategyCondition", __LINE__, "false",
                           (std::to_string(int(m_compareType)) + " is an unknown comparison type.").c_str());
@@ -90,16 +132,16 @@ public:
         const float d = a - b;
         bool passed = false;
         switch (m_compare) {
-        case Equal:
-        case Difference: passed = d == t; break;
-        case EqualGreater:
-        case DifferenceGreater: passed = d >= t; break;
-        case EqualSmaller:
-        case DifferenceSmaller: passed = d <= t; break;
-        case Quotient: passed = b != 0.0f && a / b == t; break;
-        case QuotientGreater: passed = b == 0.0f || a / b >= t; break;
-        case QuotientSmaller: passed = b != 0.0f && a / b <= t; break;
-        default: return unknownCompare();
+            case Equal:
+            case Difference: passed = d == t; break;
+            case EqualGreater:
+            case DifferenceGreater: passed = d >= t; break;
+            case EqualSmaller:
+            case DifferenceSmaller: passed = d <= t; break;
+            case Quotient: passed = b != 0.0f && a / b == t; break;
+            case QuotientGreater: passed = b == 0.0f || a / b >= t; break;
+            case QuotientSmaller: passed = b != 0.0f && a / b <= t; break;
+            default: return unknownCompare();
         }
         return passed ? 1.0f : -1.0f;
     }
@@ -110,16 +152,16 @@ public:
         const float t = m_targetValue;
         const float d = a - b;
         switch (m_compare) {
-        case Equal:
-        case Difference: return -std::fabs(d - t);
-        case EqualGreater:
-        case DifferenceGreater: return d - t;
-        case EqualSmaller:
-        case DifferenceSmaller: return t - d;
-        case Quotient: return b == 0.0f ? -1000.0f : -std::fabs(a / b - t);
-        case QuotientGreater: return b == 0.0f ? 1000.0f : a / b - t;
-        case QuotientSmaller: return b == 0.0f ? -1000.0f : t - a / b;
-        default: return unknownCompare();
+            case Equal:
+            case Difference: return -std::fabs(d - t);
+            case EqualGreater:
+            case DifferenceGreater: return d - t;
+            case EqualSmaller:
+            case DifferenceSmaller: return t - d;
+            case Quotient: return b == 0.0f ? -1000.0f : -std::fabs(a / b - t);
+            case QuotientGreater: return b == 0.0f ? 1000.0f : a / b - t;
+            case QuotientSmaller: return b == 0.0f ? -1000.0f : t - a / b;
+            default: return unknownCompare();
         }
     }
 
@@ -150,12 +192,12 @@ protected:
     bool chooseVectors(const float* own, const float* enemy, const float*& first, const float*& second,
                        const char* source) const {
         switch (m_side) {
-        case Friendly: first = second = own; return true;
-        case Enemy: first = second = enemy; return true;
-        case Both:
-            first = own;
-            second = enemy;
-            return true;
+            case Friendly: first = second = own; return true;
+            case Enemy: first = second = enemy; return true;
+            case Both:
+                first = own;
+                second = enemy;
+                return true;
         }
         reportAIAssertion(source, __LINE__, "false",
                           (std::to_string(int(m_side)) + " is an unknown comparison type.").c_str());
@@ -191,83 +233,83 @@ struct StrategyConditionTexts {
     using C = StrategyCondition;
     static constexpr EnumText conditionTypes[] = {
         {"Constant", C::Constant}, {"Homogeneous", C::Homogeneous}, {"Heterogeneous", C::Heterogeneous}};
-    static constexpr EnumText conditionStrengths[] = {
-        {"Required", C::Required},   {"RequiredPositive", C::RequiredPositive},
-        {"RequiredNegative", C::RequiredNegative}, {"Advisory", C::Advisory},
-        {"AdvisoryPositive", C::AdvisoryPositive}, {"AdvisoryNegative", C::AdvisoryNegative}};
+    static constexpr EnumText conditionStrengths[] = {{"Required", C::Required},
+                                                      {"RequiredPositive", C::RequiredPositive},
+                                                      {"RequiredNegative", C::RequiredNegative},
+                                                      {"Advisory", C::Advisory},
+                                                      {"AdvisoryPositive", C::AdvisoryPositive},
+                                                      {"AdvisoryNegative", C::AdvisoryNegative}};
     static constexpr EnumText compareTypes[] = {{"Crisp", C::Crisp}, {"Fuzzy", C::Fuzzy}, {"FuzzySqr", C::FuzzySqr}};
     static constexpr EnumText conditionSides[] = {{"Friendly", C::Friendly}, {"Enemy", C::Enemy}, {"Both", C::Both}};
-    static constexpr EnumText compares[] = {
-        {"Equal", C::Equal},
-        {"=", C::Equal, EnumText::Read},
-        {"EqualGreater", C::EqualGreater},
-        {">=", C::EqualGreater, EnumText::Read},
-        {"EqualSmaller", C::EqualSmaller},
-        {"<=", C::EqualSmaller, EnumText::Read},
-        {"Quotient", C::Quotient},
-        {"/", C::Quotient, EnumText::Read},
-        {"QuotientGreater", C::QuotientGreater},
-        {">/", C::QuotientGreater, EnumText::Read},
-        {"QuotientSmaller", C::QuotientSmaller},
-        {"</", C::QuotientSmaller, EnumText::Read},
-        {"Difference", C::Difference},
-        {"-", C::Difference, EnumText::Read},
-        {"DifferenceGreater", C::DifferenceGreater},
-        {">-", C::DifferenceGreater, EnumText::Read},
-        {"DifferenceSmaller", C::DifferenceSmaller},
-        {"<-", C::DifferenceSmaller, EnumText::Read}};
+    static constexpr EnumText compares[] = {{"Equal", C::Equal},
+                                            {"=", C::Equal, EnumText::Read},
+                                            {"EqualGreater", C::EqualGreater},
+                                            {">=", C::EqualGreater, EnumText::Read},
+                                            {"EqualSmaller", C::EqualSmaller},
+                                            {"<=", C::EqualSmaller, EnumText::Read},
+                                            {"Quotient", C::Quotient},
+                                            {"/", C::Quotient, EnumText::Read},
+                                            {"QuotientGreater", C::QuotientGreater},
+                                            {">/", C::QuotientGreater, EnumText::Read},
+                                            {"QuotientSmaller", C::QuotientSmaller},
+                                            {"</", C::QuotientSmaller, EnumText::Read},
+                                            {"Difference", C::Difference},
+                                            {"-", C::Difference, EnumText::Read},
+                                            {"DifferenceGreater", C::DifferenceGreater},
+                                            {">-", C::DifferenceGreater, EnumText::Read},
+                                            {"DifferenceSmaller", C::DifferenceSmaller},
+                                            {"<-", C::DifferenceSmaller, EnumText::Read}};
     // The quantity of value 1 is written "BattleShip" but read from "HeavyNaval" only.
-    static constexpr EnumText conditionals[] = {
-        {"Carrier", C::Carrier},
-        {"BattleShip", C::BattleShip, EnumText::Write},
-        {"HeavyNaval", C::BattleShip, EnumText::Read},
-        {"LCVP", C::LCVP},
-        {"Naval", C::Naval},
-        {"Bomber", C::Bomber},
-        {"Fighter", C::Fighter},
-        {"AntiAir", C::AntiAir},
-        {"Air", C::Air},
-        {"Infantery", C::Infantery},
-        {"Infantry", C::Infantery, EnumText::Read},
-        {"Artillery", C::Artillery},
-        {"AntiTank", C::AntiTank},
-        {"HeavyAttack", C::HeavyAttack},
-        {"FastAttack", C::FastAttack},
-        {"Security", C::Security},
-        {"AverageStrategicStrength", C::AverageStrategicStrength},
-        {"AttackStrategicStrength", C::AttackStrategicStrength},
-        {"DefenceStrategicStrength", C::DefenceStrategicStrength},
-        {"Ticket", C::Ticket},
-        {"ControlPoint", C::ControlPoint},
-        {"Time", C::Time},
-        {"StartTime", C::StartTime},
-        {"Attacks", C::Attacks},
-        {"Defences", C::Defences},
-        {"NumberOfFriendlyAreas", C::NumberOfFriendlyAreas},
-        {"NumberOfNeutralAreas", C::NumberOfNeutralAreas},
-        {"NumberOfHostileAreas", C::NumberOfHostileAreas},
-        {"Flank", C::Flank},
-        {"Base", C::Base},
-        {"Close", C::Close},
-        {"Centre", C::Centre},
-        {"Remote", C::Remote},
-        {"Route", C::Route},
-        {"Bridge", C::Bridge},
-        {"North", C::North},
-        {"West", C::West},
-        {"South", C::South},
-        {"East", C::East},
-        {"FrontFlank", C::FrontFlank},
-        {"FrontBase", C::FrontBase},
-        {"FrontClose", C::FrontClose},
-        {"FrontCentre", C::FrontCentre},
-        {"FrontRemote", C::FrontRemote},
-        {"FrontNeutral", C::FrontNeutral},
-        {"Front", C::Front},
-        {"Safe", C::Safe},
-        {"EnemyObject", C::EnemyObject},
-        {"UnReachable", C::UnReachable},
-        {"UnitConstant", C::UnitConstant}};
+    static constexpr EnumText conditionals[] = {{"Carrier", C::Carrier},
+                                                {"BattleShip", C::BattleShip, EnumText::Write},
+                                                {"HeavyNaval", C::BattleShip, EnumText::Read},
+                                                {"LCVP", C::LCVP},
+                                                {"Naval", C::Naval},
+                                                {"Bomber", C::Bomber},
+                                                {"Fighter", C::Fighter},
+                                                {"AntiAir", C::AntiAir},
+                                                {"Air", C::Air},
+                                                {"Infantery", C::Infantery},
+                                                {"Infantry", C::Infantery, EnumText::Read},
+                                                {"Artillery", C::Artillery},
+                                                {"AntiTank", C::AntiTank},
+                                                {"HeavyAttack", C::HeavyAttack},
+                                                {"FastAttack", C::FastAttack},
+                                                {"Security", C::Security},
+                                                {"AverageStrategicStrength", C::AverageStrategicStrength},
+                                                {"AttackStrategicStrength", C::AttackStrategicStrength},
+                                                {"DefenceStrategicStrength", C::DefenceStrategicStrength},
+                                                {"Ticket", C::Ticket},
+                                                {"ControlPoint", C::ControlPoint},
+                                                {"Time", C::Time},
+                                                {"StartTime", C::StartTime},
+                                                {"Attacks", C::Attacks},
+                                                {"Defences", C::Defences},
+                                                {"NumberOfFriendlyAreas", C::NumberOfFriendlyAreas},
+                                                {"NumberOfNeutralAreas", C::NumberOfNeutralAreas},
+                                                {"NumberOfHostileAreas", C::NumberOfHostileAreas},
+                                                {"Flank", C::Flank},
+                                                {"Base", C::Base},
+                                                {"Close", C::Close},
+                                                {"Centre", C::Centre},
+                                                {"Remote", C::Remote},
+                                                {"Route", C::Route},
+                                                {"Bridge", C::Bridge},
+                                                {"North", C::North},
+                                                {"West", C::West},
+                                                {"South", C::South},
+                                                {"East", C::East},
+                                                {"FrontFlank", C::FrontFlank},
+                                                {"FrontBase", C::FrontBase},
+                                                {"FrontClose", C::FrontClose},
+                                                {"FrontCentre", C::FrontCentre},
+                                                {"FrontRemote", C::FrontRemote},
+                                                {"FrontNeutral", C::FrontNeutral},
+                                                {"Front", C::Front},
+                                                {"Safe", C::Safe},
+                                                {"EnemyObject", C::EnemyObject},
+                                                {"UnReachable", C::UnReachable},
+                                                {"UnitConstant", C::UnitConstant}};
 };
 
 inline std::istream& operator>>(std::istream& in, StrategyCondition::ConditionType& type) {

@@ -40,20 +40,20 @@ public:
             if (condition->isAbortCondition() && !includeAbortConditions) continue;
             float f = condition->compare(own, enemy, side) * weight;
             switch (condition->getConditionStrength()) {
-            case StrategyCondition::Required:
-            case StrategyCondition::RequiredPositive:
-                if (f < 0.0f) return 0.0f;
-                break;
-            case StrategyCondition::RequiredNegative:
-                if (f > 0.0f) return 0.0f;
-                break;
-            case StrategyCondition::AdvisoryPositive:
-                if (f < 0.0f) f = 0.0f;
-                break;
-            case StrategyCondition::AdvisoryNegative:
-                if (f > 0.0f) f = 0.0f;
-                break;
-            default: break;
+                case StrategyCondition::Required:
+                case StrategyCondition::RequiredPositive:
+                    if (f < 0.0f) return 0.0f;
+                    break;
+                case StrategyCondition::RequiredNegative:
+                    if (f > 0.0f) return 0.0f;
+                    break;
+                case StrategyCondition::AdvisoryPositive:
+                    if (f < 0.0f) f = 0.0f;
+                    break;
+                case StrategyCondition::AdvisoryNegative:
+                    if (f > 0.0f) f = 0.0f;
+                    break;
+                default: break;
             }
             sum += f;
         }
@@ -69,8 +69,7 @@ private:
     std::string m_name;
 };
 
-inline float Strategy::calculatePrerequisite(const float* own, const float* enemy, Strategy* active,
-                                             int side) const {
+inline float Strategy::calculatePrerequisite(const float* own, const float* enemy, Strategy* active, int side) const {
     if (m_prerequisite == nullptr) {
         reportAIAssertion("AIStrategic/Strategy", __LINE__, "m_prerequisite != __null",
                           ("Strategy " + m_name + " lacks prerequisite.").c_str());
@@ -79,8 +78,7 @@ inline float Strategy::calculatePrerequisite(const float* own, const float* enem
     // The debug lines name the active strategy; there is none before the first choice.
     const std::string activeName = active != nullptr ? active->getName() : std::string("NULL");
     if (!m_requiredPreceding.empty() && m_requiredPreceding.count(active) == 0) {
-        if (StrategyDebug::isEnabled())
-            zarn::streamDebug() << activeName << " is not one of the requiered strategies";
+        if (StrategyDebug::isEnabled()) zarn::streamDebug() << activeName << " is not one of the requiered strategies";
         return 0.0f;
     }
     if (m_prohibitedPreceding.count(active) != 0) {
@@ -92,8 +90,7 @@ inline float Strategy::calculatePrerequisite(const float* own, const float* enem
     return score;
 }
 
-inline float Strategy::calculateAbortCondition(const float* own, const float* enemy, Strategy* active,
-                                               int side) const {
+inline float Strategy::calculateAbortCondition(const float* own, const float* enemy, Strategy* active, int side) const {
     if (m_abortCondition == nullptr) {
         reportAIAssertion("AIStrategic/Strategy", __LINE__, "m_abortCondition != __null",
                           "Strategy lacks abort condition.");

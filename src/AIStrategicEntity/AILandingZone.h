@@ -23,13 +23,22 @@ enum LandingZoneDirection : int { LZXMin = 0, LZZMin = 1, LZXMax = 2, LZZMax = 3
 
 // The sides by full name, short name or number ("-1" too for none); an unknown word is LZUndefined,
 // with a warning. A value outside the five writes nothing and warns.
-inline constexpr EnumText kLandingZoneDirectionTexts[] = {
-    {"LZXMin", LZXMin},           {"XMin", LZXMin, EnumText::Read},      {"0", LZXMin, EnumText::Read},
-    {"LZZMin", LZZMin},           {"ZMin", LZZMin, EnumText::Read},      {"1", LZZMin, EnumText::Read},
-    {"LZXMax", LZXMax},           {"XMax", LZXMax, EnumText::Read},      {"2", LZXMax, EnumText::Read},
-    {"LZZMax", LZZMax},           {"ZMax", LZZMax, EnumText::Read},      {"3", LZZMax, EnumText::Read},
-    {"LZUndefined", LZUndefined}, {"Undefined", LZUndefined, EnumText::Read}, {"-1", LZUndefined, EnumText::Read},
-    {"4", LZUndefined, EnumText::Read}};
+inline constexpr EnumText kLandingZoneDirectionTexts[] = {{"LZXMin", LZXMin},
+                                                          {"XMin", LZXMin, EnumText::Read},
+                                                          {"0", LZXMin, EnumText::Read},
+                                                          {"LZZMin", LZZMin},
+                                                          {"ZMin", LZZMin, EnumText::Read},
+                                                          {"1", LZZMin, EnumText::Read},
+                                                          {"LZXMax", LZXMax},
+                                                          {"XMax", LZXMax, EnumText::Read},
+                                                          {"2", LZXMax, EnumText::Read},
+                                                          {"LZZMax", LZZMax},
+                                                          {"ZMax", LZZMax, EnumText::Read},
+                                                          {"3", LZZMax, EnumText::Read},
+                                                          {"LZUndefined", LZUndefined},
+                                                          {"Undefined", LZUndefined, EnumText::Read},
+                                                          {"-1", LZUndefined, EnumText::Read},
+                                                          {"4", LZUndefined, EnumText::Read}};
 
 inline std::istream& operator>>(std::istream& in, LandingZoneDirection& direction) {
     return readEnum(in, direction, kLandingZoneDirectionTexts, LZUndefined, " is an unknown LandingZoneDirection");
@@ -57,7 +66,9 @@ public:
     void setBeachDirection(LandingZoneDirection beach) { mBeach = beach; }
 
     // Borders included.
-    bool isInZone(const zarn::Pos2& p) const { return p.x >= mMin.x && p.x <= mMax.x && p.y >= mMin.y && p.y <= mMax.y; }
+    bool isInZone(const zarn::Pos2& p) const {
+        return p.x >= mMin.x && p.x <= mMax.x && p.y >= mMin.y && p.y <= mMax.y;
+    }
     bool isInZone(const zarn::Pos3& p) const { return isInZone(zarn::Pos2(p.x, p.z)); }
 
     // 0 inside; outside, the squared distance to the border point on the line towards the centre.
@@ -86,11 +97,11 @@ public:
         const float u2 = zarn::Rand.getUniform();
         float a = 0, b = 0, c = 0, d = 0;
         switch (side) {
-        case LZXMin: a = b = mMin.x + inset, c = mMin.y, d = mMax.y; break;
-        case LZZMin: a = mMin.x, b = mMax.x, c = d = mMin.y + inset; break;
-        case LZXMax: a = b = mMax.x - inset, c = mMin.y, d = mMax.y; break;
-        case LZZMax: a = mMin.x, b = mMax.x, c = d = mMax.y - inset; break;
-        default: break;
+            case LZXMin: a = b = mMin.x + inset, c = mMin.y, d = mMax.y; break;
+            case LZZMin: a = mMin.x, b = mMax.x, c = d = mMin.y + inset; break;
+            case LZXMax: a = b = mMax.x - inset, c = mMin.y, d = mMax.y; break;
+            case LZZMax: a = mMin.x, b = mMax.x, c = d = mMax.y - inset; break;
+            default: break;
         }
         out = zarn::Pos2(a + u1 * (b - a), c + u2 * (d - c));
     }

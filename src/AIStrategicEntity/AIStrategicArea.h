@@ -62,7 +62,9 @@ public:
         if (!UnitPredicate::isUnit(information) || !information->isMobile()) return false;
         if (information->isOfType(ITNaval) || information->isOfType(ITSoldier)) return false;
         bool free = isFree(*information);
-        if (!free) forEachSecondaryRecord(*information, m_side, [&](const Information& part) { return !(free = isFree(part)); });
+        if (!free)
+            forEachSecondaryRecord(*information, m_side,
+                                   [&](const Information& part) { return !(free = isFree(part)); });
         return free;
     }
 
@@ -114,11 +116,12 @@ public:
         m_takeable.fill(true);
     }
     // A square area of half side `radius` around the position (x, z), under the id.
-    AIStrategicArea(int id, const zarn::Pos3& position, float radius) : AIStrategicArea(std::string(), id, position, radius) {}
+    AIStrategicArea(int id, const zarn::Pos3& position, float radius)
+        : AIStrategicArea(std::string(), id, position, radius) {}
     AIStrategicArea(const std::string& name, int id, const zarn::Pos3& position, float radius,
                     float basicTemperature = 0.0f)
-        : AIStrategicArea(name, zarn::Pos2(position.x - radius, position.z - radius), zarn::Pos2(position.x, position.z),
-                          basicTemperature) {
+        : AIStrategicArea(name, zarn::Pos2(position.x - radius, position.z - radius),
+                          zarn::Pos2(position.x, position.z), basicTemperature) {
         setId(id);
         m_height = position.y;
     }
@@ -229,7 +232,8 @@ public:
         AILandingZoneManager* zones = AILandingZoneManager::getInstance();
         AILandingZone* landingZone = zones != nullptr ? zones->getAILandingZone(name) : nullptr;
         if (landingZone == nullptr) {
-            reportAIAssertion(kPath, __LINE__, "landingZone != __null", (name + " is an unknown landing zone.").c_str());
+            reportAIAssertion(kPath, __LINE__, "landingZone != __null",
+                              (name + " is an unknown landing zone.").c_str());
             return "No zone by that name found";
         }
         m_landingZones.push_back(landingZone);
@@ -281,8 +285,10 @@ public:
         if (m_status[s] != StatusMap::Owned) return 0.0f;
         // The factor by the neighbours applies in double precision, and the result is rounded once.
         double need = (2.0f - SCurve::calculate(m_security[s])) * (m_temperature[s] + m_hostileForce[s]);
-        if (hasNeighbourWithStatus(StatusMap::Hostile, side)) need *= 1.5;
-        else if (hasNeighbourWithStatus(StatusMap::Neutral, side)) need *= 1.25;
+        if (hasNeighbourWithStatus(StatusMap::Hostile, side))
+            need *= 1.5;
+        else if (hasNeighbourWithStatus(StatusMap::Neutral, side))
+            need *= 1.25;
         return float(need);
     }
     virtual float calculateAttackValue(int side) const {
@@ -337,7 +343,9 @@ public:
         const float dx = position.x - c.x, dy = position.y - c.y;
         return gravity(std::sqrt(dx * dx + dy * dy), side);
     }
-    float gravity(const zarn::Vec3& position, int side) override { return gravity(zarn::Vec2(position.x, position.z), side); }
+    float gravity(const zarn::Vec3& position, int side) override {
+        return gravity(zarn::Vec2(position.x, position.z), side);
+    }
 
     // Routes and distances of the side.
     //
@@ -379,8 +387,10 @@ public:
         auto at = merged.begin();
         for (const auto& [distance, object] : m_groupDistances[s][size_t(group)]) {
             while (at != merged.end() && at->distance < distance) ++at;
-            if (at != merged.end() && at->distance == distance && at->area == object) at->groupMask |= bit;
-            else merged.insert(at, AreaDistanceInfo{bit, object, distance});
+            if (at != merged.end() && at->distance == distance && at->area == object)
+                at->groupMask |= bit;
+            else
+                merged.insert(at, AreaDistanceInfo{bit, object, distance});
         }
     }
     // Takes the group's bit out of the side's table; entries left without a group go.
@@ -400,7 +410,9 @@ public:
         std::fill(m_groupDistancesDirty[s].begin(), m_groupDistancesDirty[s].end(), true);
     }
     const std::list<AreaDistanceInfo>& getDistances(int side) const { return m_distances[slot(side)]; }
-    const DistanceList& getGroupDistances(int side, int group) const { return m_groupDistances[slot(side)][size_t(group)]; }
+    const DistanceList& getGroupDistances(int side, int group) const {
+        return m_groupDistances[slot(side)][size_t(group)];
+    }
     const RouteMap& getRoutes(int side, int group) const { return m_routes[slot(side)][size_t(group)]; }
     const DistanceMap& getGroupDistanceMap(int side, int group) const {
         return m_groupDistanceMaps[slot(side)][size_t(group)];
@@ -491,8 +503,10 @@ inline void AIStrategicArea::getDistances(int side, DistanceList& out, RouteMap&
                 const zarn::Pos2 to = n->getPosition(side);
                 const float dx = to.x - from.x, dy = to.y - from.y;
                 float d = std::sqrt(dx * dx + dy * dy);
-                if (n->getStatus(side) == StatusMap::Hostile) d *= 5.0f;
-                else if (n->getStatus(side) == StatusMap::Neutral) d *= 1.1f;
+                if (n->getStatus(side) == StatusMap::Hostile)
+                    d *= 5.0f;
+                else if (n->getStatus(side) == StatusMap::Neutral)
+                    d *= 1.1f;
                 work.push_back(ObjectSearchInfo{n, e.object, e.cost + d});
             }
         }

@@ -61,31 +61,30 @@ public:
     };
 
     // The marks by name; the same words are read and written.
-    static constexpr EnumText kTypeTexts[] = {
-        {"Flank", Flank},
-        {"Centre", Centre},
-        {"Base", Base},
-        {"Close", Close},
-        {"Remote", Remote},
-        {"AirSpawner", AirSpawner},
-        {"LandSpawner", LandSpawner},
-        {"NavalSpawner", NavalSpawner},
-        {"SoldierSpawner", SoldierSpawner},
-        {"StrongPoint", StrongPoint},
-        {"ChokePoint", ChokePoint},
-        {"Bridge", Bridge},
-        {"AirField", AirField},
-        {"SupplyPoint", SupplyPoint},
-        {"Route", Route},
-        {"ControlPoint", ControlPoint},
-        {"North", North},
-        {"West", West},
-        {"South", South},
-        {"East", East},
-        {"Front", Front},
-        {"Safe", Safe},
-        {"Enemy", Enemy},
-        {"Neutral", Neutral}};
+    static constexpr EnumText kTypeTexts[] = {{"Flank", Flank},
+                                              {"Centre", Centre},
+                                              {"Base", Base},
+                                              {"Close", Close},
+                                              {"Remote", Remote},
+                                              {"AirSpawner", AirSpawner},
+                                              {"LandSpawner", LandSpawner},
+                                              {"NavalSpawner", NavalSpawner},
+                                              {"SoldierSpawner", SoldierSpawner},
+                                              {"StrongPoint", StrongPoint},
+                                              {"ChokePoint", ChokePoint},
+                                              {"Bridge", Bridge},
+                                              {"AirField", AirField},
+                                              {"SupplyPoint", SupplyPoint},
+                                              {"Route", Route},
+                                              {"ControlPoint", ControlPoint},
+                                              {"North", North},
+                                              {"West", West},
+                                              {"South", South},
+                                              {"East", East},
+                                              {"Front", Front},
+                                              {"Safe", Safe},
+                                              {"Enemy", Enemy},
+                                              {"Neutral", Neutral}};
 
     using BotSet = std::set<int>;
     using BotIterator = BotSet::iterator;
@@ -186,14 +185,20 @@ public:
     bool unregisterAvailableDefender(int botId, int side) { return m_availableDefenders[slot(side)].erase(botId) != 0; }
     // The entry at the iterator goes and the iterator moves to the next; false, nothing done, at
     // the set's end.
-    bool unregisterAvailableAttacker(BotIterator& it, int side) { return eraseAt(m_availableAttackers[slot(side)], it); }
-    bool unregisterAvailableDefender(BotIterator& it, int side) { return eraseAt(m_availableDefenders[slot(side)], it); }
+    bool unregisterAvailableAttacker(BotIterator& it, int side) {
+        return eraseAt(m_availableAttackers[slot(side)], it);
+    }
+    bool unregisterAvailableDefender(BotIterator& it, int side) {
+        return eraseAt(m_availableDefenders[slot(side)], it);
+    }
     // Empties the set; how many ids it held.
     int unregisterAllAvailableAttackers(int side) { return clearSet(m_availableAttackers[slot(side)]); }
     int unregisterAllAvailableDefenders(int side) { return clearSet(m_availableDefenders[slot(side)]); }
     BotSet& getAvailableAttackers(int side) { return m_availableAttackers[slot(side)]; }
     BotSet& getAvailableDefenders(int side) { return m_availableDefenders[slot(side)]; }
-    BotSet& getAvailableBots(bool attack, int side) { return attack ? getAvailableAttackers(side) : getAvailableDefenders(side); }
+    BotSet& getAvailableBots(bool attack, int side) {
+        return attack ? getAvailableAttackers(side) : getAvailableDefenders(side);
+    }
     int getNumberOfAvailableBots(bool attack, int side) const {
         return int((attack ? m_availableAttackers : m_availableDefenders)[slot(side)].size());
     }
@@ -205,7 +210,9 @@ public:
     BotSet& getPresentUnits(int side) { return m_presentUnits[slot(side)]; }
     bool isPresentUnit(int botId, int side) const { return m_presentUnits[slot(side)].count(botId) != 0; }
     // The entry of the id and whether it is new.
-    std::pair<BotIterator, bool> setAsPresentUnit(int botId, int side) { return m_presentUnits[slot(side)].insert(botId); }
+    std::pair<BotIterator, bool> setAsPresentUnit(int botId, int side) {
+        return m_presentUnits[slot(side)].insert(botId);
+    }
     // The entry after the removed id; the set's end when the id was not there.
     BotIterator removeAsPresentUnit(int botId, int side) {
         BotSet& present = m_presentUnits[slot(side)];
@@ -254,7 +261,8 @@ public:
         if (IAISettings::instance != nullptr) addAllowedVehicleGroup(IAISettings::instance->getVehicleGroup(groupName));
     }
     void addAllowedUnit(int vehicleType) {
-        if (IAISettings::instance != nullptr) addAllowedVehicleGroup(IAISettings::instance->getVehicleGroup(vehicleType));
+        if (IAISettings::instance != nullptr)
+            addAllowedVehicleGroup(IAISettings::instance->getVehicleGroup(vehicleType));
     }
     bool isAllowedVehicleGroup(int group) const { return (uint32_t(m_allowedVehicleGroups) & bit(group)) != 0; }
     // Without the settings a type's group is unknown: only an object that allows every group takes it.

@@ -166,7 +166,8 @@ public:
     // The object of the greatest positive gravity among those that take the vehicle type (its
     // group allowed, the type not expelled, and, with a landing zone type, an area that does not
     // land that type).
-    AIStrategicObject* getClosestObject(const zarn::Vec3& position, int vehicleType, int landingZoneType, int side) const {
+    AIStrategicObject* getClosestObject(const zarn::Vec3& position, int vehicleType, int landingZoneType,
+                                        int side) const {
         return closestOf(m_strategicObjects, position, vehicleType, landingZoneType, side);
     }
     AIStrategicObject* getClosestObjectinCategory(const zarn::Vec3& position, int side, int category, int vehicleType,
@@ -191,7 +192,8 @@ public:
         try {
             area = std::make_unique<AIStrategicArea>(name, topLeftCorner, position, basicTemperature);
         } catch (const std::bad_alloc&) {
-            reportAIAssertion(kPath, __LINE__, "newArea != __null", ("Failed to create strategic area " + name).c_str());
+            reportAIAssertion(kPath, __LINE__, "newArea != __null",
+                              ("Failed to create strategic area " + name).c_str());
             m_activeArea = nullptr;
             return false;
         }
@@ -434,7 +436,8 @@ inline void AIStrategicArea::update(int side, SAIMap* /*map*/, ISAI* sai, bool& 
         if (bot == nullptr) continue;
         Information* equipment = informationOf(bot->getCurrentEquipment());
         if (!UnitPredicate::isUnit(equipment)) continue;
-        const std::vector<float>& strategic = static_cast<const IPIUnit*>(equipment->getPlugIn(IPTUnit))->getStrategicStrengths();
+        const std::vector<float>& strategic =
+            static_cast<const IPIUnit*>(equipment->getPlugIn(IPTUnit))->getStrategicStrengths();
         const size_t entry = m_attack[own] ? 0 : 1;
         m_assignedStrength[own] =
             int(float(m_assignedStrength[own]) + (entry < strategic.size() ? strategic[entry] : 0.0f));
@@ -474,15 +477,18 @@ inline void AIStrategicArea::update(int side, SAIMap* /*map*/, ISAI* sai, bool& 
     StatusMap::Status status = old;
     if (m_controlPointId == -1) {
         if (sums.friendlyCount + sums.enemyCount > 0) {
-            if (m_takeable[own] && sums.friendlyCount > 0 && sums.enemyCount == 0) status = StatusMap::Owned;
+            if (m_takeable[own] && sums.friendlyCount > 0 && sums.enemyCount == 0)
+                status = StatusMap::Owned;
             else if (m_takeable[slot(3 - side)] && sums.enemyCount > 0 && sums.friendlyCount == 0)
                 status = StatusMap::Hostile;
         }
     } else {
         const IAIEnvironment* environment = IAIEnvironment::instance;
         const int owner = environment != nullptr ? environment->getOwnerOfControlPoint(m_controlPointId) : 0;
-        if (owner == side) status = StatusMap::Owned;
-        else if (owner != 0 || status != StatusMap::Neutral) status = StatusMap::Hostile;
+        if (owner == side)
+            status = StatusMap::Owned;
+        else if (owner != 0 || status != StatusMap::Neutral)
+            status = StatusMap::Hostile;
     }
     m_status[own] = status;
     statusChanged = old != StatusMap::Owned ? status == StatusMap::Owned : status != StatusMap::Owned;
@@ -511,10 +517,10 @@ inline float AIStrategicArea::updateTemperature(const Strategy* strategy, int si
         for (int t = 0; t <= 20; ++t)
             if ((m_objectTypeFlags & (1 << t)) != 0) scale(m[t]);
         switch (m_status[s]) {
-        case StatusMap::Owned: scale(m[hasNeighbourWithStatus(StatusMap::Hostile, side) ? Front : Safe]); break;
-        case StatusMap::Hostile: scale(m[Enemy]); break;
-        case StatusMap::Neutral: scale(m[Neutral]); break;
-        default: break;
+            case StatusMap::Owned: scale(m[hasNeighbourWithStatus(StatusMap::Hostile, side) ? Front : Safe]); break;
+            case StatusMap::Hostile: scale(m[Enemy]); break;
+            case StatusMap::Neutral: scale(m[Neutral]); break;
+            default: break;
         }
     }
     if (strategy != nullptr) {

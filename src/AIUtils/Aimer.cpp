@@ -137,7 +137,8 @@ bool Aimer::getNearestImpactPoint(const zarn::Vec3& direction, zarn::Vec3& point
         if (!(t >= 0.0f)) continue;
         zarn::Vec3 q;
         getImpactPosition(q, direction, t);
-        const zarn::Vec3 target(p0.x + mTargetVelocity.x * t, p0.y + mTargetVelocity.y * t, p0.z + mTargetVelocity.z * t);
+        const zarn::Vec3 target(p0.x + mTargetVelocity.x * t, p0.y + mTargetVelocity.y * t,
+                                p0.z + mTargetVelocity.z * t);
         const zarn::Vec3 e(target.x - q.x, target.y - q.y, target.z - q.z);
         const float error = dot(e, e);
         if (error < best) {

@@ -42,8 +42,7 @@ public:
     // is at xTarget or 5 s have passed, with the fields' speed, gravity and drag; writes the time
     // and the height then. Without gravity and drag the answer is exact. A step that is not
     // positive flies nowhere: time 0 at y0.
-    void iterationTargeting(float elevation, float x0, float y0, float xTarget, float dt, float& time,
-                            float& y) const;
+    void iterationTargeting(float elevation, float x0, float y0, float xTarget, float dt, float& time, float& y) const;
     // Half the flight time of the last trajectory found: when it turns (0 before the first).
     float getVerticalExtreme() const { return mVerticalExtreme; }
     // The passes the last solve took (for the tests).

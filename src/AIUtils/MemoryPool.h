@@ -127,7 +127,8 @@ private:
         Link* next;
     };
     // The link word before every payload, padded so that payloads keep operator new's alignment.
-    static constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(Link) ? alignof(std::max_align_t) : sizeof(Link);
+    static constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(Link) ? alignof(std::max_align_t)
+                                                                               : sizeof(Link);
 
     size_t blockStride() const {
         const size_t payloadSize = (size_t(mBlockSize) + kHeader - 1) / kHeader * kHeader;
@@ -162,13 +163,11 @@ private:
 
 // Declares a class's pool and the two operators that use it. The pool itself is defined once,
 // beside the class's other statics, with AI_POOL_DEFINE (or inline in a class template).
-#define AI_POOLED_CLASS                                                                        \
-public:                                                                                        \
-    static void* operator new(size_t size) noexcept { return s_pool.allocate(size); }           \
-    static void* operator new(size_t size, const std::nothrow_t&) noexcept {                   \
-        return s_pool.allocate(size);                                                          \
-    }                                                                                          \
-    static void operator delete(void* pointer, size_t size) { s_pool.release(pointer, size); } \
+#define AI_POOLED_CLASS                                                                                      \
+public:                                                                                                      \
+    static void* operator new(size_t size) noexcept { return s_pool.allocate(size); }                        \
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept { return s_pool.allocate(size); } \
+    static void operator delete(void* pointer, size_t size) { s_pool.release(pointer, size); }               \
     static ::vosk::qv::ai::MemoryPool s_pool
 
 #define AI_POOL_DEFINE(Class, blocksPerChunk, maxChunks) \

@@ -120,9 +120,7 @@ void NeuronLayer::multiply(int, int, float** rows) {
         for (int j = 0; j < mInputs; ++j) mWeights[i][j] *= rows[i][j];
 }
 
-NLayerAggregate::NLayerAggregate(int n, int m) : NeuronLayer(n, m, drawWeights(n, m, 0.2f, -0.1f)) {
-    initExcitation();
-}
+NLayerAggregate::NLayerAggregate(int n, int m) : NeuronLayer(n, m, drawWeights(n, m, 0.2f, -0.1f)) { initExcitation(); }
 NLayerAggregate::NLayerAggregate(int n, int m, float** weights) : NeuronLayer(n, m, weights) { initExcitation(); }
 
 void NLayerAggregate::initExcitation() {
@@ -144,8 +142,7 @@ void NLayerAggregate::setExcitationLevel(float* values) {
     if (mOutputs > 0) mExcitation[mOutputs - 1] = 1.0f;
 }
 
-NLayerIndividual::NLayerIndividual(int n, int m, Neuron** neurons)
-    : NeuronLayer(n, m, drawWeights(n, m, 1.0f, -0.5f)) {
+NLayerIndividual::NLayerIndividual(int n, int m, Neuron** neurons) : NeuronLayer(n, m, drawWeights(n, m, 1.0f, -0.5f)) {
     initNeurons(neurons);
 }
 NLayerIndividual::NLayerIndividual(int n, int m, float** weights, Neuron** neurons) : NeuronLayer(n, m, weights) {

@@ -151,9 +151,7 @@ float CustomCurve::calculateEstimation(float x, bool& positive) const {
     return std::fabs(x);
 }
 
-float CustomCurve::modifiedSoftStepFunc(float x) {
-    return float(1.0 + 1.012 * std::pow(2.0 * double(x) - 0.95, 21));
-}
+float CustomCurve::modifiedSoftStepFunc(float x) { return float(1.0 + 1.012 * std::pow(2.0 * double(x) - 0.95, 21)); }
 
 // ---- Self-tests -------------------------------------------------------------------------------
 

@@ -5,13 +5,9 @@ namespace vosk::matchmaking::chat {
 Chat::Chat(chatConnectCallback connectCallback, chatNickErrorCallback nickErrorCallback,
            chatGlobalCallbacks* globalCallbacks, chatChannelCallbacks* channelCallbacks,
            chatEnterChannelCallback enterChannelCallback, chatEnumUsersCallback enumUsersCallback, void* param)
-    : mParam(param),
-      mConnectCallback(connectCallback),
-      mNickErrorCallback(nickErrorCallback),
-      mEnterChannelCallback(enterChannelCallback),
-      mGlobalCallbacks(globalCallbacks),
-      mChannelCallbacks(channelCallbacks),
-      mEnumUsersCallback(enumUsersCallback) {}
+    : mParam(param), mConnectCallback(connectCallback), mNickErrorCallback(nickErrorCallback),
+      mEnterChannelCallback(enterChannelCallback), mGlobalCallbacks(globalCallbacks),
+      mChannelCallbacks(channelCallbacks), mEnumUsersCallback(enumUsersCallback) {}
 
 Chat::~Chat() { disconnect(); }
 

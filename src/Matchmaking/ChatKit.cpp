@@ -94,9 +94,7 @@ bool isChannelName(const std::string& text) {
 // A text that can stand in a line: no line end.
 bool fitsInLine(const char* text) { return std::strpbrk(text, "\r\n") == nullptr; }
 // A word of a line: not empty, no blank, comma or line end, not beginning with a colon.
-bool isWord(const char* text) {
-    return text[0] != '\0' && text[0] != ':' && std::strpbrk(text, " ,\r\n\a") == nullptr;
-}
+bool isWord(const char* text) { return text[0] != '\0' && text[0] != ':' && std::strpbrk(text, " ,\r\n\a") == nullptr; }
 
 // Splits a line: an optional ":prefix", the command, up to 15 parameters, the last of which may
 // be a ":trailing" text holding blanks. False for a line that is none.
@@ -139,8 +137,10 @@ void addNames(const std::string& names, Users& users, bool& warned) {
         at = end + 1;
         int mode = CHAT_NORMAL;
         while (!nick.empty() && std::strchr("@+%~&", nick[0]) != nullptr) {
-            if (nick[0] == '+') mode |= CHAT_VOICE;
-            else mode |= CHAT_OP;
+            if (nick[0] == '+')
+                mode |= CHAT_VOICE;
+            else
+                mode |= CHAT_OP;
             nick.erase(0, 1);
         }
         if (nick.empty()) continue;
@@ -177,12 +177,12 @@ using namespace chatstate;
 
 struct ChatConnection {
     int socket = -1;
-    bool connecting = false;   // the non-blocking connect has not completed
-    bool welcomed = false;     // the server accepted the nick
-    bool reported = false;     // the disconnection was reported
-    bool freed = false;        // chatDisconnect ran; freed once the outermost think returns
-    int depth = 0;             // thinks running on the stack
-    double started = 0.0;      // when the connection was opened
+    bool connecting = false;  // the non-blocking connect has not completed
+    bool welcomed = false;    // the server accepted the nick
+    bool reported = false;    // the disconnection was reported
+    bool freed = false;       // chatDisconnect ran; freed once the outermost think returns
+    int depth = 0;            // thinks running on the stack
+    double started = 0.0;     // when the connection was opened
     std::string nick;
     chatGlobalCallbacks* callbacks = nullptr;
     chatNickErrorCallback nickErrorCallback = nullptr;
@@ -219,8 +219,7 @@ struct ChatConnection {
 
     // A warning about what the server sent, within the rate.
     void warn(const std::string& text) {
-        if (warnings.allow(now(), kWarningsPerSecond))
-            zarn::formatWarning("Chat: %s", text.c_str());
+        if (warnings.allow(now(), kWarningsPerSecond)) zarn::formatWarning("Chat: %s", text.c_str());
     }
 
     // Queues one line; a line that does not fit, or more than the waiting output may hold, is
@@ -305,7 +304,8 @@ struct ChatConnection {
         for (size_t i = 0; i < size && alive(); ++i) {
             const char c = data[i];
             if (c == '\n') {
-                if (skippingLongLine) skippingLongLine = false;
+                if (skippingLongLine)
+                    skippingLongLine = false;
                 else {
                     if (!input.empty() && input.back() == '\r') input.pop_back();
                     std::string text;
@@ -425,7 +425,8 @@ void ChatConnection::handle(const std::string& text) {
             const std::string kept = c->name;
             removeChannel(name);
             if (kick && channelCallbacks->kicked != nullptr)
-                channelCallbacks->kicked(this, kept.c_str(), line.nick.c_str(), reason.c_str(), channelCallbacks->param);
+                channelCallbacks->kicked(this, kept.c_str(), line.nick.c_str(), reason.c_str(),
+                                         channelCallbacks->param);
             return;
         }
         const std::string kept = c->name;
@@ -708,8 +709,8 @@ bool registrationFits(const char* nick, const char* user, const char* name) {
 }
 
 CHAT openConnection(int socket, bool connecting, const char* nick, const char* user, const char* name,
-          chatGlobalCallbacks* callbacks, chatNickErrorCallback nickErrorCallback, chatConnectCallback connectCallback,
-          void* param) {
+                    chatGlobalCallbacks* callbacks, chatNickErrorCallback nickErrorCallback,
+                    chatConnectCallback connectCallback, void* param) {
     auto* chat = new ChatConnection;
     chat->socket = socket;
     chat->connecting = connecting;
@@ -767,9 +768,8 @@ CHAT chatConnect(const char* server, int port, const char* nick, const char* use
     return openConnection(socket, connecting, nick, user, name, callbacks, nickErrorCallback, connectCallback, param);
 }
 
-CHAT chatConnectSocket(int socket, const char* nick, const char* user, const char* name,
-                       chatGlobalCallbacks* callbacks, chatNickErrorCallback nickErrorCallback,
-                       chatConnectCallback connectCallback, void* param) {
+CHAT chatConnectSocket(int socket, const char* nick, const char* user, const char* name, chatGlobalCallbacks* callbacks,
+                       chatNickErrorCallback nickErrorCallback, chatConnectCallback connectCallback, void* param) {
     if (socket < 0 || !registrationFits(nick, user, name) || !setNonBlocking(socket)) {
         if (socket >= 0) ::close(socket);
         return nullptr;
@@ -819,9 +819,8 @@ void chatEnterChannel(CHAT chat, const char* channel, const char* password, chat
         // A name that cannot be sent, or a channel entered or being entered already.
         const CHATEnterResult result = chat->channel(name) != nullptr ? CHATTooManyChannels : CHATBadChannelName;
         if (callback != nullptr)
-            chat->deferred.push_back([chat, callback, result, name, param] {
-                callback(chat, CHATFalse, result, name.c_str(), param);
-            });
+            chat->deferred.push_back(
+                [chat, callback, result, name, param] { callback(chat, CHATFalse, result, name.c_str(), param); });
         return;
     }
     Channel entry;
@@ -838,8 +837,10 @@ void chatLeaveChannel(CHAT chat, const char* channel, const char* reason) {
     if (chat == nullptr || !chat->alive() || channel == nullptr || chat->channel(channel) == nullptr) return;
     const std::string name = chat->channel(channel)->name;
     chat->removeChannel(name);
-    if (reason != nullptr && reason[0] != '\0' && fitsInLine(reason)) chat->send("PART " + name + " :" + reason);
-    else chat->send("PART " + name);
+    if (reason != nullptr && reason[0] != '\0' && fitsInLine(reason))
+        chat->send("PART " + name + " :" + reason);
+    else
+        chat->send("PART " + name);
 }
 
 namespace {
@@ -848,8 +849,7 @@ namespace {
 struct MessageLine {
     MessageLine(const char* target, int type)
         : command(std::string(type == CHAT_NOTICE ? "NOTICE " : "PRIVMSG ") + target + " :"),
-          before(type == CHAT_ACTION ? "\1ACTION " : ""),
-          after(type == CHAT_ACTION ? "\1" : "") {}
+          before(type == CHAT_ACTION ? "\1ACTION " : ""), after(type == CHAT_ACTION ? "\1" : "") {}
     // The room left for the message in one line, its line end included; 0 when there is none.
     size_t room() const {
         const size_t used = command.size() + before.size() + after.size() + 2;

@@ -81,10 +81,9 @@ struct chatChannelCallbacks {
     void (*channelModeChanged)(CHAT chat, const char* channel, CHATChannelMode* mode, void* param) = nullptr;
     void (*userModeChanged)(CHAT chat, const char* channel, const char* user, int mode, void* param) = nullptr;
     void (*userListUpdated)(CHAT chat, const char* channel, void* param) = nullptr;
-    void (*newUserList)(CHAT chat, const char* channel, int num, const char** users, int* modes,
-                        void* param) = nullptr;
-    void (*broadcastKeyChanged)(CHAT chat, const char* channel, const char* user, const char* key,
-                                const char* value, void* param) = nullptr;
+    void (*newUserList)(CHAT chat, const char* channel, int num, const char** users, int* modes, void* param) = nullptr;
+    void (*broadcastKeyChanged)(CHAT chat, const char* channel, const char* user, const char* key, const char* value,
+                                void* param) = nullptr;
     void* param = nullptr;
 };
 
@@ -112,9 +111,8 @@ CHAT chatConnect(const char* server, int port, const char* nick, const char* use
                  chatGlobalCallbacks* callbacks, chatNickErrorCallback nickErrorCallback,
                  chatConnectCallback connectCallback, void* param, CHATBool blocking);
 // The same over a connected stream socket, which the connection then owns.
-CHAT chatConnectSocket(int socket, const char* nick, const char* user, const char* name,
-                       chatGlobalCallbacks* callbacks, chatNickErrorCallback nickErrorCallback,
-                       chatConnectCallback connectCallback, void* param);
+CHAT chatConnectSocket(int socket, const char* nick, const char* user, const char* name, chatGlobalCallbacks* callbacks,
+                       chatNickErrorCallback nickErrorCallback, chatConnectCallback connectCallback, void* param);
 // Reports the disconnection unless it was reported, sends a quit while connected, closes the
 // socket and frees the connection (within one of its own callbacks: once that returns). Null is
 // ignored.

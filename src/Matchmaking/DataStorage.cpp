@@ -138,8 +138,6 @@ std::string DataStorage::indexText(unsigned int index) {
     return text;
 }
 
-int DataStorage::readInt(const std::string& text) {
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
+int DataStorage::readInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
 
 }  // namespace vosk::matchmaking

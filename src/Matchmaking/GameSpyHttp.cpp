@@ -86,17 +86,10 @@ bool normaliseHeaders(const char* text, std::string& out) {
 class Request {
 public:
     Request(int id, const GHTTPRequestSpec& spec)
-        : mId(id),
-          mUrl(spec.url),
-          mSink(spec.sink),
-          mUserBuffer(spec.buffer),
-          mUserBufferSize(spec.bufferSize),
-          mThrottle(spec.throttle),
-          mProgress(spec.progress),
-          mCompleted(spec.completed),
-          mParam(spec.param),
-          mDeadline(Clock::now() + std::chrono::microseconds(static_cast<long long>(
-                                       std::clamp(spec.timeoutSeconds, 0.0, 86400.0) * 1e6))),
+        : mId(id), mUrl(spec.url), mSink(spec.sink), mUserBuffer(spec.buffer), mUserBufferSize(spec.bufferSize),
+          mThrottle(spec.throttle), mProgress(spec.progress), mCompleted(spec.completed), mParam(spec.param),
+          mDeadline(Clock::now() + std::chrono::microseconds(
+                                       static_cast<long long>(std::clamp(spec.timeoutSeconds, 0.0, 86400.0) * 1e6))),
           mReader(spec.sink == GHTTPRequestSpec::Memory && spec.buffer == nullptr, spec.head) {}
     ~Request() {
         if (mFd >= 0) ::close(mFd);
@@ -311,7 +304,8 @@ private:
             if (result == HttpResult::Ok) return end(resultOfStatus(mReader.reply().status));
             if (result == HttpResult::BadReply) return end(GHTTPBadResponse);
             if (result == HttpResult::TooLarge) return end(GHTTPFileTooLarge);
-            if (n == 0) return end(mReader.bodyBytes() > 0 || mReader.headRead() ? GHTTPFileIncomplete : GHTTPBadResponse);
+            if (n == 0)
+                return end(mReader.bodyBytes() > 0 || mReader.headRead() ? GHTTPFileIncomplete : GHTTPBadResponse);
             if (mThrottle) return false;
         }
     }
@@ -369,7 +363,8 @@ private:
         std::string boundary;
         for (bool clash = true; clash;) {
             char text[48];
-            std::snprintf(text, sizeof text, "----KorrinFormBoundary%08x%04x", ++serial, static_cast<unsigned>(getpid() & 0xffff));
+            std::snprintf(text, sizeof text, "----KorrinFormBoundary%08x%04x", ++serial,
+                          static_cast<unsigned>(getpid() & 0xffff));
             boundary = text;
             clash = std::any_of(values.begin(), values.end(),
                                 [&](const std::string& v) { return v.find(boundary) != std::string::npos; });
@@ -378,8 +373,7 @@ private:
         for (size_t i = 0; i < post.parts.size(); ++i) {
             const GHIPost::Part& part = post.parts[i];
             body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + part.name + "\"";
-            if (part.file)
-                body += "; filename=\"" + part.reportName + "\"\r\nContent-Type: " + part.contentType;
+            if (part.file) body += "; filename=\"" + part.reportName + "\"\r\nContent-Type: " + part.contentType;
             body += "\r\n\r\n" + values[i] + "\r\n";
             mPartEnds.push_back(body.size());
         }
@@ -525,9 +519,9 @@ GHTTPRequest ghttpSave(const char* url, const char* filename, GHTTPBool blocking
     return ghttpSaveEx(url, filename, nullptr, nullptr, GHTTPFalse, blocking, nullptr, completed, param);
 }
 
-GHTTPRequest ghttpSaveEx(const char* url, const char* filename, const char* headers, GHIPost* post,
-                         GHTTPBool throttle, GHTTPBool blocking, GHTTPProgressCallback progress,
-                         GHTTPCompletedCallback completed, void* param) {
+GHTTPRequest ghttpSaveEx(const char* url, const char* filename, const char* headers, GHIPost* post, GHTTPBool throttle,
+                         GHTTPBool blocking, GHTTPProgressCallback progress, GHTTPCompletedCallback completed,
+                         void* param) {
     GHTTPRequestSpec s = spec(url, headers, post, throttle, blocking, progress, completed, param);
     s.sink = GHTTPRequestSpec::File;
     s.filename = filename;
@@ -539,9 +533,8 @@ GHTTPRequest ghttpStream(const char* url, GHTTPBool blocking, GHTTPProgressCallb
     return ghttpStreamEx(url, nullptr, nullptr, GHTTPFalse, blocking, progress, completed, param);
 }
 
-GHTTPRequest ghttpStreamEx(const char* url, const char* headers, GHIPost* post, GHTTPBool throttle,
-                           GHTTPBool blocking, GHTTPProgressCallback progress, GHTTPCompletedCallback completed,
-                           void* param) {
+GHTTPRequest ghttpStreamEx(const char* url, const char* headers, GHIPost* post, GHTTPBool throttle, GHTTPBool blocking,
+                           GHTTPProgressCallback progress, GHTTPCompletedCallback completed, void* param) {
     GHTTPRequestSpec s = spec(url, headers, post, throttle, blocking, progress, completed, param);
     s.sink = GHTTPRequestSpec::Stream;
     return ghttpStartRequest(s);
@@ -563,9 +556,8 @@ GHTTPRequest ghttpPost(const char* url, GHIPost* post, GHTTPBool blocking, GHTTP
     return ghttpPostEx(url, nullptr, post, GHTTPFalse, blocking, nullptr, completed, param);
 }
 
-GHTTPRequest ghttpPostEx(const char* url, const char* headers, GHIPost* post, GHTTPBool throttle,
-                         GHTTPBool blocking, GHTTPProgressCallback progress, GHTTPCompletedCallback completed,
-                         void* param) {
+GHTTPRequest ghttpPostEx(const char* url, const char* headers, GHIPost* post, GHTTPBool throttle, GHTTPBool blocking,
+                         GHTTPProgressCallback progress, GHTTPCompletedCallback completed, void* param) {
     if (post == nullptr) return GHTTPInvalidPost;
     return ghttpStartRequest(spec(url, headers, post, throttle, blocking, progress, completed, param));
 }
@@ -642,8 +634,8 @@ GHTTPBool ghttpPostAddString(GHIPost* post, const char* name, const char* string
 
 namespace {
 
-GHTTPBool addFile(GHIPost* post, const char* name, std::string bytes, std::string diskPath,
-                  const char* reportFilename, const char* contentType) {
+GHTTPBool addFile(GHIPost* post, const char* name, std::string bytes, std::string diskPath, const char* reportFilename,
+                  const char* contentType) {
     if (post == nullptr || name == nullptr || *name == '\0' || !plainText(name)) return GHTTPFalse;
     const std::string report = reportFilename != nullptr ? reportFilename : "";
     const std::string type = contentType != nullptr && *contentType != '\0' ? contentType : "application/octet-stream";
@@ -654,8 +646,8 @@ GHTTPBool addFile(GHIPost* post, const char* name, std::string bytes, std::strin
 
 }  // namespace
 
-GHTTPBool ghttpPostAddFileFromDisk(GHIPost* post, const char* name, const char* filename,
-                                   const char* reportFilename, const char* contentType) {
+GHTTPBool ghttpPostAddFileFromDisk(GHIPost* post, const char* name, const char* filename, const char* reportFilename,
+                                   const char* contentType) {
     if (filename == nullptr || *filename == '\0' || !std::ifstream(filename, std::ios::binary)) return GHTTPFalse;
     return addFile(post, name, std::string(), filename, reportFilename != nullptr ? reportFilename : filename,
                    contentType);

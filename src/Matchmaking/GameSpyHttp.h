@@ -31,21 +31,21 @@ enum GHTTPState {
 
 // How a request ended.
 enum GHTTPResult {
-    GHTTPSuccess = 0,        // a 2xx reply, read whole
+    GHTTPSuccess = 0,  // a 2xx reply, read whole
     GHTTPParseURLFailed,
     GHTTPHostLookupFailed,
-    GHTTPSocketFailed,       // sending or receiving failed
+    GHTTPSocketFailed,  // sending or receiving failed
     GHTTPConnectFailed,
-    GHTTPBadResponse,        // not an HTTP reply
-    GHTTPRequestRejected,    // a reply of another status than those below
-    GHTTPUnauthorized,       // 401
-    GHTTPForbidden,          // 403
-    GHTTPFileNotFound,       // 404
-    GHTTPServerError,        // 5xx
-    GHTTPFileWriteFailed,    // a save could not write its file
-    GHTTPFileIncomplete,     // the connection closed before the reply was whole
-    GHTTPFileTooLarge,       // a reply kept in memory beyond kHttpMaxReply
-    GHTTPBufferOverflow,     // the body does not fit the caller's buffer
+    GHTTPBadResponse,      // not an HTTP reply
+    GHTTPRequestRejected,  // a reply of another status than those below
+    GHTTPUnauthorized,     // 401
+    GHTTPForbidden,        // 403
+    GHTTPFileNotFound,     // 404
+    GHTTPServerError,      // 5xx
+    GHTTPFileWriteFailed,  // a save could not write its file
+    GHTTPFileIncomplete,   // the connection closed before the reply was whole
+    GHTTPFileTooLarge,     // a reply kept in memory beyond kHttpMaxReply
+    GHTTPBufferOverflow,   // the body does not fit the caller's buffer
     GHTTPTimedOut,
 };
 
@@ -58,8 +58,8 @@ enum GHTTPRequestError {
     GHTTPInvalidURL = -1,       // not "http://host[:port][/path]"
     GHTTPInvalidFileName = -2,  // a save whose file cannot be created
     GHTTPInvalidBufferSize = -3,
-    GHTTPInvalidPost = -4,      // a post file that cannot be read
-    GHTTPInvalidHeaders = -5,   // extra header text that is not "Name: value" lines
+    GHTTPInvalidPost = -4,     // a post file that cannot be read
+    GHTTPInvalidHeaders = -5,  // extra header text that is not "Name: value" lines
 };
 
 // Form fields and files to post.
@@ -68,8 +68,8 @@ struct GHIPost;
 // The body so far is in the buffer: a get's whole body (zero-terminated; the caller's buffer when
 // it gave one), null for a head, a save and a stream. Returning GHTTPTrue has the layer free the
 // buffer it made; with GHTTPFalse the caller keeps it and frees it with std::free.
-using GHTTPCompletedCallback = GHTTPBool (*)(GHTTPRequest request, GHTTPResult result, char* buffer,
-                                             int bufferLen, void* param);
+using GHTTPCompletedCallback = GHTTPBool (*)(GHTTPRequest request, GHTTPResult result, char* buffer, int bufferLen,
+                                             void* param);
 // On every change of state and every block of the body: a get's body so far, or a save's or a
 // stream's new block; the body bytes received and the body's length (-1 while unknown).
 using GHTTPProgressCallback = void (*)(GHTTPRequest request, GHTTPState state, const char* buffer, int bufferLen,
@@ -86,22 +86,20 @@ GHTTPRequest ghttpGetEx(const char* url, const char* headers, char* buffer, int 
                         GHTTPCompletedCallback completed, void* param);
 GHTTPRequest ghttpSave(const char* url, const char* filename, GHTTPBool blocking, GHTTPCompletedCallback completed,
                        void* param);
-GHTTPRequest ghttpSaveEx(const char* url, const char* filename, const char* headers, GHIPost* post,
-                         GHTTPBool throttle, GHTTPBool blocking, GHTTPProgressCallback progress,
-                         GHTTPCompletedCallback completed, void* param);
+GHTTPRequest ghttpSaveEx(const char* url, const char* filename, const char* headers, GHIPost* post, GHTTPBool throttle,
+                         GHTTPBool blocking, GHTTPProgressCallback progress, GHTTPCompletedCallback completed,
+                         void* param);
 GHTTPRequest ghttpStream(const char* url, GHTTPBool blocking, GHTTPProgressCallback progress,
                          GHTTPCompletedCallback completed, void* param);
-GHTTPRequest ghttpStreamEx(const char* url, const char* headers, GHIPost* post, GHTTPBool throttle,
-                           GHTTPBool blocking, GHTTPProgressCallback progress, GHTTPCompletedCallback completed,
-                           void* param);
+GHTTPRequest ghttpStreamEx(const char* url, const char* headers, GHIPost* post, GHTTPBool throttle, GHTTPBool blocking,
+                           GHTTPProgressCallback progress, GHTTPCompletedCallback completed, void* param);
 GHTTPRequest ghttpHead(const char* url, GHTTPBool blocking, GHTTPCompletedCallback completed, void* param);
 GHTTPRequest ghttpHeadEx(const char* url, const char* headers, GHTTPBool throttle, GHTTPBool blocking,
                          GHTTPProgressCallback progress, GHTTPCompletedCallback completed, void* param);
 GHTTPRequest ghttpPost(const char* url, GHIPost* post, GHTTPBool blocking, GHTTPCompletedCallback completed,
                        void* param);
-GHTTPRequest ghttpPostEx(const char* url, const char* headers, GHIPost* post, GHTTPBool throttle,
-                         GHTTPBool blocking, GHTTPProgressCallback progress, GHTTPCompletedCallback completed,
-                         void* param);
+GHTTPRequest ghttpPostEx(const char* url, const char* headers, GHIPost* post, GHTTPBool throttle, GHTTPBool blocking,
+                         GHTTPProgressCallback progress, GHTTPCompletedCallback completed, void* param);
 
 // Advances every request that is not blocking; ghttpRequestThink that one (false when there is no
 // such request).
@@ -131,8 +129,8 @@ void ghttpFreePost(GHIPost* post);
 // Names, file names and content types with a double quote or a control character are refused
 // (false), as is a file that cannot be read. A file from memory is copied when it is added.
 GHTTPBool ghttpPostAddString(GHIPost* post, const char* name, const char* string);
-GHTTPBool ghttpPostAddFileFromDisk(GHIPost* post, const char* name, const char* filename,
-                                   const char* reportFilename, const char* contentType);
+GHTTPBool ghttpPostAddFileFromDisk(GHIPost* post, const char* name, const char* filename, const char* reportFilename,
+                                   const char* contentType);
 GHTTPBool ghttpPostAddFileFromMemory(GHIPost* post, const char* name, const char* buffer, int bufferLen,
                                      const char* reportFilename, const char* contentType);
 void ghttpPostSetCallback(GHIPost* post, GHTTPPostCallback callback, void* param);

@@ -86,8 +86,8 @@ std::string patchRequestPath(int productId, const std::string& versionText, int 
 PTBool ptCheckForPatch(int productId, const char* versionUniqueId, int distributionId, PatchCallback callback,
                        int blocking, void* param) {
     if (versionUniqueId == nullptr || *versionUniqueId == '\0' || callback == nullptr) return PTFalse;
-    const std::string url = serviceUrl(getPatchServiceUrl(),
-                                       patchRequestPath(productId, versionUniqueId, distributionId), "Patch service");
+    const std::string url =
+        serviceUrl(getPatchServiceUrl(), patchRequestPath(productId, versionUniqueId, distributionId), "Patch service");
     const PTBool notStarted = blocking != 0 ? PTTrue : PTFalse;
     if (url.empty()) return notStarted;
     GHTTPRequestSpec spec;
@@ -105,12 +105,11 @@ PTBool ptCheckForPatch(int productId, const char* versionUniqueId, int distribut
 
 PTBool ptTrackUsage(int userId, int productId, const char* versionUniqueId, int distributionId, int blocking) {
     if (versionUniqueId == nullptr || *versionUniqueId == '\0') return PTFalse;
-    const std::string url = serviceUrl(getUsageServiceUrl(),
-                                       "/usage?userid=" + std::to_string(userId) +
-                                           "&productid=" + std::to_string(productId) +
-                                           "&versionuniqueid=" + urlEncode(versionUniqueId) +
-                                           "&distid=" + std::to_string(distributionId),
-                                       "Usage service");
+    const std::string url =
+        serviceUrl(getUsageServiceUrl(),
+                   "/usage?userid=" + std::to_string(userId) + "&productid=" + std::to_string(productId) +
+                       "&versionuniqueid=" + urlEncode(versionUniqueId) + "&distid=" + std::to_string(distributionId),
+                   "Usage service");
     if (url.empty()) return PTFalse;
     GHTTPRequestSpec spec;
     spec.url = url.c_str();

@@ -12,26 +12,20 @@ namespace vosk::matchmaking {
 HostMatchmaking::HostMatchmaking(RequestCallback basic, RequestCallback info, RequestCallback players,
                                  RequestCallback teams, RequestCallback rules, void* userData, std::string gameName,
                                  std::string engineName)
-    : Matchmaking(true, std::move(gameName), std::move(engineName)),
-      mUserData(userData),
-      mBasicCallback(basic),
-      mInfoCallback(info),
-      mPlayersCallback(players),
-      mTeamsCallback(teams),
-      mRulesCallback(rules),
+    : Matchmaking(true, std::move(gameName), std::move(engineName)), mUserData(userData), mBasicCallback(basic),
+      mInfoCallback(info), mPlayersCallback(players), mTeamsCallback(teams), mRulesCallback(rules),
       mClock(&zarn::monotonicClock()) {}
 
 HostMatchmaking::~HostMatchmaking() { destroyContainers(); }
 
-bool HostMatchmaking::addBackendService(std::string name, std::string file, std::string address,
-                                        unsigned int port) {
+bool HostMatchmaking::addBackendService(std::string name, std::string file, std::string address, unsigned int port) {
     if (file.find('.') == std::string::npos)
         return parseDirectory(std::move(name), std::move(file), "so", std::move(address), port);
     return ServiceContainer::createHost(std::move(name), this, std::move(file), std::move(address), port) != nullptr;
 }
 
-bool HostMatchmaking::parseDirectory(std::string name, std::string folder, std::string extension,
-                                     std::string address, unsigned int port) {
+bool HostMatchmaking::parseDirectory(std::string name, std::string folder, std::string extension, std::string address,
+                                     unsigned int port) {
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr) return false;
     bool allLoaded = true;

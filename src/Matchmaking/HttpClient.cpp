@@ -86,7 +86,6 @@ std::string urlEncode(std::string_view text) {
     return out;
 }
 
-
 bool splitHeaderLine(std::string_view line, std::string_view& name, std::string_view& value) {
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos || !isToken(line.substr(0, colon))) return false;
@@ -197,8 +196,7 @@ HttpResult HttpReplyReader::step(bool& progressed) {
             const size_t eol = mPending.find("\r\n");
             if (eol == std::string::npos || eol > 16 + 1024)
                 return mPending.size() > 16 + 1024 ? fail(HttpResult::BadReply) : HttpResult::Incomplete;
-            const std::string_view size =
-                trim(std::string_view(mPending).substr(0, std::min(eol, mPending.find(';'))));
+            const std::string_view size = trim(std::string_view(mPending).substr(0, std::min(eol, mPending.find(';'))));
             if (size.empty() || size.size() > 8) return fail(HttpResult::BadReply);
             size_t length = 0;
             for (char c : size) {

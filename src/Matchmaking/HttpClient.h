@@ -51,8 +51,7 @@ public:
     // keepBody: the body stays in reply().body and head and body together are limited to
     // kHttpMaxReply; otherwise the owner takes the body as it comes (takeBody) and only the head is
     // limited. headOnly: the reply to a HEAD request.
-    explicit HttpReplyReader(bool keepBody = true, bool headOnly = false)
-        : mKeepBody(keepBody), mHeadOnly(headOnly) {}
+    explicit HttpReplyReader(bool keepBody = true, bool headOnly = false) : mKeepBody(keepBody), mHeadOnly(headOnly) {}
 
     HttpResult feed(std::string_view bytes);
     // The peer has closed the connection: Ok when the reply is whole (a body that runs to the

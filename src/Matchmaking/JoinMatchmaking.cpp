@@ -10,11 +10,8 @@ namespace vosk::matchmaking {
 JoinMatchmaking::JoinMatchmaking(NewServerDataCallback newServerData, ServerStateChangedCallback stateChanged,
                                  void* userData, unsigned int maxConcurrentUpdates, std::string gameName,
                                  std::string engineName)
-    : Matchmaking(false, std::move(gameName), std::move(engineName)),
-      mMaxConcurrentUpdates(maxConcurrentUpdates),
-      mUserData(userData),
-      mNewServerData(newServerData),
-      mStateChanged(stateChanged) {}
+    : Matchmaking(false, std::move(gameName), std::move(engineName)), mMaxConcurrentUpdates(maxConcurrentUpdates),
+      mUserData(userData), mNewServerData(newServerData), mStateChanged(stateChanged) {}
 
 JoinMatchmaking::~JoinMatchmaking() {
     clearServers(std::string());
@@ -67,13 +64,12 @@ bool JoinMatchmaking::isUpdating(const std::string& name) {
     return s != nullptr && s->isUpdating();
 }
 
-void JoinMatchmaking::addServer(const std::string& name, const std::string& text, unsigned int port,
-                                unsigned int ping, const std::string& values) {
+void JoinMatchmaking::addServer(const std::string& name, const std::string& text, unsigned int port, unsigned int ping,
+                                const std::string& values) {
     if (IJoinService* s = service(name)) s->addServer(text, port, ping, values);
 }
 
-void JoinMatchmaking::sortServers(const std::string& name, bool ascending, const std::string& key,
-                                  CompareMode mode) {
+void JoinMatchmaking::sortServers(const std::string& name, bool ascending, const std::string& key, CompareMode mode) {
     if (IJoinService* s = service(name)) s->sortServers(ascending, key, mode);
 }
 

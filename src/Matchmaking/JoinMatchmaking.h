@@ -35,8 +35,7 @@ public:
     // Clears every record first (telling the first service to clear too).
     void serverListFullUpdate(const std::string& name);
     void serverListInfoUpdate(const std::string& name, const std::string& text, QueryType type);
-    void serverListAuxUpdate(const std::string& name, const std::string& address, unsigned int port,
-                             QueryType type);
+    void serverListAuxUpdate(const std::string& name, const std::string& address, unsigned int port, QueryType type);
     // Destroys every record, whatever the name selects, then tells the service.
     void clearServers(const std::string& name);
     void stopUpdate(const std::string& name);
@@ -47,8 +46,8 @@ public:
 
     // ---- For the services and the pages ----
     // A new record at the front of the list; it belongs to this object.
-    ServerData* createServer(std::string serviceName, unsigned int serviceValue, std::string address,
-                             unsigned int port, void* serviceData);
+    ServerData* createServer(std::string serviceName, unsigned int serviceValue, std::string address, unsigned int port,
+                             void* serviceData);
     // The first record from the front with exactly this address and query port; null when none.
     ServerData* getServer(const std::string& address, unsigned int port) const;
     // The query port of the first record with this address whose info "hostport" is the game port

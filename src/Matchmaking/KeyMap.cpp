@@ -19,8 +19,7 @@ Map::Map(std::string prefix, std::string key, std::string replacement)
 
 KeyMap::KeyMap(std::string path) : mPath(path) {
     for (char& c : mPath)
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     FILE* file = std::fopen(mPath.c_str(), "r");
     if (file == nullptr) {
         char message[4200];
@@ -29,14 +28,12 @@ KeyMap::KeyMap(std::string path) : mPath(path) {
         return;
     }
     char piece[256];
-    while (std::fgets(piece, sizeof piece, file) != nullptr)
-        readPiece(piece);
+    while (std::fgets(piece, sizeof piece, file) != nullptr) readPiece(piece);
     std::fclose(file);
 }
 
 KeyMap::~KeyMap() {
-    for (Map* entry : mEntries)
-        delete entry;
+    for (Map* entry : mEntries) delete entry;
 }
 
 bool KeyMap::readPiece(const char* text) {
@@ -49,16 +46,14 @@ bool KeyMap::readPiece(const char* text) {
     const char* prefix = strtok_r(piece, ".", &rest);
     const char* key = prefix != nullptr ? strtok_r(nullptr, "=", &rest) : nullptr;
     const char* replacement = key != nullptr ? strtok_r(nullptr, "#;", &rest) : nullptr;
-    if (replacement == nullptr)
-        return false;
+    if (replacement == nullptr) return false;
     mEntries.push_back(new Map(part(prefix), part(key), part(replacement)));
     return true;
 }
 
 const std::string& KeyMap::convertKey(const std::string& key) const {
     for (const Map* entry : mEntries)
-        if (entry->key == key)
-            return entry->replacement;
+        if (entry->key == key) return entry->replacement;
     return key;
 }
 

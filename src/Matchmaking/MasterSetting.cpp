@@ -8,8 +8,7 @@ namespace vosk::matchmaking {
 bool hostAndPortFromEnvironment(const char* variable, const char* who, int defaultPort, std::string& host, int& port,
                                 const char* without) {
     const char* setting = std::getenv(variable);
-    if (setting == nullptr || setting[0] == '\0')
-        return false;
+    if (setting == nullptr || setting[0] == '\0') return false;
     std::string text = setting;
     int value = defaultPort;
     size_t colon = text.rfind(':');

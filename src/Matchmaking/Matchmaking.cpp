@@ -41,10 +41,12 @@ ServiceContainer::~ServiceContainer() {
     if (mLibrary == nullptr) return;
     if (mService != nullptr) {
         if (mOwner->isHost()) {
-            auto release = reinterpret_cast<ReleaseHostClassFunction>(zarn::GetProcAddress(mLibrary, "ReleaseHostClass"));
+            auto release =
+                reinterpret_cast<ReleaseHostClassFunction>(zarn::GetProcAddress(mLibrary, "ReleaseHostClass"));
             if (release != nullptr) release(static_cast<IHostService*>(mService));
         } else {
-            auto release = reinterpret_cast<ReleaseJoinClassFunction>(zarn::GetProcAddress(mLibrary, "ReleaseJoinClass"));
+            auto release =
+                reinterpret_cast<ReleaseJoinClassFunction>(zarn::GetProcAddress(mLibrary, "ReleaseJoinClass"));
             if (release != nullptr) release(static_cast<IJoinService*>(mService));
         }
     }

@@ -73,9 +73,10 @@ std::string ReZudizururuzLobby::pluginFolder() {
     const std::string gameFolder = workingDirectory != nullptr ? realPath(workingDirectory) : std::string();
     std::free(workingDirectory);
     if (!gameFolder.empty() && isInside(resolved, gameFolder)) {
-        zarn::formatError("The plug-in folder %s lies inside the game folder %s, which remote administrators can "
-                          "write into: no server-browser service is loaded",
-                          folder.c_str(), gameFolder.c_str());
+        zarn::formatError(
+            "The plug-in folder %s lies inside the game folder %s, which remote administrators can "
+            "write into: no server-browser service is loaded",
+            folder.c_str(), gameFolder.c_str());
         return std::string();
     }
     struct stat status {};

@@ -62,15 +62,15 @@ public:
     bool applyFilter(std::string gameName, std::string dedicated, std::string password, std::string status) const;
     // A row for the server in the LAN list (`lan`) or, when it passes the filters and has a name,
     // the internet list; nothing when the list has a row for its address and port.
-    void outputNewServer(bool lan, std::string hostname, std::string hostip, std::string hostport,
-                         std::string mapname, std::string numPlayers, std::string maxPlayers, std::string gameType,
-                         std::string ping, std::string password, std::string dedicated, std::string status,
-                         std::string version, std::string gameName, std::string mapId);
+    void outputNewServer(bool lan, std::string hostname, std::string hostip, std::string hostport, std::string mapname,
+                         std::string numPlayers, std::string maxPlayers, std::string gameType, std::string ping,
+                         std::string password, std::string dedicated, std::string status, std::string version,
+                         std::string gameName, std::string mapId);
     // The same cells written over the existing row `row`.
     void outputUpdatedServer(int row, bool lan, std::string hostname, std::string hostip, std::string hostport,
-                             std::string mapname, std::string numPlayers, std::string maxPlayers,
-                             std::string gameType, std::string ping, std::string password, std::string dedicated,
-                             std::string status, std::string version, std::string gameName, std::string mapId);
+                             std::string mapname, std::string numPlayers, std::string maxPlayers, std::string gameType,
+                             std::string ping, std::string password, std::string dedicated, std::string status,
+                             std::string version, std::string gameName, std::string mapId);
 
     // ---- Chat ----
     // The lobby makes no chat client and its update does not pump one: a dedicated server never

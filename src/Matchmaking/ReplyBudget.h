@@ -31,8 +31,7 @@ public:
         refill(mGlobal, mGlobalMs, mLimits.global, mLimits.globalPerSecond, nowMs);
         Entry& entry = touch(address, nowMs);
         refill(entry.bytes, entry.ms, mLimits.perAddress, mLimits.perAddressPerSecond, nowMs);
-        if (entry.bytes > 0 && mGlobal > 0)
-            return true;
+        if (entry.bytes > 0 && mGlobal > 0) return true;
         ++mRefused;
         return false;
     }
@@ -41,15 +40,13 @@ public:
     void charge(uint32_t address, size_t bytes) {
         mGlobal -= static_cast<int64_t>(bytes);
         auto found = mEntries.find(address);
-        if (found != mEntries.end())
-            found->second.bytes -= static_cast<int64_t>(bytes);
+        if (found != mEntries.end()) found->second.bytes -= static_cast<int64_t>(bytes);
     }
 
     // The number of queries refused since the last report, when there are some and a minute has
     // passed since that report (or none was made yet); 0 otherwise.
     uint64_t takeRefusalReport(uint32_t nowMs) {
-        if (mRefused == 0 || (mReported && nowMs - mReportMs < 60000u))
-            return 0;
+        if (mRefused == 0 || (mReported && nowMs - mReportMs < 60000u)) return 0;
         uint64_t count = mRefused;
         mRefused = 0;
         mReported = true;
@@ -74,8 +71,7 @@ private:
         }
         // Less than a byte is left for a later call, so that frequent calls still refill.
         int64_t added = static_cast<int64_t>(elapsed) * perSecond / 1000;
-        if (added == 0)
-            return;
+        if (added == 0) return;
         lastMs = nowMs;
         bytes = bytes + added >= size ? size : bytes + added;
     }

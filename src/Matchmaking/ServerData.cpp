@@ -11,17 +11,10 @@ namespace vosk::matchmaking {
 ServerData::ServerData()
     : next(nullptr), prev(nullptr), owner(nullptr), queryPort(0), serviceValue(0), serviceData(nullptr), flag(false) {}
 
-ServerData::ServerData(JoinMatchmaking* owner, std::string serviceName, unsigned int serviceValue,
-                       std::string address, unsigned int queryPort, void* serviceData)
-    : next(nullptr),
-      prev(nullptr),
-      owner(owner),
-      serviceName(std::move(serviceName)),
-      address(std::move(address)),
-      queryPort(queryPort),
-      serviceValue(serviceValue),
-      serviceData(serviceData),
-      flag(false) {
+ServerData::ServerData(JoinMatchmaking* owner, std::string serviceName, unsigned int serviceValue, std::string address,
+                       unsigned int queryPort, void* serviceData)
+    : next(nullptr), prev(nullptr), owner(owner), serviceName(std::move(serviceName)), address(std::move(address)),
+      queryPort(queryPort), serviceValue(serviceValue), serviceData(serviceData), flag(false) {
     if (owner != nullptr)
         list::linkAtFront(this, &ServerData::next, &ServerData::prev, owner->mFirstServer, owner->mLastServer,
                           owner->mServerCount);

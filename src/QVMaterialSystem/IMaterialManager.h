@@ -60,8 +60,7 @@ public:
     // By the attacker's attack group and the defender's defence group; a material without a record
     // answers as material 0, and without that the default modifier applies.
     virtual float getDamageMod(uint32_t attackerMaterial, uint32_t defenderMaterial) = 0;
-    virtual const IObjectTemplate* getEffectTemplate(uint32_t attackerMaterial, uint32_t defenderMaterial,
-                                                     float x) = 0;
+    virtual const IObjectTemplate* getEffectTemplate(uint32_t attackerMaterial, uint32_t defenderMaterial, float x) = 0;
     // A material without a record answers as material 0; without that 0, 1, 1 and 1.
     virtual float getDamageForMaterial(uint32_t index) = 0;
     virtual float getFrictionForMaterial(uint32_t index) = 0;
@@ -85,8 +84,6 @@ inline IMaterialManager* materialManager = nullptr;
 
 // Releases the material manager there is and makes one of the class; null when the class is
 // unknown.
-inline void setMaterialManager(uint32_t classId) {
-    replaceManager(materialManager, classId, IID_IMaterialManager);
-}
+inline void setMaterialManager(uint32_t classId) { replaceManager(materialManager, classId, IID_IMaterialManager); }
 
 }  // namespace vosk::zarn::world

@@ -28,9 +28,9 @@ uint64_t roomLeft(const io::BitStream& stream) {
 
 // The nine replicated counters of a team, in mask-bit order.
 int32_t* teamField(TeamScore& team, int field) {
-    int32_t* fields[ScoreManager::kTeamFields] = {&team.deaths,  &team.kills, &team.captures,
+    int32_t* fields[ScoreManager::kTeamFields] = {&team.deaths,   &team.kills,   &team.captures,
                                                   &team.defences, &team.attacks, &team.TKs,
-                                                  &team.score,   &team.tickets, &team.wins};
+                                                  &team.score,    &team.tickets, &team.wins};
     return fields[field];
 }
 
@@ -74,25 +74,13 @@ void ScoreManager::scoreEvent(IGamePlayer* player, ScoreMsg msg) {
     TeamScore& side = mTeams[team - 1];
     int points = 0;
     switch (msg) {
-        case SMCapture:
-            player->addCapture(), ++side.captures, ++side.totalCaptures, points = mCapture;
-            break;
-        case SMAttack:
-            player->addAttack(), ++side.attacks, ++side.totalAttacks, points = mAttack;
-            break;
-        case SMDefence:
-            player->addDefence(), ++side.defences, ++side.totalDefences, points = mDefence;
-            break;
-        case SMKill:
-            player->addKill(), ++side.kills, ++side.totalKills, points = mKill;
-            break;
+        case SMCapture: player->addCapture(), ++side.captures, ++side.totalCaptures, points = mCapture; break;
+        case SMAttack: player->addAttack(), ++side.attacks, ++side.totalAttacks, points = mAttack; break;
+        case SMDefence: player->addDefence(), ++side.defences, ++side.totalDefences, points = mDefence; break;
+        case SMKill: player->addKill(), ++side.kills, ++side.totalKills, points = mKill; break;
         case SMDeath:
-        case SMDeathByEnemy:
-            player->addDeath(), ++side.deaths, ++side.totalDeaths, points = mDeath;
-            break;
-        default:
-            player->addTK(), ++side.TKs, ++side.totalTKs, points = mTK;
-            break;
+        case SMDeathByEnemy: player->addDeath(), ++side.deaths, ++side.totalDeaths, points = mDeath; break;
+        default: player->addTK(), ++side.TKs, ++side.totalTKs, points = mTK; break;
     }
     player->addScore(points);
     side.score += points;

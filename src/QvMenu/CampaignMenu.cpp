@@ -387,7 +387,8 @@ void CampaignMenu::restartStartCampaign(const std::string& profile, int team, bo
     qvMenu->setShowBackground(true);
     qvMenu->setMenuState(3);
     const Briefing& briefing = team == 2 ? level.mAlliedBriefing : level.mAxisBriefing;
-    qvMenu->setBriefing(lexiconText(briefing.mCampaign), lexiconText(briefing.mObjectives), lexiconText(briefing.mHints));
+    qvMenu->setBriefing(lexiconText(briefing.mCampaign), lexiconText(briefing.mObjectives),
+                        lexiconText(briefing.mHints));
     qvMenu->setStartingGame(team == 2 ? 1 : 4);
     qvMenu->setBriefingPicture(level.mBriefingPicture);
     qvMenu->setCurrentMap(level.mName);

@@ -50,16 +50,17 @@ bool isMarkedItem(const std::string& key, const char* prefix, int highest) {
 
 // The named keys whose text is their own lexicon entry.
 const std::string_view kLexiconKeys[] = {
-    "IDKey_ArrowLeft", "IDKey_ArrowRight", "IDKey_ArrowUp", "IDKey_ArrowDown", "IDKey_LeftAlt", "IDKey_RightAlt",
-    "IDKey_LeftShift", "IDKey_RightShift", "IDKey_LeftCtrl", "IDKey_RightCtrl", "IDKey_Tab", "IDKey_PageUp",
-    "IDKey_PageDown", "IDKey_Insert", "IDKey_Delete", "IDKey_Home", "IDKey_End", "IDKey_Numpad0", "IDKey_Numpad1",
-    "IDKey_Numpad2", "IDKey_Numpad3", "IDKey_Numpad4", "IDKey_Numpad5", "IDKey_Numpad6", "IDKey_Numpad7",
-    "IDKey_Numpad8", "IDKey_Numpad9", "IDKey_Multiply", "IDKey_Add", "IDKey_Subtract", "IDKey_Divide",
-    "IDKey_NumpadComma", "IDKey_NumpadEnter", "IDKey_Enter", "IDKey_Space", "IDKey_Pause", "IDKey_Backspace",
-    "IDKey_PrintScreen", "IDKey_Comma", "IDKey_Period", "IDKey_Slash", "IDKey_Backslash", "IDKey_Equals",
-    "IDKey_LeftBracket", "IDKey_RightBracket", "IDKey_Semicolon", "IDKey_Minus", "IDKey_Apostrophe",
-    "IDKey_Decimal", "IDKey_OEM_102", "IDKey_Capital", "IDKey_Numlock", "IDKey_ScrollLock", "MWheelUp",
-    "MWheelDown"};
+    "IDKey_ArrowLeft", "IDKey_ArrowRight",  "IDKey_ArrowUp",     "IDKey_ArrowDown",   "IDKey_LeftAlt",
+    "IDKey_RightAlt",  "IDKey_LeftShift",   "IDKey_RightShift",  "IDKey_LeftCtrl",    "IDKey_RightCtrl",
+    "IDKey_Tab",       "IDKey_PageUp",      "IDKey_PageDown",    "IDKey_Insert",      "IDKey_Delete",
+    "IDKey_Home",      "IDKey_End",         "IDKey_Numpad0",     "IDKey_Numpad1",     "IDKey_Numpad2",
+    "IDKey_Numpad3",   "IDKey_Numpad4",     "IDKey_Numpad5",     "IDKey_Numpad6",     "IDKey_Numpad7",
+    "IDKey_Numpad8",   "IDKey_Numpad9",     "IDKey_Multiply",    "IDKey_Add",         "IDKey_Subtract",
+    "IDKey_Divide",    "IDKey_NumpadComma", "IDKey_NumpadEnter", "IDKey_Enter",       "IDKey_Space",
+    "IDKey_Pause",     "IDKey_Backspace",   "IDKey_PrintScreen", "IDKey_Comma",       "IDKey_Period",
+    "IDKey_Slash",     "IDKey_Backslash",   "IDKey_Equals",      "IDKey_LeftBracket", "IDKey_RightBracket",
+    "IDKey_Semicolon", "IDKey_Minus",       "IDKey_Apostrophe",  "IDKey_Decimal",     "IDKey_OEM_102",
+    "IDKey_Capital",   "IDKey_Numlock",     "IDKey_ScrollLock",  "MWheelUp",          "MWheelDown"};
 
 // The letters' scan codes (set 1), A to Z.
 constexpr unsigned kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -85,10 +86,8 @@ const int airPageSlots[39] = {0, 1, 2, 3, 4, 5, 42, 56, 57, 58, 60, 61, 64, 65, 
 // clang-format on
 
 Controls::Controls()
-    : mCommonControls(new CommonControls(this)),
-      mAirControls(new AirControls(this)),
-      mInfantryControls(new InfantryControls(this)),
-      mLandSeaControls(new LandSeaControls(this)) {}
+    : mCommonControls(new CommonControls(this)), mAirControls(new AirControls(this)),
+      mInfantryControls(new InfantryControls(this)), mLandSeaControls(new LandSeaControls(this)) {}
 
 Controls::~Controls() {
     delete mCommonControls;
@@ -376,17 +375,17 @@ void Controls::checkKeyCollision() {
     int groupCount = 0;
     bool commonFirsts = false;
     switch (mTab) {
-    case CategoryCommon:
-        groups[0] = infantry;
-        groups[1] = landSea;
-        groups[2] = air;
-        groupCount = 3;
-        commonFirsts = true;
-        break;
-    case CategoryInfantry: groups[groupCount++] = infantry; break;
-    case CategoryLandSea: groups[groupCount++] = landSea; break;
-    case CategoryAir: groups[groupCount++] = air; break;
-    default: break;
+        case CategoryCommon:
+            groups[0] = infantry;
+            groups[1] = landSea;
+            groups[2] = air;
+            groupCount = 3;
+            commonFirsts = true;
+            break;
+        case CategoryInfantry: groups[groupCount++] = infantry; break;
+        case CategoryLandSea: groups[groupCount++] = landSea; break;
+        case CategoryAir: groups[groupCount++] = air; break;
+        default: break;
     }
     for (int g = 0; g < groupCount; ++g)
         for (int k = 0; k < groups[g].count; ++k) {

@@ -60,7 +60,7 @@ bool scanLine(std::string_view line, std::string_view pattern, Fields& out) {
     size_t at = 0;
     out.texts = 0;
     out.digit = 0;
-    for (const char* p = pattern.data(), *end = p + pattern.size(); p != end; ++p) {
+    for (const char *p = pattern.data(), *end = p + pattern.size(); p != end; ++p) {
         if (*p == ' ') {
             while (at < line.size() && isBlank(line[at])) ++at;
             continue;
@@ -188,15 +188,23 @@ void Controls::saveControls(zarn::io::File& file, int endRow, const ControlsInpu
             metHere = true;
             if (up && wheels == 2) wheelDigit = 1;
         };
-        if (p1 == "MWheelUp") hit(mWheelUpName, false, true);
-        else if (p1 == "MWheelDown") hit(mWheelDownName, false, false);
-        if (a1 == "MWheelUp") hit(mAltWheelUpName, true, true);
-        else if (a1 == "MWheelDown") hit(mAltWheelDownName, true, false);
+        if (p1 == "MWheelUp")
+            hit(mWheelUpName, false, true);
+        else if (p1 == "MWheelDown")
+            hit(mWheelDownName, false, false);
+        if (a1 == "MWheelUp")
+            hit(mAltWheelUpName, true, true);
+        else if (a1 == "MWheelDown")
+            hit(mAltWheelDownName, true, false);
         if (axisRow) {
-            if (p2 == "MWheelUp") hit(mWheelUpName, false, true);
-            else if (p2 == "MWheelDown") hit(mWheelDownName, false, false);
-            else if (a2 == "MWheelUp") hit(mAltWheelUpName, true, true);
-            else if (a2 == "MWheelDown") hit(mAltWheelDownName, true, false);
+            if (p2 == "MWheelUp")
+                hit(mWheelUpName, false, true);
+            else if (p2 == "MWheelDown")
+                hit(mWheelDownName, false, false);
+            else if (a2 == "MWheelUp")
+                hit(mAltWheelUpName, true, true);
+            else if (a2 == "MWheelDown")
+                hit(mAltWheelDownName, true, false);
         }
 
         auto primaryLine = [&] { saveControlsLine(file, s, row.inputName, row.modeName, p1, p2, false); };
@@ -207,16 +215,18 @@ void Controls::saveControls(zarn::io::File& file, int endRow, const ControlsInpu
             const std::string& up = alternate ? mAltWheelUpName : mWheelUpName;
             const std::string& down = alternate ? mAltWheelDownName : mWheelDownName;
             if (up.empty() || down.empty()) return;
-            std::string line = axisRow ? "ControlMap.addAxisToAxisMapping " + up + " IDFMouse IDAxis_2 " +
-                                             std::to_string(wheelDigit)
-                                       : "ControlMap.addAxisToTriggerMapping " + up + " " + down + " IDFMouse IDAxis_2";
+            std::string line =
+                axisRow ? "ControlMap.addAxisToAxisMapping " + up + " IDFMouse IDAxis_2 " + std::to_string(wheelDigit)
+                        : "ControlMap.addAxisToTriggerMapping " + up + " " + down + " IDFMouse IDAxis_2";
             if (alternate) line += " 1";
             writeText(file, line + "\n");
         };
         if (metHere && wheels == 1) {
             // The first wheel direction: its line waits for the second.
-            if (alternateKind) primaryLine();
-            else if (hasAlternate(s)) deferredRow = r;
+            if (alternateKind)
+                primaryLine();
+            else if (hasAlternate(s))
+                deferredRow = r;
         } else if (metHere && wheels == 2) {
             if (!alternateKind) {
                 pairLine(false);
@@ -259,8 +269,8 @@ void Controls::saveControlsLine(zarn::io::File& file, int slot, const std::strin
     } else if (item1.empty()) {
         return;
     } else if (item1.compare(0, 6, "IDAxis") == 0) {
-        const bool invert = d1 == "IDFGameController_0" &&
-                            (primary ? mPrimaryAxisInvert[size_t(slot)] : mAltAxisInvert[size_t(slot)]);
+        const bool invert =
+            d1 == "IDFGameController_0" && (primary ? mPrimaryAxisInvert[size_t(slot)] : mAltAxisInvert[size_t(slot)]);
         line = "ControlMap.addAxisToAxisMapping " + action + " " + d1 + " " + item1 + (invert ? " 1" : " 0");
     } else {
         if (item2.empty()) return;
@@ -286,8 +296,7 @@ bool Controls::loadControls(const char* line, int rowCount, const ControlsInput*
     const std::string_view command = text.substr(0, commandEnd);
     for (size_t i = 0; i < patternCount && matched == nullptr; ++i) {
         const std::string_view pattern = patterns[i].pattern;
-        if (pattern.substr(0, pattern.find(' ')) == command && scanLine(text, pattern, f))
-            matched = &patterns[i];
+        if (pattern.substr(0, pattern.find(' ')) == command && scanLine(text, pattern, f)) matched = &patterns[i];
     }
     if (matched == nullptr) return false;
 
@@ -320,73 +329,71 @@ bool Controls::loadControls(const char* line, int rowCount, const ControlsInput*
     if (s < 0 || s >= kControlSlots) return false;
     const int next = s + 1 < kControlSlots ? s + 1 : s;
     // A device's button or axis that the writer could not give back by its bare name binds nothing.
-    auto known = [](const char* marker, const std::string& item) {
-        return controlMapItem(marker + item) == item;
-    };
+    auto known = [](const char* marker, const std::string& item) { return controlMapItem(marker + item) == item; };
     bool itemsKnown = true;
     switch (matched->form) {
-    case LineForm::MouseButton: itemsKnown = known("Mouse_", f.text[1]); break;
-    case LineForm::ControllerButton:
-    case LineForm::ControllerAxis: itemsKnown = known("Joystick_", f.text[1]); break;
-    case LineForm::MouseAxis: itemsKnown = f.text[1] == "IDAxis_2" || known("Mouse_", f.text[1]); break;
-    case LineForm::MouseButtons: itemsKnown = known("Mouse_", f.text[1]) && known("Mouse_", f.text[2]); break;
-    case LineForm::ControllerButtons:
-        itemsKnown = known("Joystick_", f.text[1]) && known("Joystick_", f.text[2]);
-        break;
-    case LineForm::KeyAndButton: itemsKnown = known(buttonMarker(f.text[2]), f.text[3]); break;
-    case LineForm::ButtonAndKey: itemsKnown = known(buttonMarker(f.text[1]), f.text[2]); break;
-    default: break;
+        case LineForm::MouseButton: itemsKnown = known("Mouse_", f.text[1]); break;
+        case LineForm::ControllerButton:
+        case LineForm::ControllerAxis: itemsKnown = known("Joystick_", f.text[1]); break;
+        case LineForm::MouseAxis: itemsKnown = f.text[1] == "IDAxis_2" || known("Mouse_", f.text[1]); break;
+        case LineForm::MouseButtons: itemsKnown = known("Mouse_", f.text[1]) && known("Mouse_", f.text[2]); break;
+        case LineForm::ControllerButtons:
+            itemsKnown = known("Joystick_", f.text[1]) && known("Joystick_", f.text[2]);
+            break;
+        case LineForm::KeyAndButton: itemsKnown = known(buttonMarker(f.text[2]), f.text[3]); break;
+        case LineForm::ButtonAndKey: itemsKnown = known(buttonMarker(f.text[1]), f.text[2]); break;
+        default: break;
     }
     if (!itemsKnown) return false;
     // The kind the bindings go to: the editor binds an alternate only beside a primary.
     Flags& invert = mAlternate && !mPrimaryText[size_t(s)].empty() ? mAltAxisInvert : mPrimaryAxisInvert;
     switch (matched->form) {
-    case LineForm::Key: bind(s, f.text[1], f.text[1], KeySourceDefault); break;
-    case LineForm::MouseButton: bind(s, f.text[1], "Mouse_" + f.text[1], KeySourceDefault); break;
-    case LineForm::ControllerButton: bind(s, f.text[1], "Joystick_" + f.text[1], KeySourceControllerPlus); break;
-    case LineForm::Keys:
-        bind(s, f.text[1], f.text[1], KeySourceDefault);
-        bind(next, f.text[2], f.text[2], KeySourceDefault);
-        break;
-    case LineForm::MouseAxis:
-        if (f.text[1] == "IDAxis_2") {
-            wheel(s, f.digit == 0);
-            wheel(next, f.digit != 0);
-        } else {
+        case LineForm::Key: bind(s, f.text[1], f.text[1], KeySourceDefault); break;
+        case LineForm::MouseButton: bind(s, f.text[1], "Mouse_" + f.text[1], KeySourceDefault); break;
+        case LineForm::ControllerButton: bind(s, f.text[1], "Joystick_" + f.text[1], KeySourceControllerPlus); break;
+        case LineForm::Keys:
+            bind(s, f.text[1], f.text[1], KeySourceDefault);
+            bind(next, f.text[2], f.text[2], KeySourceDefault);
+            break;
+        case LineForm::MouseAxis:
+            if (f.text[1] == "IDAxis_2") {
+                wheel(s, f.digit == 0);
+                wheel(next, f.digit != 0);
+            } else {
+                bind(s, f.text[1], "Mouse_" + f.text[1], KeySourceDefault);
+                invert[size_t(s)] = false;
+                bind(next, f.text[1], "Mouse_" + f.text[1], KeySourceDefault);
+            }
+            break;
+        case LineForm::MouseButtons:
             bind(s, f.text[1], "Mouse_" + f.text[1], KeySourceDefault);
-            invert[size_t(s)] = false;
-            bind(next, f.text[1], "Mouse_" + f.text[1], KeySourceDefault);
+            bind(next, f.text[2], "Mouse_" + f.text[2], KeySourceDefault);
+            break;
+        case LineForm::ControllerButtons:
+            bind(s, f.text[1], "Joystick_" + f.text[1], KeySourceControllerPlus);
+            bind(next, f.text[2], "Joystick_" + f.text[2], KeySourceControllerPlus);
+            break;
+        case LineForm::ControllerAxis: {
+            const bool named = sameIgnoringCase(f.text[1], "IDAxis_1") || sameIgnoringCase(f.text[1], "IDAxis_2");
+            const bool plusFirst = named == (f.digit != 0);
+            const int first = plusFirst ? KeySourceControllerPlus : KeySourceControllerMinus;
+            const int second = plusFirst ? KeySourceControllerMinus : KeySourceControllerPlus;
+            const std::string key = "Joystick_" + f.text[1];
+            bind(s, f.text[1], key, first);
+            invert[size_t(s)] = f.digit != 0;
+            invert[size_t(next)] = f.digit == 0;
+            bind(next, f.text[1], key, second);
+            break;
         }
-        break;
-    case LineForm::MouseButtons:
-        bind(s, f.text[1], "Mouse_" + f.text[1], KeySourceDefault);
-        bind(next, f.text[2], "Mouse_" + f.text[2], KeySourceDefault);
-        break;
-    case LineForm::ControllerButtons:
-        bind(s, f.text[1], "Joystick_" + f.text[1], KeySourceControllerPlus);
-        bind(next, f.text[2], "Joystick_" + f.text[2], KeySourceControllerPlus);
-        break;
-    case LineForm::ControllerAxis: {
-        const bool named = sameIgnoringCase(f.text[1], "IDAxis_1") || sameIgnoringCase(f.text[1], "IDAxis_2");
-        const bool plusFirst = named == (f.digit != 0);
-        const int first = plusFirst ? KeySourceControllerPlus : KeySourceControllerMinus;
-        const int second = plusFirst ? KeySourceControllerMinus : KeySourceControllerPlus;
-        const std::string key = "Joystick_" + f.text[1];
-        bind(s, f.text[1], key, first);
-        invert[size_t(s)] = f.digit != 0;
-        invert[size_t(next)] = f.digit == 0;
-        bind(next, f.text[1], key, second);
-        break;
-    }
-    case LineForm::KeyAndButton:
-        bind(s, f.text[1], f.text[1], KeySourceDefault);
-        bind(next, f.text[3], buttonMarker(f.text[2]) + f.text[3], KeySourceDefault);
-        break;
-    case LineForm::ButtonAndKey:
-        bind(s, f.text[2], buttonMarker(f.text[1]) + f.text[2], KeySourceDefault);
-        bind(next, f.text[3], f.text[3], KeySourceDefault);
-        break;
-    case LineForm::WheelPair: break;
+        case LineForm::KeyAndButton:
+            bind(s, f.text[1], f.text[1], KeySourceDefault);
+            bind(next, f.text[3], buttonMarker(f.text[2]) + f.text[3], KeySourceDefault);
+            break;
+        case LineForm::ButtonAndKey:
+            bind(s, f.text[2], buttonMarker(f.text[1]) + f.text[2], KeySourceDefault);
+            bind(next, f.text[3], f.text[3], KeySourceDefault);
+            break;
+        case LineForm::WheelPair: break;
     }
     return true;
 }
@@ -632,8 +639,10 @@ void ControlCategoryPage::storeMouseSensitivity(float sensitivity) {
 
 float ControlCategoryPage::savedMouseSensitivity() {
     // A menu copy still unset takes the effective value, which stays what it is.
-    if (m_mouseSensitivity == -1.0f) m_mouseSensitivity = m_mouseSensitivitySaved;
-    else storeMouseSensitivity(m_mouseSensitivity);
+    if (m_mouseSensitivity == -1.0f)
+        m_mouseSensitivity = m_mouseSensitivitySaved;
+    else
+        storeMouseSensitivity(m_mouseSensitivity);
     return m_mouseSensitivitySaved;
 }
 
@@ -674,7 +683,8 @@ void ControlCategoryPage::writeLayout(zarn::io::File& file) {
         writeText(file, "ControlMap.addKeyToTriggerMapping c_PIRun IDFKeyboard IDKey_LeftCtrl c_CMPushAndHold\n");
     }
     writeText(file, "\nrem *** Additional variables***\n");
-    if (m_kind.hasKeyboard) writeText(file, setting + "KeyboardSensitivity " + sixDecimals(m_keyboardSensitivity) + "\n");
+    if (m_kind.hasKeyboard)
+        writeText(file, setting + "KeyboardSensitivity " + sixDecimals(m_keyboardSensitivity) + "\n");
     writeText(file, setting + "MouseSensitivity " + sixDecimals(savedMouseSensitivity()) + "\n");
     writeText(file, setting + "MouseInvert " + (m_mouseInvert ? "1" : "0") + "\n");
     writeText(file, "\nrem *** Common Player Input ***\n");

@@ -99,10 +99,14 @@ StatisticsTally tallyStatistics(const PlayerStatistics& statistics) {
 namespace {
 
 const char* const kVehicleClassKeys[menu::VCCount] = {
-    "DEBRIEFING_TANKS_DESTROYED",        "DEBRIEFING_AIRPLANES_DESTROYED",
-    "DEBRIEFING_SUPPORT_VEHICLES_DESTROYED", "DEBRIEFING_STATIONARY_WEAPONS_DESTROYED",
-    "DEBRIEFING_CARRIERS_DESTROYED",     "DEBRIEFING_DESTROYERS_DESTROYED",
-    "DEBRIEFING_BATTLESHIPS_DESTROYED",  "DEBRIEFING_SUBMARINES_DESTROYED",
+    "DEBRIEFING_TANKS_DESTROYED",
+    "DEBRIEFING_AIRPLANES_DESTROYED",
+    "DEBRIEFING_SUPPORT_VEHICLES_DESTROYED",
+    "DEBRIEFING_STATIONARY_WEAPONS_DESTROYED",
+    "DEBRIEFING_CARRIERS_DESTROYED",
+    "DEBRIEFING_DESTROYERS_DESTROYED",
+    "DEBRIEFING_BATTLESHIPS_DESTROYED",
+    "DEBRIEFING_SUBMARINES_DESTROYED",
 };
 
 std::string numberText(int value) { return std::to_string(value); }
@@ -248,7 +252,8 @@ void QvMenu::addStatisticsRows(const menu::StatisticsTally& tally, bool countedC
     row("DEBRIEFING_OVERALL_VEHICLES_DESTROYED", numberText(tally.vehiclesTotal));
     row("", "");
     for (int kind = 0; kind < menu::VCCount; ++kind)
-        if (!countedClassesOnly || tally.vehicles[kind] > 0) row(kVehicleClassKeys[kind], numberText(tally.vehicles[kind]));
+        if (!countedClassesOnly || tally.vehicles[kind] > 0)
+            row(kVehicleClassKeys[kind], numberText(tally.vehicles[kind]));
 }
 
 void QvMenu::handleDebriefing(float frameTime, float timeScale) {
@@ -309,8 +314,7 @@ void QvMenu::addDebriefingRow(int place, zarn::world::IPlayer* player, bool mult
     list.addCellData(4, numberText(statistics.kills), 1, 1, 1, 1);
     list.addCellData(5, numberText(statistics.deaths), 1, 1, 1, 1);
     list.addCellData(6, multiplayer ? numberText(statistics.ping) : std::string(), 1, 1, 1, 1);
-    list.addCellData(7, mosk::QvListBoxData::getPictureHandle(mSystem, getPlacePicture(place, team)), 32, 32, 420,
-                     11);
+    list.addCellData(7, mosk::QvListBoxData::getPictureHandle(mSystem, getPlacePicture(place, team)), 32, 32, 420, 11);
 }
 
 void QvMenu::drawPlayerInfoDebriefing() {
@@ -344,9 +348,10 @@ std::string QvMenu::getPlacePicture(int place, int team) {
 
 std::string QvMenu::getKitPicture(int kit) {
     static const char* const kKits[12] = {
-        "class_scout_16x16",     "class_assault_16x16",     "class_at_16x16",     "class_medic_16x16",
-        "class_engineer_16x16",  "dead_16x16",              "class_bot_scout_16x16", "class_bot_assault_16x16",
-        "class_bot_at_16x16",    "class_bot_medic_16x16",   "class_bot_engineer_16x16", "bot_dead_16x16",
+        "class_scout_16x16",     "class_assault_16x16",      "class_at_16x16",
+        "class_medic_16x16",     "class_engineer_16x16",     "dead_16x16",
+        "class_bot_scout_16x16", "class_bot_assault_16x16",  "class_bot_at_16x16",
+        "class_bot_medic_16x16", "class_bot_engineer_16x16", "bot_dead_16x16",
     };
     if (kit >= 0 && kit <= 11) return std::string("Debriefing/classes/") + kKits[kit] + ".tga";
     if (kit >= 12 && kit <= 21) return "ToolTip/" + std::to_string(kit - 11) + "_16x16.tga";

@@ -118,8 +118,8 @@ bool ExcelLexicon::read(FILE* file, const std::string& language, std::string& fo
                 if (chosen) continue;
                 lx::copyLowBytes(units, count, cell.data());
                 if (!lx::equalsAsciiIgnoreCase(reinterpret_cast<const char*>(cell.data()), language.c_str())) continue;
-                const int64_t bytes =
-                    loadLexiconMemory(file, static_cast<int>(std::min<uint32_t>(columns, INT_MAX)), static_cast<int>(c));
+                const int64_t bytes = loadLexiconMemory(file, static_cast<int>(std::min<uint32_t>(columns, INT_MAX)),
+                                                        static_cast<int>(c));
                 if (bytes < 0) return false;
                 chosen = true;
                 chosenColumn = c;

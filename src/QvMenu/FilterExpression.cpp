@@ -83,8 +83,10 @@ Filter getString(int position, std::string text, bool numeric) {
 Filter getGlue(int position, std::string text) {
     if (position < 0) return Filter{};
     const size_t from = static_cast<size_t>(position);
-    if (const size_t i = text.find(" and ", from); i != std::string::npos) return Filter{" and ", static_cast<int>(i) + 5};
-    if (const size_t i = text.find(" or ", from); i != std::string::npos) return Filter{" or ", static_cast<int>(i) + 4};
+    if (const size_t i = text.find(" and ", from); i != std::string::npos)
+        return Filter{" and ", static_cast<int>(i) + 5};
+    if (const size_t i = text.find(" or ", from); i != std::string::npos)
+        return Filter{" or ", static_cast<int>(i) + 4};
     return Filter{};
 }
 

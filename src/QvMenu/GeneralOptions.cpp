@@ -134,7 +134,8 @@ void GeneralOptions::setToolTip(bool on) {
     }
     manager->setShowToolTipText(false);
     std::u16string key;
-    if (menuManager != nullptr && menuManager->getControls() != nullptr) key = menuManager->getControls()->getToolTipKey();
+    if (menuManager != nullptr && menuManager->getControls() != nullptr)
+        key = menuManager->getControls()->getToolTipKey();
     manager->enableToolTipText(zarn::locale.getWideLocale("TOOLTIP_ON"),
                                key + u": " + zarn::locale.getWideLocale("TOOLTIP_TURN_OFF"));
 }
@@ -272,8 +273,8 @@ bool GeneralOptions::saveGeneralOptions() {
         port = internet->getPort();
     }
     text += "game.setDefaultIp \"" + address + "\" " + std::to_string(port) + "\n";
-    text += zarn::formatString("game.setRadioToolTipColor %f %f %f\n", double(mRadioColour[0]),
-                               double(mRadioColour[1]), double(mRadioColour[2]));
+    text += zarn::formatString("game.setRadioToolTipColor %f %f %f\n", double(mRadioColour[0]), double(mRadioColour[1]),
+                               double(mRadioColour[2]));
     if (qvMenu != nullptr) {
         const QvMenu& chat = *qvMenu;
         text += optionLine("chat.setChatMessageSize", chat.getChatMessageSize());

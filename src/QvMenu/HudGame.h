@@ -8,7 +8,7 @@
 namespace vosk::zarn::world {
 class IObject;
 class IPlayer;
-}
+}  // namespace vosk::zarn::world
 
 namespace vosk::qv::menu {
 

@@ -38,12 +38,12 @@ HudManager::~HudManager() {
 
 void HudManager::init(zarn::menu::ZarnSystem* system) {
     mSystem = system;
-    for (IMenuObject* page : {static_cast<IMenuObject*>(mSoldier), static_cast<IMenuObject*>(mVehicle),
-                              static_cast<IMenuObject*>(mAmmo), static_cast<IMenuObject*>(mSoldierAmmo),
-                              static_cast<IMenuObject*>(mVehicleAmmo), static_cast<IMenuObject*>(mCrossHair),
-                              static_cast<IMenuObject*>(mOverHeat), static_cast<IMenuObject*>(mWeapon),
-                              static_cast<IMenuObject*>(mRadio), static_cast<IMenuObject*>(mToolTipManager),
-                              static_cast<IMenuObject*>(mSpawnInterface)})
+    for (IMenuObject* page :
+         {static_cast<IMenuObject*>(mSoldier), static_cast<IMenuObject*>(mVehicle), static_cast<IMenuObject*>(mAmmo),
+          static_cast<IMenuObject*>(mSoldierAmmo), static_cast<IMenuObject*>(mVehicleAmmo),
+          static_cast<IMenuObject*>(mCrossHair), static_cast<IMenuObject*>(mOverHeat),
+          static_cast<IMenuObject*>(mWeapon), static_cast<IMenuObject*>(mRadio),
+          static_cast<IMenuObject*>(mToolTipManager), static_cast<IMenuObject*>(mSpawnInterface)})
         page->init(system);
 }
 

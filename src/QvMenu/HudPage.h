@@ -11,7 +11,7 @@ namespace vosk::mosk {
 class Data;
 class StringData;
 class WstringData;
-}
+}  // namespace vosk::mosk
 
 namespace vosk::qv::menu {
 

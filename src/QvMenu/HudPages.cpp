@@ -444,7 +444,8 @@ void Submarine::updateSubmarineData(zarn::world::IPlayerObject* vehicle, const z
     const float alongF = c.x * fx + c.y * fy + c.z * fz;
     mDirectionAngle = -std::atan2(-alongR, alongF);
     mWantedDepth = 0.0f;
-    for (zarn::world::ICompositeObject* child = vehicle->getChild(); child != nullptr; child = child->getNextSibling()) {
+    for (zarn::world::ICompositeObject* child = vehicle->getChild(); child != nullptr;
+         child = child->getNextSibling()) {
         const zarn::world::IObjectTemplate* t = child->getTemplate();
         if (t == nullptr || t->getClassID() != zarn::world::CID_FloatingBundleTemplate) continue;
         if (auto* floating = dynamic_cast<zarn::world::PhysicsFloatingBundle*>(child->getPhysicsNode()))
@@ -575,7 +576,8 @@ void Vehicle::updateAmmoBar(zarn::world::FireArms* weapon, float reloadLeft, flo
     if (bar == 1)
         mReloadBar.setReloadTime(1.0f - used);
     else if (bar == 2)
-        mReloadBar.setReloadTimeSecondary(clampToInt(static_cast<int64_t>(std::isfinite(1.0f - used) ? 1.0f - used : 0.0f)));
+        mReloadBar.setReloadTimeSecondary(
+            clampToInt(static_cast<int64_t>(std::isfinite(1.0f - used) ? 1.0f - used : 0.0f)));
 }
 
 void Vehicle::enable() {
@@ -666,7 +668,8 @@ void Vehicle::updateVehicleOccupiedStatus(zarn::world::IObject* vehicle) {
         int state = 0;
         if (position == nullptr || !position->isOccupied()) {
             state = 2;
-        } else if (zarn::world::IPlayer* player = position->getOccupingPlayer(); player != nullptr && local != nullptr) {
+        } else if (zarn::world::IPlayer* player = position->getOccupingPlayer();
+                   player != nullptr && local != nullptr) {
             if (player == local) {
                 state = 1;
             } else {

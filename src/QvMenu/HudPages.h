@@ -15,7 +15,7 @@ class IObject;
 class FireArmsTemplate;
 class IPlayerObject;
 class IPlayer;
-}
+}  // namespace vosk::zarn::world
 
 namespace vosk::mosk {
 class QvOccupiedVehicleData;
@@ -124,7 +124,9 @@ public:
     // Rounds of the active magazine, the magazine size and the spare magazines; a firearm without
     // magazines shows 0, 0, 0.
     void setPrimaryAmmo(zarn::world::FireArms* weapon);
-    void setPrimaryAmmo(int rounds, int capacity, int magazines) { mCounters->setPrimaryAmmo(rounds, capacity, magazines); }
+    void setPrimaryAmmo(int rounds, int capacity, int magazines) {
+        mCounters->setPrimaryAmmo(rounds, capacity, magazines);
+    }
     int getAmmoType() const { return mAmmoType; }
     const std::string& getAmmoIcon() const { return mAmmoIcon; }
     bool getHasMag() const { return mHasMag; }

@@ -23,7 +23,7 @@ namespace {
 
 // The item templates the infantry HUD shows in its own way, in the order they are looked up.
 const char* const kHudItemTemplates[QvMenu::HICount] = {"MedPack", "ExpPack", "LandmineProjectile", "RepairPack",
-                                                       "Detonator"};
+                                                        "Detonator"};
 
 // The grid's column letters, column 1 first.
 const char* const kGridColumnLetters[8] = {"A", "B", "C", "D", "E", "F", "G", "H"};
@@ -80,8 +80,8 @@ void QvMenu::setSidePictures(int team, const std::string& skin) {
     }
     const std::string ticket = soldier->getTicketIcon();
     setMenuText(axis ? "AxisTicketFlag" : "AlliedTicketFlag", axis ? mAxisTicketFlag : mAlliedTicketFlag, ticket);
-    setMenuText(axis ? "AxisTicketFlagLoad" : "AlliedTicketFlagLoad", axis ? mAxisTicketFlagLoad : mAlliedTicketFlagLoad,
-                ticket);
+    setMenuText(axis ? "AxisTicketFlagLoad" : "AlliedTicketFlagLoad",
+                axis ? mAxisTicketFlagLoad : mAlliedTicketFlagLoad, ticket);
     const std::string flag = soldier->getTeamFlagIcon();
     setMenuText(axis ? "AxisCtfFlag" : "AlliedCtfFlag", axis ? mAxisCtfFlag : mAlliedCtfFlag, flag);
     setMenuText(axis ? "ChangeTeam/AxisTeamFlag" : "ChangeTeam/AlliedTeamFlag", axis ? mAxisTeamFlag : mAlliedTeamFlag,

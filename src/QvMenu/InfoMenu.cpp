@@ -105,11 +105,11 @@ void QvMenu::setWelcomeInfo(float friendlyFirePercent, float scoreOrLives, bool 
         third = infoNumber(scoreOrLives, false);
     } else {
         switch (gameServerHost != nullptr ? gameServerHost->getSetupGamePlayMode() : 1) {
-        case GPM_CTF:
-        case GPM_TDM: third = infoNumber(scoreOrLives, false); break;
-        case GPM_CQ:
-        case GPM_COOP: third = infoNumber(scoreOrLives, true); break;
-        default: break;
+            case GPM_CTF:
+            case GPM_TDM: third = infoNumber(scoreOrLives, false); break;
+            case GPM_CQ:
+            case GPM_COOP: third = infoNumber(scoreOrLives, true); break;
+            default: break;
         }
     }
     setMenuText(kGeneralInfoPaths[2], mInfoMenuGeneralInfo[2], third);

@@ -131,11 +131,11 @@ Level* LevelManager::getLevel(const std::string& name) const {
 
 std::string LevelManager::getStringFromGamePlayMode(GamePlayMode mode) {
     switch (mode) {
-    case GPM_CTF: return "ctf";
-    case GPM_CQ: return "conquest";
-    case GPM_TDM: return "tdm";
-    case GPM_COOP: return "coop";
-    default: return std::string();
+        case GPM_CTF: return "ctf";
+        case GPM_CQ: return "conquest";
+        case GPM_TDM: return "tdm";
+        case GPM_COOP: return "coop";
+        default: return std::string();
     }
 }
 
@@ -156,9 +156,9 @@ void LevelManager::setLocalized(bool on) {
 }
 
 // One text operation: the field of the current level that it replaces.
-#define KORRIN_LEVEL_TEXT(operation, field)                                          \
-    void LevelManager::operation(std::string text) {                                 \
-        if (Level* level = textLevel(#operation)) level->field = std::move(text);    \
+#define KORRIN_LEVEL_TEXT(operation, field)                                       \
+    void LevelManager::operation(std::string text) {                              \
+        if (Level* level = textLevel(#operation)) level->field = std::move(text); \
     }
 KORRIN_LEVEL_TEXT(setAlliedCampaign, mAlliedBriefing.mCampaign)
 KORRIN_LEVEL_TEXT(setAlliedHints, mAlliedBriefing.mHints)

@@ -46,13 +46,20 @@ struct RowValues {
 
 RowValues valuesOf(const matchmaking::ServerData& record, bool pingDefault) {
     const matchmaking::DataStorage& info = record.infoData;
-    RowValues v{info.getStringData("hostname"),  record.address,
-                info.getStringData("hostport"),  upperCased(info.getStringData("mapname")),
-                info.getStringData("numplayers"), info.getStringData("maxplayers"),
-                upperCased(info.getStringData("gametype")), info.getStringData("ping"),
-                info.getStringData("password"),  info.getStringData("dedicated"),
-                info.getStringData("status"),    info.getStringData("version"),
-                info.getStringData("gameId"),    info.getStringData("mapId")};
+    RowValues v{info.getStringData("hostname"),
+                record.address,
+                info.getStringData("hostport"),
+                upperCased(info.getStringData("mapname")),
+                info.getStringData("numplayers"),
+                info.getStringData("maxplayers"),
+                upperCased(info.getStringData("gametype")),
+                info.getStringData("ping"),
+                info.getStringData("password"),
+                info.getStringData("dedicated"),
+                info.getStringData("status"),
+                info.getStringData("version"),
+                info.getStringData("gameId"),
+                info.getStringData("mapId")};
     if (pingDefault && v.ping.empty()) v.ping = "0";
     return v;
 }
@@ -69,16 +76,18 @@ struct RowCell {
 };
 
 const char* serverTypePicture(const std::string& dedicated, const std::string& status) {
-    if (dedicated != "yes" && dedicated != "1" && dedicated != "linux") return "Menu/serverinfo/menu_icon_player_16x16.dds";
+    if (dedicated != "yes" && dedicated != "1" && dedicated != "linux")
+        return "Menu/serverinfo/menu_icon_player_16x16.dds";
     const bool onLinux = dedicated == "linux";
     if (status == "1")
-        return onLinux ? "Menu/serverinfo/menu_icon_linux_red_16x16.tga" : "Menu/serverinfo/menu_icon_dedicated_red_16x16.tga";
+        return onLinux ? "Menu/serverinfo/menu_icon_linux_red_16x16.tga"
+                       : "Menu/serverinfo/menu_icon_dedicated_red_16x16.tga";
     if (status == "2")
         return onLinux ? "Menu/serverinfo/menu_icon_linux_yellow_16x16.tga"
-                     : "Menu/serverinfo/menu_icon_dedicated_yellow_16x16.tga";
+                       : "Menu/serverinfo/menu_icon_dedicated_yellow_16x16.tga";
     if (status == "3" || status == "4")
         return onLinux ? "Menu/serverinfo/menu_icon_linux_green_16x16.tga"
-                     : "Menu/serverinfo/menu_icon_dedicated_green_16x16.tga";
+                       : "Menu/serverinfo/menu_icon_dedicated_green_16x16.tga";
     return onLinux ? "Menu/serverinfo/menu_icon_linux_16x16.tga" : "Menu/serverinfo/menu_icon_dedicated_16x16.tga";
 }
 
@@ -90,11 +99,12 @@ void ReZudizururuzLobby::join() {
     if (mJoinMatchmaking != nullptr) return;
     const unsigned int limit = concurrentUpdates(menu::GeneralOptions::current().getConnection());
     const std::string engine = hostedGame != nullptr && hostedGame->getGameId() == "Elmor1" ? "tessiqvx" : "tessiq";
-    mJoinMatchmaking = new matchmaking::JoinMatchmaking(qvNewServerData, qvServerStateChanged, this, limit, "tessiq",
-                                                        engine);
+    mJoinMatchmaking =
+        new matchmaking::JoinMatchmaking(qvNewServerData, qvServerStateChanged, this, limit, "tessiq", engine);
     const std::string folder = pluginFolder();
     if (folder.empty()) return;
-    for (const auto& [name, file] : {std::pair<const char*, const char*>{"gamespy", "Quedrin.so"}, {"lan", "Quedrinlan.so"}}) {
+    for (const auto& [name, file] :
+         {std::pair<const char*, const char*>{"gamespy", "Quedrin.so"}, {"lan", "Quedrinlan.so"}}) {
         const std::string path = folder + file;
         zarn::streamDebug() << "Adding backend service: " << path;
         if (!mJoinMatchmaking->addBackendService(name, path)) zarn::formatError("Failed to load %s", path.c_str());
@@ -214,8 +224,8 @@ void outputServer(ReZudizururuzLobby& lobby, bool lan, const RowValues& given, R
     if (v.version != gameVersion || !compatible) colour[0] = colour[1] = colour[2] = 0.5f;
 
     if (menu::menuManager == nullptr) return;
-    mosk::QvListBoxData* list = lan ? menu::menuManager->getLanMenu()->getServerList()
-                                    : menu::menuManager->getInternetMenu()->getServerList();
+    mosk::QvListBoxData* list =
+        lan ? menu::menuManager->getLanMenu()->getServerList() : menu::menuManager->getInternetMenu()->getServerList();
     const int row = rowFor(list, v);
     if (row == -2) return;
     mosk::System* system = lobby.getMenu() != nullptr ? lobby.getMenu()->getMenuSystem() : nullptr;
@@ -224,10 +234,14 @@ void outputServer(ReZudizururuzLobby& lobby, bool lan, const RowValues& given, R
     const std::vector<RowCell> cells = [&] {
         std::vector<RowCell> c = {
             {0, true, picture(icon), -8, 14, {}, kWhite},
-            {1, true,
+            {1,
+             true,
              picture(v.password == "1" ? "Menu/serverinfo/menu_icon_password_16x16.tga"
                                        : "Debriefing/medals/empty_8x8.tga"),
-             4, 11, {}, kWhite},
+             4,
+             11,
+             {},
+             kWhite},
             {2, true, picture(serverTypePicture(v.dedicated, v.status)), 15, 11, {}, kWhite},
             {3, false, 0, 0, 0, "> " + v.hostname, colour},
             {4, false, 0, 0, 0, v.numPlayers + "/" + v.maxPlayers, colour},
@@ -241,8 +255,12 @@ void outputServer(ReZudizururuzLobby& lobby, bool lan, const RowValues& given, R
             c.push_back({11, false, 0, 0, 0, "Found", kWhite});
             c.push_back({12, false, 0, 0, 0, v.gameName, kWhite});
         } else {
-            for (auto [column, value] : {std::pair<int, const std::string*>{11, &v.password}, {12, &v.dedicated},
-                                         {13, &v.version}, {14, &v.status}, {15, &v.gameName}, {16, &v.mapId}})
+            for (auto [column, value] : {std::pair<int, const std::string*>{11, &v.password},
+                                         {12, &v.dedicated},
+                                         {13, &v.version},
+                                         {14, &v.status},
+                                         {15, &v.gameName},
+                                         {16, &v.mapId}})
                 c.push_back({column, false, 0, 0, 0, *value, kWhite});
         }
         return c;
@@ -267,8 +285,8 @@ void ReZudizururuzLobby::outputNewServer(bool lan, std::string hostname, std::st
                                          std::string gameType, std::string ping, std::string password,
                                          std::string dedicated, std::string status, std::string version,
                                          std::string gameName, std::string mapId) {
-    const RowValues values{hostname, hostip,    hostport, mapname, numPlayers, maxPlayers, gameType,
-                           ping,     password,  dedicated, status, version,    gameName,   mapId};
+    const RowValues values{hostname, hostip,   hostport,  mapname, numPlayers, maxPlayers, gameType,
+                           ping,     password, dedicated, status,  version,    gameName,   mapId};
     bool appended = false;
     mosk::QvListBoxData* written = nullptr;
     outputServer(*this, lan, values, [&](mosk::QvListBoxData* list, const RowValues& v) {
@@ -293,8 +311,8 @@ void ReZudizururuzLobby::outputUpdatedServer(int row, bool lan, std::string host
                                              std::string maxPlayers, std::string gameType, std::string ping,
                                              std::string password, std::string dedicated, std::string status,
                                              std::string version, std::string gameName, std::string mapId) {
-    const RowValues values{hostname, hostip,    hostport, mapname, numPlayers, maxPlayers, gameType,
-                           ping,     password,  dedicated, status, version,    gameName,   mapId};
+    const RowValues values{hostname, hostip,   hostport,  mapname, numPlayers, maxPlayers, gameType,
+                           ping,     password, dedicated, status,  version,    gameName,   mapId};
     mosk::QvListBoxData* written = nullptr;
     outputServer(*this, lan, values, [&](mosk::QvListBoxData* list, const RowValues& v) {
         if (!lan && (v.hostname.empty() || v.hostname == "(NONE)")) return -2;

@@ -140,12 +140,11 @@ void qvChatBroadcastKeyChanged(CHAT, const char*, const char*, const char*, cons
 }
 
 LobbyChatClient::LobbyChatClient(ReZudizururuzLobby* lobby)
-    : mLobby(lobby),
-      mGlobalCallbacks{.raw = qvChatRaw,
-                       .disconnected = qvChatDisconnected,
-                       .privateMessage = qvChatPrivateMessage,
-                       .invited = qvChatInvited,
-                       .param = lobby},
+    : mLobby(lobby), mGlobalCallbacks{.raw = qvChatRaw,
+                                      .disconnected = qvChatDisconnected,
+                                      .privateMessage = qvChatPrivateMessage,
+                                      .invited = qvChatInvited,
+                                      .param = lobby},
       mChannelCallbacks{.channelMessage = qvChatChannelMessage,
                         .kicked = qvChatKicked,
                         .userJoined = qvChatUserJoined,

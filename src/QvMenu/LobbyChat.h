@@ -32,12 +32,11 @@ void qvChatDisconnected(CHAT chat, const char* reason, void* lobby);
 void qvChatPrivateMessage(CHAT chat, const char* user, const char* message, int type, void* lobby);
 void qvChatInvited(CHAT chat, const char* channel, const char* user, void* lobby);
 // The channel callbacks.
-void qvChatChannelMessage(CHAT chat, const char* channel, const char* user, const char* message, int type,
-                          void* lobby);
+void qvChatChannelMessage(CHAT chat, const char* channel, const char* user, const char* message, int type, void* lobby);
 void qvChatKicked(CHAT chat, const char* channel, const char* user, const char* reason, void* lobby);
 void qvChatUserJoined(CHAT chat, const char* channel, const char* user, int mode, void* lobby);
-void qvChatUserParted(CHAT chat, const char* channel, const char* user, int why, const char* reason,
-                      const char* kicker, void* lobby);
+void qvChatUserParted(CHAT chat, const char* channel, const char* user, int why, const char* reason, const char* kicker,
+                      void* lobby);
 void qvChatUserChangedNick(CHAT chat, const char* channel, const char* oldNick, const char* newNick, void* lobby);
 void qvChatTopicChanged(CHAT chat, const char* channel, const char* topic, void* lobby);
 void qvChatChannelModeChanged(CHAT chat, const char* channel, CHATChannelMode* mode, void* lobby);

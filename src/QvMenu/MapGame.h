@@ -9,7 +9,7 @@
 namespace vosk::zarn::world {
 class IObject;
 class IPlayer;
-}
+}  // namespace vosk::zarn::world
 
 namespace vosk::qv::menu {
 

@@ -20,13 +20,13 @@ class ControlPoint;
 class IObject;
 class IPlayer;
 class ItemTemplate;
-}
+}  // namespace vosk::zarn::world
 namespace vosk::mosk {
 class EffectPipe;
 class Mode;
 class Rectangle;
 class System;
-}
+}  // namespace vosk::mosk
 
 namespace vosk::qv {
 
@@ -136,9 +136,8 @@ public:
     // through the screen mapping A00, A01, cx, A10, A11, cy; nothing for picture 0.
     void paintObject(float matrix[3][2], zarn::Vec2 offset, float rotation, float size, int picture,
                      mosk::System& system, mosk::Rectangle& clip, mosk::Color& colour, mosk::EffectPipe& pipe);
-    void paintObjectSonar(float matrix[3][2], zarn::Vec2 offset, float rotation, float width, float height,
-                          int picture, mosk::System& system, mosk::Rectangle& clip, mosk::Color& colour,
-                          mosk::EffectPipe& pipe);
+    void paintObjectSonar(float matrix[3][2], zarn::Vec2 offset, float rotation, float width, float height, int picture,
+                          mosk::System& system, mosk::Rectangle& clip, mosk::Color& colour, mosk::EffectPipe& pipe);
     // Limits an icon offset on the large map; on the minimap corrects it for a centre outside the
     // centre limits.
     void getIconPos(float* du, float* dv, float cu, float cv);
@@ -240,8 +239,19 @@ public:
 
     // The fixed pictures by name, for the painting.
     enum FixedPicture : int {
-        PFrame, PSpawnDot, PSpawnCircle, POwnIcon, PSoldier, PNeutralControlPoint, PSonar, PSonarContact, PMedic,
-        PEngineer, PCamera, PSelectedCamera, PFixedCount
+        PFrame,
+        PSpawnDot,
+        PSpawnCircle,
+        POwnIcon,
+        PSoldier,
+        PNeutralControlPoint,
+        PSonar,
+        PSonarContact,
+        PMedic,
+        PEngineer,
+        PCamera,
+        PSelectedCamera,
+        PFixedCount
     };
     int getFixedPicture(FixedPicture which) const;
 

@@ -35,7 +35,12 @@ constexpr float kDefaultFlagRadius = 10.0f;
 constexpr double kCallSeconds = 25.0;
 
 enum MapToolTip : int {
-    MTTVehicle = 23, MTTFlag = 24, MTTControlPoint = 25, MTTHeal = 26, MTTRepair = 27, MTTReload = 28
+    MTTVehicle = 23,
+    MTTFlag = 24,
+    MTTControlPoint = 25,
+    MTTHeal = 26,
+    MTTRepair = 27,
+    MTTReload = 28
 };
 
 bool toolTipsOn() { return menu::GeneralOptions::current().getToolTip(); }
@@ -84,8 +89,8 @@ void MenuMapNode::flagNotice(PaintFrame& frame, IObject* flag, const zarn::world
                              bool& near) {
     if (item.getTeam() == frame.team || !frame.alive || frame.controlled == nullptr) return;
     const auto* flagTemplate = dynamic_cast<const zarn::world::FlagTemplate*>(&item);
-    const float radius = flagTemplate != nullptr && flagTemplate->getRadius() > 0.0f ? flagTemplate->getRadius()
-                                                                                      : kDefaultFlagRadius;
+    const float radius =
+        flagTemplate != nullptr && flagTemplate->getRadius() > 0.0f ? flagTemplate->getRadius() : kDefaultFlagRadius;
     examined = true;
     near = map_node::distanceOf(frame.controlled, flag) <= radius;
     if (!near) return;

@@ -54,8 +54,17 @@ struct MapIcon {
 
 constexpr int kIconLists = 12;
 enum MapList : int {
-    MLOther = 0, MLOwnRing = 1, MLVehicles = 2, MLTeam = 3, MLFlags = 4, MLControlPoints = 5, MLMedics = 6,
-    MLEngineers = 7, MLCameras = 8, MLSonar = 9, MLOwn = 10
+    MLOther = 0,
+    MLOwnRing = 1,
+    MLVehicles = 2,
+    MLTeam = 3,
+    MLFlags = 4,
+    MLControlPoints = 5,
+    MLMedics = 6,
+    MLEngineers = 7,
+    MLCameras = 8,
+    MLSonar = 9,
+    MLOwn = 10
 };
 // The paint's lists, emptied by every paint with their storage kept.
 std::vector<MapIcon> sIconLists[kIconLists];
@@ -89,9 +98,9 @@ zarn::world::IPlayerControlObjectTemplate* vehicleTemplateOf(IObject* object) {
 }
 
 IPlayerControlObject* controlOf(IObject* object) {
-    return object != nullptr ? static_cast<IPlayerControlObject*>(
-                                   object->queryInterface(zarn::world::IID_IPlayerControlObject))
-                             : nullptr;
+    return object != nullptr
+               ? static_cast<IPlayerControlObject*>(object->queryInterface(zarn::world::IID_IPlayerControlObject))
+               : nullptr;
 }
 
 float headingOf(const IObject* object) {
@@ -277,9 +286,8 @@ void MenuMapNode::onPaint(mosk::System& system, mosk::Mode& /*mode*/, mosk::Rect
 
     paintSpawnDots(frame);
     bool axisBlink = frame.alliedSum >= 100, alliedBlink = frame.axisSum >= 100;
-    if (QVSpawnPointManager* spawns = mSpawnInterface ? dynamic_cast<QVSpawnPointManager*>(
-                                                            zarn::world::spawnPointManager)
-                                                      : nullptr) {
+    if (QVSpawnPointManager* spawns =
+            mSpawnInterface ? dynamic_cast<QVSpawnPointManager*>(zarn::world::spawnPointManager) : nullptr) {
         if (!frame.axisLiving && spawns->getGroupsForTeam(1).empty()) axisBlink = true;
         if (!frame.alliedLiving && spawns->getGroupsForTeam(2).empty()) alliedBlink = true;
     }

@@ -54,9 +54,7 @@ InternetMenu* internetPage() { return menuManager != nullptr ? menuManager->getI
 SoundOptions* soundOptionsPage() { return menuManager != nullptr ? menuManager->getSoundOptions() : nullptr; }
 VideoOptions* videoOptionsPage() { return menuManager != nullptr ? menuManager->getVideoOptions() : nullptr; }
 Controls* controlsPage() { return menuManager != nullptr ? menuManager->getControls() : nullptr; }
-SingleplayerMenu* singleplayerPage() {
-    return menuManager != nullptr ? menuManager->getSingleplayerMenu() : nullptr;
-}
+SingleplayerMenu* singleplayerPage() { return menuManager != nullptr ? menuManager->getSingleplayerMenu() : nullptr; }
 SkirmishMenu* skirmishPage() {
     SingleplayerMenu* page = singleplayerPage();
     return page != nullptr ? page->getSkirmishMenu() : nullptr;
@@ -101,9 +99,9 @@ zarn::SetConsoleClassDefaults sMenuModuleDefaults("Game", zarn::c_fullAccess);
 
 // One command bound to the operation of the same name of its target's class. The options after
 // the active test follow it (a text kept in a script: scriptSafeText, quotedText).
-#define KORRIN_GAME_COMMAND(Sig, target, Class, name, ...)                                                    \
-    ConsoleMethod<void Sig> s_##Class##_##name(moduleConsoleObjects(), #name,                                 \
-                                               &Forward<void Sig>::call<&target, &Class::name>,               \
+#define KORRIN_GAME_COMMAND(Sig, target, Class, name, ...)                                      \
+    ConsoleMethod<void Sig> s_##Class##_##name(moduleConsoleObjects(), #name,                   \
+                                               &Forward<void Sig>::call<&target, &Class::name>, \
                                                {.active = &targetExists<&target> __VA_OPT__(, ) __VA_ARGS__})
 #define KORRIN_LEVEL_TEXT(name) KORRIN_GAME_COMMAND((std::string), levelCatalogue, LevelManager, name)
 // A field of a saved server's record: its text whole, as the saved list writes it.
@@ -111,9 +109,9 @@ template <void (InternetMenu::*Set)(std::string)>
 void setServerKey(zarn::ConsoleText value) {
     if (InternetMenu* page = internetPage()) (page->*Set)(std::move(value.text));
 }
-#define KORRIN_SERVER_KEY(name, ...)                                                                        \
-    ConsoleMethod<void(zarn::ConsoleText)> s_InternetMenu_##name(                                           \
-        moduleConsoleObjects(), #name, &setServerKey<&InternetMenu::name>,                                  \
+#define KORRIN_SERVER_KEY(name, ...)                                       \
+    ConsoleMethod<void(zarn::ConsoleText)> s_InternetMenu_##name(          \
+        moduleConsoleObjects(), #name, &setServerKey<&InternetMenu::name>, \
         {.active = &targetExists<&internetPage> __VA_OPT__(, ) __VA_ARGS__})
 
 // The crosshair's spread scales.
@@ -286,27 +284,59 @@ ConsoleProperty<float> sFontRatio(
 const std::vector<mosk::RuntimeClass*>& gameMenuClasses() {
     using namespace mosk;
     static const std::vector<RuntimeClass*> records = {
-        ListBoxData::absoluteClass(),        QvListBoxData::absoluteClass(),      QvListBoxNode::absoluteClass(),
-        QvNewListBoxNode::absoluteClass(),   QvLocaleData::absoluteClass(),       QvLocaleStringData::absoluteClass(),
-        QvLocaleNode::absoluteClass(),       QvOccupiedVehicleData::absoluteClass(), QvEditData::absoluteClass(),
-        QvEditNode::absoluteClass(),         QvEditNodeInt::absoluteClass(),      QvEditNodeNew::absoluteClass(),
-        QvOccupiedVehicleNode::absoluteClass(), QvColorData::absoluteClass(),     QvMultiplyColorEffect::absoluteClass(),
-        QvMultiplyColorEffect2::absoluteClass(), QvButtonNode::absoluteClass(),   QvSelectButtonNode::absoluteClass(),
-        QvNavigationButtonNode::absoluteClass(), QvColorFillNode::absoluteClass(), QvGaugeNode::absoluteClass(),
+        ListBoxData::absoluteClass(),
+        QvListBoxData::absoluteClass(),
+        QvListBoxNode::absoluteClass(),
+        QvNewListBoxNode::absoluteClass(),
+        QvLocaleData::absoluteClass(),
+        QvLocaleStringData::absoluteClass(),
+        QvLocaleNode::absoluteClass(),
+        QvOccupiedVehicleData::absoluteClass(),
+        QvEditData::absoluteClass(),
+        QvEditNode::absoluteClass(),
+        QvEditNodeInt::absoluteClass(),
+        QvEditNodeNew::absoluteClass(),
+        QvOccupiedVehicleNode::absoluteClass(),
+        QvColorData::absoluteClass(),
+        QvMultiplyColorEffect::absoluteClass(),
+        QvMultiplyColorEffect2::absoluteClass(),
+        QvButtonNode::absoluteClass(),
+        QvSelectButtonNode::absoluteClass(),
+        QvNavigationButtonNode::absoluteClass(),
+        QvColorFillNode::absoluteClass(),
+        QvGaugeNode::absoluteClass(),
         QvCrosshairNode::absoluteClass(),
         // Scrolling and counting, ramps, animations and stills, player tables, picture fills,
         // sliders, styles, the text node and rectangle, data-driven transforms and timeouts.
-        QvVerticalScrollNode::absoluteClass(), QvVerticalScrollExNode::absoluteClass(), QvCreditsNode::absoluteClass(),
-        QvAddSubEffectNode::absoluteClass(), QvAddSubNextEffectNode::absoluteClass(), QvAnimationNode::absoluteClass(),
-        QvBinkNode::absoluteClass(), QvPlayerInfoData::absoluteClass(), QvPlayerInfoNode::absoluteClass(),
-        QvPlayerInfoStringData::absoluteClass(), QvPlayerInfoStringTeamData::absoluteClass(),
-        QvPictureFillNode::absoluteClass(), QvVariablePictureFillNode::absoluteClass(),
-        QvVariablePictureFillNode2::absoluteClass(), QvScrollPictureNode::absoluteClass(),
-        QvVariablePictureNode::absoluteClass(), QvSliderNode::absoluteClass(), QvFixedSliderNode::absoluteClass(),
-        QvStyle::absoluteClass(), QvCenterStyle::absoluteClass(), QvStyle2::absoluteClass(),
-        QvOutlineStyle::absoluteClass(), QvLeftOutlineStyle::absoluteClass(), QvTextNode::absoluteClass(),
-        QvRectangle::absoluteClass(), QvTransformNode::absoluteClass(), QvTransformNodeSize::absoluteClass(),
-        QvVariableTimeoutActionNode::absoluteClass(), QvVariableTimeoutActionNode2::absoluteClass(),
+        QvVerticalScrollNode::absoluteClass(),
+        QvVerticalScrollExNode::absoluteClass(),
+        QvCreditsNode::absoluteClass(),
+        QvAddSubEffectNode::absoluteClass(),
+        QvAddSubNextEffectNode::absoluteClass(),
+        QvAnimationNode::absoluteClass(),
+        QvBinkNode::absoluteClass(),
+        QvPlayerInfoData::absoluteClass(),
+        QvPlayerInfoNode::absoluteClass(),
+        QvPlayerInfoStringData::absoluteClass(),
+        QvPlayerInfoStringTeamData::absoluteClass(),
+        QvPictureFillNode::absoluteClass(),
+        QvVariablePictureFillNode::absoluteClass(),
+        QvVariablePictureFillNode2::absoluteClass(),
+        QvScrollPictureNode::absoluteClass(),
+        QvVariablePictureNode::absoluteClass(),
+        QvSliderNode::absoluteClass(),
+        QvFixedSliderNode::absoluteClass(),
+        QvStyle::absoluteClass(),
+        QvCenterStyle::absoluteClass(),
+        QvStyle2::absoluteClass(),
+        QvOutlineStyle::absoluteClass(),
+        QvLeftOutlineStyle::absoluteClass(),
+        QvTextNode::absoluteClass(),
+        QvRectangle::absoluteClass(),
+        QvTransformNode::absoluteClass(),
+        QvTransformNodeSize::absoluteClass(),
+        QvVariableTimeoutActionNode::absoluteClass(),
+        QvVariableTimeoutActionNode2::absoluteClass(),
     };
     return records;
 }

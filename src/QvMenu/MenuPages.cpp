@@ -33,8 +33,8 @@ MenuManager::~MenuManager() {
 
 template <class F>
 void MenuManager::forEachPage(F f) {
-    IMenuObject* const pages[] = {mProfile,   mGeneralOptions, mSoundOptions, mVideoOptions,    mControls,
-                                  mServerInfo, mInternetMenu,  mLanMenu,      mSingleplayerMenu};
+    IMenuObject* const pages[] = {mProfile,    mGeneralOptions, mSoundOptions, mVideoOptions,    mControls,
+                                  mServerInfo, mInternetMenu,   mLanMenu,      mSingleplayerMenu};
     for (IMenuObject* page : pages) f(*page);
 }
 

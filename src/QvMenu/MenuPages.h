@@ -159,7 +159,6 @@ public:
     const std::string& getAddHostPort() const { return mAddHostPort; }
     void setAddHostPort(std::string port) { mAddHostPort = std::move(port); }
 
-
 private:
     QvMenu* mMenu;
     ServerInfo* mServerInfo;

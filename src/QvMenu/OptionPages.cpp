@@ -61,7 +61,9 @@ bool readSettingsFile(const std::string& relativeName, std::string& text) {
 
 bool runSettingsFile(const std::string& relativeName) { return runOnMainConsole(settingsLoadPath(relativeName)); }
 
-std::string optionLine(const char* command, int value) { return std::string(command) + " " + std::to_string(value) + "\n"; }
+std::string optionLine(const char* command, int value) {
+    return std::string(command) + " " + std::to_string(value) + "\n";
+}
 
 void setOptionsConfirmation(int value) {
     if (qvMenu != nullptr) qvMenu->setShowConfirmText(value);
@@ -386,11 +388,11 @@ bool VideoOptions::saveVideoOptions() {
     if (mPerformance == 0) {
         // The display mode read from the selected row again.
         selectedDisplayMode(mode);
-        writeSettingsFile(profileSettingsName(profile, "VideoCustom.con"),
-                          "rem *** Video Performance Custom ***\n\n" +
-                              zarn::formatString("game.setGameDisplayMode %d %d %d %d\n", mode[0], mode[1], mode[2],
-                                                 mode[3]) +
-                              shared + distanceAndEffects);
+        writeSettingsFile(
+            profileSettingsName(profile, "VideoCustom.con"),
+            "rem *** Video Performance Custom ***\n\n" +
+                zarn::formatString("game.setGameDisplayMode %d %d %d %d\n", mode[0], mode[1], mode[2], mode[3]) +
+                shared + distanceAndEffects);
     }
     showOptionsConfirmation(3);
     applyVideoOptions();
@@ -434,9 +436,12 @@ bool VideoOptions::updateVideoPerformance() {
         bool render;
         int mode[4];
     };
-    const Kept kept{mDetailTexture,   mOldDetailTexture, mLightmaps,      mShadows,
-                    mEnvironmentMapping, mGraphicsQuality, mMenuViewdistance, mEffectsQuality,
-                    mRenderWhenSpawnMenu, {mGameDisplayMode[0], mGameDisplayMode[1], mGameDisplayMode[2], mGameDisplayMode[3]}};
+    const Kept kept{
+        mDetailTexture,       mOldDetailTexture,
+        mLightmaps,           mShadows,
+        mEnvironmentMapping,  mGraphicsQuality,
+        mMenuViewdistance,    mEffectsQuality,
+        mRenderWhenSpawnMenu, {mGameDisplayMode[0], mGameDisplayMode[1], mGameDisplayMode[2], mGameDisplayMode[3]}};
     runSettingsFile(kVideoPresets[mPerformance]);
     const bool differs = mDetailTexture != kept.detail || mLightmaps != kept.lightmaps || mShadows != kept.shadows ||
                          mEnvironmentMapping != kept.environment || mGraphicsQuality != kept.graphics ||

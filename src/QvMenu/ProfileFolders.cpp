@@ -74,7 +74,8 @@ void removeProfileFolderReported(const std::string& path) {
 bool staysInProfile(const std::string& name, const std::string& folder) {
     const std::string reason = zarn::io::pathOutsideFolder(name, folder);
     if (reason.empty()) return true;
-    zarn::streamWarning() << "Profile entry " << folder << "/" << zarn::escapeForLog(name) << " not removed: " << reason;
+    zarn::streamWarning() << "Profile entry " << folder << "/" << zarn::escapeForLog(name)
+                          << " not removed: " << reason;
     return false;
 }
 
@@ -107,7 +108,8 @@ void Profile::createProfileFolder(const std::string& name) const {
     } else {
         for (const std::string& folder :
              {documents, documents + "/Mods/", documents + "/" + settings, documents + "/" + settings + "/Settings/",
-              documents + "/" + settings + "/Settings/Profiles/", documents + "/" + settings + "Settings/Profiles/" + name})
+              documents + "/" + settings + "/Settings/Profiles/",
+              documents + "/" + settings + "Settings/Profiles/" + name})
             makeProfileFolder(folder);
     }
     const std::string relativeTarget = "Settings/Profiles/" + name + "/";

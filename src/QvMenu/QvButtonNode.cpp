@@ -100,9 +100,10 @@ void QvSelectButtonNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rect
     paintCurrent(system, rectangle, clip, pipe);
 }
 
-bool QvSelectButtonNode::onButtonPress(System& system, Rectangle& rectangle, Mode& mode, int button,
-                                       int /*inputIndex*/, int /*repeat*/) {
-    if (button == Button::Select && pointerOver(system, rectangle)) clickIndex(system, rectangle, mode, m_clickedIndex, m_index);
+bool QvSelectButtonNode::onButtonPress(System& system, Rectangle& rectangle, Mode& mode, int button, int /*inputIndex*/,
+                                       int /*repeat*/) {
+    if (button == Button::Select && pointerOver(system, rectangle))
+        clickIndex(system, rectangle, mode, m_clickedIndex, m_index);
     return true;
 }
 

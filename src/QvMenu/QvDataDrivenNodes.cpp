@@ -62,8 +62,7 @@ bool QvVariableTimeoutActionNode::onUpdate(System& system, Mode& mode, Rectangle
 }
 
 bool QvVariableTimeoutActionNode2::onStream(System& system, Stream& stream) {
-    return ActionNode::onStream(system, stream) &&
-           stream.streamData(system, m_currentTime, "Current time", nullptr) &&
+    return ActionNode::onStream(system, stream) && stream.streamData(system, m_currentTime, "Current time", nullptr) &&
            stream.streamData(system, m_timeout2, "Timeout time", nullptr);
 }
 

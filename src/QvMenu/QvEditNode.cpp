@@ -81,17 +81,17 @@ void QvEditLine::placeCursor(System& system, const Rectangle& rectangle, const c
 
 bool QvEditLine::moveOrRemove(int button, char* chars, int n) {
     switch (button) {
-    case Button::Leftwards:
-        if (cursor > 0) --cursor;
-        return false;
-    case Button::Rightwards:
-        if (cursor < n) ++cursor;
-        return false;
-    case Button::Home: cursor = 0; return false;
-    case Button::End: cursor = n; return false;
-    case Button::Delete:
-    case Button::Backspace: return EditLine::removeCharacter(chars, n, cursor, button == Button::Backspace);
-    default: return false;
+        case Button::Leftwards:
+            if (cursor > 0) --cursor;
+            return false;
+        case Button::Rightwards:
+            if (cursor < n) ++cursor;
+            return false;
+        case Button::Home: cursor = 0; return false;
+        case Button::End: cursor = n; return false;
+        case Button::Delete:
+        case Button::Backspace: return EditLine::removeCharacter(chars, n, cursor, button == Button::Backspace);
+        default: return false;
     }
 }
 
@@ -389,7 +389,8 @@ bool QvEditNodeInt::onUpdate(System& system, Mode& mode, Rectangle& rectangle, f
     }
     if (m_maximum != -1) {
         EditCopy text(system, m_line, 1);
-        if (Memory::stringToFloat(text.chars()) > static_cast<float>(m_maximum)) writeNumber(system, static_cast<float>(m_maximum));
+        if (Memory::stringToFloat(text.chars()) > static_cast<float>(m_maximum))
+            writeNumber(system, static_cast<float>(m_maximum));
     }
     return true;
 }

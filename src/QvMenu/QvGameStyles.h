@@ -16,14 +16,14 @@ namespace vosk::mosk {
 
 class Data;
 
-#define KORRIN_GAME_STYLE(T)                                                                          \
-    class T : public Style {                                                                          \
-        MOSK_RUNTIME_CLASS(T);                                                                        \
-                                                                                                      \
-    public:                                                                                           \
-        explicit T(const char* name = nullptr, int fontHandle = 0) : Style(name, fontHandle) {}      \
-        void onPaint(System& /*system*/, Data* /*data*/, int /*index*/, Rectangle& /*rectangle*/,    \
-                     Rectangle* /*clip*/, EffectPipe& /*pipe*/) override {}                           \
+#define KORRIN_GAME_STYLE(T)                                                                                           \
+    class T : public Style {                                                                                           \
+        MOSK_RUNTIME_CLASS(T);                                                                                         \
+                                                                                                                       \
+    public:                                                                                                            \
+        explicit T(const char* name = nullptr, int fontHandle = 0) : Style(name, fontHandle) {}                        \
+        void onPaint(System& /*system*/, Data* /*data*/, int /*index*/, Rectangle& /*rectangle*/, Rectangle* /*clip*/, \
+                     EffectPipe& /*pipe*/) override {}                                                                 \
     }
 
 KORRIN_GAME_STYLE(QvStyle);

@@ -45,8 +45,7 @@ void QvColorFillNode::calculateCursorRectangleFromNodeRect(Rectangle& rectangle,
     (m_horizontal ? rectangle.size.x : rectangle.size.y) = gaugeSize(rectangle.size, value, maximum);
 }
 
-void QvColorFillNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* clip,
-                              EffectPipe& pipe) {
+void QvColorFillNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe) {
     float value = 0;
     float maximum = 0;
     if (m_picture == 0 || m_color == nullptr || m_fillColor == nullptr ||
@@ -108,12 +107,11 @@ bool QvCrosshairNode::onStream(System& system, Stream& stream) {
     return Node::onStream(system, stream) && stream.streamData(system, m_radius, "Radius", nullptr) &&
            stream.streamData(system, m_thickness, "Thickness", nullptr) &&
            stream.streamData(system, m_outlineThickness, "outline thickness", nullptr) &&
-           stream.streamData(system, m_deviation, "Deviation", nullptr) && streamDataOf(system, stream, m_color, "color") &&
-           streamDataOf(system, stream, m_outline, "outline");
+           stream.streamData(system, m_deviation, "Deviation", nullptr) &&
+           streamDataOf(system, stream, m_color, "color") && streamDataOf(system, stream, m_outline, "outline");
 }
 
-void QvCrosshairNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* clip,
-                              EffectPipe& pipe) {
+void QvCrosshairNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe) {
     if (m_thickness == nullptr || m_outlineThickness == nullptr || m_radius == nullptr || m_deviation == nullptr ||
         m_color == nullptr || m_outline == nullptr)
         return;
@@ -134,14 +132,14 @@ void QvCrosshairNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rectang
         float x0, x1, y0, y1;
     };
     const Quad quads[] = {
-        {arm, l - d, cx - r, cy, cy + th},                     // left arm
-        {arm, right + d, cx + r, cy, cy + th},                 // right arm
-        {arm, cx, cx + th, cy + r, bottom + d},                // lower arm
-        {arm, cx, cx + th, cy - r, t - d},                     // upper arm
-        {outline, l - d, cx - r, cy + th, cy + th + o},        // left outline
-        {outline, right + d, cx + r, cy + th, cy + th + o},    // right outline
-        {outline, cx + th, cx + th + o, cy + r, bottom + d},   // lower outline
-        {outline, cx + th, cx + th + o, cy - r, t - d},        // upper outline
+        {arm, l - d, cx - r, cy, cy + th},                    // left arm
+        {arm, right + d, cx + r, cy, cy + th},                // right arm
+        {arm, cx, cx + th, cy + r, bottom + d},               // lower arm
+        {arm, cx, cx + th, cy - r, t - d},                    // upper arm
+        {outline, l - d, cx - r, cy + th, cy + th + o},       // left outline
+        {outline, right + d, cx + r, cy + th, cy + th + o},   // right outline
+        {outline, cx + th, cx + th + o, cy + r, bottom + d},  // lower outline
+        {outline, cx + th, cx + th + o, cy - r, t - d},       // upper outline
     };
     for (const Quad& q : quads) paintQuad(system, pipe, 0, clip, q.x0, q.y0, q.x1, q.y1, 0, q.colour);
 }

@@ -130,8 +130,7 @@ void QvListBoxData::forgetCacheBlocks() {
         for (CellData& cell : column->cells) cell.cacheBlock = -1;
 }
 
-bool QvListBoxData::addCellData(int column, const std::string& text, float red, float green, float blue,
-                                float alpha) {
+bool QvListBoxData::addCellData(int column, const std::string& text, float red, float green, float blue, float alpha) {
     if (ColData* found = getColData(column)) found->cells.push_back(textCell(text, red, green, blue, alpha));
     return true;
 }
@@ -142,20 +141,19 @@ bool QvListBoxData::addCellData(int column, const std::u16string& text, float re
     return true;
 }
 
-bool QvListBoxData::addCellData(int column, int picture, float width, float height, float xOffset,
-                                float yOffset) {
+bool QvListBoxData::addCellData(int column, int picture, float width, float height, float xOffset, float yOffset) {
     if (ColData* found = getColData(column))
         found->cells.push_back(pictureCell(picture, width, height, xOffset, yOffset));
     return true;
 }
 
-bool QvListBoxData::insertCellData(int column, int row, const std::string& text, float red, float green,
-                                   float blue, float alpha) {
+bool QvListBoxData::insertCellData(int column, int row, const std::string& text, float red, float green, float blue,
+                                   float alpha) {
     return insertCell(column, row, textCell(text, red, green, blue, alpha));
 }
 
-bool QvListBoxData::insertCellData(int column, int row, const std::u16string& text, float red, float green,
-                                   float blue, float alpha) {
+bool QvListBoxData::insertCellData(int column, int row, const std::u16string& text, float red, float green, float blue,
+                                   float alpha) {
     return insertCell(column, row, wideCell(text, red, green, blue, alpha));
 }
 
@@ -164,8 +162,8 @@ bool QvListBoxData::insertCellData(int column, int row, int picture, float width
     return insertCell(column, row, pictureCell(picture, width, height, xOffset, yOffset));
 }
 
-bool QvListBoxData::replaceCellData(int column, int row, const std::string& text, float red, float green,
-                                    float blue, float alpha) {
+bool QvListBoxData::replaceCellData(int column, int row, const std::string& text, float red, float green, float blue,
+                                    float alpha) {
     if (CellData* cell = cellToReplace(column, row)) {
         cell->text = text;
         cell->red = red, cell->green = green, cell->blue = blue, cell->alpha = alpha;
@@ -175,8 +173,8 @@ bool QvListBoxData::replaceCellData(int column, int row, const std::string& text
     return true;
 }
 
-bool QvListBoxData::replaceCellData(int column, int row, const std::u16string& text, float red, float green,
-                                    float blue, float alpha) {
+bool QvListBoxData::replaceCellData(int column, int row, const std::u16string& text, float red, float green, float blue,
+                                    float alpha) {
     if (CellData* cell = cellToReplace(column, row)) {
         cell->wideText = text;
         cell->red = red, cell->green = green, cell->blue = blue, cell->alpha = alpha;
@@ -231,7 +229,8 @@ void QvListBoxData::getColor(int column, int row, float* red, float* green, floa
 }
 
 void QvListBoxData::setColor(int column, int row, float red, float green, float blue, float alpha) {
-    if (CellData* cell = cellAt(column, row)) cell->red = red, cell->green = green, cell->blue = blue, cell->alpha = alpha;
+    if (CellData* cell = cellAt(column, row))
+        cell->red = red, cell->green = green, cell->blue = blue, cell->alpha = alpha;
 }
 
 bool QvListBoxData::isPicture(int column, int row) const {

@@ -101,21 +101,17 @@ public:
     bool addCellData(int column, const std::u16string& text, float red, float green, float blue, float alpha);
     bool addCellData(int column, int picture, float width, float height, float xOffset, float yOffset);
     // Before the cell at row; nothing when the column has no cell there.
-    bool insertCellData(int column, int row, const std::string& text, float red, float green, float blue,
-                        float alpha);
+    bool insertCellData(int column, int row, const std::string& text, float red, float green, float blue, float alpha);
     bool insertCellData(int column, int row, const std::u16string& text, float red, float green, float blue,
                         float alpha);
-    bool insertCellData(int column, int row, int picture, float width, float height, float xOffset,
-                        float yOffset);
+    bool insertCellData(int column, int row, int picture, float width, float height, float xOffset, float yOffset);
     // A missing cell is appended at the column's end (not at row). The text forms keep the wide or
     // narrow text of the other kind, the picture and the background; the picture form keeps the texts
     // and the colour.
-    bool replaceCellData(int column, int row, const std::string& text, float red, float green, float blue,
-                         float alpha);
+    bool replaceCellData(int column, int row, const std::string& text, float red, float green, float blue, float alpha);
     bool replaceCellData(int column, int row, const std::u16string& text, float red, float green, float blue,
                          float alpha);
-    bool replaceCellData(int column, int row, int picture, float width, float height, float xOffset,
-                         float yOffset);
+    bool replaceCellData(int column, int row, int picture, float width, float height, float xOffset, float yOffset);
     // Takes the source's content but not its seven background values; a missing cell stays missing.
     bool replaceCellData(int column, int row, const CellData* source);
 
@@ -140,8 +136,8 @@ public:
     bool addBackgroundToRow(int row, float red, float green, float blue, float alpha, float xOffset, float yOffset,
                             float height);
     bool hasBackground(int row) const;
-    bool getBackgroundInfo(int row, float* red, float* green, float* blue, float* alpha, float* xOffset,
-                           float* yOffset, float* height) const;
+    bool getBackgroundInfo(int row, float* red, float* green, float* blue, float* alpha, float* xOffset, float* yOffset,
+                           float* height) const;
 
     // ---- Rows ----
     int getNumberOfRows() const { return static_cast<int>(m_columns.front()->cells.size()); }

@@ -83,11 +83,11 @@ void QvNewListBoxNode::update(System& system) {
     m_commands.clear();
     for (int command : commands) {
         switch (command) {
-        case 3: scrollUp(system); break;
-        case 4: scrollDown(system); break;
-        case 5: pageUp(system); break;
-        case 6: pageDown(system); break;
-        default: break;
+            case 3: scrollUp(system); break;
+            case 4: scrollDown(system); break;
+            case 5: pageUp(system); break;
+            case 6: pageDown(system); break;
+            default: break;
         }
     }
 }
@@ -104,17 +104,17 @@ void QvNewListBoxNode::runCommands(System& system, Rectangle& rectangle, Mode& m
     m_commands.clear();
     for (int command : commands) {
         switch (command) {
-        case 1: moveUp(system); break;
-        case 2: moveDown(system, rectangle); break;
-        case 3: scrollUp(system); break;
-        case 4: scrollDown(system); break;
-        case 5: pageUp(system); break;
-        case 6: pageDown(system); break;
-        case 7:
-            if (m_selectable) runAction(system, m_focusAction, rectangle, mode);
-            break;
-        case 8: m_scrollRequest = true; break;
-        default: break;
+            case 1: moveUp(system); break;
+            case 2: moveDown(system, rectangle); break;
+            case 3: scrollUp(system); break;
+            case 4: scrollDown(system); break;
+            case 5: pageUp(system); break;
+            case 6: pageDown(system); break;
+            case 7:
+                if (m_selectable) runAction(system, m_focusAction, rectangle, mode);
+                break;
+            case 8: m_scrollRequest = true; break;
+            default: break;
         }
     }
 }
@@ -133,9 +133,8 @@ bool QvNewListBoxNode::moveDown(System& system, Rectangle& rectangle) {
     if (f >= m_listBoxData->indexCount(system) - 1) return true;
     system.soundPlay(m_stepSound, 1.0f);
     m_listBoxData->setFocusIndex(f + 1);
-    if (m_rowHeight > 0 &&
-        static_cast<float>(m_scrollIndex) + (rectangle.size.y - 2 * m_rowHeight) / m_rowHeight - 1 <=
-            static_cast<float>(f + 1))
+    if (m_rowHeight > 0 && static_cast<float>(m_scrollIndex) + (rectangle.size.y - 2 * m_rowHeight) / m_rowHeight - 1 <=
+                               static_cast<float>(f + 1))
         ++m_scrollIndex;
     return true;
 }
@@ -192,8 +191,8 @@ void QvNewListBoxNode::dragThumb(System& system, Rectangle& rectangle, float sec
     const float y = system.pointerPosition().y;
     const float d = std::fabs(std::trunc(m_lastPointerY)) - std::fabs(std::trunc(y));
     const float modifier = rows() != nullptr ? rows()->getScrollModifier() : 1.0f;
-    const float step = (rectangle.position.y + m_scrollbarMargin + rectangle.size.y) / static_cast<float>(m_count) *
-                       modifier;
+    const float step =
+        (rectangle.position.y + m_scrollbarMargin + rectangle.size.y) / static_cast<float>(m_count) * modifier;
     if (!(std::fabs(d) > step && step > 0)) return;
     // One row for every whole step the movement passes; more rows than the list has change nothing.
     const double steps = std::ceil(static_cast<double>(std::fabs(d)) / step) - 1;
@@ -213,8 +212,8 @@ void QvNewListBoxNode::hover(System& system, Rectangle& rectangle, float seconds
     const float x = rectangle.position.x;
     const float y = rectangle.position.y;
     QvListBoxData* data = rows();
-    if (data == nullptr || !(x < p.x && p.x < x + rectangle.size.x - 20 && y + rh < p.y &&
-                             p.y < y + rectangle.size.y - 1.5f * rh)) {
+    if (data == nullptr ||
+        !(x < p.x && p.x < x + rectangle.size.x - 20 && y + rh < p.y && p.y < y + rectangle.size.y - 1.5f * rh)) {
         m_tooltipActive = false;
         return;
     }
@@ -225,8 +224,8 @@ void QvNewListBoxNode::hover(System& system, Rectangle& rectangle, float seconds
         m_hoverTime = 0;
     }
     if (m_hoverTime <= 1 || rh <= 0) return;
-    m_tooltipRow = zarn::wholeNumberOf(std::trunc((std::fabs(std::trunc(y - p.y)) - rh) / rh) +
-                                       static_cast<float>(m_scrollIndex));
+    m_tooltipRow =
+        zarn::wholeNumberOf(std::trunc((std::fabs(std::trunc(y - p.y)) - rh) / rh) + static_cast<float>(m_scrollIndex));
     const float from = std::fabs(std::trunc(x)) + p.x;
     for (int i = 1; i <= data->getNumberOfCols(); ++i) {
         const QvListBoxData::ColData* column = data->getColData(i);
@@ -271,21 +270,21 @@ void QvNewListBoxNode::clickRow(System& system, Rectangle& rectangle, Mode& mode
     runAction(system, m_focusAction, rectangle, mode);
 }
 
-bool QvNewListBoxNode::onButtonPress(System& system, Rectangle& rectangle, Mode& mode, int button,
-                                     int /*inputIndex*/, int /*repeat*/) {
+bool QvNewListBoxNode::onButtonPress(System& system, Rectangle& rectangle, Mode& mode, int button, int /*inputIndex*/,
+                                     int /*repeat*/) {
     if (m_listBoxData == nullptr) return false;
     switch (button) {
-    case Button::Upwards: moveUp(system); return false;
-    case Button::Downwards: moveDown(system, rectangle); return false;
-    case Button::ScrollUp: scrollUp(system); return false;
-    case Button::ScrollDown: scrollDown(system); return false;
-    case Button::PageUp: pageUp(system); return false;
-    case Button::PageDown: pageDown(system); return false;
-    case Button::Enter:
-        if (mode.focusFlag() && focus() <= m_visibleCount && m_selectable) m_enterPressed = true;
-        return false;
-    case Button::Select: break;
-    default: return false;
+        case Button::Upwards: moveUp(system); return false;
+        case Button::Downwards: moveDown(system, rectangle); return false;
+        case Button::ScrollUp: scrollUp(system); return false;
+        case Button::ScrollDown: scrollDown(system); return false;
+        case Button::PageUp: pageUp(system); return false;
+        case Button::PageDown: pageDown(system); return false;
+        case Button::Enter:
+            if (mode.focusFlag() && focus() <= m_visibleCount && m_selectable) m_enterPressed = true;
+            return false;
+        case Button::Select: break;
+        default: return false;
     }
     if (m_enterPressed) {
         m_enterPressed = false;
@@ -349,9 +348,8 @@ bool QvNewListBoxNode::onButtonRelease(System& system, Rectangle& rectangle, Mod
     const float rh = m_rowHeight;
     const float top = rectangle.position.y;
     const float bottom = top + rectangle.size.y;
-    const bool inside =
-        p.x < rectangle.position.x + rectangle.size.x - m_scrollbarWidth - 2 * m_scrollbarOffset &&
-        top + 1.5f * rh - 10 < p.y && p.y < bottom - 1.5f * rh + 10;
+    const bool inside = p.x < rectangle.position.x + rectangle.size.x - m_scrollbarWidth - 2 * m_scrollbarOffset &&
+                        top + 1.5f * rh - 10 < p.y && p.y < bottom - 1.5f * rh + 10;
     return release(system, rectangle, mode, button, inside);
 }
 

@@ -38,8 +38,7 @@ public:
     bool onButtonPress(System& system, Rectangle& rectangle, Mode& mode, int button, int inputIndex,
                        int repeat) override;
     bool onButtonRelease(System& system, Rectangle& rectangle, Mode& mode, int button, int inputIndex) override;
-    bool onButtonReleaseOutside(System& system, Rectangle& rectangle, Mode& mode, int button,
-                                int inputIndex) override;
+    bool onButtonReleaseOutside(System& system, Rectangle& rectangle, Mode& mode, int button, int inputIndex) override;
     // Resets a focus beyond the rows and scrolls the focus row into view.
     bool onPreShow(System& system, Rectangle& rectangle, Mode& mode) override;
 

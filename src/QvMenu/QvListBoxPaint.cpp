@@ -85,8 +85,8 @@ void QvNewListBoxNode::paintText(System& system, Pen& pen, QvListBoxData& data, 
     const Color black{0, 0, 0, color.alpha};
     const float scale = data.getScrWidth() != 0 ? 800.0f / static_cast<float>(data.getScrWidth()) : 1.0f;
     static const float kOutline[7][2] = {{0, -1}, {-1, 0}, {2, 0}, {1, -1}, {1, 1}, {0, 1}, {1, 2}};
-    const float chat[8][2] = {{scale, scale},   {scale, 0},      {scale, -scale}, {0, -scale},
-                              {-scale, -scale}, {-scale, 0},     {-scale, scale}, {0, scale}};
+    const float chat[8][2] = {{scale, scale},   {scale, 0},  {scale, -scale}, {0, -scale},
+                              {-scale, -scale}, {-scale, 0}, {-scale, scale}, {0, scale}};
     for (int k = 0; k < count; ++k) {
         const int c = text[k];
         if (data.getOutline())
@@ -156,10 +156,11 @@ void QvNewListBoxNode::paintScrollbar(System& system, Pen& pen, Rectangle& recta
     const float y = rectangle.position.y, h = rectangle.size.y;
     const float margin = m_scrollbarMargin;
     if (m_count > m_visibleCount) {
-        m_thumbHeight = std::max(4.0f, (h - margin - 2 * m_rowHeight) * static_cast<float>(m_visibleCount) /
-                                           static_cast<float>(m_count));
-        m_thumbTop = y + margin + (h - m_thumbHeight - 52) * static_cast<float>(m_scrollIndex) /
-                                      static_cast<float>(m_count - m_visibleCount);
+        m_thumbHeight = std::max(
+            4.0f, (h - margin - 2 * m_rowHeight) * static_cast<float>(m_visibleCount) / static_cast<float>(m_count));
+        m_thumbTop =
+            y + margin +
+            (h - m_thumbHeight - 52) * static_cast<float>(m_scrollIndex) / static_cast<float>(m_count - m_visibleCount);
     } else if (m_visibleCount > 0) {
         m_thumbTop = y + margin;
         m_thumbHeight = h - margin - 1.5f * m_rowHeight - 5;

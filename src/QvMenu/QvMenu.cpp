@@ -333,11 +333,11 @@ void QvMenu::setInGameMap() {
 void QvMenu::debugOutputMessage(const std::string& text, int kind) {
     const std::u16string line = stringToWideString(text);
     switch (kind) {
-    case 1: outputChatMessage(line, nullptr, 0); break;
-    case 2: outputGameInfoMessage(line, 0); break;
-    case 3: outputRadioMessage(line, 0); break;
-    case 4: outputKillMessage(line, 0); break;
-    default: break;
+        case 1: outputChatMessage(line, nullptr, 0); break;
+        case 2: outputGameInfoMessage(line, 0); break;
+        case 3: outputRadioMessage(line, 0); break;
+        case 4: outputKillMessage(line, 0); break;
+        default: break;
     }
 }
 
@@ -636,8 +636,8 @@ void QvMenu::setIgnoreRadioAudioAndText(bool on) {
 }
 
 std::string QvMenu::getIgnoreRadioAudioAndText() const {
-    return std::string("ignore radio text: ") + (mIgnoreRadioText ? "1" : "0") + "\nignore radio audio: " +
-           (mIgnoreRadioAudio ? "1" : "0") + "\n";
+    return std::string("ignore radio text: ") + (mIgnoreRadioText ? "1" : "0") +
+           "\nignore radio audio: " + (mIgnoreRadioAudio ? "1" : "0") + "\n";
 }
 
 // ---- Ignore list ----
@@ -787,7 +787,8 @@ bool QvMenu::loadPlayerStats(const std::string& saveName, int number, const std:
         return false;
     }
     mPlayerStats.clearBattle();
-    return runOnMainConsole(settingsLoadPath("save/" + saveName + "/" + std::to_string(number) + "/" + playerName + ".con"));
+    return runOnMainConsole(
+        settingsLoadPath("save/" + saveName + "/" + std::to_string(number) + "/" + playerName + ".con"));
 }
 
 }  // namespace vosk::qv

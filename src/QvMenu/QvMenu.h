@@ -364,7 +364,6 @@ public:
     static zarn::menu::ZarnSystem* makeStandardMenuSystem() { return new zarn::menu::ZarnSystem(800, 600); }
     static inline MenuSystemMaker makeMenuSystem = &makeStandardMenuSystem;
 
-
     // ---- The message lists ----
     // The menu data "ChatMessages": column 0 a line's picture, column 1 its text.
     mosk::QvListBoxData* getChatMessages() { return &mChatMessages; }
@@ -385,8 +384,8 @@ public:
     // The step behind the four: the HUD set-up the first time (on a dedicated server too), then,
     // unless the program runs as a dedicated server, the line into row startRow + count after
     // the oldest line made room when the list was full; the count rises, the timer restarts.
-    void outputMessage(const std::u16string& text, int type, int startRow, int* lineCount, int maxLines,
-                       float* timer, int listIndex);
+    void outputMessage(const std::u16string& text, int type, int startRow, int* lineCount, int maxLines, float* timer,
+                       int listIndex);
     // The oldest line of a list goes to the console and the others move up one row.
     void removeMessage(int startRow, int* lineCount);
     // Prints the text of every row that holds a line through outputToConsole, in row order,

@@ -21,11 +21,11 @@ namespace vosk::qv {
 namespace {
 
 const char* const kFilterCommands[QvMenu::FTCount] = {"game.setServerFilter", "game.setPlayersFilter",
-                                                       "game.setPingFilter", "game.setGameTypeFilter",
-                                                       "game.setMapFilter"};
+                                                      "game.setPingFilter", "game.setGameTypeFilter",
+                                                      "game.setMapFilter"};
 // The text fields' items, in the order of the texts.
-const char* const kFilterItems[QvMenu::FTCount] = {"Filter/ServerFilter", "Filter/PlayersFilter",
-                                                    "Filter/PingFilter", "Filter/GameFilter", "Filter/MapFilter"};
+const char* const kFilterItems[QvMenu::FTCount] = {"Filter/ServerFilter", "Filter/PlayersFilter", "Filter/PingFilter",
+                                                   "Filter/GameFilter", "Filter/MapFilter"};
 const char* const kCustomGameFilterItem = "Filter/CustomGameFilter";
 const char* const kAllGames = "FILTER_ALL";
 
@@ -47,8 +47,12 @@ bool filterTextReadsBack(const char* command, const std::string& text) {
     return false;
 }
 
-menu::InternetMenu* internetPage() { return menu::menuManager != nullptr ? menu::menuManager->getInternetMenu() : nullptr; }
-menu::ServerInfo* serverInfoPage() { return menu::menuManager != nullptr ? menu::menuManager->getServerInfo() : nullptr; }
+menu::InternetMenu* internetPage() {
+    return menu::menuManager != nullptr ? menu::menuManager->getInternetMenu() : nullptr;
+}
+menu::ServerInfo* serverInfoPage() {
+    return menu::menuManager != nullptr ? menu::menuManager->getServerInfo() : nullptr;
+}
 
 // The internet list emptied and the information page's counts cleared.
 void clearInternetList() {

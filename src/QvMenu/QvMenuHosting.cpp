@@ -106,9 +106,10 @@ bool QvMenu::initCreateGame() {
             int row = 0;
             for (const std::string& type : menu::levelManager->mGameTypes) {
                 if (type == "Conquest") mGameTypeList.setFocusIndex(row);
-                mGameTypeList.addCellData(0, zarn::locale.getWideLocale(type), kHostTextColour[0], kHostTextColour[1], kHostTextColour[2],
+                mGameTypeList.addCellData(0, zarn::locale.getWideLocale(type), kHostTextColour[0], kHostTextColour[1],
+                                          kHostTextColour[2], kHostTextColour[3]);
+                mGameTypeList.addCellData(2, type, kHostTextColour[0], kHostTextColour[1], kHostTextColour[2],
                                           kHostTextColour[3]);
-                mGameTypeList.addCellData(2, type, kHostTextColour[0], kHostTextColour[1], kHostTextColour[2], kHostTextColour[3]);
                 ++row;
             }
         }
@@ -314,7 +315,8 @@ void QvMenu::loadServerSettings() {
     mCoopCpu = s.serverCoopCpu;
     mPassword = s.serverPassword;
     mWelcomeCount = s.welcomeLineCount;
-    for (int i = 0; i < mWelcomeCount && i < ServerSettings::MaxWelcomeLines; ++i) setWelcomeMessage(i, s.welcomeLines[i]);
+    for (int i = 0; i < mWelcomeCount && i < ServerSettings::MaxWelcomeLines; ++i)
+        setWelcomeMessage(i, s.welcomeLines[i]);
 }
 
 void QvMenu::saveServerSettings() {
@@ -528,10 +530,10 @@ void QvMenu::showInfoDialogYesNo(const std::string& key) {
 }
 
 void QvMenu::releaseEditBoxFocus() {
-    mosk::QvEditData* const fields[] = {
-        &mConfirmEditJoinServerIp, &mConfirmEditJoinServerPort, &mConfirmEditPlayerName, &mConfirmEditProfileName,
-        &mPlayerNameEditData,      &mServerNameEditData,        &mPasswordEditData,      &mFilterServerEditData,
-        &mFilterPlayersEditData,   &mFilterPingEditData,        &mFilterGameTypeEditData, &mFilterMapEditData};
+    mosk::QvEditData* const fields[] = {&mConfirmEditJoinServerIp, &mConfirmEditJoinServerPort, &mConfirmEditPlayerName,
+                                        &mConfirmEditProfileName,  &mPlayerNameEditData,        &mServerNameEditData,
+                                        &mPasswordEditData,        &mFilterServerEditData,      &mFilterPlayersEditData,
+                                        &mFilterPingEditData,      &mFilterGameTypeEditData,    &mFilterMapEditData};
     if (mSystem != nullptr) {
         for (mosk::QvEditData* field : fields) field->releaseFocus(*mSystem);
     }

@@ -92,7 +92,8 @@ void QvMenu::joinServer(const std::string& address) {
 // ---- The password prompt and the returns to the idle menus ----
 
 bool QvMenu::joinPassword() {
-    if (mSystem != nullptr) convertToString(static_cast<mosk::Data*>(mSystem->findNamedObject("Password/NewPassword")), mNewPassword);
+    if (mSystem != nullptr)
+        convertToString(static_cast<mosk::Data*>(mSystem->findNamedObject("Password/NewPassword")), mNewPassword);
     mShowPassword = 0;
     if (++mPasswordAttempts > 2)
         cancelPassword();

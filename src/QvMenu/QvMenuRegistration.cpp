@@ -153,8 +153,10 @@ bool QvMenu::registerMenuFunctions() {
 // The create-game, internet and LAN host pages and the password prompt.
 bool QvMenu::registerHostPageData() {
     static const MenuDataEntry kData[] = {
-        {MDInt, "Host/Internet", "ShowInternetHostDisconnectConfirm", [](QvMenu& m, int) -> void* { return &m.mShowInternetHostDisconnectConfirm; }, 1},
-        {MDInt, "Host/Lan", "ShowLanHostDisconnectConfirm", [](QvMenu& m, int) -> void* { return &m.mShowLanHostDisconnectConfirm; }, 1},
+        {MDInt, "Host/Internet", "ShowInternetHostDisconnectConfirm",
+         [](QvMenu& m, int) -> void* { return &m.mShowInternetHostDisconnectConfirm; }, 1},
+        {MDInt, "Host/Lan", "ShowLanHostDisconnectConfirm",
+         [](QvMenu& m, int) -> void* { return &m.mShowLanHostDisconnectConfirm; }, 1},
         {MDString, "Host/Create", "ServerName", [](QvMenu& m, int) -> void* { return &m.mServerName; }, 1},
         {MDString, "Host/Create", "LevelPicture", [](QvMenu& m, int) -> void* { return &m.mLevelPicture; }, 1},
         {MDString, "Host/Create", "Password", [](QvMenu& m, int) -> void* { return &m.mPassword; }, 1},
@@ -171,9 +173,12 @@ bool QvMenu::registerHostPageData() {
         {MDInt, "Host/Create", "AlliedTeamRatio", [](QvMenu& m, int) -> void* { return &m.mAlliedTeamRatio; }, 1},
         {MDInt, "Host/Create", "AxisTeamRatio", [](QvMenu& m, int) -> void* { return &m.mAxisTeamRatio; }, 1},
         {MDBool, "Host/Create", "Dedicated", [](QvMenu& m, int) -> void* { return &m.mDedicated; }, 1},
-        {MDList, "Host/Create", "LevelsList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mLevelsList); }, 1},
-        {MDList, "Host/Create", "SelectedLevelsList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mSelectedLevelsList); }, 1},
-        {MDList, "Host/Create", "GameTypeList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mGameTypeList); }, 1},
+        {MDList, "Host/Create", "LevelsList",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mLevelsList); }, 1},
+        {MDList, "Host/Create", "SelectedLevelsList",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mSelectedLevelsList); }, 1},
+        {MDList, "Host/Create", "GameTypeList",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mGameTypeList); }, 1},
         {MDInt, "Password", "ShowPassword", [](QvMenu& m, int) -> void* { return &m.mShowPassword; }, 1},
         {MDString, "Password", "NewPassword", [](QvMenu& m, int) -> void* { return &m.mNewPassword; }, 1},
     };
@@ -233,35 +238,49 @@ bool QvMenu::registerMultiplayerPageData() {
         {MDWide, "InfoErrorMessage", "ErrorText", [](QvMenu& m, int) -> void* { return &m.mErrorText; }, 1},
         {MDWide, "InfoErrorMessage", "InfoText", [](QvMenu& m, int) -> void* { return &m.mInfoText; }, 1},
         {MDInt, "Join/Disconnect", "ShowDisconnect", [](QvMenu& m, int) -> void* { return &m.mShowDisconnect; }, 1},
-        {MDList, "Chat", "ServerChatList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mServerChatList); }, 1},
-        {MDList, "Chat", "UserOnlineList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mUserOnlineList); }, 1},
-        {MDList, "Chat", "ChatMessages", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mChatMessages); }, 1},
+        {MDList, "Chat", "ServerChatList",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mServerChatList); }, 1},
+        {MDList, "Chat", "UserOnlineList",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mUserOnlineList); }, 1},
+        {MDList, "Chat", "ChatMessages",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mChatMessages); }, 1},
         {MDString, "Chat", "ServerChat", [](QvMenu& m, int) -> void* { return &m.mServerChat; }, 1},
         {MDString, "Chat", "ChatBox", [](QvMenu& m, int) -> void* { return &m.mChatBox; }, 1},
-        {MDEdit, "Chat", "ServerChatEdit", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mServerChatEdit); }, 1},
-        {MDEdit, "Chat", "SayAllData", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mSayAllData); }, 1},
-        {MDEdit, "Chat", "SayTeamData", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mSayTeamData); }, 1},
+        {MDEdit, "Chat", "ServerChatEdit",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mServerChatEdit); }, 1},
+        {MDEdit, "Chat", "SayAllData", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mSayAllData); },
+         1},
+        {MDEdit, "Chat", "SayTeamData",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mSayTeamData); }, 1},
         {MDBool, "Chat", "ShowIngameChat", [](QvMenu& m, int) -> void* { return &m.mShowIngameChat; }, 1},
         {MDBool, "Chat", "ChatBoxSayAll", [](QvMenu& m, int) -> void* { return &m.mSayAllBoxOpen; }, 1},
         {MDBool, "Chat", "ChatBoxSayTeam", [](QvMenu& m, int) -> void* { return &m.mSayTeamBoxOpen; }, 1},
         {MDWide, "CustomGame", "CustomGameInfo", [](QvMenu& m, int) -> void* { return &m.mCustomGameInfo; }, 1},
         {MDString, "CustomGame", "CustomGameUrl", [](QvMenu& m, int) -> void* { return &m.mCustomGameUrl; }, 1},
-        {MDList, "CustomGame", "CustomGameList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mCustomGameList); }, 1},
+        {MDList, "CustomGame", "CustomGameList",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mCustomGameList); }, 1},
         {MDString, "Filter", "ServerFilter", [](QvMenu& m, int) -> void* { return &m.mFilterTexts[FTServer]; }, 1},
         {MDString, "Filter", "PlayersFilter", [](QvMenu& m, int) -> void* { return &m.mFilterTexts[FTPlayers]; }, 1},
         {MDString, "Filter", "PingFilter", [](QvMenu& m, int) -> void* { return &m.mFilterTexts[FTPing]; }, 1},
         {MDString, "Filter", "GameFilter", [](QvMenu& m, int) -> void* { return &m.mFilterTexts[FTGameType]; }, 1},
         {MDString, "Filter", "MapFilter", [](QvMenu& m, int) -> void* { return &m.mFilterTexts[FTMap]; }, 1},
-        {MDEdit, "Filter", "FilterServerEditData", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mFilterServerEditData); }, 1},
-        {MDEdit, "Filter", "FilterPlayersEditData", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mFilterPlayersEditData); }, 1},
-        {MDEdit, "Filter", "FilterPingEditData", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mFilterPingEditData); }, 1},
-        {MDEdit, "Filter", "FilterGameTypeEditData", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mFilterGameTypeEditData); }, 1},
-        {MDEdit, "Filter", "FilterMapEditData", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mFilterMapEditData); }, 1},
+        {MDEdit, "Filter", "FilterServerEditData",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mFilterServerEditData); }, 1},
+        {MDEdit, "Filter", "FilterPlayersEditData",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mFilterPlayersEditData); }, 1},
+        {MDEdit, "Filter", "FilterPingEditData",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mFilterPingEditData); }, 1},
+        {MDEdit, "Filter", "FilterGameTypeEditData",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mFilterGameTypeEditData); }, 1},
+        {MDEdit, "Filter", "FilterMapEditData",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mFilterMapEditData); }, 1},
         {MDBool, "Filter", "NonPasswordFilter", [](QvMenu& m, int) -> void* { return &m.mNonPasswordOnlyFilter; }, 1},
         {MDBool, "Filter", "DedicatedOnlyFilter", [](QvMenu& m, int) -> void* { return &m.mDedicatedOnlyFilter; }, 1},
         {MDWide, "Filter", "CustomGameFilter", [](QvMenu& m, int) -> void* { return &m.mCustomGameFilter; }, 1},
-        {MDList, "Filter", "CustomGameFilterList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mCustomGameFilterList); }, 1},
-        {MDBool, "ServerMessage", "ShowServerMessage", [](QvMenu& m, int) -> void* { return &m.mServerMessageShown; }, 1},
+        {MDList, "Filter", "CustomGameFilterList",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mCustomGameFilterList); }, 1},
+        {MDBool, "ServerMessage", "ShowServerMessage", [](QvMenu& m, int) -> void* { return &m.mServerMessageShown; },
+         1},
         {MDString, "ServerMessage", "ServerMessage", [](QvMenu& m, int) -> void* { return &m.mServerMessage; }, 1},
     };
     return registerDataEntries(kData, std::size(kData));
@@ -273,25 +292,37 @@ bool QvMenu::registerMenuPageData() {
     static const MenuDataEntry kData[] = {
         {MDWide, "Debriefing", "DebriefingHeading", [](QvMenu& m, int) -> void* { return &m.mDebriefingHeading; }, 1},
         {MDWide, "Debriefing", "DebriefingText", [](QvMenu& m, int) -> void* { return &m.mDebriefingText; }, 1},
-        {MDList, "Debriefing", "DebriefingStatisticsList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mDebriefingStatisticsList); }, 1},
-        {MDList, "Debriefing", "DebriefingList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mDebriefingList); }, 1},
+        {MDList, "Debriefing", "DebriefingStatisticsList",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mDebriefingStatisticsList); }, 1},
+        {MDList, "Debriefing", "DebriefingList",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mDebriefingList); }, 1},
         {MDWide, "InfoMenu", "InfoMenuHeading", [](QvMenu& m, int) -> void* { return &m.mInfoMenuHeading; }, 1},
         {MDWide, "InfoMenu", "InfoMenuGameType", [](QvMenu& m, int) -> void* { return &m.mInfoMenuGameType; }, 1},
         {MDWide, "InfoMenu", "InfoMenuObjectives", [](QvMenu& m, int) -> void* { return &m.mInfoMenuObjectives; }, 1},
-        {MDWide, "InfoMenu", "InfoMenuGeneralInfo", [](QvMenu& m, int i) -> void* { return &m.mInfoMenuGeneralInfo[i]; }, 10},
-        {MDString, "InfoMenu", "InfoMenuComments", [](QvMenu& m, int i) -> void* { return &m.mInfoMenuComments[i]; }, 10},
+        {MDWide, "InfoMenu", "InfoMenuGeneralInfo",
+         [](QvMenu& m, int i) -> void* { return &m.mInfoMenuGeneralInfo[i]; }, 10},
+        {MDString, "InfoMenu", "InfoMenuComments", [](QvMenu& m, int i) -> void* { return &m.mInfoMenuComments[i]; },
+         10},
         {MDBool, "Splashscreen", "IsSplashscreen", [](QvMenu& m, int) -> void* { return &m.mIsSplashscreen; }, 1},
         {MDLocale, "Locale", "Locale", nullptr, 1},
         {MDBool, "Locale", "Valid", [](QvMenu& m, int) -> void* { return &m.mLocaleValid; }, 1},
         {MDBool, "FocusEffect/Init", "ShowBackground", [](QvMenu& m, int) -> void* { return &m.mShowBackground; }, 1},
-        {MDEdit, "ConfirmEdit", "ConfirmEditPlayerName", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mConfirmEditPlayerName); }, 1},
-        {MDEdit, "ConfirmEdit", "ConfirmEditProfileName", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mConfirmEditProfileName); }, 1},
-        {MDEdit, "ConfirmEdit", "ConfirmEditJoinServerIp", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mConfirmEditJoinServerIp); }, 1},
-        {MDEdit, "ConfirmEdit", "ConfirmEditJoinServerPort", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mConfirmEditJoinServerPort); }, 1},
-        {MDEdit, "ConfirmEdit", "PlayerNameEditData", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mPlayerNameEditData); }, 1},
-        {MDEdit, "ConfirmEdit", "ServerNameEditData", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mServerNameEditData); }, 1},
-        {MDEdit, "ConfirmEdit", "PasswordEditData", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mPasswordEditData); }, 1},
-        {MDEdit, "ConfirmEdit", "EditDataInt", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mEditDataInt); }, 1},
+        {MDEdit, "ConfirmEdit", "ConfirmEditPlayerName",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mConfirmEditPlayerName); }, 1},
+        {MDEdit, "ConfirmEdit", "ConfirmEditProfileName",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mConfirmEditProfileName); }, 1},
+        {MDEdit, "ConfirmEdit", "ConfirmEditJoinServerIp",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mConfirmEditJoinServerIp); }, 1},
+        {MDEdit, "ConfirmEdit", "ConfirmEditJoinServerPort",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mConfirmEditJoinServerPort); }, 1},
+        {MDEdit, "ConfirmEdit", "PlayerNameEditData",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mPlayerNameEditData); }, 1},
+        {MDEdit, "ConfirmEdit", "ServerNameEditData",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mServerNameEditData); }, 1},
+        {MDEdit, "ConfirmEdit", "PasswordEditData",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mPasswordEditData); }, 1},
+        {MDEdit, "ConfirmEdit", "EditDataInt",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mEditDataInt); }, 1},
         {MDInt, "Options", "ShowConfirmText", [](QvMenu& m, int) -> void* { return &m.mShowConfirmText; }, 1},
         {MDInt, "Host/Create/Coop", "CoopAiSkill", [](QvMenu& m, int) -> void* { return &m.mCoopAiSkill; }, 1},
         {MDInt, "Host/Create/Coop", "CoopCpu", [](QvMenu& m, int) -> void* { return &m.mCoopCpu; }, 1},
@@ -310,28 +341,37 @@ bool QvMenu::registerHudData() {
         {MDFloat, "HitFromDir", "HitFromDirAlpha", [](QvMenu& m, int) -> void* { return &m.mHitFromDirAlpha; }, 1},
         {MDString, "ChangeTeam", "AlliedTeamFlag", [](QvMenu& m, int) -> void* { return &m.mAlliedTeamFlag; }, 1},
         {MDString, "ChangeTeam", "AxisTeamFlag", [](QvMenu& m, int) -> void* { return &m.mAxisTeamFlag; }, 1},
-        {MDBool, "Ticket", "ShowAlliedTicketBlink", [](QvMenu& m, int) -> void* { return &m.mShowAlliedTicketBlink; }, 1},
+        {MDBool, "Ticket", "ShowAlliedTicketBlink", [](QvMenu& m, int) -> void* { return &m.mShowAlliedTicketBlink; },
+         1},
         {MDBool, "Ticket", "ShowAxisTicketBlink", [](QvMenu& m, int) -> void* { return &m.mShowAxisTicketBlink; }, 1},
         {MDBool, "ChaseCamera", "ShowChaseCamera", [](QvMenu& m, int) -> void* { return &m.mShowChaseCamera; }, 1},
-        {MDWide, "ChaseCamera", "ChaseCameraPlayerName", [](QvMenu& m, int) -> void* { return &m.mChaseCameraPlayerName; }, 1},
+        {MDWide, "ChaseCamera", "ChaseCameraPlayerName",
+         [](QvMenu& m, int) -> void* { return &m.mChaseCameraPlayerName; }, 1},
         {MDWide, "ChaseCamera", "ChaseCameraToggle", [](QvMenu& m, int) -> void* { return &m.mChaseCameraToggle; }, 1},
         {MDInt, "Camera", "CameraFade", [](QvMenu& m, int) -> void* { return &m.mCameraFade; }, 1},
         {MDInt, "Camera", "CameraTimer", [](QvMenu& m, int) -> void* { return &m.mCountdowns[CCamera].value; }, 1},
         {MDWide, "Camera", "CameraTimerText", [](QvMenu& m, int) -> void* { return &m.mCountdowns[CCamera].text; }, 1},
         {MDFloat, "CrossHair", "HitIndicationTime", [](QvMenu& m, int) -> void* { return &m.mHitIndicationTime; }, 1},
         {MDInt, "Chat/Divider", "TopRowHeight", [](QvMenu& m, int) -> void* { return &m.mRowHeightPixels[MAKill]; }, 1},
-        {MDInt, "Chat/Divider", "MiddleRowHeight", [](QvMenu& m, int) -> void* { return &m.mRowHeightPixels[MAGameInfo]; }, 1},
-        {MDInt, "Chat/Divider", "BottomRowHeight", [](QvMenu& m, int) -> void* { return &m.mRowHeightPixels[MAChat]; }, 1},
+        {MDInt, "Chat/Divider", "MiddleRowHeight",
+         [](QvMenu& m, int) -> void* { return &m.mRowHeightPixels[MAGameInfo]; }, 1},
+        {MDInt, "Chat/Divider", "BottomRowHeight", [](QvMenu& m, int) -> void* { return &m.mRowHeightPixels[MAChat]; },
+         1},
         {MDInt, "Chat/Divider", "TopRowY", [](QvMenu& m, int) -> void* { return &m.mRowY[MAKill]; }, 1},
         {MDInt, "Chat/Divider", "MiddleRowY", [](QvMenu& m, int) -> void* { return &m.mRowY[MAGameInfo]; }, 1},
         {MDInt, "Chat/Divider", "BottomRowY", [](QvMenu& m, int) -> void* { return &m.mRowY[MAChat]; }, 1},
-        {MDBool, "StatusMessage", "ShowStatusMessage", [](QvMenu& m, int) -> void* { return &m.mNotices[NStatus].shown; }, 1},
-        {MDWide, "StatusMessage", "StatusMessage", [](QvMenu& m, int) -> void* { return &m.mNotices[NStatus].text; }, 1},
+        {MDBool, "StatusMessage", "ShowStatusMessage",
+         [](QvMenu& m, int) -> void* { return &m.mNotices[NStatus].shown; }, 1},
+        {MDWide, "StatusMessage", "StatusMessage", [](QvMenu& m, int) -> void* { return &m.mNotices[NStatus].text; },
+         1},
         {MDBool, "Pause", "ShowPauseMessage", [](QvMenu& m, int) -> void* { return &m.mNotices[NPause].shown; }, 1},
         {MDWide, "Pause", "PauseStatusMessage", [](QvMenu& m, int) -> void* { return &m.mNotices[NPause].text; }, 1},
-        {MDBool, "DisconnectMessage", "ShowDisconnectMessage", [](QvMenu& m, int) -> void* { return &m.mNotices[NDisconnect].shown; }, 1},
-        {MDWide, "DisconnectMessage", "DisconnectMessage", [](QvMenu& m, int) -> void* { return &m.mNotices[NDisconnect].text; }, 1},
-        {MDBool, "KillMessage", "ShowKillMessage", [](QvMenu& m, int) -> void* { return &m.mLocalKillMessageShown; }, 1},
+        {MDBool, "DisconnectMessage", "ShowDisconnectMessage",
+         [](QvMenu& m, int) -> void* { return &m.mNotices[NDisconnect].shown; }, 1},
+        {MDWide, "DisconnectMessage", "DisconnectMessage",
+         [](QvMenu& m, int) -> void* { return &m.mNotices[NDisconnect].text; }, 1},
+        {MDBool, "KillMessage", "ShowKillMessage", [](QvMenu& m, int) -> void* { return &m.mLocalKillMessageShown; },
+         1},
         {MDWide, "KillMessage", "KillMessage", [](QvMenu& m, int) -> void* { return &m.mLocalKillMessage; }, 1},
         {MDBool, "Scoreboard", "ScoreBoard", [](QvMenu& m, int) -> void* { return &m.mScoreBoardShown; }, 1},
         {MDInt, "Scoreboard", "AxisRoundWon", [](QvMenu& m, int) -> void* { return &m.mAxisRoundWon; }, 1},
@@ -346,8 +386,10 @@ bool QvMenu::registerHudData() {
         {MDInt, "Scoreboard", "AlliedKillsTotal", [](QvMenu& m, int) -> void* { return &m.mAlliedKillsTotal; }, 1},
         {MDInt, "Scoreboard", "AlliedDeathsTotal", [](QvMenu& m, int) -> void* { return &m.mAlliedDeathsTotal; }, 1},
         {MDInt, "Scoreboard", "AlliedPingTotal", [](QvMenu& m, int) -> void* { return &m.mAlliedPingTotal; }, 1},
-        {MDList, "Scoreboard", "AlliedScoreboardList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mAlliedScoreboardList); }, 1},
-        {MDList, "Scoreboard", "AxisScoreboardList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mAxisScoreboardList); }, 1},
+        {MDList, "Scoreboard", "AlliedScoreboardList",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mAlliedScoreboardList); }, 1},
+        {MDList, "Scoreboard", "AxisScoreboardList",
+         [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mAxisScoreboardList); }, 1},
     };
     return registerDataEntries(kData, std::size(kData));
 }
@@ -366,9 +408,11 @@ bool QvMenu::registerLevelData() {
         {MDInt, "Load", "LoadState", [](QvMenu& m, int) -> void* { return &m.mLoadState; }, 1},
         {MDWide, "Load", "LevelName", [](QvMenu& m, int) -> void* { return &m.mLevelName; }, 1},
         {MDString, "Load", "LoadPicture", [](QvMenu& m, int) -> void* { return &m.mLoadPicture; }, 1},
-        {MDBool, "Load", "ShowDefaultLoadingPicture", [](QvMenu& m, int) -> void* { return &m.mShowDefaultLoadingPicture; }, 1},
+        {MDBool, "Load", "ShowDefaultLoadingPicture",
+         [](QvMenu& m, int) -> void* { return &m.mShowDefaultLoadingPicture; }, 1},
         {MDBool, "Loading", "ShowLoadingText", [](QvMenu& m, int) -> void* { return &m.mShowLoadingText; }, 1},
-        {MDBool, "Coordinates", "ShowMapCoordinates", [](QvMenu& m, int) -> void* { return &m.mShowMapCoordinates; }, 1},
+        {MDBool, "Coordinates", "ShowMapCoordinates", [](QvMenu& m, int) -> void* { return &m.mShowMapCoordinates; },
+         1},
         {MDString, "Coordinates", "MapCoordinate", [](QvMenu& m, int) -> void* { return &m.mMapCoordinate; }, 1},
     };
     return registerDataEntries(kData, std::size(kData));
@@ -388,18 +432,18 @@ bool QvMenu::registerDataEntries(const MenuDataEntry* entries, size_t count) {
             mosk::Data* data = nullptr;
             bool held = false;
             switch (d.kind) {
-            case MDInt: data = new mosk::IntRefData(static_cast<int*>(member), name); break;
-            case MDBool: data = new mosk::BoolRefData(static_cast<bool*>(member), name); break;
-            case MDFloat: data = new mosk::FloatRefData(static_cast<float*>(member), name); break;
-            case MDString: data = new mosk::StringData(static_cast<std::string*>(member)->c_str(), name); break;
-            case MDWide: data = new mosk::WstringData(static_cast<std::u16string*>(member)->c_str(), name); break;
-            case MDList:
-            case MDEdit:
-                // The controller's own objects: the name tree gives them back before it ends.
-                data = static_cast<mosk::Data*>(member);
-                held = true;
-                break;
-            case MDLocale: data = new mosk::QvLocaleData(name); break;
+                case MDInt: data = new mosk::IntRefData(static_cast<int*>(member), name); break;
+                case MDBool: data = new mosk::BoolRefData(static_cast<bool*>(member), name); break;
+                case MDFloat: data = new mosk::FloatRefData(static_cast<float*>(member), name); break;
+                case MDString: data = new mosk::StringData(static_cast<std::string*>(member)->c_str(), name); break;
+                case MDWide: data = new mosk::WstringData(static_cast<std::u16string*>(member)->c_str(), name); break;
+                case MDList:
+                case MDEdit:
+                    // The controller's own objects: the name tree gives them back before it ends.
+                    data = static_cast<mosk::Data*>(member);
+                    held = true;
+                    break;
+                case MDLocale: data = new mosk::QvLocaleData(name); break;
             }
             if (data == nullptr) return false;
             if (mSystem->registerData(data, d.directory) == nullptr) {

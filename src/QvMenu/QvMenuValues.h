@@ -23,7 +23,7 @@ class IObject;
 namespace vosk::mosk {
 class Data;
 class QvLocaleData;
-}
+}  // namespace vosk::mosk
 
 namespace vosk::qv {
 
@@ -32,7 +32,7 @@ namespace menu {
 class HudManager;
 class LevelManager;
 class MenuManager;
-}
+}  // namespace menu
 
 class QvMenuValues {
 public:

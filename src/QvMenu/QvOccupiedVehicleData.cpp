@@ -11,12 +11,11 @@ MOSK_RUNTIME_CLASS_DEFINE(QvOccupiedVehicleData, Data, "vosk::mosk::QvOccupiedVe
 MOSK_RUNTIME_CLASS_DEFINE(QvOccupiedVehicleNode, Node, "vosk::mosk::QvOccupiedVehicleNode");
 
 QvOccupiedVehicleData::QvOccupiedVehicleData(const char* name)
-    : Data(name),
-      m_statePictures{{0, "empty.tga"},
-                      {1, "Icon_vehicledot_local.tga"},
-                      {2, "Icon_vehicledot_empty.tga"},
-                      {3, "Icon_vehicledot_friend.tga"},
-                      {4, "Icon_vehicledot_enemy.tga"}} {}
+    : Data(name), m_statePictures{{0, "empty.tga"},
+                                  {1, "Icon_vehicledot_local.tga"},
+                                  {2, "Icon_vehicledot_empty.tga"},
+                                  {3, "Icon_vehicledot_friend.tga"},
+                                  {4, "Icon_vehicledot_enemy.tga"}} {}
 
 QvOccupiedVehicleData::~QvOccupiedVehicleData() {
     m_seatStates.clear();

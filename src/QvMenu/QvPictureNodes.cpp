@@ -50,8 +50,10 @@ float QvPictureFillNode::gaugeSize(Coordinate2& size, float value, float maximum
 
 void QvPictureFillNode::calculateCursorRectangleFromNodeRect(Rectangle& rectangle, float value, float maximum) {
     const float g = gaugeSize(rectangle.size, value, maximum);
-    if (m_horizontal) rectangle.size.x = g;
-    else rectangle.size.y = g;
+    if (m_horizontal)
+        rectangle.size.x = g;
+    else
+        rectangle.size.y = g;
 }
 
 void QvPictureFillNode::paintGauge(System& system, EffectPipe& pipe, Rectangle& rectangle, Rectangle* clip, float g,
@@ -114,11 +116,13 @@ float QvVariablePictureFillNode2::gaugeSize(System& system, Coordinate2& /*size*
     return m_sizeData->value(system) / maximum * value;
 }
 
-void QvVariablePictureFillNode2::calculateCursorRectangleFromNodeRect(System& system, Rectangle& rectangle,
-                                                                      float value, float maximum) {
+void QvVariablePictureFillNode2::calculateCursorRectangleFromNodeRect(System& system, Rectangle& rectangle, float value,
+                                                                      float maximum) {
     const float g = gaugeSize(system, rectangle.size, value, maximum);
-    if (m_horizontal) rectangle.size.x = g;
-    else rectangle.size.y = g;
+    if (m_horizontal)
+        rectangle.size.x = g;
+    else
+        rectangle.size.y = g;
 }
 
 void QvVariablePictureFillNode2::onPaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* clip,
@@ -150,8 +154,8 @@ bool QvScrollPictureNode::onStream(System& system, Stream& stream) {
 
 void QvScrollPictureNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* /*clip*/,
                                   EffectPipe& pipe) {
-    if (m_scrollPicture == 0 || m_maximum == nullptr || m_size == 0 || m_data == nullptr ||
-        m_variableSize == nullptr || m_maintain == nullptr)
+    if (m_scrollPicture == 0 || m_maximum == nullptr || m_size == 0 || m_data == nullptr || m_variableSize == nullptr ||
+        m_maintain == nullptr)
         return;
     const float m = m_maximum->value(system);
     if (!(m > 0)) return;

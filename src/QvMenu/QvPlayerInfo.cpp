@@ -37,8 +37,10 @@ PlayerInfo* QvPlayerInfoData::addPlayer(const std::string& name, int team, int v
 PlayerInfo* QvPlayerInfoData::pushLast(PlayerInfo* record) {
     record->next = nullptr;
     record->previous = m_last;
-    if (m_last != nullptr) m_last->next = record;
-    else m_first = record;
+    if (m_last != nullptr)
+        m_last->next = record;
+    else
+        m_first = record;
     m_last = record;
     ++m_count;
     return record;
@@ -55,10 +57,14 @@ void QvPlayerInfoData::removePlayer(const std::string& name) {
 
 void QvPlayerInfoData::removePlayer(PlayerInfo* record) {
     if (record == nullptr) return;
-    if (record->previous != nullptr) record->previous->next = record->next;
-    else m_first = record->next;
-    if (record->next != nullptr) record->next->previous = record->previous;
-    else m_last = record->previous;
+    if (record->previous != nullptr)
+        record->previous->next = record->next;
+    else
+        m_first = record->next;
+    if (record->next != nullptr)
+        record->next->previous = record->previous;
+    else
+        m_last = record->previous;
     --m_count;
     delete record;
 }
@@ -78,10 +84,9 @@ std::string QvPlayerInfoData::getMedalPicture(int column, const PlayerInfo* reco
 }
 
 std::string QvPlayerInfoData::getKitPicture(int kit) {
-    static const char* const kits[] = {"class_scout",     "class_assault",     "class_at",     "class_medic",
-                                       "class_engineer",  "dead",              "class_bot_scout",
-                                       "class_bot_assault", "class_bot_at",    "class_bot_medic",
-                                       "class_bot_engineer", "bot_dead"};
+    static const char* const kits[] = {
+        "class_scout",     "class_assault",     "class_at",     "class_medic",     "class_engineer",     "dead",
+        "class_bot_scout", "class_bot_assault", "class_bot_at", "class_bot_medic", "class_bot_engineer", "bot_dead"};
     if (kit >= 0 && kit < 12) return std::string("Debriefing/classes/") + kits[kit] + "_16x16.tga";
     if (kit >= 12 && kit <= 21) return "ToolTip/" + std::to_string(kit - 11) + "_16x16.tga";
     return kEmptyPicture;
@@ -109,17 +114,27 @@ std::string QvPlayerInfoData::cell(int column, const PlayerInfo* record) {
     switch (column) {
         case 0: text = record->name; break;
         case 1: text = std::to_string(record->team); break;
-        case 2: case 3: case 4: case 5: text = std::to_string(record->values[column - 2]); break;
+        case 2:
+        case 3:
+        case 4:
+        case 5: text = std::to_string(record->values[column - 2]); break;
         case 6: text = getKitPicture(record->kit); break;
         case 7: text = std::to_string(record->goldMedals); break;
         case 8: text = std::to_string(record->silverMedals); break;
         case 9: text = std::to_string(record->bronzeMedals); break;
-        case 10: case 11: case 12: case 13: case 14: case 15: text = getMedalPicture(column, record); break;
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: text = getMedalPicture(column, record); break;
         case 16: text = record->secondFlag ? "1" : "0"; break;
         case 17: text = record->firstFlag ? "1.000000" : "0.500000"; break;
         case 18: text = getPlacePicture(record->place, record->team); break;
         case 19: text = getTeamFlagPicture(record->country); break;
-        case 20: case 21: case 22: text = getPlacePicture(column - 19, record->team); break;
+        case 20:
+        case 21:
+        case 22: text = getPlacePicture(column - 19, record->team); break;
         default: break;
     }
     if (text.size() > kLongestCell) text.resize(kLongestCell);
@@ -158,8 +173,10 @@ std::string QvPlayerInfoStringTeamData::fetch() const {
 void QvPlayerInfoStringData::showCached() { m_shown = m_cached.c_str(); }
 
 void QvPlayerInfoStringData::refresh() {
-    if (playerInfo() != nullptr && m_cached.empty()) m_cached = fetch();
-    else m_cached.clear();
+    if (playerInfo() != nullptr && m_cached.empty())
+        m_cached = fetch();
+    else
+        m_cached.clear();
     showCached();
 }
 

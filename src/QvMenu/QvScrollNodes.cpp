@@ -96,8 +96,8 @@ bool QvVerticalScrollExNode::onStream(System& system, Stream& stream) {
     int version = m_version;
     if (!Node::onStream(system, stream) || !stream.streamInt(version, "Version <do not edit>")) return false;
     if (version != m_version) return false;
-    return stream.streamData(system, m_text, "Text", nullptr) && stream.streamStyle(system, m_style, "Style", nullptr) &&
-           stream.streamFloat(m_speed, "Scroll speed") &&
+    return stream.streamData(system, m_text, "Text", nullptr) &&
+           stream.streamStyle(system, m_style, "Style", nullptr) && stream.streamFloat(m_speed, "Scroll speed") &&
            stream.streamData(system, m_speedMultiplier, "Scroll speed multiplier", nullptr) &&
            stream.streamData(system, m_restartToggle, "Restart toggle", nullptr);
 }

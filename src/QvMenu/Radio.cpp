@@ -99,10 +99,10 @@ bool Radio::registerMenuFunctions() {
     using Call = mosk::MemberFunction<Radio>;
     bool (Radio::*sendRadio)() = &Radio::sendRadioMessage;
     bool (Radio::*sendLocal)() = &Radio::sendLocalMessage;
-    for (mosk::Function* function : {static_cast<mosk::Function*>(new Call("SendRadioMessage", this, sendRadio)),
-                                     static_cast<mosk::Function*>(new Call("SendLocalMessage", this, sendLocal)),
-                                     static_cast<mosk::Function*>(new Call(
-                                         "TimeOutCommandInterface", this, &Radio::timeOutCommandInterface))})
+    for (mosk::Function* function :
+         {static_cast<mosk::Function*>(new Call("SendRadioMessage", this, sendRadio)),
+          static_cast<mosk::Function*>(new Call("SendLocalMessage", this, sendLocal)),
+          static_cast<mosk::Function*>(new Call("TimeOutCommandInterface", this, &Radio::timeOutCommandInterface))})
         if (mSystem->registerFunction(function, "Radio") == nullptr) delete function;
     return true;
 }
@@ -263,8 +263,9 @@ void Radio::send(bool radio) {
     const int id = mCurrentMessage;
     // A game client takes the id; else a hosting game relays it as its own player's. Either way
     // the local player sees and hears his own message at once.
-    const bool sent = (radioRoads.client != nullptr && radioRoads.client(id, radio)) ||
-                      (player != nullptr && radioRoads.server != nullptr && radioRoads.server(player->getId(), id, radio));
+    const bool sent =
+        (radioRoads.client != nullptr && radioRoads.client(id, radio)) ||
+        (player != nullptr && radioRoads.server != nullptr && radioRoads.server(player->getId(), id, radio));
     if (!sent || player == nullptr) return;
     if (radio)
         outputRadioMessage(player, id);

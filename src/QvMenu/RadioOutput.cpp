@@ -70,28 +70,17 @@ struct LocalRow {
 
 // The local messages' text keys, the sender's voice and hand sign (-1 none), and the calls for help.
 constexpr LocalRow kLocalRows[] = {
-    {29, "RADIO_LOCAL_DEFENDING", 0, -1, CFHNone},
-    {30, "RADIO_LOCAL_ATTACKING", 1, -1, CFHNone},
-    {31, "RADIO_LOCAL_ROGER", 3, 5, CFHNone},
-    {32, "RADIO_LOCAL_NEGATIVE", 2, 6, CFHNone},
-    {36, "RADIO_LOCAL_WAIT", 4, 0, CFHNone},
-    {37, "RADIO_LOCAL_FIRE", 19, -1, CFHNone},
-    {38, "RADIO_LOCAL_HOLD_FIRE", 18, 0, CFHNone},
-    {39, "RADIO_LOCAL_FIRE_IN_HOLE", 9, 3, CFHNone},
-    {40, "RADIO_LOCAL_MEDIC", 20, 2, CFHMedic},
-    {41, "RADIO_LOCAL_TAKE_COVER", 10, -1, CFHNone},
-    {42, "RADIO_LOCAL_BAIL_OUT", 12, -1, CFHNone},
-    {43, "RADIO_LOCAL_COVER_ME", 14, -1, CFHNone},
-    {44, "RADIO_LOCAL_HOLD_POSITION", 15, 4, CFHNone},
-    {45, "RADIO_LOCAL_GO_FOR_ENEMY_FLAG", 16, -1, CFHNone},
-    {46, "RADIO_LOCAL_FALL_BACK", 17, -1, CFHNone},
-    {47, "RADIO_LOCAL_STICK_TOGETHER", 7, -1, CFHNone},
-    {48, "RADIO_LOCAL_FOLLOW_ME", 6, 1, CFHNone},
-    {49, "RADIO_LOCAL_GO", 5, -1, CFHNone},
-    {51, "RADIO_LOCAL_GET_IN", 8, -1, CFHNone},
-    {52, "RADIO_LOCAL_CHECK_YOUR_SIX", 11, -1, CFHNone},
-    {53, "RADIO_LOCAL_ABANDON_SHIP", 13, -1, CFHNone},
-    {54, "RADIO_LOCAL_NEED_REPAIRS", 21, -1, CFHEngineer},
+    {29, "RADIO_LOCAL_DEFENDING", 0, -1, CFHNone},     {30, "RADIO_LOCAL_ATTACKING", 1, -1, CFHNone},
+    {31, "RADIO_LOCAL_ROGER", 3, 5, CFHNone},          {32, "RADIO_LOCAL_NEGATIVE", 2, 6, CFHNone},
+    {36, "RADIO_LOCAL_WAIT", 4, 0, CFHNone},           {37, "RADIO_LOCAL_FIRE", 19, -1, CFHNone},
+    {38, "RADIO_LOCAL_HOLD_FIRE", 18, 0, CFHNone},     {39, "RADIO_LOCAL_FIRE_IN_HOLE", 9, 3, CFHNone},
+    {40, "RADIO_LOCAL_MEDIC", 20, 2, CFHMedic},        {41, "RADIO_LOCAL_TAKE_COVER", 10, -1, CFHNone},
+    {42, "RADIO_LOCAL_BAIL_OUT", 12, -1, CFHNone},     {43, "RADIO_LOCAL_COVER_ME", 14, -1, CFHNone},
+    {44, "RADIO_LOCAL_HOLD_POSITION", 15, 4, CFHNone}, {45, "RADIO_LOCAL_GO_FOR_ENEMY_FLAG", 16, -1, CFHNone},
+    {46, "RADIO_LOCAL_FALL_BACK", 17, -1, CFHNone},    {47, "RADIO_LOCAL_STICK_TOGETHER", 7, -1, CFHNone},
+    {48, "RADIO_LOCAL_FOLLOW_ME", 6, 1, CFHNone},      {49, "RADIO_LOCAL_GO", 5, -1, CFHNone},
+    {51, "RADIO_LOCAL_GET_IN", 8, -1, CFHNone},        {52, "RADIO_LOCAL_CHECK_YOUR_SIX", 11, -1, CFHNone},
+    {53, "RADIO_LOCAL_ABANDON_SHIP", 13, -1, CFHNone}, {54, "RADIO_LOCAL_NEED_REPAIRS", 21, -1, CFHEngineer},
 };
 // The kits that hear the calls for help: the medic's and the engineer's.
 constexpr int kMedicKit = 3;
@@ -147,7 +136,8 @@ void Radio::outputRadioMessage(zarn::world::IPlayer* sender, int id) {
         // A point the list does not hold names nothing: the message is dropped.
         const size_t index = static_cast<size_t>(id - kFirstControlPointMessage);
         const std::vector<zarn::world::IObject*>& points = menu.getRadioControlPoints();
-        zarn::world::ControlPoint* point = index < points.size() ? zarn::world::ControlPoint::of(points[index]) : nullptr;
+        zarn::world::ControlPoint* point =
+            index < points.size() ? zarn::world::ControlPoint::of(points[index]) : nullptr;
         const zarn::world::ControlPointTemplate* t = point != nullptr ? point->getControlPointTemplate() : nullptr;
         if (t == nullptr) return;
         const bool defend = point->getTeam() == team;

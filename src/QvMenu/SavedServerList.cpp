@@ -162,12 +162,11 @@ bool InternetMenu::loadInternetServers() {
         std::string players, maximum;
         splitPlayers(cell(4), players, maximum);
         const std::string address = mServerList.getCellData(9, row), port = mServerList.getCellData(10, row);
-        const std::string data = "\\status\\" + cell(14) + "\\mapId\\" + cell(16) + "\\gameName\\" + cell(15) +
-                                 "\\version\\" + cell(13) + "\\dedicated\\" + cell(12) + "\\password\\" + cell(11) +
-                                 "\\maxplayers\\" + maximum + "\\numplayers\\" + players + "\\gametype\\" + cell(6) +
-                                 "\\mapname\\" + blanksForUnderscores(cell(7)) + "\\hostport\\" + cell(10) +
-                                 "\\hostname\\" + cell(3).substr(std::min<std::size_t>(2, cell(3).size())) +
-                                 "\\ping\\" + cell(5);
+        const std::string data =
+            "\\status\\" + cell(14) + "\\mapId\\" + cell(16) + "\\gameName\\" + cell(15) + "\\version\\" + cell(13) +
+            "\\dedicated\\" + cell(12) + "\\password\\" + cell(11) + "\\maxplayers\\" + maximum + "\\numplayers\\" +
+            players + "\\gametype\\" + cell(6) + "\\mapname\\" + blanksForUnderscores(cell(7)) + "\\hostport\\" +
+            cell(10) + "\\hostname\\" + cell(3).substr(std::min<std::size_t>(2, cell(3).size())) + "\\ping\\" + cell(5);
         join->addServer("gamespy", address, join->getQueryPort(address, port), portNumber(cell(5)), data);
     }
     return true;

@@ -90,7 +90,8 @@ void QvMenu::outputScore() {
         if (zarn::world::objectManager != nullptr)
             for (zarn::world::IObject* object : zarn::world::objectManager->getControlPointVector()) {
                 const zarn::world::ControlPoint* point = zarn::world::ControlPoint::of(object);
-                const zarn::world::ControlPointTemplate* t = point != nullptr ? point->getControlPointTemplate() : nullptr;
+                const zarn::world::ControlPointTemplate* t =
+                    point != nullptr ? point->getControlPointTemplate() : nullptr;
                 if (t == nullptr || t->getUnableToChangeTeam()) continue;
                 if (point->getTeam() == 1) ++axisPoints;
                 if (point->getTeam() == 2) ++alliedPoints;

@@ -73,7 +73,8 @@ void startLoadingForJoin(QvMenu& menu, const std::string& address, bool internet
     if (!internet) zarn::streamDebug() << "Joining LAN game!";
     if (const Level* level = levelManager != nullptr ? levelManager->mCurrentLevel : nullptr) {
         menu.setEscapeToCancel(zarn::locale.getWideLocale("LOADING_PRESS_ESCAPE_TO_CANCEL"));
-        menu.setLevelNameText(zarn::locale.getWideLocale("BRIEFING_CONNECT") + u" " + QvMenu::stringToWideString(address));
+        menu.setLevelNameText(zarn::locale.getWideLocale("BRIEFING_CONNECT") + u" " +
+                              QvMenu::stringToWideString(address));
         menu.setShowDefaultLoadingPicture(true);
         menu.setLoadingLevelKey(level->mName);
     }
@@ -86,7 +87,8 @@ void startLoadingForJoin(QvMenu& menu, const std::string& address, bool internet
 void connectForJoin(QvMenu& menu, bool internet) {
     const std::string player = GeneralOptions::current().convertPlayerName();
     const std::string password = menu.getJoinPassword();
-    const bool started = gameServerHost != nullptr && gameServerHost->startJoinGame(menu.getJoinAddress(), player, 0, password);
+    const bool started =
+        gameServerHost != nullptr && gameServerHost->startJoinGame(menu.getJoinAddress(), player, 0, password);
     if (!internet) zarn::streamDebug() << "continueLanJoin - startJoinGame: " << (started ? 1 : 0);
     if (game == nullptr || !started) return;
     // Connection choices 1 to 4: modem 56K, cable 128K, cable 256K, LAN; a LAN join is always LAN.

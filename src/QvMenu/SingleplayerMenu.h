@@ -301,8 +301,7 @@ public:
     // The grades of the campaign (true) or the skirmish converted: the bot ratio into the own and
     // the enemy side's shares, the lives and the AI skill factor. Grades outside 1 to 4 take 1, 1,
     // 5 lives and 0.5.
-    void convertSinglePlayerSettings(bool campaign, int* ownShare, int* enemyShare, int* lives,
-                                     float* aiSkill) const;
+    void convertSinglePlayerSettings(bool campaign, int* ownShare, int* enemyShare, int* lives, float* aiSkill) const;
     // The lives of a grade: 1, 5, 10 and 20 for grades 1 to 4, any other grade itself.
     static int getNumberOfLives(int grade) {
         static const int kLives[] = {1, 5, 10, 20};

@@ -120,9 +120,9 @@ void SpawnInterface::update(void*) {
     mShowChangeTeam = !(menu->startingCampaign() || menu->startingSkirmish());
 
     if (hudManager != nullptr) {
-        for (IMenuObject* page : {static_cast<IMenuObject*>(hudManager->getWeapon()),
-                                  static_cast<IMenuObject*>(hudManager->getSoldier()),
-                                  static_cast<IMenuObject*>(hudManager->getRadio())})
+        for (IMenuObject* page :
+             {static_cast<IMenuObject*>(hudManager->getWeapon()), static_cast<IMenuObject*>(hudManager->getSoldier()),
+              static_cast<IMenuObject*>(hudManager->getRadio())})
             if (page != nullptr) page->hide();
     }
     menu->setShowIngameChat(false);
@@ -232,8 +232,8 @@ void SpawnInterface::respawn() {
 void SpawnInterface::updateSpawnText(zarn::world::IPlayer* player, float) {
     mShowSpawnText = !mShowLostSpawnPoint;
     const int group = player != nullptr && mapGame != nullptr ? mapGame->getSpawnGroup(player) : 0;
-    setSpawnText(zarn::locale.getWideLocale(group != 0 && mRequestedSpawnPoint != 0 ? "RESPAWN_SPAWN_POINT_SELECTED"
-                                                                                    : "RESPAWN_SPAWN_POINT_NOT_SELECTED"));
+    setSpawnText(zarn::locale.getWideLocale(
+        group != 0 && mRequestedSpawnPoint != 0 ? "RESPAWN_SPAWN_POINT_SELECTED" : "RESPAWN_SPAWN_POINT_NOT_SELECTED"));
     QvMenu* menu = spawnMenuController();
     auto* spawnPoints = dynamic_cast<QVSpawnPointManager*>(zarn::world::spawnPointManager);
     if (menu == nullptr || spawnPoints == nullptr) return;

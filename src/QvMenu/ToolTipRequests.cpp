@@ -80,8 +80,8 @@ ToolTipManager::ToolTipRecord& ToolTipManager::recordOf(int index, const std::st
         ToolTipRecord{index, textKey, displayTime, small, keyLineCount, priority, once, true});
 }
 
-void ToolTipManager::addToolTip(int index, const std::string& textKey, float displayTime, bool small,
-                                int keyLineCount, int priority, bool once) {
+void ToolTipManager::addToolTip(int index, const std::string& textKey, float displayTime, bool small, int keyLineCount,
+                                int priority, bool once) {
     recordOf(index, textKey, displayTime, small, keyLineCount, priority, once);
 }
 

@@ -33,7 +33,7 @@ namespace vosk::qv {
 class QVPlayer;
 
 inline constexpr uint32_t IID_IGame = 120000;
-inline constexpr uint32_t CID_Game = 121001;  // abstract: never registered
+inline constexpr uint32_t CID_Game = 121001;              // abstract: never registered
 inline constexpr uint32_t CID_GameClientServer = 121004;  // never registered
 
 // What the engine's libraries call of the game is declared in world::IWorldGame.

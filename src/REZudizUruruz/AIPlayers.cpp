@@ -23,8 +23,7 @@ zarn::rend::RenderView* makeBotView() {
     auto* view = new (std::nothrow) zarn::rend::RenderView();
     if (view == nullptr) return nullptr;
     view->setAspect(GameServer::kBotViewAspect);
-    if (const ai::IAISettings* settings = ai::IAISettings::instance)
-        view->setViewDistance(settings->getViewDistance());
+    if (const ai::IAISettings* settings = ai::IAISettings::instance) view->setViewDistance(settings->getViewDistance());
     if (zarn::rend::renderView != nullptr) {
         view->setFieldOfView(zarn::rend::renderView->getFieldOfView());
         view->setNearPlane(zarn::rend::renderView->getNearPlane());

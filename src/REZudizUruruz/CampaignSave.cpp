@@ -23,8 +23,9 @@ std::string line(const char* command, int value) { return std::string(command) +
 // One line per entry whose template still exists, in ascending template id.
 void appendTemplateLines(std::string& text, const char* command, const QVPlayer::StatMap& counts) {
     for (const auto& [id, count] : counts) {
-        const zarn::world::IObjectTemplate* t =
-            zarn::world::objectTemplateManager != nullptr ? zarn::world::objectTemplateManager->getTemplate(id) : nullptr;
+        const zarn::world::IObjectTemplate* t = zarn::world::objectTemplateManager != nullptr
+                                                    ? zarn::world::objectTemplateManager->getTemplate(id)
+                                                    : nullptr;
         if (t != nullptr) text += std::string(command) + " " + t->getName() + " " + std::to_string(count) + "\n";
     }
 }
@@ -38,14 +39,15 @@ void GameServer::saveCampaign(const std::string& profile) {
     // The profile names a folder of the save path: it must not lead the file elsewhere.
     if (!zarn::isSettingsName(profile)) {
         zarn::streamWarning() << "Campaign not saved: the profile \"" << zarn::escapeForLog(profile)
-                              << "\" is not one plain name of at most " << zarn::kMaxSettingsNameLength << " characters";
+                              << "\" is not one plain name of at most " << zarn::kMaxSettingsNameLength
+                              << " characters";
         return;
     }
     const int campaign = static_cast<int32_t>(mCampaignNr);
     local->saveStats(profile, campaign, gameServerHost->getCurrentLevel());
 
-    const std::string path = gameServerHost->getValidSaveSettingsDir("save/" + profile + "/" +
-                                                                     std::to_string(campaign) + "/campaign.con");
+    const std::string path =
+        gameServerHost->getValidSaveSettingsDir("save/" + profile + "/" + std::to_string(campaign) + "/campaign.con");
     std::string next = gameServerHost->nextLevelInMaplist(false);
     // A name the script could not read back as it was is left out.
     if (!zarn::isScriptSafeValue(next, true)) next.clear();

@@ -97,11 +97,9 @@ void GameServer::authentificationOk(int, int clientId) {
     for (int i = 0; i < welcomeLines; ++i)
         events->addEvent(WelcomeMsgEvent(i, gameServerHost->getServerWelcomeMessage(i)));
     const GamePlayMode mode = getGamePlayMode();
-    const float ratioOrLimit =
-        mode == GPM_CQ || mode == GPM_COOP ? mTicketRatio : static_cast<float>(getScoreLimit());
+    const float ratioOrLimit = mode == GPM_CQ || mode == GPM_COOP ? mTicketRatio : static_cast<float>(getScoreLimit());
     const double worldTime = zarn::WorldPref::mWorldTime;
-    const uint32_t worldSeconds =
-        worldTime > 0.0 && worldTime < 4294967296.0 ? static_cast<uint32_t>(worldTime) : 0u;
+    const uint32_t worldSeconds = worldTime > 0.0 && worldTime < 4294967296.0 ? static_cast<uint32_t>(worldTime) : 0u;
     events->addEvent(
         GameRulesEvent(mExternalViews, mAllowNoseCam, mSoldierFFRatio, ratioOrLimit, getTimeLimit(), worldSeconds));
 }
@@ -190,8 +188,9 @@ void GameServer::onCreatePlayer(int clientId, Client& client, const CreatePlayer
     if (menu != nullptr && (team == 1 || team == 2)) {
         const std::string name = static_cast<zarn::world::IPlayer*>(player)->getName();
         const std::u16string blank = u" ";
-        menu->outputGameInfoMessage(IGameMenu::stringToWideString(name) + blank + zarn::locale.getWideLocale("JOINED_THE") +
-                                        blank + zarn::locale.getWideLocale(team == 1 ? "AXIS_TEAM" : "ALLIED_TEAM"),
+        menu->outputGameInfoMessage(IGameMenu::stringToWideString(name) + blank +
+                                        zarn::locale.getWideLocale("JOINED_THE") + blank +
+                                        zarn::locale.getWideLocale(team == 1 ? "AXIS_TEAM" : "ALLIED_TEAM"),
                                     team);
     }
 }

@@ -24,7 +24,7 @@ struct ClientBudgets {
         double burst = 1.0, perSecond = 1.0;
         bool toAll = false;
         double tokens = -1.0;  // full at the first request
-        double last = 0.0;  // seconds on the clock
+        double last = 0.0;     // seconds on the clock
         bool take(double now);
     };
     // Chat lines relayed, radio messages relayed, team changes, name changes, kit changes, remote

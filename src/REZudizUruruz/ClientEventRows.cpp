@@ -138,8 +138,8 @@ void GameServer::handleSpawnRequest(QVPlayer& player, const SpawnRequestEvent& e
     const bool log = it == mClients.end() || allowLine(it->second, player.getId());
     if (event.spawngroup != 0) {
         if (log)
-            zarn::streamDebug() << "player " << requesterName(&player) << " will spawn on team " << player.getTeam() << " sg "
-                                << int(event.spawngroup);
+            zarn::streamDebug() << "player " << requesterName(&player) << " will spawn on team " << player.getTeam()
+                                << " sg " << int(event.spawngroup);
         player.setSpawnGroup(event.spawngroup);
         player.setKit(event.kit);
     } else {
@@ -206,7 +206,8 @@ void GameServer::handleRemoteCommand(int clientId, Client& client, const RemoteC
     const double now = mClock->seconds();
     const std::string address = clientAddress(clientId);
     auto& failures = mRemoteCommandFailures[address];
-    while (!failures.empty() && now - failures.front() >= static_cast<double>(kRemoteCommandFailureWindow.count())) failures.pop_front();
+    while (!failures.empty() && now - failures.front() >= static_cast<double>(kRemoteCommandFailureWindow.count()))
+        failures.pop_front();
     if (failures.size() >= kRemoteCommandFailures) {
         if (std::ostream* w = clientWarning(client, clientId))
             *w << "remote command from client " << clientId << " refused: too many wrong passwords from its address";
@@ -215,8 +216,10 @@ void GameServer::handleRemoteCommand(int clientId, Client& client, const RemoteC
     if (failures.empty()) mRemoteCommandFailures.erase(address);
     // Each command writes at least one line: they share the client's line budget. A command may
     // make the server tell every client something.
-    if (!withinBudget(clientId, client, client.remoteCommands, "remote command") || !allowLine(client, clientId)) return;
-    const RemoteCommandResult result = runRemoteCommand(std::string(event.getPassword()), std::string(event.getCommand()));
+    if (!withinBudget(clientId, client, client.remoteCommands, "remote command") || !allowLine(client, clientId))
+        return;
+    const RemoteCommandResult result =
+        runRemoteCommand(std::string(event.getPassword()), std::string(event.getCommand()));
     if (result == RemoteCommandResult::WrongPassword) mRemoteCommandFailures[address].push_back(now);
 }
 

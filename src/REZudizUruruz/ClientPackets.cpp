@@ -37,8 +37,8 @@ using zarn::io::PResult;
 namespace {
 
 // Times one stage while the profiler is on; each call site keeps its own timer id.
-#define VOSK_NET_TIMER(label)                                           \
-    static unsigned int netTimerId_##label = zarn::Profiler::NoTimer;    \
+#define VOSK_NET_TIMER(label)                                         \
+    static unsigned int netTimerId_##label = zarn::Profiler::NoTimer; \
     zarn::ScopedProfilerTimer netTimer_##label(netTimerId_##label, #label)
 
 std::string nameOf(QVPlayer* player) {
@@ -61,7 +61,8 @@ void tickTransport(zarn::io::INetServer* server) {
 PResult GameServer::receive(int* connectionId) {
     if (mNetServer == nullptr) return zarn::io::PROk;
     // The transport copies a whole block: the buffer holds its largest.
-    if (mReceiveBuffer.size() < mNetServer->getMaxPacketSize()) mReceiveBuffer.assign(mNetServer->getMaxPacketSize(), 0);
+    if (mReceiveBuffer.size() < mNetServer->getMaxPacketSize())
+        mReceiveBuffer.assign(mNetServer->getMaxPacketSize(), 0);
     int id = -1;
     uint32_t length = static_cast<uint32_t>(mReceiveBuffer.size());
     const PResult result = mNetServer->receive(id, mReceiveBuffer.data(), length);
@@ -104,17 +105,16 @@ void GameServer::processReceivedPackets() {
             case zarn::io::PRDisconnect: {
                 // A leave comes as several disconnect datagrams, each stored twice (the reason
                 // and the leave): it is said once.
-                const bool said = std::any_of(mPendingDisconnects.begin(), mPendingDisconnects.end(), [id](const auto& pending) {
-                    return pending.first == id && pending.second == static_cast<int32_t>(kReasonLeft);
-                });
+                const bool said =
+                    std::any_of(mPendingDisconnects.begin(), mPendingDisconnects.end(), [id](const auto& pending) {
+                        return pending.first == id && pending.second == static_cast<int32_t>(kReasonLeft);
+                    });
                 if (said) break;
                 if (lifeLogged(id)) zarn::streamDebug() << "conn:" << id << " Disconnect!";
                 mPendingDisconnects.emplace_back(id, kReasonLeft);
                 break;
             }
-            case zarn::io::PROk:
-                processPayload(id);
-                break;
+            case zarn::io::PROk: processPayload(id); break;
             default: break;
         }
     }
@@ -174,7 +174,8 @@ void GameServer::addClient(int id) {
     GameEventManager* events = connection->getGameEventManager();
     if (events != nullptr) {
         events->addEvent(ServerInfoEvent(gameServerHost != nullptr ? gameServerHost->getGameId() : std::string(),
-                                         gameServerHost != nullptr ? gameServerHost->getModId() : std::string(), mapId));
+                                         gameServerHost != nullptr ? gameServerHost->getModId() : std::string(),
+                                         mapId));
         const bool elmor = zarn::equalsIgnoreCase(mapId, "Elmor1");
         events->addEvent(ModEditionEvent(elmor ? "Elmor1" : "korrin", elmor ? 713 : -1));
     }
@@ -197,7 +198,8 @@ ClientBudgets::AddressLog& GameServer::addressLog(const std::string& address, do
         if (mAddressLogs.size() >= kMaxAddressLogs) {
             auto oldest = mAddressLogs.end();
             for (auto e = mAddressLogs.begin(); e != mAddressLogs.end(); ++e)
-                if (unused(e->second) && (oldest == mAddressLogs.end() || e->second.lastStart < oldest->second.lastStart))
+                if (unused(e->second) &&
+                    (oldest == mAddressLogs.end() || e->second.lastStart < oldest->second.lastStart))
                     oldest = e;
             if (oldest != mAddressLogs.end()) mAddressLogs.erase(oldest);
         }
@@ -287,7 +289,8 @@ bool GameServer::destroyPlayer(QVPlayer* player) {
     zarn::streamDebug() << "destroy player: " << name;
     if (zarn::io::networkManager != nullptr && player->getNetworkId() != 0)
         zarn::io::networkManager->removeObject(player->getNetworkId());
-    if (ai::IAILODManager::m_instance != nullptr && engine != nullptr) ai::IAILODManager::m_instance->removePlayer(engine);
+    if (ai::IAILODManager::m_instance != nullptr && engine != nullptr)
+        ai::IAILODManager::m_instance->removePlayer(engine);
     // A bot may serve the player of a client (an admin made it one): it lets go first.
     if (ai::IBotManager::instance != nullptr && engine != nullptr) ai::IBotManager::instance->playerLeaving(engine);
     if (zarn::world::playerManager != nullptr && engine != nullptr) zarn::world::playerManager->removePlayer(engine);
@@ -327,9 +330,9 @@ void GameServer::processLocalPlayersInputs(int steps) {
 }
 
 bool GameServer::destroyObject(int networkableId) {
-    zarn::world::IObject* object =
-        zarn::io::networkManager != nullptr ? zarn::io::networkManager->getObject(static_cast<uint16_t>(networkableId))
-                                            : nullptr;
+    zarn::world::IObject* object = zarn::io::networkManager != nullptr
+                                       ? zarn::io::networkManager->getObject(static_cast<uint16_t>(networkableId))
+                                       : nullptr;
     return destroyObject(object);
 }
 

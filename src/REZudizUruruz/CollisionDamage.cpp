@@ -52,7 +52,9 @@ Vec3 n(const Vec3& v) { return zarn::normalisedByEngineRule(v); }
 float incidence(const Vec3& velocity, const Vec3& normal) { return std::fabs(n(velocity).dot(n(normal))); }
 
 zarn::world::IMaterialManager* materials() { return zarn::world::materialManager; }
-float damageMod(int att, int def) { return materials() ? materials()->getDamageMod(uint32_t(att), uint32_t(def)) : 1.0f; }
+float damageMod(int att, int def) {
+    return materials() ? materials()->getDamageMod(uint32_t(att), uint32_t(def)) : 1.0f;
+}
 float damageForMaterial(int material) {
     return materials() ? materials()->getDamageForMaterial(uint32_t(material)) : 0.0f;
 }
@@ -85,8 +87,8 @@ float soldierFactors(const IArmor& armour, const IObject& soldier, float& k, flo
 }
 
 zarn::world::IPhysicsNode* nodeOf(const IObject* object) {
-    return object != nullptr ? static_cast<zarn::world::IPhysicsNode*>(object->queryComponent(
-                                   zarn::world::IID_IPhysicsNode, zarn::world::IID_IPhysicsNode))
+    return object != nullptr ? static_cast<zarn::world::IPhysicsNode*>(
+                                   object->queryComponent(zarn::world::IID_IPhysicsNode, zarn::world::IID_IPhysicsNode))
                              : nullptr;
 }
 
@@ -333,8 +335,8 @@ void GameServer::handleExplosion(Pos3 position, float radius, int material, floa
 }
 
 bool GameServer::handleExplosionOnObject(IObject* object, Pos3 position, float inverseRadius, float radius,
-                                         int material, float materialDamage, int playerId, IArmor* armourHit,
-                                         int team, int templateId, float force, IObject* projectile, float yMod) {
+                                         int material, float materialDamage, int playerId, IArmor* armourHit, int team,
+                                         int templateId, float force, IObject* projectile, float yMod) {
     if (object == nullptr) return false;
     const bool soldier = rules::isSoldier(object);
     float soldierFactor = 1.0f;
@@ -361,10 +363,12 @@ bool GameServer::handleExplosionOnObject(IObject* object, Pos3 position, float i
         amount = std::min(amount, armour->getExplosionForceMax());
         Vec3 direction(0.0f, 1.0f, 0.0f);
         if (distance < kCentreDistance) {
-            if (zarn::geom::terrainBase != nullptr) zarn::geom::terrainBase->getHeightAndNormal(position.x, position.z, direction);
+            if (zarn::geom::terrainBase != nullptr)
+                zarn::geom::terrainBase->getHeightAndNormal(position.x, position.z, direction);
         } else {
             const zarn::Mat4& m = object->getAbsoluteTransformation();
-            const Vec3 right = zarn::world::rowOf(m, 0), up = zarn::world::rowOf(m, 1), forward = zarn::world::rowOf(m, 2);
+            const Vec3 right = zarn::world::rowOf(m, 0), up = zarn::world::rowOf(m, 1),
+                       forward = zarn::world::rowOf(m, 2);
             const float r = std::fabs(right.dot(d)), u = std::fabs(up.dot(d)), f = std::fabs(forward.dot(d));
             Vec3 axis = u > r && u > f ? up : f > r ? forward : right;
             if (axis.dot(d) < 0.0f) axis *= -1.0f;
@@ -386,7 +390,7 @@ bool GameServer::handleExplosionOnObject(IObject* object, Pos3 position, float i
 
 float GameServer::checkForHitOnSoldier(Pos3 position, float, zarn::world::SoldierFace* soldier, IObject* projectile) {
     static const Vec3 kStanding[] = {{0, -0.7f, 0}, {-0.5f, -0.7f, 0}, {0.5f, -0.7f, 0}};
-    static const Vec3 kNine[] = {{0, -0.1f, 0},    {0, -0.3f, 0},    {0, -0.7f, 0},
+    static const Vec3 kNine[] = {{0, -0.1f, 0},     {0, -0.3f, 0},     {0, -0.7f, 0},
                                  {-0.2f, -0.1f, 0}, {-0.2f, -0.3f, 0}, {-0.2f, -0.7f, 0},
                                  {0.2f, -0.1f, 0},  {0.2f, -0.3f, 0},  {0.2f, -0.7f, 0}};
     const auto* body = dynamic_cast<IObject*>(soldier);
@@ -421,7 +425,8 @@ float GameServer::checkForHitOnSoldier(Pos3 position, float, zarn::world::Soldie
         Vec3 hitPosition, hitNormal;
         int value = 0;
         if (zarn::world::objectManager != nullptr &&
-            zarn::world::objectManager->intersectLine(hitObject, hitPosition, hitNormal, value, position, d, &shields) &&
+            zarn::world::objectManager->intersectLine(hitObject, hitPosition, hitNormal, value, position, d,
+                                                      &shields) &&
             hitObject != body)
             continue;
         if (ground != nullptr) {

@@ -108,12 +108,8 @@ class GameRulesEvent : public StreamableEvent {
 public:
     GameRulesEvent() = default;
     GameRulesEvent(bool external, bool noseCam, float soldierFF, float tickets, uint32_t limit, uint32_t world)
-        : externalViews(external),
-          allowNoseCam(noseCam),
-          soldierFFRatio(soldierFF),
-          ticketRatio(tickets),
-          timeLimit(limit),
-          worldTime(world) {}
+        : externalViews(external), allowNoseCam(noseCam), soldierFFRatio(soldierFF), ticketRatio(tickets),
+          timeLimit(limit), worldTime(world) {}
 
     GameEventType getType() const override { return GEGameRules; }
     bool serialize(zarn::io::BitStream* stream) override;

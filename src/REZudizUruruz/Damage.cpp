@@ -68,7 +68,8 @@ bool GameServer::giveDamage(zarn::world::IObject* obj, float damage, int attacke
     } else if (gameServerHost != nullptr && gameServerHost->getServerHitIndication() && templateId >= 0) {
         if (QVPlayer* attacker = playerById(attackerId)) {
             zarn::world::IObject* root = zarn::world::getRootParent(obj);
-            zarn::IBase* control = root != nullptr ? root->queryInterface(zarn::world::IID_IPlayerControlObject) : nullptr;
+            zarn::IBase* control =
+                root != nullptr ? root->queryInterface(zarn::world::IID_IPlayerControlObject) : nullptr;
             if (control != nullptr && static_cast<zarn::world::IPlayerControlObject*>(control)->getTeam() != 0) {
                 triggerSpecialGameEvent(1, attacker);
                 attacker->addBulletsGivingDamage(uint32_t(templateId));
@@ -114,7 +115,8 @@ void GameServer::_giveDamage(zarn::world::IObject* obj, float damage, int attack
     const zarn::world::IObject* root = zarn::world::getRootParent(obj);
     armour->setLastHitPlace(zarn::Vec3(hitPos) - zarn::Vec3(root->getAbsolutePosition()));
     zarn::world::IObjectTemplate* objectTemplate = obj->getTemplate();
-    if (objectTemplate == nullptr || objectTemplate->queryImplementation(zarn::world::CID_SimpleObjectTemplate) == nullptr)
+    if (objectTemplate == nullptr ||
+        objectTemplate->queryImplementation(zarn::world::CID_SimpleObjectTemplate) == nullptr)
         return;
 
     const float maxHitPoints = armour->getMaxHitPoints();

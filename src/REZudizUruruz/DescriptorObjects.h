@@ -14,9 +14,9 @@ inline zarn::io::INetworkable* descriptorComponent(const zarn::io::NetworkableDe
 }
 
 inline zarn::io::INetworkableObject* networkableObjectOf(zarn::io::INetworkable* component) {
-    return component != nullptr ? static_cast<zarn::io::INetworkableObject*>(
-                                      component->queryInterface(zarn::io::IID_INetworkableObject))
-                                : nullptr;
+    return component != nullptr
+               ? static_cast<zarn::io::INetworkableObject*>(component->queryInterface(zarn::io::IID_INetworkableObject))
+               : nullptr;
 }
 
 // The component's object, else the one the network manager holds under the descriptor's id.

@@ -242,7 +242,8 @@ void DownloadManager::onBlockConfirmed(int index) {
 bool DownloadManager::processReceivedPacket(BitStream& stream) {
     if (mSide == ServerSide) {
         if (peerLineAllowed())
-            zarn::streamWarning() << "conn " << mConnectionId << ": download section refused: clients send no downloads";
+            zarn::streamWarning() << "conn " << mConnectionId
+                                  << ": download section refused: clients send no downloads";
         mError = SMErrBadSection;
         return false;
     }
@@ -298,8 +299,8 @@ bool DownloadManager::beginDownload(const _DownloadManagerEvent& record) {
             return refuse(("the file name \"" + zarn::escapeForLog(name) + "\" holds a backslash").c_str());
         const std::string reason = zarn::io::pathOutsideFolder(name, downloadFolder(sDownloadFolder));
         if (!reason.empty())
-            return refuse(("the file name \"" + zarn::escapeForLog(name) + "\" leaves the download folder: " + reason)
-                              .c_str());
+            return refuse(
+                ("the file name \"" + zarn::escapeForLog(name) + "\" leaves the download folder: " + reason).c_str());
     }
     if (record.mTotalSize > sMaxDownloadSize)
         return refuse(("a size of " + std::to_string(record.mTotalSize) + " bytes, above the limit of " +

@@ -42,8 +42,8 @@ public:
     }
 
     DownloadType type = DownloadType(0);
-    unsigned char* data = nullptr;  // a data block's bytes; null for a file
-    uint32_t size = 0;              // a data block's size; 0 for a file
+    unsigned char* data = nullptr;   // a data block's bytes; null for a file
+    uint32_t size = 0;               // a data block's size; 0 for a file
     char fileName[kNameBytes] = {};  // a file's name; empty for a data block
 };
 
@@ -64,7 +64,7 @@ public:
     // One transfer: queued by the sender, or in progress on the receiver.
     struct UploadQueueItem {
         DownloadType type = DownloadType(0);
-        char fileName[kNameBytes] = {};  // empty for a data block
+        char fileName[kNameBytes] = {};   // empty for a data block
         unsigned char* buffer = nullptr;  // owned by the item until handed over
         uint32_t size = 0;
     };
@@ -160,7 +160,8 @@ private:
     static uint32_t sMaxDownloadSize;
 };
 
-static_assert(sizeof(DownloadManager::_DownloadManagerEvent) <= GameEvent::kBlockSize, "a record must fit its pool block");
+static_assert(sizeof(DownloadManager::_DownloadManagerEvent) <= GameEvent::kBlockSize,
+              "a record must fit its pool block");
 static_assert(sizeof(DownloadManagerEvent) <= GameEvent::kBlockSize, "a record must fit its pool block");
 
 }  // namespace vosk::qv

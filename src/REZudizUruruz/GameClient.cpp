@@ -45,7 +45,9 @@ bool pressed(const zarn::io::PlayerInput& input, int action) { return input.isPr
 
 }  // namespace
 
-zarn::IBase* GameClient::create(uint32_t iid, zarn::IBase* outer) { return zarn::createInstanceOf<GameClient>(iid, outer); }
+zarn::IBase* GameClient::create(uint32_t iid, zarn::IBase* outer) {
+    return zarn::createInstanceOf<GameClient>(iid, outer);
+}
 
 // The event-type table and the ghost pools, as for the server game.
 GameClient::GameClient() {
@@ -121,8 +123,7 @@ void GameClient::handleCollision(IObject* a, IObject* b, const Vec3& first, cons
                                  int materialA, int materialB) {
     IObject* object = a != nullptr ? a : b;
     if (object == nullptr) return;
-    const float angle =
-        std::fabs(zarn::normalisedByEngineRule(second).dot(zarn::normalisedByEngineRule(first)));
+    const float angle = std::fabs(zarn::normalisedByEngineRule(second).dot(zarn::normalisedByEngineRule(first)));
     zarn::world::IMaterialManager* materials = zarn::world::materialManager;
     const zarn::world::IObjectTemplate* effect =
         materials != nullptr ? materials->getEffectTemplate(uint32_t(materialA), uint32_t(materialB), angle) : nullptr;

@@ -95,11 +95,13 @@ bool GameEventManager::readGameEvent(BitStream* stream, StreamableEvent*& event)
     GameEventMaker* maker = stream->hasError() ? nullptr : GameEvent::getEventMaker(type);
     StreamableEvent* created = maker ? maker->createEvent() : nullptr;
     if (created == nullptr) {
-        if (mLogLimit->allow(mConnectionId)) zarn::streamWarning() << "Failed to create event of type " << static_cast<int>(type);
+        if (mLogLimit->allow(mConnectionId))
+            zarn::streamWarning() << "Failed to create event of type " << static_cast<int>(type);
         return false;
     }
     if (!created->deSerialize(stream)) {
-        if (mLogLimit->allow(mConnectionId)) zarn::streamWarning() << "Failed to deSerialize event" << static_cast<int>(type);
+        if (mLogLimit->allow(mConnectionId))
+            zarn::streamWarning() << "Failed to deSerialize event" << static_cast<int>(type);
         delete created;
         return false;
     }
@@ -166,7 +168,10 @@ bool GameEventManager::admitBlock(int index, GameEventList* block) {
     const int ahead = indexAhead(index);
     // The peer chooses the index: its lines share the connection's budget.
     if (ahead > mSendWindow && mLogLimit->allow(mConnectionId))
-        zarn::streamWarning() << "THIS MUST BE A RESENT INDEX " << ahead << " \xED" "ndex " << index;
+        zarn::streamWarning() << "THIS MUST BE A RESENT INDEX " << ahead
+                              << " \xED"
+                                 "ndex "
+                              << index;
     if (enterPending(index, block)) return true;
     if (mLogLimit->allow(mConnectionId)) zarn::formatWarning("overwriting old block index");
     destroyList(block);

@@ -46,7 +46,9 @@ namespace {
 bool runScript(const std::string& path) { return gameServerHost && gameServerHost->runScript(path); }
 }  // namespace
 
-zarn::IBase* GameServer::create(uint32_t iid, zarn::IBase* outer) { return zarn::createInstanceOf<GameServer>(iid, outer); }
+zarn::IBase* GameServer::create(uint32_t iid, zarn::IBase* outer) {
+    return zarn::createInstanceOf<GameServer>(iid, outer);
+}
 
 // The event-type table and the ghost pools are needed before any client connects.
 GameServer::GameServer() : mClock(&zarn::io::System::clock()) {
@@ -168,7 +170,9 @@ void GameServer::setStatsGatheringEnabled(int id, bool on) {
     if (mNetServer) mNetServer->setStatsGatheringEnabled(id, on);
 }
 
-bool GameServer::getStatsGatheringEnabled(int id) { return mNetServer != nullptr && mNetServer->getStatsGatheringEnabled(id); }
+bool GameServer::getStatsGatheringEnabled(int id) {
+    return mNetServer != nullptr && mNetServer->getStatsGatheringEnabled(id);
+}
 
 void GameServer::setConnectionType(ConnectionType) {
     zarn::formatWarning("call to unimplemented method, should set the serverlimit for bandwidth");
@@ -236,8 +240,8 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
     }
     if (port < 0 || port > 65535) return false;
     auto* server = zarn::classManager ? static_cast<zarn::io::INetServer*>(zarn::classManager->createInstance(
-                                           zarn::io::CID_NetServer, zarn::io::IID_INetServer, nullptr))
-                                     : nullptr;
+                                            zarn::io::CID_NetServer, zarn::io::IID_INetServer, nullptr))
+                                      : nullptr;
     if (server == nullptr) {
         zarn::formatError("Failed to create server instance");
         return false;
@@ -277,7 +281,8 @@ void GameServer::findNetworkableObjects() {
     if (objects == nullptr) return;
     objects->destroyObjects();
     if (zarn::io::networkManager == nullptr) return;
-    for (zarn::world::ObjectMap* grid : {&objects->getAllObjectsFromGrid(), &objects->getAllNoCollisionObjectsFromGrid()})
+    for (zarn::world::ObjectMap* grid :
+         {&objects->getAllObjectsFromGrid(), &objects->getAllNoCollisionObjectsFromGrid()})
         for (const auto& [id, object] : *grid)
             if (object && object->getNetworkable()) zarn::io::networkManager->addObject(object);
 }

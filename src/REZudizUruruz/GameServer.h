@@ -35,11 +35,11 @@
 namespace vosk::zarn::io {
 class INetServer;
 class NetServer;
-}
+}  // namespace vosk::zarn::io
 namespace vosk::zarn::world {
 class ICameraObject;
 class SoldierFace;
-}
+}  // namespace vosk::zarn::world
 namespace vosk::zarn::fx {
 class IFont;
 }
@@ -107,8 +107,7 @@ public:
     // Books the event; unless the other player is the player himself, tells the ready clients, writes
     // the kill lines of the menu and the remote console's information service, and ends a capture-
     // the-flag or team-deathmatch round whose team reached the score limit (team 1 first).
-    void handleScore(QVPlayer* player, zarn::world::ScoreMsg msg, QVPlayer* other, int templateId,
-                     int extra) override;
+    void handleScore(QVPlayer* player, zarn::world::ScoreMsg msg, QVPlayer* other, int templateId, int extra) override;
     // A hit while playing: the armour's last hitter stands in for an unknown attacker, a hit on a
     // vehicle of a side is announced to its shooter (true), then the reduced damage is applied.
     bool giveDamage(zarn::world::IObject* obj, float damage, int attackerId, int attackerTeam, int templateId,
@@ -137,11 +136,9 @@ public:
     const std::list<int32_t>& getDeactivatedBots() const { return mDeactivatedBots; }
     // A collision reported by the physics: `first` null for ground and water.
     void handleCollision(zarn::world::IObject* first, zarn::world::IObject* second, const zarn::Vec3& velocity,
-                         const zarn::Vec3& normal, const zarn::Vec3& offset, int attMaterial,
-                         int defMaterial) override;
-    void handleCollisionLandOrWater(zarn::world::IObject* object, const zarn::Vec3& velocity,
-                                    const zarn::Vec3& normal, const zarn::Vec3& offset, int attMaterial,
-                                    int defMaterial);
+                         const zarn::Vec3& normal, const zarn::Vec3& offset, int attMaterial, int defMaterial) override;
+    void handleCollisionLandOrWater(zarn::world::IObject* object, const zarn::Vec3& velocity, const zarn::Vec3& normal,
+                                    const zarn::Vec3& offset, int attMaterial, int defMaterial);
     void handleCollisionObjectVsObject(zarn::world::IObject* striker, zarn::world::IObject* struck,
                                        const zarn::Vec3& velocity, const zarn::Vec3& normal, const zarn::Vec3& offset,
                                        int attMaterial, int defMaterial);
@@ -590,9 +587,7 @@ public:
     // One packet for each connection whose send timer has run out, never more than one a frame.
     void processGameStateAndSendPackets(float frameTime);
     const GhostManager::StateMaskList& getStateMaskList() const { return mStateMaskList; }
-    const std::vector<zarn::io::NetworkableDescriptor*>& getRelevantDescriptors() const {
-        return mRelevantDescriptors;
-    }
+    const std::vector<zarn::io::NetworkableDescriptor*>& getRelevantDescriptors() const { return mRelevantDescriptors; }
     static constexpr float kTimeSyncPeriod = 10.0f;
     static constexpr float kGhostUpdatePeriod = 0.1f;
 
@@ -602,8 +597,8 @@ public:
     // argument is not used.
     void authentificationOk(int unused, int clientId);
     // The content test of a client's challenge response: it compares nothing, says so and passes.
-    bool checkClientCheckSums(ClientConnection* connection, uint32_t checksum1, uint32_t checksum2,
-                              uint32_t checksum3, bool hasProductId);
+    bool checkClientCheckSums(ClientConnection* connection, uint32_t checksum1, uint32_t checksum2, uint32_t checksum3,
+                              bool hasProductId);
     // The server's unique session string followed by "_ClientID_<id>".
     std::string sessionIdOf(int clientId) const;
     // The mask a client's level-check report is sent with: the CRC-32 (zarn::io::Crc32) of the
@@ -612,7 +607,6 @@ public:
     static uint32_t levelCheckMaskOf(const std::string& sessionId);
     // The content or level check failed.
     static constexpr uint32_t kReasonCheckFailed = 27;
-
 
     // ---- Ghost scoping ----
     // The priority of one object for one player seen through `view` (rows right, up, forward, eye)
@@ -803,7 +797,6 @@ public:
     static void setSpawnAttemptCounter(int32_t count) { sSpawnAttemptCounter = count; }
 
 private:
-
     bool isHosted() const;
     bool isLastRound() const;
     QVPlayer* localPlayer() const;
@@ -907,7 +900,7 @@ private:
     float mVotingTime = 60.0f;
     // Issues the poll of the kind when it is enabled and none runs, then lays the vote.
     bool castVote(int kind, int voter, int option);
-    int32_t mReceivingId = -1;  // the connection whose payload is being taken apart
+    int32_t mReceivingId = -1;                             // the connection whose payload is being taken apart
     std::unique_ptr<ClientConnection> mRetiredConnection;  // closed while its payload was read
     bool mSimulationActive = false;
     std::string mGameLevelPath;
@@ -928,7 +921,8 @@ private:
     bool mForcePlayerToTeam = false;
     std::array<float, 2> mTeamRatio{1.0f, 1.0f};
     float mTeamPercentage = 1.0f;
-    float mSoldierFFRatio = 0.3f, mVehicleFFRatio = 0.8f, mSoldierFFRatioOnSplash = 1.0f, mVehicleFFRatioOnSplash = 1.0f;
+    float mSoldierFFRatio = 0.3f, mVehicleFFRatio = 0.8f, mSoldierFFRatioOnSplash = 1.0f,
+          mVehicleFFRatioOnSplash = 1.0f;
     float mKickBack = 0, mKickBackOnSplash = 0;
     std::string mUniqueSessionString;
     float mDamageForBeingOutSideWorld = 5.0f;

@@ -125,7 +125,8 @@ void GameServer::setAssultTeam(uint8_t team) { mAssultTeam = team == 1 || team =
 void GameServer::giveStartingTickets() {
     for (unsigned team = 1; team <= 2; ++team)
         if (zarn::world::TeamScore* score = teamScore(team))
-            score->setTickets(startingTickets(uint32_t(std::max(m_tickets[team - 1], 0)), mTicketRatio, m_maxNrOfPlayers));
+            score->setTickets(
+                startingTickets(uint32_t(std::max(m_tickets[team - 1], 0)), mTicketRatio, m_maxNrOfPlayers));
 }
 
 void GameServer::sendGameRules() {
@@ -159,8 +160,8 @@ void GameServer::ticketBleed(float dt) {
         facts.noneAlive = noneAlive[i];
         facts.noSpawn = groups[i] == 0 && !(spawns != nullptr && spawns->canTeamGetAnySpawnGroup(team));
         facts.lost = groups[i] == 0 && (facts.noneAlive || facts.noSpawn);
-        const int32_t lost = bleedTickets(mTicketLostPerMin[i][2], dt, facts, mTicketLostPerMin[i][1],
-                                          mTicketLostAtEndPerMin[1]);
+        const int32_t lost =
+            bleedTickets(mTicketLostPerMin[i][2], dt, facts, mTicketLostPerMin[i][1], mTicketLostAtEndPerMin[1]);
         if (lost > 0)
             if (zarn::world::TeamScore* score = teamScore(unsigned(team))) score->subTicket(lost);
     }
@@ -246,9 +247,11 @@ void GameServer::fillUpBots(bool placementFirst) {
         ai::BotPlacementManager* placement = placementFirst ? ai::BotPlacementManager::m_instance : nullptr;
         if (placement == nullptr || !placement->spawnBot(team)) {
             const int id = createUnspawnedAIPlayer(name, team);
-            if (ai::IAIMain::instance != nullptr && id >= 0) ai::IAIMain::instance->activateBot(getPlayer(id), team, name);
+            if (ai::IAIMain::instance != nullptr && id >= 0)
+                ai::IAIMain::instance->activateBot(getPlayer(id), team, name);
             if (!placementFirst)
-                zarn::streamDebug() << "Bot " << name << " added: " << list.size() << " players of " << m_maxNrOfPlayers;
+                zarn::streamDebug() << "Bot " << name << " added: " << list.size() << " players of "
+                                    << m_maxNrOfPlayers;
         }
         if (list.size() == before) break;
     }
@@ -559,7 +562,8 @@ void GameServer::restartMap() {
     giveStartingTickets();
     resetTimers();
     if (ai::IAIMain::instance != nullptr) ai::IAIMain::instance->resetLevel();
-    if (IGameMenu* menu = gameServerHost != nullptr ? gameMenuOf(gameServerHost->getMenu()) : nullptr) menu->scoreBoard(false);
+    if (IGameMenu* menu = gameServerHost != nullptr ? gameMenuOf(gameServerHost->getMenu()) : nullptr)
+        menu->scoreBoard(false);
     if (zarn::world::objectManager != nullptr) zarn::world::objectManager->destroyObjects();
     uint32_t highestId = 0;
     if (zarn::io::networkManager != nullptr) {

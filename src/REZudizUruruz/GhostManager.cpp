@@ -24,6 +24,8 @@
 
 namespace vosk::qv {
 
+using zarn::Pos3;
+using zarn::Vec3;
 using zarn::io::BaseLineData;
 using zarn::io::BitStream;
 using zarn::io::BSPosition;
@@ -31,8 +33,6 @@ using zarn::io::INetworkable;
 using zarn::io::INetworkableObject;
 using zarn::io::NetworkableDescriptor;
 using zarn::io::NetworkableStateMask;
-using zarn::Pos3;
-using zarn::Vec3;
 using zarn::world::IObject;
 
 namespace {
@@ -320,9 +320,7 @@ bool GhostManager::isGhosted(const NetworkableDescriptor* d) const {
     return d != nullptr && mGhosts.byNetworkId(d->mId) != nullptr;
 }
 
-const GhostObject* GhostManager::findGhost(uint16_t networkableId) const {
-    return mGhosts.byNetworkId(networkableId);
-}
+const GhostObject* GhostManager::findGhost(uint16_t networkableId) const { return mGhosts.byNetworkId(networkableId); }
 
 void GhostManager::resetGhostStates() {
     mGhosts.forEach([this](GhostObject* g) {
@@ -798,12 +796,8 @@ bool GhostManager::readData(BitStream& stream) {
             }
             return true;
         }
-        case GARemove:
-            applyRemove(id);
-            return true;
-        case GAInvalid:
-            zarn::streamWarning() << "should not get here";
-            return failSection(nullptr);
+        case GARemove: applyRemove(id); return true;
+        case GAInvalid: zarn::streamWarning() << "should not get here"; return failSection(nullptr);
         default:  // GANone: an empty record
             return true;
     }
@@ -820,8 +814,9 @@ void GhostManager::applyRemove(uint16_t id) {
         const int controller = part != nullptr ? part->getControllingPlayerId() : -1;
         if (controller >= 0) {
             // A player's object goes only when the player is someone else's.
-            zarn::world::IPlayer* p =
-                zarn::world::playerManager != nullptr ? zarn::world::playerManager->getPlayerFromId(controller) : nullptr;
+            zarn::world::IPlayer* p = zarn::world::playerManager != nullptr
+                                          ? zarn::world::playerManager->getPlayerFromId(controller)
+                                          : nullptr;
             if (p != nullptr && p->getIsRemote() && root) switchObject(object, false);
         } else {
             zarn::world::IPlayer* own = enginePlayer(mPlayer);
@@ -896,8 +891,7 @@ bool GhostManager::readControlObjectState(BitStream* s) {
         }
     }
     const uint32_t consumed = s->getReadPos() - start;
-    if (consumed != size)
-        zarn::streamError() << "Size differs bits read " << consumed << " indicated size " << size;
+    if (consumed != size) zarn::streamError() << "Size differs bits read " << consumed << " indicated size " << size;
     return true;
 }
 

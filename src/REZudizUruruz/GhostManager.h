@@ -21,7 +21,7 @@ namespace vosk::zarn {
 class IMemoryPool;
 template <class T>
 class BaseMatrix4;
-}
+}  // namespace vosk::zarn
 namespace vosk::zarn::fx {
 class IFont;
 }
@@ -34,10 +34,10 @@ class SharedGhostStates;
 
 // What a ghost record does. Only 1 and 3 are ever written.
 enum GhostAction : int {
-    GANone = 0,    // read as an empty record
-    GAUpdate = 1,  // the record carries state
-    GAInvalid = 2, // fails the section
-    GARemove = 3,  // the client drops the object
+    GANone = 0,     // read as an empty record
+    GAUpdate = 1,   // the record carries state
+    GAInvalid = 2,  // fails the section
+    GARemove = 3,   // the client drops the object
 };
 
 // One object in a client's scope; from its own pool.

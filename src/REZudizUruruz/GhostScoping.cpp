@@ -42,9 +42,7 @@ bool cameraView(QVPlayer* player, zarn::Mat4& view) {
 
 }  // namespace
 
-float GameServer::viewDistance() {
-    return gameServerHost != nullptr ? gameServerHost->getViewDistance() : 1.0f;
-}
+float GameServer::viewDistance() { return gameServerHost != nullptr ? gameServerHost->getViewDistance() : 1.0f; }
 
 float GameServer::viewThreshold(QVPlayer* player) {
     zarn::rend::IRenderView* view = player != nullptr ? player->getRenderView() : nullptr;
@@ -74,8 +72,9 @@ bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, S
         out.speed = std::min(v.dot(v) / kSpeedScale, 1.0f);
     }
     const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
-    out.bonus =
-        objectTemplate != nullptr && objectTemplate->getClassID() == kProjectileTemplateClassId ? kProjectileBonus : 0.0f;
+    out.bonus = objectTemplate != nullptr && objectTemplate->getClassID() == kProjectileTemplateClassId
+                    ? kProjectileBonus
+                    : 0.0f;
     out.basePriority = component->getBasePriority();
     return true;
 }
@@ -172,8 +171,8 @@ void GameServer::addScopableGhost(zarn::io::NetworkableDescriptor* descriptor) {
         zarn::Mat4 view;
         if (player == nullptr || !cameraView(player, view)) continue;
         if (zarn::rend::IRenderView* renderView = player->getRenderView()) renderView->setTransformation(view);
-        const float priority = calculateObjectPriority(descriptor, viewThreshold(player), player, view, unused, radius,
-                                                       radius * radius);
+        const float priority =
+            calculateObjectPriority(descriptor, viewThreshold(player), player, view, unused, radius, radius * radius);
         if (priority > 0.0f) connection->getGhostManager()->ghostObject(descriptor, priority, false);
     }
 }

@@ -11,7 +11,7 @@
 namespace vosk::zarn::io {
 class BitStream;
 struct ConnectionStatus;
-}
+}  // namespace vosk::zarn::io
 
 namespace vosk::qv {
 
@@ -27,8 +27,7 @@ public:
     virtual void setCommandRate(float) = 0;
     virtual float getCommandRate() = 0;
     // Joins the server at the address and port with the password, giving up after the time.
-    virtual int connectToServer(const std::string& address, int port, const std::string& password,
-                                float timeout) = 0;
+    virtual int connectToServer(const std::string& address, int port, const std::string& password, float timeout) = 0;
     virtual void setClientsidePrediction(bool) = 0;
     virtual bool getClientsidePrediction() = 0;
     virtual void setClientsideSleepingPhysics(bool) = 0;

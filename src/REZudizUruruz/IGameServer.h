@@ -13,7 +13,7 @@
 namespace vosk::zarn::io {
 class NetworkableDescriptor;
 struct ConnectionStatus;
-}
+}  // namespace vosk::zarn::io
 namespace vosk::zarn::world {
 class IObject;
 }
@@ -234,9 +234,9 @@ public:
     virtual bool voteKickPlayer(int /*voter*/, int /*playerId*/) = 0;
     virtual bool voteKickTeamPlayer(int /*voter*/, int /*playerId*/) = 0;
     // The one-argument forms (IGameNetworked) vote with the local human player: false without one.
-    using IGameNetworked::voteMap;
     using IGameNetworked::voteKickPlayer;
     using IGameNetworked::voteKickTeamPlayer;
+    using IGameNetworked::voteMap;
     virtual void setVoteMapMajority(float) = 0;
     virtual float getVoteMapMajority() = 0;
     virtual void setVoteKickPlayerMajority(float) = 0;

@@ -38,11 +38,11 @@ struct PacketStatus {
     int32_t packetId = 0;
     double sendTime = 0.0;  // seconds, monotonic; no manager reads it
     uint64_t reserved : 4 = 0;
-    uint64_t eventCount : 8 = 0;          // the game-event manager's block
+    uint64_t eventCount : 8 = 0;  // the game-event manager's block
     uint64_t eventBlockIndex : 5 = 0;
-    uint64_t ghostCount : 8 = 0;          // the ghost manager's records
-    uint64_t streamMask : 6 = 0;          // bit k: the manager with id k wrote a section
-    uint64_t downloadCount : 8 = 0;       // the download manager's block
+    uint64_t ghostCount : 8 = 0;     // the ghost manager's records
+    uint64_t streamMask : 6 = 0;     // bit k: the manager with id k wrote a section
+    uint64_t downloadCount : 8 = 0;  // the download manager's block
     uint64_t downloadBlockIndex : 5 = 0;
     uint64_t spare : 4 = 0;
     int32_t secondPacketNumber = 0;

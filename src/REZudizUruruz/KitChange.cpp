@@ -30,8 +30,7 @@ zarn::world::IObject* GameServer::createTeamKit(int team, int kit, const zarn::P
 void GameServer::changeKit(QVPlayer* player, uint8_t kit) {
     zarn::world::IObject* body = player != nullptr ? player->getVehicle() : nullptr;
     if (!rules::isSoldier(body)) return;  // a kit is changed on foot only
-    zarn::world::IObject* newKit =
-        createTeamKit(player->getTeam(), kit, zarn::Pos3(0, 0, 0), zarn::Vec3(0, 0, 0));
+    zarn::world::IObject* newKit = createTeamKit(player->getTeam(), kit, zarn::Pos3(0, 0, 0), zarn::Vec3(0, 0, 0));
     if (newKit == nullptr) return;
     auto* soldier = dynamic_cast<zarn::world::SoldierFace*>(body);
     zarn::world::IObject* oldKit = nullptr;

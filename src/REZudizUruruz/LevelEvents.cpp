@@ -19,8 +19,7 @@ std::string_view SetLevelEvent::getStartup() const { return fieldText(Startup, k
 
 void SetLevelEvent::logInfo(bool sent, int connectionId) {
     logLine(sent, connectionId) << " levelPath:" << shown(getLevelPath()) << " Startup:" << shown(getStartup())
-                                << " GamePlayMode "
-                                << static_cast<int>(GamePlayMode);
+                                << " GamePlayMode " << static_cast<int>(GamePlayMode);
 }
 
 bool SetLevelEvent::serialize(zarn::io::BitStream* stream) {

@@ -69,7 +69,8 @@ bool ResetMapEvent::deSerialize(BitStream* stream) {
 
 void ResetMapEvent::eventReceivedByRemote(void* connectionId) {
     IGameNetworked* networked = getGameNetworked();
-    if (networked != nullptr && connectionId != nullptr) networked->confirmReset(*static_cast<const int*>(connectionId));
+    if (networked != nullptr && connectionId != nullptr)
+        networked->confirmReset(*static_cast<const int*>(connectionId));
 }
 
 // ---- ReqScoutCameraEvent -----------------------------------------------------------------------

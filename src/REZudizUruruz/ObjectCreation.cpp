@@ -80,9 +80,8 @@ Vec3 GameServer::orientationOf(const zarn::Mat4& m) {
     return Vec3(yaw, pitch, roll);
 }
 
-IObject* GameServer::createObjectOnAllClients(const zarn::world::IObjectTemplate* objectTemplate,
-                                              zarn::Pos3 position, Vec3 rotation, bool databaseSentOnly,
-                                              int forcedNetworkId) {
+IObject* GameServer::createObjectOnAllClients(const zarn::world::IObjectTemplate* objectTemplate, zarn::Pos3 position,
+                                              Vec3 rotation, bool databaseSentOnly, int forcedNetworkId) {
     static unsigned int wholeTimer = zarn::Profiler::NoTimer, createTimer = zarn::Profiler::NoTimer,
                         initTimer = zarn::Profiler::NoTimer, networkTimer = zarn::Profiler::NoTimer;
     zarn::ScopedProfilerTimer whole(wholeTimer, "CREATEOBJECTONALLCLIENTS");
@@ -256,9 +255,9 @@ bool GameServer::sendDatabase(int connectionId) {
 }
 
 uint16_t GameServer::managerNetworkId(zarn::IBase* manager) {
-    auto* networkable = manager != nullptr ? static_cast<zarn::io::INetworkable*>(
-                                                 manager->queryInterface(zarn::io::IID_INetworkable))
-                                           : nullptr;
+    auto* networkable = manager != nullptr
+                            ? static_cast<zarn::io::INetworkable*>(manager->queryInterface(zarn::io::IID_INetworkable))
+                            : nullptr;
     return networkable != nullptr ? networkable->getNetworkId() : 0;
 }
 

@@ -25,8 +25,8 @@ using zarn::world::IPlayerObject;
 
 using zarn::world::isPlayerControlObject;
 using zarn::world::responsePhysicsOf;
-using zarn::world::templateClassOf;
 using zarn::world::switchWalk;
+using zarn::world::templateClassOf;
 
 // The object's id as the debug lines show it; 0 for none.
 unsigned identity(const IObject* object) { return object != nullptr ? object->getId() : 0u; }
@@ -38,15 +38,16 @@ void stepWalk(IPlayerObject* object, bool all, Visit visit) {
         [all](IPlayerObject* child) {
             if (child->getFlags() & zarn::world::OFIsDisabled) return true;
             const uint32_t c = templateClassOf(child);
-            return !all && (c == zarn::world::CID_PlayerControlObjectTemplate || c == zarn::world::CID_QVSoldierTemplate);
+            return !all &&
+                   (c == zarn::world::CID_PlayerControlObjectTemplate || c == zarn::world::CID_QVSoldierTemplate);
         },
         visit);
 }
 
 template <class Visit>
 void printWalk(IPlayerObject* object, Visit visit) {
-    zarn::world::walkPlayerObjectChildren(object, [](IPlayerObject* child) { return isPlayerControlObject(child); },
-                                          visit);
+    zarn::world::walkPlayerObjectChildren(
+        object, [](IPlayerObject* child) { return isPlayerControlObject(child); }, visit);
 }
 
 void setGhosting(IPlayerObject* object, bool all, bool on) {
@@ -121,8 +122,8 @@ void dumpObjectHierarchy(IPlayerObject* object) {
         const zarn::Mat4& m = object->getAbsoluteTransformation();
         std::string text = " Transformation ";
         for (int r = 0; r < 4; ++r)
-            text += zarn::formatString("[%f/%f/%f/%f]", double(m(r, 0)), double(m(r, 1)), double(m(r, 2)),
-                                       double(m(r, 3)));
+            text +=
+                zarn::formatString("[%f/%f/%f/%f]", double(m(r, 0)), double(m(r, 1)), double(m(r, 2)), double(m(r, 3)));
         zarn::streamDebug() << text;
     }
     printWalk(object, [](IPlayerObject* child) { dumpObjectHierarchy(child); });
@@ -134,15 +135,15 @@ void dumpFlags(IPlayerObject* object) {
     line << " flag ";
     for (int bit = 0; bit < 32; ++bit)
         if (object->getFlags() >> bit & 1u) line << bit << ", ";
-    line << " Object " << (object->mTemplate != nullptr ? object->mTemplate->getName() : std::string()) << " r: "
-         << object->getBoundingRadius();
+    line << " Object " << (object->mTemplate != nullptr ? object->mTemplate->getName() : std::string())
+         << " r: " << object->getBoundingRadius();
     zarn::streamDebug() << line.str();
     zarn::formatDebug("Object -> parent 0x%X", identity(object->getParent()));
     if (zarn::world::IPhysicsNode* node = object->getPhysicsNode())
         zarn::streamDebug() << "node hasseparatephys " << (node->getHasSeparatePhysicsUpdate() ? 1 : 0);
     if (responsePhysicsOf(object) != nullptr) zarn::streamDebug() << "resp exists";
-    zarn::world::walkPlayerObjectChildren(object, [](IPlayerObject*) { return false; },
-                                          [](IPlayerObject* child) { dumpFlags(child); });
+    zarn::world::walkPlayerObjectChildren(
+        object, [](IPlayerObject*) { return false; }, [](IPlayerObject* child) { dumpFlags(child); });
 }
 
 void printSpringStates(IPlayerObject* object) {

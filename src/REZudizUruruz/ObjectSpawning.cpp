@@ -50,8 +50,7 @@ bool GameServer::spawnObject(const std::string& templateName) {
     return static_cast<IGame*>(this)->spawnObject(templateName, position, orientationOf(m));
 }
 
-std::vector<IObject*>& GameServer::spawnMultipleObjects(const zarn::world::IObjectTemplate* objectTemplate,
-                                                        int count) {
+std::vector<IObject*>& GameServer::spawnMultipleObjects(const zarn::world::IObjectTemplate* objectTemplate, int count) {
     m_spawnedObjects.clear();
     if (objectTemplate == nullptr) return m_spawnedObjects;
     zarn::io::NetworkManager* network = zarn::io::networkManager;

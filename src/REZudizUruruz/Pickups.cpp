@@ -57,9 +57,10 @@ void setFlagHolder(GameServer& server, bool holds, int playerId) {
 bool hasCameraOffset(zarn::world::ICameraObject& camera) {
     const auto* object = static_cast<IObject*>(camera.queryInterface(zarn::world::IID_IObject));
     zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
-    const auto* kind = t != nullptr ? static_cast<const zarn::world::CameraTemplate*>(
-                                          t->queryImplementation(zarn::world::CID_CameraTemplate))
-                                    : nullptr;
+    const auto* kind =
+        t != nullptr
+            ? static_cast<const zarn::world::CameraTemplate*>(t->queryImplementation(zarn::world::CID_CameraTemplate))
+            : nullptr;
     if (kind == nullptr) return false;
     const zarn::Vec3& offset = kind->getOutsideHudOffset();
     return offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f;
@@ -131,9 +132,9 @@ void GameServer::handleDrop(IPlayerObject* item, zarn::world::IPlayer* player, I
     Game::handleDrop(item, player, holder, true);
     // Held by nobody. The item's replication samples the holder from the item, so the change
     // reaches the clients with the next update.
-    if (auto* dropped = item != nullptr ? static_cast<zarn::world::IItemObject*>(
-                                              item->queryInterface(zarn::world::IID_IItemObject))
-                                        : nullptr)
+    if (auto* dropped = item != nullptr
+                            ? static_cast<zarn::world::IItemObject*>(item->queryInterface(zarn::world::IID_IItemObject))
+                            : nullptr)
         dropped->setOwnerId(-1);
 }
 
@@ -159,21 +160,24 @@ void GameServer::checkPlayerTriggers(QVPlayer* player, PlayerInput input) {
         if (soldier != nullptr && soldier->isNotFireingOrHaveRecoil() &&
             now - double(player->getKitTimeStamp()) > double(kKitPickupCoolDown) && container != nullptr) {
             IObject* kit = findKitObject(vehicle->getAbsolutePosition(), kKitSearchRadius);
-            const auto* item = kit != nullptr ? static_cast<const zarn::world::IItemObject*>(
-                                                    kit->queryInterface(zarn::world::IID_IItemObject))
-                                              : nullptr;
+            const auto* item =
+                kit != nullptr
+                    ? static_cast<const zarn::world::IItemObject*>(kit->queryInterface(zarn::world::IID_IItemObject))
+                    : nullptr;
             if (item != nullptr && item->getItemType() == container->getItemContainerType()) {
                 handlePickup(rules::asPlayerObject(kit), player, rules::asPlayerObject(vehicle), true);
                 player->setKitTimeStamp(float(now));
             }
         }
     }
-    if (input.isPressed(zarn::io::PIReload) && vehicle != nullptr) vehicle->handleMessage(pickups::kReloadMessage, player);
+    if (input.isPressed(zarn::io::PIReload) && vehicle != nullptr)
+        vehicle->handleMessage(pickups::kReloadMessage, player);
     player->setScoreBoardActive(input.isPressed(zarn::io::PIShowScoreBoard));
 
     if (vehicle != nullptr && vehicle == player->getDefaultVehicle()) {
         for (int key = 1; key <= 9; ++key)
-            if (input.isPressed(zarn::io::PIMenuSelect1 + key - 1)) vehicle->handleMessage(pickups::kNumberKeyMessageBase + key, player);
+            if (input.isPressed(zarn::io::PIMenuSelect1 + key - 1))
+                vehicle->handleMessage(pickups::kNumberKeyMessageBase + key, player);
     } else if (vehicle != nullptr) {
         int wanted = -1;
         for (int key = 0; key < 9 && wanted < 0; ++key)
@@ -182,7 +186,8 @@ void GameServer::checkPlayerTriggers(QVPlayer* player, PlayerInput input) {
         IPlayerControlObject* whole = zarn::world::findPlayerControlObject(zarn::world::getRootParent(vehicle));
         if (wanted >= 0 && current != nullptr && whole != nullptr && wanted != current->getPcoId()) {
             const std::vector<int>& allowed = current->getPcoPosId();
-            const bool reachable = allowed.empty() || std::find(allowed.begin(), allowed.end(), wanted) != allowed.end();
+            const bool reachable =
+                allowed.empty() || std::find(allowed.begin(), allowed.end(), wanted) != allowed.end();
             const auto& positions = whole->getPcos();
             const auto target = positions.find(wanted);
             if (reachable && target != positions.end() && target->second != nullptr) {
@@ -197,7 +202,8 @@ void GameServer::checkPlayerTriggers(QVPlayer* player, PlayerInput input) {
                     exitVehicle(player);
                     player->setTimeAtEnterExit(0.0f);
                     enterVehicle(player,
-                                 rules::asPlayerObject(static_cast<IObject*>(position->queryInterface(zarn::world::IID_IObject))),
+                                 rules::asPlayerObject(
+                                     static_cast<IObject*>(position->queryInterface(zarn::world::IID_IObject))),
                                  false);
                 }
             }

@@ -14,11 +14,11 @@ struct PlayerAction {
     static constexpr int kNumAxes = 6;
     static constexpr uint16_t kNeutralAxis = 2047;  // the encoding of 0
     static constexpr uint16_t kMaxAxis = 4095;
-    static constexpr float kAxisRange = 16.0f;      // inputs -16..16 span the axis
-    static constexpr int kFirstButtonControl = 8;   // controls 8..33 are button bits 0..25
+    static constexpr float kAxisRange = 16.0f;     // inputs -16..16 span the axis
+    static constexpr int kFirstButtonControl = 8;  // controls 8..33 are button bits 0..25
     static constexpr int kLastButtonControl = 33;
     static constexpr int kCommunicationControl = 48;
-    static constexpr int kCommunicationBit = 40;    // in buttonsHigh; never travels
+    static constexpr int kCommunicationBit = 40;  // in buttonsHigh; never travels
 
     uint16_t axes[kNumAxes] = {};
     uint32_t buttons = 0;      // button bits 0 to 31

@@ -22,7 +22,7 @@ public:
     static constexpr uint32_t kTickMagnitudeBits = 31;
     static constexpr uint32_t kAxisBits = 12;
     static constexpr uint32_t kButtonBits = 32;
-    static constexpr uint32_t kHeaderBits = kCountBits + 1 + kTickMagnitudeBits;                  // 36
+    static constexpr uint32_t kHeaderBits = kCountBits + 1 + kTickMagnitudeBits;               // 36
     static constexpr uint32_t kActionBits = PlayerAction::kNumAxes * kAxisBits + kButtonBits;  // 104
 
     PlayerActionManager();

@@ -130,9 +130,8 @@ int GameServer::createPlayer(const std::string& name, int team, zarn::rend::IRen
     const int lowest = std::max(mClientIds, m_maxNrOfPlayers);
     const int id = localPlayerId(lowest, m_nrOfLocalPlayersCreated);
     if (id < 0) {
-        zarn::streamWarning() << "CreatePlayer: no player id is left for " << safePlayerName(name) << " (ids "
-                              << lowest << " to " << kHighestPlayerId
-                              << " are taken, the lower ones are the clients'), refused";
+        zarn::streamWarning() << "CreatePlayer: no player id is left for " << safePlayerName(name) << " (ids " << lowest
+                              << " to " << kHighestPlayerId << " are taken, the lower ones are the clients'), refused";
         return -1;
     }
     QVPlayer* player = createPlayer(name, team, id, position, zarn::Vec3(0.0f, 0.0f, 0.0f), isBot);

@@ -156,7 +156,8 @@ void GameServer::triggerSpecialGameEvent(int type, QVPlayer* player) {
         // Many hits before the next ghost section make one indication.
         if (GhostManager* ghosts = connection->getGhostManager()) ghosts->setShowHitConfirmation(true);
     } else if (connection->getDatabaseSent()) {  // a ready connection, as the rules' events go
-        if (GameEventManager* events = connection->getGameEventManager()) events->addEvent(SpecialGameEvent(SGEAmmoRefill));
+        if (GameEventManager* events = connection->getGameEventManager())
+            events->addEvent(SpecialGameEvent(SGEAmmoRefill));
     }
 }
 
@@ -260,7 +261,8 @@ void GameServer::leaveScoutView(const QVPlayer& local, zarn::world::ICameraObjec
     camera.setExternCameraTrans(zarn::Mat4::getIdentity());
     if (withHud) {
         if (menu::hudManager != nullptr) menu::hudManager->enableScope(false);
-        if (IGameMenu* menu = gameServerHost != nullptr ? gameMenuOf(gameServerHost->getMenu()) : nullptr) menu->disableSelecting();
+        if (IGameMenu* menu = gameServerHost != nullptr ? gameMenuOf(gameServerHost->getMenu()) : nullptr)
+            menu->disableSelecting();
     }
     m_viewedScoutCameraId = -1;
 }

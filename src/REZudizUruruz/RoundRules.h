@@ -33,11 +33,11 @@ int32_t bleedTickets(float& countdown, float dt, const BleedFacts& facts, float 
 inline constexpr int kNoResult = -1;
 struct RoundFacts {
     int gamePlayMode = 0;
-    std::array<int32_t, 2> tickets{};        // running tickets of team 1 and 2
-    std::array<double, 2> fullTickets{};     // the starting tickets the ratios are measured against
-    std::array<int32_t, 2> teamScore{};      // the team scores (capture the flag, team deathmatch)
-    uint32_t timeLimit = 0;                  // seconds, 0 none
-    double worldTime = 0;                    // seconds of playing time
+    std::array<int32_t, 2> tickets{};     // running tickets of team 1 and 2
+    std::array<double, 2> fullTickets{};  // the starting tickets the ratios are measured against
+    std::array<int32_t, 2> teamScore{};   // the team scores (capture the flag, team deathmatch)
+    uint32_t timeLimit = 0;               // seconds, 0 none
+    double worldTime = 0;                 // seconds of playing time
     uint8_t assultTeam = 0;
 };
 // The share of its starting tickets a team kept: infinite for tickets out of none, NaN for none of none.

@@ -36,14 +36,13 @@ double sPreviousOutputTime = 0.0;
 
 // The timer of one stage of the step, run only while the profiler is on; each call site keeps its
 // own timer id.
-#define VOSK_STEP_TIMER(label)                                           \
-    static unsigned int stepTimerId_##label = zarn::Profiler::NoTimer;    \
+#define VOSK_STEP_TIMER(label)                                         \
+    static unsigned int stepTimerId_##label = zarn::Profiler::NoTimer; \
     zarn::ScopedProfilerTimer stepTimer_##label(stepTimerId_##label, #label)
 
 IPlayerObject* asPlayerObject(zarn::world::IObject* object) {
-    return object != nullptr
-               ? static_cast<IPlayerObject*>(object->queryInterface(zarn::world::IID_IPlayerObject))
-               : nullptr;
+    return object != nullptr ? static_cast<IPlayerObject*>(object->queryInterface(zarn::world::IID_IPlayerObject))
+                             : nullptr;
 }
 
 IPlayerObject* vehicleOf(QVPlayer* player) {
@@ -151,7 +150,8 @@ bool GameServer::simulateFrame(float stepTime) {
     }
     rules::forEachPlayer([](IPlayer& engine, QVPlayer& player) {
         if (player.getIsAlive() || engine.getIsAIPlayer()) return;
-        if (zarn::world::FreeCamera* camera = rules::asFreeCamera(player.getDefaultCamera())) camera->updateDeathCamera();
+        if (zarn::world::FreeCamera* camera = rules::asFreeCamera(player.getDefaultCamera()))
+            camera->updateDeathCamera();
     });
     {
         VOSK_STEP_TIMER(GameLogic);
@@ -191,8 +191,7 @@ bool GameServer::simulatePlayerUpdate(QVPlayer* player, float stepTime) {
         }
         input.mMappedSet = kActionControlMask;
     }
-    const bool drivesVehicle =
-        m_gameStatus == GSPlaying || (m_gameStatus == GSPreGame && engine->getIsAIPlayer());
+    const bool drivesVehicle = m_gameStatus == GSPlaying || (m_gameStatus == GSPreGame && engine->getIsAIPlayer());
     if (drivesVehicle) {
         {
             VOSK_STEP_TIMER(playerInput);

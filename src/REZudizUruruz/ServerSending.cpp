@@ -43,7 +43,8 @@ bool GameServer::setConnectionType(int clientId, int type) {
     ClientConnection* connection = getClient(clientId);
     for (;;) {
         if (allowLineFor(clientId))
-            zarn::streamWarning() << "SetConnectionType for client " << clientId << " type " << connectionTypeText(type);
+            zarn::streamWarning() << "SetConnectionType for client " << clientId << " type "
+                                  << connectionTypeText(type);
         if (connection == nullptr || type == CTNumTypes) return false;
         // A client's field carries up to 7, and a negative number is no type either: anything
         // outside the table or above the fastest type allowed is lowered to that type.
@@ -193,7 +194,8 @@ void GameServer::updateConnections(float frameTime) {
     if (mNetServer == nullptr) return;
     mTimeSyncTimer -= frameTime;
     if (mTimeSyncTimer <= 0.0f) {
-        const TimerSyncEvent sync(getTimeLimit(), static_cast<uint32_t>(static_cast<int32_t>(zarn::WorldPref::mWorldTime)));
+        const TimerSyncEvent sync(getTimeLimit(),
+                                  static_cast<uint32_t>(static_cast<int32_t>(zarn::WorldPref::mWorldTime)));
         sendGameEventToAll(sync, true);
         mTimeSyncTimer = kTimeSyncPeriod;
         chokeBandwidth();
@@ -207,9 +209,11 @@ void GameServer::updateConnections(float frameTime) {
         if (mNetServer->getPing(id, ping)) connection->setPing(ping);
         bool delivered = false;
         while (mNetServer->getPacketDeliveryStatus(id, delivered))
-            if (!connection->handlePacketStatusNotification(delivered)) mPendingDisconnects.emplace_back(id, kReasonBookkeeping);
+            if (!connection->handlePacketStatusNotification(delivered))
+                mPendingDisconnects.emplace_back(id, kReasonBookkeeping);
         // A client that lets its reliable events pile up goes, and its queue with it.
-        if (GameEventManager* events = connection->getGameEventManager(); events != nullptr && events->sendQueueOverflowed())
+        if (GameEventManager* events = connection->getGameEventManager();
+            events != nullptr && events->sendQueueOverflowed())
             mPendingDisconnects.emplace_back(id, kReasonQueueFull);
     }
 }

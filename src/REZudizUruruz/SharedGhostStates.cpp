@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace vosk::qv {
 
 using zarn::io::BitStream;
@@ -57,8 +56,8 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
         entry.from = mRecords.getWritePos();
         entry.firstGap = static_cast<uint32_t>(mGaps.size());
         mRecords.setGaps(&mGaps);
-        entry.written = manager.getNetUpdate(mRecords, d, masks, zarn::io::StatePrecisionGhost, true) &&
-                        !mRecords.hasError();
+        entry.written =
+            manager.getNetUpdate(mRecords, d, masks, zarn::io::StatePrecisionGhost, true) && !mRecords.hasError();
         mRecords.setGaps(nullptr);
         mRecords.clearError();
         entry.to = mRecords.getWritePos();
@@ -75,7 +74,8 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
 
 bool SharedGhostStates::write(BitStream& stream, zarn::io::NetworkManager& manager, NetworkableDescriptor* d,
                               const uint32_t* masks) {
-    if (d == nullptr || !d->mGhostWritesShared) return manager.getNetUpdate(stream, d, masks, zarn::io::StatePrecisionGhost, true);
+    if (d == nullptr || !d->mGhostWritesShared)
+        return manager.getNetUpdate(stream, d, masks, zarn::io::StatePrecisionGhost, true);
     const bool reference = stream.hasReference();
     int index = find(d, masks, reference);
     if (index < 0) index = add(manager, d, masks, reference);

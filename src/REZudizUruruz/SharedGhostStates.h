@@ -38,9 +38,9 @@ private:
         bool reference = false;
         bool shared = false;  // false: the record stream was full, each stream writes it itself
         bool written = false;
-        uint32_t from = 0, to = 0;          // its bits in the record stream
-        uint32_t firstGap = 0, gaps = 0;   // its gaps
-        int next = -1;                      // the next entry of the same descriptor
+        uint32_t from = 0, to = 0;        // its bits in the record stream
+        uint32_t firstGap = 0, gaps = 0;  // its gaps
+        int next = -1;                    // the next entry of the same descriptor
     };
     int find(const zarn::io::NetworkableDescriptor* d, const uint32_t* masks, bool reference) const;
     int add(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,

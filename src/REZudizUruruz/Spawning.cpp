@@ -35,7 +35,6 @@ const char* const kDefaultSkin = "USSoldier";
 
 IObject* asObject(zarn::world::ISpawnPoint* point) { return dynamic_cast<IObject*>(point); }
 
-
 // The player's spawn group when it exists, is open to the player's kind (bots to groups kept for
 // bots) and belongs to the player's team; otherwise the choice is cleared (with the rules' debug
 // lines: a missing group is reported by the spawn, not by the move) and null answered.
@@ -109,7 +108,8 @@ bool GameServer::spawnPlayer(QVPlayer* player) {
     }
     rules::forEachControlPoint([&](zarn::world::ControlPoint& controlPoint) {
         const zarn::world::ControlPointTemplate* t = controlPoint.getControlPointTemplate();
-        if (t != nullptr && t->getSpawnGroupId() == player->getSpawnGroup() && controlPoint.getTeam() != player->getTeam())
+        if (t != nullptr && t->getSpawnGroupId() == player->getSpawnGroup() &&
+            controlPoint.getTeam() != player->getTeam())
             zarn::streamError() << "player spawning at a controlpoing with wrong team!";
     });
     const zarn::world::IObjectTemplate* soldierTemplate =
@@ -210,7 +210,8 @@ bool GameServer::reSpawnPlayer(QVPlayer* player) {
     player->setIsAlive(false);
     IObject* soldier = player->getVehicle();
     if (soldier != nullptr)
-        placeObject(soldier, pointObject->getAbsolutePosition(), orientationOf(pointObject->getAbsoluteTransformation()));
+        placeObject(soldier, pointObject->getAbsolutePosition(),
+                    orientationOf(pointObject->getAbsoluteTransformation()));
     player->setTimeAtEnterExit(spawning::kResetTime);
     player->setSpawnGroup(0);
     const QVSpawnPointTemplate* flags = spawning::spawnTemplateOf(point);

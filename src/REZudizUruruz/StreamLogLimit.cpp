@@ -9,9 +9,7 @@
 
 namespace vosk::qv {
 
-double StreamLogLimit::now() const {
-    return (mClock != nullptr ? *mClock : zarn::io::System::clock()).seconds();
-}
+double StreamLogLimit::now() const { return (mClock != nullptr ? *mClock : zarn::io::System::clock()).seconds(); }
 
 bool StreamLogLimit::allow(int connectionId, bool sentEvent) {
     // A line that would not be written takes nothing of the budget.

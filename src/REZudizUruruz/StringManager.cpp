@@ -13,8 +13,7 @@ using zarn::io::BitStream;
 
 // ---- StringManagerEvent ------------------------------------------------------------------------
 
-bool StringManagerEvent::set(const std::string& text, SayTarget target, int sender, bool serverFlag,
-                             bool extraFlag) {
+bool StringManagerEvent::set(const std::string& text, SayTarget target, int sender, bool serverFlag, bool extraFlag) {
     const size_t length = std::min(std::strlen(text.c_str()), size_t(kMaxLength));
     if (length == 0) return false;
     std::memcpy(mText, text.data(), length);
@@ -79,9 +78,10 @@ bool StringManager::addStringMsg(const std::string& text, SayTarget target, int 
     if (text.empty() || text[0] == '\0') return false;  // nothing to say: nothing is dropped for it
     if (mOutgoingStrings.size() >= kMaxOutgoing) {
         if (!mFullWarned)
-            zarn::formatWarning("StringManager: %d lines wait to be sent, a line of the sender with the most "
-                                "waiting is dropped for each further one",
-                                kMaxOutgoing);
+            zarn::formatWarning(
+                "StringManager: %d lines wait to be sent, a line of the sender with the most "
+                "waiting is dropped for each further one",
+                kMaxOutgoing);
         mFullWarned = true;
         if (!makeRoomFor(sender)) return false;
     } else {

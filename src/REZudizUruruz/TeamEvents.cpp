@@ -14,8 +14,8 @@ using zarn::io::BitStream;
 // ---- SetTeamEvent ------------------------------------------------------------------------------
 
 void SetTeamEvent::logInfo(bool sent, int connectionId) {
-    logLine(sent, connectionId) << " Player " << static_cast<unsigned>(playerId) << " Team:"
-                                << static_cast<unsigned>(team);
+    logLine(sent, connectionId) << " Player " << static_cast<unsigned>(playerId)
+                                << " Team:" << static_cast<unsigned>(team);
 }
 
 bool SetTeamEvent::serialize(BitStream* stream) {

@@ -94,8 +94,9 @@ void GameServer::radioMessage(int playerId, int messageType, bool broadcast) {
         if (connection == nullptr || !connection->getDatabaseSent()) continue;
         QVPlayer* listener = connection->getPlayer();
         if (listener == nullptr || listener->getId() == playerId) continue;
-        const bool hears = broadcast ? listener->getTeam() == team
-                                     : origin != nullptr && closeToPos(listener, origin->getAbsolutePosition(), kRadioRange);
+        const bool hears = broadcast
+                               ? listener->getTeam() == team
+                               : origin != nullptr && closeToPos(listener, origin->getAbsolutePosition(), kRadioRange);
         if (hears) connection->getGameEventManager()->addEvent(event);
     }
     // The bots' radio knows the game's message numbers only.

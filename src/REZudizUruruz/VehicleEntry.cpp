@@ -51,8 +51,8 @@ bool tellVehicleDisplay(QVPlayer* player, IObject* vehicle, bool entering) {
     if (local == nullptr) return false;
     const bool isLocal = local == static_cast<zarn::world::IPlayer*>(player);
     IObject* localVehicle = local->getVehicle();
-    if (!isLocal && (localVehicle == nullptr ||
-                     zarn::world::getRootParent(localVehicle) != zarn::world::getRootParent(vehicle)))
+    if (!isLocal &&
+        (localVehicle == nullptr || zarn::world::getRootParent(localVehicle) != zarn::world::getRootParent(vehicle)))
         return false;
     menu::HudManager* hud = menu::hudManager;
     if (menu::Vehicle* display = hud != nullptr ? hud->getVehicle() : nullptr) {
@@ -124,10 +124,12 @@ public:
             game->handleScore(record, zarn::world::ScoreMsg(message), nullptr, -1, -1);
     }
     void handlePickup(IObject* item, zarn::world::IPlayer* player, IObject* soldier) override {
-        if (game != nullptr) game->handlePickup(rules::asPlayerObject(item), player, rules::asPlayerObject(soldier), true);
+        if (game != nullptr)
+            game->handlePickup(rules::asPlayerObject(item), player, rules::asPlayerObject(soldier), true);
     }
     void handleDrop(IObject* item, zarn::world::IPlayer* player, IObject* soldier) override {
-        if (game != nullptr) game->handleDrop(rules::asPlayerObject(item), player, rules::asPlayerObject(soldier), true);
+        if (game != nullptr)
+            game->handleDrop(rules::asPlayerObject(item), player, rules::asPlayerObject(soldier), true);
     }
     bool getFlagHolder(zarn::world::IPlayer* player) override {
         const QVPlayer* record = getQVPlayer(player);
@@ -158,14 +160,16 @@ public:
                          const zarn::Vec3& rotation) override {
         return game != nullptr ? game->spawnObject(objectTemplate, at, rotation) : nullptr;
     }
-    void playEffect(const zarn::Pos3& at, const zarn::world::IObjectTemplate* effect, const zarn::Vec3& direction) override {
+    void playEffect(const zarn::Pos3& at, const zarn::world::IObjectTemplate* effect,
+                    const zarn::Vec3& direction) override {
         if (game != nullptr) game->playEffect(at, effect, direction);
     }
     void triggerObjectSpawner(unsigned objectSpawnerId) override {
         if (IGameServer* s = server()) s->triggerObjectSpawner(objectSpawnerId);
     }
     void addObjectSpawner(int groupId, zarn::world::IObjectSpawner* spawner) override {
-        if (QVSpawnPointManager* spawns = getQVSpawnPointManager()) spawns->addObjectSpawner(uint32_t(groupId), spawner);
+        if (QVSpawnPointManager* spawns = getQVSpawnPointManager())
+            spawns->addObjectSpawner(uint32_t(groupId), spawner);
     }
     void removeObjectSpawner(zarn::world::IObjectSpawner* spawner) override {
         if (QVSpawnPointManager* spawns = getQVSpawnPointManager()) spawns->removeObjectSpawner(spawner);
@@ -246,10 +250,11 @@ bool GameServer::exitVehicle(QVPlayer* player) {
     bool dead = false;
     IObject* toDestroy = nullptr;
     IObject* body = player->getDefaultVehicle();
-    if (!player->getIsAlive() && body != nullptr && rules::templateClassOf(body) != zarn::world::CID_FreeCameraTemplate) {
+    if (!player->getIsAlive() && body != nullptr &&
+        rules::templateClassOf(body) != zarn::world::CID_FreeCameraTemplate) {
         zarn::streamDebug() << "dead exit";
-        IObject* seat = zarn::world::internalFindFirstChildOfCID(vehicle->getChild(), zarn::world::CID_SeatObjectTemplate,
-                                                                 zarn::world::CID_PlayerControlObjectTemplate);
+        IObject* seat = zarn::world::internalFindFirstChildOfCID(
+            vehicle->getChild(), zarn::world::CID_SeatObjectTemplate, zarn::world::CID_PlayerControlObjectTemplate);
         control->exitPlayer();
         dead = true;
         IObject* occupant = control->getOccupingObject();
@@ -305,23 +310,25 @@ void GameServer::toggleEntryPoint(QVPlayer* player, bool atSpawn) {
         IObject* entry = nullptr;
         IPlayerControlObject* occupied = nullptr;
         if (!isBot || !m_isAiLevel) {
-            entry = rules::objectOf(zarn::world::QVfindEntryPoint(at, kHumanEntryRadius, player->getTeam(), true, &occupied, false));
+            entry = rules::objectOf(
+                zarn::world::QVfindEntryPoint(at, kHumanEntryRadius, player->getTeam(), true, &occupied, false));
         } else if (atSpawn) {
-            entry = rules::objectOf(zarn::world::QVfindEntryPoint(at, kBotEntryRadius, player->getTeam(), false, nullptr, false));
+            entry = rules::objectOf(
+                zarn::world::QVfindEntryPoint(at, kBotEntryRadius, player->getTeam(), false, nullptr, false));
         } else if (bots != nullptr) {
             if (IObject* asked = bots->getBotRequestedPlayerControlObject(player))
                 entry = rules::objectOf(zarn::world::validateQVEntryPoint(asked, at, kBotEntryRadius, false));
         }
         if (entry != nullptr) {
-            IPlayerControlObject* owner =
-                zarn::world::findPlayerControlObject(zarn::world::getRootParent(entry));
+            IPlayerControlObject* owner = zarn::world::findPlayerControlObject(zarn::world::getRootParent(entry));
             const int team = owner != nullptr ? owner->getTeam() : 0;
             if (team != 0 && team != player->getTeam()) return;
             if (enterVehicle(player, rules::asPlayerObject(entry), false)) player->setTimeAtEnterExit(float(now));
             return;
         }
         if (m_isAiLevel && !isBot && occupied != nullptr && bots != nullptr)
-            if (QVPlayer* holder = getQVPlayer(occupied->getOccupingPlayer()); holder != nullptr && holder->getIsAIPlayer())
+            if (QVPlayer* holder = getQVPlayer(occupied->getOccupingPlayer());
+                holder != nullptr && holder->getIsAIPlayer())
                 bots->playerRequestPlayerControlObject(player, holder);
         return;
     }

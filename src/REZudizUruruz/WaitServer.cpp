@@ -67,19 +67,13 @@ int WaitServer::update(float dt) {
             m_strangerReported = true;
         } else {
             switch (classifyServerAnswer(m_buffer.get(), static_cast<size_t>(received))) {
-            case ServerAnswer::TooSmall:
-                zarn::streamWarning() << "received invalid small server response";
-                break;
-            case ServerAnswer::ServerInfoOddSize: {
-                zarn::Debug report(zarn::DTAssert, kSource, kSizeCheckLine, "size == sizeof(io::ServerInfoPacket)");
-            }
-                [[fallthrough]];
-            case ServerAnswer::ServerInfo:
-                close();
-                return Answered;
-            case ServerAnswer::Other:
-                zarn::streamWarning() << "received invalid server response";
-                break;
+                case ServerAnswer::TooSmall: zarn::streamWarning() << "received invalid small server response"; break;
+                case ServerAnswer::ServerInfoOddSize: {
+                    zarn::Debug report(zarn::DTAssert, kSource, kSizeCheckLine, "size == sizeof(io::ServerInfoPacket)");
+                }
+                    [[fallthrough]];
+                case ServerAnswer::ServerInfo: close(); return Answered;
+                case ServerAnswer::Other: zarn::streamWarning() << "received invalid server response"; break;
             }
         }
     }

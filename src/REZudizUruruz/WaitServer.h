@@ -12,10 +12,10 @@ namespace vosk::qv {
 
 // What one received datagram is to the wait.
 enum class ServerAnswer {
-    TooSmall,          // 6 bytes or fewer
-    ServerInfo,        // a server-info answer of its exact size
-    ServerInfoOddSize, // a server-info answer of another size: still an answer, reported
-    Other,             // anything else
+    TooSmall,           // 6 bytes or fewer
+    ServerInfo,         // a server-info answer of its exact size
+    ServerInfoOddSize,  // a server-info answer of another size: still an answer, reported
+    Other,              // anything else
 };
 
 // Classifies the received bytes: more than 6 of them with kind 0xA (the high four bits of byte 2)

@@ -25,7 +25,8 @@ namespace vosk::zarn::world {
 
 inline constexpr uint32_t CID_AnimatedBundleTemplate = 38044;
 
-class AnimatedBundleTemplate : public GameTemplateKind<AnimatedBundleTemplate, BundleTemplate, CID_AnimatedBundleTemplate> {
+class AnimatedBundleTemplate
+    : public GameTemplateKind<AnimatedBundleTemplate, BundleTemplate, CID_AnimatedBundleTemplate> {
 public:
     // A target of the occupant's skeleton. The bone index is -1 until an object resolves the name
     // in an occupant's skeleton and -2 once that failed; every object of the template shares it.

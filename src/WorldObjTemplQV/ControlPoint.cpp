@@ -80,7 +80,9 @@ void ControlPoint::initNetworkableComp() {
         formatError("%s", "Failed to create ControlPointNetworkable");
 }
 
-float ControlPoint::getRadius() const { return mControlPointTemplate != nullptr ? mControlPointTemplate->getRadius() : 0.0f; }
+float ControlPoint::getRadius() const {
+    return mControlPointTemplate != nullptr ? mControlPointTemplate->getRadius() : 0.0f;
+}
 
 void ControlPoint::resetTimers() {
     if (const ControlPointTemplate* t = mControlPointTemplate) {

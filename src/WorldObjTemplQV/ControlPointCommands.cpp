@@ -51,7 +51,8 @@ ConsoleMethod<void(U32)> unsignedSetter(const char* name) {
 SetConsoleClassDefaults sControlPointTemplateDefaults("ObjectTemplate", c_fullAccess);
 
 // ---- The control point's settings ----
-ConsoleProperty<float> sPointRadius = OnPoint::property<float, &Point::getRadius, &Point::setRadius>(pointRun, "radius");
+ConsoleProperty<float> sPointRadius =
+    OnPoint::property<float, &Point::getRadius, &Point::setRadius>(pointRun, "radius");
 ConsoleProperty<int> sPointTeam = OnPoint::property<int, &Point::getTeam, &Point::setTeam>(pointRun, "team");
 ConsoleProperty<float> sTimeToGetControl =
     OnPoint::property<float, &Point::getTimeToGetControl, &Point::setTimeToGetControl>(pointRun, "timeToGetControl");
@@ -73,18 +74,22 @@ ConsoleProperty<int> sPointSpawnGroupId =
     OnPoint::property<int, &Point::getSpawnGroupId, &Point::setSpawnGroupId>(pointRun, "spawnGroupId");
 ConsoleProperty<int> sObjectSpawnerId =
     OnPoint::property<int, &Point::getObjectSpawnerId, &Point::setObjectSpawnerId>(pointRun, "objectSpawnerId");
-ConsoleProperty<U32> sAreaValueTeam1 = unsignedProperty<&Point::getAreaValueTeam1, &Point::setAreaValueTeam1>("areaValueTeam1");
-ConsoleProperty<U32> sAreaValueTeam2 = unsignedProperty<&Point::getAreaValueTeam2, &Point::setAreaValueTeam2>("areaValueTeam2");
+ConsoleProperty<U32> sAreaValueTeam1 =
+    unsignedProperty<&Point::getAreaValueTeam1, &Point::setAreaValueTeam1>("areaValueTeam1");
+ConsoleProperty<U32> sAreaValueTeam2 =
+    unsignedProperty<&Point::getAreaValueTeam2, &Point::setAreaValueTeam2>("areaValueTeam2");
 ConsoleMethod<void(U32)> sSetAreaValue = unsignedSetter<&Point::setAreaValue>("setAreaValue");
 ConsoleMethod<void(U32)> sAreaValue = unsignedSetter<&Point::areaValue>("areaValue");
 ConsoleProperty<bool> sUnableToChangeTeam =
-    OnPoint::property<bool, &Point::getUnableToChangeTeam, &Point::setUnableToChangeTeam>(pointRun, "unableToChangeTeam");
+    OnPoint::property<bool, &Point::getUnableToChangeTeam, &Point::setUnableToChangeTeam>(pointRun,
+                                                                                          "unableToChangeTeam");
 ConsoleProperty<U32> sOnlyTakeableByTeam =
     unsignedProperty<&Point::getOnlyTakeableByTeam, &Point::setOnlyTakeableByTeam>("onlyTakeableByTeam");
 ConsoleProperty<U32> sMinNrToTakeControl =
     unsignedProperty<&Point::getMinNrToTakeControl, &Point::setMinNrToTakeControl>("minNrToTakeControl");
 ConsoleProperty<std::string> sControlPointName =
-    OnPoint::property<std::string, &Point::getControlPointName, &Point::setControlPointName>(pointRun, "controlPointName");
+    OnPoint::property<std::string, &Point::getControlPointName, &Point::setControlPointName>(pointRun,
+                                                                                             "controlPointName");
 // The script form writes the geometry names back: a text that could not read back is refused.
 ConsoleMethod<void(int, std::string)> sPointSetTeamGeometry(
     pointRun, "setTeamGeometry",

@@ -222,7 +222,8 @@ void FireArms::createAllBarrels() {
 
 void FireArms::initNetworkableComp() {
     if (mTemplate == nullptr || mTemplate->getNetworkableInfo().empty()) return;
-    if (!setNetworkableComp(this, io::CID_FireArmsNetworkable)) formatError("%s", "Failed to create FireArmsNetworkable");
+    if (!setNetworkableComp(this, io::CID_FireArmsNetworkable))
+        formatError("%s", "Failed to create FireArmsNetworkable");
 }
 
 // ---- The projectile pool ------------------------------------------------------------------------
@@ -238,15 +239,16 @@ int FireArms::poolSizeFor(const FireArmsTemplate& t) const {
     const int magazines = t.getNumOfMag() == -1 ? 1 : std::clamp(t.getNumOfMag(), 0, kMaxMagazines);
     const double limit = std::max(0.0, double(t.getMagSize()) * magazines);
     double n = limit;
-    const auto* shot = mProjectileTemplate != nullptr ? static_cast<const ProjectileTemplate*>(
-                                                            const_cast<IObjectTemplate*>(mProjectileTemplate)
-                                                                ->queryImplementation(CID_ProjectileTemplate))
-                                                      : nullptr;
+    const auto* shot =
+        mProjectileTemplate != nullptr
+            ? static_cast<const ProjectileTemplate*>(
+                  const_cast<IObjectTemplate*>(mProjectileTemplate)->queryImplementation(CID_ProjectileTemplate))
+            : nullptr;
     const RandomDistribution* life = shot != nullptr ? &shot->getTimeToLive() : nullptr;
     if (life != nullptr && (life->getKind() == CRD_NONE || life->getKind() == CRD_UNIFORM)) {
         // A uniform life lasts up to the larger of its two bounds.
-        const double seconds = life->getKind() == CRD_NONE ? life->getFirst()
-                                                             : std::max(life->getFirst(), life->getSecond());
+        const double seconds =
+            life->getKind() == CRD_NONE ? life->getFirst() : std::max(life->getFirst(), life->getSecond());
         const double shots = std::trunc(double(t.getRoundOfFire()) / double(t.getReloadTime()) * seconds + 1.0);
         // An undefined or endless count (a reload time or rate of 0) takes the limit.
         n = std::isfinite(shots) ? std::clamp(shots, 0.0, limit) : limit;
@@ -286,8 +288,8 @@ void FireArms::initProjectilePool() {
 
 void FireArms::releaseProjectilePool() {
     if (mProjectilePool.empty()) return;
-    const bool server = mProjectileTemplate != nullptr && !mProjectileTemplate->getNetworkableInfo().empty() &&
-                        onGameServer();
+    const bool server =
+        mProjectileTemplate != nullptr && !mProjectileTemplate->getNetworkableInfo().empty() && onGameServer();
     for (IObject* object : mProjectilePool) {
         if (server) qv::game->destroyObject(object);
         object->release();
@@ -505,7 +507,8 @@ Mat4 FireArms::getFireArmsTransformation() {
     if (t != nullptr && t->getFireInCameraDof())
         if (IObject* holder = holderObject()) {
             auto* control = static_cast<IPlayerControlObject*>(holder->queryInterface(IID_IPlayerControlObject));
-            if (IObject* camera = cameraObjectOf(control->getOccupingPlayer())) return camera->getAbsoluteTransformation();
+            if (IObject* camera = cameraObjectOf(control->getOccupingPlayer()))
+                return camera->getAbsoluteTransformation();
         }
     return getAbsoluteTransformation();
 }
@@ -571,8 +574,8 @@ void FireArms::Fire(IPlayer* player) {
         // The kick-back lasts half a sine wave.
         if (t->getRecoilSpeed() > 0.0f) mRecoilTimer = 3.14f / t->getRecoilSpeed();
         // The barrels; a client's shot of a replicated projectile comes from the server.
-        const bool clientOnly = !mProjectileTemplate->getNetworkableInfo().empty() && qv::game != nullptr &&
-                                !onGameServer();
+        const bool clientOnly =
+            !mProjectileTemplate->getNetworkableInfo().empty() && qv::game != nullptr && !onGameServer();
         if (!mFakeFire && !clientOnly) {
             const int barrels = int(t->getBarrelPositions().size());
             if (barrels == 0) {
@@ -602,8 +605,8 @@ void FireArms::Fire(IPlayer* player) {
                 node->setIsAwake();
                 const Mat4& own = getAbsoluteTransformation();
                 const float force = t->getFireingForce();
-                node->addAccelerationAtAbsolutePosition(getAbsolutePosition(),
-                                                        Vec3(-own(2, 0) * force, -own(2, 1) * force, -own(2, 2) * force));
+                node->addAccelerationAtAbsolutePosition(
+                    getAbsolutePosition(), Vec3(-own(2, 0) * force, -own(2, 1) * force, -own(2, 2) * force));
             }
         // Each shot spreads the next.
         mFireDeviation = std::min(mFireDeviation + t->getFireDeviationPerShot(), t->getMaxFireDeviation());
@@ -668,7 +671,8 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
     Vec3 start = along(right, up, forward, offset);
     start += Vec3(f(3, 0), f(3, 1), f(3, 2));
     // The visible barrel recoils.
-    if (barrel >= 0 && size_t(barrel) < mVisibleBarrels.size()) mVisibleBarrels[size_t(barrel)]->handleMessage(kFiredMessage, player);
+    if (barrel >= 0 && size_t(barrel) < mVisibleBarrels.size())
+        mVisibleBarrels[size_t(barrel)]->handleMessage(kFiredMessage, player);
     // The dummy in the barrel goes.
     if (!mDummyProjectiles.empty()) {
         const size_t dummy = barrel < 0 ? 0 : size_t(barrel);
@@ -713,7 +717,8 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
             node->setRotationalSpeed(spin);
         }
         // The bots learn of it.
-        if (IProjectileFireListener* listener = IProjectileFireListener::instance) listener->projectileFired(projectile);
+        if (IProjectileFireListener* listener = IProjectileFireListener::instance)
+            listener->projectileFired(projectile);
     }
     // The chamber is empty after the shot.
     bulletInChamber() = false;
@@ -801,8 +806,8 @@ void FireArms::updateKickBack(float deltaTime) {
         mFirstRecoil = false;
     }
     if (mRecoilTimer > 0.0f) {
-        const float back = 0.025f * t->getRecoilSize() *
-                           std::sin(std::clamp(mRecoilTimer * t->getRecoilSpeed(), -1000.0f, 1000.0f));
+        const float back =
+            0.025f * t->getRecoilSize() * std::sin(std::clamp(mRecoilTimer * t->getRecoilSpeed(), -1000.0f, 1000.0f));
         r(3, 0) = mRestPosition.x - back * r(2, 0);
         r(3, 1) = mRestPosition.y - back * r(2, 1);
         r(3, 2) = mRestPosition.z - back * r(2, 2);
@@ -906,8 +911,8 @@ void FireArms::handleUpdate(float deltaTime, unsigned int flags) {
     // The weapon's clock.
     mTime += deltaTime;
     // Automatic reload of an empty magazine.
-    if (t->getAutoReload() && getTimeToReloadFinished() <= 0.0f && getTimeToFireFinished() <= 0.0f &&
-        !mags().empty() && mags().front() == 0 && mags().size() > 1) {
+    if (t->getAutoReload() && getTimeToReloadFinished() <= 0.0f && getTimeToFireFinished() <= 0.0f && !mags().empty() &&
+        mags().front() == 0 && mags().size() > 1) {
         IObject* target = getParent() != nullptr ? static_cast<IObject*>(getParent()) : this;
         target->handleMessage(kReloadMessage, nullptr);
     }

@@ -30,9 +30,8 @@ FireArmsBundle::FireArmsBundle(const FireArmsBundleTemplate* objectTemplate) : B
 
 const FireArmsBundleTemplate* FireArmsBundle::getFireArmsBundleTemplate() const {
     IObjectTemplate* t = getTemplate();
-    return t != nullptr
-               ? static_cast<const FireArmsBundleTemplate*>(t->queryImplementation(CID_FireArmsBundleTemplate))
-               : nullptr;
+    return t != nullptr ? static_cast<const FireArmsBundleTemplate*>(t->queryImplementation(CID_FireArmsBundleTemplate))
+                        : nullptr;
 }
 
 template <class Visit>

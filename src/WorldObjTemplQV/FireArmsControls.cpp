@@ -196,9 +196,10 @@ void FireArms::placeScoutCamera(IPlayer* player) {
         hit = point;
         distance = (point - s).getMagnitude();
     }
-    auto* terrain = geom::terrainBase != nullptr
-                        ? static_cast<geom::IVectorCollider*>(geom::terrainBase->queryInterface(geom::IID_IVectorCollider))
-                        : nullptr;
+    auto* terrain =
+        geom::terrainBase != nullptr
+            ? static_cast<geom::IVectorCollider*>(geom::terrainBase->queryInterface(geom::IID_IVectorCollider))
+            : nullptr;
     Vec3 out;
     if (terrain != nullptr && vectorCollider(m, terrain, s, ray, out) && (out - s).getMagnitude() < distance) {
         hit = out;

@@ -88,8 +88,7 @@ bool FireArmsTemplate::makeScript(io::IStream* stream) {
     if (mZoomFov != -1.0f) line("ObjectTemplate.zoomFov ", number(mZoomFov));
     if (mSoldierZoomFov != -1.0f) line("ObjectTemplate.SoldierZoomFov ", number(mSoldierZoomFov));
     if (!isZero(mSoldierZoomPosition)) line("ObjectTemplate.soldierZoomPosition ", vector(mSoldierZoomPosition));
-    if (!isZero(mSoldierCameraPosition))
-        line("ObjectTemplate.soldierCameraPosition ", vector(mSoldierCameraPosition));
+    if (!isZero(mSoldierCameraPosition)) line("ObjectTemplate.soldierCameraPosition ", vector(mSoldierCameraPosition));
     if (mUseScope) line("ObjectTemplate.useScope ", "1");
     if (mUnZoomBetweenFireTime != 0.0f) line("ObjectTemplate.UnZoomBetweenFireTime ", number(mUnZoomBetweenFireTime));
     if (mFireInCameraDof) line("ObjectTemplate.fireInCameraDof ", "1");

@@ -147,7 +147,7 @@ public:
 private:
     Vec3 mFlagOffset{0.0f, 0.0f, 0.0f};
     Vec3 mFlagRotation{0.0f, 0.0f, 0.0f};
-    int mTeam = 0;        // until a script sets it
+    int mTeam = 0;         // until a script sets it
     float mRadius = 0.0f;  // until a script sets it
     std::string mFlagTemplate;
 };

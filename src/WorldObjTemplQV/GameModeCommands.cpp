@@ -34,16 +34,16 @@ SetConsoleClassDefaults sGameModeTemplateDefaults("ObjectTemplate", c_fullAccess
 
 ConsoleProperty<float> sFlagRadius =
     OnFlag::property<float, &FlagTemplate::getRadius, &FlagTemplate::setRadius>(flagTemplateCommands, "radius");
-ConsoleProperty<float> sTimeToReSpawn = OnFlag::property<float, &FlagTemplate::getTimeToReSpawn,
-                                                          &FlagTemplate::setTimeToReSpawn>(flagTemplateCommands,
-                                                                                           "timeToReSpawn");
+ConsoleProperty<float> sTimeToReSpawn =
+    OnFlag::property<float, &FlagTemplate::getTimeToReSpawn, &FlagTemplate::setTimeToReSpawn>(flagTemplateCommands,
+                                                                                              "timeToReSpawn");
 
 ConsoleProperty<std::string> sFlagTemplate =
     OnFlagBase::property<std::string, &FlagBaseTemplate::getFlagTemplate, &FlagBaseTemplate::setFlagTemplate>(
         flagBaseTemplateCommands, "flagTemplate");
-ConsoleProperty<float> sFlagBaseRadius = OnFlagBase::property<float, &FlagBaseTemplate::getRadius,
-                                                               &FlagBaseTemplate::setRadius>(flagBaseTemplateCommands,
-                                                                                             "radius");
+ConsoleProperty<float> sFlagBaseRadius =
+    OnFlagBase::property<float, &FlagBaseTemplate::getRadius, &FlagBaseTemplate::setRadius>(flagBaseTemplateCommands,
+                                                                                            "radius");
 ConsoleProperty<int> sFlagBaseTeam =
     OnFlagBase::property<int, &FlagBaseTemplate::getTeam, &FlagBaseTemplate::setTeam>(flagBaseTemplateCommands, "team");
 ConsoleMethod<void(Vec3, Vec3)> sSetFlagLocation(
@@ -56,9 +56,9 @@ ConsoleMethod<void(Vec3, Vec3)> sSetFlagLocation(
 
 ConsoleMethod<void(Vec2)> sAddLinePoint =
     OnArea::setter<Vec2, &AreaObjectTemplate::addLinePoint>(areaObjectTemplateCommands, "addLinePoint");
-ConsoleProperty<float> sTriggerRadius = OnArea::property<float, &AreaObjectTemplate::getTriggerRadius,
-                                                          &AreaObjectTemplate::setTriggerRadius>(
-    areaObjectTemplateCommands, "triggerRadius");
+ConsoleProperty<float> sTriggerRadius =
+    OnArea::property<float, &AreaObjectTemplate::getTriggerRadius, &AreaObjectTemplate::setTriggerRadius>(
+        areaObjectTemplateCommands, "triggerRadius");
 
 }  // namespace
 

@@ -23,10 +23,10 @@ using GameBindingList = std::list<ConsoleObject*>;
 
 // ---- The runs, in registration order (console object, the target, the commands' rows) ----
 // Object, access 2.
-extern GameBindingList objectSpawnerObjectCommands;          // object spawner objects, 1-6
-extern GameBindingList soldierObjectCommands;                // soldier objects, 7-12
-extern GameBindingList areaObjectObjectCommands;             // area objects, 13
-extern GameBindingList classWideObjectCommands;              // Object.renderLines, 14
+extern GameBindingList objectSpawnerObjectCommands;  // object spawner objects, 1-6
+extern GameBindingList soldierObjectCommands;        // soldier objects, 7-12
+extern GameBindingList areaObjectObjectCommands;     // area objects, 13
+extern GameBindingList classWideObjectCommands;      // Object.renderLines, 14
 // ObjectTemplate, access 2.
 extern GameBindingList soldierTemplateCommands;              // 15-46
 extern GameBindingList animatedBundleTemplateCommands;       // 47-57
@@ -48,7 +48,7 @@ extern GameBindingList obstacleTemplateCommands;             // 262
 extern GameBindingList areaObjectTemplateCommands;           // 263-264
 extern GameBindingList controlPointTemplateCommands;         // 265-294
 // Admin, access 2.
-extern GameBindingList classWideAdminCommands;               // Admin.collisionLatency, 295
+extern GameBindingList classWideAdminCommands;  // Admin.collisionLatency, 295
 
 // Every command of the module in registration order.
 const GameBindingList& gameObjectCommands();

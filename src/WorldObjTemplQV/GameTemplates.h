@@ -24,7 +24,6 @@
 
 namespace vosk::zarn::world {
 
-
 // A template kind whose objects are not made yet.
 template <class Self, class Base, uint32_t ClassId>
 class ObjectlessTemplateKind : public GameTemplateKind<Self, Base, ClassId> {

@@ -191,12 +191,12 @@ void HandFireArms::updateDeviation(bool misc) {
     if (std::fabs(look) > kInputThreshold) turning += std::fabs(look) * t->getTurnDevVertical() * m;
     if (std::fabs(turn) > kInputThreshold) turning += std::fabs(turn) * t->getTurnDevHorizontal() * m;
     const float jumping = misc ? t->getMiscDevAmount() * m : 0.0f;
-    mSpeedDeviation = stepDeviation(mSpeedDeviation, speed, t->getSpeedDevMax() * m,
-                                    scaledRecovery(t->getSpeedDevRecovery(), r), m);
-    mTurnDeviation = stepDeviation(mTurnDeviation, turning, t->getTurnDevMax() * m,
-                                   scaledRecovery(t->getTurnDevRecovery(), r), m);
-    mMiscDeviation = stepDeviation(mMiscDeviation, jumping, t->getMiscDevMax() * m,
-                                   scaledRecovery(t->getMiscDevRecovery(), r), m);
+    mSpeedDeviation =
+        stepDeviation(mSpeedDeviation, speed, t->getSpeedDevMax() * m, scaledRecovery(t->getSpeedDevRecovery(), r), m);
+    mTurnDeviation =
+        stepDeviation(mTurnDeviation, turning, t->getTurnDevMax() * m, scaledRecovery(t->getTurnDevRecovery(), r), m);
+    mMiscDeviation =
+        stepDeviation(mMiscDeviation, jumping, t->getMiscDevMax() * m, scaledRecovery(t->getMiscDevRecovery(), r), m);
     mFireDeviation -= scaledRecovery(t->getFireDeviationRecovery(), r);
     if (mFireDeviation < 0.0f || !std::isfinite(mFireDeviation)) mFireDeviation = 0.0f;
     mDeviation = t->getMinDev() + mFireDeviation + mSpeedDeviation + mTurnDeviation + mMiscDeviation + mAIDeviation;

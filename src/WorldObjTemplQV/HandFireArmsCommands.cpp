@@ -29,8 +29,8 @@ ConsoleProperty<int> sHand_itemIndex =
 ConsoleProperty<int> sHand_itemType =
     OnHand::property<int, &Hand::getItemType, &Hand::setItemType>(handFireArmsTemplateCommands, "itemType");
 ConsoleProperty<bool> sHand_cantSelectWhenNoAmmo =
-    OnHand::property<bool, &Hand::getCantSelectWhenNoAmmo, &Hand::setCantSelectWhenNoAmmo>(
-        handFireArmsTemplateCommands, "cantSelectWhenNoAmmo");
+    OnHand::property<bool, &Hand::getCantSelectWhenNoAmmo, &Hand::setCantSelectWhenNoAmmo>(handFireArmsTemplateCommands,
+                                                                                           "cantSelectWhenNoAmmo");
 ConsoleMethod<void(float, float, float, float)> sHand_setTurnDev(
     handFireArmsTemplateCommands, "setTurnDev",
     [](float maximum, float vertical, float horizontal, float recovery) {
@@ -62,15 +62,14 @@ ConsoleProperty<int> sPack_numOfMag =
     OnPack::property<int, &Pack::getNumOfMag, &Pack::setNumOfMag>(fireArmsBundleTemplateCommands, "numOfMag");
 ConsoleProperty<int> sPack_inputFire =
     OnPack::property<int, &Pack::getInputFire, &Pack::setInputFire>(fireArmsBundleTemplateCommands, "inputFire");
-ConsoleProperty<int> sPack_inputReload = OnPack::property<int, &Pack::getInputReload, &Pack::setInputReload>(
-    fireArmsBundleTemplateCommands, "inputReload");
-ConsoleProperty<float> sPack_reloadTime = OnPack::property<float, &Pack::getReloadTime, &Pack::setReloadTime>(
-    fireArmsBundleTemplateCommands, "reloadTime");
+ConsoleProperty<int> sPack_inputReload =
+    OnPack::property<int, &Pack::getInputReload, &Pack::setInputReload>(fireArmsBundleTemplateCommands, "inputReload");
+ConsoleProperty<float> sPack_reloadTime =
+    OnPack::property<float, &Pack::getReloadTime, &Pack::setReloadTime>(fireArmsBundleTemplateCommands, "reloadTime");
 ConsoleProperty<float> sPack_roundOfFire = OnPack::property<float, &Pack::getRoundOfFire, &Pack::setRoundOfFire>(
     fireArmsBundleTemplateCommands, "roundOfFire");
-ConsoleProperty<bool> sPack_fireAllAtOnce =
-    OnPack::property<bool, &Pack::getFireAllAtOnce, &Pack::setFireAllAtOnce>(fireArmsBundleTemplateCommands,
-                                                                             "fireAllAtOnce");
+ConsoleProperty<bool> sPack_fireAllAtOnce = OnPack::property<bool, &Pack::getFireAllAtOnce, &Pack::setFireAllAtOnce>(
+    fireArmsBundleTemplateCommands, "fireAllAtOnce");
 
 }  // namespace
 

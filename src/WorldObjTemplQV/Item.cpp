@@ -77,7 +77,9 @@ void Item::initNetworkableComp() {
 
 void Item::handleUpdate(float, unsigned int flags) {
     const ItemTemplate* t = getItemTemplate();
-    if (t == nullptr || t->getYawSpeed() == 0.0f || (flags & zarn::world::kRepeatedUpdate) != 0 || getParent() != nullptr) return;
+    if (t == nullptr || t->getYawSpeed() == 0.0f || (flags & zarn::world::kRepeatedUpdate) != 0 ||
+        getParent() != nullptr)
+        return;
     Mat4 m = getAbsoluteTransformation();
     const Vec3 up(m(1, 0), m(1, 1), m(1, 2));
     const Vec3 u = normalisedByEngineRule(up);
@@ -263,8 +265,8 @@ KitPart::KitPart(const KitPartTemplate* t) : Bundle(t) {}
 void KitPart::setTeam(int team) {
     mTeam = team;
     IObjectTemplate* own = getTemplate();
-    const auto* t = own != nullptr ? static_cast<const KitPartTemplate*>(own->queryImplementation(CID_KitPartTemplate))
-                                   : nullptr;
+    const auto* t =
+        own != nullptr ? static_cast<const KitPartTemplate*>(own->queryImplementation(CID_KitPartTemplate)) : nullptr;
     if (t == nullptr) return;
     const std::string* name = t->getTeamGeometry(team);
     if (name == nullptr) name = t->getTeamGeometry(0);

@@ -63,7 +63,7 @@ ConsoleProperty<float> sTimeToLive =
     OnKit::property<float, &KitTemplate::getTimeToLiveAftherDeath, &KitTemplate::setTimeToLiveAftherDeath>(
         kitTemplateCommands, "timeToLiveAftherDeath");
 ConsoleProperty<qv::QualifiedKitType> sKitType(kitTemplateCommands, "type", &getKitType, &setKitType,
-                                      kOnTemplateOf<CID_KitTemplate>);
+                                               kOnTemplateOf<CID_KitTemplate>);
 ConsoleProperty<int> sKitTeam =
     OnKit::property<int, &KitTemplate::getKitTeam, &KitTemplate::setKitTeam>(kitTemplateCommands, "kitTeam");
 ConsoleProperty<std::string> sHealthBarIcon =

@@ -224,7 +224,8 @@ void ObjectSpawner::handleFrameUpdate(float frameTime) {
                 distance(last->getAbsolutePosition(), getAbsolutePosition()) > radius)
                 mSpawnTimer -= frameTime;
         } else {
-            if (last != nullptr && isWreck(last) && distance(last->getAbsolutePosition(), getAbsolutePosition()) < radius)
+            if (last != nullptr && isWreck(last) &&
+                distance(last->getAbsolutePosition(), getAbsolutePosition()) < radius)
                 if (GameObjectHost* host = GameObjectHost::get()) host->destroyObject(last);
             if (!getHasUseButton() || mButtonPressed) {
                 const int id = spawnObject();
@@ -417,7 +418,8 @@ bool ObjectSpawnerTemplate::makeScript(io::IStream* stream) {
     if (mRadius != 5.0f) out << "ObjectTemplate.radius " << mRadius << "\n";
     if (mUseButtonRadius != 0.0f) out << "ObjectTemplate.useButtonRadius " << mUseButtonRadius << "\n";
     if (mSpawnOffset.x != 0.0f || mSpawnOffset.y != 0.0f || mSpawnOffset.z != 0.0f)
-        out << "ObjectTemplate.spawnOffset " << mSpawnOffset.x << "/" << mSpawnOffset.y << "/" << mSpawnOffset.z << "\n";
+        out << "ObjectTemplate.spawnOffset " << mSpawnOffset.x << "/" << mSpawnOffset.y << "/" << mSpawnOffset.z
+            << "\n";
     if (mTeam != 0) out << "ObjectTemplate.team " << mTeam << "\n";
     if (mHoldObject) out << "ObjectTemplate.holdObject 1\n";
     if (mTeamOnVehicle) out << "ObjectTemplate.teamOnVehicle 1\n";

@@ -103,7 +103,8 @@ ConsoleMethod<void(int, std::string)> sSetObjectTemplate(
         if (Spawner* t = activeSpawnerTemplate()) t->setObjectTemplate(uint32_t(team), name);
     },
     kOnTemplateOfScriptText<kSpawner>);
-ConsoleMethod<void(float)> sSetSpawnDelay = OnSpawner::setter<float, &Spawner::setSpawnDelay>(templateRun, "setSpawnDelay");
+ConsoleMethod<void(float)> sSetSpawnDelay =
+    OnSpawner::setter<float, &Spawner::setSpawnDelay>(templateRun, "setSpawnDelay");
 ConsoleMethod<void(float)> sSpawnDelay = OnSpawner::setter<float, &Spawner::spawnDelay>(templateRun, "spawnDelay");
 ConsoleProperty<bool> sSpawnDelayAtStart =
     OnSpawner::property<bool, &Spawner::getSpawnDelayAtStart, &Spawner::setSpawnDelayAtStart>(templateRun,
@@ -125,7 +126,7 @@ ConsoleProperty<std::string> sObjectTemplate(
     kOnTemplateOfScriptText<kSpawner>);
 ConsoleProperty<int> sNrOfObjectToSpawn =
     OnSpawner::property<int, &Spawner::getNrOfObjectToSpawn, &Spawner::setNrOfObjectToSpawn>(templateRun,
-                                                                                            "nrOfObjectToSpawn");
+                                                                                             "nrOfObjectToSpawn");
 ConsoleProperty<U32> sMaxNrOfObjectSpawned =
     unsignedProperty<&Spawner::getMaxNrOfObjectSpawned, &Spawner::setMaxNrOfObjectSpawned>("maxNrOfObjectSpawned");
 ConsoleProperty<float> sSpawnerRadius =
@@ -136,10 +137,10 @@ ConsoleProperty<float> sMinSpawnDelay =
     OnSpawner::property<float, &Spawner::getMinSpawnDelay, &Spawner::setMinSpawnDelay>(templateRun, "minSpawnDelay");
 ConsoleProperty<float> sUseButtonRadius =
     OnSpawner::property<float, &Spawner::getUseButtonRadius, &Spawner::setUseButtonRadius>(templateRun,
-                                                                                          "useButtonRadius");
+                                                                                           "useButtonRadius");
 ConsoleProperty<std::string> sEffectOnSpawn =
     OnSpawner::property<std::string, &Spawner::getEffectOnSpawn, &Spawner::setEffectOnSpawn>(templateRun,
-                                                                                            "effectOnSpawn");
+                                                                                             "effectOnSpawn");
 ConsoleProperty<Vec3> sTemplateSpawnOffset =
     OnSpawner::property<Vec3, &Spawner::getSpawnOffset, &Spawner::setSpawnOffset>(templateRun, "spawnOffset");
 ConsoleProperty<float> sDamageWhenLost =

@@ -26,7 +26,7 @@ using OnObstacle = TemplateCommandsOf<ObstacleTemplate, CID_ObstacleTemplate>;
 SetConsoleClassDefaults sObstacleTemplateDefaults("ObjectTemplate", c_fullAccess);
 ConsoleProperty<float> sObstacleDamage =
     OnObstacle::property<float, &ObstacleTemplate::getDamage, &ObstacleTemplate::setDamage>(obstacleTemplateCommands,
-                                                                                           "damage");
+                                                                                            "damage");
 
 }  // namespace
 

@@ -71,8 +71,8 @@ void walkPlayerObjectChildren(IPlayerObject* object, Skip skip, Visit visit) {
 // The switch walk: the children, passing over player-control objects unless `all` is set.
 template <class Visit>
 void switchWalk(IPlayerObject* object, bool all, Visit visit) {
-    walkPlayerObjectChildren(object, [all](IPlayerObject* child) { return !all && isPlayerControlObject(child); },
-                             visit);
+    walkPlayerObjectChildren(
+        object, [all](IPlayerObject* child) { return !all && isPlayerControlObject(child); }, visit);
 }
 
 // The object's response component, also when it is only reachable as a component.

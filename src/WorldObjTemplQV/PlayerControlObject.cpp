@@ -66,8 +66,8 @@ IObject* PlayerControlObjectTemplate::createObject() const {
 }
 
 void PlayerControlObjectTemplate::submarineData(float oxygenUsageRate, float oxygenFillRate, float oxygenDamageRate,
-                                               float periscopeMinDepth, float periscopeMaxDepth, float maxDepth,
-                                               float maxDepthDamageRate) {
+                                                float periscopeMinDepth, float periscopeMaxDepth, float maxDepth,
+                                                float maxDepthDamageRate) {
     mOxygenUsageRate = oxygenUsageRate;
     mOxygenFillRate = oxygenFillRate;
     mOxygenDamageRate = oxygenDamageRate;
@@ -103,9 +103,9 @@ bool PlayerControlObjectTemplate::makeScript(io::IStream* stream) {
     if (mMaxDepth != -1.0f) {
         out << "rem *** <oxygenUsagerate> <oxygenFillrate> <oxygenDamageRate> <periscopeMinDepth> "
                "<periscopeMaxDepth> <maxDepth> <maxDepthDamageRate>\n";
-        out << "ObjectTemplate.submarineData " << mOxygenUsageRate << " " << mOxygenFillRate << " "
-            << mOxygenDamageRate << " " << mPeriscopeMinDepth << " " << mPeriscopeMaxDepth << " " << mMaxDepth
-            << " " << mMaxDepthDamageRate << "\n";
+        out << "ObjectTemplate.submarineData " << mOxygenUsageRate << " " << mOxygenFillRate << " " << mOxygenDamageRate
+            << " " << mPeriscopeMinDepth << " " << mPeriscopeMaxDepth << " " << mMaxDepth << " " << mMaxDepthDamageRate
+            << "\n";
     }
     out << "ObjectTemplate.disableSpawnPointsOnEnter " << (mDisableSpawnPointsOnEnter ? 1 : 0) << "\n";
     return writeScriptText(stream, out.str());
@@ -113,8 +113,9 @@ bool PlayerControlObjectTemplate::makeScript(io::IStream* stream) {
 
 PlayerControlObjectTemplate* PlayerControlObjectTemplate::of(const IObject* object) {
     IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
-    return t != nullptr ? static_cast<PlayerControlObjectTemplate*>(t->queryImplementation(CID_PlayerControlObjectTemplate))
-                        : nullptr;
+    return t != nullptr
+               ? static_cast<PlayerControlObjectTemplate*>(t->queryImplementation(CID_PlayerControlObjectTemplate))
+               : nullptr;
 }
 
 // ---- Object: construction, interfaces ------------------------------------------------------------
@@ -165,9 +166,9 @@ void PlayerControlObject::immediateDestroy() {
     if (mPcoId == 0 && getParent() != nullptr) {
         for (IObject* above = getParent(); above != nullptr; above = above->getParent()) {
             auto* asObject = static_cast<IObject*>(above->queryInterface(IID_IObject));
-            auto* control = asObject != nullptr ? static_cast<IPlayerControlObject*>(
-                                                      asObject->queryInterface(IID_IPlayerControlObject))
-                                                : nullptr;
+            auto* control = asObject != nullptr
+                                ? static_cast<IPlayerControlObject*>(asObject->queryInterface(IID_IPlayerControlObject))
+                                : nullptr;
             if (control != nullptr) {
                 control->exit();
                 break;
@@ -210,7 +211,8 @@ void PlayerControlObject::checkAbandoned(float step) {
     IObject* spawner = objectManager != nullptr ? objectManager->getObjectSpawner(mObjectSpawnerId) : nullptr;
     const ObjectSpawnerTemplate* spawnerTemplate =
         templateClassOf(spawner) == CID_ObjectSpawnerTemplate
-            ? static_cast<const ObjectSpawnerTemplate*>(spawner->getTemplate()->queryImplementation(CID_ObjectSpawnerTemplate))
+            ? static_cast<const ObjectSpawnerTemplate*>(
+                  spawner->getTemplate()->queryImplementation(CID_ObjectSpawnerTemplate))
             : nullptr;
     const float distance = spawnerTemplate != nullptr ? std::sqrt(squaredDistance(here, spawner->getAbsolutePosition()))
                                                       : kNoSpawnerDistance;
@@ -281,7 +283,9 @@ float PlayerControlObject::getSubmarineCurrentDepth() {
     return node != nullptr ? node->getUnderWater() : 0.0f;
 }
 
-float PlayerControlObject::getSubmarineMaxDepth() { return mPcoTemplate != nullptr ? mPcoTemplate->getMaxDepth() : -1.0f; }
+float PlayerControlObject::getSubmarineMaxDepth() {
+    return mPcoTemplate != nullptr ? mPcoTemplate->getMaxDepth() : -1.0f;
+}
 
 void PlayerControlObject::getSubmarinePeriscopeDepth(float* min, float* max) {
     if (mPcoTemplate == nullptr) return;
@@ -367,9 +371,15 @@ IObject* PlayerControlObject::getWeapon(int index) {
     return mWeapons[size_t(index)];
 }
 
-bool PlayerControlObject::getSubPos() { return mPcoTemplate != nullptr && const_cast<PlayerControlObjectTemplate*>(mPcoTemplate)->getSubPos(); }
-bool PlayerControlObject::getSonarPos() { return mPcoTemplate != nullptr && const_cast<PlayerControlObjectTemplate*>(mPcoTemplate)->getSonarPos(); }
-bool PlayerControlObject::getArtPos() { return mPcoTemplate != nullptr && const_cast<PlayerControlObjectTemplate*>(mPcoTemplate)->getArtPos(); }
+bool PlayerControlObject::getSubPos() {
+    return mPcoTemplate != nullptr && const_cast<PlayerControlObjectTemplate*>(mPcoTemplate)->getSubPos();
+}
+bool PlayerControlObject::getSonarPos() {
+    return mPcoTemplate != nullptr && const_cast<PlayerControlObjectTemplate*>(mPcoTemplate)->getSonarPos();
+}
+bool PlayerControlObject::getArtPos() {
+    return mPcoTemplate != nullptr && const_cast<PlayerControlObjectTemplate*>(mPcoTemplate)->getArtPos();
+}
 
 void PlayerControlObject::setTeam(int team) {
     mTeam = team;
@@ -402,11 +412,13 @@ Vec3& PlayerControlObject::getNameTagOffset() {
 
 Vec3& PlayerControlObject::getRidingWithOffset() {
     static Vec3 none(0.0f, 0.0f, 0.0f);
-    return mPcoTemplate != nullptr ? const_cast<PlayerControlObjectTemplate*>(mPcoTemplate)->getRidingWithOffset() : none;
+    return mPcoTemplate != nullptr ? const_cast<PlayerControlObjectTemplate*>(mPcoTemplate)->getRidingWithOffset()
+                                   : none;
 }
 
 float PlayerControlObject::getRidingWithDistMod() {
-    return mPcoTemplate != nullptr ? const_cast<PlayerControlObjectTemplate*>(mPcoTemplate)->getRidingWithDistMod() : 1.0f;
+    return mPcoTemplate != nullptr ? const_cast<PlayerControlObjectTemplate*>(mPcoTemplate)->getRidingWithDistMod()
+                                   : 1.0f;
 }
 
 // ---- Entering and leaving -----------------------------------------------------------------------
@@ -431,7 +443,8 @@ void switchInteriorLod(PlayerControlObject* position, float value) {
     IObject* lodObject = internalFindChildOfLodSelectorCID(position->getChild(), CID_LodObjectTemplate,
                                                            CID_DistCompareLodSelector, CID_PlayerControlObjectTemplate);
     auto* lod = lodObject != nullptr ? static_cast<ILodObject*>(lodObject->queryInterface(IID_ILodObject)) : nullptr;
-    if (ILodSelector* selector = lod != nullptr ? lod->getLodSelector() : nullptr) selector->setLodSelectorCompareValue(value);
+    if (ILodSelector* selector = lod != nullptr ? lod->getLodSelector() : nullptr)
+        selector->setLodSelectorCompareValue(value);
 }
 
 // The point `offset` of the position's own coordinates in the world.
@@ -446,7 +459,8 @@ Pos3 pcoPointInWorld(const Mat4& m, const Vec3& offset) {
 void PlayerControlObject::switchSpawnPoints(bool on) {
     if (mPcoTemplate == nullptr || mPcoTemplate->getDisableSpawnPointsOnEnter() == 0.0f) return;
     for (IObject* point : mSpawnPoints)
-        if (auto* spawnPoint = point != nullptr ? static_cast<ISpawnPoint*>(point->queryInterface(IID_ISpawnPoint)) : nullptr)
+        if (auto* spawnPoint =
+                point != nullptr ? static_cast<ISpawnPoint*>(point->queryInterface(IID_ISpawnPoint)) : nullptr)
             spawnPoint->setActive(on);
 }
 
@@ -466,7 +480,8 @@ Vec3 PlayerControlObject::exitOffset() const {
 }
 
 Mat4 PlayerControlObject::exitTransformation() const {
-    Mat4 local = rotationOfAngles(mPcoTemplate != nullptr ? mPcoTemplate->getSoldierExitRotation() : Vec3(0.0f, 0.0f, 0.0f));
+    Mat4 local =
+        rotationOfAngles(mPcoTemplate != nullptr ? mPcoTemplate->getSoldierExitRotation() : Vec3(0.0f, 0.0f, 0.0f));
     const Vec3 offset = exitOffset();
     local(3, 0) = offset.x, local(3, 1) = offset.y, local(3, 2) = offset.z;
     Mat4 place;
@@ -479,13 +494,14 @@ bool PlayerControlObject::exitLineIsFree(const Vec3& testOffset) {
     const Pos3 from = getAbsolutePosition();
     const Pos3 to = pcoPointInWorld(getAbsoluteTransformation(), testOffset);
     IObject* root = getRootParent(this);
-    PCOPredicator filter(root != nullptr ? static_cast<ICompositeObject*>(root->queryInterface(IID_ICompositeObject)) : nullptr,
-                         kExitBlockerFlags);
+    PCOPredicator filter(
+        root != nullptr ? static_cast<ICompositeObject*>(root->queryInterface(IID_ICompositeObject)) : nullptr,
+        kExitBlockerFlags);
     IObject* hit = nullptr;
     Vec3 hitPosition, hitNormal;
     int value = 0;
-    objectManager->intersectLine(hit, hitPosition, hitNormal, value, from, Vec3(to.x - from.x, to.y - from.y, to.z - from.z),
-                                 &filter);
+    objectManager->intersectLine(hit, hitPosition, hitNormal, value, from,
+                                 Vec3(to.x - from.x, to.y - from.y, to.z - from.z), &filter);
     return hit == nullptr;
 }
 
@@ -522,8 +538,8 @@ void PlayerControlObject::enter(IPlayer* player) {
     }
     if (mOccupingObject != nullptr)
         if (qv::ai::IAIObject* ai = mOccupingObject->getAIObject()) ai->removeFromGrid();
-    if (IPlayerControlObject* vehicle = findPlayerControlObject(root); vehicle != nullptr && root != nullptr &&
-                                                                       root->queryInterface(IID_IPlayerControlObject) != nullptr)
+    if (IPlayerControlObject* vehicle = findPlayerControlObject(root);
+        vehicle != nullptr && root != nullptr && root->queryInterface(IID_IPlayerControlObject) != nullptr)
         vehicle->setTeam(team);
     else
         streamError() << "Enter: the vehicle's root is no player-control object, no team claimed";
@@ -564,7 +580,8 @@ void PlayerControlObject::exit() {
         mOccupingPlayer = nullptr;
     }
     if (templateClassOf(mOccupingObject) == CID_QVSoldierTemplate) {
-        if (auto* soldier = dynamic_cast<QVSoldier*>(mOccupingObject)) soldier->setExitedFromVehicle(getRootParent(this));
+        if (auto* soldier = dynamic_cast<QVSoldier*>(mOccupingObject))
+            soldier->setExitedFromVehicle(getRootParent(this));
         for (const IObject* o = mOccupingObject; o != nullptr; o = o->getParent())
             if (IBase* armour = o->queryComponent(IID_IArmor, IID_IArmor)) {
                 static_cast<IArmor*>(armour)->setLastCollisionHeight(place(3, 1));

@@ -19,7 +19,7 @@ constexpr const ConsoleBindingOptions& kOnPco = kOnTemplateOf<kPco>;
 GameBindingList& run = playerControlObjectTemplateCommands;
 
 // A property of the template through its get and set operations, converted to the command's type.
-#define KORRIN_PCO_PROPERTY(Type, command, Get, Set)                                                       \
+#define KORRIN_PCO_PROPERTY(Type, command, Get, Set)                                                   \
     ConsoleProperty<Type> s_##command(run, #command, &getOfActiveTemplate<Pco, kPco, Type, &Pco::Get>, \
                                       &setOnActiveTemplate<Pco, kPco, Type, &Pco::Set>, kOnPco)
 // A one-argument setting without a query form.
@@ -88,7 +88,8 @@ KORRIN_PCO_PROPERTY(bool, subPos, getSubPos, setSubPos);
 KORRIN_PCO_PROPERTY(bool, sonarPos, getSonarPos, setSonarPos);
 ConsoleMethod<void(float, float, float, float, float, float, float)> s_submarineData(
     run, "submarineData",
-    [](float usage, float fill, float damage, float periscopeMin, float periscopeMax, float maxDepth, float depthDamage) {
+    [](float usage, float fill, float damage, float periscopeMin, float periscopeMax, float maxDepth,
+       float depthDamage) {
         if (Pco* t = activeTemplateOf<Pco, kPco>())
             t->submarineData(usage, fill, damage, periscopeMin, periscopeMax, maxDepth, depthDamage);
     },

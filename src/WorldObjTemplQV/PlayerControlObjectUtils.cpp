@@ -36,7 +36,6 @@ constexpr uint32_t kFlagIsActive = 0x400;
 // The collision groups a soldier in a vehicle joins: landscape and static objects.
 constexpr uint32_t kSoldierCollisionGroups = 3;
 
-
 IPlayerControlObject* asControl(IObject* object) {
     return object != nullptr ? static_cast<IPlayerControlObject*>(object->queryInterface(IID_IPlayerControlObject))
                              : nullptr;
@@ -68,7 +67,8 @@ bool armourDestroyed(const IObject* object) {
 
 const EntryPointTemplate* entryTemplateOf(const IObject* entry) {
     IObjectTemplate* t = entry != nullptr ? entry->getTemplate() : nullptr;
-    return t != nullptr ? static_cast<const EntryPointTemplate*>(t->queryImplementation(CID_EntryPointTemplate)) : nullptr;
+    return t != nullptr ? static_cast<const EntryPointTemplate*>(t->queryImplementation(CID_EntryPointTemplate))
+                        : nullptr;
 }
 
 // The position id a camera belongs to: a camera object's own, 0 for any other.
@@ -97,7 +97,8 @@ bool isInputPart(const IObject* object) {
 
 void switchSoldierPhysics(IObject* object, bool inVehicle) {
     if (IPhysicsNode* node = object->getPhysicsNode()) node->setHasSeparatePhysicsUpdate(inVehicle);
-    if (auto* response = static_cast<IResponsePhysics*>(object->queryComponent(IID_IResponsePhysics, IID_IResponsePhysics))) {
+    if (auto* response =
+            static_cast<IResponsePhysics*>(object->queryComponent(IID_IResponsePhysics, IID_IResponsePhysics))) {
         if (inVehicle)
             response->addToCollisionGroup(kSoldierCollisionGroups);
         else
@@ -191,7 +192,8 @@ IPlayerControlObject* QVfindEntryPoint(const Pos3& position, float radius, int t
         if (templateClassOf(object) != CID_EntryPointTemplate) continue;
         auto* entry = dynamic_cast<EntryPoint*>(object);
         IPlayerControlObject* linked = entry != nullptr ? entry->getLinkedPlayerControlObject() : nullptr;
-        IObject* linkedObject = linked != nullptr ? static_cast<IObject*>(linked->queryInterface(IID_IObject)) : nullptr;
+        IObject* linkedObject =
+            linked != nullptr ? static_cast<IObject*>(linked->queryInterface(IID_IObject)) : nullptr;
         if (linkedObject == nullptr) continue;
         const EntryPointTemplate* entryTemplate = entryTemplateOf(object);
         const float entryRadius = entryTemplate != nullptr ? entryTemplate->getEntryRadius() : 0.0f;

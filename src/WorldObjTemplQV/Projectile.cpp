@@ -404,7 +404,9 @@ ProjectileTemplate::ProjectileTemplate() {
     updateFlags(OTFCreateNotInGrid | OTFPreCacheObject, 0);
 }
 
-IBase* ProjectileTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<ProjectileTemplate>(iid, outer); }
+IBase* ProjectileTemplate::create(uint32_t iid, IBase* outer) {
+    return createInstanceOf<ProjectileTemplate>(iid, outer);
+}
 
 void* ProjectileTemplate::queryImplementation(uint32_t classId) {
     return classId == CID_ProjectileTemplate ? this : BundleTemplate::queryImplementation(classId);

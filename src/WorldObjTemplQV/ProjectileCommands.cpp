@@ -16,7 +16,8 @@ namespace {
 using Shot = ProjectileTemplate;
 using OnShot = TemplateCommandsOf<Shot, CID_ProjectileTemplate>;
 #define KORRIN_PROJECTILE_PROPERTY(Type, command, Get, Set) \
-    ConsoleProperty<Type> sProjectile_##command = OnShot::property<Type, &Shot::Get, &Shot::Set>(projectileTemplateCommands, #command)
+    ConsoleProperty<Type> sProjectile_##command =           \
+        OnShot::property<Type, &Shot::Get, &Shot::Set>(projectileTemplateCommands, #command)
 
 SetConsoleClassDefaults sProjectileTemplateDefaults("ObjectTemplate", c_fullAccess);
 
@@ -26,7 +27,9 @@ KORRIN_PROJECTILE_PROPERTY(RandomDistribution, timeToLive, getTimeToLive, setTim
 ConsoleProperty<float> sProjectile_damageType(
     projectileTemplateCommands, "damageType",
     &getOfActiveTemplate<Shot, CID_ProjectileTemplate, float, &Shot::getDamageType>,
-    [](float type) { setOnActiveTemplate<Shot, CID_ProjectileTemplate, int, &Shot::setDamageType>(wholeNumberOf(type)); },
+    [](float type) {
+        setOnActiveTemplate<Shot, CID_ProjectileTemplate, int, &Shot::setDamageType>(wholeNumberOf(type));
+    },
     kOnTemplateOf<CID_ProjectileTemplate>);
 KORRIN_PROJECTILE_PROPERTY(float, explodeNearEnemyDistance, getExplodeNearEnemyDistance, setExplodeNearEnemyDistance);
 KORRIN_PROJECTILE_PROPERTY(float, gravityModifier, getGravityModifier, setGravityModifier);

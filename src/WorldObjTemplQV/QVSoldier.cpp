@@ -80,7 +80,8 @@ void QVSoldier::setFirstPersonFov(IObject* first, float fov) {
         if (kind == kEffectBundleTemplateClass) {
             for (IObject* child = soldierPartObject(object->getChild()); child != nullptr;
                  child = soldierPartObject(child->getNextSibling()))
-                if (auto* view = geometryAs<geom::IViewModifier>(child, geom::IID_IViewModifier)) view->setFieldOfView(fov);
+                if (auto* view = geometryAs<geom::IViewModifier>(child, geom::IID_IViewModifier))
+                    view->setFieldOfView(fov);
         } else if (auto* view = geometryAs<geom::IViewModifier>(object, geom::IID_IViewModifier)) {
             view->setFieldOfView(fov);
         }
@@ -105,7 +106,8 @@ void QVSoldier::walkLevels(Visit visit) {
 
 // ---- Construction -------------------------------------------------------------------------------
 
-QVSoldier::QVSoldier(const QVSoldierTemplate* objectTemplate) : Bundle(objectTemplate), mSoldierTemplate(objectTemplate) {
+QVSoldier::QVSoldier(const QVSoldierTemplate* objectTemplate)
+    : Bundle(objectTemplate), mSoldierTemplate(objectTemplate) {
     setInventorySize(objectTemplate->getIventorySize());
     mItemContainerType = objectTemplate->getItemContainerType();
     updateFlags(OFHasUpdate | OFHasFrameUpdate | OFHasVisualUpdate | OFIsDynamic | OFHasChanged, 0);
@@ -177,7 +179,8 @@ void QVSoldier::destroy() {
 }
 
 void QVSoldier::immediateDestroy() {
-    for (IObject* above = soldierPartObject(getParent()); above != nullptr; above = soldierPartObject(above->getParent())) {
+    for (IObject* above = soldierPartObject(getParent()); above != nullptr;
+         above = soldierPartObject(above->getParent())) {
         if (auto* vehicle = static_cast<IPlayerControlObject*>(above->queryInterface(IID_IPlayerControlObject))) {
             vehicle->exit();
             break;
@@ -189,7 +192,8 @@ void QVSoldier::immediateDestroy() {
 
 void QVSoldier::initNetworkableComp() {
     if (mTemplate == nullptr || mTemplate->getNetworkableInfo().empty()) return;
-    if (!setNetworkableComp(this, io::CID_QVSoldierNetworkable)) formatDebug("%s", "Failed to create QVSoldierNetworkable");
+    if (!setNetworkableComp(this, io::CID_QVSoldierNetworkable))
+        formatDebug("%s", "Failed to create QVSoldierNetworkable");
 }
 
 // ---- Player control -----------------------------------------------------------------------------
@@ -243,7 +247,8 @@ const Vec3& QVSoldier::getPoseCameraPosition(int pose) const { return mSoldierTe
 
 void QVSoldier::setFirstPerson(bool wanted) {
     if ((mFlags & OFIsDisabled) != 0) return;
-    if (mOccupingPlayer == nullptr || mOccupingPlayer->getIsAIPlayer() || mOccupingPlayer->getIsRemote()) wanted = false;
+    if (mOccupingPlayer == nullptr || mOccupingPlayer->getIsAIPlayer() || mOccupingPlayer->getIsRemote())
+        wanted = false;
     if (wanted == mFirstPerson) return;
     if (mSkeleton != nullptr) {
         mSkeleton->removeAllPostAbsoluteBoneTransforms();
@@ -305,9 +310,10 @@ void QVSoldier::updateVisibleSets() {
     for (IObject* child = soldierPartObject(getChild()); child != nullptr;
          child = soldierPartObject(child->getNextSibling()), ++index) {
         if (child == static_cast<IObject*>(mParachutePart)) continue;
-        auto* partTemplate = child->mTemplate != nullptr ? static_cast<const SimpleObjectTemplate*>(
-                                                               child->getTemplate()->queryImplementation(CID_SimpleObjectTemplate))
-                                                         : nullptr;
+        auto* partTemplate = child->mTemplate != nullptr
+                                 ? static_cast<const SimpleObjectTemplate*>(
+                                       child->getTemplate()->queryImplementation(CID_SimpleObjectTemplate))
+                                 : nullptr;
         if (partTemplate != nullptr && partTemplate->getHasDynamicShadow()) {
             switchObjectFlag(child, OFHasDynamicShadow, getParent() == nullptr && !mFirstPerson);
         }
@@ -333,7 +339,8 @@ namespace {
 
 // An initialised object of the named template, or null for an unknown name.
 IObject* makeSoldierItem(const std::string& templateName) {
-    const IObjectTemplate* t = objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(templateName) : nullptr;
+    const IObjectTemplate* t =
+        objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(templateName) : nullptr;
     IObject* object = t != nullptr ? t->createObject() : nullptr;
     if (object != nullptr) object->init();
     return object;
@@ -356,7 +363,8 @@ void QVSoldier::addKitByName(const std::string& templateName) {
 }
 
 void QVSoldier::debugAddWeapon(const std::string& templateName) {
-    const IObjectTemplate* t = objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(templateName) : nullptr;
+    const IObjectTemplate* t =
+        objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(templateName) : nullptr;
     if (t == nullptr) {
         streamWarning() << "debugAddWeapon, not found:" << templateName;
         handleDamage(5.0f);
@@ -365,7 +373,8 @@ void QVSoldier::debugAddWeapon(const std::string& templateName) {
     for (int slot = 1; slot < std::min(12, getInventorySize()); ++slot) {
         IPlayerObject* item = removeItem(slot);
         if (item == nullptr) continue;
-        if (io::INetworkable* networkable = item->getNetworkable(); networkable != nullptr && io::networkManager != nullptr)
+        if (io::INetworkable* networkable = item->getNetworkable();
+            networkable != nullptr && io::networkManager != nullptr)
             io::networkManager->removeObject(networkable->getNetworkId());
         item->destroy();
     }
@@ -383,7 +392,8 @@ void QVSoldier::debugAddWeapon(const std::string& templateName) {
     addItem(asPlayerObject, -1);
     enableItem(static_cast<signed char>(asItem->getItemIndex()));
     weapon->updateFlags(OFIsVisible, OFIsDisabled);
-    if (io::INetworkable* networkable = weapon->getNetworkable(); networkable != nullptr && io::networkManager != nullptr)
+    if (io::INetworkable* networkable = weapon->getNetworkable();
+        networkable != nullptr && io::networkManager != nullptr)
         io::networkManager->addNetworkable(networkable);
     if (qv::ai::IAIObject* ai = root != nullptr ? root->getAIObject() : nullptr) ai->update();
 }

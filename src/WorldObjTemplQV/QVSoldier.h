@@ -239,7 +239,9 @@ public:
     float getPitchSway() const { return mPitchSway; }
     void setTurnSway(float sway) { mTurnSway = sway; }
     float getTurnSway() const { return mTurnSway; }
-    void setStateBit(uint16_t bit, bool on) { mStateBits = on ? uint16_t(mStateBits | bit) : uint16_t(mStateBits & ~bit); }
+    void setStateBit(uint16_t bit, bool on) {
+        mStateBits = on ? uint16_t(mStateBits | bit) : uint16_t(mStateBits & ~bit);
+    }
     // What a zooming weapon does to the first-person view: the factor on the template's field of
     // view and the eye's offset, which the visual update reaches step by step.
     void setFovPositionModifier(float modifier, const Vec3& position) {

@@ -92,7 +92,9 @@ IObject* QVSoldier::itemInHand() const { return mActiveItem != -1 ? SoldierFace:
 
 FireArms* QVSoldier::fireArmsInHand() const { return dynamic_cast<FireArms*>(itemInHand()); }
 
-IAnimatedBundle* QVSoldier::animatedItemInHand() const { return as<IAnimatedBundle>(itemInHand(), IID_IAnimatedBundle); }
+IAnimatedBundle* QVSoldier::animatedItemInHand() const {
+    return as<IAnimatedBundle>(itemInHand(), IID_IAnimatedBundle);
+}
 
 // ---- States -------------------------------------------------------------------------------------
 
@@ -135,8 +137,8 @@ void QVSoldier::showAnimationStateInfo() {
         float a = -1.0f, b = -1.0f, c = -1.0f;
         body.getCurrentState(a, b, c);
         const anim::AnimationState* state = machine->getState(body.getCurrentState());
-        streamInfo() << label << (state != nullptr ? state->getName() : std::string()) << " speed:" << a << "/" << b << "/" << c
-            << " frame:" << body.getFrame();
+        streamInfo() << label << (state != nullptr ? state->getName() : std::string()) << " speed:" << a << "/" << b
+                     << "/" << c << " frame:" << body.getFrame();
     };
     line("Lower State: ", mLowerBody);
     line("Upper State: ", mUpperBody);
@@ -203,7 +205,8 @@ void QVSoldier::speak(int handSign, const std::string& symbols, const std::strin
 
 int QVSoldier::updateBodyStates(float dt, bool frameUpdate, int& weaponState) {
     const IObject* item = itemInHand();
-    const std::string itemName = item != nullptr && item->mTemplate != nullptr ? item->mTemplate->getName() : std::string();
+    const std::string itemName =
+        item != nullptr && item->mTemplate != nullptr ? item->mTemplate->getName() : std::string();
     int faceState = -1;
     int newWeaponState = -1;
     const int before = mLastUpperOtherState;
@@ -276,8 +279,8 @@ void QVSoldier::handleFrameUpdate(float dt) {
     // The upper body returns to the pose of the legs.
     const int lowerFlags = mLowerBody.getCurrentStateFlags();
     const int pose = mSoldierTemplate->getState((lowerFlags & kCrouching) != 0 ? QVSoldierTemplate::UbCrouch
-                                                : (lowerFlags & kLying) != 0  ? QVSoldierTemplate::UbLie
-                                                                              : QVSoldierTemplate::UbStandAim);
+                                                : (lowerFlags & kLying) != 0   ? QVSoldierTemplate::UbLie
+                                                                               : QVSoldierTemplate::UbStandAim);
     if (pose >= 0) mUpperBody.setFallbackState(pose);
 
     int faceState = -1;
@@ -406,8 +409,8 @@ void QVSoldier::updateAnimations(float dt) {
             if (boneExists(spine + 2))
                 skeleton.setPostAbsoluteBoneTransform(spine + 2, product(turnAboutX(pitch * 0.5f), turnAboutY(yaw)));
             if (boneExists(spine + 5))
-                skeleton.setPostAbsoluteBoneTransform(
-                    spine + 5, product(turnAboutX(-mPitchSway), turnAboutY(-2.0f * mTurnSway)));
+                skeleton.setPostAbsoluteBoneTransform(spine + 5,
+                                                      product(turnAboutX(-mPitchSway), turnAboutY(-2.0f * mTurnSway)));
         }
         if (mStrafeTwist != 0.0f) {
             root = product(rootRotation(), turnAboutY(mStrafeTwist * 90.0f));
@@ -424,7 +427,8 @@ void QVSoldier::updateAnimations(float dt) {
             hands(3, 0) = centre.x + mCurrentFovPosition.x;
             hands(3, 1) = centre.y + mCurrentFovPosition.y;
             hands(3, 2) = centre.z + mCurrentFovPosition.z;
-            root = product(product(product(rootRotation(), hands), mCurrentCameraShake), camera->getRelativeTransformation());
+            root = product(product(product(rootRotation(), hands), mCurrentCameraShake),
+                           camera->getRelativeTransformation());
         }
     }
     if (transform) skeleton.transform(&root, lod);
@@ -456,7 +460,8 @@ void QVSoldier::poseBoundParts(float dt) {
             for (int i = 1; i < bound.boneCount && bound.boneIndex + i < skeleton.getBoneCount(); ++i) {
                 const anim::Skeleton::Bone& follower = skeleton.getBone(bound.boneIndex + i);
                 bundle->setRelativeBoneTransform(i, follower.localMatrix);
-                if (follower.postAbsoluteMatrix != nullptr) bundle->setPostAbsoluteBoneTransform(i, *follower.postAbsoluteMatrix);
+                if (follower.postAbsoluteMatrix != nullptr)
+                    bundle->setPostAbsoluteBoneTransform(i, *follower.postAbsoluteMatrix);
             }
             part->handleVisualUpdate(dt, 0.0f);
         } else {

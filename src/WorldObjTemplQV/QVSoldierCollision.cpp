@@ -58,8 +58,8 @@ bool QVSoldier::handleCollision(IObject* other, const Vec3& speed, const Vec3& n
         mLadderMaterial = otherMaterial;
     }
 
-    const bool result = Bundle::handleCollision(other, mIsParachuting ? Vec3(0.0f, 0.0f, 0.0f) : speed, normal, position,
-                                                ownMaterial, otherMaterial);
+    const bool result = Bundle::handleCollision(other, mIsParachuting ? Vec3(0.0f, 0.0f, 0.0f) : speed, normal,
+                                                position, ownMaterial, otherMaterial);
     if (templateClassOf(other) == CID_ProjectileTemplate) return false;
 
     // The ground: the steepest-up normal of the step's contacts is kept; a flatter one pushes the
@@ -72,7 +72,8 @@ bool QVSoldier::handleCollision(IObject* other, const Vec3& speed, const Vec3& n
             response->setCollisionNormal(normal);
             mOnTerrain = other == nullptr;
         } else {
-            response->setCollisionNormal(Vec3(2.0f * kept.x - normal.x, 2.0f * kept.y - normal.y, 2.0f * kept.z - normal.z));
+            response->setCollisionNormal(
+                Vec3(2.0f * kept.x - normal.x, 2.0f * kept.y - normal.y, 2.0f * kept.z - normal.z));
         }
     } else {
         mContactNormal = normal;
@@ -113,7 +114,8 @@ bool QVSoldier::handleCollision(IObject* other, const Vec3& speed, const Vec3& n
         else
             both("Lb_Stand", "Ub_StandAim");
     } else if (normal.y > 0.3f) {
-        forward ? both("Lb_ExplosionLandFront", "Ub_ExplosionLandFront") : both("Lb_ExplosionLandBack", "Ub_ExplosionLandBack");
+        forward ? both("Lb_ExplosionLandFront", "Ub_ExplosionLandFront")
+                : both("Lb_ExplosionLandBack", "Ub_ExplosionLandBack");
     } else if (std::fabs(normal.y) < 0.1f) {
         const float facing = soldier_frame::dot(normal, soldier_frame::row(getAbsoluteTransformation(), 2));
         if (facing > 0.0f && backward) both("Lb_ExplosionBounceBack", "Ub_ExplosionBounceBack");

@@ -210,7 +210,8 @@ Vec3 QVSoldier::pushBody(IPhysicsNode* node, Vec3 movement, bool climbing, float
         if (action == 0.0f) {
             if (response != nullptr && response->getNoCollisions() == 0.0f)
                 node->addAccelerationAtRelativePosition(
-                    Vec3(0.0f, 0.0f, 0.0f), Vec3(movement.x * kAirControl, movement.y * kAirControl, movement.z * kAirControl));
+                    Vec3(0.0f, 0.0f, 0.0f),
+                    Vec3(movement.x * kAirControl, movement.y * kAirControl, movement.z * kAirControl));
         } else {
             Vec3 flat(movement.x, 0.0f, movement.z);
             const float flatLength = inputLength(flat);
@@ -272,7 +273,8 @@ void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float 
     yaw = filterInput(yaw);
 
     const bool onGround = (mStateBits & kOnGroundBit) != 0;
-    if ((lowerFlags & (kLbCrouching | kLbLying)) != 0 || !onGround || getSoundTrigger() == kNoJumpSoundTrigger) action = 0.0f;
+    if ((lowerFlags & (kLbCrouching | kLbLying)) != 0 || !onGround || getSoundTrigger() == kNoJumpSoundTrigger)
+        action = 0.0f;
 
     const int parachuteFall = mSoldierTemplate->getState(QVSoldierTemplate::LbParachuteFall);
     if (!parachuting) startFreeFall(node, parachuteFall);
@@ -285,7 +287,8 @@ void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float 
     IItemObject* itemObject = seated ? nullptr : handleItemInput(in, lookX, lookY);
 
     if (!seated && !parachuting && mLowerBody.getCurrentState() != parachuteFall) {
-        handlePoseInput(in, lowerFlags, throttle, mThirdPerson || (itemObject != nullptr && itemObject->isReadyToUse()));
+        handlePoseInput(in, lowerFlags, throttle,
+                        mThirdPerson || (itemObject != nullptr && itemObject->isReadyToUse()));
         if (!onGround) removeInput(in, io::PIAction);
     }
 
@@ -341,7 +344,8 @@ void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float 
     IObject* inHand = mActiveItem != -1 ? SoldierFace::getItem(mActiveItem) : nullptr;
     if (!mPhysicsBackStep && inHand != nullptr && inHand->mTemplate != nullptr &&
         inHand->mTemplate->getClassID() == CID_HandFireArmsTemplate)
-        if (auto* handFireArms = dynamic_cast<FireArms*>(inHand)) handFireArms->updateDeviation(!climbing && action != 0.0f);
+        if (auto* handFireArms = dynamic_cast<FireArms*>(inHand))
+            handFireArms->updateDeviation(!climbing && action != 0.0f);
 }
 
 }  // namespace vosk::zarn::world

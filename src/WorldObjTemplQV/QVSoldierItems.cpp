@@ -59,7 +59,8 @@ void detachFromParent(IObject* object) {
 bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -74,7 +75,8 @@ IItemObject* QVSoldier::activeItemObject() const { return asItemObject(SoldierFa
 
 IObject* QVSoldier::getWeaponFromId(int id) {
     for (size_t i = 0; i < mWeapons.size(); ++i)
-        if (mWeapons[i] != nullptr && static_cast<int>(mWeapons[i]->getId()) == id) return getWeapon(static_cast<int>(i));
+        if (mWeapons[i] != nullptr && static_cast<int>(mWeapons[i]->getId()) == id)
+            return getWeapon(static_cast<int>(i));
     streamError() << "getWeaponFromId not found:" << id;
     return nullptr;
 }
@@ -238,10 +240,12 @@ void QVSoldier::switchItem(signed char slot, bool network) {
 
     // A firearm moves the soldier's eye to its template's place; any other item leaves the eye.
     mFovModifier = 1.0f;
-    const auto* firearmTemplate = item->mTemplate != nullptr ? static_cast<const FireArmsTemplate*>(
-                                                                   item->getTemplate()->queryImplementation(CID_FireArmsTemplate))
-                                                             : nullptr;
-    mFovPositionModifier = firearmTemplate != nullptr ? firearmTemplate->getSoldierCameraPosition() : Vec3(0.0f, 0.0f, 0.0f);
+    const auto* firearmTemplate =
+        item->mTemplate != nullptr
+            ? static_cast<const FireArmsTemplate*>(item->getTemplate()->queryImplementation(CID_FireArmsTemplate))
+            : nullptr;
+    mFovPositionModifier =
+        firearmTemplate != nullptr ? firearmTemplate->getSoldierCameraPosition() : Vec3(0.0f, 0.0f, 0.0f);
 
     const char* raise = (lowerFlags & kLowerBodyLying) != 0       ? "Ub_LieRaiseWeapon"
                         : (lowerFlags & kLowerBodyCrouching) != 0 ? "Ub_CrouchRaiseWeapon"
@@ -273,9 +277,10 @@ void QVSoldier::selectBestLoadedWeapon() {
     IObject* kit = objectManager != nullptr ? objectManager->getObjectFromGrid(static_cast<unsigned>(mKitId)) : nullptr;
     if (kit == nullptr && objectManager != nullptr)
         kit = objectManager->getObjectFromNoCollisionGrid(static_cast<unsigned>(mKitId));
-    const auto* kitTemplate = kit != nullptr && kit->mTemplate != nullptr
-                                  ? static_cast<const KitTemplate*>(kit->getTemplate()->queryImplementation(CID_KitTemplate))
-                                  : nullptr;
+    const auto* kitTemplate =
+        kit != nullptr && kit->mTemplate != nullptr
+            ? static_cast<const KitTemplate*>(kit->getTemplate()->queryImplementation(CID_KitTemplate))
+            : nullptr;
     if (kitTemplate == nullptr) return;
     for (int index : kitTemplate->getItemIndexList()) {
         if (index < 0 || index >= getInventorySize()) continue;
@@ -299,7 +304,8 @@ bool QVSoldier::pickupKit(IPlayerObject* kit) {
     // Items go to their own slots and kit parts onto their bones; anything else stays in the kit
     // and the taking goes on with the next child. Each child is met once.
     std::vector<IObject*> children;
-    for (IObject* child = carriedObject(kit->getChild()); child != nullptr; child = carriedObject(child->getNextSibling()))
+    for (IObject* child = carriedObject(kit->getChild()); child != nullptr;
+         child = carriedObject(child->getNextSibling()))
         children.push_back(child);
     for (IObject* child : children) {
         auto* part = static_cast<IPlayerObject*>(child->queryInterface(IID_IPlayerObject));
@@ -335,10 +341,12 @@ bool QVSoldier::pickupKit(IPlayerObject* kit) {
         if (qv::ai::IAIObject* ai = root->getAIObject()) {
             ai->update();
             const auto* kitTemplate =
-                kit->mTemplate != nullptr ? static_cast<const KitTemplate*>(kit->getTemplate()->queryImplementation(CID_KitTemplate))
-                                          : nullptr;
+                kit->mTemplate != nullptr
+                    ? static_cast<const KitTemplate*>(kit->getTemplate()->queryImplementation(CID_KitTemplate))
+                    : nullptr;
             if (kitTemplate != nullptr && qv::ai::KitTemplateByType::instance != nullptr)
-                if (qv::ai::AIKitFiller* aiKit = qv::ai::KitTemplateByType::instance->getTemplate(kitTemplate->getKitType());
+                if (qv::ai::AIKitFiller* aiKit =
+                        qv::ai::KitTemplateByType::instance->getTemplate(kitTemplate->getKitType());
                     aiKit != nullptr && !aiKit->isFilled())
                     aiKit->initFromObject(ai);
         }
@@ -428,7 +436,8 @@ bool QVSoldier::addKitPart(IPlayerObject* part) {
     if (part == nullptr || templateClassOf(part) != CID_KitPartTemplate) return false;
     if (mOccupingPlayer != nullptr) {
         GameObjectHost* host = GameObjectHost::get();
-        if (auto* kitPart = dynamic_cast<KitPart*>(part)) kitPart->setTeam(host != nullptr ? host->getTeam(mOccupingPlayer) : 0);
+        if (auto* kitPart = dynamic_cast<KitPart*>(part))
+            kitPart->setTeam(host != nullptr ? host->getTeam(mOccupingPlayer) : 0);
     } else {
         streamDebug() << "kit parts are added to a soldier without a player";
     }
@@ -436,7 +445,8 @@ bool QVSoldier::addKitPart(IPlayerObject* part) {
         part->updateFlags(OFIsDisabled, 0);
     else
         part->updateFlags(0, OFIsDisabled);
-    const auto* partTemplate = static_cast<const KitPartTemplate*>(part->getTemplate()->queryImplementation(CID_KitPartTemplate));
+    const auto* partTemplate =
+        static_cast<const KitPartTemplate*>(part->getTemplate()->queryImplementation(CID_KitPartTemplate));
     if (partTemplate == nullptr ||
         !addPart(part, static_cast<short>(partTemplate->getBoneNameIndex()), partTemplate->getCopyLinksCount()))
         return false;

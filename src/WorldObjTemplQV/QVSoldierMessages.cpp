@@ -71,7 +71,8 @@ const FireArmsTemplate* firearmTemplateOf(const IObject* object) {
 
 // The object itself or its nearest ancestor that is a player-control object.
 IPlayerControlObject* controllingObject(const IObject* object) {
-    for (const IObject* o = object; o != nullptr; o = o->getParent() != nullptr ? static_cast<IObject*>(o->getParent()->queryInterface(IID_IObject)) : nullptr)
+    for (const IObject* o = object; o != nullptr;
+         o = o->getParent() != nullptr ? static_cast<IObject*>(o->getParent()->queryInterface(IID_IObject)) : nullptr)
         if (auto* pco = static_cast<IPlayerControlObject*>(o->queryInterface(IID_IPlayerControlObject))) return pco;
     return nullptr;
 }
@@ -168,8 +169,9 @@ void QVSoldier::handleItemMessage(TemplateMessage message, IPlayer* player) {
         IObject* inHand = getItem(mActiveItem);
         auto* weapon = dynamic_cast<FireArms*>(inHand);
         const FireArmsTemplate* weaponTemplate = firearmTemplateOf(inHand);
-        if (weapon != nullptr && weaponTemplate != nullptr && mFirstPerson && weapon->getTimeToReloadFinished() <= 0.0f &&
-            weaponTemplate->getMagSize() > 0 && (weapon->getAmmo().empty() || weapon->getAmmo().front() <= 0))
+        if (weapon != nullptr && weaponTemplate != nullptr && mFirstPerson &&
+            weapon->getTimeToReloadFinished() <= 0.0f && weaponTemplate->getMagSize() > 0 &&
+            (weapon->getAmmo().empty() || weapon->getAmmo().front() <= 0))
             if (auto* animated = static_cast<IAnimatedBundle*>(inHand->queryInterface(IID_IAnimatedBundle)))
                 animated->setAnimationState("WeaponOutOfAmmo" + inHand->mTemplate->getName());
     } else if (message == kReload && firearm != nullptr && firearm->startedReloading()) {
@@ -218,7 +220,8 @@ bool QVSoldier::useRepairPack() {
     const float disarmDistance = mSoldierTemplate->getDisarmMinesDistance();
     std::vector<IObject*> nearby;
     ObjectFlagPredicator targets(kPackTargetFlag);
-    objectManager->getObjectsFromGrid(getAbsolutePosition(), std::max(repairDistance, disarmDistance), nearby, &targets);
+    objectManager->getObjectsFromGrid(getAbsolutePosition(), std::max(repairDistance, disarmDistance), nearby,
+                                      &targets);
     const int chargeId = mSoldierTemplate->getSpecialTemplateId(QVSoldierTemplate::ExpPackProjectile);
     const int mineId = mSoldierTemplate->getSpecialTemplateId(QVSoldierTemplate::LandmineProjectile);
 
@@ -237,14 +240,16 @@ bool QVSoldier::useRepairPack() {
             if (d2 > (radius + disarmDistance) * (radius + disarmDistance)) continue;
             // The charge's round goes back to the pack or the mines it came from.
             IObject* source = getItem(charge ? kExpPackSlot : kLandmineSlot);
-            if (source != nullptr && source->mTemplate != nullptr && source->mTemplate->getClassID() == CID_HandFireArmsTemplate)
+            if (source != nullptr && source->mTemplate != nullptr &&
+                source->mTemplate->getClassID() == CID_HandFireArmsTemplate)
                 if (auto* firearm = dynamic_cast<FireArms*>(source)) firearm->reloadAmmo(1);
             if (auto* projectile = dynamic_cast<Projectile*>(object)) projectile->resetProjectile();
             return true;
         }
         IArmor* armor = ownArmor(object);
         IPlayerControlObject* vehicle = controllingObject(object);
-        if (armor == nullptr || vehicle == nullptr || (vehicle->getTeam() != 0 && vehicle->getTeam() != mTeam)) continue;
+        if (armor == nullptr || vehicle == nullptr || (vehicle->getTeam() != 0 && vehicle->getTeam() != mTeam))
+            continue;
         if (d2 > (radius + repairDistance) * (radius + repairDistance) || !isWounded(armor)) continue;
         if ((best == nullptr || d2 < bestDistance) && (best == nullptr || radius <= bestRadius)) {
             best = armor;

@@ -15,8 +15,8 @@
 namespace vosk::zarn::world {
 
 // Read from the end (count 20) toward index 0, swinging back past zero.
-const float QVSoldier::recoilTabel[21] = {0.0f,  0.02f,  0.03f,  0.05f,  0.07f,  0.09f,  0.12f,
-                                          0.12f, 0.09f,  0.07f,  0.05f,  0.03f,  0.01f,  -0.01f,
+const float QVSoldier::recoilTabel[21] = {0.0f,   0.02f,  0.03f,  0.05f, 0.07f,  0.09f,  0.12f,
+                                          0.12f,  0.09f,  0.07f,  0.05f, 0.03f,  0.01f,  -0.01f,
                                           -0.03f, -0.05f, -0.07f, -0.1f, -0.13f, -0.16f, -0.2f};
 const float QVSoldier::recoilTabel2[9] = {0.0f, -0.01f, -0.03f, -0.05f, -0.07f, -0.1f, -0.13f, -0.16f, -0.2f};
 
@@ -98,7 +98,8 @@ float QVSoldier::recoilOffset(float value) {
         mRecoilCount = 0;
         return 0.0f;
     }
-    const float curve = t->getGoBackOnRecoil() ? curveAt(recoilTabel, mRecoilCount) : curveAt(recoilTabel2, mRecoilCount);
+    const float curve =
+        t->getGoBackOnRecoil() ? curveAt(recoilTabel, mRecoilCount) : curveAt(recoilTabel2, mRecoilCount);
     return fireArms->getDevMod() * curve * value;
 }
 
@@ -140,7 +141,8 @@ void QVSoldier::triggerCameraShake(CameraShakeTriggers trigger, float, float) {
         return;
     }
     if (trigger < CSTBigExplosion || trigger > CSTDie) return;
-    const int state = mSoldierTemplate->getState(QVSoldierTemplate::State(int(QVSoldierTemplate::BigExplosion) + int(trigger)));
+    const int state =
+        mSoldierTemplate->getState(QVSoldierTemplate::State(int(QVSoldierTemplate::BigExplosion) + int(trigger)));
     if (state >= 0) mCameraShakeBody.setCurrentState(state);
 }
 
@@ -152,7 +154,8 @@ void QVSoldier::updateCameraShake(float dt) {
     }
     Mat4 other;
     if (mLowerBody.getCameraShakeTransform(mCurrentCameraShake, dt)) {
-        if (mCameraShakeBody.getCameraShakeTransform(other, dt)) mCurrentCameraShake = shakeProduct(mCurrentCameraShake, other);
+        if (mCameraShakeBody.getCameraShakeTransform(other, dt))
+            mCurrentCameraShake = shakeProduct(mCurrentCameraShake, other);
     } else {
         mCameraShakeBody.getCameraShakeTransform(mCurrentCameraShake, dt);
     }

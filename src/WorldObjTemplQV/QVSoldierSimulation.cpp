@@ -92,8 +92,8 @@ void QVSoldier::handleUpdate(float dt, unsigned int flags) {
     if (!mIsDead) {
         updateSwimming(dt);
         if (mIsParachuting || inState(mLowerBody, t.getState(QVSoldierTemplate::LbParachuteFall)))
-            node->addAccelerationAtRelativePosition(Vec3(0.0f, 0.0f, 0.0f),
-                                                    scaled(row(node->getAbsoluteTransformation(), 2), t.getParachuteSpeed()));
+            node->addAccelerationAtRelativePosition(
+                Vec3(0.0f, 0.0f, 0.0f), scaled(row(node->getAbsoluteTransformation(), 2), t.getParachuteSpeed()));
         return;
     }
 
@@ -251,15 +251,17 @@ void QVSoldier::setUseSeat(int seatFlags, const std::string& lower, const std::s
         mSkeleton->disableBoneTree(anim::BoneManager::getInstance().getBoneNameIndex("Bip01 Pelvis"));
     if (lower.empty())
         setAnimationState(0, t.getState((seatFlags & ISeatObjectTemplate::SeatShowStandingSoldier) != 0
-                                             ? QVSoldierTemplate::LbStandInVehicle
-                                             : QVSoldierTemplate::LbSitInVehicle));
+                                            ? QVSoldierTemplate::LbStandInVehicle
+                                            : QVSoldierTemplate::LbSitInVehicle));
     else
         setAnimationState(0, lower, true);
     if (IItemObject* item = activeItemObject()) item->disable();
 
-    for (IObject* above = getParent() != nullptr ? static_cast<IObject*>(getParent()->queryInterface(IID_IObject)) : nullptr;
+    for (IObject* above = getParent() != nullptr ? static_cast<IObject*>(getParent()->queryInterface(IID_IObject))
+                                                 : nullptr;
          above != nullptr;
-         above = above->getParent() != nullptr ? static_cast<IObject*>(above->getParent()->queryInterface(IID_IObject)) : nullptr)
+         above = above->getParent() != nullptr ? static_cast<IObject*>(above->getParent()->queryInterface(IID_IObject))
+                                               : nullptr)
         if (auto* vehicle = static_cast<IPlayerControlObject*>(above->queryInterface(IID_IPlayerControlObject))) {
             std::list<ICameraObject*>& cameras = vehicle->getCameras();
             if (!cameras.empty()) setFirstPerson(cameras.front()->getViewMode() == CameraViewMode(3));
@@ -301,9 +303,24 @@ void QVSoldier::playDeath(bool backHit, int hitBone) {
     }
     // Die states by their number among the template's twenty.
     enum : int {
-        DieLie, UbDieLie, DieChestCrouch, DieBackCrouch, UbDieChestCrouch, UbDieBackCrouch, DieChestStand,
-        DieBackStand, UbDieChestStand, UbDieBackStand, ParachuteDie, UbParachuteDie, DieSwim, UbDieSwim, DieSlow,
-        UbDieSlow, DieHead, UbDieHead
+        DieLie,
+        UbDieLie,
+        DieChestCrouch,
+        DieBackCrouch,
+        UbDieChestCrouch,
+        UbDieBackCrouch,
+        DieChestStand,
+        DieBackStand,
+        UbDieChestStand,
+        UbDieBackStand,
+        ParachuteDie,
+        UbParachuteDie,
+        DieSwim,
+        UbDieSwim,
+        DieSlow,
+        UbDieSlow,
+        DieHead,
+        UbDieHead
     };
     int lower = -1, upper = -1, upperAtEnd = -1;
     if (mIsParachuting) {
@@ -349,9 +366,10 @@ void QVSoldier::playHit(bool backHit) {
         inState(mLowerBody, t.getState(QVSoldierTemplate::LbExplosionBackward)))
         return;
     const int pose = getPose();
-    const int upper = pose == 1   ? t.getState(backHit ? QVSoldierTemplate::UbHitBackCrouch : QVSoldierTemplate::UbHitChestCrouch)
-                      : pose == 0 ? t.getState(backHit ? QVSoldierTemplate::UbHitBackStand : QVSoldierTemplate::UbHitChestStand)
-                                  : t.getState(QVSoldierTemplate::UbHitLie);
+    const int upper =
+        pose == 1   ? t.getState(backHit ? QVSoldierTemplate::UbHitBackCrouch : QVSoldierTemplate::UbHitChestCrouch)
+        : pose == 0 ? t.getState(backHit ? QVSoldierTemplate::UbHitBackStand : QVSoldierTemplate::UbHitChestStand)
+                    : t.getState(QVSoldierTemplate::UbHitLie);
     if (upper < 0) return;
     FireArms* gun = fireArmsInHand();
     if (mThirdPerson || activeItemObject() == nullptr || gun == nullptr || gun->isAnimationReadyToUse())

@@ -13,17 +13,54 @@
 
 namespace vosk::zarn::world {
 
-const char* const QVSoldierTemplate::kStateNames[StateCount] = {
-    "Lb_ExplosionForward", "Lb_ExplosionBackward", "Lb_ParachuteFall", "Ub_ParachuteFall", "Lb_StrafeLeft",
-    "Lb_StrafeRight", "Lb_SitInVehicle", "Ub_SitInVehicle", "Lb_StandInVehicle", "StopClimbing",
-    "Lb_ClimbLadderExit", "Lb_ClimbLadderEnd1", "BigExplosion", "FireMachineGunShake", "HitShake", "DieShake",
-    "Ub_HitLie", "Lb_HitChestCrouch", "Lb_HitBackCrouch", "Ub_HitChestCrouch", "Ub_HitBackCrouch",
-    "Lb_HitChestStand", "Lb_HitBackStand", "Ub_HitChestStand", "Ub_HitBackStand",
-    "Lb_DieLie", "Ub_DieLie", "Lb_DieChestCrouch", "Lb_DieBackCrouch", "Ub_DieChestCrouch", "Ub_DieBackCrouch",
-    "Lb_DieChestStand", "Lb_DieBackStand", "Ub_DieChestStand", "Ub_DieBackStand", "Lb_ParachuteDie",
-    "Ub_ParachuteDie", "Lb_DieSwim", "Ub_DieSwim", "Lb_DieSlow", "Ub_DieSlow", "Lb_DieHead", "Ub_DieHead",
-    "Lb_DieByVehicle", "Ub_DieByVehicle",
-    "Ub_Crouch", "Ub_StandAim", "Ub_Lie"};
+const char* const QVSoldierTemplate::kStateNames[StateCount] = {"Lb_ExplosionForward",
+                                                                "Lb_ExplosionBackward",
+                                                                "Lb_ParachuteFall",
+                                                                "Ub_ParachuteFall",
+                                                                "Lb_StrafeLeft",
+                                                                "Lb_StrafeRight",
+                                                                "Lb_SitInVehicle",
+                                                                "Ub_SitInVehicle",
+                                                                "Lb_StandInVehicle",
+                                                                "StopClimbing",
+                                                                "Lb_ClimbLadderExit",
+                                                                "Lb_ClimbLadderEnd1",
+                                                                "BigExplosion",
+                                                                "FireMachineGunShake",
+                                                                "HitShake",
+                                                                "DieShake",
+                                                                "Ub_HitLie",
+                                                                "Lb_HitChestCrouch",
+                                                                "Lb_HitBackCrouch",
+                                                                "Ub_HitChestCrouch",
+                                                                "Ub_HitBackCrouch",
+                                                                "Lb_HitChestStand",
+                                                                "Lb_HitBackStand",
+                                                                "Ub_HitChestStand",
+                                                                "Ub_HitBackStand",
+                                                                "Lb_DieLie",
+                                                                "Ub_DieLie",
+                                                                "Lb_DieChestCrouch",
+                                                                "Lb_DieBackCrouch",
+                                                                "Ub_DieChestCrouch",
+                                                                "Ub_DieBackCrouch",
+                                                                "Lb_DieChestStand",
+                                                                "Lb_DieBackStand",
+                                                                "Ub_DieChestStand",
+                                                                "Ub_DieBackStand",
+                                                                "Lb_ParachuteDie",
+                                                                "Ub_ParachuteDie",
+                                                                "Lb_DieSwim",
+                                                                "Ub_DieSwim",
+                                                                "Lb_DieSlow",
+                                                                "Ub_DieSlow",
+                                                                "Lb_DieHead",
+                                                                "Ub_DieHead",
+                                                                "Lb_DieByVehicle",
+                                                                "Ub_DieByVehicle",
+                                                                "Ub_Crouch",
+                                                                "Ub_StandAim",
+                                                                "Ub_Lie"};
 
 const char* const QVSoldierTemplate::kSpecialTemplateNames[SpecialTemplateCount] = {
     "ExpPackProjectile", "ExpPack", "Detonator", "MedPack", "RepairPack", "LandmineProjectile"};
@@ -66,8 +103,9 @@ void QVSoldierTemplate::init() {
         if (mBones[bone] == -1) streamError() << kBoneMessages[bone];
     }
     for (int which = 0; which < SpecialTemplateCount; ++which) {
-        const IObjectTemplate* t =
-            objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(kSpecialTemplateNames[which]) : nullptr;
+        const IObjectTemplate* t = objectTemplateManager != nullptr
+                                       ? objectTemplateManager->getTemplate(kSpecialTemplateNames[which])
+                                       : nullptr;
         if (t != nullptr) mSpecialTemplateIds[which] = static_cast<int>(t->getId());
     }
     const anim::AnimationStateMachine* machine = anim::AnimationStateMachine::getActiveAnimationStateMachine();

@@ -39,17 +39,47 @@ class QVSoldierTemplate : public BundleTemplate, public IItemContainerTemplate {
 public:
     // The numbers init resolves by name, with the names in the order init looks them up.
     enum State : int {
-        LbExplosionForward, LbExplosionBackward, LbParachuteFall, UbParachuteFall, LbStrafeLeft, LbStrafeRight,
-        LbSitInVehicle, UbSitInVehicle, LbStandInVehicle, StopClimbing, LbClimbLadderExit, LbClimbLadderEnd1,
-        BigExplosion, FireMachineGunShake, HitShake, DieShake,
-        UbHitLie, LbHitChestCrouch, LbHitBackCrouch, UbHitChestCrouch, UbHitBackCrouch, LbHitChestStand,
-        LbHitBackStand, UbHitChestStand, UbHitBackStand,
+        LbExplosionForward,
+        LbExplosionBackward,
+        LbParachuteFall,
+        UbParachuteFall,
+        LbStrafeLeft,
+        LbStrafeRight,
+        LbSitInVehicle,
+        UbSitInVehicle,
+        LbStandInVehicle,
+        StopClimbing,
+        LbClimbLadderExit,
+        LbClimbLadderEnd1,
+        BigExplosion,
+        FireMachineGunShake,
+        HitShake,
+        DieShake,
+        UbHitLie,
+        LbHitChestCrouch,
+        LbHitBackCrouch,
+        UbHitChestCrouch,
+        UbHitBackCrouch,
+        LbHitChestStand,
+        LbHitBackStand,
+        UbHitChestStand,
+        UbHitBackStand,
         FirstDieState,
-        UbCrouch = FirstDieState + 20, UbStandAim, UbLie,
+        UbCrouch = FirstDieState + 20,
+        UbStandAim,
+        UbLie,
         StateCount
     };
     static constexpr int kDieStates = 20;
-    enum SpecialTemplate : int { ExpPackProjectile, ExpPack, Detonator, MedPack, RepairPack, LandmineProjectile, SpecialTemplateCount };
+    enum SpecialTemplate : int {
+        ExpPackProjectile,
+        ExpPack,
+        Detonator,
+        MedPack,
+        RepairPack,
+        LandmineProjectile,
+        SpecialTemplateCount
+    };
     enum Bone : int { SpineBone, HeadBone, RightHandBone, BoneCount };
     static const char* const kStateNames[StateCount];
     static const char* const kSpecialTemplateNames[SpecialTemplateCount];

@@ -18,8 +18,9 @@ static const zarn::world::WorldObjectBlockReservation sSeatObjectBlock(sizeof(Se
 namespace {
 
 // The bits that tell a seated soldier how to show itself.
-constexpr int kShownToSoldier = ISeatObjectTemplate::SeatShowHalfBodySoldier | ISeatObjectTemplate::SeatShowFullBodySoldier |
-                                ISeatObjectTemplate::SeatShowHeadOfSoldier | ISeatObjectTemplate::SeatShowStandingSoldier;
+constexpr int kShownToSoldier =
+    ISeatObjectTemplate::SeatShowHalfBodySoldier | ISeatObjectTemplate::SeatShowFullBodySoldier |
+    ISeatObjectTemplate::SeatShowHeadOfSoldier | ISeatObjectTemplate::SeatShowStandingSoldier;
 // The named bits, in the order the script form writes them.
 constexpr ISeatObjectTemplate::SeatFlags kNamedFlags[] = {
     ISeatObjectTemplate::SeatShowHalfBodySoldier, ISeatObjectTemplate::SeatShowFullBodySoldier,
@@ -61,8 +62,10 @@ bool SeatObjectTemplate::makeScript(io::IStream* stream) {
     // The bits without a constant as one number: a line with an empty word would read back as a
     // query and lose them.
     if ((mSeatFlags & ~kAllNamed) != 0) out << "ObjectTemplate.seatFlags " << (mSeatFlags & ~kAllNamed) << "\n";
-    if (!mSeatAnimationUpperBody.empty()) out << "ObjectTemplate.seatAnimationUpperBody " << mSeatAnimationUpperBody << "\n";
-    if (!mSeatAnimationLowerBody.empty()) out << "ObjectTemplate.seatAnimationLowerBody " << mSeatAnimationLowerBody << "\n";
+    if (!mSeatAnimationUpperBody.empty())
+        out << "ObjectTemplate.seatAnimationUpperBody " << mSeatAnimationUpperBody << "\n";
+    if (!mSeatAnimationLowerBody.empty())
+        out << "ObjectTemplate.seatAnimationLowerBody " << mSeatAnimationLowerBody << "\n";
     return writeScriptText(stream, out.str());
 }
 
@@ -86,7 +89,8 @@ IBase* SeatObject::queryInterface(uint32_t iid) const {
 
 const SeatObjectTemplate* SeatObject::seatTemplate() const {
     IObjectTemplate* t = getTemplate();
-    return t != nullptr ? static_cast<const SeatObjectTemplate*>(t->queryImplementation(CID_SeatObjectTemplate)) : nullptr;
+    return t != nullptr ? static_cast<const SeatObjectTemplate*>(t->queryImplementation(CID_SeatObjectTemplate))
+                        : nullptr;
 }
 
 int SeatObject::getSeatFlags() const {

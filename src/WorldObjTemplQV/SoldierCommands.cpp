@@ -66,23 +66,22 @@ constexpr const ConsoleBindingOptions& kOnSoldierTemplate = kOnTemplateOf<kSoldi
 Soldier* activeSoldierTemplate() { return activeTemplateOf<Soldier, kSoldierClass>(); }
 
 // A setting queried with no argument and set with one.
-#define KORRIN_SOLDIER_PROPERTY(Type, command, Get, Set)                                                         \
-    ConsoleProperty<Type> sSoldier_##command(soldierTemplateCommands, #command,                                 \
-                                             &getOfActiveTemplate<Soldier, kSoldierClass, Type, &Soldier::Get>, \
-                                             &setOnActiveTemplate<Soldier, kSoldierClass, Type, &Soldier::Set>, \
-                                             kOnSoldierTemplate)
+#define KORRIN_SOLDIER_PROPERTY(Type, command, Get, Set)                                                      \
+    ConsoleProperty<Type> sSoldier_##command(                                                                 \
+        soldierTemplateCommands, #command, &getOfActiveTemplate<Soldier, kSoldierClass, Type, &Soldier::Get>, \
+        &setOnActiveTemplate<Soldier, kSoldierClass, Type, &Soldier::Set>, kOnSoldierTemplate)
 // A one-argument setting without a query form.
-#define KORRIN_SOLDIER_SETTER(Type, command, Set)                                                                  \
-    ConsoleMethod<void(Type)> sSoldier_##command(soldierTemplateCommands, #command,                               \
+#define KORRIN_SOLDIER_SETTER(Type, command, Set)                                                                   \
+    ConsoleMethod<void(Type)> sSoldier_##command(soldierTemplateCommands, #command,                                 \
                                                  &setOnActiveTemplate<Soldier, kSoldierClass, Type, &Soldier::Set>, \
                                                  kOnSoldierTemplate)
 // A setting of two floats without a query form.
-#define KORRIN_SOLDIER_PAIR(command, Set)                                            \
-    ConsoleMethod<void(float, float)> sSoldier_##command(                             \
-        soldierTemplateCommands, #command,                                           \
-        [](float first, float second) {                                              \
-            if (Soldier* t = activeSoldierTemplate()) t->Set(first, second);         \
-        },                                                                           \
+#define KORRIN_SOLDIER_PAIR(command, Set)                                    \
+    ConsoleMethod<void(float, float)> sSoldier_##command(                    \
+        soldierTemplateCommands, #command,                                   \
+        [](float first, float second) {                                      \
+            if (Soldier* t = activeSoldierTemplate()) t->Set(first, second); \
+        },                                                                   \
         kOnSoldierTemplate)
 
 SetConsoleClassDefaults sSoldierTemplateDefaults("ObjectTemplate", c_fullAccess);

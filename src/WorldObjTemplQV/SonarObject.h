@@ -19,7 +19,8 @@ inline constexpr uint32_t CID_SonarObjectTemplate = 50377;
 
 // Answers its own class id; every other id is the bundle template's. Its script form is the
 // bundle template's: neither setting is written.
-class SonarObjectTemplate final : public GameTemplateKind<SonarObjectTemplate, BundleTemplate, CID_SonarObjectTemplate> {
+class SonarObjectTemplate final
+    : public GameTemplateKind<SonarObjectTemplate, BundleTemplate, CID_SonarObjectTemplate> {
 public:
     IObject* createObject() const override;
 

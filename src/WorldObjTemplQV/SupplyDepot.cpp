@@ -79,8 +79,8 @@ bool SupplyDepotTemplate::makeScript(io::IStream* stream) {
         out << "ObjectTemplate.addAmmoType " << m_ammoType[i] << " " << wholeNumberOf(mAmmoStartStored[i]) << " "
             << m_ammoPerSec[i] << " " << m_ammoRestored[i] << "\n";
     for (size_t i = 0; i < mVehicleNames.size(); ++i)
-        out << "ObjectTemplate.addVehicleType " << mVehicleNames[i] << " " << wholeNumberOf(mArmorStartStored[i])
-            << " " << mRepairAmount[i] << " " << m_armorRestored[i] << "\n";
+        out << "ObjectTemplate.addVehicleType " << mVehicleNames[i] << " " << wholeNumberOf(mArmorStartStored[i]) << " "
+            << mRepairAmount[i] << " " << m_armorRestored[i] << "\n";
     out << "ObjectTemplate.setHealth " << wholeNumberOf(mHpStartStored) << " " << mHealRate << " " << m_hpRestored
         << "\n";
     return writeScriptText(stream, out.str());
@@ -156,7 +156,8 @@ float supplyCharge(float amount, float missing, float store) {
 
 // ---- Object --------------------------------------------------------------------------------------
 
-SupplyDepot::SupplyDepot(const SupplyDepotTemplate* objectTemplate) : SimpleObject(objectTemplate), mTempl(objectTemplate) {
+SupplyDepot::SupplyDepot(const SupplyDepotTemplate* objectTemplate)
+    : SimpleObject(objectTemplate), mTempl(objectTemplate) {
     if (mTempl != nullptr) {
         mTeam = mTempl->mTeam;
         mAmmoDue.assign(mTempl->m_ammoType.size(), 0);
@@ -248,7 +249,8 @@ void SupplyDepot::update(float elapsed) {
         if (mHasVehicleTypes)
             for (size_t i = 0; i < m_armorStored.size(); ++i)
                 if (m_armorStored[i] != -1.0f)
-                    m_armorStored[i] = std::min(m_armorStored[i] + elapsed * t.m_armorRestored[i], t.m_armorMaxStored[i]);
+                    m_armorStored[i] =
+                        std::min(m_armorStored[i] + elapsed * t.m_armorRestored[i], t.m_armorMaxStored[i]);
         workOnVehicles();
     }
 }

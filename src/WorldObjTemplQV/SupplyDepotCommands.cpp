@@ -24,7 +24,8 @@ Depot* activeDepot() { return activeTemplateOf<Depot, kDepot>(); }
 SetConsoleClassDefaults sSupplyDepotTemplateDefaults("ObjectTemplate", c_fullAccess);
 
 // ---- Supply depot ----
-ConsoleProperty<float> sDepotRadius = OnDepot::property<float, &Depot::getRadius, &Depot::setRadius>(depotRun, "radius");
+ConsoleProperty<float> sDepotRadius =
+    OnDepot::property<float, &Depot::getRadius, &Depot::setRadius>(depotRun, "radius");
 ConsoleProperty<int> sDepotTeam = OnDepot::property<int, &Depot::getTeam, &Depot::setTeam>(depotRun, "team");
 ConsoleMethod<void(int, int, float, float)> sAddAmmoType(
     depotRun, "addAmmoType",

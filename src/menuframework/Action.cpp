@@ -52,8 +52,7 @@ bool CallFunctionAction::onEvent(System& system, Rectangle& /*rectangle*/, Mode&
 }
 
 bool CallFunctionVariableAction::onStream(System& system, Stream& stream) {
-    return CallFunctionAction::onStream(system, stream) &&
-           stream.streamData(system, m_result, "Result data", nullptr);
+    return CallFunctionAction::onStream(system, stream) && stream.streamData(system, m_result, "Result data", nullptr);
 }
 
 bool CallFunctionVariableAction::onEvent(System& system, Rectangle& /*rectangle*/, Mode& /*mode*/,

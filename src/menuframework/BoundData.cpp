@@ -43,8 +43,6 @@ bool StringRefData::set(System& system, float value) {
     return set(system, static_cast<const char*>(FloatSetText(value).text));
 }
 float StringRefData::value(System& /*system*/) { return *m_target != nullptr ? stringToFloat(*m_target) : 0.0f; }
-int StringRefData::character(System& /*system*/, int position) {
-    return textByte(*m_target, position);
-}
+int StringRefData::character(System& /*system*/, int position) { return textByte(*m_target, position); }
 
 }  // namespace vosk::mosk

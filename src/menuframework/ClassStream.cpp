@@ -116,7 +116,8 @@ bool ClassOStream::streamStaticString(System& /*system*/, const char* text, cons
         // The inline form of the table holds at most 255 bytes a text.
         if (std::strlen(text) > 255) return false;
         int i = 0;
-        while (i < ClassIStream::kTableLimit && m_staticStrings[i] != nullptr && std::strcmp(m_staticStrings[i], text) != 0) {
+        while (i < ClassIStream::kTableLimit && m_staticStrings[i] != nullptr &&
+               std::strcmp(m_staticStrings[i], text) != 0) {
             ++i;
         }
         if (i == ClassIStream::kTableLimit) return false;

@@ -45,12 +45,12 @@ int LogicalData::character(System& system, int position) {
 }
 
 // Both operands present, both read, a first.
-#define MOSK_COMPARISON(T, condition)                               \
-    float T::value(System& system) {                                \
-        if (m_data1 == nullptr || m_data2 == nullptr) return 0.0f;  \
-        const float a = m_data1->value(system);                     \
-        const float b = m_data2->value(system);                     \
-        return truth(condition);                                    \
+#define MOSK_COMPARISON(T, condition)                              \
+    float T::value(System& system) {                               \
+        if (m_data1 == nullptr || m_data2 == nullptr) return 0.0f; \
+        const float a = m_data1->value(system);                    \
+        const float b = m_data2->value(system);                    \
+        return truth(condition);                                   \
     }
 MOSK_COMPARISON(EqualData, a == b)
 MOSK_COMPARISON(NotEqualData, a != b)
@@ -83,9 +83,9 @@ bool OperatorData::operands(System& system, float& a, float& b) {
     return true;
 }
 
-#define MOSK_ARITHMETIC(T, op)                                          \
-    float T::value(System& system) {                                    \
-        float a = 0, b = 0;                                             \
+#define MOSK_ARITHMETIC(T, op)                                             \
+    float T::value(System& system) {                                       \
+        float a = 0, b = 0;                                                \
         return operands(system, a, b) ? static_cast<float>(a op b) : 0.0f; \
     }
 MOSK_ARITHMETIC(AddData, +)

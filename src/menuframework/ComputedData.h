@@ -34,14 +34,14 @@ public:
 };
 
 // A subclass that computes its own value.
-#define MOSK_COMPUTED_DATA(T, Base)                      \
-    class T : public Base {                              \
-        MOSK_RUNTIME_CLASS(T);                           \
-                                                         \
-    public:                                              \
-        using Base::value;                               \
+#define MOSK_COMPUTED_DATA(T, Base)                            \
+    class T : public Base {                                    \
+        MOSK_RUNTIME_CLASS(T);                                 \
+                                                               \
+    public:                                                    \
+        using Base::value;                                     \
         explicit T(const char* name = nullptr) : Base(name) {} \
-        float value(System& system) override;            \
+        float value(System& system) override;                  \
     }
 #define MOSK_LOGICAL_DATA(T) MOSK_COMPUTED_DATA(T, LogicalData)
 

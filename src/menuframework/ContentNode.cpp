@@ -163,8 +163,7 @@ bool SliderNode::release(System& system, Rectangle& rectangle, int button) {
     return false;
 }
 
-bool SliderNode::onButtonRelease(System& system, Rectangle& rectangle, Mode& /*mode*/, int button,
-                                 int /*inputIndex*/) {
+bool SliderNode::onButtonRelease(System& system, Rectangle& rectangle, Mode& /*mode*/, int button, int /*inputIndex*/) {
     return release(system, rectangle, button);
 }
 
@@ -179,7 +178,8 @@ bool SliderNode::onUpdate(System& system, Mode& mode, Rectangle& rectangle, floa
         alignValue(system, rectangle.size);
         return true;
     }
-    const float x = std::clamp(system.pointerPosition().x, rectangle.position.x, rectangle.position.x + rectangle.size.x);
+    const float x =
+        std::clamp(system.pointerPosition().x, rectangle.position.x, rectangle.position.x + rectangle.size.x);
     const float px = x - rectangle.position.x;
     const float w = sliderWidth(rectangle.size);
     const float track = rectangle.size.x - w;
@@ -235,20 +235,22 @@ bool EditNode::onButtonPress(System& system, Rectangle& rectangle, Mode& /*mode*
     char* text = editCopy(system, n);
     bool changed = false;
     switch (button) {
-    case Button::Leftwards:
-        if (m_cursor > 0) --m_cursor;
-        break;
-    case Button::Rightwards:
-        if (m_cursor < n) ++m_cursor;
-        break;
-    case Button::Upwards:
-    case Button::Downwards:
-        EditLine::stepCharacter(text, n, m_cursor, button == Button::Upwards);
-        changed = true;
-        break;
-    case Button::Delete:
-    case Button::Backspace: changed = EditLine::removeCharacter(text, n, m_cursor, button == Button::Backspace); break;
-    default: break;
+        case Button::Leftwards:
+            if (m_cursor > 0) --m_cursor;
+            break;
+        case Button::Rightwards:
+            if (m_cursor < n) ++m_cursor;
+            break;
+        case Button::Upwards:
+        case Button::Downwards:
+            EditLine::stepCharacter(text, n, m_cursor, button == Button::Upwards);
+            changed = true;
+            break;
+        case Button::Delete:
+        case Button::Backspace:
+            changed = EditLine::removeCharacter(text, n, m_cursor, button == Button::Backspace);
+            break;
+        default: break;
     }
     if (changed) m_string->set(system, text);
     Memory::stringDelete(text);
@@ -256,8 +258,8 @@ bool EditNode::onButtonPress(System& system, Rectangle& rectangle, Mode& /*mode*
     return true;
 }
 
-bool EditNode::onUnicodePress(System& system, Rectangle& rectangle, Mode& /*mode*/, int character,
-                              int /*inputIndex*/, int /*repeat*/) {
+bool EditNode::onUnicodePress(System& system, Rectangle& rectangle, Mode& /*mode*/, int character, int /*inputIndex*/,
+                              int /*repeat*/) {
     if (!m_active || m_string == nullptr) return false;
     int n = 0;
     char* text = editCopy(system, n);

@@ -60,8 +60,7 @@ public:
     bool onButtonPress(System& system, Rectangle& rectangle, Mode& mode, int button, int inputIndex,
                        int repeat) override;
     bool onButtonRelease(System& system, Rectangle& rectangle, Mode& mode, int button, int inputIndex) override;
-    bool onButtonReleaseOutside(System& system, Rectangle& rectangle, Mode& mode, int button,
-                                int inputIndex) override;
+    bool onButtonReleaseOutside(System& system, Rectangle& rectangle, Mode& mode, int button, int inputIndex) override;
 
     using Node::nextNode;
     // x moves by the cursor offset, the width becomes the cursor width.

@@ -221,7 +221,9 @@ int FloatData::character(System& /*system*/, int position) { return m_text.chara
 
 // ---- FloatArrayData ----
 
-bool FloatArrayData::set(System& system, int index, const char* text) { return set(system, index, stringToFloat(text)); }
+bool FloatArrayData::set(System& system, int index, const char* text) {
+    return set(system, index, stringToFloat(text));
+}
 bool FloatArrayData::set(System& /*system*/, int index, float value) {
     if (m_array != nullptr && index >= 0 && index < m_count) m_array[index] = value;
     return true;
@@ -303,7 +305,8 @@ int StaticStringData::character(System& /*system*/, int position) {
 
 bool ToggleData::onStream(System& system, Stream& stream) {
     return Data::onStream(system, stream) && stream.streamData(system, m_toggle, "Toggle data", nullptr) &&
-           stream.streamData(system, m_data1, "Data 1", nullptr) && stream.streamData(system, m_data2, "Data 2", nullptr);
+           stream.streamData(system, m_data1, "Data 1", nullptr) &&
+           stream.streamData(system, m_data2, "Data 2", nullptr);
 }
 Data* ToggleData::selected(System& system) {
     return m_toggle != nullptr && m_toggle->value(system) == 0.0f ? m_data1 : m_data2;

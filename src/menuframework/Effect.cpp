@@ -38,9 +38,7 @@ void multiplyColor(Color& corner, const Color& by) {
 
 }  // namespace
 
-float dataValue(System& system, Data* data, float fallback) {
-    return data != nullptr ? data->value(system) : fallback;
-}
+float dataValue(System& system, Data* data, float fallback) { return data != nullptr ? data->value(system) : fallback; }
 
 EffectPipe::EffectPipe(EffectPipe* parent, Effect* effect, float effectLevel)
     : m_parent(parent), m_effect(effect), m_effectLevel(effectLevel) {
@@ -100,7 +98,8 @@ int BlendFuncEffect::nextBlendFuncIndex(int value) {
 bool BlendFuncEffect::onStream(System& system, Stream& stream) {
     return Effect::onStream(system, stream) &&
            stream.streamIndex(m_sourceBlend, nextBlendFuncIndex, PaintData::blendFuncName, "Source blend func") &&
-           stream.streamIndex(m_destinationBlend, nextBlendFuncIndex, PaintData::blendFuncName, "Destination blend func");
+           stream.streamIndex(m_destinationBlend, nextBlendFuncIndex, PaintData::blendFuncName,
+                              "Destination blend func");
 }
 
 bool BlendFuncEffect::change(System& /*system*/, PaintData& quad, EffectPipe& /*stage*/) {
@@ -207,9 +206,7 @@ bool MoveEffect::travelClip(System& system, PaintData& quad, EffectPipe& stage, 
     return true;
 }
 
-float SinMoveEffect::distance(float length, float v) const {
-    return length * (1.0f - std::sin(v * 1.57075f));
-}
+float SinMoveEffect::distance(float length, float v) const { return length * (1.0f - std::sin(v * 1.57075f)); }
 
 bool RotateEffect::onStream(System& system, Stream& stream) {
     return Effect::onStream(system, stream) && stream.streamData(system, m_startAngle, "Start angle", nullptr) &&

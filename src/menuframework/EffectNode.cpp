@@ -26,8 +26,9 @@ MOSK_RUNTIME_CLASS_DEFINE(ExtendedFocusToPressedEffectNode, FocusToPressedEffect
 namespace {
 
 void warnShowEffectNode(System& system) {
-    system.printf("Mosk: Warning: ShowEffectNode is deprecated and will be removed, use TransitionalEffectNode "
-                  "instead!\r\n");
+    system.printf(
+        "Mosk: Warning: ShowEffectNode is deprecated and will be removed, use TransitionalEffectNode "
+        "instead!\r\n");
 }
 
 // The show members apply while the page is not fully shown.
@@ -96,8 +97,7 @@ bool ShowEffectNode::onLoad(System& system, IStream& stream) {
     return EffectNode::onLoad(system, stream);
 }
 
-void ShowEffectNode::iteratePaint(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip,
-                                  EffectPipe& pipe) {
+void ShowEffectNode::iteratePaint(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe) {
     paintWhen(system, mode, rectangle, clip, pipe, inTransition(pipe), pipe.m_showLevel);
 }
 
@@ -152,8 +152,8 @@ bool ExtendedFocusToPressedEffectNode::onStream(System& system, Stream& stream) 
     return FocusToPressedEffectNode::onStream(system, stream) && streamRange(stream, m_minValue, m_maxValue);
 }
 
-void ExtendedFocusToPressedEffectNode::iteratePaint(System& system, Mode& mode, Rectangle& rectangle,
-                                                    Rectangle* clip, EffectPipe& pipe) {
+void ExtendedFocusToPressedEffectNode::iteratePaint(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip,
+                                                    EffectPipe& pipe) {
     const float c = mode.currentLevel();
     paintWhen(system, mode, rectangle, clip, pipe, c >= 2 && c < 3, m_minValue + (c - 2) * (m_maxValue - m_minValue));
 }

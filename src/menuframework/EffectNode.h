@@ -26,12 +26,11 @@ public:
 protected:
     // The rest of the chain with the effect at level, on the incoming stage itself when it carries
     // no effect (the plain and the variable node).
-    void paintReusing(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe,
-                      float level);
+    void paintReusing(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe, float level);
     // The rest of the chain through a new stage of the effect at level when applies holds (and
     // there is an effect), else unchanged.
-    void paintWhen(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe,
-                   bool applies, float level);
+    void paintWhen(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe, bool applies,
+                   float level);
 };
 
 // The effect at the level its data gives, 1 without data.
@@ -57,14 +56,14 @@ public:
     void iteratePaint(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe) override;
 };
 
-#define MOSK_EFFECT_NODE(T, Base)                                                                              \
-    class T : public Base {                                                                                    \
-        MOSK_RUNTIME_CLASS(T);                                                                                 \
-                                                                                                               \
-    public:                                                                                                    \
-        explicit T(Effect* effect = nullptr) : Base(effect) {}                                                 \
-        void iteratePaint(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip,                   \
-                          EffectPipe& pipe) override;                                                          \
+#define MOSK_EFFECT_NODE(T, Base)                                                            \
+    class T : public Base {                                                                  \
+        MOSK_RUNTIME_CLASS(T);                                                               \
+                                                                                             \
+    public:                                                                                  \
+        explicit T(Effect* effect = nullptr) : Base(effect) {}                               \
+        void iteratePaint(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip, \
+                          EffectPipe& pipe) override;                                        \
     }
 
 // While the page shows or hides, at its show level.

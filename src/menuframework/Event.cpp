@@ -16,16 +16,35 @@ MOSK_RUNTIME_CLASS_DEFINE(AnyKeyEvent, Event, "vosk::mosk::AnyKeyEvent");
 namespace {
 
 const char* const kEventKindNames[] = {
-    "No event",   "ButtonPress", "ButtonRelease", "ButtonReleaseOutside", "UnicodePress",   "UnicodeRelease",
-    "UnicodeReleaseOutside",     "GainFocus",     "LostFocus",            "PointerIn",      "PointerOut",
-    "PointerMove", "PointerMoveOut", "PreShow",   "PostShow",             "PreHide",        "PostHide",
-    "PreWaitShow", "PreWaitHide",    "Quit",      "Disable",              "Enable",         "Update",
+    "No event",
+    "ButtonPress",
+    "ButtonRelease",
+    "ButtonReleaseOutside",
+    "UnicodePress",
+    "UnicodeRelease",
+    "UnicodeReleaseOutside",
+    "GainFocus",
+    "LostFocus",
+    "PointerIn",
+    "PointerOut",
+    "PointerMove",
+    "PointerMoveOut",
+    "PreShow",
+    "PostShow",
+    "PreHide",
+    "PostHide",
+    "PreWaitShow",
+    "PreWaitHide",
+    "Quit",
+    "Disable",
+    "Enable",
+    "Update",
 };
 
 const char* const kButtonNames[] = {
-    "No button", "Select", "Cancel", "Back",   "Edit",     "Leftwards", "Upwards",   "Rightwards",
-    "Downwards", "Home",   "End",    "PageUp", "PageDown", "Insert",    "Delete",    "Backspace",
-    "Tab",       "Start",  "Enter",  "Scroll up", "Scroll down",
+    "No button",  "Select",    "Cancel", "Back",  "Edit",   "Leftwards", "Upwards",
+    "Rightwards", "Downwards", "Home",   "End",   "PageUp", "PageDown",  "Insert",
+    "Delete",     "Backspace", "Tab",    "Start", "Enter",  "Scroll up", "Scroll down",
 };
 
 template <size_t N>

@@ -57,7 +57,9 @@ public:
     using Method = bool (T::*)();
 
     MemberFunction(const char* name, T* object, Method method) : Function(name), m_object(object), m_method(method) {}
-    bool call(System& /*system*/) override { return m_object != nullptr && m_method != nullptr && (m_object->*m_method)(); }
+    bool call(System& /*system*/) override {
+        return m_object != nullptr && m_method != nullptr && (m_object->*m_method)();
+    }
 
 private:
     T* m_object;

@@ -55,8 +55,8 @@ void DeselectIterator::iterateNext(System& system, Node*& node, Rectangle& recta
 void ButtonPressIterator::iterateNext(System& system, Node*& node, Rectangle& rectangle, Mode& mode) {
     if (!walkFocused(system, node, rectangle, mode)) return;
     if (m_used) return;
-    EventData event = walkerEvent(EventData::ButtonPress, m_inputIndex, static_cast<float>(m_button),
-                                  static_cast<float>(m_repeat));
+    EventData event =
+        walkerEvent(EventData::ButtonPress, m_inputIndex, static_cast<float>(m_button), static_cast<float>(m_repeat));
     m_used = sendEvent(system, node, rectangle, mode, event);
 }
 

@@ -47,7 +47,8 @@ public:
 
 class ButtonPressIterator final : public Iterator {
 public:
-    ButtonPressIterator(int button, int inputIndex, int repeat) : m_button(button), m_inputIndex(inputIndex), m_repeat(repeat) {}
+    ButtonPressIterator(int button, int inputIndex, int repeat)
+        : m_button(button), m_inputIndex(inputIndex), m_repeat(repeat) {}
     void iterateNext(System& system, Node*& node, Rectangle& rectangle, Mode& mode) override;
     bool isUsed() const { return m_used; }
 

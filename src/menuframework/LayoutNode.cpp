@@ -318,15 +318,15 @@ bool StickyNode::dataEqualsValue(System& system) {
 
 bool StickyNode::iterateUpdate(System& system, Mode& mode, Rectangle& rectangle, float seconds) {
     if (dataEqualsValue(system)) {
-        m_mode.update(system, this, Node::nextNode(), rectangle, seconds, mode.pointerFlag(), parentEnabled(mode), 4.0f);
+        m_mode.update(system, this, Node::nextNode(), rectangle, seconds, mode.pointerFlag(), parentEnabled(mode),
+                      4.0f);
     } else {
         m_mode.update(system, this, Node::nextNode(), rectangle, seconds, mode.pointerFlag(), parentEnabled(mode));
     }
     return Node::iterateUpdate(system, m_mode, rectangle, seconds);
 }
 
-void StickyNode::iteratePaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* clip,
-                              EffectPipe& pipe) {
+void StickyNode::iteratePaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe) {
     EffectPipe storage;
     Node::iteratePaint(system, m_mode, rectangle, clip, modeStage(system, this, m_mode, pipe, storage));
 }

@@ -38,8 +38,8 @@ public:
                 bool enabled);
     // The same frame step with the target level given: the focus and pointer records of the frame
     // are sent, and the target level becomes level, its pointer flag inside.
-    void update(System& system, Node* owner, Node* node, Rectangle& rectangle, float seconds, bool inside,
-                bool enabled, float level);
+    void update(System& system, Node* owner, Node* node, Rectangle& rectangle, float seconds, bool inside, bool enabled,
+                float level);
 
 private:
     static float level(float v) { return v < 0 ? -(v + 1) : v; }

@@ -191,12 +191,13 @@ NameLink* NameLink::findObjectDirectory(Object* object) {
 }
 bool NameLink::copyObjectFullName(Object* object, char* buffer, int size) {
     if (object == nullptr) return false;
-    return copyNamePath(this, [object](NameLink* l) { return !l->isDirectory() && l->object() == object; }, buffer,
-                        size);
+    return copyNamePath(
+        this, [object](NameLink* l) { return !l->isDirectory() && l->object() == object; }, buffer, size);
 }
 bool NameLink::copyPath(NameLink* link, char* buffer, int size) {
     if (link == nullptr) return false;
-    return copyNamePath(this, [link](NameLink* l) { return l == link; }, buffer, size);
+    return copyNamePath(
+        this, [link](NameLink* l) { return l == link; }, buffer, size);
 }
 bool NameLink::streamAll(System& system, Stream& stream) {
     return nameListEachObject(this, true, [&](NameLink* l) {
@@ -337,15 +338,16 @@ bool NameTree::copyObjectFullName(Object* object, char* buffer, int size) {
     if (buffer == nullptr || size <= 0) return false;
     buffer[0] = 0;
     if (object == nullptr) return false;
-    return copyNamePath(firstLink(), [object](NameLink* l) { return !l->isDirectory() && l->object() == object; },
-                        buffer, size);
+    return copyNamePath(
+        firstLink(), [object](NameLink* l) { return !l->isDirectory() && l->object() == object; }, buffer, size);
 }
 
 bool NameTree::copyPath(NameLink* link, char* buffer, int size) {
     if (buffer == nullptr || size <= 0) return false;
     buffer[0] = 0;
     if (link == nullptr) return false;
-    return copyNamePath(firstLink(), [link](NameLink* l) { return l == link; }, buffer, size);
+    return copyNamePath(
+        firstLink(), [link](NameLink* l) { return l == link; }, buffer, size);
 }
 
 bool NameTree::streamAll(System& system, Stream& stream) {

@@ -25,12 +25,12 @@ bool NavigateAction::onStream(System& system, Stream& stream) {
 NavigateTree* NavigateAction::navigateTree() { return classCast<NavigateTree>(m_actionTree); }
 
 // Each makes its move on the navigate tree, if any, and leaves the event to the others.
-#define MOSK_NAVIGATE_EVENT(T, steps)                                                          \
+#define MOSK_NAVIGATE_EVENT(T, steps)                                                         \
     bool T::onEvent(System& system, Rectangle& rectangle, Mode& mode, EventData& /*event*/) { \
-        if (NavigateTree* tree = navigateTree()) {                                             \
-            steps;                                                                             \
-        }                                                                                      \
-        return false;                                                                          \
+        if (NavigateTree* tree = navigateTree()) {                                            \
+            steps;                                                                            \
+        }                                                                                     \
+        return false;                                                                         \
     }
 MOSK_NAVIGATE_EVENT(NavigateNextSiblingAction, tree->moveFocusNext())
 MOSK_NAVIGATE_EVENT(NavigatePreviousSiblingAction, tree->moveFocusPrevious())
@@ -41,8 +41,7 @@ MOSK_NAVIGATE_EVENT(NavigateParentAction, tree->moveFocusOut())
 MOSK_NAVIGATE_EVENT(NavigateChildAction, tree->moveFocusIn())
 MOSK_NAVIGATE_EVENT(NavigateRunAction, tree->callFocusAction(system, rectangle, mode))
 MOSK_NAVIGATE_EVENT(NavigateRunAndChildAction, tree->callFocusAction(system, rectangle, mode); tree->moveFocusIn())
-MOSK_NAVIGATE_EVENT(NavigateChildAndRunAction,
-                    if (tree->moveFocusIn()) tree->callFocusAction(system, rectangle, mode))
+MOSK_NAVIGATE_EVENT(NavigateChildAndRunAction, if (tree->moveFocusIn()) tree->callFocusAction(system, rectangle, mode))
 MOSK_NAVIGATE_EVENT(NavigateParentAndRunAction,
                     if (tree->moveFocusOut()) tree->callFocusAction(system, rectangle, mode))
 #undef MOSK_NAVIGATE_EVENT

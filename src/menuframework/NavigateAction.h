@@ -22,11 +22,11 @@ protected:
     NavigateTree* navigateTree();
 };
 
-#define MOSK_NAVIGATE_ACTION(T)                                                              \
-    class T : public NavigateAction {                                                        \
-        MOSK_RUNTIME_CLASS(T);                                                               \
-                                                                                             \
-    public:                                                                                  \
+#define MOSK_NAVIGATE_ACTION(T)                                                                    \
+    class T : public NavigateAction {                                                              \
+        MOSK_RUNTIME_CLASS(T);                                                                     \
+                                                                                                   \
+    public:                                                                                        \
         bool onEvent(System& system, Rectangle& rectangle, Mode& mode, EventData& event) override; \
     }
 

@@ -58,7 +58,8 @@ bool Object::save(System& system, Object*& object, OStream& stream) {
     unsigned int size = 0;
     if (!stream.streamUlong(size, "Ulong")) return false;
     if (object == nullptr) {
-        if (!stream.streamStaticString(system, "", "Object name") || !stream.streamStaticString(system, "", "Class name")) {
+        if (!stream.streamStaticString(system, "", "Object name") ||
+            !stream.streamStaticString(system, "", "Class name")) {
             return false;
         }
     } else {
@@ -137,7 +138,8 @@ bool Object::load(System& system, Object*& out, IStream& stream) {
     unsigned int size = 0;
     char objectName[128];
     char className[64];
-    if (!stream.streamUlong(size, "Ulong") || !stream.streamStaticString(system, objectName, sizeof objectName, "Object name") ||
+    if (!stream.streamUlong(size, "Ulong") ||
+        !stream.streamStaticString(system, objectName, sizeof objectName, "Object name") ||
         !stream.streamStaticString(system, className, sizeof className, "Class name")) {
         return false;
     }
@@ -165,7 +167,8 @@ bool Object::load(System& system, Object*& out, IStream& stream) {
                     }
                 }
             }
-            if (stream.position() != end) system.printf("Mosk: Warning: reading differs from saved file \"%s\"\r\n", className);
+            if (stream.position() != end)
+                system.printf("Mosk: Warning: reading differs from saved file \"%s\"\r\n", className);
         } else if (!isLoadingFile(objectName)) {
             // A reference to an object of a file not loaded yet.
             loadNewStream(system, out, objectName);
@@ -180,7 +183,8 @@ bool Object::load(System& system, Object*& out, IStream& stream) {
                 return false;
             }
         }
-        if (stream.position() != end) system.printf("Mosk: Warning: Reading differs from saved file \"%s\"\r\n", className);
+        if (stream.position() != end)
+            system.printf("Mosk: Warning: Reading differs from saved file \"%s\"\r\n", className);
     }
     // The field read is over: what the class left unread is skipped, but a class that read past
     // the record fails it.

@@ -55,8 +55,8 @@ bool PushPathAction::onStream(System& system, Stream& stream) {
 
 bool PushPathAction::onEvent(System& system, Rectangle& /*rectangle*/, Mode& /*mode*/, EventData& /*event*/) {
     if (auto* path = classCast<StackPathNode>(m_pathNode)) {
-        path->insertPath(system, classCast<NameNode>(m_destination), m_inTime, m_outTime, m_inWaitTime,
-                         m_outWaitTime, m_paintOutOverIn);
+        path->insertPath(system, classCast<NameNode>(m_destination), m_inTime, m_outTime, m_inWaitTime, m_outWaitTime,
+                         m_paintOutOverIn);
     }
     return false;
 }

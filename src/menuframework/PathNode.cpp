@@ -244,8 +244,7 @@ void PathNode::paintIncoming(System& system, Rectangle& rectangle, Rectangle* cl
     }
 }
 
-void PathNode::iteratePaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* clip,
-                            EffectPipe& pipe) {
+void PathNode::iteratePaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe) {
     if (m_paintOutFirst) paintOutgoing(system, rectangle, clip, pipe);
     paintIncoming(system, rectangle, clip, pipe);
     if (!m_paintOutFirst) paintOutgoing(system, rectangle, clip, pipe);

@@ -55,7 +55,8 @@ bool Pointer::onMove(System& system, float x, float y) {
 }
 
 bool Pointer::onButtonPress(System& system, int button, int inputIndex, int repeatCount) {
-    system.postMessage(EventData::ButtonPress, inputIndex, static_cast<float>(button), static_cast<float>(repeatCount), 0);
+    system.postMessage(EventData::ButtonPress, inputIndex, static_cast<float>(button), static_cast<float>(repeatCount),
+                       0);
     return true;
 }
 bool Pointer::onButtonRelease(System& system, int button, int inputIndex) {
@@ -153,8 +154,7 @@ bool DynamicIndexPointer::removeLockedPadIndex(int slot) {
 }
 
 bool LockPointerAction::onStream(System& system, Stream& stream) {
-    return Action::onStream(system, stream) &&
-           stream.streamData(system, m_inputIndexData, "Input index data", nullptr);
+    return Action::onStream(system, stream) && stream.streamData(system, m_inputIndexData, "Input index data", nullptr);
 }
 
 namespace {

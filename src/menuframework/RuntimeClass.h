@@ -164,18 +164,16 @@ T* classCast(From* p) {
 }  // namespace vosk::mosk
 
 // The per-class operations, in the body of class T.
-#define MOSK_RUNTIME_CLASS(T)                                                                         \
-public:                                                                                               \
-    static ::vosk::mosk::RuntimeClass* absoluteClass();                                               \
-    ::vosk::mosk::RuntimeClass* actualClass() const override { return absoluteClass(); }              \
-    int memorySize() const override { return static_cast<int>(sizeof(T)); }                         \
-    void kill() override { delete this; }                                                             \
+#define MOSK_RUNTIME_CLASS(T)                                                            \
+public:                                                                                  \
+    static ::vosk::mosk::RuntimeClass* absoluteClass();                                  \
+    ::vosk::mosk::RuntimeClass* actualClass() const override { return absoluteClass(); } \
+    int memorySize() const override { return static_cast<int>(sizeof(T)); }              \
+    void kill() override { delete this; }                                                \
     static ::vosk::mosk::RuntimeClass* s_runtimeClass
 
 // The record of T (direct base Base, stored name fullName) and its registration at start, in T's
 // source.
-#define MOSK_RUNTIME_CLASS_DEFINE(T, Base, fullName)                                                  \
-    ::vosk::mosk::RuntimeClass* T::absoluteClass() {                                                  \
-        return ::vosk::mosk::ClassTemplate<T, Base>::record(fullName);                                \
-    }                                                                                                 \
+#define MOSK_RUNTIME_CLASS_DEFINE(T, Base, fullName)                                                                  \
+    ::vosk::mosk::RuntimeClass* T::absoluteClass() { return ::vosk::mosk::ClassTemplate<T, Base>::record(fullName); } \
     ::vosk::mosk::RuntimeClass* T::s_runtimeClass = T::absoluteClass()

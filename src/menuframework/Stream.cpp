@@ -58,9 +58,7 @@ bool Stream::streamEvent(System& s, Event*& o, const char* l, RuntimeClass* r) {
 bool Stream::streamAction(System& s, Action*& o, const char* l, RuntimeClass* r) { return streamKind(s, o, l, r); }
 bool Stream::streamData(System& s, Data*& o, const char* l, RuntimeClass* r) { return streamKind(s, o, l, r); }
 bool Stream::streamEffect(System& s, Effect*& o, const char* l, RuntimeClass* r) { return streamKind(s, o, l, r); }
-bool Stream::streamFunction(System& s, Function*& o, const char* l, RuntimeClass* r) {
-    return streamKind(s, o, l, r);
-}
+bool Stream::streamFunction(System& s, Function*& o, const char* l, RuntimeClass* r) { return streamKind(s, o, l, r); }
 bool Stream::streamNode(System& s, Node*& o, const char* l, RuntimeClass* r) { return streamKind(s, o, l, r); }
 bool Stream::streamStyle(System& s, Style*& o, const char* l, RuntimeClass* r) { return streamKind(s, o, l, r); }
 bool Stream::streamTree(System& s, Tree*& o, const char* l, RuntimeClass* r) { return streamKind(s, o, l, r); }
@@ -303,7 +301,9 @@ bool OStream::writeName(System&, const char* name) {
 bool OStream::streamPicture(System& system, int& handle, const char*) {
     return writeName(system, system.pictureName(handle));
 }
-bool OStream::streamFont(System& system, int& handle, const char*) { return writeName(system, system.fontName(handle)); }
+bool OStream::streamFont(System& system, int& handle, const char*) {
+    return writeName(system, system.fontName(handle));
+}
 bool OStream::streamSound(System& system, int& handle, const char*) {
     return writeName(system, system.soundName(handle));
 }
@@ -329,8 +329,12 @@ ProxyIStream::~ProxyIStream() {
     }
 }
 
-bool ProxyIStream::streamUbyte(unsigned char& v, const char* l) { return m_source != nullptr && m_source->streamUbyte(v, l); }
-bool ProxyIStream::streamSbyte(signed char& v, const char* l) { return m_source != nullptr && m_source->streamSbyte(v, l); }
+bool ProxyIStream::streamUbyte(unsigned char& v, const char* l) {
+    return m_source != nullptr && m_source->streamUbyte(v, l);
+}
+bool ProxyIStream::streamSbyte(signed char& v, const char* l) {
+    return m_source != nullptr && m_source->streamSbyte(v, l);
+}
 bool ProxyIStream::streamUshort(unsigned short& v, const char* l) {
     return m_source != nullptr && m_source->streamUshort(v, l);
 }
@@ -346,7 +350,9 @@ bool ProxyIStream::streamString(char*& v, const char* l) { return m_source != nu
 bool ProxyIStream::streamWstring(char16_t*& v, const char* l) {
     return m_source != nullptr && m_source->streamWstring(v, l);
 }
-bool ProxyIStream::streamWchar(char16_t& v, const char* l) { return m_source != nullptr && m_source->streamWchar(v, l); }
+bool ProxyIStream::streamWchar(char16_t& v, const char* l) {
+    return m_source != nullptr && m_source->streamWchar(v, l);
+}
 bool ProxyIStream::streamPicture(System& s, int& h, const char* l) {
     return m_source != nullptr && m_source->streamPicture(s, h, l);
 }
@@ -367,7 +373,9 @@ bool ProxyIStream::streamObject(System& s, Object*& o, const char* l, RuntimeCla
 }
 int ProxyIStream::available() { return m_source != nullptr ? m_source->available() : 0; }
 int ProxyIStream::skip(int count) { return m_source != nullptr ? m_source->skip(count) : 0; }
-int ProxyIStream::readBuffer(void* buffer, int size) { return m_source != nullptr ? m_source->readBuffer(buffer, size) : 0; }
+int ProxyIStream::readBuffer(void* buffer, int size) {
+    return m_source != nullptr ? m_source->readBuffer(buffer, size) : 0;
+}
 int ProxyIStream::position() { return m_source != nullptr ? m_source->position() : 0; }
 bool ProxyIStream::setPosition(int position) { return m_source != nullptr && m_source->setPosition(position); }
 bool ProxyIStream::streamStaticString(System& s, char* buffer, int size, const char* l) {
@@ -406,8 +414,12 @@ int OutputIStream::readBuffer(void* buffer, int size) {
 
 ProxyOStream::~ProxyOStream() { delete m_target; }
 
-bool ProxyOStream::streamUbyte(unsigned char& v, const char* l) { return m_target != nullptr && m_target->streamUbyte(v, l); }
-bool ProxyOStream::streamSbyte(signed char& v, const char* l) { return m_target != nullptr && m_target->streamSbyte(v, l); }
+bool ProxyOStream::streamUbyte(unsigned char& v, const char* l) {
+    return m_target != nullptr && m_target->streamUbyte(v, l);
+}
+bool ProxyOStream::streamSbyte(signed char& v, const char* l) {
+    return m_target != nullptr && m_target->streamSbyte(v, l);
+}
 bool ProxyOStream::streamUshort(unsigned short& v, const char* l) {
     return m_target != nullptr && m_target->streamUshort(v, l);
 }
@@ -423,7 +435,9 @@ bool ProxyOStream::streamString(char*& v, const char* l) { return m_target != nu
 bool ProxyOStream::streamWstring(char16_t*& v, const char* l) {
     return m_target != nullptr && m_target->streamWstring(v, l);
 }
-bool ProxyOStream::streamWchar(char16_t& v, const char* l) { return m_target != nullptr && m_target->streamWchar(v, l); }
+bool ProxyOStream::streamWchar(char16_t& v, const char* l) {
+    return m_target != nullptr && m_target->streamWchar(v, l);
+}
 bool ProxyOStream::streamPicture(System& s, int& h, const char* l) {
     return m_target != nullptr && m_target->streamPicture(s, h, l);
 }

@@ -48,7 +48,6 @@ public:
                           float height);
 
 protected:
-
     int m_fontHandle;
     // Output units per menu unit and back; 1 keeps positions unsnapped.
     float m_ratio = 1.0f;
@@ -58,12 +57,12 @@ private:
     char* m_name;
 };
 
-#define MOSK_PLAIN_STYLE(T, Base)                                                                   \
-    class T : public Base {                                                                         \
-        MOSK_RUNTIME_CLASS(T);                                                                      \
-                                                                                                    \
-    public:                                                                                         \
-        explicit T(const char* name = nullptr, int fontHandle = 0) : Base(name, fontHandle) {}     \
+#define MOSK_PLAIN_STYLE(T, Base)                                                              \
+    class T : public Base {                                                                    \
+        MOSK_RUNTIME_CLASS(T);                                                                 \
+                                                                                               \
+    public:                                                                                    \
+        explicit T(const char* name = nullptr, int fontHandle = 0) : Base(name, fontHandle) {} \
     }
 
 MOSK_PLAIN_STYLE(SingleLineStyle, Style);

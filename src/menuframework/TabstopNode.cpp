@@ -74,8 +74,8 @@ bool VariableTabstopNode::isEnabled(System& system) {
 
 // ---- managers ----
 
-bool TabstopManagerNode::onButtonPress(System& system, Rectangle& rectangle, Mode& mode, int button,
-                                       int /*inputIndex*/, int /*repeat*/) {
+bool TabstopManagerNode::onButtonPress(System& system, Rectangle& rectangle, Mode& mode, int button, int /*inputIndex*/,
+                                       int /*repeat*/) {
     if (system.focusLockCount() > 0) return false;
     const bool direction = button >= Button::Leftwards && button <= Button::Downwards;
     if (!direction && button != Button::Tab) return false;

@@ -248,7 +248,8 @@ bool Tree::saveList(System& system, OStream& stream, TreeObject* entry) {
         for (TreeObject* s = direction == 0 ? entry->m_previous : entry->m_next; s != nullptr;
              s = direction == 0 ? s->m_previous : s->m_next) {
             bool more = true;
-            if (!stream.streamBool(more, "Bool") || !s->onSave(system, stream) || !saveList(system, stream, s->m_child)) {
+            if (!stream.streamBool(more, "Bool") || !s->onSave(system, stream) ||
+                !saveList(system, stream, s->m_child)) {
                 return false;
             }
         }

@@ -28,12 +28,12 @@ TEST(AIArgumentTypes, AMapCellIsItsFirstWordsNumbersTruncatedTowardZero) {
         {"", 0, 0, 0, false},
         {"x/1/2", 0, 0, 0, false},
         {"1/x/3", 1, 0, 0, false},
-        {"1/2/", 1, 2, 0, false},             // a separator promises a number
-        {"1,2,3", 1, 0, 0, false},            // the scan wants "/"
+        {"1/2/", 1, 2, 0, false},   // a separator promises a number
+        {"1,2,3", 1, 0, 0, false},  // the scan wants "/"
         {"1/2/3x", 1, 2, 3, false},
         {"nan/1/1", 0, 1, 1, false},
         {"1/inf/1", 1, 0, 1, false},
-        {"3e9/0/0", 0, 0, 0, false},          // beyond the int range
+        {"3e9/0/0", 0, 0, 0, false},  // beyond the int range
         {"0/0/-2147483904", 0, 0, 0, false},
     };
     for (const auto& c : cases) {
@@ -71,7 +71,8 @@ TEST(AIArgumentTypes, TwoNamesOfOneValueReadAndWriteAlike) {
         expectReadAlike<zarn::Pos3, ai::ZarnPos3>(text);
         expectReadAlike<zarn::Vec3, ai::ZarnVec3>(text);
     }
-    for (const char* text : {"PIFire", "PINone", "Fire"}) expectReadAlike<zarn::io::PlayerInputMap, ai::ZarnPlayerInputMap>(text);
+    for (const char* text : {"PIFire", "PINone", "Fire"})
+        expectReadAlike<zarn::io::PlayerInputMap, ai::ZarnPlayerInputMap>(text);
     for (const char* text : {"12", "  7x", "4294967295", "4294967296", "-3", "2.9", "1e3", "", "word"})
         expectReadAlike<zarn::UnsignedInt, ai::AIUint>(text);
     ai::AIUint big{};

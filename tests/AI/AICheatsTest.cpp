@@ -69,8 +69,8 @@ struct AICheats : ::testing::Test {
     }
     // Starts the AI as the sample's settings do.
     void initAI() {
-        for (const char* line : {"aiSettings.setNVehiclesTypes 2", "aiSettings.setNBehaviours 4", "aiSettings.setNSides 2",
-                                 "aiSettings.setWorldMapSize 4096 4096", "AI.init 0"})
+        for (const char* line : {"aiSettings.setNVehiclesTypes 2", "aiSettings.setNBehaviours 4",
+                                 "aiSettings.setNSides 2", "aiSettings.setWorldMapSize 4096 4096", "AI.init 0"})
             run(line);
         ASSERT_NE(qv::ai::AIConsole::getActiveAIMain(), nullptr);
     }

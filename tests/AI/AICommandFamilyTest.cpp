@@ -84,7 +84,8 @@ void expectTheConsolesRules(korrin_test::AICommandConsole& ai, zarn::ConsoleObje
 
     ai.setAccess(1);
     const bool cheat = name == "aiCheats.code";
-    EXPECT_EQ(ai.run(name), cheat ? "Too few arguments, the min no of arguments is 1!" : "Unauthorised method!") << name;
+    EXPECT_EQ(ai.run(name), cheat ? "Too few arguments, the min no of arguments is 1!" : "Unauthorised method!")
+        << name;
     ai.setAccess(2);
 
     const zarn::ConsoleObject* byGet = zarn::mainConsoleObjects.getConsoleObject(row.object, "get" + upper);
@@ -120,13 +121,13 @@ TEST(AICommandFamily, EveryCommandIsRefusedAndFoundByTheConsolesRules) {
     std::vector<zarn::ConsoleObject*> records(all.begin(), all.end());
     for (zarn::ConsoleObject* record : records) {
         EXPECT_FALSE(record->hasRange()) << korrin_test::commandDescriptor(record);
-        EXPECT_EQ(record->getRangeAsString(), (std::pair<std::string, std::string>())) << korrin_test::commandDescriptor(record);
+        EXPECT_EQ(record->getRangeAsString(), (std::pair<std::string, std::string>()))
+            << korrin_test::commandDescriptor(record);
     }
     std::vector<bool> done(records.size(), false);
     auto check = [&](const std::string&) {
         for (size_t i = 0; i < records.size(); ++i) {
-            if (done[i] ||
-                zarn::mainConsoleObjects.getConsoleObject(golden[i].object, golden[i].method) != records[i])
+            if (done[i] || zarn::mainConsoleObjects.getConsoleObject(golden[i].object, golden[i].method) != records[i])
                 continue;
             done[i] = true;
             expectTheConsolesRules(ai, records[i], golden[i]);
@@ -171,20 +172,11 @@ TEST(AICommandFamily, ArgumentTextsAreReadByTheirRegisteredTypes) {
         const char* asVec3;
         const char* asString;
     } cases[] = {
-        {"7.9", 7, false, "7.9/0/0", "7.9"},
-        {"word", 0, false, "0/0/0", "word"},
-        {"+5", 5, false, "5/0/0", "+5"},
-        {"1", 1, true, "1/0/0", "1"},
-        {"0", 0, false, "0/0/0", "0"},
-        {"2", 2, false, "2/0/0", "2"},
-        {"true", 0, false, "0/0/0", "true"},
-        {"yes", 0, false, "0/0/0", "yes"},
-        {"1,2,3", 1, true, "1/2/3", "1,2,3"},
-        {"1/2/3", 1, true, "1/2/3", "1/2/3"},
-        {"1/2", 1, true, "1/2/0", "1/2"},
-        {"5", 5, false, "5/0/0", "5"},
-        {"a b", 0, false, "0/0/0", "a"},
-        {"", 0, false, "0/0/0", ""},
+        {"7.9", 7, false, "7.9/0/0", "7.9"},  {"word", 0, false, "0/0/0", "word"}, {"+5", 5, false, "5/0/0", "+5"},
+        {"1", 1, true, "1/0/0", "1"},         {"0", 0, false, "0/0/0", "0"},       {"2", 2, false, "2/0/0", "2"},
+        {"true", 0, false, "0/0/0", "true"},  {"yes", 0, false, "0/0/0", "yes"},   {"1,2,3", 1, true, "1/2/3", "1,2,3"},
+        {"1/2/3", 1, true, "1/2/3", "1/2/3"}, {"1/2", 1, true, "1/2/0", "1/2"},    {"5", 5, false, "5/0/0", "5"},
+        {"a b", 0, false, "0/0/0", "a"},      {"", 0, false, "0/0/0", ""},
     };
     for (const auto& c : cases) {
         int i = -1;

@@ -130,7 +130,8 @@ template <int Kind, int TemplateKind = -1>
 bool activePlugIn() {
     AITemplatePlugIn* active =
         AITemplatePlugInManager::m_instance ? AITemplatePlugInManager::m_instance->getActiveTemplatePlugIn() : nullptr;
-    return active != nullptr && active->getId() == Kind && (TemplateKind < 0 || active->getTemplateKind() == TemplateKind);
+    return active != nullptr && active->getId() == Kind &&
+           (TemplateKind < 0 || active->getTemplateKind() == TemplateKind);
 }
 const std::map<std::string, Condition>& activityConditions() {
     static const std::map<std::string, Condition> table = {
@@ -152,11 +153,15 @@ const std::map<std::string, Condition>& activityConditions() {
         {"placements", [] { return BotPlacementManager::m_instance != nullptr; }},
         {"service", [] { return AIStrategicObjectManager::getInstance() != nullptr; }},
         {"area",
-         [] { return AIStrategicObjectManager::getInstance() && AIStrategicObjectManager::getInstance()->getActiveArea(); }},
+         [] {
+             return AIStrategicObjectManager::getInstance() && AIStrategicObjectManager::getInstance()->getActiveArea();
+         }},
         {"zones", [] { return AILandingZoneManager::getInstance() != nullptr; }},
-        {"zone", [] { return AILandingZoneManager::getInstance() && AILandingZoneManager::getInstance()->getActiveZone(); }},
+        {"zone",
+         [] { return AILandingZoneManager::getInstance() && AILandingZoneManager::getInstance()->getActiveZone(); }},
         {"templates", [] { return AITemplateManager::m_instance != nullptr; }},
-        {"template", [] { return AITemplateManager::m_instance && AITemplateManager::m_instance->getActiveTemplate(); }},
+        {"template",
+         [] { return AITemplateManager::m_instance && AITemplateManager::m_instance->getActiveTemplate(); }},
         {"plug-ins", [] { return AITemplatePlugInManager::m_instance != nullptr; }},
         {"Cover", &activePlugIn<AOKCover>},
         {"Physical", &activePlugIn<AOKPhysical>},

@@ -90,7 +90,9 @@ inline void walkAILifecycle(vosk::qv::GameServer& server, vosk::zarn::world::Obj
              objects->setActiveObject(&placed);
          }},
         // Each target that the AI's start-up or "AI.init" makes beside others, missing alone.
-        {"all there", {}, [&] {
+        {"all there",
+         {},
+         [&] {
              if (!hideTargets) return;
              hideAlone("console", AIConsole::m_instance);
              hideAlone("settings", IAISettings::instance, IAISettingsModifier::instance);

@@ -148,11 +148,11 @@ TEST_F(AIMainFixture, ConstructionAndResetValues) {
     EXPECT_EQ(IAIEnvironment::instance, m.getEnvironment());
 
     main.reset();
-    for (auto* instance : {static_cast<void*>(IAIMain::instance), static_cast<void*>(IAITimer::instance),
-                           static_cast<void*>(IBotManager::instance), static_cast<void*>(IAIPathfinding::instance),
-                           static_cast<void*>(IAIDebugRenderer::instance),
-                           static_cast<void*>(IAICollisionHandler::instance),
-                           static_cast<void*>(IAIEnvironment::instance)})
+    for (auto* instance :
+         {static_cast<void*>(IAIMain::instance), static_cast<void*>(IAITimer::instance),
+          static_cast<void*>(IBotManager::instance), static_cast<void*>(IAIPathfinding::instance),
+          static_cast<void*>(IAIDebugRenderer::instance), static_cast<void*>(IAICollisionHandler::instance),
+          static_cast<void*>(IAIEnvironment::instance)})
         EXPECT_EQ(instance, nullptr);
 }
 
@@ -191,9 +191,9 @@ TEST(AIMain, SettingsChecksAndMapBits) {
         float size;
         int bits;
     };
-    for (const Case c : {Case{4096, 12}, Case{3000, 11}, Case{2048, 11}, Case{512, 9},
-                         Case{std::numeric_limits<float>::quiet_NaN(), 0},
-                         Case{std::numeric_limits<float>::infinity(), 0}}) {
+    for (const Case c :
+         {Case{4096, 12}, Case{3000, 11}, Case{2048, 11}, Case{512, 9},
+          Case{std::numeric_limits<float>::quiet_NaN(), 0}, Case{std::numeric_limits<float>::infinity(), 0}}) {
         SCOPED_TRACE(c.size);
         AISettings settings;
         settings.setWorldMapSize(c.size, 4096);

@@ -35,8 +35,8 @@ protected:
 
     // A geometry of a standard mesh template whose file is `file`; built from nothing.
     IGeometry* geometryOf(const std::string& file) {
-        auto* t = static_cast<StandardMeshTemplate*>(static_cast<IStandardMeshTemplate*>(
-            StandardMeshTemplate::create(IID_IStandardMeshTemplate, nullptr)));
+        auto* t = static_cast<StandardMeshTemplate*>(
+            static_cast<IStandardMeshTemplate*>(StandardMeshTemplate::create(IID_IStandardMeshTemplate, nullptr)));
         t->setFile(file);
         IGeometry* g = t->createInstance();
         t->release();
@@ -155,7 +155,8 @@ TEST_F(AIMeshes, FileOfATriangleReadsBackIndependently) {
     std::filesystem::remove(path("AIMeshes/rock_a1.aim"));
     std::filesystem::create_directory(path("AIMeshes/rock_a1.aim"));
     EXPECT_FALSE(compileMesh("rock_a1.sm"));
-    EXPECT_NE(channels().find("\nSTREAM_WARNING: Couldn't open file for writing: AIMeshes/rock_a1.aim"), std::string::npos);
+    EXPECT_NE(channels().find("\nSTREAM_WARNING: Couldn't open file for writing: AIMeshes/rock_a1.aim"),
+              std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(path("AIMeshes/rock_a1.aim")));
 
     // The name less its last three characters names the mesh and the file.

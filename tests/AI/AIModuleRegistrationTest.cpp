@@ -146,7 +146,8 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"addPlacement", 6, 6, "_STL::string", "bool"},
         {"spawnBot", 1, 1, "int", "bool"},
     };
-    expectRegistered(rows, [](const std::string& object) { return object == "AI" || object == "aI"; }, "aI");
+    expectRegistered(
+        rows, [](const std::string& object) { return object == "AI" || object == "aI"; }, "aI");
 }
 
 // The strategy registry's commands, in registration order (those taking the strategic AI's
@@ -197,7 +198,8 @@ TEST_F(AIModule, StrategyCommandsAreRegisteredAsDeclared) {
         {"enableDebug", 0, 1, "bool", "bool"},
         {"thresholdSpeed", 0, 1, "float", "float"},
     };
-    expectRegistered(rows, [](const std::string& object) { return object == "aiStrategy"; }, "aiStrategy");
+    expectRegistered(
+        rows, [](const std::string& object) { return object == "aiStrategy"; }, "aiStrategy");
 }
 
 // The landing zones' commands, in registration order (the corners show their type as "Pos2"); the
@@ -211,7 +213,8 @@ TEST_F(AIModule, LandingZoneCommandsAreRegisteredAsDeclared) {
         {"maxCorner", 0, 1, "Pos2", "Pos2"},
         {"beachDirection", 0, 1, "LandingZoneDirection", "LandingZoneDirection"},
     };
-    expectRegistered(rows, [](const std::string& object) { return object == "aILandingZone"; }, "aILandingZone");
+    expectRegistered(
+        rows, [](const std::string& object) { return object == "aILandingZone"; }, "aILandingZone");
     EXPECT_EQ(runLine("AILandingZone.minCorner"), "Unknown object or method!");
     runLine("AILandingZone.createLandingZone bay 4/4 0/0 Bogus");
     EXPECT_EQ(runLine("AILandingZone.beachDirection"), "LZUndefined");
@@ -227,7 +230,8 @@ TEST_F(AIModule, RadioSubscriptionsByName) {
         {"subscribeToMessage", 2, 2, "RadioMessage", "void"},
         {"subscribeToMessage", 3, 3, "RadioMessage", "void"},
     };
-    expectRegistered(rows, [](const std::string& object) { return object == "aIRadio"; }, "aIRadio");
+    expectRegistered(
+        rows, [](const std::string& object) { return object == "aIRadio"; }, "aIRadio");
     EXPECT_EQ(run("AIRadio.subscribeToMessage RMRoger"), "Unknown object or method!");
     run("aiSettings.setMaxNBots 4");
     qv::ai::AIRadio* radio = qv::ai::AIRadio::m_instance;
@@ -240,7 +244,8 @@ TEST_F(AIModule, RadioSubscriptionsByName) {
         {"AIRadio.subscribeToMessage RMShipSpotted", "", 18},
         {"AIRadio.subscribeToMessage RMUnitSpotted", "", 17},
         {"AIRadio.subscribeToMessage RMLocalFollowMe 5", "Too many arguments, the max no of arguments is 1!", -1},
-        {"AIRadio.subscribeToMessage RMArtillerySupport 5 0.3", "Too many arguments, the max no of arguments is 1!", -1},
+        {"AIRadio.subscribeToMessage RMArtillerySupport 5 0.3", "Too many arguments, the max no of arguments is 1!",
+         -1},
         // 60: beyond the radio's table.
         {"AIRadio.subscribeToMessage RMNumberOfRadioMessages",
          "\nSTREAM_WARNING: Error: AIRadio.subscribeToMessage: index 60 is out of range", -1},
@@ -254,7 +259,8 @@ TEST_F(AIModule, RadioSubscriptionsByName) {
             before[m] = radio->isSubscribed(static_cast<qv::menu::RadioMessage>(m));
         EXPECT_EQ(run(step.line), step.printed);
         for (int m = 0; m < qv::ai::AIRadio::kMessageCount; ++m)
-            EXPECT_EQ(radio->isSubscribed(static_cast<qv::menu::RadioMessage>(m)), before[m] || m == step.subscribed) << m;
+            EXPECT_EQ(radio->isSubscribed(static_cast<qv::menu::RadioMessage>(m)), before[m] || m == step.subscribed)
+                << m;
     }
 }
 
@@ -325,7 +331,8 @@ TEST_F(AIModule, KillResetsEveryRegistryThenDeletesTheStartUpObjects) {
           static_cast<const void*>(ai::AITemplatePlugInManager::m_instance),
           static_cast<const void*>(ai::weaponTemplateManager),
           static_cast<const void*>(ai::WeaponTemplateManager::m_instance),
-          static_cast<const void*>(ai::kitTemplateManager), static_cast<const void*>(ai::KitTemplateManager::m_instance),
+          static_cast<const void*>(ai::kitTemplateManager),
+          static_cast<const void*>(ai::KitTemplateManager::m_instance),
           static_cast<const void*>(ai::aiBehaviourManager),
           static_cast<const void*>(ai::BotBehaviourManager::getInstance()), static_cast<const void*>(ai::aiSettings),
           static_cast<const void*>(ai::IAISettings::instance),
@@ -365,8 +372,13 @@ TEST_F(AIModule, KillResetsEveryRegistryThenDeletesTheStartUpObjects) {
 
 // The interfaces it answers, its class and singleton lists, and the phases of its second init.
 TEST_F(AIModule, ModuleAnswers) {
-    for (auto [iid, answers] : {std::pair{1u, true}, {40000u, true}, {40003u, true}, {0u, false}, {2u, false},
-                                {40001u, false}, {9990003u, false}})
+    for (auto [iid, answers] : {std::pair{1u, true},
+                                {40000u, true},
+                                {40003u, true},
+                                {0u, false},
+                                {2u, false},
+                                {40001u, false},
+                                {9990003u, false}})
         EXPECT_EQ(module->queryInterface(iid) != nullptr, answers) << iid;
     std::vector<zarn::ClassRegInfo> classes{{7u, "other.Class", nullptr}};
     module->getClassList(classes);
@@ -394,10 +406,10 @@ TEST_F(AIModule, StartUpAndResetMakeTheirObjectsInOrder) {
     ai::Module::madeObserver = [](const char* name) { madeObjects.emplace_back(name); };
     madeObjects.clear();
     ai::Module::create();
-    EXPECT_EQ(madeObjects, (std::vector<std::string>{"informationManager", "aiConsole", "aiTemplateManager",
-                                                     "aiTemplatePlugInManager", "weaponTemplateManager",
-                                                     "kitTemplateManager", "botBehaviourManager", "aiSettings",
-                                                     "smartFunctionContainer"}));
+    EXPECT_EQ(madeObjects,
+              (std::vector<std::string>{"informationManager", "aiConsole", "aiTemplateManager",
+                                        "aiTemplatePlugInManager", "weaponTemplateManager", "kitTemplateManager",
+                                        "botBehaviourManager", "aiSettings", "smartFunctionContainer"}));
     EXPECT_NE(ai::smartFunctionContainer, queries);
     queries = ai::smartFunctionContainer;
     ASSERT_NE(ai::informationManager, nullptr);
@@ -405,10 +417,10 @@ TEST_F(AIModule, StartUpAndResetMakeTheirObjectsInOrder) {
     EXPECT_EQ(ai::informationManager->getLastFree(), 65535u);
     madeObjects.clear();
     EXPECT_EQ(ai::Module::reset(), "AI reseted.");
-    EXPECT_EQ(madeObjects, (std::vector<std::string>{"informationManager", "aiTemplateManager",
-                                                     "aiTemplatePlugInManager", "weaponTemplateManager",
-                                                     "kitTemplateManager", "botBehaviourManager", "aiSettings",
-                                                     "aiConsole"}));
+    EXPECT_EQ(madeObjects,
+              (std::vector<std::string>{"informationManager", "aiTemplateManager", "aiTemplatePlugInManager",
+                                        "weaponTemplateManager", "kitTemplateManager", "botBehaviourManager",
+                                        "aiSettings", "aiConsole"}));
     EXPECT_EQ(ai::smartFunctionContainer, queries);
     ai::Module::madeObserver = nullptr;
 }
@@ -447,8 +459,8 @@ TEST_F(AIModule, DummyObjectClass) {
     auto* objectTemplate = static_cast<zarn::world::IObjectTemplate*>(made);
     EXPECT_EQ(objectTemplate->getClassID(), 38014u);
     EXPECT_EQ(objectTemplate->queryImplementation(38014), nullptr);
-    EXPECT_EQ(objectTemplate->queryImplementation(9990003), static_cast<void*>(
-                                                                static_cast<qv::ai::DummyObjectTemplate*>(objectTemplate)));
+    EXPECT_EQ(objectTemplate->queryImplementation(9990003),
+              static_cast<void*>(static_cast<qv::ai::DummyObjectTemplate*>(objectTemplate)));
     EXPECT_NE(objectTemplate->queryInterface(923378943), nullptr);
     EXPECT_EQ(objectTemplate->queryInterface(50040), nullptr);
     EXPECT_EQ(objectTemplate->release(), 0);

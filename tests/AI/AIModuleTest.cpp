@@ -85,7 +85,8 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         {"getInformationGridDimension", 0, "", "int"},
         {"getViewDistance", 0, "", "float"},
         {"getStatsViewDistance", 0, "", "float"},
-        {"setVehicleBehaviour", 8, "_STL::string _STL::string _STL::string _STL::string int int _STL::string _STL::string", "void"},
+        {"setVehicleBehaviour", 8,
+         "_STL::string _STL::string _STL::string _STL::string int int _STL::string _STL::string", "void"},
         {"setVehicleDefaultBehaviour", 2, "_STL::string _STL::string", "void"},
         {"addInterpreterEntry", 3, "_STL::string _STL::string BotLodLevel", "void", 2},
         {"removeInterpreterEntry", 3, "_STL::string _STL::string BotLodLevel", "void"},
@@ -213,7 +214,7 @@ TEST_F(AIModule, TheEntryTableInItsOrder) {
     EXPECT_EQ(console.getBAPEntryFromName("MoveToLight "), nullptr);
     EXPECT_EQ(console.getBAPEntryFromName("TankMoveTo"), console.getBAPEntryFromName("TankMoveTo"));
     EXPECT_EQ(table.size(), std::size(rows));  // the look-ups added no row
-    EXPECT_EQ(takeChannels(), "");              // nor printed anything
+    EXPECT_EQ(takeChannels(), "");             // nor printed anything
 }
 
 // The vehicle types' interpreters take the console's entries by name, at a level and the levels
@@ -235,20 +236,32 @@ TEST_F(AIModule, InterpreterEntriesByName) {
         const char* name;
         qv::ai::BAPStatementType kind;
     } vehicleEntries[] = {
-        {"CarMoveTo", qv::ai::BAPSTMoveTo},           {"CarMoveToDirection", qv::ai::BAPSTMoveToDirection},
-        {"CarMoveToObject", qv::ai::BAPSTMoveToObject}, {"CarResetControls", qv::ai::BAPSTResetControls},
-        {"TankMoveTo", qv::ai::BAPSTMoveTo},          {"TankMoveToObject", qv::ai::BAPSTMoveToObject},
-        {"TankMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"TankResetControls", qv::ai::BAPSTResetControls},
+        {"CarMoveTo", qv::ai::BAPSTMoveTo},
+        {"CarMoveToDirection", qv::ai::BAPSTMoveToDirection},
+        {"CarMoveToObject", qv::ai::BAPSTMoveToObject},
+        {"CarResetControls", qv::ai::BAPSTResetControls},
+        {"TankMoveTo", qv::ai::BAPSTMoveTo},
+        {"TankMoveToObject", qv::ai::BAPSTMoveToObject},
+        {"TankMoveToDirection", qv::ai::BAPSTMoveToDirection},
+        {"TankResetControls", qv::ai::BAPSTResetControls},
         {"TankTurnTo", qv::ai::BAPSTTurn},
-        {"TriggerContinously", qv::ai::BAPSTTriggerContinously}, {"MouseTurretLookAt", qv::ai::BAPSTLookAt},
+        {"TriggerContinously", qv::ai::BAPSTTriggerContinously},
+        {"MouseTurretLookAt", qv::ai::BAPSTLookAt},
         {"Sense", qv::ai::BAPSTSense},
-        {"BoatMoveTo", qv::ai::BAPSTMoveTo},          {"BoatMoveToObject", qv::ai::BAPSTMoveToObject},
-        {"BoatMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"BoatResetControls", qv::ai::BAPSTResetControls},
-        {"MoveToMediumBoat", qv::ai::BAPSTMoveTo},    {"MoveToObjectMediumBoat", qv::ai::BAPSTMoveToObject},
-        {"MouseTurretAimAt", qv::ai::BAPSTAimAt}, {"KeyTurretAimAt", qv::ai::BAPSTAimAt},
-        {"PlaneMoveTo", qv::ai::BAPSTMoveTo},         {"PlaneMoveToDirection", qv::ai::BAPSTMoveToDirection},
-        {"PlaneMoveToObject", qv::ai::BAPSTMoveToObject}, {"PlaneAimAt", qv::ai::BAPSTAimAt},
-        {"PlaneResetControls", qv::ai::BAPSTResetControls}, {"PlaneRoll", qv::ai::BAPSTRoll3d},
+        {"BoatMoveTo", qv::ai::BAPSTMoveTo},
+        {"BoatMoveToObject", qv::ai::BAPSTMoveToObject},
+        {"BoatMoveToDirection", qv::ai::BAPSTMoveToDirection},
+        {"BoatResetControls", qv::ai::BAPSTResetControls},
+        {"MoveToMediumBoat", qv::ai::BAPSTMoveTo},
+        {"MoveToObjectMediumBoat", qv::ai::BAPSTMoveToObject},
+        {"MouseTurretAimAt", qv::ai::BAPSTAimAt},
+        {"KeyTurretAimAt", qv::ai::BAPSTAimAt},
+        {"PlaneMoveTo", qv::ai::BAPSTMoveTo},
+        {"PlaneMoveToDirection", qv::ai::BAPSTMoveToDirection},
+        {"PlaneMoveToObject", qv::ai::BAPSTMoveToObject},
+        {"PlaneAimAt", qv::ai::BAPSTAimAt},
+        {"PlaneResetControls", qv::ai::BAPSTResetControls},
+        {"PlaneRoll", qv::ai::BAPSTRoll3d},
     };
     for (const auto& e : vehicleEntries) {
         qv::ai::BAPEntry* entry = console.getBAPEntryFromName(e.name);
@@ -260,7 +273,8 @@ TEST_F(AIModule, InterpreterEntriesByName) {
         const char* printed;
     } steps[] = {
         {"aiSettings.addInterpreterEntry Soldier Trigger", ""},
-        {"aiSettings.addInterpreterEntry Jeep InfanteryResetControls Medium", "\nSTREAM_DEBUG: Successfully added interpreter"},
+        {"aiSettings.addInterpreterEntry Jeep InfanteryResetControls Medium",
+         "\nSTREAM_DEBUG: Successfully added interpreter"},
         {"aiSettings.addInterpreterEntry Tank Nothing", "\nSTREAM_WARNING: Error: BAPEntry 'Nothing' doesn't exist"},
         {"aiSettings.addInterpreterEntry Tank Trigger",
          "\nSTREAM_WARNING: Vehicle Tank is unknown.\nSTREAM_WARNING: Error: Vehicle 'Tank' doesn't exist"},
@@ -339,7 +353,9 @@ TEST_F(AIModule, InitAndTheMainObjectsCommands) {
         {"AI.saiMapXDimension 16", ""},
         {"AI.saiMapXDimension", "16"},
         {"AI.saiMapYDimension", "32"},
-        {"AI.createSAI", "\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created.\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created."},
+        {"AI.createSAI",
+         "\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created.\nSTREAM_DEBUG: SAI being "
+         "created.\nSTREAM_DEBUG: SAI created."},
         {"AI.saiEnable", "0"},
         {"AI.saiEnable 1", ""},
         {"AI.saiEnable", "1"},
@@ -400,11 +416,13 @@ TEST_F(AIModule, ListArgumentsThatAreNoSoundListAreRefused) {
         {"AI.setMapSpawnPoints -1 1/2", "\nSTREAM_WARNING: Invalid searchmap id: 4294967295. Must be [0,4294967295]"},
         {"AI.setLocalLevelCost 0 1/2/3", "\nSTREAM_WARNING: Invalid vehicle number: 0"},
         {"AI.setLocalLevelCost 0 1/-2", "\nSTREAM_WARNING: Error: '1/-2' is not a valid _STL::vector<zarn::uint>"},
-        {"AI.setLocalLevelCost 0 4294967296", "\nSTREAM_WARNING: Error: '4294967296' is not a valid _STL::vector<zarn::uint>"},
+        {"AI.setLocalLevelCost 0 4294967296",
+         "\nSTREAM_WARNING: Error: '4294967296' is not a valid _STL::vector<zarn::uint>"},
         {"AI.setMapSpawnPoints 0 nan/1", "\nSTREAM_WARNING: Error: 'nan/1' is not a valid _STL::list<Vec2>"},
         // The first refused argument of the call is the one reported.
-        {"AI.setMapSpawnPoints inf 1/x", "\nSTREAM_WARNING: aI.setMapSpawnPoints: \"inf\" refused: not a finite number; "
-                                         "nothing is set"},
+        {"AI.setMapSpawnPoints inf 1/x",
+         "\nSTREAM_WARNING: aI.setMapSpawnPoints: \"inf\" refused: not a finite number; "
+         "nothing is set"},
         {"AI.setMapSpawnPoints 0 1/2", "\nSTREAM_WARNING: Invalid searchmap id: 0. Must be [0,4294967295]"},
     };
     for (const auto& step : steps) {
@@ -460,8 +478,8 @@ TEST_F(AIModule, MissingArgumentsTakeTheTablesValuesAndThePropertiesAnswer) {
 
 // Given five arguments, both patrols take (0, 0, 0) as their third point.
 TEST_F(AIModule, APatrolOfFiveArgumentsHasTheOriginAsItsThirdPoint) {
-    for (const char* line : {"aiSettings.setNVehiclesTypes 1", "aiSettings.setMaxNBots 2", "aiSettings.setNBehaviours 2",
-                             "aiSettings.setWorldMapSize 512 512", "AI.init 0"})
+    for (const char* line : {"aiSettings.setNVehiclesTypes 1", "aiSettings.setMaxNBots 2",
+                             "aiSettings.setNBehaviours 2", "aiSettings.setWorldMapSize 512 512", "AI.init 0"})
         run(line);
     korrin_test::SoldierWorld world;
     korrin_test::BotPlayer aldo{255};
@@ -498,8 +516,8 @@ TEST_F(AIModule, MapNamesAreHeldInsideTheGameFolderForRemoteUsersOnly) {
         bool local, remote;
         const char* shown;  // as the warning shows a name that cannot name a file
     } rows[] = {
-        {"../x", true, false, nullptr},  {"..\\x", true, false, nullptr}, {"/abs", true, true, nullptr},
-        {"a/b", true, true, nullptr},    {"a..b", true, true, nullptr},    {"a\"b", false, false, "a\\\"b"},
+        {"../x", true, false, nullptr},    {"..\\x", true, false, nullptr},   {"/abs", true, true, nullptr},
+        {"a/b", true, true, nullptr},      {"a..b", true, true, nullptr},     {"a\"b", false, false, "a\\\"b"},
         {"a\nb", false, false, "a\\x0ab"}, {"a\tb", false, false, "a\\x09b"}, {"a\x7f", false, false, "a\\x7f"},
     };
     int added = 0;
@@ -521,7 +539,8 @@ TEST_F(AIModule, MapNamesAreHeldInsideTheGameFolderForRemoteUsersOnly) {
                 EXPECT_EQ(printed.find("STREAM_WARNING"), std::string::npos) << printed;
             } else if (r.shown != nullptr) {
                 const std::string end = std::string(": '") + r.shown + "' cannot name a map file";
-                EXPECT_EQ(printed, "\nSTREAM_WARNING: Error: AI.addSearchMap" + end + "\nSTREAM_WARNING: Error: AI.addSearchType" + end);
+                EXPECT_EQ(printed, "\nSTREAM_WARNING: Error: AI.addSearchMap" + end +
+                                       "\nSTREAM_WARNING: Error: AI.addSearchType" + end);
             } else {
                 EXPECT_EQ(korrin_test::occurrences(printed, "refused for a remote user"), 2) << printed;
                 for (const char* command : {"AI.addSearchMap", "AI.addSearchType"})
@@ -567,7 +586,6 @@ TEST_F(AIModule, DebugRaisesOneAssertion) {
 // One registered command as the tests expect it.
 
 }  // namespace
-
 
 // The behaviour commands of "aiSettings": names, curves, modifier sets and vehicle behaviours,
 // with their checks in order.
@@ -675,8 +693,8 @@ TEST_F(AIModule, SettingsReportLodManagerAndFastThreshold) {
     const Step steps[] = {
         // The sizes' getter warns while the AI's and the engine's sizes differ.
         {"aiSettings.showAISettings",
-         "Number of vehicle types: -1\nMaximum number of bots: -1\nNumber of behaviours: -1\nWorld size (x,z): (0, 0)\n"
-         SIZE_WARNING SIZE_WARNING},
+         "Number of vehicle types: -1\nMaximum number of bots: -1\nNumber of behaviours: -1\nWorld size (x,z): (0, "
+         "0)\n" SIZE_WARNING SIZE_WARNING},
         {"AI.getRendCameraPosition", "0/0/0"},
         {"AI.getRendCameraRotation", "0/0/0"},
         {"aiStrategy.thresholdSpeed", "-1\nSTREAM_WARNING: Error: No active AI Main"},
@@ -692,7 +710,9 @@ TEST_F(AIModule, SettingsReportLodManagerAndFastThreshold) {
         {"AI.createSAI", "\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created."},
         {"aiStrategy.thresholdSpeed", "-1\nSTREAM_WARNING: Error: No SAI available for side 2"},
         {"aiSettings.setNSides 2", ""},
-        {"AI.createSAI", "\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created.\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created."},
+        {"AI.createSAI",
+         "\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created.\nSTREAM_DEBUG: SAI being "
+         "created.\nSTREAM_DEBUG: SAI created."},
         {"aiStrategy.thresholdSpeed", "0"},
         {"aiStrategy.thresholdSpeed 5", ""},
         {"aiStrategy.thresholdSpeed", "5"},
@@ -772,8 +792,8 @@ TEST_F(AIModule, SinglePlayerInstanceAndBotLookup) {
         qv::GamePlayMode mode;
         bool answers;
     };
-    for (const Case& c : {Case{false, qv::GPM_CTF, false}, Case{true, qv::GPM_COOP, false},
-                          Case{true, qv::GPM_CQ, true}}) {
+    for (const Case& c :
+         {Case{false, qv::GPM_CTF, false}, Case{true, qv::GPM_COOP, false}, Case{true, qv::GPM_CQ, true}}) {
         game.setIsAiLevel(c.aiLevel);
         game.setGamePlayMode(c.mode);
         EXPECT_EQ(ai::AIConsole::getSinglePlayerInstance(), c.answers ? ai::AIConsole::m_instance : nullptr)
@@ -847,10 +867,12 @@ TEST_F(AIModule, BehaviourModifierSetsAndTheStandardChoicesOfASide) {
         {"aiSettings.listBehaviourModifiers", "\nSTREAM_WARNING: Error: No active behaviour modifiers set"},
         {"aiSettings.createBehaviourModifiers Brave", ""},
         {"aiSettings.createBehaviourModifiers Calm", ""},
-        {"aiSettings.createBehaviourModifiers Brave", "\nSTREAM_WARNING: Error: behaviour modifier 'Brave' already exists"},
+        {"aiSettings.createBehaviourModifiers Brave",
+         "\nSTREAM_WARNING: Error: behaviour modifier 'Brave' already exists"},
         {"aiSettings.activeBehaviourModifiers", "Calm"},
         {"aiSettings.getActiveBehaviourModifiers", "Calm"},
-        {"aiSettings.activeBehaviourModifiers Nope", "\nSTREAM_WARNING: Error: behaviour modifier 'Nope' doesn't exists"},
+        {"aiSettings.activeBehaviourModifiers Nope",
+         "\nSTREAM_WARNING: Error: behaviour modifier 'Nope' doesn't exists"},
         {"aiSettings.activeBehaviourModifiers Brave", ""},
         // Id 3 has no name (it lies beyond the names given): its line is " = " and the value of no
         // behaviour.
@@ -868,7 +890,8 @@ TEST_F(AIModule, BehaviourModifierSetsAndTheStandardChoicesOfASide) {
         {"aiSettings.setStandardPersonality Brave 0", "\nSTREAM_WARNING: Side must be 1 or 2, current side: 0"},
         {"aiSettings.setStandardPersonality Bold 3", "\nSTREAM_WARNING: Error: Personality 'Bold' doesn't exist"},
         {"aiSettings.setStandardPersonality Brave 2", ""},
-        {"aiSettings.setStandardMoralAdmin Default 1", "\nSTREAM_WARNING: Error: BotMoralAdmin 'Default' doesn't exist"},
+        {"aiSettings.setStandardMoralAdmin Default 1",
+         "\nSTREAM_WARNING: Error: BotMoralAdmin 'Default' doesn't exist"},
         {"aiSettings.setStandardMoralAdmin default -1", "\nSTREAM_WARNING: Side must be 1 or 2, current side: -1"},
         {"aiSettings.setStandardMoralAdmin default 1", ""},
     };

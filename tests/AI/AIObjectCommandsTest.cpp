@@ -219,8 +219,10 @@ TEST(AIObjectCommands, ValuesAfterInitAndWhatTheSwitchesSet) {
     // "AIMain::reset" puts back the switches it owns and leaves the bot spawn coordinates.
     qv::ai::AIConsole::getActiveAIMain()->reset();
     const AICommandCase afterReset[] = {
-        {"AI.validateDataStructuresEnabled", "0", ""}, {"AI.showBotUrgencies", "0", ""},
-        {"AI.attachCamera", "0", ""},                  {"AI.showBotSpawnCoord", "1", ""},
+        {"AI.validateDataStructuresEnabled", "0", ""},
+        {"AI.showBotUrgencies", "0", ""},
+        {"AI.attachCamera", "0", ""},
+        {"AI.showBotSpawnCoord", "1", ""},
     };
     ai.expectCases(afterReset);
 }

@@ -41,7 +41,8 @@ TEST(AISettingsCommands, CountsIndexesAndNamesAreCheckedAndReadBack) {
         {"aiSettings.getVehicle 1", "Jeep", ""},
         {"aiSettings.getVehicle 2", "", "\nSTREAM_WARNING: Vehicle hasn't been set"},
         {"aiSettings.getVehicle 3", "", "\nSTREAM_WARNING: Error: Illegal vehicle id"},
-        {"aiSettings.setWorldMapSize 1000.7 2000", "", "\nSTREAM_WARNING: aiSettings.setWorldMapSize: \"1000.7\" is taken as 1000"},
+        {"aiSettings.setWorldMapSize 1000.7 2000", "",
+         "\nSTREAM_WARNING: aiSettings.setWorldMapSize: \"1000.7\" is taken as 1000"},
         {"aiSettings.createVehicleGroup Land", "", ""},
         {"aiSettings.createVehicleGroup Sea", "", ""},
         {"aiSettings.createVehicleGroup Land", "", ""},
@@ -73,7 +74,8 @@ TEST(AISettingsCommands, CountsIndexesAndNamesAreCheckedAndReadBack) {
         {"aiSettings.setMaxNBots 4", "", nullptr},  // set once: asserted, the second count taken
         {"aiSettings.setNBehaviours 2", "", ""},
         {"aiSettings.showAISettings",
-         "Number of vehicle types: 3\nMaximum number of bots: 4\nNumber of behaviours: 2\nWorld size (x,z): (1000, 2000)\n"
+         "Number of vehicle types: 3\nMaximum number of bots: 4\nNumber of behaviours: 2\nWorld size (x,z): (1000, "
+         "2000)\n"
          "Vehicle ''\n{\n  , HasGenerator=FALSE\n  , HasGenerator=FALSE\nVehicle 'Jeep'\n{\n  , HasGenerator=FALSE\n"
          "  , HasGenerator=FALSE\nVehicle ''\n{\n  , HasGenerator=FALSE\n  , HasGenerator=FALSE\n",
          nullptr},  // the world size differs from the engine's: reported
@@ -109,12 +111,14 @@ TEST(AISettingsCommands, BehavioursSetsAndTheLevelOfDetail) {
         {"aiSettings.setBehaviourModifier Idle 0.5", "", ""},
         {"aiSettings.getBehaviourModifier Idle", "0.5", ""},
         {"aiSettings.getBehaviourModifier Flee", "0", "\nSTREAM_WARNING: Error: Flee is not the name of a behaviour"},
-        {"aiSettings.createBehaviourModifiers Calm", "", "\nSTREAM_WARNING: Error: behaviour modifier 'Calm' already exists"},
+        {"aiSettings.createBehaviourModifiers Calm", "",
+         "\nSTREAM_WARNING: Error: behaviour modifier 'Calm' already exists"},
         {"aiSettings.createBehaviourModifiers Brave", "", ""},
         {"aiSettings.activeBehaviourModifiers", "Brave", ""},
         {"aiSettings.activeBehaviourModifiers Calm", "", ""},
         {"aiSettings.getActiveBehaviourModifiers", "Calm", ""},
-        {"aiSettings.activeBehaviourModifiers Nope", "", "\nSTREAM_WARNING: Error: behaviour modifier 'Nope' doesn't exists"},
+        {"aiSettings.activeBehaviourModifiers Nope", "",
+         "\nSTREAM_WARNING: Error: behaviour modifier 'Nope' doesn't exists"},
         {"aiSettings.activeBehaviourModifiers a b", "Properties only takes one argument!", ""},
         {"aiSettings.listBehaviourModifiers", "Attack = 0.000000\nIdle = 0.500000\n", ""},
         {"aiSettings.setBasicBotWeights Nope", "", "\nSTREAM_WARNING: Error: Personality 'Nope' doesn't exist"},
@@ -144,8 +148,10 @@ TEST(AISettingsCommands, BehavioursSetsAndTheLevelOfDetail) {
         {"aiSettings.addInterpreterEntry Jeep Trigger", "", ""},  // every level, no line
         {"aiSettings.addInterpreterEntry Jeep Sense BLLFull", "", "\nSTREAM_DEBUG: Successfully added interpreter"},
         {"aiSettings.removeInterpreterEntry Jeep Sense BLLFull", "", ""},
-        {"aiSettings.removeInterpreterEntry Jeep Nope BLLFull", "", "\nSTREAM_WARNING: Error: BAPEntry 'Nope' doesn't exist"},
-        {"aiSettings.activateDefaultInterpreter Jeep Parallel BLLFull", "", "\nSTREAM_DEBUG: Successfully activated interpreter"},
+        {"aiSettings.removeInterpreterEntry Jeep Nope BLLFull", "",
+         "\nSTREAM_WARNING: Error: BAPEntry 'Nope' doesn't exist"},
+        {"aiSettings.activateDefaultInterpreter Jeep Parallel BLLFull", "",
+         "\nSTREAM_DEBUG: Successfully activated interpreter"},
         {"aiSettings.activateDefaultInterpreter Tank Parallel BLLFull", "",
          "\nSTREAM_WARNING: Vehicle Tank is unknown.\nSTREAM_WARNING: Error: Vehicle 'Tank' doesn't exist"},
         {"aiSettings.setViewDistance 300", "", ""},

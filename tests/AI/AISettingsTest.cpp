@@ -57,9 +57,15 @@ TEST(AISettings, ConstructionAndResetValues) {
         float view, stats, skill, frequency;
     };
     auto values = [&] {
-        return Values{read.getMaxNBots(), read.getNVehiclesTypes(), read.getNBehaviours(),
-                      read.getInformationGridDimension(), read.getNSides(), read.getViewDistance(),
-                      read.getStatsViewDistance(), read.getBotSkill(), read.getSAIUpdateFrequency()};
+        return Values{read.getMaxNBots(),
+                      read.getNVehiclesTypes(),
+                      read.getNBehaviours(),
+                      read.getInformationGridDimension(),
+                      read.getNSides(),
+                      read.getViewDistance(),
+                      read.getStatsViewDistance(),
+                      read.getBotSkill(),
+                      read.getSAIUpdateFrequency()};
     };
     Values fresh = values();
     EXPECT_EQ(fresh.bots, -1);
@@ -152,8 +158,8 @@ TEST(AISettings, CountsAreSetOnceWithinTheirLimits) {
          "m_behaviourCount == -1|Behaviour count has already been set!;"},
         {[](AISettings& s) { s.setNVehiclesTypes(-2); }, -1, -1, -1, "Error: Number of vehicles must not be negative",
          ""},
-        {[](AISettings& s) { s.setNVehiclesTypes(1025); }, -1, -1, -1, "Error: Number of vehicles must not be above 1024",
-         ""},
+        {[](AISettings& s) { s.setNVehiclesTypes(1025); }, -1, -1, -1,
+         "Error: Number of vehicles must not be above 1024", ""},
         {[](AISettings& s) { s.setNVehiclesTypes(2), s.setNVehiclesTypes(3); }, -1, -1, 3, "",
          "m_vehicleCount == -1|Vehicle count has already been set!;"},
     };
@@ -194,10 +200,8 @@ TEST(AISettings, PoolFillChecksInOrder) {
         {-1, -1, 0, 0, "m_behaviourCount > 0|Behaviour count has not been initialized or is set to zero!;"},
         {2, 0, 0, 0, "m_behaviourCount > 0|Behaviour count has not been initialized or is set to zero!;"},
         {-1, 3, 0, 0, "m_vehicleCount > 0|Vehicle count has not been initialized or is set to zero!;"},
-        {2, 3, 0, 3,
-         "behaviourId >= 0 && behaviourId < m_behaviourCount|Bad behaviour index: 3;"},
-        {2, 3, -1, -1,
-         "behaviourId >= 0 && behaviourId < m_behaviourCount|Bad behaviour index: -1;"},
+        {2, 3, 0, 3, "behaviourId >= 0 && behaviourId < m_behaviourCount|Bad behaviour index: 3;"},
+        {2, 3, -1, -1, "behaviourId >= 0 && behaviourId < m_behaviourCount|Bad behaviour index: -1;"},
         {2, 3, 2, 0, "vehicleTypeId >= 0 && vehicleTypeId < m_vehicleCount|Bad vehicle type index: 2;"},
         {2, 3, 1, 2, ""},
     };
@@ -242,7 +246,7 @@ TEST(AISettings, SlotsTakenTwiceAndDefaultsOfEmptySlots) {
     EXPECT_EQ(capture.get().back().message, "Behaviour 2 for vehicle type 1 has already been set");
     EXPECT_EQ(capture.get().back().path, "AI/AISettings");
     EXPECT_EQ(f.settings.getBehaviour(1, 2), second);
-    EXPECT_EQ(deaths, 1);  // the one it replaced is owned here and goes
+    EXPECT_EQ(deaths, 1);                                  // the one it replaced is owned here and goes
     EXPECT_EQ(f.settings.getDefaultBehaviour(1), second);  // the default set before the behaviour
     f.settings.addGenerator(0, 1, new CountedGenerator(deaths));
     f.settings.addGenerator(0, 1, new CountedGenerator(deaths));
@@ -291,8 +295,7 @@ TEST(AISettings, InterpreterOperationsForwardToTheVehicleTypesInterpreter) {
     KindEntry entry(type);
     AssertCapture capture;
     f.settings.addInterpreterEntry(2, &entry);
-    EXPECT_EQ(capture.expressions(),
-              "vehicleTypeId >= 0 && vehicleTypeId < m_vehicleCount|Bad vehicle type index: 2;");
+    EXPECT_EQ(capture.expressions(), "vehicleTypeId >= 0 && vehicleTypeId < m_vehicleCount|Bad vehicle type index: 2;");
     EXPECT_EQ(f.settings.getPlanInterpreter(0), nullptr);
     f.settings.addInterpreterEntry(1, &entry);
     auto* interpreter = static_cast<BAPInterpreter*>(f.settings.getPlanInterpreter(1));
@@ -381,7 +384,8 @@ TEST(AISettings, SidesOtherThanOneAndTwoHoldNothing) {
     EXPECT_EQ(settings.getStandardPersonality(1), nullptr);
     EXPECT_EQ(settings.getStandardPersonality(3), nullptr);
     EXPECT_EQ(settings.getStandardMoralAdmin(0), nullptr);
-    EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Error: Side must be 1 or 2\nSTREAM_WARNING: Error: Side must be 1 or 2");
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_WARNING: Error: Side must be 1 or 2\nSTREAM_WARNING: Error: Side must be 1 or 2");
     settings.setBasicBotWeights(weights);
     EXPECT_EQ(BotMain::getBasicWeights(), weights);
     settings.setBasicBotWeights(nullptr);

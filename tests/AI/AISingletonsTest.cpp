@@ -79,10 +79,11 @@ TEST(AISingletons, TheNewestObjectWinsAndEitherDestructionClears) {
     checkRule<Pathfinding, IAIPathfinding>("!instance", again, "AI/IAIPathfinding", reports);
     checkRule<PathfindingSetup, IAIPathfindingSetup>("!instance", again, "AI/IAIPathfindingSetup", reports);
     checkRule<Bots, IBotManager>("instance == 0", "IBotManager is a singleton interface", "AI/IBotManager", reports);
-    checkRule<Bots, IBotManagerModifier>("instance == 0", "IBotManagerModifier is singleton",
-                                         "AI/IBotManagerModifier", reports);
+    checkRule<Bots, IBotManagerModifier>("instance == 0", "IBotManagerModifier is singleton", "AI/IBotManagerModifier",
+                                         reports);
     // A second bot manager reports both of its interfaces.
-    EXPECT_NE(reports.find("instance == 0|IBotManager is a singleton interface;instance == 0|IBotManagerModifier is singleton;"),
+    EXPECT_NE(reports.find(
+                  "instance == 0|IBotManager is a singleton interface;instance == 0|IBotManagerModifier is singleton;"),
               std::string::npos);
 }
 

@@ -62,11 +62,15 @@ const ValueRow kPlugInRows[] = {
     {Mobile, "avoidCollisionLookAhead", "2.5", "5", "2.5"},
     {Mobile, "isTurnable", "1", "0", "1"},
     {Mobile, "setSoundSphereRadius", "50 5", "10 100", "50 5", nullptr,
-     [] { return pair(activePlugIn<ai::AITemplateMobile>().getSoundSphereRadiusMin(),
-                      activePlugIn<ai::AITemplateMobile>().getSoundSphereRadiusMax()); }},
+     [] {
+         return pair(activePlugIn<ai::AITemplateMobile>().getSoundSphereRadiusMin(),
+                     activePlugIn<ai::AITemplateMobile>().getSoundSphereRadiusMax());
+     }},
     {Mobile, "setHearingProbability", "0.5 0.25", "0.01 0.1", "0.5 0.25", nullptr,
-     [] { return pair(activePlugIn<ai::AITemplateMobile>().getHearingProbabilityMin(),
-                      activePlugIn<ai::AITemplateMobile>().getHearingProbabilityMax()); }},
+     [] {
+         return pair(activePlugIn<ai::AITemplateMobile>().getHearingProbabilityMin(),
+                     activePlugIn<ai::AITemplateMobile>().getHearingProbabilityMax());
+     }},
     {Physical, "getStrType", nullptr, "0", "5"},
     {Physical, "setStrType", "CSTAir", "0", "5", "getStrType"},
     {Armament, "setIsAntiAircraft", "1", "0", "1", nullptr,
@@ -123,12 +127,8 @@ const ValueRow kPlugInRows[] = {
 };
 
 const ValueRow kTemplateRows[] = {
-    {0, "types", "3", "0", "3"},
-    {0, "degeneration", "2.5", "0", "2.5"},
-    {0, "allowedTimeDiff", "4", "0", "4"},
-    {0, "basicTemp", "0.5", "0", "0.5"},
-    {0, "commonKnowledge", "1", "0", "1"},
-    {0, "secondary", "1", "0", "1"},
+    {0, "types", "3", "0", "3"},         {0, "degeneration", "2.5", "0", "2.5"}, {0, "allowedTimeDiff", "4", "0", "4"},
+    {0, "basicTemp", "0.5", "0", "0.5"}, {0, "commonKnowledge", "1", "0", "1"},  {0, "secondary", "1", "0", "1"},
 };
 
 const ValueRow kWeaponRows[] = {
@@ -209,7 +209,6 @@ void expectNotFound(AICommandConsole& console, const char* object, const ValueRo
     }
 }
 
-
 TEST(AITemplateCommandTable, EachPlugInKindReachesItsOwnValuesOnly) {
     AICommandConsole console;
     console.startAI();
@@ -220,8 +219,9 @@ TEST(AITemplateCommandTable, EachPlugInKindReachesItsOwnValuesOnly) {
         int kind;
         bool is3d;
     } kinds[] = {
-        {"Cover", "c", Cover, false},     {"Physical", "p", Physical, false}, {"Mobile", "m", Mobile, false},
-        {"Unit", "u", Unit, false},       {"Armament", "a", Armament, false}, {"ControlInfo", "ci", Control, false},
+        {"Cover", "c", Cover, false},           {"Physical", "p", Physical, false},
+        {"Mobile", "m", Mobile, false},         {"Unit", "u", Unit, false},
+        {"Armament", "a", Armament, false},     {"ControlInfo", "ci", Control, false},
         {"ControlInfo3d", "c3", Control, true},
     };
     for (const auto& k : kinds) {
@@ -271,7 +271,8 @@ TEST(AITemplateCommandTable, ControlMasksFollowTheControls) {
         {"AITemplatePlugIn.driveControls", "9", ""},
         {"AITemplatePlugIn.driveTurnControl PIThrottle", "", ""},
         {"AITemplatePlugIn.driveControls", "8", ""},
-        {"AITemplatePlugIn.driveTurnControl Sideways", "", "\nSTREAM_WARNING: Error: Sideways is not a known PlayerInputMap"},
+        {"AITemplatePlugIn.driveTurnControl Sideways", "",
+         "\nSTREAM_WARNING: Error: Sideways is not a known PlayerInputMap"},
         {"AITemplatePlugIn.driveTurnControl", "", "\nSTREAM_WARNING: Error: Unknown PlayerInputMap"},
         {"AITemplatePlugIn.driveControls", "-2147483640", ""},  // bits 31 and 3
         {"AITemplatePlugIn.driveRollControl PIRoll", kTemplateRowNotFound, ""},

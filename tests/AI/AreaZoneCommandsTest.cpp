@@ -142,8 +142,9 @@ TEST(AreaZoneCommands, NamesTheSavedScriptCouldNotReadBackAreRefused) {
         {"AIStrategicArea.getCategoryFromName \"V_rear\"", nullptr, nullptr},
     };
     ai.expectCases(cases);
-    for (const char* line : {"AIStrategicArea.create \"C_Top\" 0/0 1/1 1", "AIStrategicArea.createNewCategory \"V_rear\"",
-                             "AILandingZone.createLandingZone \"c_beach\" 0/0 1/1 ZMax"}) {
+    for (const char* line :
+         {"AIStrategicArea.create \"C_Top\" 0/0 1/1 1", "AIStrategicArea.createNewCategory \"V_rear\"",
+          "AILandingZone.createLandingZone \"c_beach\" 0/0 1/1 ZMax"}) {
         ai.run(line);
         EXPECT_NE(ai.channelText().find("refused"), std::string::npos) << line << ": " << ai.channelText();
     }
@@ -206,7 +207,8 @@ TEST(AreaZoneCommands, TheRadioExistsOnceTheBotCountIsSet) {
     ai.expectCases(cases);
     const vosk::qv::ai::AIRadio& radio = *vosk::qv::ai::AIRadio::m_instance;
     for (int message = 0; message < vosk::qv::menu::RMNumberOfRadioMessages; ++message)
-        EXPECT_EQ(radio.isSubscribed(static_cast<vosk::qv::menu::RadioMessage>(message)), message == 17 || message == 18)
+        EXPECT_EQ(radio.isSubscribed(static_cast<vosk::qv::menu::RadioMessage>(message)),
+                  message == 17 || message == 18)
             << message;
 }
 
@@ -224,23 +226,23 @@ TEST(AreaZoneCommands, TheSavedLevelFileRunsBackToTheSameBytes) {
         korrin_test::AICommandConsole ai;
         ai.server().setGameLevelPath(level.path() + "/");
         const auto vehicleTypes = [&ai] {
-            for (const char* line : {"aiSettings.setNVehiclesTypes 2", "aiSettings.setVehicle 0 Jeep",
-                                     "aiSettings.setVehicle 1 Boat"})
+            for (const char* line :
+                 {"aiSettings.setNVehiclesTypes 2", "aiSettings.setVehicle 0 Jeep", "aiSettings.setVehicle 1 Boat"})
                 ai.run(line);
         };
         vehicleTypes();
         ai.startAI();
-        for (const char* line : {
-                 "aiSettings.createVehicleGroup Land", "aiSettings.createVehicleGroup Sea",
-                 "aiSettings.addVehicleToVehicleGroup 0 Land", "aiSettings.addVehicleToVehicleGroup 1 Sea",
-                 "AIStrategicArea.createNewCategory Front", "AIStrategicArea.createNewCategory Rear",
-                 "AILandingZone.createLandingZone Beach 10/20 0/5 LZZMax",
-                 "AIStrategicArea.create Hill 0/0 30/40 2 Rear", "AIStrategicArea.addObjectTypeFlag ControlPoint",
-                 "AIStrategicArea.addObjectTypeFlag Bridge", "AIStrategicArea.attachLandingZone Beach",
-                 "AIStrategicArea.addLandingZoneUnit Boat", "AIStrategicArea.addAllowedUnit Jeep",
-                 "AIStrategicArea.setSide 1", "AIStrategicArea.create Dale 5/5 9/8 0.5 Front",
-                 "AIStrategicArea.removeObjectTypeFlag Flank", "AIStrategicArea.addNeighbour Hill",
-                 "AIStrategicArea.addExpelledUnit Boat", "AIStrategicArea.setTakeable 2 0"}) {
+        for (const char* line :
+             {"aiSettings.createVehicleGroup Land", "aiSettings.createVehicleGroup Sea",
+              "aiSettings.addVehicleToVehicleGroup 0 Land", "aiSettings.addVehicleToVehicleGroup 1 Sea",
+              "AIStrategicArea.createNewCategory Front", "AIStrategicArea.createNewCategory Rear",
+              "AILandingZone.createLandingZone Beach 10/20 0/5 LZZMax", "AIStrategicArea.create Hill 0/0 30/40 2 Rear",
+              "AIStrategicArea.addObjectTypeFlag ControlPoint", "AIStrategicArea.addObjectTypeFlag Bridge",
+              "AIStrategicArea.attachLandingZone Beach", "AIStrategicArea.addLandingZoneUnit Boat",
+              "AIStrategicArea.addAllowedUnit Jeep", "AIStrategicArea.setSide 1",
+              "AIStrategicArea.create Dale 5/5 9/8 0.5 Front", "AIStrategicArea.removeObjectTypeFlag Flank",
+              "AIStrategicArea.addNeighbour Hill", "AIStrategicArea.addExpelledUnit Boat",
+              "AIStrategicArea.setTakeable 2 0"}) {
             ai.run(line);
             EXPECT_EQ(ai.channelText(), "") << line;
         }

@@ -42,9 +42,9 @@ struct Arm {
     bool autoReload = false;   // its firearm's template reloads by itself
     float heatPerShot = 0.0f;  // above 0: the firearm has a heat model
     int magazines = 1;
-    const char* name = "";  // the firearm template's
+    const char* name = "";        // the firearm template's
     const char* projectile = "";  // the name of its projectile's template
-    bool alongView = false;  // its firearm fires along the view of the soldier holding it
+    bool alongView = false;       // its firearm fires along the view of the soldier holding it
 };
 
 // Real AI weapons over real firearms (from the world's object memory, which the object module

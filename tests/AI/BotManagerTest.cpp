@@ -106,8 +106,7 @@ TEST_F(BotManagerTest, AddBotRefusesAndSaysWhy) {
         {"another class", &stranger, &seat, "\nSTREAM_DEBUG: Not a QVPlayer!", ""},
         {"no player control", &dora, &seat, "\nSTREAM_DEBUG: Not a PlayerControlObject!", ""},
         {"no vehicle", &walker, nullptr, "", "pQVPlayer->getVehicle() != __null|No object as equipment.;"},
-        {"no AI object", &rider, nullptr, "",
-         "pNewObject != __null|Bot  assigned to an unknown object type: ;"},
+        {"no AI object", &rider, nullptr, "", "pNewObject != __null|Bot  assigned to an unknown object type: ;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,7 +185,8 @@ TEST_F(BotManagerTest, IdsStayPlacesWhenBothWaysMix) {
 
 TEST_F(BotManagerTest, DeactivationReactivationAndReset) {
     make(8);
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(manager->addUnspawnedBot(&player(30 + i, 1 + i % 2), 1 + i % 2, nullptr, nullptr));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(manager->addUnspawnedBot(&player(30 + i, 1 + i % 2), 1 + i % 2, nullptr, nullptr));
     ASSERT_TRUE(manager->addBot(&player(40, 2), 2, nullptr, nullptr, nullptr));
     {
         AssertCapture capture;

@@ -114,8 +114,9 @@ TEST_F(Placements, EachPlacementSpawnsOneBotInTheOrderAdded) {
     EXPECT_EQ(takeChannels(), "\nSTREAM_DEBUG:  A 1.5/2/-3 0/0/1 AssaultA KitA 1 1");
     EXPECT_TRUE(place("X", 2, Pos3(100, 0, 0.25f)));
     EXPECT_TRUE(place("B", 1));
-    EXPECT_EQ(takeChannels(), "\nSTREAM_DEBUG:  X 100/0/0.25 0/0/1 AssaultX KitX 2 1"
-                              "\nSTREAM_DEBUG:  B 1.5/2/-3 0/0/1 AssaultB KitB 1 2");
+    EXPECT_EQ(takeChannels(),
+              "\nSTREAM_DEBUG:  X 100/0/0.25 0/0/1 AssaultX KitX 2 1"
+              "\nSTREAM_DEBUG:  B 1.5/2/-3 0/0/1 AssaultB KitB 1 2");
 
     EXPECT_TRUE(manager().spawnBot(1));
     const std::string trying = "\nSTREAM_DEBUG:  Trying to run 'ai/spawnBot A 1.5/2/-3 0/0/1 AssaultA 1 1-1 KitA'.";
@@ -127,12 +128,11 @@ TEST_F(Placements, EachPlacementSpawnsOneBotInTheOrderAdded) {
     EXPECT_FALSE(manager().spawnBot(2));
 
     using Run = RecordingConsole::Run;
-    EXPECT_EQ(console.runs,
-              (std::vector<Run>{
-                  {"ai/spawnBot", "A", "1.5/2/-3", "0/0/1", "AssaultA", "1", "0", "KitA", ""},
-                  {"ai/spawnBot", "B", "1.5/2/-3", "0/0/1", "AssaultB", "1", "1", "KitB", ""},
-                  {"ai/spawnBot", "X", "100/0/0.25", "0/0/1", "AssaultX", "2", "2", "KitX", ""},
-              }));
+    EXPECT_EQ(console.runs, (std::vector<Run>{
+                                {"ai/spawnBot", "A", "1.5/2/-3", "0/0/1", "AssaultA", "1", "0", "KitA", ""},
+                                {"ai/spawnBot", "B", "1.5/2/-3", "0/0/1", "AssaultB", "1", "1", "KitB", ""},
+                                {"ai/spawnBot", "X", "100/0/0.25", "0/0/1", "AssaultX", "2", "2", "KitX", ""},
+                            }));
     ASSERT_EQ(bots->getBotCount(), 3u);
     const char* names[] = {"1-1", "1-2", "2-3"};
     for (unsigned id = 0; id < 3; ++id) EXPECT_EQ(bots->getBotFromId(id)->getName(), names[id]);
@@ -175,11 +175,15 @@ TEST_F(Placements, OtherSidesAreRefusedAndTheKillEmptiesTheQueues) {
     for (int side : {0, 3, -1}) {
         SCOPED_TRACE(side);
         EXPECT_FALSE(place("Z", side));
-        EXPECT_EQ(takeChannels(), "\nSTREAM_WARNING: addPlacement: bot placements are kept for sides 1 and 2 only, "
-                                  "not for side " + std::to_string(side));
+        EXPECT_EQ(takeChannels(),
+                  "\nSTREAM_WARNING: addPlacement: bot placements are kept for sides 1 and 2 only, "
+                  "not for side " +
+                      std::to_string(side));
         EXPECT_FALSE(manager().spawnBot(side));
-        EXPECT_EQ(takeChannels(), "\nSTREAM_WARNING: spawnBot: bot placements are kept for sides 1 and 2 only, "
-                                  "not for side " + std::to_string(side));
+        EXPECT_EQ(takeChannels(),
+                  "\nSTREAM_WARNING: spawnBot: bot placements are kept for sides 1 and 2 only, "
+                  "not for side " +
+                      std::to_string(side));
     }
     EXPECT_TRUE(console.runs.empty());
     ASSERT_TRUE(place("A", 1));

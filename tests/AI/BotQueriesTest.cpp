@@ -314,7 +314,8 @@ TEST(BotIds, NoBotWithoutAMaximumNorBeyondId255) {
     EXPECT_FALSE(main->addBot(&aldo, 1, nullptr, nullptr, nullptr));
     EXPECT_FALSE(main->addUnspawnedBot(&dora, 1, nullptr, nullptr));
     settings.most = 1000;
-    for (unsigned i = 0; i <= AIMain::kHighestBotId; ++i) ASSERT_TRUE(main->addUnspawnedBot(&dora, 2, nullptr, nullptr)) << i;
+    for (unsigned i = 0; i <= AIMain::kHighestBotId; ++i)
+        ASSERT_TRUE(main->addUnspawnedBot(&dora, 2, nullptr, nullptr)) << i;
     EXPECT_FALSE(main->addUnspawnedBot(&dora, 2, nullptr, nullptr));
     EXPECT_FALSE(main->addBot(&aldo, 1, nullptr, nullptr, nullptr));
     ASSERT_EQ(main->getBotManager()->getBotCount(), 256u);

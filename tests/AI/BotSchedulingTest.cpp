@@ -108,14 +108,16 @@ struct Scheduling : ::testing::Test {
             player.control(&thing);
             soldier = static_cast<AIObject*>(thing.mAIObjectComp);
         }
-        ScriptedBot& made = *bots.emplace_back(std::make_unique<ScriptedBot>(clock, &player, soldier->getInformation(1), level));
+        ScriptedBot& made =
+            *bots.emplace_back(std::make_unique<ScriptedBot>(clock, &player, soldier->getInformation(1), level));
         manager.adoptBot(&made, true);
         return made;
     }
     std::vector<int> alive() const { return {manager.getAliveBots().begin(), manager.getAliveBots().end()}; }
     std::vector<ScriptedBot*> selection() const {
         std::vector<ScriptedBot*> chosen;
-        for (const BotManager::BotInfo* info : manager.getSelection()) chosen.push_back(static_cast<ScriptedBot*>(info->m_bot));
+        for (const BotManager::BotInfo* info : manager.getSelection())
+            chosen.push_back(static_cast<ScriptedBot*>(info->m_bot));
         return chosen;
     }
 
@@ -178,7 +180,7 @@ TEST_F(Scheduling, DecisionCandidatesByLevelPlanAndTimeSinceDecision) {
         float waited;
         bool candidate;
     } cases[] = {
-        {BLLFull, false, 0.29f, false}, {BLLFull, false, 0.31f, true},  {BLLFull, true, 0.49f, false},
+        {BLLFull, false, 0.29f, false}, {BLLFull, false, 0.31f, true},   {BLLFull, true, 0.49f, false},
         {BLLFull, true, 0.51f, true},   {BLLLight, false, 1.99f, false}, {BLLLight, false, 2.01f, true},
         {BLLLight, true, 2.99f, false}, {BLLLight, true, 3.01f, true},
     };
@@ -248,7 +250,8 @@ TEST_F(Scheduling, SensingServesTheTwoMostOverdueWithHalfEach) {
         SCOPED_TRACE(i);
         const bool served = i == 1 || i == 3;
         EXPECT_EQ(bots[i]->senses, served ? std::vector<double>{0.05} : std::vector<double>{});
-        EXPECT_EQ(manager.getBotInfo(unsigned(i))->m_sensingPriority, served ? 0u : unsigned(3 - bots[i]->getLodLevel()));
+        EXPECT_EQ(manager.getBotInfo(unsigned(i))->m_sensingPriority,
+                  served ? 0u : unsigned(3 - bots[i]->getLodLevel()));
     }
 }
 
@@ -290,9 +293,7 @@ TEST_F(Scheduling, ADeadBotLeavesAndComesBackIntoPlay) {
 
 TEST_F(Scheduling, TuningDefaultsSettersAndStatistics) {
     // Normalised by the sum; sensing is what decision making and path finding leave.
-    const struct {
-        unsigned decisions, paths, sensing;
-    } quotients[] = {{2, 1, 1}, {1, 1, 2}};
+    const struct { unsigned decisions, paths, sensing; } quotients[] = {{2, 1, 1}, {1, 1, 2}};
     for (const auto& q : quotients) {
         manager.setSystemQuotient(q.decisions, q.paths, q.sensing);
         EXPECT_DOUBLE_EQ(manager.getSystemDecisionMakingQuotient(), q.decisions / 4.0);
@@ -475,8 +476,8 @@ TEST_F(LevelOfDetail, BotsTakeTheirLevelFromTheNearestHuman) {
         float x;
         BotLodLevel before, after;
     } cases[] = {
-        {102.0f, BLLFull, BLLFull}, {102.0f, BLLLight, BLLMedium}, {150.0f, BLLMedium, BLLMedium},
-        {150.0f, BLLFull, BLLLight}, {50.0f, BLLLight, BLLFull},   {200.0f, BLLMedium, BLLLight},
+        {102.0f, BLLFull, BLLFull},  {102.0f, BLLLight, BLLMedium}, {150.0f, BLLMedium, BLLMedium},
+        {150.0f, BLLFull, BLLLight}, {50.0f, BLLLight, BLLFull},    {200.0f, BLLMedium, BLLLight},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + " from " + std::to_string(c.before));
@@ -493,10 +494,10 @@ TEST_F(LevelOfDetail, AMovingBotCountsAsNearerByItsSpeed) {
         float x, speed;
         BotLodLevel before, after;
     } cases[] = {
-        {110.0f, 0.0f, BLLFull, BLLMedium},   // q = 1.1
-        {110.0f, 20.0f, BLLFull, BLLFull},    // q = 1.0
-        {160.0f, 0.0f, BLLMedium, BLLLight},  // q = 1.6
-        {160.0f, 8.0f, BLLMedium, BLLMedium}, // q = 1.56
+        {110.0f, 0.0f, BLLFull, BLLMedium},    // q = 1.1
+        {110.0f, 20.0f, BLLFull, BLLFull},     // q = 1.0
+        {160.0f, 0.0f, BLLMedium, BLLLight},   // q = 1.6
+        {160.0f, 8.0f, BLLMedium, BLLMedium},  // q = 1.56
     };
     std::list<vosk::zarn::world::PhysicsNode> motions;
     for (const auto& c : cases) {

@@ -74,8 +74,8 @@ struct Spawner : ::testing::Test {
     void areasAt(const std::vector<float>& temperatures) {
         for (size_t i = 0; i < temperatures.size(); ++i) {
             const int id = int(i);
-            areas.addStrategicArea(
-                std::make_unique<ai::AIStrategicArea>("Area" + std::to_string(id), id, centre(id), 40.0f, temperatures[i]));
+            areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>("Area" + std::to_string(id), id, centre(id),
+                                                                         40.0f, temperatures[i]));
             world.environment.spawnPoints.push_back({11 + id, 1, centre(id)});
         }
     }
@@ -188,11 +188,12 @@ TEST(BotSpawnerWeights, AKitWeighsOnePlusItsSquaredAnswersToTheEnemysTypes) {
     } cases[] = {
         {{0, 0, 0, 0, 0, 0}, enemyTypes, 1.0f},
         {{2, 0, 0, 0, 0, 0}, enemyTypes, 37.0f},
-        {{0, 5, 0, 0, 0, 0}, enemyTypes, 1.0f},                  // no enemy of that type
-        {{1, 1, 0, 0, 0, 0}, mixed, 1.0f + 1.0f + 9.0f},        // each type by its armour class value
+        {{0, 5, 0, 0, 0, 0}, enemyTypes, 1.0f},           // no enemy of that type
+        {{1, 1, 0, 0, 0, 0}, mixed, 1.0f + 1.0f + 9.0f},  // each type by its armour class value
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ai::BotSpawner::findKitDiff(unused, c.types, unused, unused, c.kit), c.weight) << c.kit[0] << c.kit[1];
+        EXPECT_EQ(ai::BotSpawner::findKitDiff(unused, c.types, unused, unused, c.kit), c.weight)
+            << c.kit[0] << c.kit[1];
 
     // What the six types have beyond the wanted counts squared, what they lack summed.
     float sqrDist = -1.0f, excess = -1.0f;

@@ -49,7 +49,8 @@ struct Clock final : IAITimer {
 class ListeningBot final : public BotMain {
 public:
     ListeningBot(BotPlayer* player, unsigned int id, int side, unsigned int equipment)
-        : BotMain(nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, side, nullptr, nullptr),
+        : BotMain(nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, side, nullptr,
+                  nullptr),
           mSeat(player), mGamePlayer(player), mSide(side), mEquipment(equipment) {}
     ~ListeningBot() override {
         for (auto& [handle, record] : remembered) delete record;
@@ -62,7 +63,8 @@ public:
         float strength0;
     };
     void event_projectile(FireObject* fire, unsigned int handle) override {
-        fires.push_back({fire->getOrigin(), fire->getTarget(), fire->getHit(), handle, fire->getTime(), fire->getStrength(0)});
+        fires.push_back(
+            {fire->getOrigin(), fire->getTarget(), fire->getHit(), handle, fire->getTime(), fire->getStrength(0)});
         delete fire;
     }
     Vec3& event_firing(bool& tracked, int shotId, const Vec3&) override {
@@ -141,8 +143,8 @@ struct Field : ::testing::Test {
         players->addPlayer(&player);
         if (!bot) return nullptr;
         auto* object = static_cast<AIObject*>(thing.mAIObjectComp);
-        ListeningBot& made = *bots.emplace_back(std::make_unique<ListeningBot>(&player, unsigned(bots.size()), team,
-                                                                              object->getInformation(team)));
+        ListeningBot& made = *bots.emplace_back(
+            std::make_unique<ListeningBot>(&player, unsigned(bots.size()), team, object->getInformation(team)));
         manager.adoptBot(&made, true);
         manager.buildObjectMap();
         return &made;
@@ -189,15 +191,14 @@ TEST(FireLine, GroundDistanceToTheSegment) {
         Pos3 point;
         float distance;
     } cases[] = {
-        {{50.0f, 40.0f, 9.9f}, 9.9f},   // beside the middle, whatever the height
-        {{-10.0f, 0.0f, 0.0f}, 10.0f},  // behind the start
-        {{-6.0f, 0.0f, 8.0f}, 10.0f},
-        {{110.0f, 0.0f, 0.0f}, 10.0f},  // behind the end
-        {{100.0f, 0.0f, -4.0f}, 4.0f},
-        {{30.0f, 0.0f, -10.0f}, 10.0f},
+        {{50.0f, 40.0f, 9.9f}, 9.9f},                                  // beside the middle, whatever the height
+        {{-10.0f, 0.0f, 0.0f}, 10.0f},                                 // behind the start
+        {{-6.0f, 0.0f, 8.0f}, 10.0f},  {{110.0f, 0.0f, 0.0f}, 10.0f},  // behind the end
+        {{100.0f, 0.0f, -4.0f}, 4.0f}, {{30.0f, 0.0f, -10.0f}, 10.0f},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(AICollisionHandler::objFireLineDist(c.point, a, b), c.distance, 1e-4f) << c.point.x << " " << c.point.z;
+        EXPECT_NEAR(AICollisionHandler::objFireLineDist(c.point, a, b), c.distance, 1e-4f)
+            << c.point.x << " " << c.point.z;
     // A segment without ground length measures from its start.
     EXPECT_NEAR(AICollisionHandler::objFireLineDist(Pos3(3.0f, 0.0f, 4.0f), a, Pos3(0.0f, 50.0f, 0.0f)), 5.0f, 1e-5f);
 }
@@ -306,7 +307,8 @@ TEST_F(Field, FiredAndDealtDamageFollowTheStrengthTypes) {
 
     // The shooter's soldier is armed: the rifle is its weapon 2, and active.
     ListeningBot* shooter = soldier(1, Pos3(0.0f, 0.0f, 0.0f), true, true);
-    auto* armament = dynamic_cast<AIObjectArmament*>(static_cast<AIObject*>(aiObjectOf(shooter))->getPlugIn(AOKArmament));
+    auto* armament =
+        dynamic_cast<AIObjectArmament*>(static_cast<AIObject*>(aiObjectOf(shooter))->getPlugIn(AOKArmament));
     ASSERT_NE(armament, nullptr);
     korrin_test::Thing& gun = things.things.emplace_back();
     Weapon* weapon = new korrin_test::StandInWeapon(rifle->shared_from_this(), &gun);

@@ -154,7 +154,8 @@ const AICommandCase kPathRowsBeforeInit[] = {
     {"AI.addPlacement B 1/1/1 0/0/1 Assault 3 Medic", "0",
      "\nSTREAM_WARNING: addPlacement: bot placements are kept for sides 1 and 2 only, not for side 3"},
     {"AI.spawnBot 2", "0", ""},
-    {"AI.spawnBot 0", "0", "\nSTREAM_WARNING: spawnBot: bot placements are kept for sides 1 and 2 only, not for side 0"},
+    {"AI.spawnBot 0", "0",
+     "\nSTREAM_WARNING: spawnBot: bot placements are kept for sides 1 and 2 only, not for side 0"},
 };
 
 // The rows on a flat world of 256 steps with one search map.
@@ -173,7 +174,8 @@ const AICommandCase kPathRowsDeclared[] = {
     {"AI.pathfindingDebugLevel", "0", ""},
     {"AI.numAStarResources 3", "", ""},
     {"AI.numAStarResources", "3", ""},
-    {"AI.numAStarResources -1", "", "\nSTREAM_WARNING: setNAStarResources: 4294967295 A* resources refused, at most 256"},
+    {"AI.numAStarResources -1", "",
+     "\nSTREAM_WARNING: setNAStarResources: 4294967295 A* resources refused, at most 256"},
     {"AI.numAStarResources", "3", ""},
     {"AI.pathfindingDebugLevel 2", "", ""},
     {"AI.pathfindingDebugLevel", "2", ""},
@@ -341,8 +343,9 @@ TEST(AIPathAndQueryCommands, EveryRowBeforeInitOnAFlatWorldAfterClearingAndOnSta
     // The placement is kept for the bots below.
 
     // ---- A flat world of 256 steps with one search map ----------------------------------------
-    for (const char* line : {"aiSettings.setNVehiclesTypes 2", "aiSettings.setMaxNBots 4", "aiSettings.setNBehaviours 4",
-                             "aiSettings.setNSides 2", "aiSettings.setWorldMapSize 256 256", "AI.init 0"})
+    for (const char* line :
+         {"aiSettings.setNVehiclesTypes 2", "aiSettings.setMaxNBots 4", "aiSettings.setNBehaviours 4",
+          "aiSettings.setNSides 2", "aiSettings.setWorldMapSize 256 256", "AI.init 0"})
         ai.run(line);
     ai.expectCases(kPathRowsDeclared);
 
@@ -395,8 +398,10 @@ TEST(AIPathAndQueryCommands, EveryRowBeforeInitOnAFlatWorldAfterClearingAndOnSta
         EXPECT_EQ(ai.run(row.line), "") << row.line;
         const std::string last = "\nSTREAM_DEBUG: " + row.last;
         const std::string& printed = ai.channelText();
-        EXPECT_TRUE(printed.size() >= last.size() && printed.compare(printed.size() - last.size(), last.size(), last) == 0)
-            << row.line << "\n" << printed;
+        EXPECT_TRUE(printed.size() >= last.size() &&
+                    printed.compare(printed.size() - last.size(), last.size(), last) == 0)
+            << row.line << "\n"
+            << printed;
         EXPECT_EQ(printed.find("STREAM_WARNING"), std::string::npos) << row.line << "\n" << printed;
     }
     EXPECT_EQ(ai.run("AI.checkStrategicPositionForAll 12/0/3"), "1");
@@ -424,7 +429,6 @@ TEST(AIPathAndQueryCommands, EveryRowBeforeInitOnAFlatWorldAfterClearingAndOnSta
     ai.expectCases(kPathRowsCleared);
     EXPECT_EQ(assertions.expressions(),
               "pos.isValid()|12 0 256;minMapLevel < maxMapLevel|MinLevel must be strictly less than MaxLevel;");
-
 
     // ---- Stand-in bots and commanders -----------------------------------------------------------
     for (const char* line : {"aiSettings.setBehaviour 0 Idle", "aiSettings.setBehaviour 1 MoveTo",

@@ -18,8 +18,8 @@
 namespace {
 
 using namespace vosk::qv::ai;
-using vosk::zarn::Pos2;
 using korrin_test::AssertCapture;
+using vosk::zarn::Pos2;
 
 class Route final : public IPathBuffer {
 public:
@@ -44,7 +44,8 @@ struct Service {
     CellMap& levelMap(unsigned level) { return *paths.getVehicle(0)->getLocalMap()->getLevelMap(int(level)); }
     // Blocks (x, z) at level 0 and its cells above, as generation does.
     void block(int x, int z) {
-        for (unsigned level = 0; int(level) <= paths.getVehicleMaxLevel(0); ++level) levelMap(level).setPixel(MapPos(x, 0, z), 1);
+        for (unsigned level = 0; int(level) <= paths.getVehicleMaxLevel(0); ++level)
+            levelMap(level).setPixel(MapPos(x, 0, z), 1);
     }
     void updateStrategic() { paths.getVehicle(0)->getStrategicMap()->update(MapPos(0, 0, 0), MapPos(0, 0, 0)); }
 
@@ -116,8 +117,9 @@ TEST(PathfindingTables, DeclaringSearchMapsTypesAndVehicles) {
     std::string reports;
     for (size_t i = before; i < capture.get().size(); ++i)
         reports += capture.get()[i].expression + "|" + capture.get()[i].message + ";";
-    EXPECT_EQ(reports, "isVehicleUsed(vehicleId)|Vehicle <scout> is not used;mMapInfo|;"
-                       "vehicleId < mVehicles.size()|Invalid vehicleId 9;");
+    EXPECT_EQ(reports,
+              "isVehicleUsed(vehicleId)|Vehicle <scout> is not used;mMapInfo|;"
+              "vehicleId < mVehicles.size()|Invalid vehicleId 9;");
     EXPECT_TRUE(contains(capture.output(), "Invalid mapNumber"));
     EXPECT_TRUE(contains(capture.output(), "Invalid slope"));
 
@@ -242,11 +244,13 @@ TEST(PathfindingSearch, ABudgetOfZeroThenAResumeDeliversTheRoute) {
     const struct Refused {
         int handle, vehicle;
         MapPos start, goal;
-    } refused[] = {{handle, 0, {5, 0, 5}, goal}, {handle, 0, start, {300, 0, 20}}, {handle, 3, start, goal}, {1, 0, start, goal}};
+    } refused[] = {
+        {handle, 0, {5, 0, 5}, goal}, {handle, 0, start, {300, 0, 20}}, {handle, 3, start, goal}, {1, 0, start, goal}};
     for (const Refused& r : refused) {
         MapPos from = r.start;
         Route none;
-        EXPECT_FALSE(s.paths.localSearch(r.handle, r.vehicle, from, r.goal, 1.0f, 1.0e6, none, timedOut, false, nullptr));
+        EXPECT_FALSE(
+            s.paths.localSearch(r.handle, r.vehicle, from, r.goal, 1.0f, 1.0e6, none, timedOut, false, nullptr));
         EXPECT_TRUE(none.points.empty());
     }
     EXPECT_FALSE(s.paths.getAStarResource(handle)->isSearchRunning());
@@ -278,8 +282,8 @@ TEST(PathfindingSearch, StrategicRoutesAndTheRetiredFormsWithTheirLines) {
     EXPECT_TRUE(s.paths.strategicSearch(handle, 0, vosk::zarn::Vec3(10, 0, 10), vosk::zarn::Vec3(200, 0, 130), 3, path,
                                         length, 0.01f));
     EXPECT_EQ(length, 3);
-    EXPECT_TRUE(s.paths.localSearch(handle, 0, vosk::zarn::Vec3(10, 0, 10), vosk::zarn::Vec3(40, 0, 10), 1.0f, 64,
-                                    path, length));
+    EXPECT_TRUE(s.paths.localSearch(handle, 0, vosk::zarn::Vec3(10, 0, 10), vosk::zarn::Vec3(40, 0, 10), 1.0f, 64, path,
+                                    length));
     EXPECT_EQ(path[0].getX(), 10);
     EXPECT_FALSE(s.paths.strategicSearch(handle, 0, MapPos(-4, 0, 10), to, 64, path, length, 0.01f));
     EXPECT_EQ(length, 0);
@@ -290,10 +294,10 @@ TEST(PathfindingSearch, StrategicRoutesAndTheRetiredFormsWithTheirLines) {
     EXPECT_GT(length, 0);
     const std::string out = capture.output();
     size_t at = 0;
-    for (const char* line : {"StrategicSearch begin1", "StrategicSearch begin2", "StrategicSearch end2: success",
-                             "StrategicSearch end1: 1", "LocalSearch begin1", "LocalSearch begin2",
-                             "LocalSearch end2: succeded", "LocalSearch end1: res 1", "StrategicSearch begin2",
-                             "StrategicSearch end2: failed"}) {
+    for (const char* line :
+         {"StrategicSearch begin1", "StrategicSearch begin2", "StrategicSearch end2: success",
+          "StrategicSearch end1: 1", "LocalSearch begin1", "LocalSearch begin2", "LocalSearch end2: succeded",
+          "LocalSearch end1: res 1", "StrategicSearch begin2", "StrategicSearch end2: failed"}) {
         at = out.find(line, at);
         ASSERT_NE(at, std::string::npos) << line;
     }
@@ -315,13 +319,13 @@ TEST(PathfindingPositions, TracesWalkTheSideCellsBeforeTheDiagonalOne) {
         bool reached;
         Pos2 last;
     } cases[] = {
-        {{10.5f, 10.5f}, {10.9f, 10.2f}, true, {10, 10}},    // the same cell
-        {{10.5f, 10.5f}, {20.5f, 10.5f}, false, {11, 10}},   // the third cell blocked: the second
+        {{10.5f, 10.5f}, {10.9f, 10.2f}, true, {10, 10}},   // the same cell
+        {{10.5f, 10.5f}, {20.5f, 10.5f}, false, {11, 10}},  // the third cell blocked: the second
         // Equal lengths: z leads, so at an exact corner (old x, new z) is tested first.
-        {{30.5f, 30.5f}, {32.5f, 32.5f}, false, {30, 31}},   // the second side cell blocked
-        {{50.5f, 50.5f}, {52.5f, 52.5f}, false, {50, 50}},   // the first side cell blocked
-        {{60.5f, 60.5f}, {62.5f, 62.5f}, true, {62, 62}},    // exact corner, both free
-        {{5.5f, 40.5f}, {5.5f, 300.5f}, false, {5, 255}},    // off the grid past the last row
+        {{30.5f, 30.5f}, {32.5f, 32.5f}, false, {30, 31}},        // the second side cell blocked
+        {{50.5f, 50.5f}, {52.5f, 52.5f}, false, {50, 50}},        // the first side cell blocked
+        {{60.5f, 60.5f}, {62.5f, 62.5f}, true, {62, 62}},         // exact corner, both free
+        {{5.5f, 40.5f}, {5.5f, 300.5f}, false, {5, 255}},         // off the grid past the last row
         {{12.5f, 10.5f}, {20.5f, 10.5f}, false, {12.5f, 10.5f}},  // from a blocked cell: the start
     };
     for (const Case& c : cases) {
@@ -347,7 +351,8 @@ TEST(PathfindingPositions, TracesWalkTheSideCellsBeforeTheDiagonalOne) {
     // A level outside the vehicle's range is reported and answered false.
     EXPECT_FALSE(s.paths.trace(0, Pos2(1.5f, 1.5f), Pos2(3.5f, 1.5f), 3, nullptr));
     EXPECT_FALSE(s.paths.isValidPosition(0, MapPos(1, 0, 1), 5));
-    EXPECT_TRUE(contains(capture.expressions(), "level >= getVehicleMinLevel(vehicle) && level <= getVehicleMaxLevel(vehicle)"));
+    EXPECT_TRUE(contains(capture.expressions(),
+                         "level >= getVehicleMinLevel(vehicle) && level <= getVehicleMaxLevel(vehicle)"));
     EXPECT_TRUE(contains(capture.expressions(), "level >= getMinSearchLevel() && level <= getMaxSearchLevel()"));
 }
 
@@ -466,8 +471,13 @@ TEST(PathfindingMapFiles, TheBrushOfARadius) {
         float radius;
         const char* brush;
     } cases[] = {
-        {-1.0f, "-*-/***/-*-"}, {1.0f, "-*-/***/-*-"}, {1.5f, "***/***/***"}, {0.5f, "*"},
-        {0.0f, "*"},            {2.0f, "--*--/-***-/*****/-***-/--*--"},    {3.0e9f, "*"},
+        {-1.0f, "-*-/***/-*-"},
+        {1.0f, "-*-/***/-*-"},
+        {1.5f, "***/***/***"},
+        {0.5f, "*"},
+        {0.0f, "*"},
+        {2.0f, "--*--/-***-/*****/-***-/--*--"},
+        {3.0e9f, "*"},
     };
     for (const auto& c : cases) {
         std::ostringstream text;

@@ -34,8 +34,8 @@ TEST(PathfindingTasks, AStrategicSearchTaskMatchesTheServiceOnTheSoldierMap) {
     korrin_test::PathMapFolder folder;
     const std::filesystem::path shipped =
         std::filesystem::path(korrin_test::sourceDir()) / "sample/korrin/levels/Tiny/Pathfinding";
-    for (const char* file : {"InfantryLevel0Map.raw", "InfantryLevel1Map.raw", "InfantryLevel2Map.raw", "Soldier.raw",
-                             "SoldierInfo.raw"})
+    for (const char* file :
+         {"InfantryLevel0Map.raw", "InfantryLevel1Map.raw", "InfantryLevel2Map.raw", "Soldier.raw", "SoldierInfo.raw"})
         std::filesystem::copy_file(shipped / file, std::filesystem::path(folder.kFolder) / file);
     korrin_test::SteppingAITimer timer(1e-4);
     korrin_test::SteppingClock clock(1e-4);

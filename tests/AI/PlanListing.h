@@ -85,8 +85,8 @@ inline std::string listCondition(const ai::BAPCondition* c) {
     }
     if (dynamic_cast<const ai::BAPConOpLessThan<float>*>(c)) return "HalfBelowHeat";
     if (auto* p = dynamic_cast<const ai::BAPCConPrecision*>(c)) {
-        out << "Precision(" << std::sqrt(p->getSquaredPrecision()) << "," << (p->getWaitForBest() ? "closest" : "at once")
-            << ")";
+        out << "Precision(" << std::sqrt(p->getSquaredPrecision()) << ","
+            << (p->getWaitForBest() ? "closest" : "at once") << ")";
         return out.str();
     }
     return "?";
@@ -119,7 +119,8 @@ inline std::string listStatement(const ai::BAPStatement* s, int depth) {
     }
     if (auto* i = dynamic_cast<const ai::BAPFlowCIf*>(s)) {
         out << "If " << listCondition(i->getCondition()) << "\n";
-        return out.str() + listStatement(i->getTrueStatement(), depth + 1) + listStatement(i->getFalseStatement(), depth + 1);
+        return out.str() + listStatement(i->getTrueStatement(), depth + 1) +
+               listStatement(i->getFalseStatement(), depth + 1);
     }
     if (auto* r = dynamic_cast<const ai::BAPAResetControls*>(s)) {
         out << "Reset(" << r->resetMove() << r->resetLook() << r->resetTrigger() << ")\n";
@@ -146,8 +147,8 @@ inline std::string listStatement(const ai::BAPStatement* s, int depth) {
         return out.str();
     }
     if (auto* a = dynamic_cast<const ai::BAPAAimAtObject*>(s)) {
-        out << "AimAt(" << (a->getAimWithoutSighting() ? "blind" : "sighted") << ") " << listCondition(a->getBreakCondition())
-            << " " << std::hex << a->getControls() << "\n";
+        out << "AimAt(" << (a->getAimWithoutSighting() ? "blind" : "sighted") << ") "
+            << listCondition(a->getBreakCondition()) << " " << std::hex << a->getControls() << "\n";
         return out.str();
     }
     if (auto* w = dynamic_cast<const ai::BAPWrapperWeapon*>(s)) {

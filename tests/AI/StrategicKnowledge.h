@@ -59,7 +59,9 @@ struct UnitKind {
 // A strategic object of no particular kind (no area), whose strengths and extent the test sets.
 class PlainObject final : public ai::AIStrategicObject {
 public:
-    explicit PlainObject(float basicTemperature = 0.0f, int id = -1) : AIStrategicObject(basicTemperature) { setId(id); }
+    explicit PlainObject(float basicTemperature = 0.0f, int id = -1) : AIStrategicObject(basicTemperature) {
+        setId(id);
+    }
     bool isNeighbour(const AIStrategicObject*) const override { return false; }
     bool hasNeighbourWithStatus(ai::StatusMap::Status, int) const override { return false; }
     bool isNeighbouringObject(const AIStrategicObject*) const override { return false; }

@@ -103,8 +103,8 @@ TEST(StrategyCommands, SelectionAndManagerTextsFollowEachCreateAndSelect) {
     EXPECT_EQ(manager.getStrategy("a")->getPrerequisite(), strong);
     EXPECT_EQ(manager.getStrategy("b")->getPrerequisite(), nullptr) << "an unknown name gives none";
     // The same condition twice, with the weight 1 and with the one given; nothing went to O.
-    const std::vector<std::pair<vosk::qv::ai::StrategyCondition*, float>> weighed = {
-        {manager.getCondition("K"), 1.0f}, {manager.getCondition("K"), 0.5f}};
+    const std::vector<std::pair<vosk::qv::ai::StrategyCondition*, float>> weighed = {{manager.getCondition("K"), 1.0f},
+                                                                                     {manager.getCondition("K"), 0.5f}};
     EXPECT_EQ(strong->getConditions(), weighed);
     EXPECT_TRUE(manager.getPrerequisite("O")->getConditions().empty());
     EXPECT_EQ(manager.getForcedStrategy(1), nullptr);

@@ -206,12 +206,12 @@ TEST(CollisionPrediction, SpheresThatMeetWithinTheLookAheadAndThoseThatDoNot) {
         {{10, 0, 0}, {-5, 0, 0}, 2, 3, 1, 1.6f, {2, 0, 0}},
         {{10, 0, 0}, {-5, 0, 0}, 2, 1.6f, 1, 1.6f, {2, 0, 0}},  // exactly at the look-ahead
         {{10, 0, 0}, {-5, 0, 0}, 2, 1.5f, 0, 1.6f, unset},
-        {{10, 0, 0}, {5, 0, 0}, 2, 3, 0, -7, unset},             // receding
-        {{10, 0, 0}, {-0.0005f, 0, 0}, 2, 3, 0, -7, unset},      // |V|^2 below 0.000001
-        {{10, 0, 0}, {-0.15f, 0, 0}, 2, 100, 0, -7, unset},      // speed below 0.2
-        {{1, 0, 0}, {-0.15f, 0, 0}, 2, 3, 1, 0, unset},          // overlapping: contact now
-        {{10, 0, 0}, {-5, 0, 5}, 2, 3, 0, -7, unset},            // passes clear
-        {{10, 5, 0}, {-5, 0, 0}, 2, 3, 0, -7, unset},            // clear above: space counts
+        {{10, 0, 0}, {5, 0, 0}, 2, 3, 0, -7, unset},         // receding
+        {{10, 0, 0}, {-0.0005f, 0, 0}, 2, 3, 0, -7, unset},  // |V|^2 below 0.000001
+        {{10, 0, 0}, {-0.15f, 0, 0}, 2, 100, 0, -7, unset},  // speed below 0.2
+        {{1, 0, 0}, {-0.15f, 0, 0}, 2, 3, 1, 0, unset},      // overlapping: contact now
+        {{10, 0, 0}, {-5, 0, 5}, 2, 3, 0, -7, unset},        // passes clear
+        {{10, 5, 0}, {-5, 0, 0}, 2, 3, 0, -7, unset},        // clear above: space counts
     };
     for (const Case& c : cases) {
         Vec3 contact = unset;
@@ -375,8 +375,9 @@ TEST_F(Avoiding, ASurfaceVehicleSwervesThirtyDegreesToTheBorderOfItsBox) {
     own.body->mTransform[8] = 0.0f, own.body->mTransform[10] = 1.0f;
     auto* swerve = dynamic_cast<ai::BAPAMoveToDirect*>(plan(generator, thing(Pos3(100, 0, 120), Vec3(0, 0, -5)), 2.0f));
     ASSERT_NE(swerve, nullptr);
-    EXPECT_NEAR(std::atan2(swerve->getFirstPoint()->y - 100.0f, swerve->getFirstPoint()->x - 100.0f) * 180.0f / 3.14159265f,
-                60.0f, 0.01f);
+    EXPECT_NEAR(
+        std::atan2(swerve->getFirstPoint()->y - 100.0f, swerve->getFirstPoint()->x - 100.0f) * 180.0f / 3.14159265f,
+        60.0f, 0.01f);
     // No box: no plan, and a vanished threat none either.
     pathfinding.hasBox = false;
     EXPECT_EQ(plan(generator, thing(Pos3(100, 0, 120), Vec3(0, 0, -5)), 2.0f), nullptr);

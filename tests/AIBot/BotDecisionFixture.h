@@ -234,5 +234,4 @@ struct World : ::testing::Test {
     std::unique_ptr<ai::BotMain> bot;
 };
 
-
 }  // namespace decision_test

@@ -119,7 +119,7 @@ TEST_F(World, TheChoiceHoldsInsideTheBandAndFollowsInhibitorsAndCurves) {
         b.decisionMaking(1e9);
         ASSERT_EQ(b.getActiveBehaviour(), &a);
         EXPECT_FLOAT_EQ(a.getUrgency(&b), 1.0f);  // no curve: the weight stays whole
-        other.urgency = 1.09f;  // 1.147 of its value at the choice
+        other.urgency = 1.09f;                    // 1.147 of its value at the choice
         b.decisionMaking(1e9);
         EXPECT_EQ(b.getActiveBehaviour(), &a);
         other.urgency = 1.1f;  // 1.158

@@ -101,7 +101,8 @@ TEST_F(World, AHeldTriggerPressesFromItsStartUntilItsStopAndEndsOnlyWhenAborted)
         return std::string(success ? "s" : "-") + (finished ? "f" : "-") + (input(io::PIAltFire) == 1.0f ? "1" : "0");
     };
     // Without a stop: pressed exactly while the start holds.
-    ai::BAPATriggerContinously plain(io::PIAltFire, new Switch(start), nullptr, new Switch(abort), 1ull << io::PIAltFire, -1);
+    ai::BAPATriggerContinously plain(io::PIAltFire, new Switch(start), nullptr, new Switch(abort),
+                                     1ull << io::PIAltFire, -1);
     const struct {
         bool start, abort;
         const char* step;
@@ -153,17 +154,18 @@ TEST_F(World, TheInterpreterTableFollowsTheOrderOfItsCommands) {
          {[&](auto& t) { return t.addEntry(ai::BLLMedium, &other); }, [&](auto& t) { return t.addEntry(&trigger); }},
          "t+o+o+"},
         {"full first: the medium add is refused",
-         {[&](auto& t) { return t.addEntry(&trigger); },
-          [&](auto& t) { return !t.addEntry(ai::BLLMedium, &other); }},
+         {[&](auto& t) { return t.addEntry(&trigger); }, [&](auto& t) { return !t.addEntry(ai::BLLMedium, &other); }},
          "t+t+t+"},
         {"removal from medium on",
-         {[&](auto& t) { return t.addEntry(&trigger); }, [&](auto& t) { return t.removeEntry(ai::BLLMedium, &trigger); }},
+         {[&](auto& t) { return t.addEntry(&trigger); },
+          [&](auto& t) { return t.removeEntry(ai::BLLMedium, &trigger); }},
          "t+-.-."},
         {"removal of another entry changes nothing",
          {[&](auto& t) { return t.addEntry(&trigger); }, [&](auto& t) { return t.removeEntry(ai::BLLFull, &other); }},
          "t+t+t+"},
         {"the default where no entry sits",
-         {[&](auto& t) { return t.activateEntry(ai::BAPSTTrigger, ai::BLLFull); }}, "-+-+-+"},
+         {[&](auto& t) { return t.activateEntry(ai::BAPSTTrigger, ai::BLLFull); }},
+         "-+-+-+"},
         {"the default up to the first entry",
          {[&](auto& t) { return t.addEntry(ai::BLLLight, &other); },
           [&](auto& t) { return t.activateEntry(ai::BAPSTTrigger, ai::BLLFull); }},
@@ -285,14 +287,16 @@ TEST_F(World, ThePlanDebuggerKeepsThePathAndPrintsWhatIsRegistered) {
         {ai::BotScriptDebugger::DLError, ai::BotScriptDebugger::DLDebug, id, 0, "\nSTREAM_DEBUG: Standard debug."},
         {ai::BotScriptDebugger::DLDebug, ai::BotScriptDebugger::DLSilent, -1, 0, ""},
         {ai::BotScriptDebugger::DLDebug, ai::BotScriptDebugger::DLAssert, id + 2, 0, ""},
-        {ai::BotScriptDebugger::DLDebug, ai::BotScriptDebugger::DLAssert, -1, 2, "\nSTREAM_DEBUG: Unknown debug place."},
+        {ai::BotScriptDebugger::DLDebug, ai::BotScriptDebugger::DLAssert, -1, 2,
+         "\nSTREAM_DEBUG: Unknown debug place."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.printed);
         const size_t before = capture.output().size();
         debugger->clearDebugStatement();
         debugger->setDebugLevel(c.ceiling);
-        debugger->addDebugStatement(c.registered, &once, static_cast<ai::BotScriptDebugger::DebugPlace>(c.place), c.bot);
+        debugger->addDebugStatement(c.registered, &once, static_cast<ai::BotScriptDebugger::DebugPlace>(c.place),
+                                    c.bot);
         table.execute(&once, &b, success, finished);
         EXPECT_EQ(capture.output().substr(before), c.printed);
     }
@@ -358,10 +362,10 @@ TEST_F(PoseWorld, ThePoseKeysFollowTheTable) {
         bool pending;
     };
     const Case cases[] = {
-        {ai::SPStanding, ai::SPStanding, "--", false},  {ai::SPStanding, ai::SPCrouching, "c-", true},
-        {ai::SPStanding, ai::SPLying, "-l", true},      {ai::SPCrouching, ai::SPStanding, "--", true},
+        {ai::SPStanding, ai::SPStanding, "--", false},   {ai::SPStanding, ai::SPCrouching, "c-", true},
+        {ai::SPStanding, ai::SPLying, "-l", true},       {ai::SPCrouching, ai::SPStanding, "--", true},
         {ai::SPCrouching, ai::SPCrouching, "c-", false}, {ai::SPCrouching, ai::SPLying, "-l", true},
-        {ai::SPLying, ai::SPStanding, "-l", true},      {ai::SPLying, ai::SPCrouching, "c-", true},
+        {ai::SPLying, ai::SPStanding, "-l", true},       {ai::SPLying, ai::SPCrouching, "c-", true},
         {ai::SPLying, ai::SPLying, "--", false},
     };
     for (const Case& c : cases) {

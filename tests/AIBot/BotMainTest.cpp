@@ -207,9 +207,13 @@ TEST_F(BotTest, MoralBandsFollowTheThresholds) {
 }
 
 TEST_F(BotTest, AMoralModeIsDrawnByItsProbabilities) {
-    auto** modifiers = new float*[2]{new float[kBehaviours]{}, new float[kBehaviours]{}};
+    auto** modifiers = new float* [2] {
+        new float[kBehaviours]{}, new float[kBehaviours] {}
+    };
     ai::BotMoral moral(2, new float[2]{0.25f, 0.75f}, modifiers, new bool[2]{true, false});
-    auto** shortModifiers = new float*[2]{new float[kBehaviours]{}, new float[kBehaviours]{}};
+    auto** shortModifiers = new float* [2] {
+        new float[kBehaviours]{}, new float[kBehaviours] {}
+    };
     ai::BotMoral shortSum(2, new float[2]{0.45f, 0.45f}, shortModifiers, new bool[2]{false, false});
     const vosk::zarn::Random saved = vosk::zarn::Rand;
     for (unsigned seed = 1; seed < 200; ++seed) {

@@ -80,7 +80,8 @@ public:
         offset = randomOffset;
         world = shifted(object, offset);
     }
-    bool pickSoldierRandomSensePosition(Pos3& world, Vec3& offset, ai::IAIObject* soldier, unsigned int& index) override {
+    bool pickSoldierRandomSensePosition(Pos3& world, Vec3& offset, ai::IAIObject* soldier,
+                                        unsigned int& index) override {
         if (bodyPoints.empty()) return false;
         index = unsigned(bodyPoints.size() - 1);
         offset = bodyPoints.back();
@@ -191,8 +192,8 @@ struct World : ::testing::Test {
         player.setIsAlive(true);
         player.control(&equipment);
         bots.push_back(std::make_unique<ai::BotMain>(new ai::AIPlayer(&player), unsigned(bots.size()), nullptr, 1.0f,
-                                                      1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(), nullptr,
-                                                      kSide, nullptr, nullptr));
+                                                     1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(), nullptr,
+                                                     kSide, nullptr, nullptr));
         ai::BotMain& made = *bots.back();
         made.updateBotVehicle(nullptr);
         made.getVisionFrustum().setupFrustum(1.5707964f, 1.0f, 0.01f, 500.0f);
@@ -435,8 +436,8 @@ TEST_F(MemoryWorld, BlockedLinesGoOnToTheRememberedPointThenToANewOne) {
         thing.mFlags |= kDynamic;
         ai::BotMain* asBot = nullptr;
         if (c.coarse) {
-            asBot = new ai::BotMain(nullptr, 90, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, kEnemy,
-                                    nullptr, nullptr);
+            asBot = new ai::BotMain(nullptr, 90, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr,
+                                    kEnemy, nullptr, nullptr);
             asBot->setLodLevel(ai::BLLLight);
             seats.bots[o] = asBot;
         }
@@ -565,7 +566,8 @@ TEST_F(FireWorld, OldFireGoesByTheShortAgeAndAttackersByTheLongAge) {
         float age;
         bool kept;
     };
-    for (const Case& c : {Case{20, 14.9f, true}, Case{20, 15.1f, false}, Case{40, 9.9f, true}, Case{40, 10.1f, false}}) {
+    for (const Case& c :
+         {Case{20, 14.9f, true}, Case{20, 15.1f, false}, Case{40, 9.9f, true}, Case{40, 10.1f, false}}) {
         SCOPED_TRACE(c.age);
         ai::BotMain& b = bot(self);
         for (unsigned a = 0; a < c.k; ++a) fire(b, a, 100.0f);

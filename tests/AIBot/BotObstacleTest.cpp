@@ -287,7 +287,8 @@ TEST_F(BotObstacles, ThePartOfAVehicleTheBotMeansToEnterStandsForTheWholeVehicle
     EXPECT_FALSE(bot->addPotentialObstacle(truckHandle));
     // A part is reported, and goes the way of its vehicle.
     EXPECT_FALSE(bot->addPotentialObstacle(seatHandle));
-    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture), "info->isPrimary()|ObstacleInfo isn't a primary object;");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture),
+              "info->isPrimary()|ObstacleInfo isn't a primary object;");
     EXPECT_TRUE(bot->addPotentialObstacle(give(rock)));
     EXPECT_EQ(obstacles().size(), 1u);
     truck.removeChild(&seat);
@@ -318,7 +319,7 @@ TEST_F(BotObstacles, ANewObstacleFlagsTheFirstThreeRoutesAndAddsItsCircles) {
     EXPECT_FALSE(flagged(0));
     EXPECT_EQ(bot->getAvoidObstacles().size(), 1u);
     place(rock, Pos3(200.0f, 0.0f, 100.0f));  // the record keeps where it was seen first
-    clock.now = 14.0f;                         // age 10, at the limit: kept
+    clock.now = 14.0f;                        // age 10, at the limit: kept
     update();
     EXPECT_EQ(obstacles().size(), 1u);
     clock.now = 14.5f;  // age 10.5 and 21.7 from the bot (limit 10.5): dropped
@@ -552,14 +553,26 @@ TEST_F(BotObstacles, ABotOnAnInvalidPositionIsLedTowardsTheStrategicMap) {
     };
     const Case cases[] = {
         {"a valid escape point needs no trace", {{100, 100}}, MapPos(0, 0, 0), true, "100/100 98.5/100 "},
-        {"away from the obstacle: traced towards it", {{100, 100}, {98, 100}}, MapPos(90, 0, 100), true,
+        {"away from the obstacle: traced towards it",
+         {{100, 100}, {98, 100}},
+         MapPos(90, 0, 100),
+         true,
          "100/100 98.5/100 97.5556/100 "},
-        {"beyond the obstacle: round its side", {{100, 100}, {98, 100}}, MapPos(110, 0, 100), true,
+        {"beyond the obstacle: round its side",
+         {{100, 100}, {98, 100}},
+         MapPos(110, 0, 100),
+         true,
          "100/100 98.5/100 98.5/97.5 "},
-        {"round its side and past it", {{100, 100}, {98, 100}, {98, 97}}, MapPos(110, 0, 100), true,
+        {"round its side and past it",
+         {{100, 100}, {98, 100}, {98, 97}},
+         MapPos(110, 0, 100),
+         true,
          "100/100 98.5/100 98.5/97.5 103.5/97.5 103.5/97.5 "},
         {"too near the obstacle", {{100, 100}, {98, 100}}, MapPos(102, 0, 100), false, "100/100 98.5/100 "},
-        {"no valid point on the way", {{100, 100}, {98, 100}, {97, 100}, {96, 100}}, MapPos(96, 0, 100), false,
+        {"no valid point on the way",
+         {{100, 100}, {98, 100}, {97, 100}, {96, 100}},
+         MapPos(96, 0, 100),
+         false,
          "100/100 98.5/100 "},
     };
     for (const Case& c : cases) {

@@ -302,10 +302,10 @@ TEST_F(BotPaths, ACompleteRouteIsTakenUpWithinEightOfItsFirstPointOverAFreeLine)
         float x;
         bool wall, obstaclesChanged, reused;
     };
-    const Case cases[] = {{108.0f, false, false, true},   // exactly 8 away
-                          {108.01f, false, false, false}, // just beyond
-                          {108.0f, true, false, false},   // a wall between
-                          {100.0f, false, true, false}};  // the obstacles changed
+    const Case cases[] = {{108.0f, false, false, true},    // exactly 8 away
+                          {108.01f, false, false, false},  // just beyond
+                          {108.0f, true, false, false},    // a wall between
+                          {100.0f, false, true, false}};   // the obstacles changed
     for (const Case& c : cases) {
         bot->resetPathfinding();
         service.walls.clear();
@@ -340,7 +340,8 @@ TEST_F(BotPaths, GoalsAndStartsOffTheMapStartNoRoute) {
         service.debugLevel = level;
         EXPECT_FALSE(bot->initPathfinding(Pos3(200.0f, 0.0f, 100.0f), ai::PCPrimary, 0.0f));
     }
-    const std::string line = "Bot:  with object Rifleman(Template) is spawn on a invalid pathfinding position -5.5/1.25/3";
+    const std::string line =
+        "Bot:  with object Rifleman(Template) is spawn on a invalid pathfinding position -5.5/1.25/3";
     EXPECT_EQ(capture.output(), "\nSTREAM_DEBUG: " + line + "\nSTREAM_DEBUG: " + line);
     ASSERT_EQ(capture.get().size(), 1u);
     EXPECT_EQ(capture.get()[0].expression, "IAIPathfinding::getInstance()->getDebugLevel() == 0");

@@ -23,8 +23,8 @@ void stepSoldier(Body& soldier, const vosk::zarn::io::PlayerInput& input, float&
 // A bot that looks through its soldier's eyes.
 struct ViewingBot final : ai::BotMain {
     ViewingBot(Body& body)
-        : BotMain(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(), nullptr, 1,
-                  nullptr, nullptr),
+        : BotMain(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(), nullptr,
+                  1, nullptr, nullptr),
           body(body) {}
     vosk::zarn::Mat4 getCameraTransformation() override { return body.getAbsoluteTransformation(); }
     Body& body;
@@ -80,7 +80,6 @@ TEST_F(BotPaths, ASoldierOrderedToAPointWalksThereAndItsMoveBehaviourEnds) {
     EXPECT_FALSE(generator->isInitiated(bot.get()));
     EXPECT_EQ(capture.expressions(), "");
 }
-
 
 // ---- the soldier's waypoint plans ------------------------------------------------------------------
 
@@ -164,9 +163,9 @@ TEST_F(SoldierPlans, AMovedGoalKeepsThePlanWithinFourTopSpeedsInThePlaneAndRebui
         bool kept;
     };
     const Case cases[] = {
-        {2.5f, Vec3(10.0f, 0.0f, 0.0f), true},    {2.5f, Vec3(10.01f, 0.0f, 0.0f), false},
-        {2.5f, Vec3(6.0f, 0.0f, 8.0f), true},     {2.5f, Vec3(0.0f, 50.0f, 0.0f), true},
-        {0.0f, Vec3(0.0f, 0.0f, 0.0f), true},     {0.0f, Vec3(0.01f, 0.0f, 0.0f), false},
+        {2.5f, Vec3(10.0f, 0.0f, 0.0f), true}, {2.5f, Vec3(10.01f, 0.0f, 0.0f), false},
+        {2.5f, Vec3(6.0f, 0.0f, 8.0f), true},  {2.5f, Vec3(0.0f, 50.0f, 0.0f), true},
+        {0.0f, Vec3(0.0f, 0.0f, 0.0f), true},  {0.0f, Vec3(0.01f, 0.0f, 0.0f), false},
     };
     const Pos3 goal(130.0f, 0.0f, 140.0f);
     for (const Case& c : cases) {
@@ -259,8 +258,7 @@ TEST_F(SoldierPlans, WhatEachReportLeavesOfTheRunningPlan) {
         {"lost target", [] { return new ai::WPCloseTo(0x7777u, 2.0f); }, "\nSTREAM_DEBUG: No target to follow.", false},
         {"no goal", [] { return new ai::WPMoveTo(3.0f, 1, std::list<Pos3>{}, -1); },
          "\nSTREAM_DEBUG: Unable to extract coordinate.", true},
-        {"aircraft list",
-         [goal] { return new ai::WPAltitudeMoveTo(3.0f, 1.0f, 1.0f, 1, std::list<Pos3>{goal}); },
+        {"aircraft list", [goal] { return new ai::WPAltitudeMoveTo(3.0f, 1.0f, 1.0f, 1, std::list<Pos3>{goal}); },
          "\nSTREAM_DEBUG: Unknown waypoint.", false},
         {"waypoint error",
          [goal] {
@@ -293,7 +291,6 @@ TEST_F(SoldierPlans, WhatEachReportLeavesOfTheRunningPlan) {
     }
     EXPECT_EQ(capture.expressions(), "");
 }
-
 
 // ---- the move-to ratings ---------------------------------------------------------------------------
 

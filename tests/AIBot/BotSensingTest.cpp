@@ -63,8 +63,8 @@ public:
         return iid == geom::IID_IVectorCollider ? static_cast<geom::IVectorCollider*>(const_cast<Ground*>(this))
                                                 : nullptr;
     }
-    bool getDistanceToGeometry(bool, const Mat4&, const Vec3& from, const Vec3& d, Vec3&, Vec3&, float&, float&,
-                               float&, int*) const override {
+    bool getDistanceToGeometry(bool, const Mat4&, const Vec3& from, const Vec3& d, Vec3&, Vec3&, float&, float&, float&,
+                               int*) const override {
         if (std::min(from.y, from.y + d.y) < 0.0f) return true;
         // The part of the segment between the ridge's two faces, and its lowest height there.
         float t0 = 0.0f, t1 = 1.0f;
@@ -272,8 +272,8 @@ struct World {
         seat.player.setCamera(&seat.eye);
         seat.view.mViewDistance = 100.0f;
         seat.player.setRenderView(&seat.view);
-        seat.bot = new Watcher(new ai::AIPlayer(&seat.player), unsigned(seats.size() - 1), nullptr, 1.0f, 1.0f, 0,
-                               0.5f, nullptr, nullptr, new ai::BotMemory(), nullptr, kSide, nullptr, nullptr);
+        seat.bot = new Watcher(new ai::AIPlayer(&seat.player), unsigned(seats.size() - 1), nullptr, 1.0f, 1.0f, 0, 0.5f,
+                               nullptr, nullptr, new ai::BotMemory(), nullptr, kSide, nullptr, nullptr);
         seat.equipment = equipment;
         if (equipment != nullptr) seat.bot->setCurrentEquipment(equipment->getInformation(kSide));
         const Pos3 at = controlled != nullptr ? controlled->getAbsolutePosition() : Pos3(0, 0, 0);
@@ -365,8 +365,11 @@ TEST(SensingLines, TheLinesOfSightFollowTheObjectsSizeOverItsDistance) {
         size_t lines;
     };
     // 2 x 30 / 10 = 6; at the bot's own place 10; a small far one 1; 10 or more gives 10.
-    const Case cases[] = {{Pos3(0, 1, 10), 2.0f, 6}, {Pos3(0, 1, 0), 1.0f, 10}, {Pos3(0, 1, 40), 0.5f, 1},
-                          {Pos3(0, 1, 12), 5.0f, 10}, {Pos3(0, 1, 25), 0.2f, 1}};
+    const Case cases[] = {{Pos3(0, 1, 10), 2.0f, 6},
+                          {Pos3(0, 1, 0), 1.0f, 10},
+                          {Pos3(0, 1, 40), 0.5f, 1},
+                          {Pos3(0, 1, 12), 5.0f, 10},
+                          {Pos3(0, 1, 25), 0.2f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radius);
         World world;
@@ -626,9 +629,9 @@ TEST(SensingLines, CoverThatIsSeenThroughLetsTheLinePass) {
         t->addPlugIn(cover);
         world.giveAI(*world.thing(Pos3(0, 1, 10), 1.5f), 0, t);
         world.settle();
-        EXPECT_EQ(world.environment.collideLineWithWorld(Pos3(0, 1, 0), Pos3(0, 1, 20), {}, false, 0.0f,
-                                                         c.ignoreTransparent),
-                  c.blocked);
+        EXPECT_EQ(
+            world.environment.collideLineWithWorld(Pos3(0, 1, 0), Pos3(0, 1, 20), {}, false, 0.0f, c.ignoreTransparent),
+            c.blocked);
     }
 }
 
@@ -718,7 +721,6 @@ TEST_F(Sensing, ASoldiersCentreFollowsItsPose) {
     EXPECT_NE(capture.output().find("Unknown pose"), std::string::npos);
 }
 
-
 // ---- where the senses look, the ground under a bot and the geometry of an object -----------------
 
 // A soldier whose skeleton has 20 bones, bone i at height i.
@@ -767,7 +769,8 @@ TEST_F(Sensing, ASensePointLiesOnAPartsCoarsestMeshRelativeToTheObject) {
             EXPECT_FLOAT_EQ(at.x, 100.0f + local.x);
             EXPECT_LE(std::fabs(local.x - 10.0f * float(part + 1)), 1.0f);
         }
-        const std::vector<double> shares = parts == 2 ? std::vector<double>{0.5, 0.5} : std::vector<double>{0.25, 0.5, 0.25};
+        const std::vector<double> shares =
+            parts == 2 ? std::vector<double>{0.5, 0.5} : std::vector<double>{0.25, 0.5, 0.25};
         for (size_t i = 0; i < parts; ++i) EXPECT_NEAR(chosen[i] / double(draws), shares[i], 0.04) << i;
         for (standin::Geometry* mesh : meshes) {
             EXPECT_EQ(mesh->mLod, 1u);
@@ -810,8 +813,11 @@ TEST_F(Sensing, ThePathfindingGroundIsTheObjectBelowUnlessTheTerrainIsHigher) {
         float height;
         bool onObject;
     };
-    const Case cases[] = {{8, -1, false, 10, true}, {12, -1, false, 12, false}, {10, -1, false, 10, true},
-                          {8, 110, false, 8, false}, {8, 110, true, 10, true}};
+    const Case cases[] = {{8, -1, false, 10, true},
+                          {12, -1, false, 12, false},
+                          {10, -1, false, 10, true},
+                          {8, 110, false, 8, false},
+                          {8, 110, true, 10, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.terrain);
         World world;
@@ -829,7 +835,8 @@ TEST_F(Sensing, ThePathfindingGroundIsTheObjectBelowUnlessTheTerrainIsHigher) {
         world.environment.terrainHeight = c.terrain;
         float height = -1.0f, offset = -1.0f;
         Vec3 normal(0, 0, 0);
-        EXPECT_EQ(world.environment.getPathfindingHeightAndNormal(seat.bot, 50, 50, height, normal, offset), c.onObject);
+        EXPECT_EQ(world.environment.getPathfindingHeightAndNormal(seat.bot, 50, 50, height, normal, offset),
+                  c.onObject);
         EXPECT_NEAR(height, c.height, 1e-4f);
         EXPECT_GT(offset, 0.0f) << "the bot's smallest radius";
     }

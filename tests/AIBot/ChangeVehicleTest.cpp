@@ -132,10 +132,10 @@ struct Drivers final : ai::IBotManager {
 struct Radio final : ai::IAIRadio {
     void sendMessage(vosk::qv::menu::RadioMessage, int, int, const Pos3&, float, bool) override {}
     float getMessageStrength(vosk::qv::menu::RadioMessage m, int) const override {
-        return m == vosk::qv::menu::RMLocalGetIn       ? getIn
-               : m == vosk::qv::menu::RMLocalBailOut   ? bailOut
+        return m == vosk::qv::menu::RMLocalGetIn         ? getIn
+               : m == vosk::qv::menu::RMLocalBailOut     ? bailOut
                : m == vosk::qv::menu::RMLocalAbandonShip ? abandon
-                                                        : 0.0f;
+                                                         : 0.0f;
     }
     float getIn = 0.0f, bailOut = 0.0f, abandon = 0.0f;
 };
@@ -146,7 +146,8 @@ public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        if (iid == vosk::zarn::world::IID_IObject) return static_cast<vosk::zarn::world::IObject*>(const_cast<Thing*>(this));
+        if (iid == vosk::zarn::world::IID_IObject)
+            return static_cast<vosk::zarn::world::IObject*>(const_cast<Thing*>(this));
         if (iid == vosk::zarn::world::IID_IPlayerControlObject)
             return static_cast<vosk::zarn::world::IPlayerControlObject*>(const_cast<Thing*>(this));
         return nullptr;
@@ -163,7 +164,8 @@ public:
 class Changer final : public ai::BotMain {
 public:
     explicit Changer(ai::AIPlayer* player, unsigned int id = 0)
-        : BotMain(player, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, kSide, nullptr, nullptr) {}
+        : BotMain(player, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, kSide, nullptr,
+                  nullptr) {}
     float getMoveInclination() override { return move; }
     float getFireInclination() override { return fire; }
     HandleList& getObjectsPotentiallyBelowBot() override { return below; }
@@ -197,7 +199,7 @@ struct Kind {
     int types = 1 << ai::ITGround;
     float maxSpeed = 10.0f;  // below 0: not mobile
     int vehicleNumber = 1;
-    float strength = 0.0f;   // against infantry
+    float strength = 0.0f;  // against infantry
     int strengthType = ai::CSTInfantry;
     bool secondary = false;
     bool armed = false;
@@ -220,7 +222,8 @@ struct Change : ::testing::Test {
         capture.clear();  // the commander's report: this world names no bot behaviours
         player.setTeam(kSide);
         player.setIsAlive(true);
-        Thing& feet = place(Kind{.types = 1 << ai::ITSoldier | 1 << ai::ITMobile, .maxSpeed = 6.0f, .vehicleNumber = 0});
+        Thing& feet =
+            place(Kind{.types = 1 << ai::ITSoldier | 1 << ai::ITMobile, .maxSpeed = 6.0f, .vehicleNumber = 0});
         player.setDefaultVehicle(&feet);
         soldier = handle(feet);
         bot = std::make_unique<Changer>(new ai::AIPlayer(&player));
@@ -337,7 +340,8 @@ TEST_F(Change, AnOccupiedPlaceToGetIntoScoresNothingAndOnlyDrivenVehiclesMoveASe
 
 TEST_F(Change, APlaceAHumanJustLeftOrAskedForRegainsItsWorthOverFifteenSeconds) {
     Thing& jeep = place(Kind{});
-    auto* unit = dynamic_cast<ai::AIObjectUnit*>(static_cast<ai::AIObject*>(jeep.mAIObjectComp)->getPlugIn(ai::AOKUnit));
+    auto* unit =
+        dynamic_cast<ai::AIObjectUnit*>(static_cast<ai::AIObject*>(jeep.mAIObjectComp)->getPlugIn(ai::AOKUnit));
     ASSERT_NE(unit, nullptr);
     const struct {
         float leftAgo, share;
@@ -348,7 +352,8 @@ TEST_F(Change, APlaceAHumanJustLeftOrAskedForRegainsItsWorthOverFifteenSeconds) 
     }
     // Another side's vehicle is not held back.
     Thing& theirs = place(Kind{}, Pos3(0.0f, 0.0f, 0.0f), kEnemy);
-    dynamic_cast<ai::AIObjectUnit*>(static_cast<ai::AIObject*>(theirs.mAIObjectComp)->getPlugIn(ai::AOKUnit))->setLastPlayerPossesionTime(clock.now);
+    dynamic_cast<ai::AIObjectUnit*>(static_cast<ai::AIObject*>(theirs.mAIObjectComp)->getPlugIn(ai::AOKUnit))
+        ->setLastPlayerPossesionTime(clock.now);
     EXPECT_FLOAT_EQ(rate(theirs), 40.0f);
 
     // A player's request: the place asked for is held back; once 15 s old the request is gone,
@@ -455,9 +460,7 @@ TEST_F(Behaviour, SharesRadioDriversAndDistances) {
     EXPECT_FLOAT_EQ(ai::BBChange::modifyForDriver(record(jeep), false), 1.0f);
     EXPECT_FLOAT_EQ(ai::BBChange::modifyForDriver(record(jeep), true), 0.77f);
 
-    const struct {
-        float distance, factor;
-    } distances[] = {{0, 1}, {35, 1}, {50, 0.5f}, {60, 0.06f}};
+    const struct { float distance, factor; } distances[] = {{0, 1}, {35, 1}, {50, 0.5f}, {60, 0.06f}};
     for (const auto& c : distances)
         EXPECT_NEAR(ai::BBChange::distanceFactor(c.distance * c.distance, 50.0f), c.factor, 1e-5f) << c.distance;
 }
@@ -717,8 +720,7 @@ TEST_F(Behaviour, APlanForATargetOrABotThatIsNotKnownIsNone) {
     bot->setCurrentEquipment(ai::kNoInformation);
     generator->init(handle(near), false, bot.get());
     EXPECT_EQ(generator->createPlan(bot.get()), nullptr);
-    EXPECT_EQ(capture.expressions(),
-              "vehicleInfo|Vehicle information missing;botInfo|Bot information missing;");
+    EXPECT_EQ(capture.expressions(), "vehicleInfo|Vehicle information missing;botInfo|Bot information missing;");
 }
 
 // ---- leaving vehicles ----------------------------------------------------------------------------
@@ -738,8 +740,8 @@ TEST_F(Behaviour, ABotBailsOutAsItsVehicleIsDamaged) {
     } cases[] = {
         {1.0f, false, 0.0f},
         {0.0f, false, 2.0f},
-        {0.5f, false, 1.5f},                             // S(0.5) = 0.5, J(50) = 1.5
-        {0.5f, true, 1.25f},                             // the order factor 0.5 scales the J curve's input
+        {0.5f, false, 1.5f},  // S(0.5) = 0.5, J(50) = 1.5
+        {0.5f, true, 1.25f},  // the order factor 0.5 scales the J curve's input
         {0.9f, false, 1.0f + ai::SCurve::calculate(0.1f)},
     };
     bot->memory.setUrgencyFactor(0.5f);
@@ -840,7 +842,8 @@ TEST_F(Behaviour, InVehiclePlansChangeSeatGetOutOrWaitToBeTeleported) {
     teleport.init(handle(seat), true, bot.get());
     ai::BotScript* rebuilt = teleport.createPlan(bot.get());
     ASSERT_NE(rebuilt, nullptr);
-    EXPECT_EQ(describe(static_cast<ai::BAPStatement*>(rebuilt)), "Change(" + s + ")[Parallel[Target,Trigger(15,0x8000)]]");
+    EXPECT_EQ(describe(static_cast<ai::BAPStatement*>(rebuilt)),
+              "Change(" + s + ")[Parallel[Target,Trigger(15,0x8000)]]");
     bot->setPlan(rebuilt);
     bot->setCurrentEquipment(ai::kNoInformation);
     teleport.init(handle(boat), false, bot.get());
@@ -882,10 +885,10 @@ TEST_F(LandingCraft, ALandedCraftIsLeftOnceAtRestAndACapsizedOneAtOnce) {
         Vec3 up;
         float urgency;
     } cases[] = {
-        {Vec3(2.0f, 0.0f, 0.0f), Pos3(0, 0, 0), Vec3(0, 1, 0), 0.0f},      // still moving at 2.0
-        {Vec3(1.9f, 0.0f, 0.0f), Pos3(0, 0, 0), Vec3(0, 1, 0), 4.0f},      // at rest where one can stand
-        {Vec3(1.0f, 0.0f, 0.0f), Pos3(50, 0, 0), Vec3(0, 1, 0), 0.0f},     // outside the zone
-        {Vec3(5.0f, 0.0f, 0.0f), Pos3(50, 0, 0), Vec3(0.8f, 0.6f, 0), 4.0f},  // tilted past 45 degrees
+        {Vec3(2.0f, 0.0f, 0.0f), Pos3(0, 0, 0), Vec3(0, 1, 0), 0.0f},           // still moving at 2.0
+        {Vec3(1.9f, 0.0f, 0.0f), Pos3(0, 0, 0), Vec3(0, 1, 0), 4.0f},           // at rest where one can stand
+        {Vec3(1.0f, 0.0f, 0.0f), Pos3(50, 0, 0), Vec3(0, 1, 0), 0.0f},          // outside the zone
+        {Vec3(5.0f, 0.0f, 0.0f), Pos3(50, 0, 0), Vec3(0.8f, 0.6f, 0), 4.0f},    // tilted past 45 degrees
         {Vec3(5.0f, 0.0f, 0.0f), Pos3(50, 0, 0), Vec3(0.7f, 0.714f, 0), 0.0f},  // not quite
     };
     for (const auto& c : cases) {

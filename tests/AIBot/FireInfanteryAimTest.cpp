@@ -160,10 +160,22 @@ TEST_F(AimEntries, TheLearnedCorrectionMovesTheAimAfterAMissAndFadesOnceTheBotHo
         float now;
     } cases[] = {
         {"short by 10 on the ground", true, false, {20, 5, 0}, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, 5},
-        {"past, 14 degrees to the right", true, true, {0, 0, 0}, {40, 0, 10}, {0, 0, 0},
-         {0, 0, -0.8f * 30.0f / cosine * (10.0f / std::sqrt(1700.0f))}, 5},
-        {"past and short add up", true, true, {0, 0, 0}, {40, 0, 10}, {0, 1, 0},
-         {0, 1, -0.8f * 30.0f / cosine * (10.0f / std::sqrt(1700.0f))}, 5},
+        {"past, 14 degrees to the right",
+         true,
+         true,
+         {0, 0, 0},
+         {40, 0, 10},
+         {0, 0, 0},
+         {0, 0, -0.8f * 30.0f / cosine * (10.0f / std::sqrt(1700.0f))},
+         5},
+        {"past and short add up",
+         true,
+         true,
+         {0, 0, 0},
+         {40, 0, 10},
+         {0, 1, 0},
+         {0, 1, -0.8f * 30.0f / cosine * (10.0f / std::sqrt(1700.0f))},
+         5},
         {"across the line of sight: nothing to learn", true, true, {0, 0, 0}, {0, 0, 10}, {0, 1, 0}, {0, 1, 0}, 5},
         {"no news, fired 5 s ago", false, false, {0, 0, 0}, {0, 0, 0}, {2, 1, 0}, {2, 1, 0}, 5},
         {"no news, fired 10 s ago", false, false, {0, 0, 0}, {0, 0, 0}, {2, 1, 0}, {2, 1, 0}, 10},
@@ -285,7 +297,8 @@ TEST_F(AimEntries, AnAircraftsAimAtAPointFiresAsItsAimAtAnObjectStandingThere) {
         ASSERT_TRUE(ai::getAimVec(atObject, &b, gun, c.origin, c.shooterVelocity, fromObject, ballistics));
         ASSERT_TRUE(ai::getAimVec(atPoint, nullptr, gun, c.origin, c.shooterVelocity, fromPoint, ballistics));
         EXPECT_NEAR(fromPoint.dot(fromObject), 1.0f, 1e-6f);
-        EXPECT_GT(fromPoint.y, zarn::normalisedByEngineRule(Vec3(c.place) - zarn::rigidTranslation(gun)).y) << "it allows for the drop";
+        EXPECT_GT(fromPoint.y, zarn::normalisedByEngineRule(Vec3(c.place) - zarn::rigidTranslation(gun)).y)
+            << "it allows for the drop";
         Vec3 objectThen(0, 0, 0), pointThen(0, 0, 0);
         ASSERT_TRUE(atPoint.getPredictedPosition(pointThen));
         ASSERT_TRUE(atObject.getPredictedPosition(objectThen));
@@ -366,8 +379,9 @@ struct SimulatedFire : AimEntries {
 // unarmed strength of 0.5), damaging the target bot and telling it and the collision handler.
 TEST_F(SimulatedFire, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) {
     auto wrapper = [&](unsigned int at) {
-        return new ai::BAPIWFire(at, false, false, 0, -1,
-                                 new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
+        return new ai::BAPIWFire(
+            at, false, false, 0, -1,
+            new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
     };
     ai::BAPIWFire* fire = wrapper(target);
     bool success = false, finished = true;
@@ -423,7 +437,8 @@ TEST_F(SimulatedFire, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) 
     EXPECT_EQ(interpreter.runs, runs);
     lost->destroyByOwner(nullptr);
     // Other labels only run their statement.
-    ai::BAPIWScout scout(Vec3(0, 0, 1), new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
+    ai::BAPIWScout scout(Vec3(0, 0, 1),
+                         new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
     ASSERT_TRUE(entry.execute(&scout, &b, success, finished));
     EXPECT_EQ(interpreter.runs, runs + 1);
     EXPECT_EQ(capture.expressions(), "");
@@ -438,7 +453,8 @@ TEST_F(SimulatedFire, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) 
 TEST_F(SimulatedFire, ASimulatedShotDrawsItsRollAndMissAndShowsWhereItLanded) {
     victim.setLodLevel(ai::BLLMedium);
     // One point of damage against the unit's strength of 0.5 at skill 0.75: a roll below 0.175 hits.
-    for (int type = 0; type < weapon->getTemplate()->getNStrengths(); ++type) weapon->getTemplate()->setStrength(type, 1);
+    for (int type = 0; type < weapon->getTemplate()->getNStrengths(); ++type)
+        weapon->getTemplate()->setStrength(type, 1);
     weapon->getTemplate()->projectileMaterial = 3;
     auto* targetPhysical = static_cast<ai::IPIPhysical*>(info(target)->getPlugIn(ai::IPTPhysical));
     ASSERT_NE(targetPhysical, nullptr);
@@ -477,7 +493,8 @@ TEST_F(SimulatedFire, ASimulatedShotDrawsItsRollAndMissAndShowsWhereItLanded) {
         zarn::Rand.setSeed(c.seed);
         zarn::Random expected(c.seed);
         ai::BAPIWFire fire(target, false, false, 0, -1,
-                           new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
+                           new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6),
+                           6);
         bool success = false, finished = true;
         ASSERT_TRUE(entry.execute(&fire, &b, success, finished));
         EXPECT_TRUE(weapon->getFakeFire());

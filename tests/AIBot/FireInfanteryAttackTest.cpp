@@ -29,7 +29,8 @@ struct AttackPlan : FireInfantery {
         control->aimHorizontalControl = 0;
         control->driveThrottleControl = 2;
         control->driveTurnControl = 3;
-        if (mobile) static_cast<ai::AITemplateMobile*>(object->getPlugIn(ai::AOKMobile)->getTemplate())->turnable = turnable;
+        if (mobile)
+            static_cast<ai::AITemplateMobile*>(object->getPlugIn(ai::AOKMobile)->getTemplate())->turnable = turnable;
         weapon = armoury.weapon(arm);
         static_cast<ai::AIObjectArmament*>(object->getPlugIn(ai::AOKArmament))->setWeapon(0, weapon);
         Soldier& b = bot(info(handle(object)));
@@ -67,7 +68,9 @@ TEST_F(AttackPlan, WithoutAMobilePlugInTheSoldierFiresWhereHeStandsWhateverHisFl
     Soldier& b = soldier(rifle, false);
     state(b).approach = state(b).aimCheck = state(b).goToFiringPosition = true;
     state(b).movingAway = true;
-    EXPECT_EQ(plan(b), "Fire(0,-1,away)[Serial[Reset(m-t),Take(0,0x10000000000),If(Empty){Press(24,0x1000000)<T|F>}{}once,FIRE]]");
+    EXPECT_EQ(
+        plan(b),
+        "Fire(0,-1,away)[Serial[Reset(m-t),Take(0,0x10000000000),If(Empty){Press(24,0x1000000)<T|F>}{}once,FIRE]]");
     auto* label = static_cast<ai::BAPIWFire*>(made);
     EXPECT_EQ(label->getOwner(), &generator);
     EXPECT_EQ(label->getTarget(), enemy);
@@ -75,7 +78,8 @@ TEST_F(AttackPlan, WithoutAMobilePlugInTheSoldierFiresWhereHeStandsWhateverHisFl
     EXPECT_EQ(label->getFireState(), -1);
     EXPECT_FALSE(label->targetUnoccupiedAtCreation());
     // The weapon is the active one.
-    EXPECT_EQ(static_cast<ai::IPIArmament*>(info(b.getCurrentEquipment())->getPlugIn(ai::IPTArmament))->getActiveWeapon(), 0);
+    EXPECT_EQ(
+        static_cast<ai::IPIArmament*>(info(b.getCurrentEquipment())->getPlugIn(ai::IPTArmament))->getActiveWeapon(), 0);
 
     // No selection input, automatic reload or one magazine: each drops its statement.
     const struct {
@@ -236,7 +240,9 @@ TEST_F(AttackPlan, ThePursuitRunsAfterTheTargetUntilItIsInReachAndThenStandsAndF
         state(b).approach = true;
         state(b).lineOfFireCheck = c.lineOfFireCheck;
         state(b).shotCount = c.shots;
-        const std::string head = c.autoReload ? "Fire(0,-1)[Serial[Reset(m-t)," : "Fire(0,-1)[Serial[Reset(m-t),If(Empty){Press(24,0x1000000)<T|F>}{}once,";
+        const std::string head = c.autoReload
+                                     ? "Fire(0,-1)[Serial[Reset(m-t),"
+                                     : "Fire(0,-1)[Serial[Reset(m-t),If(Empty){Press(24,0x1000000)<T|F>}{}once,";
         EXPECT_EQ(plan(b), head + "If(Not(Shared(" + c.reach + "))){All[" + c.chase + "]}{All[" + c.stand + "]}]]");
     }
     // The look-around's look is the one its deviation test watches.
@@ -282,7 +288,8 @@ TEST_F(AttackPlan, TheWeaponChangeWorksTheActivationInputUntilTheWeaponIsActiveA
     EXPECT_EQ(input.value(zarn::io::PIReload), 1.0f);
     EXPECT_EQ(capture.expressions(), "");
     ai::BAPAChangeWeapon unselectable(&b, 0, 6);
-    EXPECT_EQ(capture.expressions(), "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;");
+    EXPECT_EQ(capture.expressions(),
+              "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;");
 }
 
 // A change of weapon that cannot be carried out fails at its first step instead of waiting for
@@ -313,8 +320,9 @@ TEST_F(AttackPlan, AWeaponChangeWithNothingToSelectFailsAtItsFirstStep) {
         b.setCurrentEquipment(equipment);
     }
     // Neither weapon has an activation input: each construction says so.
-    EXPECT_EQ(capture.expressions(), "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;"
-                                     "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;");
+    EXPECT_EQ(capture.expressions(),
+              "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;"
+              "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;");
 }
 
 // The aim-limit conditions read the aiming wrapper's variables, or aim along the straight line
@@ -324,7 +332,8 @@ TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
     Soldier& b = soldier(rifle, true);
     ai::Information* equipment = info(b.getCurrentEquipment());
     auto* slots = static_cast<ai::AIObjectArmament*>(equipment->getAIObject()->getPlugIn(ai::AOKArmament));
-    auto* control = static_cast<ai::AITemplateControlInfo*>(equipment->getAIObject()->getPlugIn(ai::AOKControlInfo)->getTemplate());
+    auto* control =
+        static_cast<ai::AITemplateControlInfo*>(equipment->getAIObject()->getPlugIn(ai::AOKControlInfo)->getTemplate());
     control->cameraRelativeMinRotation = Vec3(-0.5f, -0.5f, -3.1415927f);
     control->cameraRelativeMaxRotation = Vec3(0.5f, 0.5f, 3.1415927f);
     ai::BAPVariable<bool> valid(nullptr, true);
@@ -344,8 +353,9 @@ TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
     for (const auto& c : cases) {
         direction.value = c.direction;
         std::string answers;
-        for (ai::BAPCondition* condition : {static_cast<ai::BAPCondition*>(&both), static_cast<ai::BAPCondition*>(&pitch),
-                                            static_cast<ai::BAPCondition*>(&yaw)})
+        for (ai::BAPCondition* condition :
+             {static_cast<ai::BAPCondition*>(&both), static_cast<ai::BAPCondition*>(&pitch),
+              static_cast<ai::BAPCondition*>(&yaw)})
             answers += condition->evaluate(&b) ? "+" : "-";
         EXPECT_EQ(answers, c.answers) << c.direction.x << " " << c.direction.y << " " << c.direction.z;
     }
@@ -397,10 +407,12 @@ TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
     std::string reports;  // the plan's own (the camera limits of this soldier report theirs)
     for (size_t i = before; i < capture.get().size(); ++i) {
         const korrin_test::Report& r = capture.get()[i];
-        if (r.path.rfind("AIBotActionPlan/", 0) == 0) reports += r.path + ":" + std::to_string(r.line) + " " + r.expression + ";";
+        if (r.path.rfind("AIBotActionPlan/", 0) == 0)
+            reports += r.path + ":" + std::to_string(r.line) + " " + r.expression + ";";
     }
     EXPECT_EQ(reports,
-              "AIBotActionPlan/BAPConObjectValidAiming:109 botPrimInfo;AIBotActionPlan/BAPConObjectValidAiming:129 primaryTarget;"
+              "AIBotActionPlan/BAPConObjectValidAiming:109 botPrimInfo;AIBotActionPlan/BAPConObjectValidAiming:129 "
+              "primaryTarget;"
               "AIBotActionPlan/BAPWrapperAiming:76 primaryInfo;AIBotActionPlan/BAPWrapperAiming:96 primaryTarget;");
     control->cameraRelativeMinRotation = Vec3(-3.1415927f, -3.1415927f, -3.1415927f);
     control->cameraRelativeMaxRotation = Vec3(3.1415927f, 3.1415927f, 3.1415927f);
@@ -409,7 +421,6 @@ TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
     ai::BAPConObjectInsideFrustum inView(enemy, ai::BAPConObjectInsideFrustum::TTCamera);
     EXPECT_FALSE(inView.evaluate(&b));
 }
-
 
 // ---- the plan entry and the fire decisions -------------------------------------------------------
 
@@ -523,7 +534,7 @@ TEST_F(PlanEntry, WithTheStartSeedAnIdleSoldierFiresAtOnceAndAThrowerThrowsInThe
         int decision, shots;
         float throwDelay;
     } cases[] = {
-        {single, 30, false, 1, 3, 0.0f}, {burst, 30, false, 1, 6, 0.0f},          {burst, 4, false, 1, 2, 0.0f},
+        {single, 30, false, 1, 3, 0.0f}, {burst, 30, false, 1, 6, 0.0f},       {burst, 4, false, 1, 2, 0.0f},
         {burst, 0, false, 1, 6, 0.0f},   {grenade, 0, true, 2, 1, 8.0679274f}, {grenade, 0, false, 2, 1, 8.0679274f},
     };
     for (const auto& c : cases) {
@@ -554,7 +565,8 @@ TEST_F(PlanEntry, WithTheStartSeedAnIdleSoldierFiresAtOnceAndAThrowerThrowsInThe
         EXPECT_EQ(static_cast<ai::BAPIWFire*>(plan)->getCreatorId(), 6);
     }
     // The stand-in shooter is no soldier: each question for its eyes in a pose is reported.
-    for (const korrin_test::Report& report : capture.get()) EXPECT_EQ(report.message, "This function only works for soldiers");
+    for (const korrin_test::Report& report : capture.get())
+        EXPECT_EQ(report.message, "This function only works for soldiers");
 }
 
 TEST_F(PlanEntry, RecentThrowsHoldBackTheThrowingCandidatesAndTheHistoryKeepsEight) {
@@ -569,8 +581,13 @@ TEST_F(PlanEntry, RecentThrowsHoldBackTheThrowingCandidatesAndTheHistoryKeepsEig
         std::vector<int> history;  // newest first
         bool throwsAllowed;
     } cases[] = {
-        {{}, true},        {{5, 4}, true},    {{5, 2, 5}, true}, {{2, 2}, false},
-        {{3}, false},      {{4, 5, 5}, false}, {{5, 5, 5, 5, 5, 5, 5, 5, 2}, true},
+        {{}, true},
+        {{5, 4}, true},
+        {{5, 2, 5}, true},
+        {{2, 2}, false},
+        {{3}, false},
+        {{4, 5, 5}, false},
+        {{5, 5, 5, 5, 5, 5, 5, 5, 2}, true},
     };
     for (const auto& c : cases) {
         Soldier& b = armed({rifle, grenade});

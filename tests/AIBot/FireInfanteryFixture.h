@@ -217,8 +217,8 @@ public:
     // With `player`, the bot plays an AI player bound to no game player (camera at the origin, no
     // shots counted).
     explicit Soldier(unsigned id, bool player = false)
-        : BotMain(player ? new ai::AIPlayer() : nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, kSide, nullptr,
-                  nullptr) {}
+        : BotMain(player ? new ai::AIPlayer() : nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr,
+                  nullptr, kSide, nullptr, nullptr) {}
     ~Soldier() override {
         for (SpottedObject* s : seen) delete s;
     }
@@ -304,7 +304,9 @@ inline std::string describe(const ai::BAPCondition* c) {
     if (dynamic_cast<const ai::BAPConFalse*>(c)) return "F";
     if (dynamic_cast<const ai::BAPConObjectHealth*>(c)) return "Dead";
     if (auto* list = dynamic_cast<const ai::BAPBoleanOp*>(c)) {
-        std::string out = dynamic_cast<const ai::BAPConAnd*>(c) ? "And(" : dynamic_cast<const ai::BAPConOr*>(c) ? "Or(" : "Not(";
+        std::string out = dynamic_cast<const ai::BAPConAnd*>(c)  ? "And("
+                          : dynamic_cast<const ai::BAPConOr*>(c) ? "Or("
+                                                                 : "Not(";
         const char* comma = "";
         for (const ai::BAPCondition* term : list->getConditions()) out += comma + describe(term), comma = ",";
         return out + ")";
@@ -319,7 +321,8 @@ inline std::string describe(const ai::BAPCondition* c) {
         std::snprintf(text, sizeof text, "Cool(%g,%g)", heat->getLimit(), heat->getResumeLevel());
         return text;
     }
-    if (auto* pitch = dynamic_cast<const ai::BAPConObjectValidPitchAiming*>(c)) return pitch->getAimValid() ? "Pitch" : "Pitch?";
+    if (auto* pitch = dynamic_cast<const ai::BAPConObjectValidPitchAiming*>(c))
+        return pitch->getAimValid() ? "Pitch" : "Pitch?";
     if (auto* yaw = dynamic_cast<const ai::BAPConObjectValidYawAiming*>(c)) return yaw->getAimValid() ? "Yaw" : "Yaw?";
     if (auto* aimable = dynamic_cast<const ai::BAPConObjectValidAiming*>(c))
         return aimable->getAimValid() ? "Aimable" : "Aimable?";
@@ -418,9 +421,10 @@ inline std::string describe(const ai::BAPStatement* s) {
         return "Pose" + std::to_string(int(pose->getNormalPose())) + "<" + describe(pose->getRunCondition()) + "|" +
                describe(pose->getBreakCondition()) + ">";
     if (auto* reset = dynamic_cast<const ai::BAPAResetControls*>(s))
-        return reset->hasSingleInput() ? "Release(" + std::to_string(int(reset->getInput())) + ")"
-                                       : std::string("Reset(") + (reset->resetMove() ? "m" : "-") +
-                                             (reset->resetLook() ? "l" : "-") + (reset->resetTrigger() ? "t" : "-") + ")";
+        return reset->hasSingleInput()
+                   ? "Release(" + std::to_string(int(reset->getInput())) + ")"
+                   : std::string("Reset(") + (reset->resetMove() ? "m" : "-") + (reset->resetLook() ? "l" : "-") +
+                         (reset->resetTrigger() ? "t" : "-") + ")";
     if (auto* press = dynamic_cast<const ai::BAPATrigger*>(s))
         return "Press(" + std::to_string(int(press->getButton())) + "," + hex(press->getControls()) + ")<" +
                describe(press->getStartCondition()) + "|" + describe(press->getAbortCondition()) + ">";
@@ -430,12 +434,14 @@ inline std::string describe(const ai::BAPStatement* s) {
                describe(hold->getAbortCondition()) + ">";
     if (auto* look = dynamic_cast<const ai::BAPALookAtObject*>(s)) {
         char text[64];
-        std::snprintf(text, sizeof text, "Look(%s,%.10g)<", hex(look->getControls()).c_str(), look->getAllowedDeviation());
+        std::snprintf(text, sizeof text, "Look(%s,%.10g)<", hex(look->getControls()).c_str(),
+                      look->getAllowedDeviation());
         return text + describe(look->getBreakCondition()) + ">";
     }
     if (auto* turn = dynamic_cast<const ai::BAPATurnTowardsObject*>(s)) {
         char text[64];
-        std::snprintf(text, sizeof text, "Turn(%s,%.10g)<", hex(turn->getControls()).c_str(), turn->getAllowedDeviation());
+        std::snprintf(text, sizeof text, "Turn(%s,%.10g)<", hex(turn->getControls()).c_str(),
+                      turn->getAllowedDeviation());
         return text + describe(turn->getBreakCondition()) + ">";
     }
     if (auto* aim = dynamic_cast<const ai::BAPAAimAtObject*>(s))

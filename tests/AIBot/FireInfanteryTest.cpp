@@ -168,14 +168,17 @@ TEST_F(FireInfantery, TheAttackPortalScoresTheWayInAndThePortalPlacesStayInsideT
     EXPECT_NEAR(direction.z, -1.0f, 1e-6f);
     EXPECT_EQ(zarn::Rand.getState(), copy.getState()) << "one draw";
     ground.block(-1, 1, -2, 0);  // the other door's inside
-    ASSERT_TRUE(ai::fire_infantery::getPortalLookAtPosition(point, shooter, mobile, building, doors, weapon, target, 0));
+    ASSERT_TRUE(
+        ai::fire_infantery::getPortalLookAtPosition(point, shooter, mobile, building, doors, weapon, target, 0));
     EXPECT_EQ(point, Vec3(0, 0, 1)) << "the door's own point is valid";
     ground.block(-1, 1, 0, 2);
-    ASSERT_TRUE(ai::fire_infantery::getPortalLookAtPosition(point, shooter, mobile, building, doors, weapon, target, 0));
+    ASSERT_TRUE(
+        ai::fire_infantery::getPortalLookAtPosition(point, shooter, mobile, building, doors, weapon, target, 0));
     EXPECT_NEAR(point.z, -2.0f, 0.15f) << "the first valid point behind it";
     EXPECT_EQ(point.y, 0.0f);
     ground.block(-1, 1, -110, 2);
-    ASSERT_TRUE(ai::fire_infantery::getPortalLookAtPosition(point, shooter, mobile, building, doors, weapon, target, 0));
+    ASSERT_TRUE(
+        ai::fire_infantery::getPortalLookAtPosition(point, shooter, mobile, building, doors, weapon, target, 0));
     EXPECT_EQ(point, Vec3(0, 0, 1)) << "none: the door's centre on the ground";
     ground.block(-1, 1, 2, 40);
     EXPECT_FALSE(ai::fire_infantery::getPortalFiringPosition(position, direction, shooter, mobile, weapon, target,
@@ -185,10 +188,10 @@ TEST_F(FireInfantery, TheAttackPortalScoresTheWayInAndThePortalPlacesStayInsideT
     // A portal the cover does not have touches nothing.
     for (int portal : {-1, 2, 3}) {
         Vec3 p(7, 7, 7), d(7, 7, 7), q(7, 7, 7);
-        EXPECT_FALSE(ai::fire_infantery::getPortalFiringPosition(p, d, shooter, mobile, weapon, target, building,
-                                                                 doors, portal));
-        EXPECT_FALSE(ai::fire_infantery::getPortalLookAtPosition(q, shooter, mobile, building, doors, weapon, target,
+        EXPECT_FALSE(ai::fire_infantery::getPortalFiringPosition(p, d, shooter, mobile, weapon, target, building, doors,
                                                                  portal));
+        EXPECT_FALSE(
+            ai::fire_infantery::getPortalLookAtPosition(q, shooter, mobile, building, doors, weapon, target, portal));
         EXPECT_EQ(p, Vec3(7, 7, 7));
         EXPECT_EQ(d, Vec3(7, 7, 7));
         EXPECT_EQ(q, Vec3(7, 7, 7));
@@ -226,7 +229,7 @@ TEST_F(FireInfantery, AThrownWeaponsFiringPositionLiesThreeBeyondItsRangeFromThe
     ground.block(-5, -3, -1, 1);
     Vec3 position, aim;
     ASSERT_TRUE(ai::fire_infantery::getIndirectWeaponCloseToFiringPositions(position, aim, shooter, mobile, weapon,
-                                                                             target, Vec3(19, 0, 0)));
+                                                                            target, Vec3(19, 0, 0)));
     EXPECT_NEAR(position.x, -3.0f, 0.01f);
 }
 
@@ -243,8 +246,13 @@ TEST_F(FireInfantery, TheRetreatPointIsProbedStraightAwayThenUpToARightAngleEith
         size_t probes;
     } cases[] = {
         {"straight away", Pos3(10, 0, 0), 20, {}, false, Vec3(20, 0, 0), 1},
-        {"a square at (18, 0): the +15 degree probe", Pos3(10, 0, 0), 20, {{17, -1}}, false,
-         Vec3(19.318516f, 0, 5.176381f), 2},
+        {"a square at (18, 0): the +15 degree probe",
+         Pos3(10, 0, 0),
+         20,
+         {{17, -1}},
+         false,
+         Vec3(19.318516f, 0, 5.176381f),
+         2},
         {"every trace failing: his own place", Pos3(10, 0, 0), 20, {}, true, Vec3(10, 0, 0), 13},
         {"on the target: along x", Pos3(0, 0, 0), 20, {}, false, Vec3(20, 0, 0), 1},
         {"a height is dropped", Pos3(10, 4, 0), 1, {}, false, Vec3(1, 0, 0), 1},
@@ -276,7 +284,6 @@ TEST_F(FireInfantery, TheRetreatPointIsProbedStraightAwayThenUpToARightAngleEith
         EXPECT_NEAR(ground.probes[i].y, 20 * std::sin(a), 1e-3f) << i;
     }
 }
-
 
 struct FirePlan : FireInfantery {
     // The fire sub-plan of a soldier at the origin against the target, with the weapon and state.
@@ -321,7 +328,8 @@ struct FirePlan : FireInfantery {
         ai::Information* targetInfo = info(target);
         return generator.createFirePlan(&b, &state, weaponVariable, targetVariable, nullptr, nullptr, weapon, equipment,
                                         static_cast<ai::IPIControlInfo*>(equipment->getPlugIn(ai::IPTControlInfo)),
-                                        targetInfo, static_cast<ai::IPIPhysical*>(targetInfo->getPlugIn(ai::IPTPhysical)));
+                                        targetInfo,
+                                        static_cast<ai::IPIPhysical*>(targetInfo->getPlugIn(ai::IPTPhysical)));
     }
     ~FirePlan() override {
         // Each node once: the tree goes with its root.
@@ -345,7 +353,8 @@ class SolvedAim final : public ai::BAPEntry {
 public:
     bool execute(ai::BotScript* statement, ai::Bot*, bool& success, bool& finished) override {
         const Vec3 at(30, 0, 0);
-        static_cast<ai::BAPAAimAt*>(statement)->setSolution(true, Vec3(1, 0, 0), at, 101.0f, at, zarn::Mat4::getIdentity());
+        static_cast<ai::BAPAAimAt*>(statement)->setSolution(true, Vec3(1, 0, 0), at, 101.0f, at,
+                                                            zarn::Mat4::getIdentity());
         success = true;
         finished = false;
         return true;
@@ -413,9 +422,9 @@ struct InterpretedFirePlan : FirePlan {
             interpreter.addEntry(entry);
             interpreter.activateEntry(entry->getTargetId(), ai::BLLFull);
         }
-        for (ai::BAPStatementType kind : {ai::BAPSTParallel, ai::BAPSTSerial, ai::BAPSTIf, ai::BAPSTPlanEnd,
-                                          ai::BAPSTWeaponWrapper, ai::BAPSTFinishedWrapper, ai::BAPSTNotifyBot,
-                                          ai::BAPSTEvaluate})
+        for (ai::BAPStatementType kind :
+             {ai::BAPSTParallel, ai::BAPSTSerial, ai::BAPSTIf, ai::BAPSTPlanEnd, ai::BAPSTWeaponWrapper,
+              ai::BAPSTFinishedWrapper, ai::BAPSTNotifyBot, ai::BAPSTEvaluate})
             interpreter.activateEntry(kind, ai::BLLFull);
         b.setPlanInterpreter(&interpreter);
         zarn::io::PlayerInput& input = *b.getPlayerInput();
@@ -512,12 +521,13 @@ TEST_F(FirePlan, AReloadableHotWeaponWithAShotLimitPausesReloadsAndCountsItsShot
     state.shotCount = 3;
     state.setPose = true;
     state.pose = ai::SPCrouching;
-    EXPECT_EQ(listing(rifle, state, targetOf(Vec3(4, 2, 6)), true),
-              "Any[Pose2<T|F>,"
-              "If(And(Less(3),Not(Dead))){All[Turn(0x3,0.08726646006)<F>,"
-              "If(Or(Shared(Empty),Not(Cool(0.8,0.5)))){All[If(Copy){Press(24,0x1000000)<T|F>}{},Release(8),Look(0x30,0)<F>]}"
-              "{Serial[Snapshot,Any[Held(Release(24)),Aim(0x3)<F>,Press(8,0x100)<Precise(3,wait)|Or(Changed,Empty)>],"
-              "Any[If(Not(Empty)){All[Notify,Count]}{},Reset(-lt)]]}]}{End0}]");
+    EXPECT_EQ(
+        listing(rifle, state, targetOf(Vec3(4, 2, 6)), true),
+        "Any[Pose2<T|F>,"
+        "If(And(Less(3),Not(Dead))){All[Turn(0x3,0.08726646006)<F>,"
+        "If(Or(Shared(Empty),Not(Cool(0.8,0.5)))){All[If(Copy){Press(24,0x1000000)<T|F>}{},Release(8),Look(0x30,0)<F>]}"
+        "{Serial[Snapshot,Any[Held(Release(24)),Aim(0x3)<F>,Press(8,0x100)<Precise(3,wait)|Or(Changed,Empty)>],"
+        "Any[If(Not(Empty)){All[Notify,Count]}{},Reset(-lt)]]}]}{End0}]");
     EXPECT_EQ(variables, "0 3 0 0 0 0 1 1 ") << "counter, limit, snapshot, three empty marks, amount, increment";
 
     // The pause branch reads the very condition the pause tests, and the precision test watches the
@@ -528,7 +538,8 @@ TEST_F(FirePlan, AReloadableHotWeaponWithAShotLimitPausesReloadsAndCountsItsShot
     auto* body = static_cast<ai::BAPFlowCIf*>(turning->getStatements().back());
     auto* pause = static_cast<ai::BAPConOr*>(body->getCondition());
     auto* holder = static_cast<ai::BAPConSharedCondition*>(pause->getConditions().front());
-    auto* reload = static_cast<ai::BAPFlowCIf*>(static_cast<ai::BAPCombinerParallel*>(body->getTrueStatement())->getStatements().front());
+    auto* reload = static_cast<ai::BAPFlowCIf*>(
+        static_cast<ai::BAPCombinerParallel*>(body->getTrueStatement())->getStatements().front());
     EXPECT_TRUE(holder->sharesWith(*static_cast<ai::BAPConSharedCondition*>(reload->getCondition())));
     auto* fire = static_cast<ai::BAPCombinerSerial*>(body->getFalseStatement());
     auto* aimAndFire = static_cast<ai::BAPCombinerParallel*>(*std::next(fire->getStatements().begin()));
@@ -547,10 +558,11 @@ TEST_F(FirePlan, WithoutReloadOrHeatTheWeaponNeverPausesAndABurstHoldsTheTrigger
     Firing state;
     state.aimAtPoint = true;
     state.aimPoint = Vec3(5, 1, 2);
-    EXPECT_EQ(listing(rifle, state, targetOf(Vec3(0.5f, 0.5f, 0.5f), true)),
-              "Any[If(Not(Dead)){If(Or()){All[Release(31),Look(0x30,0)<F>]}"
-              "{Serial[Snapshot,Any[AimAt(5,1,2;0x3)<F>,Hold(31,0xffffffff80000000)<Precise(1,now)|null|Or(Changed,Empty)>],"
-              "Any[If(Not(Empty)){All[Notify]}{},Reset(-lt)]]}}{End0}]");
+    EXPECT_EQ(
+        listing(rifle, state, targetOf(Vec3(0.5f, 0.5f, 0.5f), true)),
+        "Any[If(Not(Dead)){If(Or()){All[Release(31),Look(0x30,0)<F>]}"
+        "{Serial[Snapshot,Any[AimAt(5,1,2;0x3)<F>,Hold(31,0xffffffff80000000)<Precise(1,now)|null|Or(Changed,Empty)>],"
+        "Any[If(Not(Empty)){All[Notify]}{},Reset(-lt)]]}}{End0}]");
     EXPECT_EQ(variables, "0 0 0 0 1 (5,1,2) ") << "counter, snapshot, two empty marks, amount, the aim point";
 }
 

@@ -295,7 +295,7 @@ TEST_F(Fallback, DirectionsFallIntoOneSectorOfEachGroup) {
         float dx, dz;
         std::array<int, 2> sectors;
     } cases[] = {
-        {-10, 5, {0, 7}}, {0, 5, {1, 4}}, {5, 0, {1, 5}},   {1, -1, {2, 5}},
+        {-10, 5, {0, 7}}, {0, 5, {1, 4}},   {5, 0, {1, 5}},   {1, -1, {2, 5}},
         {-1, -1, {3, 6}}, {-1, -3, {3, 6}}, {-3, -1, {3, 7}}, {nan, nan, {1, 5}},
     };
     for (const Case& c : cases) EXPECT_EQ(ai::BBRoam::sectorsOf(c.dx, c.dz), c.sectors) << c.dx << " " << c.dz;

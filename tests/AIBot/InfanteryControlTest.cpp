@@ -33,11 +33,11 @@ namespace {
 
 namespace ai = vosk::qv::ai;
 namespace io = vosk::zarn::io;
+using vosk::qv::ai::compressLook;
 using vosk::zarn::Mat4;
 using vosk::zarn::Pos2;
 using vosk::zarn::Pos3;
 using vosk::zarn::Vec3;
-using vosk::qv::ai::compressLook;
 
 constexpr float kDeg = 0.017453292f;
 
@@ -45,8 +45,8 @@ constexpr float kDeg = 0.017453292f;
 // remembers the pose it was asked for.
 struct SoldierBot final : ai::BotMain {
     SoldierBot()
-        : BotMain(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(), nullptr, 1,
-                  nullptr, nullptr) {}
+        : BotMain(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(), nullptr,
+                  1, nullptr, nullptr) {}
     Mat4 getCameraTransformation() override { return view; }
     bool reachedEndOfPath() const override { return atEnd; }
     void requestSoldierPose(ai::SoldierPose pose) override { requested = pose; }
@@ -90,7 +90,8 @@ struct InfanteryControls : ::testing::Test {
     }
     io::PlayerInput& input() { return *bot.getPlayerInput(); }
     ai::IPIControlInfo* controlInfo() {
-        return static_cast<ai::IPIControlInfo*>(table.getInformation(bot.getCurrentEquipment())->getPlugIn(ai::IPTControlInfo));
+        return static_cast<ai::IPIControlInfo*>(
+            table.getInformation(bot.getCurrentEquipment())->getPlugIn(ai::IPTControlInfo));
     }
     float value(int control) { return input().mValues[control]; }
 
@@ -169,8 +170,8 @@ TEST_F(InfanteryControls, TheMouseLookIsCompressedScaledHeldToFourAndRespectsThe
         input().mValues[io::PIMouseLookX] = input().mValues[io::PIMouseLookY] = 9.0f;
         float vertical = 7.0f, horizontal = 7.0f;
         bool reachable = false;
-        ai::mouseControlLookAtDirection(c.direction, bot.view, vertical, horizontal, c.tolerance, controlInfo(), &input(),
-                                        c.reachable ? &reachable : nullptr);
+        ai::mouseControlLookAtDirection(c.direction, bot.view, vertical, horizontal, c.tolerance, controlInfo(),
+                                        &input(), c.reachable ? &reachable : nullptr);
         EXPECT_NEAR(value(io::PIMouseLookY), c.vertical, 1e-5f) << c.name;
         EXPECT_NEAR(value(io::PIMouseLookX), c.horizontal, 1e-5f) << c.name;
         if (c.reachable) {
@@ -208,7 +209,8 @@ TEST_F(InfanteryControls, AMouseLookTurnsTheViewUntilItsBreakConditionHolds) {
     float vertical = 0.0f, horizontal = 0.0f;
     io::PlayerInput alone = input();
     ai::mouseControlLookAtDirection(ahead(30), bot.view, vertical, horizontal, 0.0f, controlInfo(), &alone, nullptr);
-    EXPECT_EQ(value(io::PIMouseLookX), alone.mValues[io::PIMouseLookX]) << "as the mouse look towards the unit direction";
+    EXPECT_EQ(value(io::PIMouseLookX), alone.mValues[io::PIMouseLookX])
+        << "as the mouse look towards the unit direction";
     EXPECT_NE(value(io::PIMouseLookX), 0.0f);
     EXPECT_EQ(right.getLastRollAngle(), horizontal);
     EXPECT_EQ(right.getLastDir().z, 1.0f) << "the view's forward row";
@@ -238,9 +240,11 @@ TEST_F(InfanteryControls, ThePoseKeysToggleFromEachPoseToEachOther) {
         ai::SoldierPose from, to;
         float crouch, lie;
     } cases[] = {
-        {ai::SPStanding, ai::SPStanding, 0, 0}, {ai::SPStanding, ai::SPCrouching, 1, 0}, {ai::SPStanding, ai::SPLying, 0, 1},
-        {ai::SPCrouching, ai::SPStanding, 1, 0}, {ai::SPCrouching, ai::SPCrouching, 0, 0}, {ai::SPCrouching, ai::SPLying, 0, 1},
-        {ai::SPLying, ai::SPStanding, 0, 1}, {ai::SPLying, ai::SPCrouching, 1, 0}, {ai::SPLying, ai::SPLying, 0, 0},
+        {ai::SPStanding, ai::SPStanding, 0, 0},   {ai::SPStanding, ai::SPCrouching, 1, 0},
+        {ai::SPStanding, ai::SPLying, 0, 1},      {ai::SPCrouching, ai::SPStanding, 1, 0},
+        {ai::SPCrouching, ai::SPCrouching, 0, 0}, {ai::SPCrouching, ai::SPLying, 0, 1},
+        {ai::SPLying, ai::SPStanding, 0, 1},      {ai::SPLying, ai::SPCrouching, 1, 0},
+        {ai::SPLying, ai::SPLying, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(ai::infanteryPose(input(), c.from, c.to));
@@ -255,10 +259,10 @@ TEST_F(InfanteryControls, ThePoseKeysToggleFromEachPoseToEachOther) {
 }
 
 TEST_F(InfanteryControls, AResetReleasesItsGroupsAndLeavesThePoseKeys) {
-    const std::initializer_list<int> drive = {io::PIYaw, io::PIRoll, io::PIPitch, io::PIThrottle, io::PIMouseLookX,
-                                              io::PIMouseLookY};
-    const std::initializer_list<int> buttons = {io::PIFire,          io::PIAltFire, io::PIMenuSelect1, io::PIMenuSelect2,
-                                                io::PIMenuSelect3,   io::PIUse,     io::PIReload};
+    const std::initializer_list<int> drive = {io::PIYaw,      io::PIRoll,       io::PIPitch,
+                                              io::PIThrottle, io::PIMouseLookX, io::PIMouseLookY};
+    const std::initializer_list<int> buttons = {io::PIFire,        io::PIAltFire, io::PIMenuSelect1, io::PIMenuSelect2,
+                                                io::PIMenuSelect3, io::PIUse,     io::PIReload};
     const struct {
         bool drive, aim, buttons;
     } cases[] = {{true, false, false}, {false, true, false}, {false, false, true}};
@@ -282,15 +286,17 @@ TEST_F(InfanteryControls, AResetReleasesItsGroupsAndLeavesThePoseKeys) {
 // direction and two points, which move on by a metre to the north on each switch.
 struct DirectionMove final : ai::BAPAMoveToDirection {
     DirectionMove(bool turnInPlace, Vec3 direction, Pos2 first, Pos2 second)
-        : BAPAMoveToDirection(ai::BAPAComponentSoldierPose(ai::SPStanding, ai::SPStanding, 1.0e9f, ai::SPStanding, 0.0f, 0.0f),
-                              -1, 0),
+        : BAPAMoveToDirection(
+              ai::BAPAComponentSoldierPose(ai::SPStanding, ai::SPStanding, 1.0e9f, ai::SPStanding, 0.0f, 0.0f), -1, 0),
           turn(turnInPlace), direction(direction), first(first), second(second) {}
     bool execute(ai::Bot*, bool& success, bool& finished) override {
         success = false;
         finished = true;
         return false;
     }
-    ai::BAPCondition* getTurnInPlaceCondition() const override { return turn ? static_cast<ai::BAPCondition*>(&yes) : &no; }
+    ai::BAPCondition* getTurnInPlaceCondition() const override {
+        return turn ? static_cast<ai::BAPCondition*>(&yes) : &no;
+    }
     ai::BAPCondition* getBreakCondition() const override { return &no; }
     const Vec3& getDirection() const override { return direction; }
     const Pos2* getFirstPoint() override { return &first; }
@@ -358,7 +364,7 @@ TEST_F(InfanteryControls, TheMoveEntriesStopFinishAndSteerAsTheirStatementsSay) 
         EXPECT_TRUE(success);
         EXPECT_FALSE(finished);
         EXPECT_EQ(value(io::PIThrottle), 0.0f);
-        EXPECT_EQ(move.getStatus(), 1);  // turning
+        EXPECT_EQ(move.getStatus(), 1);                            // turning
         EXPECT_NEAR(value(io::PIMouseLookX), -1.5707964f, 1e-5f);  // a quarter turn to the right, at the most
         EXPECT_EQ(bot.requested, ai::SPStanding);
         Mat4 east = Mat4::getIdentity();

@@ -235,8 +235,8 @@ TEST_F(Moves, AFindingMoveStartsTheSearchAndTakesItsFirstPoint) {
     } cases[] = {
         {true, 2.5f, ai::PCPrimary, 2.5f, true, true, true},
         {false, -2.5f, ai::PCSecondary, 2.5f, true, true, true},  // stored as its size, passed as given
-        {true, 0.0f, ai::PCPrimary, 0.0f, false, true, false},     // no search, no point
-        {true, 1.0f, ai::PCPrimary, 1.0f, true, false, false},     // no next point
+        {true, 0.0f, ai::PCPrimary, 0.0f, false, true, false},    // no search, no point
+        {true, 1.0f, ai::PCPrimary, 1.0f, true, false, false},    // no next point
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radius);
@@ -413,9 +413,15 @@ TEST_F(Moves, AReplanConditionThatStaysTrueReplansOnlyAtThePathsEnd) {
         bool on, atEnd;
         size_t searches;
     } ticks[] = {
-        {true, false, 1}, {true, false, 1}, {true, true, 2}, {true, false, 2},
+        {true, false, 1},
+        {true, false, 1},
+        {true, true, 2},
+        {true, false, 2},
         // false clears the memory, so the next true searches at once.
-        {false, false, 2}, {true, false, 3}, {true, false, 3}, {false, true, 3},
+        {false, false, 2},
+        {true, false, 3},
+        {true, false, 3},
+        {false, true, 3},
     };
     int n = 0;
     for (const auto& t : ticks) {

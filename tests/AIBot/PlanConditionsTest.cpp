@@ -88,7 +88,8 @@ public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        if (iid == vosk::zarn::world::IID_IObject) return static_cast<vosk::zarn::world::IObject*>(const_cast<SeatThing*>(this));
+        if (iid == vosk::zarn::world::IID_IObject)
+            return static_cast<vosk::zarn::world::IObject*>(const_cast<SeatThing*>(this));
         if (seat && iid == vosk::zarn::world::IID_IPlayerControlObject)
             return static_cast<vosk::zarn::world::IPlayerControlObject*>(const_cast<SeatThing*>(this));
         return nullptr;
@@ -102,9 +103,7 @@ public:
 };
 
 struct Conditions : ::testing::Test {
-    Conditions() {
-        ai::informationManager = &table;
-    }
+    Conditions() { ai::informationManager = &table; }
     ~Conditions() override {
         bot.reset();
         for (ai::AIObject* object : objects) object->release();
@@ -165,11 +164,11 @@ TEST_F(Conditions, DistanceAndBehindMeasureFromTheBotsVehicle) {
         float minimum, maximum;
         bool flat, holds;
     } cases[] = {
-        {Pos3(0.0f, 0.0f, 10.0f), 0.0f, 10.0f, false, true},    // the edge is inside
+        {Pos3(0.0f, 0.0f, 10.0f), 0.0f, 10.0f, false, true},  // the edge is inside
         {Pos3(0.0f, 0.0f, 10.1f), 0.0f, 10.0f, false, false},
-        {Pos3(0.0f, 100.0f, 0.0f), 0.0f, 10.0f, true, true},    // straight above, on the plane 0 away
+        {Pos3(0.0f, 100.0f, 0.0f), 0.0f, 10.0f, true, true},  // straight above, on the plane 0 away
         {Pos3(0.0f, 100.0f, 0.0f), 0.0f, 10.0f, false, false},
-        {Pos3(0.0f, 0.0f, 4.0f), 5.0f, 10.0f, false, false},    // nearer than the lower limit
+        {Pos3(0.0f, 0.0f, 4.0f), 5.0f, 10.0f, false, false},  // nearer than the lower limit
         {Pos3(3.0f, 0.0f, 4.0f), 5.0f, 10.0f, false, true},
     };
     for (const auto& c : cases) {
@@ -212,7 +211,8 @@ TEST_F(Conditions, InFrontAndDistanceToAPointPlaceTheObject) {
     const struct {
         float z;
         bool inPlane, beyond5;
-    } cases[] = {{0.0f, false, false}, {0.1f, true, false}, {5.0f, true, false}, {5.1f, true, true}, {-3.0f, false, false}};
+    } cases[] = {
+        {0.0f, false, false}, {0.1f, true, false}, {5.0f, true, false}, {5.1f, true, true}, {-3.0f, false, false}};
     for (const auto& c : cases) {
         move(target, Pos3(7.0f, 0.0f, c.z));
         EXPECT_EQ(inPlane.evaluate(bot.get()), c.inPlane) << c.z;
@@ -380,7 +380,8 @@ TEST_F(Conditions, ARememberedObjectIsVisibleButOutOfTheLineOfFire) {
     ai::BAPConObjectLineOfFire inSight(h, false);
     EXPECT_FALSE(visible.evaluate(bot.get()));
     EXPECT_FALSE(inSight.evaluate(bot.get()));
-    bot->event_SpottedEnemyObject(h, Vec3(0.0f, 1.0f, 0.0f), ai::Bot::SpottedObject::kNoSensePoint, table.getInformation(h));
+    bot->event_SpottedEnemyObject(h, Vec3(0.0f, 1.0f, 0.0f), ai::Bot::SpottedObject::kNoSensePoint,
+                                  table.getInformation(h));
     ai::Bot::SpottedObject* seen = bot->getSpottedObjectFromHandle(h);
     ASSERT_NE(seen, nullptr);
     EXPECT_TRUE(visible.evaluate(bot.get()));
@@ -403,8 +404,8 @@ TEST_F(Conditions, AnObjectIsInTheViewWhenItsSphereReachesIntoTheFrustum) {
     record.setCamera(&eye);
     record.setRenderView(&view);
     eye.look(Pos3(0.0f, 5.0f, 0.0f), 0.0f, 1.0f);
-    ai::BotMain watcher(new ai::AIPlayer(&record), 7, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1,
-                        nullptr, nullptr);
+    ai::BotMain watcher(new ai::AIPlayer(&record), 7, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr,
+                        1, nullptr, nullptr);
     SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
     watcher.setCurrentEquipment(handle(mine));
     SeatThing& seen = thing(2, Pos3(0.0f, 5.0f, 50.0f));
@@ -417,11 +418,10 @@ TEST_F(Conditions, AnObjectIsInTheViewWhenItsSphereReachesIntoTheFrustum) {
         float radius;
         bool inside;
     } cases[] = {
-        {Pos3(0.0f, 5.0f, 50.0f), 0.0f, true},
-        {Pos3(18.32f, 5.0f, 10.0f), 0.0f, false},   // beside the view
-        {Pos3(18.32f, 5.0f, 10.0f), 1.0f, true},    // its sphere reaches in through the side plane
-        {Pos3(0.0f, 5.0f, -1.0f), 0.5f, false},     // behind the camera
-        {Pos3(0.0f, 5.0f, 100.5f), 1.0f, true},     // across the far plane
+        {Pos3(0.0f, 5.0f, 50.0f), 0.0f, true},   {Pos3(18.32f, 5.0f, 10.0f), 0.0f, false},  // beside the view
+        {Pos3(18.32f, 5.0f, 10.0f), 1.0f, true},  // its sphere reaches in through the side plane
+        {Pos3(0.0f, 5.0f, -1.0f), 0.5f, false},   // behind the camera
+        {Pos3(0.0f, 5.0f, 100.5f), 1.0f, true},   // across the far plane
         {Pos3(0.0f, 5.0f, 102.0f), 1.0f, false},
     };
     for (const auto& c : cases) {
@@ -518,7 +518,8 @@ TEST_F(Conditions, TimeHoldsOncePerIntervalOnItsGridOrFromEachFiring) {
 TEST_F(Conditions, IterationsCountDownAndTheBotsPlaceDecidesPositionAndBattleZone) {
     ai::BAPConIteration third(3), atOnce(0);
     std::string counted;
-    for (int i = 0; i < 4; ++i) counted += std::string(third.evaluate(nullptr) ? "+" : "-") + (atOnce.evaluate(nullptr) ? "+" : "-");
+    for (int i = 0; i < 4; ++i)
+        counted += std::string(third.evaluate(nullptr) ? "+" : "-") + (atOnce.evaluate(nullptr) ? "+" : "-");
     EXPECT_EQ(counted, "-+-+++++");
     EXPECT_EQ(third.getConditionType(), 10);
 
@@ -538,10 +539,10 @@ TEST_F(Conditions, IterationsCountDownAndTheBotsPlaceDecidesPositionAndBattleZon
         Pos3 at;
         bool near, flat, zone;
     } cases[] = {
-        {Pos3(10.0f, 7.0f, 512.0f), true, true, true},         // exactly 5 away in space, 3 on the plane
-        {Pos3(10.0f, 7.1f, 512.0f), false, true, true},        // the height counts only in space
-        {Pos3(9.99f, 7.0f, 512.0f), false, false, false},      // below the margin
-        {Pos3(1014.0f, 3.0f, 512.0f), false, false, false},    // the upper bound is outside
+        {Pos3(10.0f, 7.0f, 512.0f), true, true, true},       // exactly 5 away in space, 3 on the plane
+        {Pos3(10.0f, 7.1f, 512.0f), false, true, true},      // the height counts only in space
+        {Pos3(9.99f, 7.0f, 512.0f), false, false, false},    // below the margin
+        {Pos3(1014.0f, 3.0f, 512.0f), false, false, false},  // the upper bound is outside
         {Pos3(1013.9f, 3.0f, 10.0f), false, false, true},
     };
     for (const auto& c : cases) {
@@ -616,11 +617,16 @@ TEST_F(Conditions, GenericConditionsUpdateOnceBeforeEachTestAndReleaseTheirData)
 // Made with new, each condition comes from its class's pool and goes back to it.
 TEST_F(Conditions, EachConditionLivesInItsOwnPool) {
     std::vector<ai::BAPCondition*> made = {
-        new ai::BAPConObjectExists(1),          new ai::BAPConObjectDistance(1, 1.0f, false, false),
-        new ai::BAPConObjectBehind(1, 0.0f, false), new ai::BAPConObjectMoved(1, 1.0f),
-        new ai::BAPConObjectOccupied(1),        new ai::BAPConObjectEnemyOccupied(1),
-        new ai::BAPConObjectSpeed(1, 1.0f),     new ai::BAPConTime(1.0f, false, false),
-        new ai::BAPConIteration(1),             new ai::BAPConObjectValidPosition(1, 0),
+        new ai::BAPConObjectExists(1),
+        new ai::BAPConObjectDistance(1, 1.0f, false, false),
+        new ai::BAPConObjectBehind(1, 0.0f, false),
+        new ai::BAPConObjectMoved(1, 1.0f),
+        new ai::BAPConObjectOccupied(1),
+        new ai::BAPConObjectEnemyOccupied(1),
+        new ai::BAPConObjectSpeed(1, 1.0f),
+        new ai::BAPConTime(1.0f, false, false),
+        new ai::BAPConIteration(1),
+        new ai::BAPConObjectValidPosition(1, 0),
     };
     for (ai::BAPCondition* c : made) ASSERT_NE(c, nullptr);
     const auto& pool = ai::BAPConObjectBehind::s_pool;
@@ -637,9 +643,7 @@ TEST_F(Conditions, EachConditionLivesInItsOwnPool) {
 
 // ---- pointing ----
 
-std::string text(const Vec3& v) {
-    return std::to_string(v.x) + "/" + std::to_string(v.y) + "/" + std::to_string(v.z);
-}
+std::string text(const Vec3& v) { return std::to_string(v.x) + "/" + std::to_string(v.y) + "/" + std::to_string(v.z); }
 
 TEST_F(Conditions, LookAndTurnActionsPointFromTheBotsVehicleOrWhereItFaces) {
     SeatThing& first = thing(1, Pos3(4.0f, 0.0f, 1.0f));
@@ -718,8 +722,8 @@ TEST_F(Conditions, PointingActionsRunOnlyThroughAnEntryAndOwnTheirBreakCondition
     look->destroyByOwner(nullptr);
     EXPECT_EQ(ai::BAPConFalse::s_pool.countFree(), freeBefore + 1) << "the break condition went with it";
 
-    ai::BAPATurnTowardsObject away(bot.get(), handle(thing(2, Pos3(9.0f, 0.0f, 0.0f))), 0.1f, new ai::BAPConFalse(),
-                                   0, 4);
+    ai::BAPATurnTowardsObject away(bot.get(), handle(thing(2, Pos3(9.0f, 0.0f, 0.0f))), 0.1f, new ai::BAPConFalse(), 0,
+                                   4);
     EXPECT_EQ(away.getId(), ai::BAPSTTurn);
     // (the stand-in units are no player-control objects: that report is not this test's)
     const char* const standIn = "getPlayerControlObject(mpObject->getObject()) != __null";

@@ -231,15 +231,16 @@ TEST_F(Plans, IfWaitWhileAndEndFollowTheirConditions) {
         ai::BAPFlowCEnd::EndType type;
         int condition;  // -1 none, 0 false, 1 true
         const char* outcome;
-    } ends[] = {{ai::BAPFlowCEnd::EndFail, -1, "-fr"},     {ai::BAPFlowCEnd::EndFail, 1, "-fr"},
-                {ai::BAPFlowCEnd::EndFail, 0, "s-r"},      {ai::BAPFlowCEnd::EndWhenTrue, -1, "-fr"},
-                {ai::BAPFlowCEnd::EndWhenTrue, 1, "sfr"},  {ai::BAPFlowCEnd::EndWhenTrue, 0, "s-r"},
+    } ends[] = {{ai::BAPFlowCEnd::EndFail, -1, "-fr"},      {ai::BAPFlowCEnd::EndFail, 1, "-fr"},
+                {ai::BAPFlowCEnd::EndFail, 0, "s-r"},       {ai::BAPFlowCEnd::EndWhenTrue, -1, "-fr"},
+                {ai::BAPFlowCEnd::EndWhenTrue, 1, "sfr"},   {ai::BAPFlowCEnd::EndWhenTrue, 0, "s-r"},
                 {ai::BAPFlowCEnd::EndWhenFalse, -1, "--r"}, {ai::BAPFlowCEnd::EndWhenFalse, 1, "s-r"},
                 {ai::BAPFlowCEnd::EndWhenFalse, 0, "sfr"}};
     for (const auto& e : ends) {
         SCOPED_TRACE(std::to_string(e.type) + " " + std::to_string(e.condition));
-        ai::BAPCondition* condition =
-            e.condition < 0 ? nullptr : e.condition ? static_cast<ai::BAPCondition*>(new ai::BAPConTrue) : new ai::BAPConFalse;
+        ai::BAPCondition* condition = e.condition < 0 ? nullptr
+                                      : e.condition   ? static_cast<ai::BAPCondition*>(new ai::BAPConTrue)
+                                                      : new ai::BAPConFalse;
         ai::BAPFlowCEnd end(1, e.type, condition);
         EXPECT_EQ(run(end), e.outcome);
     }
@@ -385,7 +386,6 @@ TEST_F(Plans, SharedConditionsAndFinishedWrappers) {
     EXPECT_EQ(nothing.getId(), ai::BAPSTFinishedWrapper);
 }
 
-
 // ---- listing a plan ----
 
 struct Listing {
@@ -430,8 +430,9 @@ TEST_F(Plans, APlanListsLineByLineWithTheRunningPathMarked) {
     EXPECT_EQ(ifLines.marks, (M{ai::PSIActive, ai::PSIActive, ai::PSINormal, ai::PSINormal}));
 
     // An information wrapper shows as the statement it wraps, at its own depth.
-    ai::BAPIWMoveTo wrapped(vosk::zarn::Pos3(1, 2, 3),
-                            new ai::BAPAMoveToDirect(nullptr, vosk::zarn::Pos3(1, 2, 3), 4, 2, new ai::BAPConFalse, 9, 1, false), 4);
+    ai::BAPIWMoveTo wrapped(
+        vosk::zarn::Pos3(1, 2, 3),
+        new ai::BAPAMoveToDirect(nullptr, vosk::zarn::Pos3(1, 2, 3), 4, 2, new ai::BAPConFalse, 9, 1, false), 4);
     Listing wrappedLines = listed(ai::PrettyPrinter(&wrapped, &bot));
     EXPECT_EQ(wrappedLines.lines, (L{"BAPSTMoveTo"}));
     EXPECT_EQ(wrappedLines.depths, (D{0}));

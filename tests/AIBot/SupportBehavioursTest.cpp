@@ -53,8 +53,9 @@ public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        return iid == vosk::zarn::world::IID_IObject ? static_cast<vosk::zarn::world::IObject*>(const_cast<Thing*>(this))
-                                                     : nullptr;
+        return iid == vosk::zarn::world::IID_IObject
+                   ? static_cast<vosk::zarn::world::IObject*>(const_cast<Thing*>(this))
+                   : nullptr;
     }
     vosk::zarn::IBase* queryComponent(uint32_t iid, uint32_t wanted) const override {
         return iid == vosk::zarn::world::IID_IArmor ? armour : standin::ObjectStandIn::queryComponent(iid, wanted);
@@ -199,7 +200,8 @@ TEST_F(Support, ResupplyServesTheBotsKindAndCombatMovementTheHarmlessEnemies) {
     EXPECT_TRUE(bits.empty());
     EXPECT_EQ(resupply.getBitList().size(), 2u);
     // The soldier (biological) passes over a depot for vehicles; 1 / (S(1) x S(1) x 4) for its own.
-    const unsigned vehicles = handleOf(thing(Pos3(1, 0, 0), (1u << ai::ITGround) | (1u << ai::ITAir), 0.0f, 1.0f, true));
+    const unsigned vehicles =
+        handleOf(thing(Pos3(1, 0, 0), (1u << ai::ITGround) | (1u << ai::ITAir), 0.0f, 1.0f, true));
     const unsigned soldiers = handleOf(thing(Pos3(4, 0, 0), 1u << ai::ITBiological, 0.0f, 1.0f, true));
     const unsigned partless = handleOf(thing(Pos3(1, 0, 0), 1u << ai::ITBiological, 0.0f, 1.0f));
     candidates.listed = {vehicles, partless, soldiers};

@@ -122,8 +122,8 @@ public:
 
 using take_cover_standins::Building;
 using take_cover_standins::Environment;
-using take_cover_standins::Traits;
 using take_cover_standins::Thing;
+using take_cover_standins::Traits;
 
 // A bot of side 1 whose sightings, hearing, incoming fire, attackers, orders and quadrant inertia
 // are what the test gives it.
@@ -225,7 +225,6 @@ struct TakeCover : ::testing::Test, take_cover_standins::CoverWorld {
 };
 
 inline float dc(float x) { return ai::DecleiningSlopeCurve::calculate(x); }
-
 
 // The soldiers' cases share the infantry behaviour and its generator.
 struct Infantry : TakeCover {

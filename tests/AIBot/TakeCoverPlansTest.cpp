@@ -41,7 +41,8 @@ std::string listCondition(ai::BAPCondition* c) {
     if (auto* y = dynamic_cast<ai::BAPConObjectValidYawAiming*>(c)) {
         out << "ValidYaw(" << std::hex << y->getShooter() << std::dec << ",";
         if (y->getAimValid() != nullptr && y->getAimDirection() != nullptr)
-            out << y->getAimValid()->value << "," << y->getAimDirection()->value.x << "/" << y->getAimDirection()->value.z;
+            out << y->getAimValid()->value << "," << y->getAimDirection()->value.x << "/"
+                << y->getAimDirection()->value.z;
         return out.str() + ")";
     }
     if (auto* d = dynamic_cast<ai::BAPCConLookDeviation*>(c)) {
@@ -78,7 +79,8 @@ std::string listStatement(ai::BAPStatement* s, int depth) {
     }
     if (dynamic_cast<ai::BAPICScout*>(s)) return out.str() + "Scouting\n";
     if (auto* a = dynamic_cast<ai::BAPASense*>(s)) {
-        out << "Sense " << listCondition(a->getStartCondition()) << " " << listCondition(a->getAbortCondition()) << "\n";
+        out << "Sense " << listCondition(a->getStartCondition()) << " " << listCondition(a->getAbortCondition())
+            << "\n";
         return out.str();
     }
     if (auto* t = dynamic_cast<ai::BAPATurnTowardsDirection*>(s)) {
@@ -95,8 +97,9 @@ std::string listStatement(ai::BAPStatement* s, int depth) {
     }
     if (auto* m = dynamic_cast<ai::BAPAMoveTo3d*>(s)) {
         const Pos3& p = *m->getFirstPoint();
-        out << "MoveTo3d(" << p.x << "/" << p.y << "/" << p.z << "," << m->getMaxSpeed() << "," << m->getMaxArriveSpeed()
-            << "," << m->getMinAltitude() << ") " << listCondition(m->getBreakCondition()) << "\n";
+        out << "MoveTo3d(" << p.x << "/" << p.y << "/" << p.z << "," << m->getMaxSpeed() << ","
+            << m->getMaxArriveSpeed() << "," << m->getMinAltitude() << ") " << listCondition(m->getBreakCondition())
+            << "\n";
         return out.str();
     }
     if (auto* p = dynamic_cast<ai::BAPCombinerParallel*>(s)) {
@@ -113,7 +116,8 @@ std::string listStatement(ai::BAPStatement* s, int depth) {
     }
     if (auto* i = dynamic_cast<ai::BAPFlowCIf*>(s)) {
         out << "If " << listCondition(i->getCondition()) << "\n";
-        return out.str() + listStatement(i->getTrueStatement(), depth + 1) + listStatement(i->getFalseStatement(), depth + 1);
+        return out.str() + listStatement(i->getTrueStatement(), depth + 1) +
+               listStatement(i->getFalseStatement(), depth + 1);
     }
     if (auto* l = dynamic_cast<ai::BAPALookInDir*>(s)) {
         bool valid = false;
@@ -136,8 +140,8 @@ std::string listStatement(ai::BAPStatement* s, int depth) {
         return out.str();
     }
     if (auto* m = dynamic_cast<ai::BAPAMoveToFinding*>(s)) {
-        out << "MoveToFinding(" << m->getCoordinate()->x << "/" << m->getCoordinate()->z << "," << m->getMaxSpeed() << ") "
-            << listCondition(m->getBreakCondition()) << "\n";
+        out << "MoveToFinding(" << m->getCoordinate()->x << "/" << m->getCoordinate()->z << "," << m->getMaxSpeed()
+            << ") " << listCondition(m->getBreakCondition()) << "\n";
         return out.str();
     }
     return out.str() + "?\n";
@@ -538,7 +542,9 @@ TEST_F(CoverAndScoutPlans, TheVehicleDrivesToTheLastPassablePointTowardsTheCover
         {3.9f, {}, "MoveToFinding(100/90,3.9) And(EndOfPath,Position(100/90,16))"},
         {4, {}, "MoveToFinding(100/90,4) And(EndOfPath,Position(100/90,4))"},
         {10, {{100, 86}}, "MoveToFinding(100/85,10) And(EndOfPath,Position(100/85,25))"},  // the last before the block
-        {10, {{100, 70}}, "MoveToFinding(100.5/70.5,10) And(EndOfPath,Position(100.5/70.5,25))"},  // hiding point blocked
+        {10,
+         {{100, 70}},
+         "MoveToFinding(100.5/70.5,10) And(EndOfPath,Position(100.5/70.5,25))"},  // hiding point blocked
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move);
@@ -553,8 +559,10 @@ TEST_F(CoverAndScoutPlans, TheVehicleDrivesToTheLastPassablePointTowardsTheCover
                   "  Serial\n"
                   "    Reset(100)\n"
                   "    Parallel(any)\n"
-                  "      " + std::string(c.move) + "\n"
-                  "      LookInDir(30/-20,0.314) False\n");
+                  "      " +
+                      std::string(c.move) +
+                      "\n"
+                      "      LookInDir(30/-20,0.314) False\n");
     }
     // An object as the danger is watched as it moves; the drive takes the throttle's mask widened
     // with its sign.
@@ -590,8 +598,7 @@ TEST_F(CoverAndScoutPlans, TheVehiclesCoverPlanIsKeptForTheSameDangerOnly) {
         ASSERT_NE(first, nullptr);
         if (c.placeMove >= 0)
             vehicleCover.init(&b, Pos3(130 + c.placeMove, 2, 40), Pos3(100, 0, 70), hut);
-        else
-        {
+        else {
             thingOf(danger)->setPosition(130 + c.objectMove, 2, 40);
             ai::informationOf(danger)->setTime(clock.now + 1.0f);  // the side sees where it went
         }
@@ -639,10 +646,13 @@ TEST_F(CoverAndScoutPlans, WhatTheVehiclesCoverPlanNeeds) {
         SCOPED_TRACE(c.says);
         const size_t mark = capture.output().size();
         Soldier& b = driver(Pos3(100, 0, 60), 10, Vec3(0, 0, 1), c.control, c.mobile);
-        const unsigned int target = std::string(c.says) == "No cover info" ? ai::kNoInformation : c.plugInCover ? hut : box;
+        const unsigned int target = std::string(c.says) == "No cover info" ? ai::kNoInformation
+                                    : c.plugInCover                        ? hut
+                                                                           : box;
         vehicleCover.init(&b, Pos3(130, 2, 40), Pos3(100, 0, 70), target);
         EXPECT_EQ(plan(vehicleCover, b) != nullptr, c.built);
-        EXPECT_NE(capture.output().find(std::string("\nSTREAM_DEBUG: ") + c.says, mark), std::string::npos) << capture.output();
+        EXPECT_NE(capture.output().find(std::string("\nSTREAM_DEBUG: ") + c.says, mark), std::string::npos)
+            << capture.output();
     }
     // A danger object gone when it is given: not initiated, and the next request says so, drops
     // the bot's plan and gives none.
@@ -769,9 +779,10 @@ TEST_F(CoverAndScoutPlans, TheVehiclesScoutingPlanTurnsOnlyATurnableVehicle) {
     scout.init(Vec3(1, 0, 0), &tank);
     ai::BotScript* turning = plan(scout, tank);
     ASSERT_NE(turning, nullptr);
-    EXPECT_EQ(listed(turning), "Scout(1/0/0)\n  Parallel\n    Reset(100)\n    If ValidYaw(ffffffff,1,1/0)\n"
-                               "      Parallel\n" +
-                                   indented(scanning, 4) + "      TurnTowards(1/0,0.0872665) False\n");
+    EXPECT_EQ(listed(turning),
+              "Scout(1/0/0)\n  Parallel\n    Reset(100)\n    If ValidYaw(ffffffff,1,1/0)\n"
+              "      Parallel\n" +
+                  indented(scanning, 4) + "      TurnTowards(1/0,0.0872665) False\n");
     EXPECT_EQ(tank.getScriptContext()->getVariables().size(), 2u);
     // The camera's yaw of +-0.5 from the vehicle's facing (+z) does not reach +x; unlimited it does.
     auto* body = static_cast<ai::BAPCombiner*>(static_cast<ai::BAPInfoWrapper*>(turning)->getStatement());
@@ -814,8 +825,8 @@ TEST_F(CoverAndScoutPlans, TheSoldierScoutsStandingAndDropsUnderFire) {
     EXPECT_FLOAT_EQ(static_cast<ai::BAPASoldierPose*>(group->getStatements().back())->getFireObjectsThreshold(),
                     4.0f + 5.0f * 4.0f * spread);
     EXPECT_TRUE(b.resets.empty());
-    for (const auto& [draw, n] : {std::pair{0.40052795f, 4}, std::pair{5.9604645e-8f, 1}, std::pair{0.99999994f, 9},
-                                  std::pair{1.0f, 10}})
+    for (const auto& [draw, n] :
+         {std::pair{0.40052795f, 4}, std::pair{5.9604645e-8f, 1}, std::pair{0.99999994f, 9}, std::pair{1.0f, 10}})
         EXPECT_EQ(ai::BBPScoutInfantery::fireObjectsThreshold(draw), n) << draw;
     EXPECT_EQ(capture.expressions(), "");
 }

@@ -102,7 +102,8 @@ public:
     // A portal of the corners, wound so that its normal is (R - P) x (Q - P) of its first three.
     void addPortal(std::vector<Vec3> corners) { portals.portalPolygons().push_back(std::move(corners)); }
     void addDoor() {
-        portals.portalPolygons().push_back({Vec3(-0.5f, 0, 1), Vec3(-0.5f, 1.5f, 1), Vec3(0.5f, 1.5f, 1), Vec3(0.5f, 0, 1)});
+        portals.portalPolygons().push_back(
+            {Vec3(-0.5f, 0, 1), Vec3(-0.5f, 1.5f, 1), Vec3(0.5f, 1.5f, 1), Vec3(0.5f, 0, 1)});
     }
     mutable zarn::geom::PortalMesh portals;
 };
@@ -110,10 +111,10 @@ public:
 // Real AI objects on stand-in world objects, known to the side `knowingSide`.
 struct Traits {
     int types = 1 << ai::ITUnit | 1 << ai::ITGround;
-    float strength = 0.0f;      // battle strength against infantry; no unit plug-in below 0
+    float strength = 0.0f;  // battle strength against infantry; no unit plug-in below 0
     float radius = 1.0f;
     Vec3 boxLow{-0.5f, 0, -0.5f}, boxHigh{0.5f, 2, 0.5f};
-    float coverValue = -2.0f;   // a cover plug-in from 0 up
+    float coverValue = -2.0f;  // a cover plug-in from 0 up
     bool door = false;
     std::vector<std::vector<Vec3>> portals;  // more portals of the geometry, after the door
     bool mobile = true;
@@ -180,7 +181,8 @@ struct CoverWorld {
             weapons.push_back(weapon);
             made->weaponFired(weapon, now);
             // Carried: the weapon the armament's slots hold is the one heard firing.
-            if (auto* arms = dynamic_cast<ai::AIObjectArmament*>(made->getPlugIn(ai::AOKArmament))) arms->setWeapon(0, weapon);
+            if (auto* arms = dynamic_cast<ai::AIObjectArmament*>(made->getPlugIn(ai::AOKArmament)))
+                arms->setWeapon(0, weapon);
         }
         return made;
     }
@@ -208,7 +210,8 @@ struct CoverWorld {
     }
     // The record's mobile knowledge reads the object again, as at the record's next refresh.
     void refreshMobile(unsigned int h) {
-        if (auto* mobile = static_cast<ai::IPIMobile*>(ai::informationManager->getInformation(h)->getPlugIn(ai::IPTMobile)))
+        if (auto* mobile =
+                static_cast<ai::IPIMobile*>(ai::informationManager->getInformation(h)->getPlugIn(ai::IPTMobile)))
             mobile->setTime();
     }
     void releaseAll() {

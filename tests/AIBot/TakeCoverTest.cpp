@@ -59,7 +59,7 @@ TEST_F(Vehicle, AShotRatesByItsDecayedValueAndTheCoverMultiplier) {
 TEST_F(Vehicle, EqualSectorsGiveTheLowerOnesSourceAndALowTotalIsStoredNegative) {
     Soldier& b = bot();
     cover(Pos3(0, 0, -5), 1.0f);
-    b.shoot(Pos3(10, 0, -10), 0.005f, clock.now);  // sectors 2 and 5
+    b.shoot(Pos3(10, 0, -10), 0.005f, clock.now);                          // sectors 2 and 5
     ai::FireObject* first = b.shoot(Pos3(-10, 0, 10), 0.005f, clock.now);  // sectors 0 and 4
     const float u = behaviour.calculateUrgency(&b, true, 1.0f);
     auto* danger = static_cast<ai::FireDanger*>(behaviour.getDanger(int(b.getBotId())));
@@ -182,7 +182,6 @@ TEST_F(Vehicle, AircraftSumTheirThreatByHowFarAheadTheEnemyIs) {
     EXPECT_EQ(capture.expressions(), "");
 }
 
-
 // ---- soldiers -----------------------------------------------------------------------------------
 
 // The three sources, one at a time, 10 units east of the bot (the urgency's distance term is
@@ -218,7 +217,8 @@ TEST_F(Infantry, TheSourcesAndTheirWeights) {
         traits.weaponRange = c.weaponRange;
         const Pos3 at(10, 0, 0);
         if (c.kind == 0) b.shoot(at, 0.4f, clock.now - c.age, c.direct);
-        if (c.kind == 1) b.heard.push_back(new ai::Bot::SoundEmittingObject(enemy(at, 4.0f, traits), at, true, clock.now));
+        if (c.kind == 1)
+            b.heard.push_back(new ai::Bot::SoundEmittingObject(enemy(at, 4.0f, traits), at, true, clock.now));
         if (c.kind == 2) {
             ai::Bot::SpottedObject* seen = b.see(enemy(at, 4.0f, traits));
             seen->lost = c.lostFor >= 0.0f;
@@ -316,13 +316,15 @@ TEST(Quadrants, DirectionsAndLookDirections) {
         Vec3 v;
         bool normalise;
         int quadrant;
-    } cases[] = {{Vec3(0.25881904f, 0, 0.9659258f), false, 0}, {Vec3(0.5f, 0, 0.8660254f), false, 4},
-                 {Vec3(0, 0, -1), false, 1},  {Vec3(-0.5f, 0, -0.8660254f), false, 5},
-                 {Vec3(3, 7, 0), true, 2},   {Vec3(0, 0, 0), true, 0}};
+    } cases[] = {{Vec3(0.25881904f, 0, 0.9659258f), false, 0},
+                 {Vec3(0.5f, 0, 0.8660254f), false, 4},
+                 {Vec3(0, 0, -1), false, 1},
+                 {Vec3(-0.5f, 0, -0.8660254f), false, 5},
+                 {Vec3(3, 7, 0), true, 2},
+                 {Vec3(0, 0, 0), true, 0}};
     for (const Case& c : cases) EXPECT_EQ(compass::closestQuadFromDirection(c.v, c.normalise), c.quadrant);
     EXPECT_EQ(compass::closestQuadFromDirection(Vec3(0, 1, 0), false), -1);
-    EXPECT_NE(capture.output().find("Found no matching quad for direction 0/0/0"),
-              std::string::npos);
+    EXPECT_NE(capture.output().find("Found no matching quad for direction 0/0/0"), std::string::npos);
     int a = 0, b = 0;
     compass::computeQuadrants(a, b, Vec3(1, 0, 1), Vec3(11, 0, 1));
     EXPECT_EQ(a * 10 + b, 24);
@@ -342,8 +344,8 @@ TEST(Quadrants, DirectionsAndLookDirections) {
 
 struct Scouting : TakeCover {
     ai::BBPScoutInfantery* generator = new ai::BBPScoutInfantery(6);
-    std::unique_ptr<ai::BBScout> behaviour = std::make_unique<ai::BBScout>(6, 0, generator, std::list<unsigned char>{},
-                                                                           nullptr, nullptr);
+    std::unique_ptr<ai::BBScout> behaviour =
+        std::make_unique<ai::BBScout>(6, 0, generator, std::list<unsigned char>{}, nullptr, nullptr);
     // The bot faces north (its camera's third axis): it looks east at what it rates.
     float rate(Soldier& b, float weight = 1.0f) { return behaviour->calculateUrgency(&b, true, weight); }
 };

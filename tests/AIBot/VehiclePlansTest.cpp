@@ -345,10 +345,15 @@ TEST_F(VehiclePlans, AListOfAnotherVehiclesKindGivesNoPlanAndEndsTheRunningOne) 
         const char* report;
     };
     const Served cases[] = {
-        {"ground", &ground, false,
+        {"ground",
+         &ground,
+         false,
          {"beach landing", "move to beach", "altitude close-to", "altitude move-to", "altitude patrol", "empty"},
          "\nSTREAM_DEBUG: Unknown waypoint."},
-        {"boat", &boat, false, {"altitude close-to", "altitude move-to", "altitude patrol", "empty"},
+        {"boat",
+         &boat,
+         false,
+         {"altitude close-to", "altitude move-to", "altitude patrol", "empty"},
          "\nSTREAM_DEBUG: Unknown waypoint."},
         {"aircraft", &air, true, {"close-to", "move-to", "patrol", "move to beach", "empty"}, ""},
     };

@@ -58,7 +58,7 @@ TEST_F(Waypoints, FlagsAndReportedRadii) {
         int id;
         float radius;
     };
-    const Row rows[] = {{&close, 0, 5.0f},  {&small, 1, 5.0f},      {&patrol, 2, 5.0f}, {&beach, 3, 10.0f},
+    const Row rows[] = {{&close, 0, 5.0f},      {&small, 1, 5.0f},  {&patrol, 2, 5.0f}, {&beach, 3, 10.0f},
                         {&routeBeach, 4, 5.0f}, {&flying, 6, 1.0f}, {&empty, 8, 0.0f}};
     for (const Row& r : rows) {
         EXPECT_EQ(r.list->getId(), r.id);

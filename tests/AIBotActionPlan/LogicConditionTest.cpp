@@ -18,7 +18,8 @@ namespace {
 
 // A member with a fixed answer that counts how often it is asked and whether it was destroyed.
 struct Probe final : ai::BAPCondition {
-    Probe(bool answer, std::vector<std::string>* log, std::string name) : answer(answer), log(log), name(std::move(name)) {}
+    Probe(bool answer, std::vector<std::string>* log, std::string name)
+        : answer(answer), log(log), name(std::move(name)) {}
     ~Probe() override { log->push_back("~" + name); }
     bool evaluate(ai::Bot*) override {
         log->push_back(name);
@@ -55,7 +56,8 @@ TEST(LogicCondition, AndAndOrStopAtTheFirstDecidingMember) {
     for (const auto& c : cases) {
         std::vector<std::string> log;
         std::list<ai::BAPCondition*> members;
-        for (size_t i = 0; i < c.answers.size(); ++i) members.push_back(new Probe(c.answers[i], &log, std::to_string(i)));
+        for (size_t i = 0; i < c.answers.size(); ++i)
+            members.push_back(new Probe(c.answers[i], &log, std::to_string(i)));
         const std::list<ai::BAPCondition*> given = members;
         ai::BAPBoleanOp* op = c.isAnd ? static_cast<ai::BAPBoleanOp*>(new ai::BAPConAnd(members))
                                       : static_cast<ai::BAPBoleanOp*>(new ai::BAPConOr(members));

@@ -81,9 +81,10 @@ TEST(PlanStatement, ConditionsFollowTheSameOwnershipWithTheirTypeNumber) {
     holds->setOwner(&capture);
     holds->setOwner(&trigger);
     holds->destroyByOwner(&capture);
-    EXPECT_EQ(capture.expressions(), "__null == mpOwner|Old owner not NULL: 35;"
-                                     "__null == mpOwner|Old owner not NULL: 35;"
-                                     "pDestroyer == mpOwner|Destroyer is not owner of botscript: 35;");
+    EXPECT_EQ(capture.expressions(),
+              "__null == mpOwner|Old owner not NULL: 35;"
+              "__null == mpOwner|Old owner not NULL: 35;"
+              "pDestroyer == mpOwner|Destroyer is not owner of botscript: 35;");
     EXPECT_EQ(capture.get().back().path, "../Fendral/AIBotActionPlan/BAPCondition");
     EXPECT_EQ(capture.get().back().line, 101);
 }
@@ -108,8 +109,8 @@ TEST(PlanStatement, ActionsRunWithoutAnEntry) {
          0x30000000},
         {new ai::BAPAMoveToDirect(nullptr, Pos3(1, 2, 3), 4, 2, new ai::BAPConFalse, 9, 1, false), ai::BAPSTMoveTo,
          false, "Standard debug.", 9},
-        {new ai::BAPAMoveToFinding(nullptr, Pos3(1, 2, 3), 4, 2, new ai::BAPConFalse, 9, 1, true, 2),
-         ai::BAPSTMoveTo, false, "Standard debug.", 9},
+        {new ai::BAPAMoveToFinding(nullptr, Pos3(1, 2, 3), 4, 2, new ai::BAPConFalse, 9, 1, true, 2), ai::BAPSTMoveTo,
+         false, "Standard debug.", 9},
         {new ai::BAPAMoveToObjectFinding(nullptr, 0xFFFFFFFFu, 5, 4, 2, new ai::BAPConFalse, 9, 1, true, nullptr, 2),
          ai::BAPSTMoveToObject, false, "Standard debug.", 9},
     };
@@ -254,8 +255,9 @@ TEST(PlanStatement, EveryKindReadsBackFromItsNames) {
         in >> read;
         EXPECT_EQ(read, w.type) << w.word;
     }
-    EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Error: AimAt is an unknown BAPStatementType."
-                                "\nSTREAM_WARNING: Error: while is an unknown BAPStatementType.");
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_WARNING: Error: AimAt is an unknown BAPStatementType."
+              "\nSTREAM_WARNING: Error: while is an unknown BAPStatementType.");
     std::ostringstream out;
     out << static_cast<ai::BAPStatementType>(31);
     EXPECT_EQ(out.str(), "");
@@ -278,8 +280,9 @@ TEST(PlanStatement, TheInputHelpersGuardTheirNumbersAndValues) {
     EXPECT_EQ(input.value(io::PIPitch), 0.25f);
     ai::writeBotInput(input, -1, 1.0f);
     ai::writeBotInput(input, 52, 1.0f);
-    EXPECT_EQ(capture.output(), "\nSTREAM_ERROR: 1 setInput out of range: -1. Max is: 52"
-                                "\nSTREAM_ERROR: 1 setInput out of range: 52. Max is: 52");
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_ERROR: 1 setInput out of range: -1. Max is: 52"
+              "\nSTREAM_ERROR: 1 setInput out of range: 52. Max is: 52");
 }
 
 }  // namespace

@@ -103,8 +103,9 @@ TEST_F(Vocabulary, NamesIdsAndTheirWarnings) {
     manager.setBehaviourName(-1, "Minus");
     EXPECT_EQ(manager.getBehaviourName(6), "");
     EXPECT_EQ(manager.getBehaviourName(-1), "");
-    EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Illegal behaviour id\nSTREAM_WARNING: Illegal behaviour id"
-                                    "\nSTREAM_WARNING: Illegal behaviour id\nSTREAM_WARNING: Illegal behaviour id");
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_WARNING: Illegal behaviour id\nSTREAM_WARNING: Illegal behaviour id"
+              "\nSTREAM_WARNING: Illegal behaviour id\nSTREAM_WARNING: Illegal behaviour id");
     EXPECT_EQ(manager.getBehaviourId("Ten"), -1);
 }
 
@@ -148,8 +149,8 @@ TEST_F(Vocabulary, EveryTypeBuildsItsClassAndGenerators) {
         {"BBTakeCover3d", "BBPTakeCover3d", typeid(BBTakeCover3d), &typeid(BBPTakeCover3d), true},
         {"BBBailOut", "BBPBailOut", typeid(BBBailOut), &typeid(BBPBailOut), false},
         {"BBChange", "BBPChange", typeid(BBChange), &typeid(BBPChange), false},
-        {"BBChangeLandingCraft", "BBPChangeLandingCraft", typeid(BBChangeLandingCraft),
-         &typeid(BBPChangeLandingCraft), false},
+        {"BBChangeLandingCraft", "BBPChangeLandingCraft", typeid(BBChangeLandingCraft), &typeid(BBPChangeLandingCraft),
+         false},
         {"BBChangeTeleport", "BBPChangeTeleport", typeid(BBChangeTeleport), &typeid(BBPChangeTeleport), false},
     };
     std::vector<std::string> types;
@@ -249,7 +250,8 @@ TEST_F(Vocabulary, CreateChecksInOrder) {
         {256, 0, 0, {}},
         {300, 5, 44, {0, 2}},
         {257, int(0x80000001u), 1, {0, 31}},
-        {2, -1, 2, [] {
+        {2, -1, 2,
+         [] {
              std::vector<int> all;
              for (int k = 0; k < 32; ++k) all.push_back(k);
              return all;
@@ -345,9 +347,8 @@ TEST(UrgeCurves, ValuesAndTheirFloor) {
     const struct {
         UrgeCurve* curve;
         float x, y;
-    } rows[] = {{&linear, 0.0f, 1.0f},  {&linear, 5.0f, 0.5f},   {&linear, 20.0f, 0.0f},
-                {&inverse, 0.0f, 1.0f}, {&inverse, 1.0f, 0.5f},  {&constant, -7.0f, 0.3f},
-                {&constant, 1e6f, 0.3f}, {&flat, 3.0f, 0.0f}};
+    } rows[] = {{&linear, 0.0f, 1.0f},  {&linear, 5.0f, 0.5f},    {&linear, 20.0f, 0.0f},  {&inverse, 0.0f, 1.0f},
+                {&inverse, 1.0f, 0.5f}, {&constant, -7.0f, 0.3f}, {&constant, 1e6f, 0.3f}, {&flat, 3.0f, 0.0f}};
     for (const auto& row : rows) EXPECT_FLOAT_EQ(row.curve->calculate(row.x), row.y) << row.x;
     EXPECT_FALSE(std::signbit(flat.calculate(3.0f)));
     EXPECT_TRUE(std::isnan(broken.calculate(1.0f)));  // no number passes as it is
@@ -374,9 +375,9 @@ TEST_F(Vocabulary, BehaviourBaseValues) {
     const struct {
         float active, urgency;
         bool changed;
-    } rows[] = {{0.0f, 0.0f, false}, {0.0f, 0.5f, true},  {1.0f, 0.0f, true},  {1.0f, 0.87f, false},
-                {1.0f, 1.15f, false}, {1.0f, 0.86f, true}, {1.0f, 1.16f, true}, {1.0f, nan, false},
-                {nan, 1.0f, false}};
+    } rows[] = {{0.0f, 0.0f, false},  {0.0f, 0.5f, true},   {1.0f, 0.0f, true},
+                {1.0f, 0.87f, false}, {1.0f, 1.15f, false}, {1.0f, 0.86f, true},
+                {1.0f, 1.16f, true},  {1.0f, nan, false},   {nan, 1.0f, false}};
     for (const auto& row : rows) {
         probe.set(&bot, row.active, row.urgency);
         EXPECT_EQ(probe.quotientChanged(&bot, 0.87f, 1.15f), row.changed) << row.active << " " << row.urgency;
@@ -552,8 +553,8 @@ void listPlan(PlanNode at, int depth, std::string& out) {
     if (statement == nullptr && condition == nullptr) {
         line += "null";
     } else if (auto* n = dynamic_cast<const BAPIWMoveTo*>(statement)) {
-        line += "BAPIWMoveTo(" + std::to_string(int(n->getTargetPos().x)) + ") info " +
-                std::to_string(n->getInfoType());
+        line +=
+            "BAPIWMoveTo(" + std::to_string(int(n->getTargetPos().x)) + ") info " + std::to_string(n->getInfoType());
         children = {node(n->getStatement())};
     } else if (auto* n = dynamic_cast<const BAPCombinerSerial*>(statement)) {
         line += "BAPCombinerSerial";
@@ -575,8 +576,8 @@ void listPlan(PlanNode at, int depth, std::string& out) {
                 b(n->resetTrigger()) + ")";
     } else if (auto* n = dynamic_cast<const BAPAMoveToDirect*>(statement)) {
         line += "BAPAMoveToDirect(" + std::to_string(int(n->getCoordinate()->z)) + "," +
-                std::to_string(int(n->getMaxSpeed())) + "," + std::to_string(int(n->getMaxArriveSpeed())) + "," + std::to_string(n->getControls()) + "," +
-                b(n->getIsEmergencyMove()) + ")";
+                std::to_string(int(n->getMaxSpeed())) + "," + std::to_string(int(n->getMaxArriveSpeed())) + "," +
+                std::to_string(n->getControls()) + "," + b(n->getIsEmergencyMove()) + ")";
         children = {node(n->getBreakCondition())};
     } else if (auto* n = dynamic_cast<const BAPASoldierPose*>(statement)) {
         line += "BAPASoldierPose(" + std::to_string(int(n->getNormalPose())) + ")";
@@ -617,8 +618,8 @@ TEST(PlanNodes, ATreeKeepsItsArgumentsAndFreesItsChildren) {
         auto* parallel = new BAPCombinerParallel(7, false);
         parallel->addStatement(new BAPFlowCWait(new BAPConOr, 7));
         parallel->addStatement(new BAPASoldierPose(SPCrouching, new BAPConTrue, 7));
-        parallel->addStatement(
-            new BAPAMoveToDirect(nullptr, vosk::zarn::Pos3(1.0f, 0.0f, 5.0f), 4.0f, 2.0f, new BAPConFalse, 0x400, 7, true));
+        parallel->addStatement(new BAPAMoveToDirect(nullptr, vosk::zarn::Pos3(1.0f, 0.0f, 5.0f), 4.0f, 2.0f,
+                                                    new BAPConFalse, 0x400, 7, true));
         serial->addStatement(new BAPFlowCIf(new BAPConOr, parallel, nullptr, 7, true));
         BotScript* plan = new BAPIWMoveTo(vosk::zarn::Pos3(12.0f, 0.0f, 3.0f), serial, 7);
         plan->setOwner(&owner);
@@ -626,13 +627,13 @@ TEST(PlanNodes, ATreeKeepsItsArgumentsAndFreesItsChildren) {
     };
     build()->destroyByOwner(&owner);  // the pools have their chunks now
     const auto freeBlocks = [] {
-        return std::vector<unsigned>{BAPIWMoveTo::s_pool.countFree(), BAPCombinerSerial::s_pool.countFree(),
+        return std::vector<unsigned>{BAPIWMoveTo::s_pool.countFree(),         BAPCombinerSerial::s_pool.countFree(),
                                      BAPCombinerParallel::s_pool.countFree(), BAPFlowCWhile::s_pool.countFree(),
-                                     BAPFlowCIf::s_pool.countFree(),       BAPFlowCWait::s_pool.countFree(),
-                                     BAPAUpdateVehicle::s_pool.countFree(), BAPAResetControls::s_pool.countFree(),
-                                     BAPConAnd::s_pool.countFree(),        BAPConOr::s_pool.countFree(),
-                                     BAPConNot::s_pool.countFree(),        BAPConTrue::s_pool.countFree(),
-                                     BAPConFalse::s_pool.countFree(),      BAPASoldierPose::s_pool.countFree(),
+                                     BAPFlowCIf::s_pool.countFree(),          BAPFlowCWait::s_pool.countFree(),
+                                     BAPAUpdateVehicle::s_pool.countFree(),   BAPAResetControls::s_pool.countFree(),
+                                     BAPConAnd::s_pool.countFree(),           BAPConOr::s_pool.countFree(),
+                                     BAPConNot::s_pool.countFree(),           BAPConTrue::s_pool.countFree(),
+                                     BAPConFalse::s_pool.countFree(),         BAPASoldierPose::s_pool.countFree(),
                                      BAPAMoveToDirect::s_pool.countFree()};
     };
     const std::vector<unsigned> before = freeBlocks();

@@ -283,8 +283,13 @@ TEST_F(Fire, DeadVegetationOwnSideDeepWaterAndFarAircraftAreNotChosen) {
         {"a boat there", {ai::ITNaval}, {}, Pos3(10, 0, 0), false, 0.8f, true},
         {"an aircraft beyond half the range", {}, {ai::ITAir}, Pos3(60, 0, 0), false, -100.0f, false},
         {"an aircraft within half the range", {}, {ai::ITAir}, Pos3(40, 0, 0), false, -100.0f, true},
-        {"an aircraft against anti-aircraft", {ai::ITSoldier, 0, 4, 1, true, 6, true}, {ai::ITAir}, Pos3(60, 0, 0),
-         false, -100.0f, true},
+        {"an aircraft against anti-aircraft",
+         {ai::ITSoldier, 0, 4, 1, true, 6, true},
+         {ai::ITAir},
+         Pos3(60, 0, 0),
+         false,
+         -100.0f,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -409,8 +414,7 @@ TEST_F(Unarmed, ItRatesTheDangerWithin250AndFeedsTheFireInclinationOnly) {
         EXPECT_EQ(unarmed.getObject(int(b.getBotId())), c.rated ? h : ai::kNoInformation);
         // threat 4, own strength 6 against it, temperature 1: (1 + 4) x armour 1 over 1.5 x d x 0.2.
         const float r = 5.0f / (1.5f * c.distance * 0.2f);
-        const float share =
-            c.rated && c.message < 0 ? ai::DecleiningSlopeCurve::calculate(2.0f * r) * 0.6f : 0.0f;
+        const float share = c.rated && c.message < 0 ? ai::DecleiningSlopeCurve::calculate(2.0f * r) * 0.6f : 0.0f;
         EXPECT_FLOAT_EQ(unarmed.getInclinationShare(&b), share);
         EXPECT_FLOAT_EQ(b.added, share);
         // The cheap path adds the share again while the enemy is known.

@@ -109,7 +109,7 @@ struct MedicAssist : ::testing::Test {
         return made->getInformation(kSide);
     }
     ai::Weapon* kit(int rounds, int strength = 5, float maxRange = 1000.0f, int activate = -1,
-                      int fire = vosk::zarn::io::PIFire) {
+                    int fire = vosk::zarn::io::PIFire) {
         Arm arm;
         arm.healing = true;
         arm.rounds = rounds;
@@ -229,7 +229,8 @@ struct MedicPlans : MedicAssist {
     }
     // The treatment loop's choice between firing and only looking, asked of the bot.
     bool firesNow() {
-        auto* sequence = dynamic_cast<ai::BAPCombinerSerial*>(dynamic_cast<ai::BAPIWFire*>(bot.getPlan())->getStatement());
+        auto* sequence =
+            dynamic_cast<ai::BAPCombinerSerial*>(dynamic_cast<ai::BAPIWFire*>(bot.getPlan())->getStatement());
         auto* loop = dynamic_cast<ai::BAPFlowCWhile*>(sequence->getStatements().back());
         return dynamic_cast<ai::BAPFlowCIf*>(loop->getLoopStatement())->getCondition()->evaluate(&bot);
     }
@@ -323,8 +324,9 @@ TEST_F(MedicPlans, WhatGivesNoPlan) {
     equip(1.0f, {kit(3, 5, 1000.0f, -1, 60)});
     EXPECT_EQ(plan(patient), nullptr);
     EXPECT_EQ(plan(patient), nullptr);
-    EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Weapon '' has fire input 60 and activation input -1, not player "
-                                "inputs: it does not heal");
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_WARNING: Weapon '' has fire input 60 and activation input -1, not player "
+              "inputs: it does not heal");
     // No healing weapon: the equipment is refreshed and there is no plan.
     Arm rifle;
     equip(1.0f, {armoury.weapon(rifle)});

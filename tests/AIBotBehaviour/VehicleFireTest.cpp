@@ -119,7 +119,7 @@ struct Kind {
     bool antiAircraft = false;
     bool occupied = true;
     bool unit = true;
-    float yawLimit = 4.0f;  // beyond pi: unlimited
+    float yawLimit = 4.0f;   // beyond pi: unlimited
     bool secondary = false;  // a part of the object made before it
     bool armament = true;
     bool counted = false;  // its refreshes counted
@@ -244,7 +244,7 @@ TEST_F(VehicleFiring, FacingRunsFromAQuarterBehindToOneAhead) {
         {0.0f, Vec3(0, 0, -1), 0.25f},
         {0.0f, Vec3(1, 0, 0), 0.5f},
         {0.0f, Vec3(0.70710677f, 0, -0.70710677f), 0.25f},  // 1 - 0.707 < 0.5: the floor
-        {1.5707964f, Vec3(1, 0, 0), 1.0f},                     // turned east, it points there
+        {1.5707964f, Vec3(1, 0, 0), 1.0f},                  // turned east, it points there
     };
     for (const auto& c : cases) {
         plane.turn(c.yaw);
@@ -363,7 +363,8 @@ TEST_F(Fire3d, WithoutARatedSightingItFallsBackOnHarmlessUnitsThenOnStructures) 
             harmlessRating = 60.0f / 300.0f * kScore;
         }
         if (c.structures) {
-            made[1] = knownEnemy(Pos3(0, 0, 89), Kind{.type = ai::ITStructure, .temperature = 0.3f / worth, .unit = false});
+            made[1] =
+                knownEnemy(Pos3(0, 0, 89), Kind{.type = ai::ITStructure, .temperature = 0.3f / worth, .unit = false});
             made[2] = knownEnemy(Pos3(0, 0, 89), Kind{.temperature = 0.2f / worth, .occupied = false});
         }
         const float u = fire.calculateUrgency(&b, true, 0.6f);
@@ -464,8 +465,8 @@ TEST_F(LargeBore, AFallbackIsUrgentByItsRatingAloneAndAntiAircraftLooksAtSightin
 TEST_F(LargeBore, AKnownDangerousEnemyBeatsEveryFallback) {
     Gunner& b = bot(thing(kSide, Pos3(0, 0, 0), Kind{}, {&gun}));
     b.harmless = 2;
-    spottedEnemy(b, Pos3(0, 0, 20), Kind{.temperature = 50.0f});             // a big fallback
-    knownEnemy(Pos3(0, 0, 40), Kind{.temperature = 50.0f});                   // harmless: a fallback too
+    spottedEnemy(b, Pos3(0, 0, 20), Kind{.temperature = 50.0f});  // a big fallback
+    knownEnemy(Pos3(0, 0, 40), Kind{.temperature = 50.0f});       // harmless: a fallback too
     const unsigned int main = knownEnemy(Pos3(0, 0, 60), Kind{.battle = 3, .temperature = 0.001f});
     // (temperature + threat 3) x (1 - 60 / 150) x score x 0.75, then radio and weight.
     const float r = (0.001f + 3.0f) * (1.0f - 0.4f) * kScore * 0.75f;
@@ -592,7 +593,9 @@ std::string describe(const ai::BAPCondition* c) {
     if (dynamic_cast<const ai::BAPConTrue*>(c)) return "T";
     if (dynamic_cast<const ai::BAPConFalse*>(c)) return "F";
     if (auto* list = dynamic_cast<const ai::BAPBoleanOp*>(c)) {
-        std::string out = dynamic_cast<const ai::BAPConAnd*>(c) ? "And(" : dynamic_cast<const ai::BAPConNot*>(c) ? "Not(" : "Or(";
+        std::string out = dynamic_cast<const ai::BAPConAnd*>(c)   ? "And("
+                          : dynamic_cast<const ai::BAPConNot*>(c) ? "Not("
+                                                                  : "Or(";
         const char* comma = "";
         for (const ai::BAPCondition* term : list->getConditions()) out += comma + describe(term), comma = ",";
         return out + ")";
@@ -601,13 +604,15 @@ std::string describe(const ai::BAPCondition* c) {
     if (dynamic_cast<const ai::BAPConObjectOccupied*>(c)) return "Occupied";
     if (dynamic_cast<const ai::BAPConObjectHealth*>(c)) return "Dead";
     if (auto* heat = dynamic_cast<const ai::BAPConWeaponHeat*>(c)) return "Cool(" + number(heat->getLimit()) + ")";
-    if (auto* zone = dynamic_cast<const ai::BAPConInsideBattleZone*>(c)) return "Zone(" + number(zone->getMargin()) + ")";
+    if (auto* zone = dynamic_cast<const ai::BAPConInsideBattleZone*>(c))
+        return "Zone(" + number(zone->getMargin()) + ")";
     if (auto* d = dynamic_cast<const ai::BAPConObjectDistance*>(c))
         return std::string(d->isFlat() ? "Flat(" : "Dist(") + number(d->getMinDistance()) + "," +
                number(d->getMaxDistance()) + ")";
     if (auto* line = dynamic_cast<const ai::BAPConObjectLineOfFire*>(c))
         return std::string("Line(") + (line->getFlag() ? "low" : "full") + ")";
-    if (auto* ahead = dynamic_cast<const ai::BAPConObjectInFront*>(c)) return "Ahead(" + number(ahead->getDistance()) + ")";
+    if (auto* ahead = dynamic_cast<const ai::BAPConObjectInFront*>(c))
+        return "Ahead(" + number(ahead->getDistance()) + ")";
     if (auto* mag = dynamic_cast<const ai::BAPConWeaponMagAmmo*>(c))
         return "Empty(" + std::to_string(mag->getCount() != nullptr ? mag->getCount()->value : -1) + ")";
     if (auto* p = dynamic_cast<const ai::BAPCConPrecision3d*>(c))
@@ -717,7 +722,7 @@ TEST(AircraftFireData, KindsPrecisionRadiiAndAttackDistances) {
         int kind;
         float radius;
     } cases[] = {
-        {true, true, false, Vec3(2, 3, 4), 1, 5.0f},    {true, true, true, Vec3(2, 3, 4), 2, 10.0f},
+        {true, true, false, Vec3(2, 3, 4), 1, 5.0f},     {true, true, true, Vec3(2, 3, 4), 2, 10.0f},
         {true, true, false, Vec3(12, 15, 18), 1, 15.0f}, {true, true, true, Vec3(12, 15, 18), 2, 15.0f},
         {true, false, false, Vec3(10, 2, 12), 0, 9.6f},  {true, false, true, Vec3(0.2f, 0.3f, 0.1f), 0, 0.5f},
         {false, true, false, Vec3(10, 2, 12), 3, 9.6f},  // as a target in the air
@@ -782,9 +787,8 @@ TEST_F(AircraftPlan, AnAirTargetIsChasedAndAGroundTargetGetsLockedRuns) {
     const unsigned int air = handle(thing(kEnemy, Pos3(1024, 300, 800), Kind{.type = ai::ITAir, .occupied = false}));
     const std::string fire = "Ser[Reset(-lt),Par[Aim(75,150)<F>,Hold(8,256)<And(Dist(0,400),Precise(2,now))|none|F>]]";
     const std::string back = "Fly(1024,200,512;200)<Zone(200)>";
-    EXPECT_EQ(body(b, air, 0),
-              "While(And(Exists,Not(Dead))){If(Zone(150)){IfOnce(And(Dist(0.9,400),Line(full))){" + fire +
-                  "}{FlyAt(12,5;50)<And(Dist(0.8,400),Line(full))>}}{" + back + "}}");
+    EXPECT_EQ(body(b, air, 0), "While(And(Exists,Not(Dead))){If(Zone(150)){IfOnce(And(Dist(0.9,400),Line(full))){" +
+                                   fire + "}{FlyAt(12,5;50)<And(Dist(0.8,400),Line(full))>}}{" + back + "}}");
     EXPECT_EQ(body(b, air, 3), fire) << "kind 3 is the aim-and-fire plan alone";
     EXPECT_EQ(body(b, air, 4), "none");
 
@@ -793,11 +797,13 @@ TEST_F(AircraftPlan, AnAirTargetIsChasedAndAGroundTargetGetsLockedRuns) {
     EXPECT_EQ(body(b, ground, 1),
               "Ser[While(And(Exists,Occupied,Not(Dead))){" + runs +
                   "Ser[Reset(-lt),Par[Aim(50,150)<F>,Hold(8,256)<And(Dist(0,400),Bomb(2,now))|none|F>]]]}{Par[Unlock,"
-                  "Ser[Ahead(600;200)<Not(Flat(0,600))>,FlyAt(12,10;200)<Ahead(0)>]]}}{" + back + "}},Unlock]");
+                  "Ser[Ahead(600;200)<Not(Flat(0,600))>,FlyAt(12,10;200)<Ahead(0)>]]}}{" +
+                  back + "}},Unlock]");
     EXPECT_EQ(body(b, ground, 2),
               "Ser[While(And(Exists,Occupied,Not(Dead))){" + runs +
                   "Ser[Reset(-lt),Par[Aim(75,150)<F>,Hold(8,256)<And(Bomb(2,wait))|none|F>]]]}{Par[Unlock,"
-                  "Ser[Ahead(600;100)<Not(Flat(0,720))>,FlyAt(12,10;100)<Ahead(0)>]]}}{" + back + "}},Unlock]");
+                  "Ser[Ahead(600;100)<Not(Flat(0,720))>,FlyAt(12,10;100)<Ahead(0)>]]}}{" +
+                  back + "}},Unlock]");
     EXPECT_EQ(variables(b), "") << "a weapon without heat that reloads itself needs no variable";
     EXPECT_EQ(capture.expressions(), "");
 }

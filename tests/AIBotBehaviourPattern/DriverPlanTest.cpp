@@ -211,7 +211,8 @@ TEST_F(DriverPlans, TheFirePositionHoldsTurnsOrDrivesCloser) {
         if (dynamic_cast<ai::BAPVariable<unsigned int>*>(v)) kinds += "T";
         if (auto* f = dynamic_cast<ai::BAPVariable<bool>*>(v)) kinds += f->value ? "b1" : "b0";
         if (auto* d = dynamic_cast<ai::BAPVariable<Vec3>*>(v))
-            kinds += "v" + std::to_string(int(d->value.x)) + std::to_string(int(d->value.y)) + std::to_string(int(d->value.z));
+            kinds += "v" + std::to_string(int(d->value.x)) + std::to_string(int(d->value.y)) +
+                     std::to_string(int(d->value.z));
     }
     EXPECT_EQ(kinds, "WTb0v010");
 
@@ -255,7 +256,11 @@ TEST_F(DriverPlans, TheBackOffGoesToTheFirstReachablePointOnTheCircle) {
         {"a clear map", Pos3(5, 0, 0), Pos3(0, 0, 0), {}, 1, "MoveTo(25/0/0,0) Not(Within(11))\n"},
         // Blocked cells from 19 to 20 along x and -1 to 0 along z: the probe at 0 degrees stops
         // there, the one at +15 reaches its point.
-        {"a square of side 2 at (20, 0)", Pos3(5, 0, 0), Pos3(0, 0, 0), {{19, -1}, {19, 0}, {20, -1}, {20, 0}}, 2,
+        {"a square of side 2 at (20, 0)",
+         Pos3(5, 0, 0),
+         Pos3(0, 0, 0),
+         {{19, -1}, {19, 0}, {20, -1}, {20, 0}},
+         2,
          "MoveTo(24.1481/0/6.47048,0) Not(Within(11))\n"},
         {"on the target's ground point", Pos3(0, 0, 0), Pos3(0, 2, 0), {}, 1, "MoveTo(25/0/0,0) Not(Within(11))\n"},
         // The vehicle's own cell blocked: every trace fails, and it stays where it is, at height 0.

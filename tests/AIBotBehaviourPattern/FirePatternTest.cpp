@@ -31,9 +31,9 @@
 namespace fire_pattern_test {
 
 namespace ai = vosk::qv::ai;
-using vosk::zarn::Pos3;
 using korrin_test::Arm;
 using korrin_test::Armoury;
+using vosk::zarn::Pos3;
 
 constexpr int kSide = 1;
 constexpr int kEnemy = 2;
@@ -113,9 +113,9 @@ TEST(WeaponChoice, TheDistanceIndependentChoiceFiltersKindsAndTheThrownChoiceTak
     } thrown[] = {
         {{}, 10, -1},
         {{nullptr, nullptr}, 10, -1},
-        {{&direct, &grenade}, 5, 1},            // at exactly its minimum range
-        {{&direct, &grenade}, 4.99f, -1},       // short of it
-        {{&direct, &grenade}, 10000, 1},        // however far beyond its maximum range
+        {{&direct, &grenade}, 5, 1},                         // at exactly its minimum range
+        {{&direct, &grenade}, 4.99f, -1},                    // short of it
+        {{&direct, &grenade}, 10000, 1},                     // however far beyond its maximum range
         {{&emptyGrenade, &grenade, &strongGrenade}, 10, 1},  // the first usable, not the strongest
         {{&farGrenade, &grenade}, 10, 1},
     };
@@ -137,8 +137,9 @@ TEST(WeaponChoice, AStrengthTypeOutsideTheStrengthsChoosesNothingAndIsReportedOn
         EXPECT_EQ(ai::choseWeapon(weapons, -1, 50, 9, false, false), -1);
         EXPECT_EQ(ai::choseWeaponDistanceIndependent(-1, -1, weapons, ai::WKAll), -1);
     }
-    EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Strength type 9 is outside the 6 strengths of a weapon template: it "
-                                "reads 0");
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_WARNING: Strength type 9 is outside the 6 strengths of a weapon template: it "
+              "reads 0");
     EXPECT_EQ(ai::choseWeapon(weapons, -1, 50, ai::CSTInfantry, false, false), 0);
 }
 
@@ -285,9 +286,10 @@ TEST(FireGeneratorTables, WithoutTablesNothingIsStoredAndEveryBotIsReportedOnce)
     gunner.reset();
     soldier.reset();
     // The gunner's plan opens with its guard, which tells of a bot it was never prepared for.
-    EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Bot id 2 is outside the 0 bots of plan generator 6"
-                                "\nSTREAM_DEBUG: Not initiated"
-                                "\nSTREAM_WARNING: Bot id 2 is outside the 0 bots of plan generator 7");
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_WARNING: Bot id 2 is outside the 0 bots of plan generator 6"
+              "\nSTREAM_DEBUG: Not initiated"
+              "\nSTREAM_WARNING: Bot id 2 is outside the 0 bots of plan generator 7");
 }
 
 TEST_F(FireGenerators, TheOpeningStopsForAnUnpreparedBotAMissingTargetOrNoWeaponAndElseLabelsThePlan) {
@@ -325,7 +327,8 @@ TEST_F(FireGenerators, TheOpeningStopsForAnUnpreparedBotAMissingTargetOrNoWeapon
         const size_t mark = capture.output().size();
         refreshes = 0;
         b.releases.clear();
-        const unsigned int aimedAt = c.strengthType == 0 ? c.target : object(kEnemy, Pos3(30, 0, 40), {}, c.strengthType);
+        const unsigned int aimedAt =
+            c.strengthType == 0 ? c.target : object(kEnemy, Pos3(30, 0, 40), {}, c.strengthType);
         opening.init(&b, aimedAt, c.preferred, true, false);
         ai::BotScript* plan = opening.createPlan(&b);
         EXPECT_EQ(capture.output().substr(mark), c.output);

@@ -103,7 +103,6 @@ public:
     std::vector<ai::IAIObject*> ignored;
 };
 
-
 // The world of a generator's tests: settings for 16 bots, the information table, real weapons,
 // the stand-ins above, the generator (id 7) and its crew, whose plans it takes back at the end.
 template <class G>

@@ -72,10 +72,10 @@ using vosk::zarn::Vec3;
 using ground_fire_world::kEnemy;
 using ground_fire_world::kSide;
 
+using fire_plan_listing::listBody;
 using ground_fire_world::Environment;
 using ground_fire_world::Gunner;
 using ground_fire_world::Paths;
-using fire_plan_listing::listBody;
 
 // ---- the world -------------------------------------------------------------------------------------
 
@@ -369,24 +369,56 @@ TEST_F(GunnerPlans, TheEngagementsShapeFollowsTheWeaponAndTheSeat) {
         bool largeBore;
         std::vector<std::string> present, absent;
     } cases[] = {
-        {"needs no selecting", {10, 0, 200, 30, false, false, false, false, io::PINone, PIFire}, io::PIMouseLookX,
-         false, {"  Serial\n    If MagEmpty"}, {"ChangeWeapon"}},
-        {"never set: no selecting", {10, 0, 200, 30, false, false, false, false, -1, PIFire}, io::PIMouseLookX, false,
-         {"If MagEmpty"}, {"ChangeWeapon"}},
-        {"reloads by itself", {10, 0, 200, 30, false, false, false, false, PIMenuSelect3, PIFire, true},
-         io::PIMouseLookX, false, {"    If MagEmpty(0)\n      Trigger(24)"}, {"While MagEmpty"}},
-        {"has a heat model", {10, 0, 200, 30, false, false, false, false, PIMenuSelect3, PIFire, false, 0.1f},
-         io::PIMouseLookX, false, {"CopyMagOnce"}, {"If Heat", "LookAt"}},
-        {"aim and drive share the yaw", kCannon, io::PIYaw, false, {"Serial\n  Reset(100)\n  Serial\n"}, {"Parallel\n  Reset"}},
-        {"bursts", {10, 0, 200, 30, false, false, false, true, PIMenuSelect3, PIFire}, io::PIMouseLookX, false,
+        {"needs no selecting",
+         {10, 0, 200, 30, false, false, false, false, io::PINone, PIFire},
+         io::PIMouseLookX,
+         false,
+         {"  Serial\n    If MagEmpty"},
+         {"ChangeWeapon"}},
+        {"never set: no selecting",
+         {10, 0, 200, 30, false, false, false, false, -1, PIFire},
+         io::PIMouseLookX,
+         false,
+         {"If MagEmpty"},
+         {"ChangeWeapon"}},
+        {"reloads by itself",
+         {10, 0, 200, 30, false, false, false, false, PIMenuSelect3, PIFire, true},
+         io::PIMouseLookX,
+         false,
+         {"    If MagEmpty(0)\n      Trigger(24)"},
+         {"While MagEmpty"}},
+        {"has a heat model",
+         {10, 0, 200, 30, false, false, false, false, PIMenuSelect3, PIFire, false, 0.1f},
+         io::PIMouseLookX,
+         false,
+         {"CopyMagOnce"},
+         {"If Heat", "LookAt"}},
+        {"aim and drive share the yaw",
+         kCannon,
+         io::PIYaw,
+         false,
+         {"Serial\n  Reset(100)\n  Serial\n"},
+         {"Parallel\n  Reset"}},
+        {"bursts",
+         {10, 0, 200, 30, false, false, false, true, PIMenuSelect3, PIFire},
+         io::PIMouseLookX,
+         false,
          {"          TriggerHeld(8) Precision(", ",at once) null Or(MagChanged,HalfBelowHeat) 100\n"},
          {"While Not(Or(MagChanged"}},
         {"large bore aims blind", kCannon, io::PIMouseLookX, true, {"AimAt(blind)"}, {"AimAt(sighted)"}},
         // The trigger's mask is the fire input's bit modulo 32, widened with its sign.
-        {"fire input 31", {10, 0, 200, 30, false, false, false, false, PIMenuSelect3, 31}, io::PIMouseLookX, false,
-         {"Trigger(31) Precision(", " False ffffffff80000000\n"}, {}},
-        {"fire input 40", {10, 0, 200, 30, false, false, false, false, PIMenuSelect3, 40}, io::PIMouseLookX, false,
-         {"Trigger(40) Precision(", " False 100\n"}, {}},
+        {"fire input 31",
+         {10, 0, 200, 30, false, false, false, false, PIMenuSelect3, 31},
+         io::PIMouseLookX,
+         false,
+         {"Trigger(31) Precision(", " False ffffffff80000000\n"},
+         {}},
+        {"fire input 40",
+         {10, 0, 200, 30, false, false, false, false, PIMenuSelect3, 40},
+         io::PIMouseLookX,
+         false,
+         {"Trigger(40) Precision(", " False 100\n"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -413,8 +445,9 @@ TEST_F(GunnerPlans, AFireInputBeyondThePlayerInputsIsReportedOnceAndGivesNoPlan)
     gunner.init(&b, target, -1, false, false);
     EXPECT_EQ(gunner.createPlan(&b), nullptr);
     EXPECT_EQ(gunner.createPlan(&b), nullptr);
-    EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Weapon '' has fire input 53 and activation input 16, not both player "
-                                "inputs: it is not fired");
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_WARNING: Weapon '' has fire input 53 and activation input 16, not both player "
+              "inputs: it is not fired");
 }
 
 TEST(GunnerPrecision, TheMissAcceptedScalesWithDistanceTargetKindAndBore) {
@@ -433,7 +466,8 @@ TEST(GunnerPrecision, TheMissAcceptedScalesWithDistanceTargetKindAndBore) {
         {"aircraft over large bore", box, 50, 0, 100, true, true, 20.4f},
         {"the floor of a small target", tiny, 50, 0, 100, false, false, 5.0f * 2.55f},
         {"at the minimum range", box, 10, 10, 110, false, false, 1.5f},
-        {"nearer than the minimum range: below 0.1", box, 0, 10, 110, false, false, 15.0f * (1.1f * 0.1f - 0.1f * 5.0f)},
+        {"nearer than the minimum range: below 0.1", box, 0, 10, 110, false, false,
+         15.0f * (1.1f * 0.1f - 0.1f * 5.0f)},
         {"at the maximum range", box, 110, 10, 110, false, false, 75.0f},
         {"a range of no width counts as the minimum", box, 50, 100, 100, false, false, 1.5f},
         {"a range upside down too", box, 50, 100, 20, false, false, 1.5f},
@@ -494,8 +528,8 @@ TEST_F(GunnerPlans, AGunnerAtAFixedGunFiresSingleShotsUntilTheMagazineIsEmptyRel
     ai::EntryTrigger trigger;
     PerfectAim aim;
     Glance look;
-    for (ai::BAPEntry* entry : {static_cast<ai::BAPEntry*>(&trigger), static_cast<ai::BAPEntry*>(&aim),
-                                static_cast<ai::BAPEntry*>(&look)})
+    for (ai::BAPEntry* entry :
+         {static_cast<ai::BAPEntry*>(&trigger), static_cast<ai::BAPEntry*>(&aim), static_cast<ai::BAPEntry*>(&look)})
         interpreter.addEntry(ai::BLLFull, entry);
     for (int type = 0; type < ai::kBAPStatementTypeCount; ++type)
         interpreter.activateEntry(static_cast<ai::BAPStatementType>(type), ai::BLLFull);

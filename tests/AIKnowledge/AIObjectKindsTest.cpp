@@ -93,7 +93,9 @@ struct GridWorld final : ai::IAIEnvironment {
             }
     }
     ai::IAIInformationGrid* getInformationGrid(int side, bool unit) override { return &grids[side][unit ? 1 : 0]; }
-    bool filed(int side, uint32_t handle, bool unit = false) const { return grids[side][unit ? 1 : 0].filed.count(handle) != 0; }
+    bool filed(int side, uint32_t handle, bool unit = false) const {
+        return grids[side][unit ? 1 : 0].filed.count(handle) != 0;
+    }
     std::string take() {
         std::string text = log.str();
         log.str("");
@@ -123,11 +125,11 @@ struct AIObjectKinds : ::testing::Test {
         t->commonKnowledge = shared;
         for (int k : plugIns) {
             switch (k) {
-            case ai::AOKCover: t->addPlugIn(std::make_shared<ai::AITemplateCover>()); break;
-            case ai::AOKPhysical: t->addPlugIn(std::make_shared<ai::AITemplatePhysical>()); break;
-            case ai::AOKMobile: t->addPlugIn(std::make_shared<ai::AITemplateMobile>()); break;
-            case ai::AOKUnit: t->addPlugIn(std::make_shared<ai::AITemplateUnit>()); break;
-            default: break;
+                case ai::AOKCover: t->addPlugIn(std::make_shared<ai::AITemplateCover>()); break;
+                case ai::AOKPhysical: t->addPlugIn(std::make_shared<ai::AITemplatePhysical>()); break;
+                case ai::AOKMobile: t->addPlugIn(std::make_shared<ai::AITemplateMobile>()); break;
+                case ai::AOKUnit: t->addPlugIn(std::make_shared<ai::AITemplateUnit>()); break;
+                default: break;
             }
         }
         templates.push_back(t);
@@ -148,7 +150,9 @@ struct AIObjectKinds : ::testing::Test {
         for (size_t i = from; i < all.size(); ++i) text += all[i].expression + "|" + all[i].message + ";";
         return text;
     }
-    static uint32_t held(ai::AIObject* object, int side) { return static_cast<ai::AIObjectReal*>(object)->heldHandle(side); }
+    static uint32_t held(ai::AIObject* object, int side) {
+        return static_cast<ai::AIObjectReal*>(object)->heldHandle(side);
+    }
 
     korrin_test::AssertCapture asserts;
     ai::Module* module = new ai::Module();
@@ -228,8 +232,8 @@ TEST_F(AIObjectKinds, PlugInsTakeTheSlotOfTheirKindAndTheirRecordsTheInformation
     EXPECT_NE(r->getPlugIn(ai::IPTPhysical), nullptr);
 
     // The variant within the kind is 1 for the three-dimensional control information only.
-    const std::pair<const char*, int> variants[] = {{"Cover", 0},    {"Mobile", 0},      {"Physical", 0},
-                                                    {"Armament", 0}, {"Unit", 0},        {"ControlInfo", 0},
+    const std::pair<const char*, int> variants[] = {{"Cover", 0},        {"Mobile", 0}, {"Physical", 0},
+                                                    {"Armament", 0},     {"Unit", 0},   {"ControlInfo", 0},
                                                     {"ControlInfo3d", 1}};
     for (const auto& [type, variant] : variants) {
         run(std::string("AITemplatePlugIn.create ") + type + " P" + type);
@@ -285,8 +289,8 @@ TEST_F(AIObjectKinds, ASideChangeMovesTheLiveRecordAndKeepsEveryHandle) {
     EXPECT_EQ(known->getKnowingSide(), 2);
     EXPECT_TRUE(world.filed(2, two, true));
     // A known record, refreshed as it is made, follows its object in its grid.
-    EXPECT_EQ(world.take(), "add 1u:" + std::to_string(one) + ";add 2u:" + std::to_string(two) + ";follow 2u:" +
-                                std::to_string(two) + ";");
+    EXPECT_EQ(world.take(), "add 1u:" + std::to_string(one) + ";add 2u:" + std::to_string(two) +
+                                ";follow 2u:" + std::to_string(two) + ";");
 
     // To side 2: both handles stay; side 2's resolves to the live record, side 1's to a new known one.
     o->setSide(2);
@@ -300,8 +304,8 @@ TEST_F(AIObjectKinds, ASideChangeMovesTheLiveRecordAndKeepsEveryHandle) {
     EXPECT_EQ(left->getKnowingSide(), 1);
     EXPECT_EQ(o->getHandle(live), two);
     EXPECT_EQ(o->getHandle(left), one);
-    EXPECT_EQ(world.take(), "add 2u:" + std::to_string(two) + ";add 1u:" + std::to_string(one) + ";follow 1u:" +
-                                std::to_string(one) + ";");
+    EXPECT_EQ(world.take(), "add 2u:" + std::to_string(two) + ";add 1u:" + std::to_string(one) +
+                                ";follow 1u:" + std::to_string(one) + ";");
     EXPECT_EQ(korrin_test::reportsButOfStandInBodies(asserts), "");
 
     // Only the own side's entry follows the object.

@@ -24,7 +24,8 @@ const std::string kClipLine = "\nSTREAM_DEBUG: float value out of range, value c
 
 // One tick of input as the plan interpreter gives it: (input, value) pairs whose mask bit is set,
 // and values written without their bit.
-PlayerInput inputOf(const std::vector<std::pair<int, float>>& set, const std::vector<std::pair<int, float>>& unset = {}) {
+PlayerInput inputOf(const std::vector<std::pair<int, float>>& set,
+                    const std::vector<std::pair<int, float>>& unset = {}) {
     PlayerInput input;
     for (const auto& [id, value] : set) input.set(id, value);
     for (const auto& [id, value] : unset) input.mValues[id] = value;
@@ -41,7 +42,11 @@ TEST(AIPlayerInput, EachTickBecomesOneActionAsAClientsInputDoes) {
         std::string lines;
     } cases[] = {
         {"no mask bits", PlayerInput(), centred, 0, 0, ""},
-        {"axes -16, 0, 8, 16", inputOf({{0, -16}, {1, 0}, {2, 8}, {3, 16}}), {0, 2047, 3071, 4095, 2047, 2047}, 0, 0,
+        {"axes -16, 0, 8, 16",
+         inputOf({{0, -16}, {1, 0}, {2, 8}, {3, 16}}),
+         {0, 2047, 3071, 4095, 2047, 2047},
+         0,
+         0,
          ""},
         {"40 is clipped with a line", inputOf({{5, 40}}), {2047, 2047, 2047, 2047, 2047, 4095}, 0, 0, kClipLine + "40"},
         {"0.5 presses nothing, 0.51 presses", inputOf({{8, 0.5f}, {9, 0.51f}}), centred, 1u << 1, 0, ""},
@@ -124,12 +129,13 @@ TEST(AIPlayerRecord, ItReadsTheRecordAndRefusesWhatIsNoGameRecord) {
     EXPECT_EQ(seat.getQVPlayer(), &player) << "a refused player leaves the one bound";
     seat.setPlayer(nullptr);
     EXPECT_EQ(seat.getPlayer(), nullptr);
-    EXPECT_EQ(capture.expressions(),
-              "m_player|NULL Player not accepted!;"
-              "m_player|NULL Player not accepted!;"
-              "player->getClassID() == world::CID_QVPlayer|Tried to lod agains a player that does not support QVPlayer.;"
-              "player == __null || player->getClassID() == world::CID_QVPlayer|Tried to lod agains a player that does "
-              "not support QVPlayer.;");
+    EXPECT_EQ(
+        capture.expressions(),
+        "m_player|NULL Player not accepted!;"
+        "m_player|NULL Player not accepted!;"
+        "player->getClassID() == world::CID_QVPlayer|Tried to lod agains a player that does not support QVPlayer.;"
+        "player == __null || player->getClassID() == world::CID_QVPlayer|Tried to lod agains a player that does "
+        "not support QVPlayer.;");
     for (const korrin_test::Report& r : capture.get()) EXPECT_EQ(r.path, "AIKnowledge/AIPlayer");
 }
 

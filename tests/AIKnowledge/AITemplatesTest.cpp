@@ -59,7 +59,8 @@ struct Step {
 std::string placedReports(korrin_test::AssertCapture& asserts) {
     std::string reports;
     for (const auto& report : asserts.get())
-        reports += report.path + ":" + std::to_string(report.line) + " " + report.expression + "|" + report.message + ";";
+        reports +=
+            report.path + ":" + std::to_string(report.line) + " " + report.expression + "|" + report.message + ";";
     return reports;
 }
 
@@ -73,88 +74,94 @@ void runSteps(AITemplates& t, std::initializer_list<Step> steps) {
 TEST_F(AITemplates, AITemplateAndPlugInCommands) {
     korrin_test::AssertCapture asserts;
     zarn::setChannelStream(&channels);
-    runSteps(*this, {
-        {"AITemplate.active", ""},
-        {"AITemplate.addPlugIn Body", "Error: No active template\nSTREAM_WARNING: No active template"},
-        {"AITemplate.secondary 1", "Unknown object or method!"},
-        {"AITemplate.create Soldier",
-         "AITemplate 'Soldier' successfully created\nSTREAM_DEBUG: AITemplate 'Soldier' successfully created"},
-        {"AITemplate.active", "Soldier"},
-        {"AITemplate.addType ITAir", ""},
-        {"AITemplate.types", "16"},
-        {"AITemplate.addType ITAri", "\nSTREAM_WARNING: Error: ITAri is not a known InformationType"},
-        {"AITemplate.types", "16"},
-        {"AITemplate.addType ITSoldier", ""},
-        {"AITemplate.types", "4194320"},
-        {"AITemplate.secondary 1", ""},
-        {"AITemplate.secondary", "1"},
-        {"AITemplate.create soldier",
-         "AITemplate 'soldier' successfully created\nSTREAM_DEBUG: AITemplate 'soldier' successfully created"},
-        {"AITemplate.create Soldier",
-         "Error: Template 'Soldier' already exists\nSTREAM_ERROR: Template 'Soldier' already exists"},
-        {"AITemplate.active", ""},
-        {"AITemplate.secondary 0", "Unknown object or method!"},
-        {"AITemplate.active Nobody", "\nSTREAM_WARNING: Error: Template 'Nobody' doesn't exists"},
-        {"AITemplate.active Soldier", ""},
-        {"AITemplate.addPlugIn Body",
-         "AITemplatePlugIn 'Body' doesn't exist\nSTREAM_WARNING: AITemplatePlugIn 'Body' doesn't exist"},
-        {"AITemplatePlugIn.create cover Hide", "TemplatePlugIn type 'cover' doesn't exist\nSTREAM_WARNING: "
-                                               "TemplatePlugIn type 'cover' doesn't exist"},
-        {"AITemplatePlugIn.active", ""},
-        {"AITemplatePlugIn.create Mobile Legs",
-         "AITemplatePlugIn 'Legs' successfully created\nSTREAM_DEBUG: AITemplatePlugIn 'Legs' successfully created"},
-        {"AITemplatePlugIn.active", "Legs"},
-        {"AITemplatePlugIn.maxSpeed 30", ""},
-        {"AITemplatePlugIn.maxSpeed", "30"},
-        {"AITemplatePlugIn.avoidCollisionLookAhead", "5"},
-        {"AITemplatePlugIn.avoidCollisionLookAhead 2.5", ""},
-        {"AITemplatePlugIn.avoidCollisionLookAhead", "2.5"},
-        {"AITemplatePlugIn.coverValue", "Unknown object or method!"},
-        {"AITemplatePlugIn.create Cover Legs",
-         "Error: TemplatePlugIn 'Legs' already exists\nSTREAM_ERROR: TemplatePlugIn 'Legs' already exists"},
-        {"AITemplatePlugIn.maxSpeed", "Unknown object or method!"},
-        {"AITemplatePlugIn.create ControlInfo Drive", "AITemplatePlugIn 'Drive' successfully created\n"
-                                                      "STREAM_DEBUG: AITemplatePlugIn 'Drive' successfully created"},
-        {"AITemplatePlugIn.maxClimbAngle", "Unknown object or method!"},
-        {"AITemplatePlugIn.driveRollControl PIRoll", "Unknown object or method!"},
-        {"AITemplatePlugIn.driveTurnControl", "PINone"},
-        {"AITemplatePlugIn.driveTurnControl PIYaw", ""},
-        {"AITemplatePlugIn.driveTurnControl", "PIYaw"},
-        {"AITemplatePlugIn.lookHorizontalControl PISayAll", ""},
-        {"AITemplatePlugIn.lookHorizontalControl", "PISayAll"},
-        {"AITemplatePlugIn.lookHorizontalControl MouseLookX",
-         "\nSTREAM_WARNING: Error: MouseLookX is not a known PlayerInputMap"},
-        {"AITemplatePlugIn.lookHorizontalControl", "\nSTREAM_WARNING: Error: Unknown PlayerInputMap"},
-        {"AITemplatePlugIn.create ControlInfo3d Fly", "AITemplatePlugIn 'Fly' successfully created\n"
-                                                      "STREAM_DEBUG: AITemplatePlugIn 'Fly' successfully created"},
-        {"AITemplatePlugIn.maxClimbAngle 12.5", ""},
-        {"AITemplatePlugIn.driveThrottleControl PIZoomMap", ""},
-        {"AITemplatePlugIn.driveThrottleControl", "PIZoomMap"},
-        {"AITemplatePlugIn.drivePitchControl PIPitch", ""},
-        {"AITemplatePlugIn.drivePitchControl", "PIPitch"},
-        {"AITemplatePlugIn.maxClimbAngle", "12.5"},
-        {"AITemplatePlugIn.create Physical Body", "AITemplatePlugIn 'Body' successfully created\n"
-                                                  "STREAM_DEBUG: AITemplatePlugIn 'Body' successfully created"},
-        {"AITemplatePlugIn.setStrType HeavyArmour", ""},
-        {"AITemplatePlugIn.getStrType", "2"},
-        {"AITemplatePlugIn.create Unit Crew", "AITemplatePlugIn 'Crew' successfully created\n"
-                                              "STREAM_DEBUG: AITemplatePlugIn 'Crew' successfully created"},
-        {"AITemplatePlugIn.equipmentType", "777"},
-        {"AITemplatePlugIn.setBattleStrength 0 5", ""},
-        {"AITemplatePlugIn.selectKey", "PIMenuSelect1"},
-        {"AITemplatePlugIn.selectKey PIMenuSelect2", ""},
-        {"AITemplatePlugIn.selectKey", "PIMenuSelect2"},
-        {"AITemplatePlugIn.selectKey PIUse", ""},
-        {"AITemplatePlugIn.selectKey", "PIUse"},
-        {"AITemplatePlugIn.selectKey Seat", "\nSTREAM_WARNING: Error: Seat is not a known PlayerInputMap"},
-        {"AITemplatePlugIn.selectKey", "\nSTREAM_WARNING: Error: Unknown PlayerInputMap"},
-        {"AITemplatePlugIn.selectKey PIMenuSelect2", ""},
-        {"AITemplatePlugIn.setUseNoPathfindingToGetToObject 1", ""},
-        {"AITemplate.addPlugIn Legs", "Successfully added plugin Legs"},
-        {"AITemplate.addPlugIn Body", "Successfully added plugin Body"},
-    });
-    EXPECT_EQ(asserts.expressions(),
-              "0|Template 'Soldier' already exists;0|AITemplatePlugIn 'Body' doesn't exist;");
+    runSteps(*this,
+             {
+                 {"AITemplate.active", ""},
+                 {"AITemplate.addPlugIn Body", "Error: No active template\nSTREAM_WARNING: No active template"},
+                 {"AITemplate.secondary 1", "Unknown object or method!"},
+                 {"AITemplate.create Soldier",
+                  "AITemplate 'Soldier' successfully created\nSTREAM_DEBUG: AITemplate 'Soldier' successfully created"},
+                 {"AITemplate.active", "Soldier"},
+                 {"AITemplate.addType ITAir", ""},
+                 {"AITemplate.types", "16"},
+                 {"AITemplate.addType ITAri", "\nSTREAM_WARNING: Error: ITAri is not a known InformationType"},
+                 {"AITemplate.types", "16"},
+                 {"AITemplate.addType ITSoldier", ""},
+                 {"AITemplate.types", "4194320"},
+                 {"AITemplate.secondary 1", ""},
+                 {"AITemplate.secondary", "1"},
+                 {"AITemplate.create soldier",
+                  "AITemplate 'soldier' successfully created\nSTREAM_DEBUG: AITemplate 'soldier' successfully created"},
+                 {"AITemplate.create Soldier",
+                  "Error: Template 'Soldier' already exists\nSTREAM_ERROR: Template 'Soldier' already exists"},
+                 {"AITemplate.active", ""},
+                 {"AITemplate.secondary 0", "Unknown object or method!"},
+                 {"AITemplate.active Nobody", "\nSTREAM_WARNING: Error: Template 'Nobody' doesn't exists"},
+                 {"AITemplate.active Soldier", ""},
+                 {"AITemplate.addPlugIn Body",
+                  "AITemplatePlugIn 'Body' doesn't exist\nSTREAM_WARNING: AITemplatePlugIn 'Body' doesn't exist"},
+                 {"AITemplatePlugIn.create cover Hide",
+                  "TemplatePlugIn type 'cover' doesn't exist\nSTREAM_WARNING: "
+                  "TemplatePlugIn type 'cover' doesn't exist"},
+                 {"AITemplatePlugIn.active", ""},
+                 {"AITemplatePlugIn.create Mobile Legs",
+                  "AITemplatePlugIn 'Legs' successfully created\nSTREAM_DEBUG: AITemplatePlugIn 'Legs' successfully "
+                  "created"},
+                 {"AITemplatePlugIn.active", "Legs"},
+                 {"AITemplatePlugIn.maxSpeed 30", ""},
+                 {"AITemplatePlugIn.maxSpeed", "30"},
+                 {"AITemplatePlugIn.avoidCollisionLookAhead", "5"},
+                 {"AITemplatePlugIn.avoidCollisionLookAhead 2.5", ""},
+                 {"AITemplatePlugIn.avoidCollisionLookAhead", "2.5"},
+                 {"AITemplatePlugIn.coverValue", "Unknown object or method!"},
+                 {"AITemplatePlugIn.create Cover Legs",
+                  "Error: TemplatePlugIn 'Legs' already exists\nSTREAM_ERROR: TemplatePlugIn 'Legs' already exists"},
+                 {"AITemplatePlugIn.maxSpeed", "Unknown object or method!"},
+                 {"AITemplatePlugIn.create ControlInfo Drive",
+                  "AITemplatePlugIn 'Drive' successfully created\n"
+                  "STREAM_DEBUG: AITemplatePlugIn 'Drive' successfully created"},
+                 {"AITemplatePlugIn.maxClimbAngle", "Unknown object or method!"},
+                 {"AITemplatePlugIn.driveRollControl PIRoll", "Unknown object or method!"},
+                 {"AITemplatePlugIn.driveTurnControl", "PINone"},
+                 {"AITemplatePlugIn.driveTurnControl PIYaw", ""},
+                 {"AITemplatePlugIn.driveTurnControl", "PIYaw"},
+                 {"AITemplatePlugIn.lookHorizontalControl PISayAll", ""},
+                 {"AITemplatePlugIn.lookHorizontalControl", "PISayAll"},
+                 {"AITemplatePlugIn.lookHorizontalControl MouseLookX",
+                  "\nSTREAM_WARNING: Error: MouseLookX is not a known PlayerInputMap"},
+                 {"AITemplatePlugIn.lookHorizontalControl", "\nSTREAM_WARNING: Error: Unknown PlayerInputMap"},
+                 {"AITemplatePlugIn.create ControlInfo3d Fly",
+                  "AITemplatePlugIn 'Fly' successfully created\n"
+                  "STREAM_DEBUG: AITemplatePlugIn 'Fly' successfully created"},
+                 {"AITemplatePlugIn.maxClimbAngle 12.5", ""},
+                 {"AITemplatePlugIn.driveThrottleControl PIZoomMap", ""},
+                 {"AITemplatePlugIn.driveThrottleControl", "PIZoomMap"},
+                 {"AITemplatePlugIn.drivePitchControl PIPitch", ""},
+                 {"AITemplatePlugIn.drivePitchControl", "PIPitch"},
+                 {"AITemplatePlugIn.maxClimbAngle", "12.5"},
+                 {"AITemplatePlugIn.create Physical Body",
+                  "AITemplatePlugIn 'Body' successfully created\n"
+                  "STREAM_DEBUG: AITemplatePlugIn 'Body' successfully created"},
+                 {"AITemplatePlugIn.setStrType HeavyArmour", ""},
+                 {"AITemplatePlugIn.getStrType", "2"},
+                 {"AITemplatePlugIn.create Unit Crew",
+                  "AITemplatePlugIn 'Crew' successfully created\n"
+                  "STREAM_DEBUG: AITemplatePlugIn 'Crew' successfully created"},
+                 {"AITemplatePlugIn.equipmentType", "777"},
+                 {"AITemplatePlugIn.setBattleStrength 0 5", ""},
+                 {"AITemplatePlugIn.selectKey", "PIMenuSelect1"},
+                 {"AITemplatePlugIn.selectKey PIMenuSelect2", ""},
+                 {"AITemplatePlugIn.selectKey", "PIMenuSelect2"},
+                 {"AITemplatePlugIn.selectKey PIUse", ""},
+                 {"AITemplatePlugIn.selectKey", "PIUse"},
+                 {"AITemplatePlugIn.selectKey Seat", "\nSTREAM_WARNING: Error: Seat is not a known PlayerInputMap"},
+                 {"AITemplatePlugIn.selectKey", "\nSTREAM_WARNING: Error: Unknown PlayerInputMap"},
+                 {"AITemplatePlugIn.selectKey PIMenuSelect2", ""},
+                 {"AITemplatePlugIn.setUseNoPathfindingToGetToObject 1", ""},
+                 {"AITemplate.addPlugIn Legs", "Successfully added plugin Legs"},
+                 {"AITemplate.addPlugIn Body", "Successfully added plugin Body"},
+             });
+    EXPECT_EQ(asserts.expressions(), "0|Template 'Soldier' already exists;0|AITemplatePlugIn 'Body' doesn't exist;");
     qv::ai::AITemplate* soldier = qv::ai::aiTemplateManager->getTemplate("Soldier");
     ASSERT_NE(soldier, nullptr);
     EXPECT_EQ(soldier->getFlags(), 0b110u);
@@ -176,59 +183,64 @@ TEST_F(AITemplates, ControlMasksAndEachKindsOwnValues) {
     korrin_test::AssertCapture asserts;
     zarn::setChannelStream(&channels);
     runSteps(*this, {
-        {"AITemplatePlugIn.create ControlInfo Ctl", "AITemplatePlugIn 'Ctl' successfully created\nSTREAM_DEBUG: "
-                                                    "AITemplatePlugIn 'Ctl' successfully created"},
-        {"AITemplatePlugIn.driveControls", "1048576"},
-        {"AITemplatePlugIn.driveThrottleControl PIThrottle", ""},
-        {"AITemplatePlugIn.driveTurnControl PIYaw", ""},
-        {"AITemplatePlugIn.driveControls", "9"},
-        {"AITemplatePlugIn.getDriveControls", "9"},
-        {"AITemplatePlugIn.driveControls 1", "Property is only readable!"},
-        {"AITemplatePlugIn.lookVerticalControl PIPitch", ""},
-        {"AITemplatePlugIn.lookHorizontalControl PIPitch", ""},
-        {"AITemplatePlugIn.lookControls", "2"},
-        {"AITemplatePlugIn.aimVerticalControl PIFire", ""},
-        {"AITemplatePlugIn.aimHorizontalControl Trigger",
-         "\nSTREAM_WARNING: Error: Trigger is not a known PlayerInputMap"},
-        {"AITemplatePlugIn.aimControls", "-2147483392"},
-        {"AITemplatePlugIn.aimThrottleControl PIThrottle", "Unknown object or method!"},
-        {"AITemplatePlugIn.maxRollAngle", "Unknown object or method!"},
-        {"AITemplatePlugIn.transparency", "Unknown object or method!"},
-        {"AITemplatePlugIn.create ControlInfo3d Fly", "AITemplatePlugIn 'Fly' successfully created\nSTREAM_DEBUG: "
-                                                      "AITemplatePlugIn 'Fly' successfully created"},
-        {"AITemplatePlugIn.driveThrottleControl PIThrottle", ""},
-        {"AITemplatePlugIn.driveTurnControl PIYaw", ""},
-        {"AITemplatePlugIn.driveRollControl PIRoll", ""},
-        {"AITemplatePlugIn.drivePitchControl PIThrottle", ""},
-        {"AITemplatePlugIn.driveControls", "13"},
-        {"AITemplatePlugIn.aimVerticalControl PIPitch", ""},
-        {"AITemplatePlugIn.aimHorizontalControl PIYaw", ""},
-        {"AITemplatePlugIn.aimThrottleControl", "PINone"},
-        {"AITemplatePlugIn.aimThrottleControl PIThrottle", ""},
-        {"AITemplatePlugIn.aimRollControl PIRoll", ""},
-        {"AITemplatePlugIn.aimRollControl", "PIRoll"},
-        {"AITemplatePlugIn.aimControls", "15"},
-        {"AITemplatePlugIn.lookControls", "1048576"},
-        {"AITemplatePlugIn.maxRollAngle 40", ""},
-        {"AITemplatePlugIn.maxRollAngle", "40"},
-        {"AITemplatePlugIn.setCameraRelativeMaxRotationDeg 90/200/-400", ""},
-        {"AITemplatePlugIn.create Cover Wall", "AITemplatePlugIn 'Wall' successfully created\nSTREAM_DEBUG: "
-                                               "AITemplatePlugIn 'Wall' successfully created"},
-        {"AITemplatePlugIn.transparency 0.25", ""},
-        {"AITemplatePlugIn.transparency", "0.25"},
-        {"AITemplatePlugIn.isTurnable 1", "Unknown object or method!"},
-        {"AITemplatePlugIn.driveControls", "Unknown object or method!"},
-        {"AITemplatePlugIn.create Mobile Legs", "AITemplatePlugIn 'Legs' successfully created\nSTREAM_DEBUG: "
-                                                "AITemplatePlugIn 'Legs' successfully created"},
-        {"AITemplatePlugIn.isTurnable", "0"},
-        {"AITemplatePlugIn.isTurnable 1", ""},
-        {"AITemplatePlugIn.isTurnable", "1"},
-        {"AITemplatePlugIn.setIsAntiAircraft 1", "Unknown object or method!"},
-        {"AITemplatePlugIn.create Armament Flak", "AITemplatePlugIn 'Flak' successfully created\nSTREAM_DEBUG: "
-                                                  "AITemplatePlugIn 'Flak' successfully created"},
-        {"AITemplatePlugIn.setIsAntiAircraft 1", ""},
-        {"AITemplatePlugIn.maxSpeed", "Unknown object or method!"},
-    });
+                        {"AITemplatePlugIn.create ControlInfo Ctl",
+                         "AITemplatePlugIn 'Ctl' successfully created\nSTREAM_DEBUG: "
+                         "AITemplatePlugIn 'Ctl' successfully created"},
+                        {"AITemplatePlugIn.driveControls", "1048576"},
+                        {"AITemplatePlugIn.driveThrottleControl PIThrottle", ""},
+                        {"AITemplatePlugIn.driveTurnControl PIYaw", ""},
+                        {"AITemplatePlugIn.driveControls", "9"},
+                        {"AITemplatePlugIn.getDriveControls", "9"},
+                        {"AITemplatePlugIn.driveControls 1", "Property is only readable!"},
+                        {"AITemplatePlugIn.lookVerticalControl PIPitch", ""},
+                        {"AITemplatePlugIn.lookHorizontalControl PIPitch", ""},
+                        {"AITemplatePlugIn.lookControls", "2"},
+                        {"AITemplatePlugIn.aimVerticalControl PIFire", ""},
+                        {"AITemplatePlugIn.aimHorizontalControl Trigger",
+                         "\nSTREAM_WARNING: Error: Trigger is not a known PlayerInputMap"},
+                        {"AITemplatePlugIn.aimControls", "-2147483392"},
+                        {"AITemplatePlugIn.aimThrottleControl PIThrottle", "Unknown object or method!"},
+                        {"AITemplatePlugIn.maxRollAngle", "Unknown object or method!"},
+                        {"AITemplatePlugIn.transparency", "Unknown object or method!"},
+                        {"AITemplatePlugIn.create ControlInfo3d Fly",
+                         "AITemplatePlugIn 'Fly' successfully created\nSTREAM_DEBUG: "
+                         "AITemplatePlugIn 'Fly' successfully created"},
+                        {"AITemplatePlugIn.driveThrottleControl PIThrottle", ""},
+                        {"AITemplatePlugIn.driveTurnControl PIYaw", ""},
+                        {"AITemplatePlugIn.driveRollControl PIRoll", ""},
+                        {"AITemplatePlugIn.drivePitchControl PIThrottle", ""},
+                        {"AITemplatePlugIn.driveControls", "13"},
+                        {"AITemplatePlugIn.aimVerticalControl PIPitch", ""},
+                        {"AITemplatePlugIn.aimHorizontalControl PIYaw", ""},
+                        {"AITemplatePlugIn.aimThrottleControl", "PINone"},
+                        {"AITemplatePlugIn.aimThrottleControl PIThrottle", ""},
+                        {"AITemplatePlugIn.aimRollControl PIRoll", ""},
+                        {"AITemplatePlugIn.aimRollControl", "PIRoll"},
+                        {"AITemplatePlugIn.aimControls", "15"},
+                        {"AITemplatePlugIn.lookControls", "1048576"},
+                        {"AITemplatePlugIn.maxRollAngle 40", ""},
+                        {"AITemplatePlugIn.maxRollAngle", "40"},
+                        {"AITemplatePlugIn.setCameraRelativeMaxRotationDeg 90/200/-400", ""},
+                        {"AITemplatePlugIn.create Cover Wall",
+                         "AITemplatePlugIn 'Wall' successfully created\nSTREAM_DEBUG: "
+                         "AITemplatePlugIn 'Wall' successfully created"},
+                        {"AITemplatePlugIn.transparency 0.25", ""},
+                        {"AITemplatePlugIn.transparency", "0.25"},
+                        {"AITemplatePlugIn.isTurnable 1", "Unknown object or method!"},
+                        {"AITemplatePlugIn.driveControls", "Unknown object or method!"},
+                        {"AITemplatePlugIn.create Mobile Legs",
+                         "AITemplatePlugIn 'Legs' successfully created\nSTREAM_DEBUG: "
+                         "AITemplatePlugIn 'Legs' successfully created"},
+                        {"AITemplatePlugIn.isTurnable", "0"},
+                        {"AITemplatePlugIn.isTurnable 1", ""},
+                        {"AITemplatePlugIn.isTurnable", "1"},
+                        {"AITemplatePlugIn.setIsAntiAircraft 1", "Unknown object or method!"},
+                        {"AITemplatePlugIn.create Armament Flak",
+                         "AITemplatePlugIn 'Flak' successfully created\nSTREAM_DEBUG: "
+                         "AITemplatePlugIn 'Flak' successfully created"},
+                        {"AITemplatePlugIn.setIsAntiAircraft 1", ""},
+                        {"AITemplatePlugIn.maxSpeed", "Unknown object or method!"},
+                    });
     qv::ai::AITemplatePlugInManager& plugIns = *qv::ai::aiTemplatePlugInManager;
     const auto* fly = static_cast<qv::ai::AITemplateControlInfo3d*>(plugIns.getTemplatePlugIn("Fly"));
     EXPECT_FLOAT_EQ(fly->cameraRelativeMaxRotation.x, 1.5707964f);
@@ -375,42 +387,45 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
 }
 
 TEST_F(AITemplates, WeaponAndKitCommands) {
-    runSteps(*this, {
-        {"weaponTemplate.soundSphereRadius", "Unknown object or method!"},
-        {"weaponTemplate.create Rifle",
-         "WeaponTemplate 'Rifle' successfully created\nSTREAM_DEBUG: WeaponTemplate 'Rifle' successfully created"},
-        {"weaponTemplate.soundSphereRadius 60", ""},
-        {"weaponTemplate.soundSphereRadius", "60"},
-        {"weaponTemplate.maxRange 150", ""},
-        {"weaponTemplate.maxRange", "150"},
-        {"weaponTemplate.weaponActivate", "PINone"},
-        {"weaponTemplate.weaponActivate PIMenuSelect3", ""},
-        {"weaponTemplate.weaponActivate", "PIMenuSelect3"},
-        {"weaponTemplate.weaponFire PIFire", ""},
-        {"weaponTemplate.weaponFire", "PIFire"},
-        {"weaponTemplate.deviationCorrectionTime 4", ""},
-        {"weaponTemplate.deviationCorrectionTime", "4"},
-        {"weaponTemplate.burst 1", ""},
-        {"weaponTemplate.burst", "1"},
-        {"weaponTemplate.setStrength Air 3", ""},
-        {"weaponTemplate.getStrength Air", "3"},
-        {"weaponTemplate.create Rifle",
-         "Error: Template 'Rifle' already exists\nSTREAM_WARNING: Template 'Rifle' already exists"},
-        {"weaponTemplate.active", ""},
-        {"weaponTemplate.setStrength CSTAir 3", "Unknown object or method!"},
-        {"kitTemplate.create AssaultKit Assault", "KitTemplate 'AssaultKit' successfully created"},
-        {"kitTemplate.setBattleStrength CSTInfantry 6", ""},
-        {"kitTemplate.create AssaultKit KTNoKit", "Error: Template 'AssaultKit' is of type 'KTNoKit'"
-                                                  "\nSTREAM_WARNING: Error: KTNoKit is an unknown kittype."},
-        {"kitTemplate.active", "AssaultKit"},
-        {"kitTemplate.create AssaultKit Medic",
-         "Error: Template 'AssaultKit' already exists\nSTREAM_WARNING: Template 'AssaultKit' already exists"},
-        {"kitTemplate.active", ""},
-        {"kitTemplate.setBattleStrength CSTInfantry 6", "Unknown object or method!"},
-        {"kitTemplate.create SecondAssault 1", "KitTemplate 'SecondAssault' successfully created"},
-        {"kitTemplate.create MedicKit KTMedic", "KitTemplate 'MedicKit' successfully created"},
-        {"kitTemplate.active Nothing", "\nSTREAM_WARNING: Error: Template 'Nothing' doesn't exists"},
-    });
+    runSteps(
+        *this,
+        {
+            {"weaponTemplate.soundSphereRadius", "Unknown object or method!"},
+            {"weaponTemplate.create Rifle",
+             "WeaponTemplate 'Rifle' successfully created\nSTREAM_DEBUG: WeaponTemplate 'Rifle' successfully created"},
+            {"weaponTemplate.soundSphereRadius 60", ""},
+            {"weaponTemplate.soundSphereRadius", "60"},
+            {"weaponTemplate.maxRange 150", ""},
+            {"weaponTemplate.maxRange", "150"},
+            {"weaponTemplate.weaponActivate", "PINone"},
+            {"weaponTemplate.weaponActivate PIMenuSelect3", ""},
+            {"weaponTemplate.weaponActivate", "PIMenuSelect3"},
+            {"weaponTemplate.weaponFire PIFire", ""},
+            {"weaponTemplate.weaponFire", "PIFire"},
+            {"weaponTemplate.deviationCorrectionTime 4", ""},
+            {"weaponTemplate.deviationCorrectionTime", "4"},
+            {"weaponTemplate.burst 1", ""},
+            {"weaponTemplate.burst", "1"},
+            {"weaponTemplate.setStrength Air 3", ""},
+            {"weaponTemplate.getStrength Air", "3"},
+            {"weaponTemplate.create Rifle",
+             "Error: Template 'Rifle' already exists\nSTREAM_WARNING: Template 'Rifle' already exists"},
+            {"weaponTemplate.active", ""},
+            {"weaponTemplate.setStrength CSTAir 3", "Unknown object or method!"},
+            {"kitTemplate.create AssaultKit Assault", "KitTemplate 'AssaultKit' successfully created"},
+            {"kitTemplate.setBattleStrength CSTInfantry 6", ""},
+            {"kitTemplate.create AssaultKit KTNoKit",
+             "Error: Template 'AssaultKit' is of type 'KTNoKit'"
+             "\nSTREAM_WARNING: Error: KTNoKit is an unknown kittype."},
+            {"kitTemplate.active", "AssaultKit"},
+            {"kitTemplate.create AssaultKit Medic",
+             "Error: Template 'AssaultKit' already exists\nSTREAM_WARNING: Template 'AssaultKit' already exists"},
+            {"kitTemplate.active", ""},
+            {"kitTemplate.setBattleStrength CSTInfantry 6", "Unknown object or method!"},
+            {"kitTemplate.create SecondAssault 1", "KitTemplate 'SecondAssault' successfully created"},
+            {"kitTemplate.create MedicKit KTMedic", "KitTemplate 'MedicKit' successfully created"},
+            {"kitTemplate.active Nothing", "\nSTREAM_WARNING: Error: Template 'Nothing' doesn't exists"},
+        });
     qv::ai::WeaponTemplate* rifle = qv::ai::weaponTemplateManager->getTemplate("Rifle");
     ASSERT_NE(rifle, nullptr);
     EXPECT_EQ(rifle->getNStrengths(), 6);
@@ -439,41 +454,46 @@ TEST_F(AITemplates, WeaponAndKitCommands) {
 TEST_F(AITemplates, StrengthTablesStoreOnlyWhatTheyHold) {
     korrin_test::AssertCapture asserts;
     zarn::setChannelStream(&channels);
-    runSteps(*this, {
-        {"weaponTemplate.create Gun", "WeaponTemplate 'Gun' successfully created\nSTREAM_DEBUG: WeaponTemplate 'Gun' "
-                                      "successfully created"},
-        {"weaponTemplate.setStrength All 3", "\nSTREAM_WARNING: Error: weaponTemplate.setStrength: index 6 is out of range"},
-        {"weaponTemplate.setStrength Tank 3",
-         "\nSTREAM_WARNING: Error: Tank is an unknown Combat Strength Type.\nSTREAM_WARNING: "
-         "Error: weaponTemplate.setStrength: index 6 is out of range"},
-        {"weaponTemplate.setStrength 5 4", ""},
-        {"weaponTemplate.getStrength CSTAir", "4"},
-        {"weaponTemplate.getStrength CSTNumberOfTypes",
-         "0\nSTREAM_WARNING: Error: weaponTemplate.getStrength: index 6 is out of range"},
-        {"kitTemplate.create Pack AT", "KitTemplate 'Pack' successfully created"},
-        {"kitTemplate.setBattleStrength CSTNumberOfTypes 2",
-         "\nSTREAM_WARNING: Error: kitTemplate.setBattleStrength: index 6 is out of range"},
-        {"kitTemplate.setBattleStrength Infantery 2", ""},
-        {"kitTemplate.getBattleStrength Infantery", "2"},
-        {"kitTemplate.getBattleStrength All", "0\nSTREAM_WARNING: Error: kitTemplate.getBattleStrength: index 6 is out of range"},
-        {"kitTemplate.setStrategicStrength 1 9", ""},
-        {"kitTemplate.setStrategicStrength 2 9",
-         "\nSTREAM_WARNING: Error: kitTemplate.setStrategicStrength: index 2 is out of range"},
-        {"kitTemplate.getStrategicStrength 1", "9"},
-        {"kitTemplate.getStrategicStrength -1",
-         "0\nSTREAM_WARNING: Error: kitTemplate.getStrategicStrength: index -1 is out of range"},
-        {"AITemplatePlugIn.create Unit Crew", "AITemplatePlugIn 'Crew' successfully created\nSTREAM_DEBUG: "
-                                              "AITemplatePlugIn 'Crew' successfully created"},
-        {"AITemplatePlugIn.setBattleStrength 6 1",
-         "\nSTREAM_WARNING: Error: AITemplatePlugIn.setBattleStrength: index 6 is out of range"},
-        {"AITemplatePlugIn.setBattleStrength -1 1",
-         "\nSTREAM_WARNING: Error: AITemplatePlugIn.setBattleStrength: index -1 is out of range"},
-        {"AITemplatePlugIn.setBattleStrength 2147483647 8",
-         "\nSTREAM_WARNING: Error: AITemplatePlugIn.setBattleStrength: index 2147483647 is out of range"},
-        {"AITemplatePlugIn.setStrategicStrength 1 3", ""},
-        {"AITemplatePlugIn.setStrategicStrength 2 3",
-         "\nSTREAM_WARNING: Error: AITemplatePlugIn.setStrategicStrength: index 2 is out of range"},
-    });
+    runSteps(*this,
+             {
+                 {"weaponTemplate.create Gun",
+                  "WeaponTemplate 'Gun' successfully created\nSTREAM_DEBUG: WeaponTemplate 'Gun' "
+                  "successfully created"},
+                 {"weaponTemplate.setStrength All 3",
+                  "\nSTREAM_WARNING: Error: weaponTemplate.setStrength: index 6 is out of range"},
+                 {"weaponTemplate.setStrength Tank 3",
+                  "\nSTREAM_WARNING: Error: Tank is an unknown Combat Strength Type.\nSTREAM_WARNING: "
+                  "Error: weaponTemplate.setStrength: index 6 is out of range"},
+                 {"weaponTemplate.setStrength 5 4", ""},
+                 {"weaponTemplate.getStrength CSTAir", "4"},
+                 {"weaponTemplate.getStrength CSTNumberOfTypes",
+                  "0\nSTREAM_WARNING: Error: weaponTemplate.getStrength: index 6 is out of range"},
+                 {"kitTemplate.create Pack AT", "KitTemplate 'Pack' successfully created"},
+                 {"kitTemplate.setBattleStrength CSTNumberOfTypes 2",
+                  "\nSTREAM_WARNING: Error: kitTemplate.setBattleStrength: index 6 is out of range"},
+                 {"kitTemplate.setBattleStrength Infantery 2", ""},
+                 {"kitTemplate.getBattleStrength Infantery", "2"},
+                 {"kitTemplate.getBattleStrength All",
+                  "0\nSTREAM_WARNING: Error: kitTemplate.getBattleStrength: index 6 is out of range"},
+                 {"kitTemplate.setStrategicStrength 1 9", ""},
+                 {"kitTemplate.setStrategicStrength 2 9",
+                  "\nSTREAM_WARNING: Error: kitTemplate.setStrategicStrength: index 2 is out of range"},
+                 {"kitTemplate.getStrategicStrength 1", "9"},
+                 {"kitTemplate.getStrategicStrength -1",
+                  "0\nSTREAM_WARNING: Error: kitTemplate.getStrategicStrength: index -1 is out of range"},
+                 {"AITemplatePlugIn.create Unit Crew",
+                  "AITemplatePlugIn 'Crew' successfully created\nSTREAM_DEBUG: "
+                  "AITemplatePlugIn 'Crew' successfully created"},
+                 {"AITemplatePlugIn.setBattleStrength 6 1",
+                  "\nSTREAM_WARNING: Error: AITemplatePlugIn.setBattleStrength: index 6 is out of range"},
+                 {"AITemplatePlugIn.setBattleStrength -1 1",
+                  "\nSTREAM_WARNING: Error: AITemplatePlugIn.setBattleStrength: index -1 is out of range"},
+                 {"AITemplatePlugIn.setBattleStrength 2147483647 8",
+                  "\nSTREAM_WARNING: Error: AITemplatePlugIn.setBattleStrength: index 2147483647 is out of range"},
+                 {"AITemplatePlugIn.setStrategicStrength 1 3", ""},
+                 {"AITemplatePlugIn.setStrategicStrength 2 3",
+                  "\nSTREAM_WARNING: Error: AITemplatePlugIn.setStrategicStrength: index 2 is out of range"},
+             });
     qv::ai::WeaponTemplate* gun = qv::ai::weaponTemplateManager->getTemplate("Gun");
     for (int type = 0; type < 6; ++type) EXPECT_EQ(gun->getStrength(type), type == 5 ? 4 : 0) << type;
     EXPECT_EQ(gun->getStrength(6), 0);
@@ -488,10 +508,11 @@ TEST_F(AITemplates, StrengthTablesStoreOnlyWhatTheyHold) {
     orphan.setBattleStrength(0, 1);
     orphan.setStrategicStrength(0, 1);
     EXPECT_TRUE(orphan.getBattleStrengths().empty());
-    EXPECT_EQ(placedReports(asserts),
-              "Fendral/AIKnowledge/AITemplateUnit:87 maiBattleStrengths != 0|You must set number of battle strengths first;"
-              "Fendral/AIKnowledge/AITemplateUnit:95 maiStrategicStrengths != 0|You must set number of strategic strengths "
-              "first;");
+    EXPECT_EQ(
+        placedReports(asserts),
+        "Fendral/AIKnowledge/AITemplateUnit:87 maiBattleStrengths != 0|You must set number of battle strengths first;"
+        "Fendral/AIKnowledge/AITemplateUnit:95 maiStrategicStrengths != 0|You must set number of strategic strengths "
+        "first;");
 }
 
 // Values a modder's content gets wrong, refused where they are set with one warning each, the
@@ -605,8 +626,8 @@ TEST_F(AITemplates, FilesAssertionsAndReset) {
     EXPECT_EQ(qv::ai::AITemplatePlugInManager::m_instance, qv::ai::aiTemplatePlugInManager);
     EXPECT_EQ(qv::ai::WeaponTemplateManager::m_instance, qv::ai::weaponTemplateManager);
     EXPECT_EQ(qv::ai::KitTemplateManager::m_instance, qv::ai::kitTemplateManager);
-    for (const char* line : {"AITemplate.create Typed", "AITemplatePlugIn.create Cover Wall", "weaponTemplate.create Gun",
-                             "kitTemplate.create Pack Scout"})
+    for (const char* line : {"AITemplate.create Typed", "AITemplatePlugIn.create Cover Wall",
+                             "weaponTemplate.create Gun", "kitTemplate.create Pack Scout"})
         EXPECT_EQ(run(line).find("Error"), std::string::npos) << line;
 }
 
@@ -621,8 +642,9 @@ TEST_F(AITemplates, UsedFilesAreListedOnceInByteOrder) {
     zarn::io::fileManager = files;
     {
         korrin_test::TempDir dir;
-        korrin_test::writeText(dir / "b.con", "AITemplate.create One\nAITemplate.create Two\n"
-                                              "AITemplatePlugIn.create Cover Wall\nweaponTemplate.create Gun\n");
+        korrin_test::writeText(dir / "b.con",
+                               "AITemplate.create One\nAITemplate.create Two\n"
+                               "AITemplatePlugIn.create Cover Wall\nweaponTemplate.create Gun\n");
         korrin_test::writeText(dir / "B.con", "AITemplate.create Three\nkitTemplate.create Pack Scout\n");
         for (const char* file : {"b.con", "B.con"}) {
             std::string result;

@@ -381,8 +381,10 @@ TEST(WeaponKinds, TheObjectsTemplateClassChoosesTheKind) {
         bool real;
         int id;
     } cases[] = {
-        {"fireArmReal", firearm, true, 0}, {"fireArmKnown", firearm, false, 0},
-        {"bundleReal", twin, true, 1},     {"bundleKnown", twin, false, 1},
+        {"fireArmReal", firearm, true, 0},
+        {"fireArmKnown", firearm, false, 0},
+        {"bundleReal", twin, true, 1},
+        {"bundleKnown", twin, false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

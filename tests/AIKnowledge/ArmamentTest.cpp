@@ -64,7 +64,8 @@ struct Armed : ::testing::Test {
         return dynamic_cast<ai::AIObjectArmament*>(objects.back()->getPlugIn(ai::AOKArmament));
     }
     ai::Weapon* aiWeaponOf(vosk::zarn::world::IObject* object) {
-        return static_cast<ai::Weapon*>(static_cast<ai::IWeapon*>(object->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon)));
+        return static_cast<ai::Weapon*>(
+            static_cast<ai::IWeapon*>(object->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon)));
     }
 
     ai::AISettings settings;  // the counts of the strength tables
@@ -109,8 +110,8 @@ TEST_F(Armed, TheSlotsFollowTheWeaponsTheCarrierHolds) {
     ASSERT_NE(armament, nullptr);
     korrin_test::AssertCapture asserts;
     objects.back()->init();
-    const std::vector<ai::Weapon*> filled = {aiWeaponOf(second), aiWeaponOf(pistol), nullptr, nullptr,
-                                               nullptr,            nullptr,            nullptr, aiWeaponOf(eighth)};
+    const std::vector<ai::Weapon*> filled = {
+        aiWeaponOf(second), aiWeaponOf(pistol), nullptr, nullptr, nullptr, nullptr, nullptr, aiWeaponOf(eighth)};
     EXPECT_EQ(armament->getWeapons(), filled);
     ASSERT_EQ(asserts.get().size(), 2u);
     EXPECT_EQ(asserts.get()[0].message, std::to_string(io::PIReload) + " is an unknown activation Id.");
@@ -283,13 +284,16 @@ struct Kinds : Armed {
         auto t = std::make_shared<ai::AITemplate>("Kind" + std::to_string(objects.size()));
         if (unit) t->addPlugIn(std::make_shared<ai::AITemplateUnit>());
         if (armament) t->addPlugIn(std::make_shared<ai::AITemplateArmament>());
-        objects.emplace_back(static_cast<ai::AIObject*>(t->createObject(side, &world)), [](ai::AIObject* o) { o->release(); });
+        objects.emplace_back(static_cast<ai::AIObject*>(t->createObject(side, &world)),
+                             [](ai::AIObject* o) { o->release(); });
         static_cast<standin::Object&>(world).mAIObjectComp = objects.back().get();
         objects.back()->init();
         return objects.back().get();
     }
     template <class Plug>
-    static Plug* plugIn(ai::AIObject* object, int kind) { return dynamic_cast<Plug*>(object->getPlugIn(kind)); }
+    static Plug* plugIn(ai::AIObject* object, int kind) {
+        return dynamic_cast<Plug*>(object->getPlugIn(kind));
+    }
     template <class Plug>
     Plug* record(ai::AIObject* object, int side, int type) {
         ai::Information* r = table.getInformation(object->getInformation(side));
@@ -442,7 +446,8 @@ TEST_F(Kinds, TheUnitsShareOfRoundsAndItsStrengthModifier) {
     EXPECT_FALSE(unit->calculateStrMod(1.0f)) << "the same modifier again";
     EXPECT_TRUE(unit->calculateStrMod(0.0f));
     unit->calculateStrengths();
-    EXPECT_FLOAT_EQ(unit->getStrMod(), 0.25f + 0.25f * ai::SCurve::calculate(0.0f) + 0.5f * ai::SCurve::calculate(0.0f));
+    EXPECT_FLOAT_EQ(unit->getStrMod(),
+                    0.25f + 0.25f * ai::SCurve::calculate(0.0f) + 0.5f * ai::SCurve::calculate(0.0f));
     EXPECT_FLOAT_EQ(unit->getBattleStrength(ai::CSTInfantry), 0.0f) << "the dry gun gives no strength";
 }
 
@@ -489,8 +494,8 @@ TEST_F(Kinds, ASoldiersStrategicStrengthsComeFromHisKit) {
 
     // The unit template's own strategic strengths, set apart from both the kit template's and 0.
     aiTemplate = std::make_shared<ai::AITemplate>("Rifleman");
-    aiTemplate->addPlugIn(std::make_shared<ai::AITemplateUnit>(0u, std::vector<int>(ai::CSTNumberOfTypes, 0),
-                                                               std::vector<int>{3, 2}, 0));
+    aiTemplate->addPlugIn(
+        std::make_shared<ai::AITemplateUnit>(0u, std::vector<int>(ai::CSTNumberOfTypes, 0), std::vector<int>{3, 2}, 0));
     Soldier soldier(&soldierKind);
     objects.emplace_back(static_cast<ai::AIObject*>(aiTemplate->createObject(1, &soldier)),
                          [](ai::AIObject* o) { o->release(); });

@@ -265,11 +265,12 @@ TEST_F(Bodies, AMissingNodeOrGeometryIsReportedAndTheTemplateStillLearnsOnce) {
     bare.mGeometryComp = nullptr;
     object(t, bare);
     EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: IPhysicsNode not available for object of template: Crate");
-    EXPECT_EQ(capture.expressions(),
-              "pGeometry != __null|No valid geometry found in: Hut.\nThis is NOT, I repeat NOT,\n an AI problem. It "
-              "is you who has buggered up the freaking collision mesh,\nand/or made headless changes in .con-files "
-              "without respecting the AI,\nDon't come buggering me about it.;"
-              "IAIEnvironment::getInstance()->getFirstGeometry(mpObject->getObject())|Crate does not have a geometry.;");
+    EXPECT_EQ(
+        capture.expressions(),
+        "pGeometry != __null|No valid geometry found in: Hut.\nThis is NOT, I repeat NOT,\n an AI problem. It "
+        "is you who has buggered up the freaking collision mesh,\nand/or made headless changes in .con-files "
+        "without respecting the AI,\nDon't come buggering me about it.;"
+        "IAIEnvironment::getInstance()->getFirstGeometry(mpObject->getObject())|Crate does not have a geometry.;");
     const ai::AITemplatePhysical& learnt = physicalOf(t);
     EXPECT_TRUE(learnt.isInitiatedFromObject());
     EXPECT_EQ(learnt.getMass(), 0.0f);
@@ -314,7 +315,7 @@ TEST_F(Bodies, TheFootprintIsCoveredByARowOfCircles) {
     } cases[] = {
         {Vec3(0, 0, 0), Vec3(2, 1, 8), {{1, 1.6f}, {1, 3.2f}, {1, 4.8f}, {1, 6.4f}}, 1.6f},
         {Vec3(-4, 0, -1), Vec3(4, 1, 1), {{-2.4f, 0}, {-0.8f, 0}, {0.8f, 0}, {2.4f, 0}}, 1.6f},
-        {Vec3(0, 0, 0), Vec3(2, 1, 2), {{1, 1}}, 1.5f},       // square
+        {Vec3(0, 0, 0), Vec3(2, 1, 2), {{1, 1}}, 1.5f},                     // square
         {Vec3(0, 0, 0), Vec3(2, 2, 3), {{1, 1.5f}}, std::sqrt(17.0f) / 2},  // less than twice as long
         {Vec3(0, 0, 0), Vec3(0, 1, 4), {{0, 2}}, std::sqrt(17.0f) / 2},     // no width
     };
@@ -369,11 +370,8 @@ TEST_F(Bodies, GroundContactDependsOnThePhysicsAndTheMoversVehicle) {
         Pos3 at;
         bool touching;
     } cases[] = {
-        {-2, false, Pos3(5, 1, 7), false},
-        {-2, true, Pos3(5, 1, 7), true},
-        {1, true, Pos3(5, 1, 7), true},
-        {1, true, Pos3(6, 1, 7), false},
-        {0, true, Pos3(5, 1, 7), false},
+        {-2, false, Pos3(5, 1, 7), false}, {-2, true, Pos3(5, 1, 7), true}, {1, true, Pos3(5, 1, 7), true},
+        {1, true, Pos3(6, 1, 7), false},   {0, true, Pos3(5, 1, 7), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vehicle * 100 + int(c.at.x));
@@ -486,8 +484,9 @@ TEST_F(Bodies, OnlyAPositionPathFindingAcceptsIsRemembered) {
     Body& b = body();
     ai::AIObject* o = object(kind("Walker", 0), b);
     EXPECT_EQ(capture.output(), "\nSTREAM_DEBUG: Thing(Walker) is spawn on a invalid pathfinding position 5/1/7");
-    EXPECT_EQ(capture.expressions(), "IAIPathfinding::getInstance()->getDebugLevel() == 0|Thing(Walker) is spawn on a "
-                                     "invalid pathfinding position 5/1/7;");
+    EXPECT_EQ(capture.expressions(),
+              "IAIPathfinding::getInstance()->getDebugLevel() == 0|Thing(Walker) is spawn on a "
+              "invalid pathfinding position 5/1/7;");
     Pos3 out(9, 9, 9);
     EXPECT_FALSE(mobileOf(o).getValidPosition(out));
     ai::IPIMobile& known = mobileRecord(o, kOther);
@@ -556,7 +555,8 @@ TEST_F(Bodies, PortalPassingsAndTheSector) {
 
     world::PortalEvent odd(static_cast<world::PortalEventType>(7), &b, nullptr, 1);
     for (const auto& [type, object, callback] : portals.subscribed) callback->handleEvent(&odd);
-    EXPECT_EQ(capture.output(), "\nSTREAM_ERROR: Unwanted event sent to callback\nSTREAM_ERROR: Unwanted event sent to callback");
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_ERROR: Unwanted event sent to callback\nSTREAM_ERROR: Unwanted event sent to callback");
 
     objects.erase(std::find(objects.begin(), objects.end(), o));
     b.mAIObjectComp = nullptr;

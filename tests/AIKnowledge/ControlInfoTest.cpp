@@ -43,14 +43,25 @@ TEST(ControlInfoTemplate, DefaultsConstructorsMasksAndDegreeLimits) {
 
     // The nineteen floats in the fields' order; the inputs stay none.
     const ai::AITemplateControlInfo tuned(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19);
-    const std::vector<float> read = {
-        tuned.getThrottleSensitivity(),     tuned.getPitchSensitivity(),         tuned.getRollSensitivity(),
-        tuned.getYawSensitivity(),          tuned.getThrottleLookAhead(),        tuned.getPitchLookAhead(),
-        tuned.getRollLookAhead(),           tuned.getYawLookAhead(),             tuned.getThrottleScale(),
-        tuned.getPitchScale(),              tuned.getRollScale(),                tuned.getYawScale(),
-        tuned.getLookVerticalSensitivity(), tuned.getLookHorizontalSensitivity(), tuned.getLookVerticalLookAhead(),
-        tuned.getLookHorizontalLookAhead(), tuned.getLookVerticalScale(),        tuned.getLookHorizontalScale(),
-        tuned.getMaxSpeedBumpinessFallOff()};
+    const std::vector<float> read = {tuned.getThrottleSensitivity(),
+                                     tuned.getPitchSensitivity(),
+                                     tuned.getRollSensitivity(),
+                                     tuned.getYawSensitivity(),
+                                     tuned.getThrottleLookAhead(),
+                                     tuned.getPitchLookAhead(),
+                                     tuned.getRollLookAhead(),
+                                     tuned.getYawLookAhead(),
+                                     tuned.getThrottleScale(),
+                                     tuned.getPitchScale(),
+                                     tuned.getRollScale(),
+                                     tuned.getYawScale(),
+                                     tuned.getLookVerticalSensitivity(),
+                                     tuned.getLookHorizontalSensitivity(),
+                                     tuned.getLookVerticalLookAhead(),
+                                     tuned.getLookHorizontalLookAhead(),
+                                     tuned.getLookVerticalScale(),
+                                     tuned.getLookHorizontalScale(),
+                                     tuned.getMaxSpeedBumpinessFallOff()};
     EXPECT_EQ(read, (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
     EXPECT_EQ(tuned.getAimVerticalControl(), 52);
     // The aircraft's fourteen: the first twelve, then the climb and roll angles; the look values
@@ -88,7 +99,8 @@ TEST(ControlInfoTemplate, DefaultsConstructorsMasksAndDegreeLimits) {
         EXPECT_EQ(static_cast<const ai::AITemplateControlInfo&>(air).getDriveControls(), m.flyingDrive) << m.what;
     }
     ai::AITemplateControlInfo3d air;
-    air.setAimVerticalControl(1), air.setAimHorizontalControl(0), air.setAimThrottleControl(3), air.setAimRollControl(2);
+    air.setAimVerticalControl(1), air.setAimHorizontalControl(0), air.setAimThrottleControl(3),
+        air.setAimRollControl(2);
     EXPECT_EQ(air.getAimControls(), 15);
     EXPECT_EQ(air.getLookControls(), 1 << 20) << "the look controls are the ground's two";
 
@@ -169,10 +181,10 @@ TEST_F(ControlInfoObject, YawPitchAndTheLimitTestsAgainstTheRestPose) {
     } limits[] = {
         {"default, behind", Vec3(-kPi, -kPi, -kPi), Vec3(kPi, kPi, kPi), Vec3(0.3f, 0.2f, -1), true, true},
         {"default, a zero direction", Vec3(-kPi, -kPi, -kPi), Vec3(kPi, kPi, kPi), Vec3(0, 0, 0), true, true},
-        {"minimum -pi, maximum below: right is out", Vec3(-kPi, -kPi, 0), Vec3(1.0f, 0.5f, 0), Vec3(1, 0, 0.1f),
-         false, true},
-        {"minimum -pi, maximum below: left passes", Vec3(-kPi, -kPi, 0), Vec3(1.0f, 0.5f, 0), Vec3(-1, 0, 0.1f),
-         true, true},
+        {"minimum -pi, maximum below: right is out", Vec3(-kPi, -kPi, 0), Vec3(1.0f, 0.5f, 0), Vec3(1, 0, 0.1f), false,
+         true},
+        {"minimum -pi, maximum below: left passes", Vec3(-kPi, -kPi, 0), Vec3(1.0f, 0.5f, 0), Vec3(-1, 0, 0.1f), true,
+         true},
         {"pitch limited, looking down", Vec3(-kPi, -0.5f, 0), Vec3(kPi, 0.5f, 0), Vec3(0, -1, 1), true, false},
         {"both limited, within", Vec3(-0.5f, -0.5f, 0), Vec3(0.5f, 0.5f, 0), Vec3(0.1f, 0.1f, 1), true, true},
     };
@@ -309,15 +321,15 @@ TEST_F(ControlInfoObject, TheFirstObjectsCameraIsTheRestPoseOfEveryObject) {
     auto* unplaced = static_cast<ai::AIObject*>(plain->createObject(1, eye));
     static_cast<ai::AIObjectControlInfo*>(unplaced->getPlugIn(ai::AOKControlInfo))->init();
     EXPECT_FALSE(bare->isInitialisedFromObject());
-    EXPECT_EQ(capture.expressions(), "pco|AIObject is not attached to a playercontrolobject;"
-                                     "pco|AIObject is not attached to a playercontrolobject;");
+    EXPECT_EQ(capture.expressions(),
+              "pco|AIObject is not attached to a playercontrolobject;"
+              "pco|AIObject is not attached to a playercontrolobject;");
     for (ai::AIObject* o : {made, second, unplaced}) o->release();
     gun->removeChild(eye);
     other->removeChild(otherEye);
-    for (vosk::zarn::world::IObject* o : {static_cast<vosk::zarn::world::IObject*>(eye),
-                                           static_cast<vosk::zarn::world::IObject*>(otherEye),
-                                           static_cast<vosk::zarn::world::IObject*>(gun),
-                                           static_cast<vosk::zarn::world::IObject*>(other)})
+    for (vosk::zarn::world::IObject* o :
+         {static_cast<vosk::zarn::world::IObject*>(eye), static_cast<vosk::zarn::world::IObject*>(otherEye),
+          static_cast<vosk::zarn::world::IObject*>(gun), static_cast<vosk::zarn::world::IObject*>(other)})
         o->release();
 }
 

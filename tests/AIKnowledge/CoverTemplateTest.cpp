@@ -67,7 +67,8 @@ public:
     int32_t release() override { return 1; }
     IBase* queryInterface(uint32_t) const override { return nullptr; }
     IBase* queryComponent(uint32_t iid, uint32_t wanted) const override {
-        if (iid == vosk::zarn::geom::IID_IGeometry && mGeometryComp != nullptr) return mGeometryComp->queryInterface(wanted);
+        if (iid == vosk::zarn::geom::IID_IGeometry && mGeometryComp != nullptr)
+            return mGeometryComp->queryInterface(wanted);
         return iid == vosk::zarn::world::IID_IArmor ? mArmour : nullptr;
     }
 
@@ -159,8 +160,9 @@ TEST_F(CoverTemplate, ObjectsWhosePortalsDisagreeWithTheFirstOnesAreReported) {
     object(kind, first);
     EXPECT_EQ(korrin_test::reportsButOfStandInBodies(asserts), "");
     ai::AIObject* other = object(kind, second);
-    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(asserts),
-              "portalMesh && portalMesh->getPortalCount() > 0 ? mpTemplate->hasPortals() : !mpTemplate->hasPortals()|;");
+    EXPECT_EQ(
+        korrin_test::reportsButOfStandInBodies(asserts),
+        "portalMesh && portalMesh->getPortalCount() > 0 ? mpTemplate->hasPortals() : !mpTemplate->hasPortals()|;");
     const size_t before = asserts.get().size();
     const auto* portals = other->getCoverPortals();
     ASSERT_NE(portals, nullptr);
@@ -228,7 +230,8 @@ TEST_F(CoverTemplate, TheWalkablePlanesComeFromTheAIMeshFileOfTheMeshFile) {
     const struct {
         const char* file;
         const char* planes;
-    } cases[] = {{"house_m1.sm", "AIMeshes/house_a1.aim"}, {"bunker", "AIMeshes/bunker_a1.aim"},
+    } cases[] = {{"house_m1.sm", "AIMeshes/house_a1.aim"},
+                 {"bunker", "AIMeshes/bunker_a1.aim"},
                  {"big_hut_m2", "AIMeshes/big_hut_a1.aim"}};
     for (const auto& c : cases) EXPECT_EQ(ai::AITemplateCover::planesFileOf(c.file), c.planes) << c.file;
 }
@@ -280,7 +283,8 @@ TEST_F(CoverTemplate, ARecordKnowsTheOutlineWhereTheObjectIsNowAndAsksTheObjectF
             cover->setTransparency(0.25f);
             kind->addPlugIn(cover);
         }
-        if (c.kind == CoverSlotBorrowed) kind->addPlugIn(std::make_shared<korrin_test::RefreshCounterTemplate>(refreshes));
+        if (c.kind == CoverSlotBorrowed)
+            kind->addPlugIn(std::make_shared<korrin_test::RefreshCounterTemplate>(refreshes));
         kind->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
         ai::AIObject* o = object(kind, thing);
         const size_t before = asserts.get().size();

@@ -141,8 +141,8 @@ TEST_F(EnvironmentService, EnemiesWithinTheRadiusThatSomebodyOccupies) {
         float distance;
         bool found;
     } cases[] = {
-        {-1.0f, false, 70.0f, true}, {-1.0f, false, 80.0f, false}, {-1.0f, true, 590.0f, true},
-        {-1.0f, true, 610.0f, false}, {0.0f, false, 10.0f, false}, {20.0f, false, 10.0f, true},
+        {-1.0f, false, 70.0f, true},  {-1.0f, false, 80.0f, false}, {-1.0f, true, 590.0f, true},
+        {-1.0f, true, 610.0f, false}, {0.0f, false, 10.0f, false},  {20.0f, false, 10.0f, true},
     };
     // Each case 700 further along both axes, out of the others' reach.
     float at = 100.0f;

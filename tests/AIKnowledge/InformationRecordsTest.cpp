@@ -165,13 +165,13 @@ TEST_F(Records, SecurityDecaysAndSightingsOfAQualityBackdateIt) {
     EXPECT_EQ(k->getSecurity(), k->getSecurity(103.0f));
 
     const struct {
-        float security;   // of the sighting
-        float sighting;   // the sighting time afterwards (unchanged when not above the current)
+        float security;  // of the sighting
+        float sighting;  // the sighting time afterwards (unchanged when not above the current)
     } cases[] = {
         {0.5f, 103.0f - 1.0f / (0.5f * 4.0f)},
-        {0.0f, 103.0f - 1.0f / (0.5f * 4.0f)},   // not above: nothing, not even the sighting time
-        {7.0f, 103.0f - 1.0f / 4.0f},            // taken as 1
-        {-1.0f, 103.0f - 1.0f / 4.0f},           // taken as 0
+        {0.0f, 103.0f - 1.0f / (0.5f * 4.0f)},  // not above: nothing, not even the sighting time
+        {7.0f, 103.0f - 1.0f / 4.0f},           // taken as 1
+        {-1.0f, 103.0f - 1.0f / 4.0f},          // taken as 0
     };
     for (const auto& c : cases) {
         k->setTime(103.0f, c.security);
@@ -232,8 +232,8 @@ TEST_F(Records, ClearanceAlongAVectorSamplesFromTwoStepsOn) {
         float clearance;
     } cases[] = {
         {real, Vec3(0, 0, 0), 10.0f},
-        {real, Vec3(10, 0, 0), 6.0f},    // x = 1 (ground 9) is never sampled, x = 2 (ground 4) is
-        {&dummy, Vec3(10, 0, 0), 10.0f}, // samples at 3.3, 5, ...: neither rise
+        {real, Vec3(10, 0, 0), 6.0f},      // x = 1 (ground 9) is never sampled, x = 2 (ground 4) is
+        {&dummy, Vec3(10, 0, 0), 10.0f},   // samples at 3.3, 5, ...: neither rise
         {&dummy, Vec3(0.6f, 0, 0), 1.0f},  // the samples go on to the end, which reaches the rise at 0.5
         {&dummy, Vec3(6.0f, 0, 0), 6.0f},  // the first sample at 2
     };
@@ -405,8 +405,10 @@ TEST_F(Grid, TouchingShapes) {
     const struct {
         Vec2 low, high;
         bool found;
-    } boxes[] = {{Vec2(42, 30), Vec2(50, 50), true}, {Vec2(42.01f, 30), Vec2(50, 50), false},
-                 {Vec2(0, 0), Vec2(38, 38), true}, {Vec2(0, 0), Vec2(37.99f, 64), false}};
+    } boxes[] = {{Vec2(42, 30), Vec2(50, 50), true},
+                 {Vec2(42.01f, 30), Vec2(50, 50), false},
+                 {Vec2(0, 0), Vec2(38, 38), true},
+                 {Vec2(0, 0), Vec2(37.99f, 64), false}};
     for (const auto& b : boxes) {
         std::vector<unsigned> out;
         grid.getInformationWithinRectangle(b.low, b.high, out, nullptr);

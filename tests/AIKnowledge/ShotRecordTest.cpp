@@ -27,11 +27,11 @@ TEST(ShotRecords, APlaceIsNearAShotByItsDistanceFromTheLineInTheGroundPlane) {
         float radius;
         bool within;
     } cases[] = {
-        {alongX, Pos3(5, 3, 0), 1.0f, true},    // the height does not count
-        {alongX, Pos3(50, 0, 0), 1.0f, true},   // past the target: the line is unbounded
+        {alongX, Pos3(5, 3, 0), 1.0f, true},   // the height does not count
+        {alongX, Pos3(50, 0, 0), 1.0f, true},  // past the target: the line is unbounded
         {alongX, Pos3(-50, 0, 0.5f), 1.0f, true},
         {alongX, Pos3(5, 0, 2), 1.0f, false},
-        {alongX, Pos3(5, 0, 1), 1.0f, true},    // the bound is inside
+        {alongX, Pos3(5, 0, 1), 1.0f, true},  // the bound is inside
         {alongX, Pos3(5, 0, -1), 1.0f, true},
         {slanted, Pos3(-4, 0, 3), 5.0f, true},  // 5 from the line (3, 4) in the ground plane
         {slanted, Pos3(-4, 0, 3), 4.99f, false},

@@ -107,7 +107,9 @@ std::vector<int> statesOf(AStar& engine) {
     return states;
 }
 
-std::vector<std::string> openRows(int side) { return std::vector<std::string>(size_t(side), std::string(size_t(side), '.')); }
+std::vector<std::string> openRows(int side) {
+    return std::vector<std::string>(size_t(side), std::string(size_t(side), '.'));
+}
 
 // Breadth-first steps from start to goal over the grid, -1 when unreachable.
 int bfsSteps(const GridKind& grid, int side, MapPos start, MapPos goal) {

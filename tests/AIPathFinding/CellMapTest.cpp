@@ -137,9 +137,8 @@ TEST_F(CellMapFiles, PackedCellsSaveAsTheirSpecialOrTheirWords) {
 
 // A file of pathmaps.py's own layout: a third special, a private two-bit cell given by its pixels.
 TEST_F(CellMapFiles, IndependentFilesLoadPixelForPixelAndSaveBackTheSame) {
-    writeRaw("Area.raw",
-             R"({"logs": [1, 1, 6, 1, 1], "specials": [0, 4294967295, 1431655765], )"
-             R"("cells": [2, {"pixels": [[0, 0, 3], [31, 31, 2], [5, 1, 1]]}, 1, 0]})");
+    writeRaw("Area.raw", R"({"logs": [1, 1, 6, 1, 1], "specials": [0, 4294967295, 1431655765], )"
+                         R"("cells": [2, {"pixels": [[0, 0, 3], [31, 31, 2], [5, 1, 1]]}, 1, 0]})");
     CellMap map("Area", 1, 1, 6, 7, 7);
     EXPECT_EQ(map.getWordsPerCell(), 64);
     ASSERT_TRUE(map.loadRawFile(kFolder));
@@ -171,8 +170,10 @@ TEST_F(CellMapFiles, DamagedFilesAreRefusedAndTheMapKeepsItsPixels) {
         const char* fault;
     };
     for (const Case c : {
-             Case{R"({"logs": [1, 1, 6, 0, 0], "count": 7})", "it names 7 special cells, more than the map's 4 cells and two"},
-             Case{R"({"logs": [1, 1, 6, 0, 0], "count": 5, "cells": []})", "its 5 special cells are more than the bytes left"},
+             Case{R"({"logs": [1, 1, 6, 0, 0], "count": 7})",
+                  "it names 7 special cells, more than the map's 4 cells and two"},
+             Case{R"({"logs": [1, 1, 6, 0, 0], "count": 5, "cells": []})",
+                  "its 5 special cells are more than the bytes left"},
              Case{R"({"logs": [1, 1, 6, 0, 0], "cells": [0, 2, 0, 0]})", "cell 1 names special cell 2 of 2"},
              Case{R"({"logs": [1, 1, 6, 0, 0], "cells": [0, 0, 0, {"pixels": [[1, 1, 1]]}], "cut": 4})",
                   "cell 3 ends inside its 128 words"},
@@ -183,9 +184,10 @@ TEST_F(CellMapFiles, DamagedFilesAreRefusedAndTheMapKeepsItsPixels) {
         SCOPED_TRACE(c.json);
         writeRaw("Level.raw", c.json);
         EXPECT_FALSE(map.loadRawFile(kFolder));
-        EXPECT_EQ(channels(), std::string("\nFORMAT_DEBUG: loadAIMaps Level.raw\n\nSTREAM_WARNING: Refused the map file "
-                                          "\"Pathfinding/Level.raw\": ") +
-                                  c.fault + "; the map Level keeps its pixels");
+        EXPECT_EQ(channels(),
+                  std::string("\nFORMAT_DEBUG: loadAIMaps Level.raw\n\nSTREAM_WARNING: Refused the map file "
+                              "\"Pathfinding/Level.raw\": ") +
+                      c.fault + "; the map Level keeps its pixels");
         EXPECT_TRUE(snapshot(map) == before);
     }
 
@@ -244,15 +246,16 @@ TEST_F(CellMapFiles, EveryShapeKeepsTheFileLayout) {
     };
     for (const Shape s : {Shape{0, 0, 2, 7, 5}, Shape{3, 1, 5, 7, 6}, Shape{1, 4, 3, 6, 7}, Shape{2, 3, 2, 7, 7},
                           Shape{0, 2, 1, 4, 6}, Shape{1, 0, 7, 7, 7}}) {
-        SCOPED_TRACE(testing::Message() << s.pixelLog << " " << s.bitsLog << " " << s.cellLog << " " << s.xLog
-                                        << " " << s.zLog);
+        SCOPED_TRACE(testing::Message() << s.pixelLog << " " << s.bitsLog << " " << s.cellLog << " " << s.xLog << " "
+                                        << s.zLog);
         CellMap map("Shape", s.pixelLog, s.bitsLog, s.cellLog, s.xLog, s.zLog);
         const int width = map.getImageWidth(), height = map.getImageHeight();
         const unsigned mask = (1u << map.getBitsPerPixel()) - 1u, last = (1u << s.pixelLog) - 1u;
         const auto value = [&](int i, int j) { return unsigned(i * 7 + j * 13 + i * j) & mask; };
         map.unPack(kWhole, kWhole);
         for (int j = 0; j < height; ++j)
-            for (int i = 0; i < width; ++i) map.setPixel(MapPos(i << s.pixelLog, 0, (j << s.pixelLog) + int(last)), value(i, j));
+            for (int i = 0; i < width; ++i)
+                map.setPixel(MapPos(i << s.pixelLog, 0, (j << s.pixelLog) + int(last)), value(i, j));
         std::string expected = "size " + std::to_string(width) + " " + std::to_string(height) + "\n";
         const int digits = map.getBitsPerPixel() <= 4 ? 1 : (map.getBitsPerPixel() == 8 ? 2 : 4);
         int misread = 0;
@@ -283,12 +286,13 @@ TEST_F(CellMapFiles, BlobsAreCentredWithHalvesRoundedDownAndSkipTheEdge) {
     map.setBlob(0, 10, 2, square);  // column -1 lies off the map
     Brush bar(4, 1);
     for (unsigned u = 0; u < 4; u += 2) bar.set(u, 0);  // covers columns 0 and 2 of the brush
-    map.orBlob(20, 127, 1, bar);    // at 18 and 20
-    map.orBlob(0, 10, 1, square);   // lower than what is held: nothing changes
+    map.orBlob(20, 127, 1, bar);                        // at 18 and 20
+    map.orBlob(0, 10, 1, square);                       // lower than what is held: nothing changes
     std::vector<std::string> set;
     for (int z = 0; z < 128; ++z)
         for (int x = 0; x < 128; ++x)
-            if (unsigned v = map.getPixel(x, z)) set.push_back(std::to_string(x) + "/" + std::to_string(z) + "=" + std::to_string(v));
+            if (unsigned v = map.getPixel(x, z))
+                set.push_back(std::to_string(x) + "/" + std::to_string(z) + "=" + std::to_string(v));
     EXPECT_EQ(set, (std::vector<std::string>{"0/9=2", "1/9=2", "0/10=2", "1/10=2", "0/11=2", "1/11=2", "18/127=1",
                                              "20/127=1"}));
 }
@@ -342,12 +346,13 @@ TEST_F(CellMapFiles, EightBitImagesScaleThePixelsAndImportBack) {
     EXPECT_EQ(status, 0);
     EXPECT_NE(rows.find("\n" + std::string(64, '0') + "\n0123" + std::string(60, '0') + "\n"), std::string::npos);
     const std::string areaImage = korrin_test::readText(kFolder + "Area8Bit.raw");
-    EXPECT_EQ(std::vector<int>({uint8_t(areaImage[64]), uint8_t(areaImage[65]), uint8_t(areaImage[66]),
-                                uint8_t(areaImage[67])}),
+    EXPECT_EQ(std::vector<int>(
+                  {uint8_t(areaImage[64]), uint8_t(areaImage[65]), uint8_t(areaImage[66]), uint8_t(areaImage[67])}),
               (std::vector<int>{0, 85, 170, 255}));
 
     // pathmaps.py's image; then images of the wrong size, which leave the map as it was.
-    ASSERT_EQ(pathmaps("write-8bit " + kFolder + "Area8Bit.raw 64 64 '{\"pixels\": [[63, 63, 255], [1, 0, 170]]}'"), "");
+    ASSERT_EQ(pathmaps("write-8bit " + kFolder + "Area8Bit.raw 64 64 '{\"pixels\": [[63, 63, 255], [1, 0, 170]]}'"),
+              "");
     ASSERT_TRUE(area.load8BitRawFile(kFolder));
     EXPECT_EQ(area.getPixel(126, 126), 3u);
     EXPECT_EQ(area.getPixel(2, 0), 2u);

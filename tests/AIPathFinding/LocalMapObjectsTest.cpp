@@ -170,7 +170,8 @@ public:
     IBase* queryInterface(uint32_t) const override { return nullptr; }
     IBase* queryComponent(uint32_t iid, uint32_t wanted) const override {
         if (iid == vosk::zarn::geom::IID_IGeometry) return mGeometryComp->queryInterface(wanted);
-        return iid == vosk::qv::ai::IID_IAIObject && ai != nullptr ? static_cast<vosk::qv::ai::IAIObject*>(ai) : nullptr;
+        return iid == vosk::qv::ai::IID_IAIObject && ai != nullptr ? static_cast<vosk::qv::ai::IAIObject*>(ai)
+                                                                   : nullptr;
     }
 
     StandInAI* ai = nullptr;
@@ -229,7 +230,7 @@ TEST_F(LocalMapObjects, BoxesAreCutAtTheClipHeightsAboveTheirBase) {
         uint16_t material;
         bool drawn;
     } cases[] = {
-        {2.0f, {0.4f, 1.5f}, 0, true}, {1.0f, {1.5f}, 0, false}, {2.0f, {1.5f}, 0, true},
+        {2.0f, {0.4f, 1.5f}, 0, true}, {1.0f, {1.5f}, 0, false},        {2.0f, {1.5f}, 0, true},
         {1.0f, {0.4f}, 0, true},       {2.0f, {0.4f, 1.5f}, 99, false},
     };
     for (const Case& c : cases) {

@@ -160,8 +160,7 @@ TEST_F(LocalMapGeneration, FloodingBlocksWhatNoSpawnPointReaches) {
     EXPECT_EQ(fromTop[0][size_t(300 + 100 * kSide)], 1u);
     // Each pixel is passable after flooding exactly where it was before and one of the seeds reached it.
     const auto fromBoth = levels(*land(30.0f, 0, 2, 0x03, {Vec2(300, 100), Vec2(float(hx), float(hz))}));
-    for (size_t i = 0; i < fromBoth[0].size(); ++i)
-        ASSERT_EQ(fromBoth[0][i], fromPlain[0][i] & fromTop[0][i]) << i;
+    for (size_t i = 0; i < fromBoth[0].size(); ++i) ASSERT_EQ(fromBoth[0][i], fromPlain[0][i] & fromTop[0][i]) << i;
 
     struct Case {
         const char* what;

@@ -25,8 +25,7 @@ public:
 class FlatLocalMap {
 public:
     FlatLocalMap(int bits, unsigned maxLevel, int minSearchLevel)
-        : mGrid(bits),
-          mMap("Search", &mGround, false, 1.0f, 30.0f, 0, maxLevel, bits, bits),
+        : mGrid(bits), mMap("Search", &mGround, false, 1.0f, 30.0f, 0, maxLevel, bits, bits),
           mVehicle(&mMap, 0, minSearchLevel, nullptr) {
         mPreviousTerrain = vosk::zarn::geom::terrainBase;
         vosk::zarn::geom::terrainBase = &mGround;

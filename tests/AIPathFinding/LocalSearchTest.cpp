@@ -131,10 +131,14 @@ TEST(LocalSearch, GoalTests) {
         bool goal;
     };
     const Case cases[] = {
-        {0.0f, nodeAt(40, 40, 0), true},  {0.0f, nodeAt(41, 40, 0), false}, {3.0f, nodeAt(43, 41, 0), true},
-        {3.0f, nodeAt(43, 43, 0), false}, {3.0f, nodeAt(37, 39, 0), true},
+        {0.0f, nodeAt(40, 40, 0), true},
+        {0.0f, nodeAt(41, 40, 0), false},
+        {3.0f, nodeAt(43, 41, 0), true},
+        {3.0f, nodeAt(43, 43, 0), false},
+        {3.0f, nodeAt(37, 39, 0), true},
         // A coarser node whose cell origin is the goal's cell is the goal, one beside it is not.
-        {0.0f, nodeAt(42, 42, 2), true},  {0.0f, nodeAt(46, 42, 2), false},
+        {0.0f, nodeAt(42, 42, 2), true},
+        {0.0f, nodeAt(46, 42, 2), false},
     };
     for (const Case& c : cases) {
         AStarLocalSearch kind;

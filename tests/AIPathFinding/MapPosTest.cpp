@@ -61,9 +61,9 @@ TEST_F(MapPosGrid, ExtentsMasksAndValidity) {
         int x, y, z;
         bool valid;
     };
-    for (const Case c : {Case{0, 0, 0, true}, Case{127, -5, 63, true}, Case{0, 1 << 30, 0, true},
-                         Case{-1, 0, 0, false}, Case{128, 0, 0, false}, Case{0, 0, 64, false},
-                         Case{0, 0, -1, false}, Case{INT32_MIN, 0, 0, false}}) {
+    for (const Case c :
+         {Case{0, 0, 0, true}, Case{127, -5, 63, true}, Case{0, 1 << 30, 0, true}, Case{-1, 0, 0, false},
+          Case{128, 0, 0, false}, Case{0, 0, 64, false}, Case{0, 0, -1, false}, Case{INT32_MIN, 0, 0, false}}) {
         EXPECT_EQ(MapPos(c.x, c.y, c.z).isValid(), c.valid) << MapPos(c.x, c.y, c.z);
     }
     MapPos last(127, 0, 10);

@@ -21,13 +21,13 @@
 
 namespace {
 
+using korrin_test::AssertCapture;
+using korrin_test::readText;
 using vosk::qv::ai::MapPos;
 using vosk::qv::ai::ObjectMap;
 using vosk::zarn::Vec3;
 using vosk::zarn::geom::CollisionFace;
 using vosk::zarn::geom::CollisionVertex;
-using korrin_test::AssertCapture;
-using korrin_test::readText;
 
 // A geometry that is its own collision mesh: the given vertices and faces.
 class MeshGeometry final : public vosk::zarn::geom::IGeometry, public vosk::zarn::geom::ICollisionMesh {
@@ -72,9 +72,11 @@ CollisionFace face(uint16_t a, uint16_t b, uint16_t c) { return CollisionFace{{a
 // The cube from (0, 0, 0) to (2, 2, 2), two triangles a side.
 MeshGeometry cube() {
     std::vector<Vec3> corners;
-    for (int i = 0; i < 8; ++i) corners.emplace_back(float(i & 1) * 2, float((i >> 1) & 1) * 2, float((i >> 2) & 1) * 2);
-    return MeshGeometry(corners, {face(0, 1, 3), face(0, 3, 2), face(4, 6, 7), face(4, 7, 5), face(0, 4, 5), face(0, 5, 1),
-                                  face(2, 3, 7), face(2, 7, 6), face(0, 2, 6), face(0, 6, 4), face(1, 5, 7), face(1, 7, 3)});
+    for (int i = 0; i < 8; ++i)
+        corners.emplace_back(float(i & 1) * 2, float((i >> 1) & 1) * 2, float((i >> 2) & 1) * 2);
+    return MeshGeometry(corners,
+                        {face(0, 1, 3), face(0, 3, 2), face(4, 6, 7), face(4, 7, 5), face(0, 4, 5), face(0, 5, 1),
+                         face(2, 3, 7), face(2, 7, 6), face(0, 2, 6), face(0, 6, 4), face(1, 5, 7), face(1, 7, 3)});
 }
 
 // The image as rows of '#' (footprint, 128 and above), '.' (0) and '?' (anything else).

@@ -13,10 +13,10 @@
 
 namespace {
 
-using vosk::qv::ai::Scheduler;
-using vosk::qv::ai::Task;
 using korrin_test::AssertCapture;
 using korrin_test::SteppingClock;
+using vosk::qv::ai::Scheduler;
+using vosk::qv::ai::Task;
 
 // A task whose step and completion are written into a shared log; its step runs `work`.
 class LoggedTask final : public Task {
@@ -60,7 +60,8 @@ TEST(Scheduler, ARootWithoutChildrenIsSteppedAndCompletes) {
     EXPECT_EQ(out.find("RUN END"), std::string::npos);
     // The address is written whole, every hexadecimal digit of the pointer.
     char address[32];
-    std::snprintf(address, sizeof address, "Task[%lx]", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(scheduler.getRoot())));
+    std::snprintf(address, sizeof address, "Task[%lx]",
+                  static_cast<unsigned long>(reinterpret_cast<uintptr_t>(scheduler.getRoot())));
     EXPECT_EQ(count(out, address), 2u) << out;
 }
 
@@ -153,14 +154,15 @@ TEST(Scheduler, RemovalAndThePrintedTree) {
     {
         const size_t before = capture.output().size();
         scheduler.printTaskTree();
-        EXPECT_EQ(capture.output().substr(before), "Task Task time 0.000000\n"
-                                    "    Task a time 0.000000\n"
-                                    "    Task s\n"
-                                    "\n"
-                                    "    Task b time 0.000000\n"
-                                    "\n"
-                                    "    Task c time 0.000000\n"
-                                    "\n");
+        EXPECT_EQ(capture.output().substr(before),
+                  "Task Task time 0.000000\n"
+                  "    Task a time 0.000000\n"
+                  "    Task s\n"
+                  "\n"
+                  "    Task b time 0.000000\n"
+                  "\n"
+                  "    Task c time 0.000000\n"
+                  "\n");
     }
     b.work = [&](LoggedTask& t) { t.scheduleTask(&grandchild, 0.0, true); };
     grandchild.work = [&](LoggedTask& t) { t.rescheduleThisTask(-1.0); };

@@ -152,7 +152,8 @@ TEST_F(StrategicTasks, TheNearestAreaIsTriedFirstAndTheNextWhenItsSearchFails) {
     size_t at = 0;
     for (const std::string& line :
          {std::string("TaskGetStrategicCellInfoNo::execute() -1 -1"),
-          "TaskStrategicPlayerMapSearch::init: " + std::to_string(position.getX()) + " 0 " + std::to_string(position.getZ()),
+          "TaskStrategicPlayerMapSearch::init: " + std::to_string(position.getX()) + " 0 " +
+              std::to_string(position.getZ()),
           std::string("TaskStrategicPlayerMapSearch::init min(0 0), max(64 64), mGoalRadius = 0.000000"),
           "TaskGetStrategicCellInfoNo::execute() " + std::to_string(leftArea) + " -1",
           "TaskGetStrategicCellInfoNo::execute() " + std::to_string(rightArea) + " 0"}) {
@@ -204,7 +205,7 @@ TEST_F(StrategicTasks, AStrategicRouteInItsThreeSteps) {
         runToEnd(task);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(timesIn(mFixture.capture().output().substr(before),
-                        "\nFORMAT_DEBUG: TaskStrategicSearch::done() *mPathLenghtResult " + std::to_string(c.result)),
+                          "\nFORMAT_DEBUG: TaskStrategicSearch::done() *mPathLenghtResult " + std::to_string(c.result)),
                   1u);
     }
 }

@@ -71,11 +71,11 @@ TEST_F(StrategicMapCells, AreasNumbersAndTheAreaMap) {
         int x, z, area, pixel;
     };
     const Case cases[] = {
-        {40, 5, 0, 0},  {5, 5, 1, 1},     {40, 40, 2, 2},  {5, 40, 3, 3},  {5, 55, -1, 3},  // five areas
-        {30, 5, -1, 3},                                                                  // a wall
-        {70, 3, 1, 1},  {120, 60, 0, 0},  {95, 20, -1, 1},                               // equal areas
-        {10, 70, -1, 3}, {63, 127, -1, 3},                                               // blocked cell
-        {101, 70, 0, 0}, {64, 104, 1, 1}, {126, 104, 2, 2}, {127, 105, 2, 2},            // strip, row
+        {40, 5, 0, 0},   {5, 5, 1, 1},     {40, 40, 2, 2},   {5, 40, 3, 3},    {5, 55, -1, 3},  // five areas
+        {30, 5, -1, 3},                                                                         // a wall
+        {70, 3, 1, 1},   {120, 60, 0, 0},  {95, 20, -1, 1},                                     // equal areas
+        {10, 70, -1, 3}, {63, 127, -1, 3},                                                      // blocked cell
+        {101, 70, 0, 0}, {64, 104, 1, 1},  {126, 104, 2, 2}, {127, 105, 2, 2},                  // strip, row
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "/" + std::to_string(c.z));
@@ -228,7 +228,9 @@ TEST_F(StrategicMapCells, SavedFilesReadBackAndDamagedOnesAreRefused) {
     ASSERT_GE(line.size(), 64u);
     EXPECT_EQ(line.substr(0, 16), "1111111111111113");
     EXPECT_EQ(line.substr(16, 16), "0000000000000000");
-    EXPECT_EQ(line.substr(32, 32), "1111111111111111" "0000000000000000");
+    EXPECT_EQ(line.substr(32, 32),
+              "1111111111111111"
+              "0000000000000000");
 
     // A fresh map loads the same cells and area map.
     korrin_test::StrategicFixture other(9, [](int, int) { return true; });
@@ -255,8 +257,8 @@ TEST_F(StrategicMapCells, SavedFilesReadBackAndDamagedOnesAreRefused) {
          "it holds 1027 bytes, not the 1032 of its cells"},
         {"bytes after", R"({"cells_x": 8, "cells_z": 8, "append": [0]})", false, "",
          "it goes on after the record of its last cell"},
-        {"marks set", R"({"cells_x": 8, "cells_z": 8, "cells": {"9": {"links": 5, "flags": 255, "padding": 7}}})",
-         true, "", ""},
+        {"marks set", R"({"cells_x": 8, "cells_z": 8, "cells": {"9": {"links": 5, "flags": 255, "padding": 7}}})", true,
+         "", ""},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);

@@ -138,8 +138,7 @@ TEST(BoatSpeedTable, SharesOfTheTopSpeedByLevelClassAndAngle) {
     const float shares[3][5] = {{0.4f, 0.5f, 0.4f, 0.3f, 0.3f}, {1, 1, 0.6f, 0.6f, 0.4f}, {1, 1, 1, 0.8f, 0.6f}};
     for (int level = -1; level <= 3; ++level)
         for (int column = 0; column < 5; ++column)
-            EXPECT_EQ(ai::BoatControl::speedLimitFactor(level, angles[column]),
-                      shares[std::clamp(level, 0, 2)][column])
+            EXPECT_EQ(ai::BoatControl::speedLimitFactor(level, angles[column]), shares[std::clamp(level, 0, 2)][column])
                 << level << " " << column;
 }
 
@@ -240,8 +239,8 @@ TEST_F(BoatEntries, MoveToAPoint) {
 TEST_F(BoatEntries, MoveToAnObject) {
     Body target;
     target.setAbsolutePosition(Pos3(100.0f, 0.0f, 160.0f));
-    ai::BAPAMoveToObjectFinding toTarget(&bot, give(target, false), 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8,
-                                         true, nullptr, 5.0f);
+    ai::BAPAMoveToObjectFinding toTarget(&bot, give(target, false), 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8, true,
+                                         nullptr, 5.0f);
     Flags f = run(toObject, toTarget);
     EXPECT_TRUE(f.success);
     EXPECT_FALSE(f.finished);
@@ -280,7 +279,9 @@ TEST_F(BoatEntries, ResetsOfOneInputAndOfGroups) {
 TEST_F(BoatEntries, TheTangentOfTheTwoCircles) {
     // The boat at (100, 100) heading +z, circles of 6 to its right; the point's circle 40 from the
     // boat's along a line turned by `off` to the right of the heading (the point heading +z too).
-    const auto pointFor = [](float off) { return Vec2(106.0f + 40.0f * std::sin(off) - 6.0f, 100.0f + 40.0f * std::cos(off)); };
+    const auto pointFor = [](float off) {
+        return Vec2(106.0f + 40.0f * std::sin(off) - 6.0f, 100.0f + 40.0f * std::cos(off));
+    };
     const struct {
         const char* what;
         float off;
@@ -295,8 +296,8 @@ TEST_F(BoatEntries, TheTangentOfTheTwoCircles) {
     for (const auto& k : cases) {
         int status = k.status;
         float error = 0.0f;
-        const float heading = ai::boatTangentHeading(Vec2(100, 100), Vec2(0, 1), pointFor(k.off), Vec2(0, 1), 6.0f,
-                                                     status, error);
+        const float heading =
+            ai::boatTangentHeading(Vec2(100, 100), Vec2(0, 1), pointFor(k.off), Vec2(0, 1), 6.0f, status, error);
         EXPECT_NEAR(heading, k.heading, 1e-4f) << k.what;
         EXPECT_NEAR(error, k.error, 1e-4f) << k.what;
         EXPECT_EQ(status, k.statusAfter) << k.what;
@@ -439,8 +440,8 @@ TEST_F(MediumBoat, MoveToAnObject) {
     ai::EntryMoveToObjectMediumBoat toObject;
     Body target;
     target.setAbsolutePosition(Pos3(100.0f, 0.0f, 160.0f));
-    ai::BAPAMoveToObjectFinding toTarget(&bot, give(target, false), 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8,
-                                         true, nullptr, 5.0f);
+    ai::BAPAMoveToObjectFinding toTarget(&bot, give(target, false), 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8, true,
+                                         nullptr, 5.0f);
     // A step of 0.6 x V along the heading.
     bot.next = MapPos(100, 0, 110);
     mobile->maxSpeed = 10.0f;

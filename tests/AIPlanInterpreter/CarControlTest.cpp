@@ -284,8 +284,7 @@ TEST_F(CarEntries, MoveToAnObject) {
     Body target;
     target.setAbsolutePosition(Pos3(100.0f, 0.0f, 160.0f));
     const unsigned handle = give(target, false);
-    ai::BAPAMoveToObjectFinding move(&bot, handle, 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8, true, nullptr,
-                                     5.0f);
+    ai::BAPAMoveToObjectFinding move(&bot, handle, 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8, true, nullptr, 5.0f);
     Flags f = run(toObject, move);
     EXPECT_TRUE(f.success);
     EXPECT_FALSE(f.finished);

@@ -84,15 +84,15 @@ TEST_F(Carried, TheMediumStepTowardsThePoint) {
         float heading;  // the new forward, turned from +z towards -x
     } cases[] = {
         {"ahead on flat ground: 0.6 of 10", Pos3(100, 0, 100), 0, MapPos(100, 0, 120), 10, 0, 1, Pos3(100, 1, 106), 0},
-        {"a 60 degree slope halves it", Pos3(100, 0, 100), 1.0471976f, MapPos(100, 0, 120), 10, 0, 1,
-         Pos3(100, 1, 103), 0},
+        {"a 60 degree slope halves it", Pos3(100, 0, 100), 1.0471976f, MapPos(100, 0, 120), 10, 0, 1, Pos3(100, 1, 103),
+         0},
         // A step of 1.2 (0.2 x 0.6 x 10), a turn of at most 1.2 / 6.
         {"exactly behind: 0.2 of it, turning by the limit", Pos3(100, 0, 100), 0, MapPos(100, 0, 80), 10, 0, 1,
          Pos3(100, 1, 98.8f), 0.2f},
         {"0.3 from the point with a step of 1: 0.5 along the nose", Pos3(100, 0, 99.7f), 0, MapPos(100, 0, 100),
          1 / 0.6f, 0, 1, Pos3(100, 1, 100.2f), 0},
-        {"0.8 from it: onto the point", Pos3(100, 0, 99.2f), 0, MapPos(100, 0, 100), 1 / 0.6f, 0, 1,
-         Pos3(100, 1, 100), 0},
+        {"0.8 from it: onto the point", Pos3(100, 0, 99.2f), 0, MapPos(100, 0, 100), 1 / 0.6f, 0, 1, Pos3(100, 1, 100),
+         0},
         {"more than twice the radius up: sinks by the radius", Pos3(100, 10, 100), 0, MapPos(100, 0, 120), 10, 2, 3.9f,
          Pos3(100, 6.1f, 106), 0},
         {"twice the radius up: on the ground", Pos3(100, 10, 100), 0, MapPos(100, 0, 120), 10, 2, 4, Pos3(100, 3, 106),
@@ -241,7 +241,8 @@ TEST_F(Carried, TheLightMoveDrivesTheLocalLegsOffClosedCells) {
         for (int z = 116; z <= 118; ++z) map.walls.insert({x, z});
     ai::BotMain::Path& route =
         driver.route({MapPos(100, 0, 100), MapPos(100, 0, 120), MapPos(120, 0, 120)}, {MapPos(150, 0, 150)});
-    walkOffClosedCells(entry, move, driver, 80, [&] { return position(); }, "the jeep");
+    walkOffClosedCells(
+        entry, move, driver, 80, [&] { return position(); }, "the jeep");
     expectNear(position(), Pos3(120, 0, 120), "on the last point");
     EXPECT_GT(axis(2).x, 0.999f);  // the last leg runs nearly along +x
     ASSERT_EQ(route.mLocal.size(), 1u);

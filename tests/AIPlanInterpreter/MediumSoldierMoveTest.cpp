@@ -214,8 +214,7 @@ TEST_F(CarriedSoldier, TheLightWalkAlongTheStrategicPath) {
     EXPECT_EQ(axis(2), Vec3(0, 0, 1));
     EXPECT_EQ(input().mValues[io::PILie], 1.0f);
     EXPECT_EQ(input().mValues[io::PICrouch], 0.0f);
-    EXPECT_EQ(capture.expressions(),
-              "false|Shouldn't call this function.... ;false|NOT IMPLEMENTED CORRECTLY;");
+    EXPECT_EQ(capture.expressions(), "false|Shouldn't call this function.... ;false|NOT IMPLEMENTED CORRECTLY;");
     // Lying it crawls at a quarter of the pace.
     pose(3);
     const float z = position().z;
@@ -250,8 +249,7 @@ TEST_F(CarriedSoldier, TheLightWalkKeepsToTheLocalLegsRoundAHut) {
     EXPECT_EQ(route.mLocal.front().getZ(), 138);
     EXPECT_EQ(route.mStrategic.size(), 1u);
     // The entry's own reports only: the keys' routine and the rough move, once each.
-    EXPECT_EQ(capture.expressions(),
-              "false|Shouldn't call this function.... ;false|NOT IMPLEMENTED CORRECTLY;");
+    EXPECT_EQ(capture.expressions(), "false|Shouldn't call this function.... ;false|NOT IMPLEMENTED CORRECTLY;");
 }
 
 // At light detail a soldier walks its route's cells and never passes a closed one: not the closed
@@ -276,8 +274,12 @@ TEST_F(CarriedSoldier, TheLightWalkKeepsOffClosedCells) {
         Pos3 end;
     } cases[] = {
         {"the hut's corner", Pos3(258.38f, 0, 244.32f), {MapPos(257, 0, 245)}, {{257, 244}}, 0.05f, Pos3(257, 0, 245)},
-        {"a large cell's centre to a small cell", Pos3(102, 0, 102), {MapPos(102, 0, 102), MapPos(99, 0, 103)},
-         {{99, 102}}, 0.05f, Pos3(99, 0, 103)},
+        {"a large cell's centre to a small cell",
+         Pos3(102, 0, 102),
+         {MapPos(102, 0, 102), MapPos(99, 0, 103)},
+         {{99, 102}},
+         0.05f,
+         Pos3(99, 0, 103)},
         {"a long step", Pos3(100.5f, 0, 100), {MapPos(104, 0, 100)}, {{102, 100}}, 1.0f, Pos3(100.5f, 0, 100)},
         {"off a closed cell", Pos3(100.5f, 0, 100.5f), {MapPos(100, 0, 103)}, {{100, 100}}, 0.05f, Pos3(100, 0, 103)},
     };
@@ -287,8 +289,9 @@ TEST_F(CarriedSoldier, TheLightWalkKeepsOffClosedCells) {
         soldier.setAbsoluteTransformation(Mat4::getIdentity());
         soldier.setPosition(c.start.x, c.start.y, c.start.z);
         hiker.route(c.points, {MapPos(300, 0, 300)});
-        walkOffClosedCells(entry, move, hiker, 100, [&] { return position(); }, c.what,
-                           Cell(int(std::floor(c.start.x)), int(std::floor(c.start.z))));
+        walkOffClosedCells(
+            entry, move, hiker, 100, [&] { return position(); }, c.what,
+            Cell(int(std::floor(c.start.x)), int(std::floor(c.start.z))));
         expectNear(position(), c.end, c.what);
     }
 }

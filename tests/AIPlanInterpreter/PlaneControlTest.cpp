@@ -109,9 +109,9 @@ TEST_F(Plane, MovesMadeWithoutTheVehicleStartAsTheObjectMoveAndFail) {
     ai::BAPAMoveTo3d move(&bot, Pos3(0, 0, 0), Pos3(0, 0, 0), 1, 1, new ai::BAPConFalse, 0, 100, 1);
     ai::BAPARoll3d roll(&bot, 0, 1.0f, 1, new ai::BAPConFalse, 0, 100, 1);
     ai::BAPAMoveTo3dObject object(7, 10, 1, 1, 100, new ai::BAPConFalse, 0, 1);
-    for (const ai::BAPFlightMemory* m : {static_cast<const ai::BAPFlightMemory*>(&move),
-                                         static_cast<const ai::BAPFlightMemory*>(&roll),
-                                         static_cast<const ai::BAPFlightMemory*>(&object)})
+    for (const ai::BAPFlightMemory* m :
+         {static_cast<const ai::BAPFlightMemory*>(&move), static_cast<const ai::BAPFlightMemory*>(&roll),
+          static_cast<const ai::BAPFlightMemory*>(&object)})
         EXPECT_TRUE(nearly(m->getLastDof(), Vec3(1, 0, 0)) && nearly(m->getLastUp(), Vec3(0, 1, 0)) &&
                     nearly(m->getLastRight(), Vec3(0, 0, 1)));
     ai::EntryPlaneMoveTo moveEntry;
@@ -174,8 +174,9 @@ TEST_F(Plane, TheObjectMovesPointFollowsTheObjectUntilItIsGone) {
 TEST(PlaneClimb, TheClimbLimitGrowsWithTheSpeed) {
     const struct {
         float speed, limit, expected;
-    } cases[] = {{0, 0.5f, -0.5f}, {43, 0.5f, 0.333f}, {200, 0.5f, 0.333f}, {43, 0.2f, 0.2f}, {-10, 0.5f, -0.5f},
-                 {21.5f, 0.5f, ((std::pow(10.0f, 0.5f) - 1) / 9) * -0.833f + 0.333f}};
+    } cases[] = {{0, 0.5f, -0.5f},    {43, 0.5f, 0.333f},
+                 {200, 0.5f, 0.333f}, {43, 0.2f, 0.2f},
+                 {-10, 0.5f, -0.5f},  {21.5f, 0.5f, ((std::pow(10.0f, 0.5f) - 1) / 9) * -0.833f + 0.333f}};
     for (const auto& k : cases)
         EXPECT_NEAR(ai::PlaneControl::climbLimit(k.speed, k.limit), k.expected, 1e-6f) << k.speed << " " << k.limit;
 }
@@ -208,13 +209,13 @@ TEST(PlaneReach, APointInsideTheTurningCircleIsFlownPastStraightOn) {
         float radius;
         Vec3 way;
     } cases[] = {
-        {Vec3(0, -20, 300), 170, Vec3(0, -20, 300)},      // ahead
-        {Vec3(100, -20, 50), 170, Vec3(0, -20, near)},    // close on the right
-        {Vec3(-100, 10, 50), 170, Vec3(0, 10, near)},     // close on the left
-        {Vec3(100, 0, -400), 170, Vec3(100, 0, -400)},    // behind, beyond the circle
-        {Vec3(0, 0, -100), 170, Vec3(0, 0, -100)},        // straight behind
-        {Vec3(100, -20, 50), 40, Vec3(100, -20, 50)},     // a tighter circle reaches it
-        {Vec3(100, -20, 50), 0, Vec3(100, -20, 50)},      // no radius known
+        {Vec3(0, -20, 300), 170, Vec3(0, -20, 300)},    // ahead
+        {Vec3(100, -20, 50), 170, Vec3(0, -20, near)},  // close on the right
+        {Vec3(-100, 10, 50), 170, Vec3(0, 10, near)},   // close on the left
+        {Vec3(100, 0, -400), 170, Vec3(100, 0, -400)},  // behind, beyond the circle
+        {Vec3(0, 0, -100), 170, Vec3(0, 0, -100)},      // straight behind
+        {Vec3(100, -20, 50), 40, Vec3(100, -20, 50)},   // a tighter circle reaches it
+        {Vec3(100, -20, 50), 0, Vec3(100, -20, 50)},    // no radius known
     };
     for (const auto& k : cases)
         EXPECT_TRUE(nearly(ai::PlaneControl::reachableWay(k.to, ahead, k.radius), k.way, 1e-3f))
@@ -238,7 +239,8 @@ TEST_F(Plane, APointInsideTheTurningCircleGivesNoTurn) {
             ASSERT_TRUE(ai::PlaneControl::towardsPoint(&pilot, &info(), Pos3(100, 500, 50), 1, none, none, none, 100,
                                                        pilot.getPlayerInput()));
         ASSERT_TRUE(pilot.isAirBorn());
-        const float yaw = pilot.getPlayerInput()->mValues[io::PIYaw], roll = pilot.getPlayerInput()->mValues[io::PIRoll];
+        const float yaw = pilot.getPlayerInput()->mValues[io::PIYaw],
+                    roll = pilot.getPlayerInput()->mValues[io::PIRoll];
         if (radius > 0) {
             EXPECT_EQ(yaw, 0.0f);
             EXPECT_EQ(roll, 0.0f);
@@ -257,7 +259,7 @@ TEST_F(Plane, AShortageAtTheClearancePitchesFullyUpAtFullThrottle) {
         Vec3 d;
         float pitch, throttle;
     } cases[] = {
-        {100, Vec3(0, 0, 1), -1, 1},   // E = -P with P = 1
+        {100, Vec3(0, 0, 1), -1, 1},  // E = -P with P = 1
         {150, Vec3(0, -1, 1), -1, 1},
         {0, Vec3(0, 0, 1), 0, 0.25f},
         {-50, Vec3(0, 0, 1), 0, 0.25f},
@@ -313,8 +315,9 @@ TEST_F(Plane, TheRoutinesFailWithoutTheirParts) {
     EXPECT_FALSE(ai::PlaneControl::towardsPoint(&bot, noMobile, Pos3(0, 0, 0), 1, none, none, none, 100, &input()));
     EXPECT_FALSE(ai::PlaneControl::aimAtDirection(&bot, noMobile, none, 1, 1, 100, none, none, none, &input()));
     EXPECT_FALSE(ai::PlaneControl::aimAtDirection(&bot, noControls, none, 1, 1, 100, none, none, none, &input()));
-    EXPECT_EQ(capture.expressions(), "false|Flying bot with no mobile plugin.;false|Flying bot with no mobile plugin.;"
-                                     "control|;");
+    EXPECT_EQ(capture.expressions(),
+              "false|Flying bot with no mobile plugin.;false|Flying bot with no mobile plugin.;"
+              "control|;");
 }
 
 // The take-off: until the bot is airborne the law climbs out towards 200 with no side input; the bot
@@ -347,7 +350,9 @@ TEST_F(Plane, TheResetKeepsAFlyingPlanesEngineRunning) {
         float speed;
         bool known;
         float throttle;
-    } cases[] = {{"standing", false, 0, true, 0}, {"rolling", false, 5, true, 0.7f}, {"flying", true, 0, true, 0.7f},
+    } cases[] = {{"standing", false, 0, true, 0},
+                 {"rolling", false, 5, true, 0.7f},
+                 {"flying", true, 0, true, 0.7f},
                  {"unknown", false, 0, false, 0.7f}};
     for (const auto& k : cases) {
         Driver pilot;
@@ -399,15 +404,14 @@ TEST(PlaneLineUp, TheCirclesDecideTheStatus) {
         {"ahead, abreast, lined up before", Pos3(0, 300, 200), 1, 1, -1.0f},
     };
     for (const auto& k : cases) {
-        const auto line =
-            ai::EntryPlaneMoveToDirection::lineUp(Pos3(0, 300, 0), north, k.first, north, 300, k.status);
+        const auto line = ai::EntryPlaneMoveToDirection::lineUp(Pos3(0, 300, 0), north, k.first, north, 300, k.status);
         EXPECT_EQ(line.status, k.expected) << k.what;
         if (k.turn >= 0) {
             EXPECT_NEAR(line.turnError, k.turn, 1e-5f) << k.what;
         }
-        EXPECT_NEAR(std::sqrt(line.wanted.x * line.wanted.x + line.wanted.y * line.wanted.y +
-                              line.wanted.z * line.wanted.z),
-                    1.0f, 1e-5f)
+        EXPECT_NEAR(
+            std::sqrt(line.wanted.x * line.wanted.x + line.wanted.y * line.wanted.y + line.wanted.z * line.wanted.z),
+            1.0f, 1e-5f)
             << k.what;
     }
 }

@@ -36,7 +36,9 @@ struct Tank : VehicleFixture {
         ai::TankControl::turnTowardsDirection(a, 0.1f, forward, &info(), mobilePlugIn(), controlPlugIn(), &input(),
                                               nullptr);
     }
-    ai::IPIControlInfo* controlPlugIn() { return static_cast<ai::IPIControlInfo*>(info().getPlugIn(ai::IPTControlInfo)); }
+    ai::IPIControlInfo* controlPlugIn() {
+        return static_cast<ai::IPIControlInfo*>(info().getPlugIn(ai::IPTControlInfo));
+    }
     ai::IPIMobile* mobilePlugIn() { return static_cast<ai::IPIMobile*>(info().getPlugIn(ai::IPTMobile)); }
     ai::IPIPhysical* physicalPlugIn() { return static_cast<ai::IPIPhysical*>(info().getPlugIn(ai::IPTPhysical)); }
     void moving(float speed, float yawRate = 0.0f) {
@@ -96,10 +98,8 @@ TEST_F(Tank, TurningOnTheSpot) {
         bool forward;
         float speed, turn, throttle;
     } cases[] = {
-        {"straight ahead, standing", 0, true, 0, 0, 1},
-        {"a radian left, slower than 0.3", 1, true, 0.2f, -1, 1},
-        {"a radian left, faster", 1, true, 0.5f, -1, 0.4f},
-        {"backwards", 1, false, 0.5f, 1, -0.4f},
+        {"straight ahead, standing", 0, true, 0, 0, 1},      {"a radian left, slower than 0.3", 1, true, 0.2f, -1, 1},
+        {"a radian left, faster", 1, true, 0.5f, -1, 0.4f},  {"backwards", 1, false, 0.5f, 1, -0.4f},
         {"far right: the limit is 1", -3, true, 0.9f, 1, 1},
     };
     for (const auto& c : cases) {
@@ -159,8 +159,7 @@ TEST_F(TankEntries, MoveToAnObject) {
     Body target;
     target.setAbsolutePosition(Pos3(100.0f, 0.0f, 160.0f));
     const unsigned handle = give(target, false);
-    ai::BAPAMoveToObjectFinding move(&bot, handle, 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8, true, nullptr,
-                                     5.0f);
+    ai::BAPAMoveToObjectFinding move(&bot, handle, 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8, true, nullptr, 5.0f);
     Flags f = run(toObject, move);
     EXPECT_TRUE(f.success);
     EXPECT_FALSE(f.finished);

@@ -67,8 +67,8 @@ TEST(AIScriptCommandTable, EachCommandIsFoundOnlyWhileItsTargetIsOpen) {
         {"aiScript.Upd BotExists i", kNotFound, nullptr},
         {"aiScript.GUpd BotExists i", kNotFound, nullptr},
         {"aiScript.createScriptVariableUpdater BotExists i", kNotFound, nullptr},
-        {"aiScript.createScriptVariable Int i", "ERROR: Could not create variable i. \nThere is no script set as active.",
-         nullptr},
+        {"aiScript.createScriptVariable Int i",
+         "ERROR: Could not create variable i. \nThere is no script set as active.", nullptr},
         {"aiScript.If", "ERROR: Could not create updater for variable 1. \nThere is no script set as active.", nullptr},
         {"aiScript.close", kNoScript, nullptr},
         {"aiScript.createBotUpdater Exists Ada c",
@@ -95,11 +95,11 @@ TEST(AIScriptCommandTable, EachCommandIsFoundOnlyWhileItsTargetIsOpen) {
         {"aiScript.Var Bool c", "ERROR: Variable: c already exists.", nullptr},
         {"aiScript.Var Bot none", "Variable none sucessfully created.", ""},
         {"aiScript.Var Unknown u", "ERROR: Unknown variable type of variable: u.", nullptr},
-        {"aiScript.Upd BotExists nobody", "ERROR: Could not create updater for variable nobody. \nThe variable does not exist.",
-         nullptr},
+        {"aiScript.Upd BotExists nobody",
+         "ERROR: Could not create updater for variable nobody. \nThe variable does not exist.", nullptr},
         // No kind builds an updater: one whose checks pass says so.
-        {"aiScript.Upd BotExists c", "ERROR: Could not create updater for variable c. \nNo updater of this kind can be created.",
-         nullptr},
+        {"aiScript.Upd BotExists c",
+         "ERROR: Could not create updater for variable c. \nNo updater of this kind can be created.", nullptr},
         // The bot updaters: the variable, the bot by its exact name, the kind word and the type.
         {"aiScript.createBotUpdater Exists Ada nobody",
          "ERROR: Could not create updater for variable nobody. \nThe variable does not exist.", nullptr},
@@ -166,7 +166,8 @@ TEST(AIScriptCommandTable, OneWordFormsAnswerAsTheirLongForms) {
         const char* shortForm;
         const char* longForm;
         const char* answer;
-    } pairs[] = {  // the number in the text is the kind in its own list (a Move command: its move kind)
+    } pairs[] = {
+        // the number in the text is the kind in its own list (a Move command: its move kind)
         {"aiScript.Avoid", "aiScript.createScriptCommand Avoid", "New 0 created and added to previous statement."},
         {"aiScript.Change", "aiScript.createScriptCommand Change", "New 1 created and added to previous statement."},
         {"aiScript.Fire", "aiScript.createScriptCommand Fire", "New 2 created and added to previous statement."},
@@ -174,7 +175,8 @@ TEST(AIScriptCommandTable, OneWordFormsAnswerAsTheirLongForms) {
         {"aiScript.MedicSupport", "aiScript.createScriptCommand MedicSupport",
          "New 4 created and added to previous statement."},
         {"aiScript.Scout", "aiScript.createScriptCommand Scout", "New 6 created and added to previous statement."},
-        {"aiScript.TakeCover", "aiScript.createScriptCommand TakeCover", "New 7 created and added to previous statement."},
+        {"aiScript.TakeCover", "aiScript.createScriptCommand TakeCover",
+         "New 7 created and added to previous statement."},
         {"aiScript.Move Patrol", "aiScript.createMoveCommand Patrol", "New 2 created and added to previous statement."},
         {"aiScript.If", "aiScript.createScriptFlow If", "New 1 created and added to previous statement."},
         {"aiScript.Parallel", "aiScript.createScriptFlow Parallel", "New 2 created and added to previous statement."},
@@ -210,8 +212,8 @@ TEST(AIScriptCommandTable, OneWordFormsAnswerAsTheirLongForms) {
         {"aiScript.setActiveBot Nobody", "Bot with name: Nobody could not be found.", nullptr},
         {"aiScript.createScript Values", "Script Values successfully created.", ""},
         {"aiScript.createScript VALUES", "ERROR: Script VALUES already exists! \n No new script created.", nullptr},
-        {"aiScript.createScriptFlow Serial", "ERROR: Could not create updater for variable 3. \nThere is no script set as active.",
-         nullptr},
+        {"aiScript.createScriptFlow Serial",
+         "ERROR: Could not create updater for variable 3. \nThere is no script set as active.", nullptr},
         {"aiScript.createScript Values2", "Script Values2 successfully created.", ""},
         {"aiScript.createScriptFlow Sideways", "ERROR: Unknown flow type.",
          "\nSTREAM_WARNING: Error: Sideways is an unknown command type."},
@@ -259,15 +261,18 @@ TEST(AIScriptCommandTable, EachOpenStatementTakesItsOwnParts) {
         {"aiScript.Var Bool c", "Variable c sucessfully created.", ""},
         {"aiScript.bot Ada", "Bot Ada(2) is active.", ""},
         {"aiScript.Serial", "New 3 created and added to previous statement.", ""},
-        {"aiScript.createBotUpdater exists Ada c", "New bot updater for c created and added to previous statement.", ""},
+        {"aiScript.createBotUpdater exists Ada c", "New bot updater for c created and added to previous statement.",
+         ""},
         {"aiScript.When", "Previous statement already closed.\nNew 4 created and added to previous statement.", ""},
         {"aiScript.setSubroutine Nope", kNotFound, nullptr},
         {"aiScript.negate", kNotFound, nullptr},
         {"aiScript.setConditional c", "", ""},
         {"aiScript.Idle", "New 3 created and added to previous statement.", ""},
         {"aiScript.addBot", "Bot Ada added to command.", ""},
-        {"aiScript.While", "Previous statement was closeable.\nPrevious statement already closed.\n"
-                           "New 5 created and added to previous statement.", ""},
+        {"aiScript.While",
+         "Previous statement was closeable.\nPrevious statement already closed.\n"
+         "New 5 created and added to previous statement.",
+         ""},
         {"aiScript.setConditional c", "", ""},
         {"aiScript.Fire", "New 2 created and added to previous statement.", ""},
         {"aiScript.addBot", "Bot Ada added to command.", ""},
@@ -292,8 +297,9 @@ TEST(AIScriptCommandTable, EachOpenStatementTakesItsOwnParts) {
         {"aiScript.createGlobalScriptVariableUpdater PlayerDistance h",
          "ERROR: Could not create updater for variable h. \nUpdaters for player is not yet implemented.", nullptr},
     };
-    for (const auto& [from, to] : {std::pair{std::begin(call), std::end(call)}, std::pair{std::begin(loops), std::end(loops)},
-                                   std::pair{std::begin(moves), std::end(moves)}}) {
+    for (const auto& [from, to] :
+         {std::pair{std::begin(call), std::end(call)}, std::pair{std::begin(loops), std::end(loops)},
+          std::pair{std::begin(moves), std::end(moves)}}) {
         ScriptTable t;
         t.ai.expectCases(from, to);
         if (from == std::begin(moves)) {

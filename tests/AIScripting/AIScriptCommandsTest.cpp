@@ -78,7 +78,8 @@ TEST_F(AIScriptVocabulary, BuildsAScriptOnTheCompileStack) {
         {"aiScript.createScript Patrol", "Script Patrol successfully created."},
         {"aiScript.Float 2.5", ""},
         {"aiScript.Var Float speed", "Variable speed sucessfully created."},
-        {"aiScript.Var Float speed", "ERROR: Variable: speed already exists.", "ERROR: Variable: speed already exists."},
+        {"aiScript.Var Float speed", "ERROR: Variable: speed already exists.",
+         "ERROR: Variable: speed already exists."},
         {"aiScript.Var Float Speed", "Variable Speed sucessfully created."},
         {"aiScript.Var Unknown x", "ERROR: Unknown variable type of variable: x.",
          "ERROR: Unknown variable type of variable: x."},
@@ -158,7 +159,8 @@ TEST_F(AIScriptVocabulary, ClosesOpenStatementsAndEndsAndRunsScripts) {
     runLines({
         {"aiScript.enableScripts", "1"},
         {"aiScript.createScript Walk", "Script Walk successfully created."},
-        {"aiScript.bot nobody", "Bot with name: nobody could not be found.", "Bot with name: nobody could not be found."},
+        {"aiScript.bot nobody", "Bot with name: nobody could not be found.",
+         "Bot with name: nobody could not be found."},
         {"aiScript.bot Rex", "Bot Rex(4) is active."},
         {"aiScript.Var Bot b", "Variable b sucessfully created."},
         {"aiScript.Bool 0", ""},
@@ -198,7 +200,8 @@ TEST_F(AIScriptVocabulary, ClosesOpenStatementsAndEndsAndRunsScripts) {
     manager().updateRunningScripts();
     EXPECT_EQ(capture.output(), "\nSTREAM_DEBUG: Executing scripts:\nWalk: \nWalk: ");
     manager().updateRunningScripts();
-    EXPECT_EQ(capture.output(), "\nSTREAM_DEBUG: Executing scripts:\nWalk: \nWalk: \nSTREAM_DEBUG: Executing scripts:\nWalk: ");
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_DEBUG: Executing scripts:\nWalk: \nWalk: \nSTREAM_DEBUG: Executing scripts:\nWalk: ");
 }
 
 TEST_F(AIScriptVocabulary, EndScriptGivesTheScriptTheOutermostStatementCloseTookOff) {
@@ -215,7 +218,8 @@ TEST_F(AIScriptVocabulary, EndScriptGivesTheScriptTheOutermostStatementCloseTook
         {"aiScript.createScriptFlow Call", "New 0 created and added to previous statement."},
         {"aiScript.setSubroutine T", "ERROR: Subroutine T does not exist."},
         {"aiScript.setSubroutine s", "Call for subroutine s successfully created."},
-        {"aiScript.createScriptFlow call", "Previous statement already closed.\nNew 0 created and added to previous statement."},
+        {"aiScript.createScriptFlow call",
+         "Previous statement already closed.\nNew 0 created and added to previous statement."},
         {"aiScript.setSubroutine S", "Call for subroutine S successfully created."},
         {"aiScript.close", "Statement closed."},
         {"aiScript.close", "Statement closed."},
@@ -233,7 +237,8 @@ TEST_F(AIScriptVocabulary, EndScriptGivesTheScriptTheOutermostStatementCloseTook
 
 TEST_F(AIScriptVocabulary, NestingIsBoundedAndTheKillEmptiesTheManager) {
     runLines({{"aiScript.enableScripts", "1"}, {"aiScript.createScript Deep", "Script Deep successfully created."}});
-    for (int depth = 1; depth <= 64; ++depth) ASSERT_EQ(runLine("aiScript.Serial"), "New 3 created and added to previous statement.");
+    for (int depth = 1; depth <= 64; ++depth)
+        ASSERT_EQ(runLine("aiScript.Serial"), "New 3 created and added to previous statement.");
     runLines({{"aiScript.Serial", "ERROR: Too many open statements. Statement not added.",
                "ERROR: Too many open statements. Statement not added."}});
     // Internal variables: distinct names well past the base text's length.
@@ -347,7 +352,8 @@ TEST_F(AIScriptVocabulary, RegistersTheFiftyRecordsInOrder) {
         EXPECT_EQ(b->getFunctionName(), std::string(expected[i].name));
         EXPECT_EQ(b->getMinNoArgs(), expected[i].minArgs);
         EXPECT_EQ(b->getMaxNoArgs(), expected[i].maxArgs);
-        for (int a = 0; a < b->getMaxNoArgs(); ++a) EXPECT_EQ(b->getArgType(a), std::string(expected[i].args[size_t(a)]));
+        for (int a = 0; a < b->getMaxNoArgs(); ++a)
+            EXPECT_EQ(b->getArgType(a), std::string(expected[i].args[size_t(a)]));
         EXPECT_EQ(b->getReturnType(), std::string(expected[i].result));
         EXPECT_EQ(b->getAccess(), 2u);
         EXPECT_EQ(b->getType(), i == 12 ? vosk::zarn::CTProperty : vosk::zarn::CTMethod);

@@ -106,8 +106,8 @@ struct Row {
 // reason; no kind gives an updater, and nothing is added to the script.
 TEST(AIScriptUpdaters, GeneralCreatorsNameTheirReasonAndBuildNothing) {
     UpdaterTable t;
-    for (auto create : {&ai::AIScriptManager::createScriptVariableUpdater,
-                         &ai::AIScriptManager::createGlobalScriptVariableUpdater})
+    for (auto create :
+         {&ai::AIScriptManager::createScriptVariableUpdater, &ai::AIScriptManager::createGlobalScriptVariableUpdater})
         EXPECT_EQ((t.manager().*create)(ai::SVUTPlayerExists, "nobody"),
                   cannotCreate("nobody", "There is no script set as active."));
     t.ai.run("aiScript.createScript Watch");
@@ -178,17 +178,20 @@ TEST(AIScriptUpdaters, BotUpdaterCreatorsCheckInOrder) {
         {"aiScript.Var Information car", "Variable car sucessfully created.", ""},
         {"aiScript.createBotUpdater Exists Nobody missing", cannotCreate("missing", "The variable does not exist.")},
         {"aiScript.createGlobalBotUpdater Exists ada alive", "Bot with name: ada could not be found.", nullptr},
-        {"aiScript.createGlobalBotUpdater Health Ada alive", cannotCreate("alive", "The variable is not of type float.")},
+        {"aiScript.createGlobalBotUpdater Health Ada alive",
+         cannotCreate("alive", "The variable is not of type float.")},
         {"aiScript.createGlobalBotUpdater exists Ada hp", cannotCreate("hp", "The variable is not of type bool.")},
         {"aiScript.createGlobalBotUpdater POS Ada car", cannotCreate("car", "The variable is not of type Vec3.")},
         {"aiScript.createBotUpdater Vehicle Ada at", cannotCreate("at", "The variable is not of type Information.")},
         {"aiScript.createGlobalBotUpdater Position Ada at", cannotCreate("at", "Unknown bot updater type Position.")},
         {"aiScript.createBotUpdater BotHealth Ada hp", cannotCreate("hp", "Unknown bot updater type BotHealth.")},
         {"aiScript.createGlobalBotUpdater HEALTH Ada hp", "Bot updater of type HEALTH created for variable hp", ""},
-        {"aiScript.createGlobalBotUpdater exists Ada alive", "Bot updater of type exists created for variable alive", ""},
+        {"aiScript.createGlobalBotUpdater exists Ada alive", "Bot updater of type exists created for variable alive",
+         ""},
         {"aiScript.createGlobalBotUpdater pOs Bo at", "Bot updater of type pOs created for variable at", ""},
         {"aiScript.createGlobalBotUpdater Vehicle Bo car", "Bot updater of type Vehicle created for variable car", ""},
-        {"aiScript.createGlobalBotUpdater exists Ada alive", "Bot updater of type exists created for variable alive", ""},
+        {"aiScript.createGlobalBotUpdater exists Ada alive", "Bot updater of type exists created for variable alive",
+         ""},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(t.ai.run(row.line), row.answer) << row.line;
@@ -406,9 +409,9 @@ TEST(AIScriptComparers, CreatorsCheckInOrderAndPlaceTheComparer) {
     ai::AIScriptManager& m = t.manager();
     EXPECT_EQ(m.CmpUpd(ai::SVUCTLess, "x", "y", "r"), cannotCreate("r", "There is no script set as active."));
     EXPECT_EQ(m.GCmpUpd(ai::SVUCTLess, "x", "y", "r"), cannotCreate("r", "There is no script set as active."));
-    for (const char* line : {"aiScript.createScript Compare", "aiScript.Var Int i", "aiScript.Var Int j",
-                             "aiScript.Var Float f", "aiScript.Var Vec3 v", "aiScript.Var Vec3 w", "aiScript.Var Bool r",
-                             "aiScript.Var Int n"})
+    for (const char* line :
+         {"aiScript.createScript Compare", "aiScript.Var Int i", "aiScript.Var Int j", "aiScript.Var Float f",
+          "aiScript.Var Vec3 v", "aiScript.Var Vec3 w", "aiScript.Var Bool r", "aiScript.Var Int n"})
         t.ai.run(line);
     const struct {
         const char *first, *second, *result;

@@ -193,10 +193,16 @@ TEST(ScriptCommandOrders, StandardCommandsOrderAtTheirTargetsAndKnowOnlySevenNam
     const struct {
         const char* name;
         ai::ScriptCommandType type;
-    } names[] = {{"Avoid", ai::SCTAvoid},         {"Change", ai::SCTChange}, {"Fire", ai::SCTFire},
-                 {"Idle", ai::SCTIdle},           {"MedicSupport", ai::SCTMedicSupport},
-                 {"Scout", ai::SCTScout},         {"TakeCover", ai::SCTTakeCover},
-                 {"Move", ai::SCTUnknown},        {"fire", ai::SCTUnknown}, {"Walk", ai::SCTUnknown}};
+    } names[] = {{"Avoid", ai::SCTAvoid},
+                 {"Change", ai::SCTChange},
+                 {"Fire", ai::SCTFire},
+                 {"Idle", ai::SCTIdle},
+                 {"MedicSupport", ai::SCTMedicSupport},
+                 {"Scout", ai::SCTScout},
+                 {"TakeCover", ai::SCTTakeCover},
+                 {"Move", ai::SCTUnknown},
+                 {"fire", ai::SCTUnknown},
+                 {"Walk", ai::SCTUnknown}};
     for (const auto& c : names) {
         SCOPED_TRACE(c.name);
         w.asserts.clear();
@@ -220,10 +226,10 @@ TEST(ScriptCommandOrders, AMoveCommandClosesByItsKind) {
         bool target;
         bool closeable, closed;
     } cases[] = {
-        {ai::SCMTPatrol, true, 1, false, false, false}, {ai::SCMTPatrol, true, 2, false, true, false},
+        {ai::SCMTPatrol, true, 1, false, false, false},  {ai::SCMTPatrol, true, 2, false, true, false},
         {ai::SCMTPatrol, false, 2, false, false, false}, {ai::SCMTMoveTo, true, 0, false, false, false},
-        {ai::SCMTMoveTo, true, 1, false, true, false},  {ai::SCMTFollow, true, 2, false, false, false},
-        {ai::SCMTFollow, true, 0, true, true, true},    {ai::SCMTFollow, false, 0, true, false, false},
+        {ai::SCMTMoveTo, true, 1, false, true, false},   {ai::SCMTFollow, true, 2, false, false, false},
+        {ai::SCMTFollow, true, 0, true, true, true},     {ai::SCMTFollow, false, 0, true, false, false},
         {ai::SCMTUnknown, true, 2, true, false, false},
     };
     for (const auto& c : cases) {
@@ -269,8 +275,8 @@ TEST(ScriptCommandOrders, EachMoveKindGivesAircraftAndSoldiersTheirListsThenTheM
         const OrderedCommandRun r = runOrderingCommand(move);
         EXPECT_TRUE(r.finished && r.stop && r.ok);
         EXPECT_EQ(r.message, "before");
-        for (auto [bot, kind, aircraft] : {std::tuple(&w.bots->pilot, c.pilotList, true),
-                                          std::tuple(&w.bots->grunt, c.gruntList, false)}) {
+        for (auto [bot, kind, aircraft] :
+             {std::tuple(&w.bots->pilot, c.pilotList, true), std::tuple(&w.bots->grunt, c.gruntList, false)}) {
             SCOPED_TRACE(bot->getName());
             ai::WaypointList* list = bot->getWaypoints();
             ASSERT_NE(list, nullptr);

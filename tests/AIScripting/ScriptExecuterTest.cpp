@@ -103,11 +103,15 @@ TEST_F(AIScriptExecuter, PassesOverRunningScripts) {
          2},
         {"a completed child hands back to its parent in the same pass, a waiting one stays on top",
          [](ScriptWorld& f) {
-             auto* wait = f.statement("wait", [](StandInStatement&, float t) { return t < 10.5f ? waits() : completes(); });
+             auto* wait =
+                 f.statement("wait", [](StandInStatement&, float t) { return t < 10.5f ? waits() : completes(); });
              auto* first = f.statement("first", always(completes()));
-             auto* serial = f.statement("serial", [next = 0](StandInStatement&, float) mutable {
-                 return next < 2 ? starts(next++) : completes();  // child 0, then 1, then done
-             }, {first, wait});
+             auto* serial =
+                 f.statement("serial",
+                             [next = 0](StandInStatement&, float) mutable {
+                                 return next < 2 ? starts(next++) : completes();  // child 0, then 1, then done
+                             },
+                             {first, wait});
              f.executer.execute(&f.script("Seq", serial));
          },
          {{true, false, "Executing scripts:\nSeq: "}, {true, true, "Executing scripts:\nSeq: "}},
@@ -123,7 +127,8 @@ TEST_F(AIScriptExecuter, PassesOverRunningScripts) {
          0},
         {"one script started twice runs as two instances sharing the flows' state",
          [](ScriptWorld& f) {
-             ai::AIScript& twice = f.script("Twice", f.statement("flow", oncePerTime(), {f.statement("cmd", always(completes()))}));
+             ai::AIScript& twice =
+                 f.script("Twice", f.statement("flow", oncePerTime(), {f.statement("cmd", always(completes()))}));
              f.executer.execute(&twice);
              f.executer.execute(&twice);
          },
@@ -139,7 +144,10 @@ TEST_F(AIScriptExecuter, PassesOverRunningScripts) {
          {"a@1000 b@1000 "},
          2},
         {"a script without a root is not started",
-         [](ScriptWorld& f) { f.executer.execute(&f.script("Empty", nullptr)); f.executer.execute(nullptr); },
+         [](ScriptWorld& f) {
+             f.executer.execute(&f.script("Empty", nullptr));
+             f.executer.execute(nullptr);
+         },
          {{true, true, ""}},
          {""},
          0},
@@ -202,32 +210,30 @@ TEST_F(AIScriptExecuter, InconsistentStacksEndTheirRunAndThePass) {
         std::function<void(ScriptWorld&)> beforePass;
         const char* error;
     } cases[] = {
-        {"an empty stack that did not finish",
-         [](ScriptWorld& f) { return f.statement("root", always(waits())); },
+        {"an empty stack that did not finish", [](ScriptWorld& f) { return f.statement("root", always(waits())); },
          [](ScriptWorld& f) { f.executer.m_runningScripts.front().m_stack.clear(); },
          "ERROR: Script Bad is not finished but has an empty stack."},
         {"a finished run with statements left",
          [](ScriptWorld& f) {
              // It pushes a statement of its own onto the stack it runs on, and completes.
              auto* stranger = f.statement("stranger", always(completes()));
-             return f.statement("root", [&f, stranger](StandInStatement&, float) {
-                 f.executer.m_runningScripts.front().m_stack.push_back(stranger);
-                 return completes();
-             }, {stranger});
+             return f.statement("root",
+                                [&f, stranger](StandInStatement&, float) {
+                                    f.executer.m_runningScripts.front().m_stack.push_back(stranger);
+                                    return completes();
+                                },
+                                {stranger});
          },
-         [](ScriptWorld&) {},
-         "ERROR: Script Bad finished with statements left on the stack."},
+         [](ScriptWorld&) {}, "ERROR: Script Bad finished with statements left on the stack."},
         {"neither finished, waiting nor naming a child",
-         [](ScriptWorld& f) { return f.statement("root", always(starts(-1))); },
-         [](ScriptWorld&) {},
+         [](ScriptWorld& f) { return f.statement("root", always(starts(-1))); }, [](ScriptWorld&) {},
          "ERROR: Script Bad has a statement that neither finishes, waits nor starts a child."},
         {"naming child 7 of two",
          [](ScriptWorld& f) {
              return f.statement("root", always(starts(7)),
                                 {f.statement("c0", always(completes())), f.statement("c1", always(completes()))});
          },
-         [](ScriptWorld&) {},
-         "ERROR: Script Bad has a statement that neither finishes, waits nor starts a child."},
+         [](ScriptWorld&) {}, "ERROR: Script Bad has a statement that neither finishes, waits nor starts a child."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,8 +283,8 @@ TEST_F(AIScriptExecuter, ASubroutineCallThatWaitsOrBreaksReportsAsItsCallFlow) {
         size_t stackLeft;
     } cases[] = {
         {"waiting", always(waits("zz")), false, "Executing subroutine Sub: zz", false, true, true, 1},
-        {"an empty stack", always(completes()), true, "ERROR: Script Sub is not finished but has an empty stack.",
-         true, false, false, 0},
+        {"an empty stack", always(completes()), true, "ERROR: Script Sub is not finished but has an empty stack.", true,
+         false, false, 0},
         {"a statement that stalls", always(starts(3)), false,
          "ERROR: Script Sub has a statement that neither finishes, waits nor starts a child.", true, false, false, 0},
     };

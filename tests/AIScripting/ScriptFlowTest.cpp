@@ -122,16 +122,26 @@ TEST(ScriptFlows, RunPassAfterPass) {
     using ai::SFIf, ai::SFParallel, ai::SFSerial, ai::SFWhen, ai::SFWhile;
     const FlowCase cases[] = {
         {"Serial of three starts one per pass and completes in pass 3",
-         [](FlowWorld& w) { return flowOf<SFSerial>({w.cmd("a"), w.cmd("b"), w.cmd("c")}); },
+         [](FlowWorld& w) {
+             return flowOf<SFSerial>({w.cmd("a"), w.cmd("b"), w.cmd("c")});
+         },
          {{"a ", false}, {"b ", false}, {"c ", true}}},
         {"Parallel of three completes in pass 1",
-         [](FlowWorld& w) { return flowOf<SFParallel>({w.cmd("a"), w.cmd("b"), w.cmd("c")}); },
+         [](FlowWorld& w) {
+             return flowOf<SFParallel>({w.cmd("a"), w.cmd("b"), w.cmd("c")});
+         },
          {{"a b c ", true}}},
         {"a Serial goes on with its second statement in the pass its first, a When, completes",
-         [](FlowWorld& w) { return flowOf<SFSerial>({w.when<SFWhen>(w.go, {w.cmd("a")}), w.cmd("b")}); },
-         {{"", false, [](FlowWorld& w) { setGo(w, false); }}, {"", false}, {"a b ", true, [](FlowWorld& w) { setGo(w, true); }}}},
+         [](FlowWorld& w) {
+             return flowOf<SFSerial>({w.when<SFWhen>(w.go, {w.cmd("a")}), w.cmd("b")});
+         },
+         {{"", false, [](FlowWorld& w) { setGo(w, false); }},
+          {"", false},
+          {"a b ", true, [](FlowWorld& w) { setGo(w, true); }}}},
         {"an If runs its Serial branch to the end without testing again",
-         [](FlowWorld& w) { return w.when<SFIf>(w.go, {flowOf<SFSerial>({w.cmd("a"), w.cmd("b")}), w.cmd("no")}); },
+         [](FlowWorld& w) {
+             return w.when<SFIf>(w.go, {flowOf<SFSerial>({w.cmd("a"), w.cmd("b")}), w.cmd("no")});
+         },
          {{"a ", false}, {"b ", true, [](FlowWorld& w) { setGo(w, false); }}}},
         {"an If whose chosen slot is empty completes at once",
          [](FlowWorld& w) { return w.when<SFIf>(w.go, {w.cmd("yes")}); },
@@ -144,24 +154,32 @@ TEST(ScriptFlows, RunPassAfterPass) {
          },
          {{"yes ", true, [](FlowWorld& w) { setGo(w, false); }}}},
         {"a While runs once per pass and its parent goes on in the pass that finds false",
-         [](FlowWorld& w) { return flowOf<SFSerial>({w.when<SFWhile>(w.go, {w.cmd("a")}), w.cmd("b")}); },
+         [](FlowWorld& w) {
+             return flowOf<SFSerial>({w.when<SFWhile>(w.go, {w.cmd("a")}), w.cmd("b")});
+         },
          {{"a ", false}, {"a ", false}, {"b ", true, [](FlowWorld& w) { setGo(w, false); }}}},
         {"a When inside a While starts only on the first iteration",
          [](FlowWorld& w) { return w.when<SFWhile>(w.go, {w.when<SFWhen>(w.go, {w.cmd("a")})}); },
          {{"a ", false}, {"", false}, {"", true, [](FlowWorld& w) { setGo(w, false); }}}},
         {"time set back makes re-entries until it passes the stamp",
-         [](FlowWorld& w) { return flowOf<SFSerial>({w.cmd("a"), w.cmd("b"), w.cmd("c")}); },
+         [](FlowWorld& w) {
+             return flowOf<SFSerial>({w.cmd("a"), w.cmd("b"), w.cmd("c")});
+         },
          {{"a ", false},
           {"", false, [](FlowWorld& w) { w.clock.now = 5; }},
           {"", false, [](FlowWorld& w) { w.clock.now = 10; }},
           {"b ", false, [](FlowWorld& w) { w.clock.now = 10.5f; }}}},
         {"a Serial whose last statement completes in a later pass completes in that pass",
-         [](FlowWorld& w) { return flowOf<SFSerial>({w.cmd("a"), w.when<SFWhen>(w.go, {w.cmd("b")})}); },
+         [](FlowWorld& w) {
+             return flowOf<SFSerial>({w.cmd("a"), w.when<SFWhen>(w.go, {w.cmd("b")})});
+         },
          {{"a ", false, [](FlowWorld& w) { setGo(w, false); }},
           {"", false},
           {"b ", true, [](FlowWorld& w) { setGo(w, true); }}}},
         {"a finished Serial starts again from its first statement",
-         [](FlowWorld& w) { return w.when<SFWhile>(w.go, {flowOf<SFSerial>({w.cmd("a"), w.cmd("b")})}); },
+         [](FlowWorld& w) {
+             return w.when<SFWhile>(w.go, {flowOf<SFSerial>({w.cmd("a"), w.cmd("b")})});
+         },
          {{"a ", false}, {"b ", false}, {"a ", false}, {"b ", true, [](FlowWorld& w) { setGo(w, false); }}}},
     };
     AssertCapture quiet;  // every Parallel reports that it is not supported
@@ -249,19 +267,41 @@ TEST(ScriptFlows, AnswerTheBuilderAndWalkTheirChildren) {
         int firstIndex;
         std::vector<int> walk;  // indices from getFirstChildAndIndex on, -1 ending
     } cases[] = {
-        {"If", [] { return new ai::SFIf(); },
+        {"If",
+         [] { return new ai::SFIf(); },
          [&w](ai::IAIScriptFlow* f) { static_cast<ai::SFIf*>(f)->setConditional(&w.go); },
-         {{false, false, true}, {true, false, true}, {true, true, false}}, 2, 0, {1, -1}},
-        {"Serial", [] { return new ai::SFSerial(); }, nullptr,
-         {{false, false, true}, {false, false, true}, {true, true, true}}, 2, 0, {1, 2, 3, -1}},
-        {"Parallel", [] { return new ai::SFParallel(); }, nullptr,
-         {{false, false, true}, {false, false, true}, {true, true, true}}, 2, 0, {1, 2, 3, -1}},
-        {"When", [] { return new ai::SFWhen(); },
+         {{false, false, true}, {true, false, true}, {true, true, false}},
+         2,
+         0,
+         {1, -1}},
+        {"Serial",
+         [] { return new ai::SFSerial(); },
+         nullptr,
+         {{false, false, true}, {false, false, true}, {true, true, true}},
+         2,
+         0,
+         {1, 2, 3, -1}},
+        {"Parallel",
+         [] { return new ai::SFParallel(); },
+         nullptr,
+         {{false, false, true}, {false, false, true}, {true, true, true}},
+         2,
+         0,
+         {1, 2, 3, -1}},
+        {"When",
+         [] { return new ai::SFWhen(); },
          [&w](ai::IAIScriptFlow* f) { static_cast<ai::SFWhen*>(f)->setConditional(&w.go); },
-         {{false, false, true}, {true, true, false}}, 1, 0, {-1}},
-        {"While", [] { return new ai::SFWhile(); },
+         {{false, false, true}, {true, true, false}},
+         1,
+         0,
+         {-1}},
+        {"While",
+         [] { return new ai::SFWhile(); },
          [&w](ai::IAIScriptFlow* f) { static_cast<ai::SFWhile*>(f)->setConditional(&w.go); },
-         {{false, false, true}, {true, true, false}}, 1, 0, {-1}},
+         {{false, false, true}, {true, true, false}},
+         1,
+         0,
+         {-1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,7 +372,8 @@ TEST(ScriptFlows, EveryParallelReportsItIsNotSupported) {
     AssertCapture capture;
     delete new ai::SFParallel();
     delete new ai::SFParallel();
-    EXPECT_EQ(capture.expressions(), "false|Parallel statements are not supported!;false|Parallel statements are not supported!;");
+    EXPECT_EQ(capture.expressions(),
+              "false|Parallel statements are not supported!;false|Parallel statements are not supported!;");
     EXPECT_EQ(capture.get().at(0).path, "AIScripting/SFParallel");
 }
 
@@ -376,9 +417,10 @@ TEST(ScriptFlows, TakeTheirConditionalFromTheActiveScript) {
         // An Int is reported and kept.
         flow->setConditional("count");
         EXPECT_EQ(flow->getConditional(), walk->getVariable("count"));
-        EXPECT_EQ(each.get().back().expression + "|" + each.get().back().message + "|" + each.get().back().path,
-                  std::string("rawVar->getType() == VTBool|Trying to assign a variable of type Int as a conditional for ") +
-                      f.article + "|" + f.path);
+        EXPECT_EQ(
+            each.get().back().expression + "|" + each.get().back().message + "|" + each.get().back().path,
+            std::string("rawVar->getType() == VTBool|Trying to assign a variable of type Int as a conditional for ") +
+                f.article + "|" + f.path);
     }
     // With no active script the look-up finds nothing and the conditional stays.
     auto* open = ai::getScriptFlowPointer<ai::SFWhile>(ai::SFTWhile);

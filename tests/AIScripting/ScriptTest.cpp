@@ -103,15 +103,32 @@ TEST(ScriptTypeText, ReadsWordsInAnyCaseAndWarnsOnOthers) {
         int value;
         bool warned;
     } cases[] = {
-        {kFlow, "while", 5, false},       {kFlow, "WHILE", 5, false},         {kFlow, "While", 5, false},
-        {kFlow, "cAlL", 0, false},        {kFlow, "Unknown", 6, false},       {kFlow, "Loop", 6, true},
-        {kFlow, "", 6, true},             {kVariable, "information", 3, false}, {kVariable, "INFO", 3, false},
-        {kVariable, "vec3", 5, false},    {kVariable, "Unknown", 6, false},   {kVariable, "Real", 6, true},
-        {kCommand, "takecover", 7, false}, {kCommand, "Move", 5, false},      {kCommand, "Walk", 8, true},
-        {kCommand, "move", 5, false},     {kMove, "patrol", 2, false},        {kMove, "Unknown", 3, false},
-        {kMove, "unknown", 3, false},     {kMove, "Run", 3, true},            {kMove, "walk", 3, true},
-        {kUpdater, "botexists", 0, false}, {kUpdater, "Time", 7, false},      {kUpdater, "ExecutionTime", 6, false},
-        {kUpdater, "Unknown", 13, false}, {kUpdater, "Distance", 13, true},
+        {kFlow, "while", 5, false},
+        {kFlow, "WHILE", 5, false},
+        {kFlow, "While", 5, false},
+        {kFlow, "cAlL", 0, false},
+        {kFlow, "Unknown", 6, false},
+        {kFlow, "Loop", 6, true},
+        {kFlow, "", 6, true},
+        {kVariable, "information", 3, false},
+        {kVariable, "INFO", 3, false},
+        {kVariable, "vec3", 5, false},
+        {kVariable, "Unknown", 6, false},
+        {kVariable, "Real", 6, true},
+        {kCommand, "takecover", 7, false},
+        {kCommand, "Move", 5, false},
+        {kCommand, "Walk", 8, true},
+        {kCommand, "move", 5, false},
+        {kMove, "patrol", 2, false},
+        {kMove, "Unknown", 3, false},
+        {kMove, "unknown", 3, false},
+        {kMove, "Run", 3, true},
+        {kMove, "walk", 3, true},
+        {kUpdater, "botexists", 0, false},
+        {kUpdater, "Time", 7, false},
+        {kUpdater, "ExecutionTime", 6, false},
+        {kUpdater, "Unknown", 13, false},
+        {kUpdater, "Distance", 13, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type.type) + " " + c.word);
@@ -163,10 +180,10 @@ TEST(ScriptTypeText, CompareTypesReadNamesOrSymbolsAndWriteSymbols) {
         int value;
         bool warned;
     } cases[] = {
-        {"less", 0, false},     {"LESS", 0, false},   {"<", 0, false},        {"greater", 1, false},
-        {">=", 3, false},       {"lessequal", 2, false}, {"==", 4, false},    {"NotEqual", 5, false},
-        {"!=", 5, false},       {"Unknown", 6, false}, {"unknown", 6, false}, {"?", 6, false},
-        {"Equals", 6, true},    {"=<", 6, true},      {"<>", 6, true},
+        {"less", 0, false},  {"LESS", 0, false},      {"<", 0, false},       {"greater", 1, false},
+        {">=", 3, false},    {"lessequal", 2, false}, {"==", 4, false},      {"NotEqual", 5, false},
+        {"!=", 5, false},    {"Unknown", 6, false},   {"unknown", 6, false}, {"?", 6, false},
+        {"Equals", 6, true}, {"=<", 6, true},         {"<>", 6, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
@@ -194,7 +211,8 @@ TEST(ScriptTypeText, CompareTypesReadNamesOrSymbolsAndWriteSymbols) {
         std::ostringstream out;
         out << ai::SVUCompareType(value);
         EXPECT_EQ(out.str(), "");
-        EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Error: " + std::to_string(value) + " is an unknown Compare Type");
+        EXPECT_EQ(capture.output(),
+                  "\nSTREAM_WARNING: Error: " + std::to_string(value) + " is an unknown Compare Type");
     }
 }
 

@@ -34,8 +34,7 @@ using vosk::zarn::Vec2;
 // A condition whose result the test sets, so that a strategy scores what the test says.
 class FixedCondition final : public ai::StrategyCondition {
 public:
-    FixedCondition()
-        : StrategyCondition("Fixed", Crisp, EqualGreater, Friendly, Carrier, 0.0f) {
+    FixedCondition() : StrategyCondition("Fixed", Crisp, EqualGreater, Friendly, Carrier, 0.0f) {
         setConditionStrength(Advisory);
     }
     float compare(const float*, const float*, int) const override { return result; }
@@ -101,8 +100,8 @@ struct CommanderStrategy : ::testing::Test {
         return *strategies.back();
     }
     ai::AIStrategicArea& addArea(int id, ai::StatusMap::Status status) {
-        ai::AIStrategicArea* area = areas.addStrategicArea(
-            std::make_unique<ai::AIStrategicArea>("Area" + std::to_string(id), id, Pos3(50.0f + 100.0f * float(id), 0, 50), 40.0f));
+        ai::AIStrategicArea* area = areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(
+            "Area" + std::to_string(id), id, Pos3(50.0f + 100.0f * float(id), 0, 50), 40.0f));
         area->setStatus(1, status);
         return *area;
     }
@@ -149,8 +148,8 @@ TEST_F(CommanderStrategy, KeepsItsStrategyWhileTheScoresHoldAndDrawsWhenTheyMove
         float first, then;
         bool drawn;
     };
-    for (const Case& c : {Case{10, 9, false}, Case{10, 8, true}, Case{10, 12.5f, true}, Case{10, -3, true},
-                          Case{0, 0, false}}) {
+    for (const Case& c :
+         {Case{10, 9, false}, Case{10, 8, true}, Case{10, 12.5f, true}, Case{10, -3, true}, Case{0, 0, false}}) {
         SCOPED_TRACE(c.then);
         strategies.clear();
         commander = std::make_unique<ai::SAI>(1, 1, 1, Vec2(0, 0), Vec2(1000, 300));
@@ -189,7 +188,10 @@ TEST_F(CommanderStrategy, DrawsByTheScoresWithTheSharedGenerator) {
         float u;
         const char* chosen;
     };
-    const Case cases[] = {{{0, 0, 0}, 0.7f, "S0"}, {{1, 3}, 0.25f, "S0"}, {{1, 3}, 0.26f, "S1"}, {{1, 3}, 1.0f, "S1"},
+    const Case cases[] = {{{0, 0, 0}, 0.7f, "S0"},
+                          {{1, 3}, 0.25f, "S0"},
+                          {{1, 3}, 0.26f, "S1"},
+                          {{1, 3}, 1.0f, "S1"},
                           {{0, 2, 0}, 0.01f, "S1"}};
     registry->setEnableDebug(true);
     for (const Case& c : cases) {
@@ -310,8 +312,9 @@ TEST_F(CommanderStrategy, FreeBotsGoToAttackOrDefenceByTheAggression) {
         SCOPED_TRACE(c.what);
         ai::AIStrategicObjectManager local;
         for (int id = 0; id < 2; ++id)
-            local.addStrategicArea(std::make_unique<ai::AIStrategicArea>("A" + std::to_string(id), id,
-                                                                         Pos3(50.0f + 100.0f * float(id), 0, 50), 40.0f))
+            local
+                .addStrategicArea(std::make_unique<ai::AIStrategicArea>("A" + std::to_string(id), id,
+                                                                        Pos3(50.0f + 100.0f * float(id), 0, 50), 40.0f))
                 ->setStatus(1, c.statuses[size_t(id)]);
         // The bots standing there do not take it: the statuses stay as the case sets them.
         static_cast<ai::AIStrategicArea*>(local.getStrategicObject(0))->setTakeable(1, false);
@@ -405,7 +408,7 @@ TEST(CommanderRanking, KeepsTheCandidatesTheDefencesAndAttacksAllow) {
         {{5, 4, 3.5f, 3.4f}, 2, 4, 4},        // 3.4 >= 3.2, the fourth and last
         {{5, 4, 3.5f, 3.4f, 3.3f}, 2, 5, 4},  // never more than 2n attacks
         {{5, 4, 3.5f, 3.4f}, 1, 2, 2},
-        {{5, 4, 3, 1}, 0, 4, 0},               // no defences keeps every candidate, no attacks none
+        {{5, 4, 3, 1}, 0, 4, 0},  // no defences keeps every candidate, no attacks none
         {{5, 4, 3, 2.8f, 2.6f, 1}, kWraps, 6, 6},
         {{5, 4, 3, 2.8f, 2.6f, 1}, std::numeric_limits<unsigned>::max(), 6, 6},
         {{2}, 3, 1, 1},
@@ -422,9 +425,9 @@ TEST(CommanderRanking, KeepsTheCandidatesTheDefencesAndAttacksAllow) {
         std::vector<size_t> chosen;
     };
     const Choice choices[] = {
-        {{true, true}, 1, {0, 1}},                // two current attacks both stay (n + 1)
-        {{false, true, true, true}, 1, {1, 2}},   // current attacks first
-        {{true, false, false}, 1, {0, 1}},        // then the best of the others
+        {{true, true}, 1, {0, 1}},               // two current attacks both stay (n + 1)
+        {{false, true, true, true}, 1, {1, 2}},  // current attacks first
+        {{true, false, false}, 1, {0, 1}},       // then the best of the others
         {{false, false, false}, 0, {0}},
         {{false, true, false, true}, 2, {1, 3, 0}},
     };
@@ -442,8 +445,8 @@ TEST_F(CommanderStrategy, RankingDefencesAndAttacksMarksTheBestAndReleasesWhatIt
     };
     // n = 1 defence: candidates 5, 0.2 and 0.15; 2n = 2 stay, 0.15 < 0.9 x 0.2 goes.
     const Row defence[] = {
-        {5.0f, 0, true, false, false},   {0.2f, 0, true, true, false},     {0.15f, 0, false, false, true},
-        {0.1f, 0, false, false, false},  {0.1f, 0, true, true, false},     {0.0f, 0, false, false, true},
+        {5.0f, 0, true, false, false},  {0.2f, 0, true, true, false}, {0.15f, 0, false, false, true},
+        {0.1f, 0, false, false, false}, {0.1f, 0, true, true, false}, {0.0f, 0, false, false, true},
         {-1.0f, 0, true, true, false},
     };
     // n = 1 attack: candidates 5, 3.9 and 3; only 5 stays (3.9 < 0.8 x 5); the dropped attacks go.
@@ -473,8 +476,10 @@ TEST_F(CommanderStrategy, RankingDefencesAndAttacksMarksTheBestAndReleasesWhatIt
             objects.back()->getAssignedUnits(1).insert(id);
         }
         korrin_test::AssertCapture capture;
-        if (table.defence) commander->categoryDistributeDefence(objects);
-        else commander->categoryDistributeAttack(objects);
+        if (table.defence)
+            commander->categoryDistributeDefence(objects);
+        else
+            commander->categoryDistributeAttack(objects);
         for (size_t i = 0; i < table.count; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(objects[i]->isAttack(1), table.rows[i].attackAfter);

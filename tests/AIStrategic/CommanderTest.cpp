@@ -149,7 +149,8 @@ TEST_F(Commander, ALargeBudgetRunsAWholeCycleInOneCall) {
     const Case cases[] = {
         {true,
          {"SAI::distributeDefence Begin", "SAI::distributeDefence End", "SAI::distributeAttack Begin",
-          "SAI::distributeAttack End", "SAI::distributeArtillery Begin", "SAI::distributeArtillery End", "SAIUpdate_6"}},
+          "SAI::distributeAttack End", "SAI::distributeArtillery Begin", "SAI::distributeArtillery End",
+          "SAIUpdate_6"}},
         {false,
          {"SAI::updateDistr Begin", "SAI::updateDistr End", "SAI::distributeResources Begin",
           "SAI::distributeResources End", "SAI::distributeWNA Begin", "SAI::distributeWNA End", "SAIUpdate_6"}},
@@ -284,10 +285,10 @@ TEST_F(Commander, BookkeepingKeepsRecordsOfNewBotsAndResetKeepsThem) {
 
     commander->update(1.0f);  // a state within the cycle, to see that reset starts it again
     const auto snapshot = [&] {
-        return std::vector<float>{float(commander->getUpdateState()), commander->getLastUpdateTime(),
-                                  float(commander->getAttackStrength()), float(commander->getDefenceStrength()),
+        return std::vector<float>{float(commander->getUpdateState()),        commander->getLastUpdateTime(),
+                                  float(commander->getAttackStrength()),     float(commander->getDefenceStrength()),
                                   float(commander->isDistributionChanged()), float(commander->isMapUpdated()),
-                                  commander->getEnemyStrengths(1)[0], float(commander->getObjectCursor())};
+                                  commander->getEnemyStrengths(1)[0],        float(commander->getObjectCursor())};
     };
     commander->reset();
     const std::vector<float> once = snapshot();
@@ -298,7 +299,6 @@ TEST_F(Commander, BookkeepingKeepsRecordsOfNewBotsAndResetKeepsThem) {
     EXPECT_EQ(commander->getBotInfo(1)->m_bot, &alive);
     EXPECT_EQ(commander->getBots().size(), 3u);
 }
-
 
 // ---- Bot records ----------------------------------------------------------------------------
 
@@ -400,8 +400,9 @@ TEST_F(CommanderRecords, FollowABotFromArrivalThroughOrdersAndReleasesToDeathAnd
     EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: Bot 2 registrered as dead @ 40 0"), std::string::npos);
     EXPECT_EQ(commander->getRespawnQueue(), (std::list<std::pair<int, int>>{{2, 2}}));
     const ai::SAI::BotInfo& dead = *commander->getBotInfo(2);
-    EXPECT_EQ(std::vector<int>({dead.m_currentlyOrderedSquare, dead.m_lastOrderedSquare, dead.m_currentlyOccupiedSquare}),
-              std::vector<int>({-1, -1, -1}));
+    EXPECT_EQ(
+        std::vector<int>({dead.m_currentlyOrderedSquare, dead.m_lastOrderedSquare, dead.m_currentlyOccupiedSquare}),
+        std::vector<int>({-1, -1, -1}));
     EXPECT_FALSE(commander->isBotFree(2) || commander->isBotAssigned(2));
     EXPECT_TRUE(area(2).getAssignedUnits(1).empty());
     EXPECT_EQ(area(1).getPresentUnits(1), (std::set<int>{1}));
@@ -449,7 +450,8 @@ TEST_F(CommanderRecords, BookingAWalkOfAvailableBotsEndsPastAMissingRecord) {
     for (int id : {1, 2, 3}) area(1).registerAvailableAttacker(id, 1);
     ai::AIStrategicObject::BotSet& available = area(1).getAvailableAttackers(1);
     int steps = 0;
-    for (auto it = available.begin(); it != available.end() && steps < 10; ++steps) commander->assignBot(it, 2, *it, true);
+    for (auto it = available.begin(); it != available.end() && steps < 10; ++steps)
+        commander->assignBot(it, 2, *it, true);
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(area(2).getAssignedUnits(1), (std::set<int>{1, 3}));
     EXPECT_EQ(capture.expressions(), "m_bots[botId] != __null|2 is an unregistrered bot.;");
@@ -478,7 +480,8 @@ TEST_F(CommanderRecords, PresenceMovesToTheNeighbourThatPullsHardestAndTakesTheU
         home->addNeighbouringObject(next);
         ai::AIObject* unit = world.unit(1, korrin_test::strategic::UnitKind{}, Pos3(140, 0, 50));
         const int type =
-            static_cast<const ai::IPIUnit*>(ai::informationOf(unit->getInformation(1))->getPlugIn(ai::IPTUnit))->getEquipmentType();
+            static_cast<const ai::IPIUnit*>(ai::informationOf(unit->getInformation(1))->getPlugIn(ai::IPTUnit))
+                ->getEquipmentType();
         if (c.neighbourTweak == 1) next->addExpelledUnit(type);
         if (c.neighbourTweak == 2) next->addToLandingZoneUsers(type);
         if (c.neighbourTweak == 3) next->addAllowedVehicleGroup(world.settings.getVehicleGroup(type) + 1);
@@ -567,7 +570,8 @@ TEST_F(CommanderRecords, ABotReportedAliveWhileItHoldsAPlaceEndsFreeWhereItStand
         }
         capture.clear();
         commander->setBotIsAlive(1);
-        EXPECT_NE(capture.expressions().find("m_currentlyOccupiedSquare == -1|Bot 1  is occupying to 1;"), std::string::npos);
+        EXPECT_NE(capture.expressions().find("m_currentlyOccupiedSquare == -1|Bot 1  is occupying to 1;"),
+                  std::string::npos);
         EXPECT_TRUE(commander->isBotFree(1));
         EXPECT_FALSE(commander->isBotAssigned(1));
         EXPECT_EQ(commander->getBotOrderedPos(1), -1);
@@ -624,7 +628,7 @@ TEST_F(CommanderRecords, AnEquipmentChangeFreesTheBotAndNamesWhatItWas) {
         const size_t from = capture.output().size();
         commander->setBotHasChangedEquipment(1);
         EXPECT_EQ(capture.output().substr(from), std::string("\nSTREAM_DEBUG: Change. 1\nSTREAM_DEBUG: ") + c.label +
-                                        "\nSTREAM_DEBUG: Bot 1 registrered as changed @ 0");
+                                                     "\nSTREAM_DEBUG: Bot 1 registrered as changed @ 0");
         EXPECT_TRUE(capture.get().empty()) << capture.expressions();
         EXPECT_TRUE(commander->isBotFree(1) && !commander->isBotAssigned(1));
         EXPECT_EQ(commander->getBotOrderedPos(1), -1);

@@ -102,8 +102,7 @@ TEST_F(Situation, OccupiedUnitsAndTheirPartsAddUpAndEveryEntryIsHalved) {
     // record carries its primary's physical plug-in, so the seat counts in the tank's type.
     ai::AIObject* tank = unit(1, {.strengthType = ai::CSTLightArmour, .battle = {1, 2, 3, 4, 5, 6}});
     ai::AIObject* seat = unit(1, {.strengthType = ai::CSTHeavyArmour, .battle = {0, 0, 8}, .secondary = true});
-    ai::AIObject* empty =
-        unit(1, {.strengthType = ai::CSTAir, .battle = {100}, .occupied = false, .secondary = true});
+    ai::AIObject* empty = unit(1, {.strengthType = ai::CSTAir, .battle = {100}, .occupied = false, .secondary = true});
     for (ai::AIObject* part : {seat, empty}) StrategicKnowledge::attach(tank, part);
     world.list(1, tank);
     // Enemy: a plane; an empty jeep (not occupied); a unit of the type "all" and one without its
@@ -156,8 +155,8 @@ TEST_F(Situation, TheFriendlyRecountSumsTheLivingBotsUnitsAndLeavesTheEnemy) {
     const unsigned int tank = unit(1, {.strengthType = ai::CSTHeavyArmour, .battle = {1, 2, 3}})->getInformation(1);
     const unsigned int jeep = unit(1, {.strengthType = ai::CSTNumberOfTypes, .battle = {4}})->getInformation(1);
     const unsigned int crate = unit(1, {.battle = {99}, .unit = false})->getInformation(1);
-    ai::Bot* bots[] = {&world.bot(1, 1, tank), &world.bot(2, 1, tank), &world.bot(3, 1, jeep),
-                       &world.bot(4, 1, crate), &world.bot(5, 1, tank + 0x10000u)};
+    ai::Bot* bots[] = {&world.bot(1, 1, tank), &world.bot(2, 1, tank), &world.bot(3, 1, jeep), &world.bot(4, 1, crate),
+                       &world.bot(5, 1, tank + 0x10000u)};
     world.bot(6, 1, tank);  // not under this command
     world.botManager.bots[1]->dead = true;
     for (ai::Bot* bot : bots) commander.addBot(bot);

@@ -49,9 +49,7 @@ struct StrategyScore : ::testing::Test {
     ScoredVectors v;
 };
 
-bool sameScore(float actual, float expected) {
-    return std::isnan(expected) ? std::isnan(actual) : actual == expected;
-}
+bool sameScore(float actual, float expected) { return std::isnan(expected) ? std::isnan(actual) : actual == expected; }
 
 // a is the own vector's Ticket, b the constant, both measured against the target.
 TEST_F(StrategyScore, ConditionsCompareByTheirTable) {
@@ -87,9 +85,8 @@ TEST_F(StrategyScore, ConditionsCompareByTheirTable) {
         for (int t = 0; t < 3; ++t) {
             ai::SCConstant condition("c", types[t], c.compare, SC::Friendly, SC::Ticket, c.b, c.target);
             const float result = condition.compare(v.own.data(), v.enemy.data(), 1);
-            EXPECT_TRUE(sameScore(result, expected[t]))
-                << condition.getCompare() << " " << c.a << " " << c.b << " T " << c.target << " " << types[t]
-                << ": " << result;
+            EXPECT_TRUE(sameScore(result, expected[t])) << condition.getCompare() << " " << c.a << " " << c.b << " T "
+                                                        << c.target << " " << types[t] << ": " << result;
         }
     }
     // A compare type or compare without a name (the readers' unknown values) is reported and 0.
@@ -101,8 +98,9 @@ TEST_F(StrategyScore, ConditionsCompareByTheirTable) {
         ai::SCConstant unknownCompare("u", type, static_cast<SC::Compare>(9), SC::Friendly, SC::Ticket, 5, 0);
         EXPECT_EQ(unknownCompare.compare(v.own.data(), v.enemy.data(), 1), 0.0f);
     }
-    EXPECT_EQ(assertions.expressions(), "false|3 is an unknown comparison type.;false|9 is an unknown comparison.;"
-                                        "false|9 is an unknown comparison.;");
+    EXPECT_EQ(assertions.expressions(),
+              "false|3 is an unknown comparison type.;false|9 is an unknown comparison.;"
+              "false|9 is an unknown comparison.;");
 }
 
 // Fuzzy a - b: each kind takes a and b from the vectors its side names; a side or an entry
@@ -115,10 +113,11 @@ TEST_F(StrategyScore, EachKindReadsTheVectorsItsSideNames) {
     const auto made = [](int kind, SC::ConditionSide side, SC::Conditional first,
                          SC::Conditional second) -> std::unique_ptr<SC> {
         switch (kind) {
-        case 0: return std::make_unique<ai::SCConstant>("k", SC::Fuzzy, SC::EqualGreater, side, first, 0.0f, 0.0f);
-        case 1: return std::make_unique<ai::SCHomogeneous>("k", SC::Fuzzy, SC::EqualGreater, side, first, 0.0f);
-        default:
-            return std::make_unique<ai::SCHeterogeneous>("k", SC::Fuzzy, SC::EqualGreater, side, first, second, 0.0f);
+            case 0: return std::make_unique<ai::SCConstant>("k", SC::Fuzzy, SC::EqualGreater, side, first, 0.0f, 0.0f);
+            case 1: return std::make_unique<ai::SCHomogeneous>("k", SC::Fuzzy, SC::EqualGreater, side, first, 0.0f);
+            default:
+                return std::make_unique<ai::SCHeterogeneous>("k", SC::Fuzzy, SC::EqualGreater, side, first, second,
+                                                             0.0f);
         }
     };
     const auto outside = static_cast<SC::Conditional>(SC::kConditionals);
@@ -201,18 +200,12 @@ TEST_F(StrategyScore, PrerequisitesWeighTheirConditionsByStrength) {
         float sum;
     };
     const Case cases[] = {
-        {SC::Required, true, 1, 2},
-        {SC::Required, true, -1, 0},  // the weight turns it into a failure
-        {SC::RequiredPositive, false, 2, 0},
-        {SC::RequiredPositive, true, 2, 3},
-        {SC::RequiredNegative, true, 2, 0},
-        {SC::RequiredNegative, false, 2, -1},
-        {SC::Advisory, false, 2, -1},
-        {SC::AdvisoryPositive, false, 2, 1},
-        {SC::AdvisoryPositive, true, 2, 3},
-        {SC::AdvisoryNegative, true, 2, 1},  // never raises the sum
-        {SC::AdvisoryNegative, false, 2, -1},
-        {static_cast<SC::ConditionStrength>(6), true, 2, 3},
+        {SC::Required, true, 1, 2},           {SC::Required, true, -1, 0},  // the weight turns it into a failure
+        {SC::RequiredPositive, false, 2, 0},  {SC::RequiredPositive, true, 2, 3},
+        {SC::RequiredNegative, true, 2, 0},   {SC::RequiredNegative, false, 2, -1},
+        {SC::Advisory, false, 2, -1},         {SC::AdvisoryPositive, false, 2, 1},
+        {SC::AdvisoryPositive, true, 2, 3},   {SC::AdvisoryNegative, true, 2, 1},  // never raises the sum
+        {SC::AdvisoryNegative, false, 2, -1}, {static_cast<SC::ConditionStrength>(6), true, 2, 3},
     };
     for (const Case& c : cases) {
         ai::SCConstant tested("tested", SC::Crisp, SC::EqualGreater, SC::Friendly, SC::Ticket, c.passes ? 0.0f : 2.0f,
@@ -273,8 +266,9 @@ TEST_F(StrategyScore, StrategiesScoreByTheirPrecedingStrategiesAndAbortCondition
     EXPECT_EQ(s.calculatePrerequisite(own, enemy, nullptr, 1), 0.0f);
     EXPECT_EQ(printed(), "\nSTREAM_DEBUG: NULL is not one of the requiered strategies");
     EXPECT_EQ(s.calculatePrerequisite(own, enemy, &required, 1), 2.0f);
-    EXPECT_EQ(printed(), "\nSTREAM_DEBUG: \tCondition passing: 1\nSTREAM_DEBUG: Prerequisite P: 1"
-                         "\nSTREAM_DEBUG: S returns value 2");
+    EXPECT_EQ(printed(),
+              "\nSTREAM_DEBUG: \tCondition passing: 1\nSTREAM_DEBUG: Prerequisite P: 1"
+              "\nSTREAM_DEBUG: S returns value 2");
     EXPECT_TRUE(s.addRequiredPrecedingStrategy(&prohibited));
     EXPECT_EQ(s.calculatePrerequisite(own, enemy, &prohibited, 1), 0.0f);
     EXPECT_EQ(printed(), "\nSTREAM_DEBUG: Prohibited is one of the prohibited strategies");
@@ -284,8 +278,9 @@ TEST_F(StrategyScore, StrategiesScoreByTheirPrecedingStrategiesAndAbortCondition
     EXPECT_EQ(other.calculatePrerequisite(own, enemy, &other, 1), 0.0f);
     other.setAbortLevel(0.25f);
     EXPECT_EQ(other.calculateAbortCondition(own, enemy, &other, 1), 0.25f);
-    EXPECT_EQ(assertions.expressions(), "m_prerequisite != __null|Strategy Other lacks prerequisite.;"
-                                        "m_abortCondition != __null|Strategy lacks abort condition.;");
+    EXPECT_EQ(assertions.expressions(),
+              "m_prerequisite != __null|Strategy Other lacks prerequisite.;"
+              "m_abortCondition != __null|Strategy lacks abort condition.;");
 }
 
 // The tree and object modifiers a strategy keeps: settings outside the tables change nothing,

@@ -158,10 +158,10 @@ struct AreaOrders : ::testing::Test {
 // Entries by distance (the area itself first), bots by id within an area, the group test against
 // the entry's mask, no new list for a bot last ordered here, the strength of the area's attack flag.
 TEST_F(AreaOrders, CollectingBooksTheNearestBotsFirstUntilTheWantedStrengthIsMet) {
-    add(7, kind(kJeep, 2, 9), Pos3(40, 0, 40));    // in West, last ordered there
-    add(3, kind(kJeep, 2, 9), Pos3(160, 0, 50));   // in Middle
+    add(7, kind(kJeep, 2, 9), Pos3(40, 0, 40));      // in West, last ordered there
+    add(3, kind(kJeep, 2, 9), Pos3(160, 0, 50));     // in Middle
     add(2, kind(kSoldier, 5, 9), Pos3(260, 0, 50));  // in East
-    add(1, kind(kCraft, 9, 9), Pos3(250, 0, 40));  // in East, but no sea route leads through Middle
+    add(1, kind(kCraft, 9, 9), Pos3(250, 0, 40));    // in East, but no sea route leads through Middle
     pass();
     ASSERT_EQ(commander->getBotCurrentPos(7), 0);
     ASSERT_EQ(commander->getBotCurrentPos(1), 2);
@@ -270,7 +270,8 @@ TEST_F(AreaOrders, SurplusGoesFromTheWeakestBotNotYetPresentWhenTwiceTheWantedIs
         expected.erase(c.released);
         if (c.wanted == 0) expected.erase(99);
         EXPECT_EQ(row[0]->getAssignedUnits(1), expected);
-        const std::string line = c.released < 0 ? "" : "\nSTREAM_DEBUG: 0 West dropped Bot : " + std::to_string(c.released) + " @ 61";
+        const std::string line =
+            c.released < 0 ? "" : "\nSTREAM_DEBUG: 0 West dropped Bot : " + std::to_string(c.released) + " @ 61";
         EXPECT_EQ(capture.output().substr(from, line.size()), line);
         if (c.released >= 0) {
             EXPECT_TRUE(commander->isBotFree(c.released));
@@ -295,14 +296,21 @@ TEST_F(AreaOrders, GroundWaypointsLieInsideTheirAreasOrAtTheFallbacksOrderPositi
         std::vector<int> insideOf;  // the area each point is drawn in; -1 West's order position, -2 Middle's
         std::string assertions;
     };
-    const std::string westFails = "IAIPathfinding::getInstance()->isValidPosition(vehicle, randomizedPos)|Area: West v 1 e 1 " + typeName;
+    const std::string westFails =
+        "IAIPathfinding::getInstance()->isValidPosition(vehicle, randomizedPos)|Area: West v 1 e 1 " + typeName;
     const Case cases[] = {
         {"no route", {}, 1, 0, false, {0}, {0}, ""},
         {"one element", {row[1]}, 1, 0, false, {0}, {1}, ""},
         {"three elements", {row[2], row[1], row[0]}, 1, 0, false, {1, 0}, {1, 0}, ""},
         {"Middle refused", {row[2], row[1], row[0]}, 100, 200, false, {1, 0}, {-1, 0}, ""},
         {"Middle and its order position refused", {row[1]}, 100, 200, false, {0}, {-2}, westFails + " @ 130/70;"},
-        {"all refused", {row[2], row[1], row[0]}, 1, 0, true, {1, 0}, {-1, -1},
+        {"all refused",
+         {row[2], row[1], row[0]},
+         1,
+         0,
+         true,
+         {1, 0},
+         {-1, -1},
          westFails + " @ 30/70;" + westFails + " @ 30/70;"},
     };
     for (const Case& c : cases) {
@@ -406,8 +414,8 @@ TEST_F(AreaOrders, LandingCraftStopAtTheFirstLandingAreaAndAircraftFlyOverTheCen
         float areaRadius;
         std::vector<int> over;  // the areas whose centres are flown over
     };
-    for (const Flight& f : {Flight{{row[2], row[1], row[0]}, 100.0f, {1, 0}}, Flight{{}, 30.0f, {0}},
-                            Flight{{row[1]}, 100.0f, {1}}}) {
+    for (const Flight& f :
+         {Flight{{row[2], row[1], row[0]}, 100.0f, {1, 0}}, Flight{{}, 30.0f, {0}}, Flight{{row[1]}, 100.0f, {1}}}) {
         row[0]->setRadius(1, f.areaRadius);
         row[0]->orderBot(1, f.route, 6);
         auto* flight = dynamic_cast<ai::WPAltitudeMoveTo*>(listOf(6));
@@ -442,9 +450,10 @@ TEST_F(AreaOrders, RetainingReordersAMobileUnitInsideTheArea) {
         bool answer;
         std::string assertions;
     };
-    for (const Case& c : {Case{1, true, ""}, Case{2, false, ""},
-                          Case{3, true, "presentIter != m_presentUnits[side -1].end()|Bot 3 is not present in 0;"},
-                          Case{12, false, "presentIter != m_presentUnits[side -1].end()|Bot 12 is not present in 0;"}}) {
+    for (const Case& c :
+         {Case{1, true, ""}, Case{2, false, ""},
+          Case{3, true, "presentIter != m_presentUnits[side -1].end()|Bot 3 is not present in 0;"},
+          Case{12, false, "presentIter != m_presentUnits[side -1].end()|Bot 12 is not present in 0;"}}) {
         SCOPED_TRACE(c.bot);
         capture.clear();
         ai::WaypointList* before = c.bot < 10 ? listOf(unsigned(c.bot)) : nullptr;

@@ -138,7 +138,8 @@ TEST(StrategicObjectRegistry, ClosestObjectsNeighboursAndFlags) {
 // first has passable cells.
 class NamedMaps final : public ai::IAIPathfinding {
 public:
-    explicit NamedMaps(std::string first = "Tank", bool bothOpen = false) : mFirst(std::move(first)), mBothOpen(bothOpen) {
+    explicit NamedMaps(std::string first = "Tank", bool bothOpen = false)
+        : mFirst(std::move(first)), mBothOpen(bothOpen) {
         instance = this;
     }
     ~NamedMaps() override { instance = nullptr; }
@@ -163,7 +164,8 @@ TEST(StrategicObjectRegistry, OrderPositionsNeedThePathFinder) {
     manager.create("Ridge", Pos2(0, 0), Pos2(5, 5), 1.0f, "");
     EXPECT_FALSE(manager.setOrderPosition("Tank", Pos2(1, 1)));
     EXPECT_EQ(manager.listOrderPositions(), "");
-    EXPECT_NE(capture.expressions().find("No pathfinding is active, cannot check if position is valid."), std::string::npos);
+    EXPECT_NE(capture.expressions().find("No pathfinding is active, cannot check if position is valid."),
+              std::string::npos);
     EXPECT_NE(out.str().find("No active strategic map or no pathfunding initiated"), std::string::npos);
 
     NamedMaps maps;
@@ -334,7 +336,8 @@ TEST_F(StrategicAreaCommands, ScriptLinesEditTheActiveArea) {
         {"AIStrategicArea.vehicleSearchRadius", "22.3607"},
         {"AIStrategicArea.addObjectTypeFlag Bridge", "4096"},
         {"AIStrategicArea.removeObjectTypeFlag Flank", "4098"},
-        {"AIStrategicArea.addObjectTypeFlag Nonsense", "-1\nSTREAM_WARNING: Error: Nonsense is an unknown StrategicObjectType."},
+        {"AIStrategicArea.addObjectTypeFlag Nonsense",
+         "-1\nSTREAM_WARNING: Error: Nonsense is an unknown StrategicObjectType."},
         {"AIStrategicArea.setStatus 2 Hostile", "Hostile"},
         {"AIStrategicArea.getStatus 2", "Hostile"},
         {"AIStrategicArea.getSide", "0"},
@@ -452,12 +455,15 @@ TEST_F(StrategicAreaCommands, SavedScriptRebuildsTheAreas) {
              "aiStrategicArea.create Ridge 100/100 110/120 7 Front\n\naiStrategicArea.create a -5/-5 5/5 20 Front\n\n"
              "aiStrategicArea.create b 0.1/2 1.23457e+06/3.5 0.5 Rear\n\n",
              // The zone both areas hold is created once, where the first of them is written.
-             "0.5 Rear\n\nAILandingZone.createLandingZone Beach 20/50 100/80 LZXMax\n\naiStrategicArea.setActive Ridge\n",
-             "aiStrategicArea.setActive b\nAIStrategicArea.addAllowedVehicleGroup Tracks\nAIStrategicArea.addExpelledUnit "
+             "0.5 Rear\n\nAILandingZone.createLandingZone Beach 20/50 100/80 LZXMax\n\naiStrategicArea.setActive "
+             "Ridge\n",
+             "aiStrategicArea.setActive b\nAIStrategicArea.addAllowedVehicleGroup "
+             "Tracks\nAIStrategicArea.addExpelledUnit "
              "Jeep\nAIStrategicArea.addLandingZoneUnit LandingCraft\nAIStrategicArea.attachLandingZone Beach\n"
              "aiStrategicArea.setSide 2\naiStrategicArea.vehicleSearchRadius 40\naiStrategicArea.setTakeable 2 0\n\n",
              "aiStrategicArea.setActive a\nAIStrategicArea.attachLandingZone Beach\nAIStrategicArea.addNeighbour b\n"
-             "AIStrategicArea.addNeighbour Ridge\naiStrategicArea.addObjectTypeFlag ControlPoint\naiStrategicArea.setSide 0\n\n",
+             "AIStrategicArea.addNeighbour Ridge\naiStrategicArea.addObjectTypeFlag "
+             "ControlPoint\naiStrategicArea.setSide 0\n\n",
          }) {
         SCOPED_TRACE(expected);
         EXPECT_NE(full.find(expected), std::string::npos) << full;
@@ -477,7 +483,9 @@ TEST_F(StrategicAreaCommands, SavedScriptRebuildsTheAreas) {
 // positions; the zones; the groups and the group of each type.
 std::string strategicState() {
     std::ostringstream out;
-    const auto name = [](const ai::AIStrategicObject* o) { return static_cast<const ai::AIStrategicArea*>(o)->getName(); };
+    const auto name = [](const ai::AIStrategicObject* o) {
+        return static_cast<const ai::AIStrategicArea*>(o)->getName();
+    };
     for (const auto& [areaName, area] : ai::AIStrategicObjectManager::getInstance()->getStrategicAreas()) {
         out << areaName << ' ' << area->getTopLeftCorner().x << '/' << area->getTopLeftCorner().y << ' '
             << area->getPosition(1).x << '/' << area->getPosition(1).y << ' ' << area->getBasicTemperature() << " cat "
@@ -491,15 +499,17 @@ std::string strategicState() {
         out << " from";
         for (const ai::AIStrategicObject* n : area->getNeighbouringObjects()) out << ' ' << name(n);
         out << " flags " << area->getObjectTypeFlags() << " side " << area->getSide() << " radius "
-            << area->getVehicleSearchRadius() << " takeable " << area->isTakeable(1) << area->isTakeable(2) << " status "
-            << area->getStatus(1) << ' ' << area->getStatus(2) << " orders";
+            << area->getVehicleSearchRadius() << " takeable " << area->isTakeable(1) << area->isTakeable(2)
+            << " status " << area->getStatus(1) << ' ' << area->getStatus(2) << " orders";
         for (int j = 0; j < 2; ++j) out << ' ' << area->getOrderPos(j, 1).x << '/' << area->getOrderPos(j, 1).y;
         out << '\n';
     }
     out << ai::AILandingZoneManager::getInstance()->listZones();
     const ai::IAISettings& settings = *ai::IAISettings::instance;
-    for (int g = 0; g < settings.getNumberOfVehicleGroups(); ++g) out << "group " << settings.getVehicleGroupName(g) << '\n';
-    for (int t = 0; t < settings.getNVehiclesTypes(); ++t) out << "type " << t << ' ' << settings.getVehicleGroup(t) << '\n';
+    for (int g = 0; g < settings.getNumberOfVehicleGroups(); ++g)
+        out << "group " << settings.getVehicleGroupName(g) << '\n';
+    for (int t = 0; t < settings.getNVehiclesTypes(); ++t)
+        out << "type " << t << ' ' << settings.getVehicleGroup(t) << '\n';
     return out.str();
 }
 
@@ -515,45 +525,44 @@ TEST_F(StrategicAreaCommands, AWholeDescriptionReadsBackToTheSameState) {
             run(line);
     };
     vehicleTypes();
-    for (const char* line : {
-             "aiSettings.createVehicleGroup Infantry", "aiSettings.createVehicleGroup Land",
-             "aiSettings.createVehicleGroup Sea", "aiSettings.addVehicleToVehicleGroup 1 Land",
-             "aiSettings.addVehicleToVehicleGroup 2 Sea", "AIStrategicArea.createNewCategory Base",
-             "AIStrategicArea.createNewCategory Hill", "AILandingZone.createLandingZone Shore 0/0 -10/5 ZMax",
-             "AILandingZone.createLandingZone Lonely 1/1 2/2 XMin",  // held by no area: not saved
-             "AILandingZone.createLandingZone Dock 30/30 40/35 LZXMin",
-             // c first, then a and b: the zones are written in name order of the areas.
-             "AIStrategicArea.create c 50/50 60/60 3 Hill", "AIStrategicArea.attachLandingZone Dock",
-             "AIStrategicArea.attachLandingZone Shore", "AIStrategicArea.setOrderPosition Boat 1.5/2.25",
-             "AIStrategicArea.addLandingZoneUnit Boat", "AIStrategicArea.setTakeable 1 0",
-             "AIStrategicArea.create b 0/0 3/4 10 Hill", "AIStrategicArea.attachLandingZone Shore",
-             "AIStrategicArea.addAllowedUnit Soldier", "AIStrategicArea.addAllowedVehicleGroup Sea",
-             "AIStrategicArea.setSide 2",
-             "AIStrategicArea.create a 100/50 110/50 0.5 Base", "AIStrategicArea.attachLandingZone Shore",
-             "AIStrategicArea.addNeighbour b", "AIStrategicArea.addNeighbour c", "AIStrategicArea.setActive c",
-             "AIStrategicArea.addNeighbour a", "AIStrategicArea.setActive a", "AIStrategicArea.setObjectTypeFlags 0",
-             "AIStrategicArea.addObjectTypeFlag Bridge", "AIStrategicArea.addObjectTypeFlag Base",
-             "AIStrategicArea.addExpelledUnit Soldier", "AIStrategicArea.addExpelledUnit Boat",
-             "AIStrategicArea.setOrderPosition Soldier 101/52", "AIStrategicArea.setSide 1",
-             "AIStrategicArea.vehicleSearchRadius 20", "AIStrategicArea.setTakeable 2 0"})
+    for (const char* line :
+         {"aiSettings.createVehicleGroup Infantry", "aiSettings.createVehicleGroup Land",
+          "aiSettings.createVehicleGroup Sea", "aiSettings.addVehicleToVehicleGroup 1 Land",
+          "aiSettings.addVehicleToVehicleGroup 2 Sea", "AIStrategicArea.createNewCategory Base",
+          "AIStrategicArea.createNewCategory Hill", "AILandingZone.createLandingZone Shore 0/0 -10/5 ZMax",
+          "AILandingZone.createLandingZone Lonely 1/1 2/2 XMin",  // held by no area: not saved
+          "AILandingZone.createLandingZone Dock 30/30 40/35 LZXMin",
+          // c first, then a and b: the zones are written in name order of the areas.
+          "AIStrategicArea.create c 50/50 60/60 3 Hill", "AIStrategicArea.attachLandingZone Dock",
+          "AIStrategicArea.attachLandingZone Shore", "AIStrategicArea.setOrderPosition Boat 1.5/2.25",
+          "AIStrategicArea.addLandingZoneUnit Boat", "AIStrategicArea.setTakeable 1 0",
+          "AIStrategicArea.create b 0/0 3/4 10 Hill", "AIStrategicArea.attachLandingZone Shore",
+          "AIStrategicArea.addAllowedUnit Soldier", "AIStrategicArea.addAllowedVehicleGroup Sea",
+          "AIStrategicArea.setSide 2", "AIStrategicArea.create a 100/50 110/50 0.5 Base",
+          "AIStrategicArea.attachLandingZone Shore", "AIStrategicArea.addNeighbour b", "AIStrategicArea.addNeighbour c",
+          "AIStrategicArea.setActive c", "AIStrategicArea.addNeighbour a", "AIStrategicArea.setActive a",
+          "AIStrategicArea.setObjectTypeFlags 0", "AIStrategicArea.addObjectTypeFlag Bridge",
+          "AIStrategicArea.addObjectTypeFlag Base", "AIStrategicArea.addExpelledUnit Soldier",
+          "AIStrategicArea.addExpelledUnit Boat", "AIStrategicArea.setOrderPosition Soldier 101/52",
+          "AIStrategicArea.setSide 1", "AIStrategicArea.vehicleSearchRadius 20", "AIStrategicArea.setTakeable 2 0"})
         EXPECT_EQ(run(line).find("STREAM_WARNING"), std::string::npos) << line;
     const std::string script = save(), state = strategicState();
-    for (const char* expected : {
-             "aiSettings.addVehicleToVehicleGroup 0 Infantry\naiSettings.addVehicleToVehicleGroup 1 Land\n"
-             "aiSettings.addVehicleToVehicleGroup 2 Sea\n\n\n",
-             "AILandingZone.createLandingZone Shore -10/0 0/5 LZZMax\n\nAILandingZone.createLandingZone Dock 30/30 "
-             "40/35 LZXMin\n\naiStrategicArea.setActive a\n",
-             "aiStrategicArea.setActive a\nAIStrategicArea.addExpelledUnit Soldier\nAIStrategicArea.addExpelledUnit Boat\n"
-             "AIStrategicArea.attachLandingZone Shore\nAIStrategicArea.addNeighbour b\nAIStrategicArea.addNeighbour c\n"
-             "aiStrategicArea.addObjectTypeFlag Base\naiStrategicArea.addObjectTypeFlag Bridge\n"
-             "AIStrategicArea.setOrderPosition Soldier 101/52\nAIStrategicArea.setOrderPosition Boat 110/50\n"
-             "aiStrategicArea.setSide 1\naiStrategicArea.vehicleSearchRadius 20\naiStrategicArea.setTakeable 2 0\n\n",
-             "aiStrategicArea.setActive b\nAIStrategicArea.addAllowedVehicleGroup Infantry\n"
-             "AIStrategicArea.addAllowedVehicleGroup Sea\nAIStrategicArea.attachLandingZone Shore\n",
-             "AIStrategicArea.addLandingZoneUnit Boat\nAIStrategicArea.attachLandingZone Dock\n"
-             "AIStrategicArea.attachLandingZone Shore\nAIStrategicArea.addNeighbour a\n",
-             "AIStrategicArea.setOrderPosition Boat 1.5/2.25\naiStrategicArea.setSide 0\n"
-             "aiStrategicArea.setTakeable 1 0\n\n"}) {
+    for (const char* expected :
+         {"aiSettings.addVehicleToVehicleGroup 0 Infantry\naiSettings.addVehicleToVehicleGroup 1 Land\n"
+          "aiSettings.addVehicleToVehicleGroup 2 Sea\n\n\n",
+          "AILandingZone.createLandingZone Shore -10/0 0/5 LZZMax\n\nAILandingZone.createLandingZone Dock 30/30 "
+          "40/35 LZXMin\n\naiStrategicArea.setActive a\n",
+          "aiStrategicArea.setActive a\nAIStrategicArea.addExpelledUnit Soldier\nAIStrategicArea.addExpelledUnit Boat\n"
+          "AIStrategicArea.attachLandingZone Shore\nAIStrategicArea.addNeighbour b\nAIStrategicArea.addNeighbour c\n"
+          "aiStrategicArea.addObjectTypeFlag Base\naiStrategicArea.addObjectTypeFlag Bridge\n"
+          "AIStrategicArea.setOrderPosition Soldier 101/52\nAIStrategicArea.setOrderPosition Boat 110/50\n"
+          "aiStrategicArea.setSide 1\naiStrategicArea.vehicleSearchRadius 20\naiStrategicArea.setTakeable 2 0\n\n",
+          "aiStrategicArea.setActive b\nAIStrategicArea.addAllowedVehicleGroup Infantry\n"
+          "AIStrategicArea.addAllowedVehicleGroup Sea\nAIStrategicArea.attachLandingZone Shore\n",
+          "AIStrategicArea.addLandingZoneUnit Boat\nAIStrategicArea.attachLandingZone Dock\n"
+          "AIStrategicArea.attachLandingZone Shore\nAIStrategicArea.addNeighbour a\n",
+          "AIStrategicArea.setOrderPosition Boat 1.5/2.25\naiStrategicArea.setSide 0\n"
+          "aiStrategicArea.setTakeable 1 0\n\n"}) {
         SCOPED_TRACE(expected);
         EXPECT_NE(script.find(expected), std::string::npos) << script;
     }
@@ -580,10 +589,11 @@ TEST_F(StrategicAreaCommands, AWholeDescriptionReadsBackToTheSameState) {
 // warning naming the command: nothing is made or named.
 TEST_F(StrategicAreaCommands, NamesTheScriptCouldNotReadBackAreRefused) {
     run("aiSettings.setNVehiclesTypes 1");
-    for (const char* line : {"aiSettings.setVehicle 0 Je\"ep", "aiSettings.setVehicle 0 Je\x01p",
-                             "aiSettings.createVehicleGroup La\"nd", "aiSettings.createVehicleGroup La\x7fnd",
-                             "AILandingZone.createLandingZone Be\"ach 0/0 1/1 LZXMin",
-                             "AILandingZone.createLandingZone Be\x1f" "ach 0/0 1/1 LZXMin"}) {
+    for (const char* line :
+         {"aiSettings.setVehicle 0 Je\"ep", "aiSettings.setVehicle 0 Je\x01p", "aiSettings.createVehicleGroup La\"nd",
+          "aiSettings.createVehicleGroup La\x7fnd", "AILandingZone.createLandingZone Be\"ach 0/0 1/1 LZXMin",
+          "AILandingZone.createLandingZone Be\x1f"
+          "ach 0/0 1/1 LZXMin"}) {
         SCOPED_TRACE(line);
         const std::string answer = run(line);
         const std::string command = std::string(line).substr(0, std::string(line).find(' '));
@@ -606,7 +616,8 @@ TEST_F(StrategicAreaCommands, TheMasksTakeOnlyWhatTheScriptCanName) {
         const char* line;
         const char* warning;
     } refused[] = {
-        {"AIStrategicArea.addAllowedUnit Soldier", "Error: vehicle group of Soldier is not one of the 32"},  // no group yet
+        {"AIStrategicArea.addAllowedUnit Soldier",
+         "Error: vehicle group of Soldier is not one of the 32"},  // no group yet
         {"AIStrategicArea.addExpelledUnit Far", "Error: vehicle type Far is not one of the 32 an area's lists hold"},
         {"AIStrategicArea.addLandingZoneUnit Far", "Error: vehicle type Far is not one of the 32"},
         {"aiSettings.createVehicleGroup Infantry", nullptr},
@@ -637,7 +648,8 @@ TEST_F(StrategicAreaCommands, UnknownVehicleTypesAreReported) {
     for (const char* line : {"AIStrategicArea.addAllowedUnit Hover", "AIStrategicArea.addExpelledUnit Hover",
                              "AIStrategicArea.addLandingZoneUnit Hover"})
         runLine(line);
-    EXPECT_EQ(capture.expressions(), "vId != -1|Hover is unknown.;vId != -1|Hover is unknown.;vId != -1|Hover is unknown.;");
+    EXPECT_EQ(capture.expressions(),
+              "vId != -1|Hover is unknown.;vId != -1|Hover is unknown.;vId != -1|Hover is unknown.;");
     const ai::AIStrategicArea* dune = ai::AIStrategicObjectManager::getInstance()->getActiveArea();
     EXPECT_EQ(dune->getAllowedVehicleGroups(), -1);
     EXPECT_EQ(dune->getExpelledVehicleTypes(), 0);

@@ -27,7 +27,8 @@ using vosk::zarn::Pos3;
 using vosk::zarn::Vec2;
 using vosk::zarn::Vec3;
 using AreaStatus = ai::StatusMap::Status;
-constexpr AreaStatus kOwned = ai::StatusMap::Owned, kHostile = ai::StatusMap::Hostile, kNeutral = ai::StatusMap::Neutral;
+constexpr AreaStatus kOwned = ai::StatusMap::Owned, kHostile = ai::StatusMap::Hostile,
+                     kNeutral = ai::StatusMap::Neutral;
 
 // A path finder with two search maps.
 struct TwoMaps final : ai::IAIPathfinding {
@@ -64,8 +65,8 @@ TEST(StrategicAreaGeometry, ConstructionBordersOrderPositionsAndAMovedCentre) {
         Vec2 p;
         bool inside;
     };
-    for (const Case& c : {Case{{-3, -4}, true}, {{3, 4}, true}, {{0, 4}, true}, {{4, 4}, false}, {{3, 5}, false},
-                          {{-4, 0}, false}}) {
+    for (const Case& c :
+         {Case{{-3, -4}, true}, {{3, 4}, true}, {{0, 4}, true}, {{4, 4}, false}, {{3, 5}, false}, {{-4, 0}, false}}) {
         EXPECT_EQ(area.isInside(c.p), c.inside) << c.p.x << "/" << c.p.y;
         EXPECT_EQ(area.isInside(Vec3(c.p.x, 99.0f, c.p.y)), c.inside) << c.p.x << "/" << c.p.y;
     }
@@ -84,9 +85,9 @@ TEST(StrategicAreaGeometry, ConstructionBordersOrderPositionsAndAMovedCentre) {
             EXPECT_EQ(mapped.setOrderPos(o.vehicle, Pos2(3, float(o.vehicle))), o.stored) << o.vehicle;
         EXPECT_EQ(mapped.getOrderPos(1, 1).y, 1.0f);
         mapped.setPosition(2, Pos2(50, 60));
-        EXPECT_EQ(mapped.getOrderPos(2, 2).x, 50.0f);   // beyond the maps: the side's centre
+        EXPECT_EQ(mapped.getOrderPos(2, 2).x, 50.0f);  // beyond the maps: the side's centre
         EXPECT_EQ(mapped.getOrderPos(-1, 1).x, 10.0f);
-        EXPECT_TRUE(mapped.isInside(Vec2(20, 20)));       // the side-1 centre decides
+        EXPECT_TRUE(mapped.isInside(Vec2(20, 20)));  // the side-1 centre decides
     }
 
     // A new centre is written to the debug channel; the radius stays, the extents follow.
@@ -205,7 +206,7 @@ TEST(StrategicAreaOwnership, ByUnitsAndByTheControlPoint) {
     const UnitKind soldier{.battle = {1, 1}, .types = 1u << ai::ITSoldier};
     struct Case {
         const char* name;
-        int unitSide;   // 0: no unit
+        int unitSide;  // 0: no unit
         UnitKind kind;
         float x;
         AreaStatus before;
@@ -220,9 +221,26 @@ TEST(StrategicAreaOwnership, ByUnitsAndByTheControlPoint) {
         {"an owned area stays owned", 1, soldier, 50, kOwned, true, true, -1, kOwned, false},
         {"one unit outside takes nothing", 1, soldier, 61, kNeutral, true, true, -1, kNeutral, false},
         {"the border is inside", 1, soldier, 60, kNeutral, true, true, -1, kOwned, true},
-        {"a lone aircraft takes nothing", 1, {.battle = {4}, .types = 1u << ai::ITAir}, 50, kNeutral, true, true, -1,
-         kNeutral, false},
-        {"an empty unit takes nothing", 2, {.battle = {4}, .occupied = false}, 50, kOwned, true, true, -1, kOwned, false},
+        {"a lone aircraft takes nothing",
+         1,
+         {.battle = {4}, .types = 1u << ai::ITAir},
+         50,
+         kNeutral,
+         true,
+         true,
+         -1,
+         kNeutral,
+         false},
+        {"an empty unit takes nothing",
+         2,
+         {.battle = {4}, .occupied = false},
+         50,
+         kOwned,
+         true,
+         true,
+         -1,
+         kOwned,
+         false},
         {"an enemy soldier turns it hostile", 2, soldier, 50, kOwned, true, true, -1, kHostile, true},
         {"unless the enemy cannot take it", 2, soldier, 50, kOwned, true, false, -1, kOwned, false},
         {"an unowned point keeps neutral", 1, soldier, 50, kNeutral, true, true, 0, kNeutral, false},
@@ -374,8 +392,9 @@ TEST(StrategicAreaTemperature, StrategyWeightsByMarksStatusAndIdWithTheTrace) {
         AssertCapture capture;
         strategy.setStrategicObjectsModifier(27, 0.0f, 0);
         strategy.setStrategicObjectsModifier(ai::AIStrategicObject::Flank, 0.0f, 3);
-        EXPECT_EQ(capture.expressions(), "type < AIStrategicObject::Unknown|Type 27 is unknown.;"
-                                         "status < StatusMap::Unknown|Status 3 is unknown for strategy Push;");
+        EXPECT_EQ(capture.expressions(),
+                  "type < AIStrategicObject::Unknown|Type 27 is unknown.;"
+                  "status < StatusMap::Unknown|Status 3 is unknown for strategy Push;");
         // An unknown status weighs every type 1.0.
         const float* unknownRow = strategy.getStrategicObjectsModifiers(3);
         ASSERT_NE(unknownRow, nullptr);
@@ -385,8 +404,8 @@ TEST(StrategicAreaTemperature, StrategyWeightsByMarksStatusAndIdWithTheTrace) {
         AreaStatus own, neighbour;
         float factor;
     };
-    for (const Case& c : {Case{kOwned, kHostile, 5}, {kOwned, kNeutral, 7}, {kHostile, kOwned, 11},
-                          {kNeutral, kOwned, 13}}) {
+    for (const Case& c :
+         {Case{kOwned, kHostile, 5}, {kOwned, kNeutral, 7}, {kHostile, kOwned, 11}, {kNeutral, kOwned, 13}}) {
         auto fresh = square("Ridge", Pos2(0, 0), 5, 2.0f);
         fresh->setId(3);
         fresh->setObjectTypeFlags(area->getObjectTypeFlags());
@@ -441,7 +460,8 @@ struct Routes : ::testing::Test {
     }
     static std::string text(const std::list<ai::AIStrategicObject*>& route) {
         std::string out;
-        for (const ai::AIStrategicObject* object : route) out += static_cast<const ai::AIStrategicArea*>(object)->getName();
+        for (const ai::AIStrategicObject* object : route)
+            out += static_cast<const ai::AIStrategicArea*>(object)->getName();
         return out;
     }
     std::vector<std::unique_ptr<ai::AIStrategicArea>> areas;
@@ -534,7 +554,8 @@ TEST(StrategicAreaRoutes, TwoGroupsMergeIntoOneTableAndCleanOut) {
     home.cleanUnitDistances(1, 1);
     merged.clear();
     for (const ai::AreaDistanceInfo& entry : home.getDistances(1))
-        merged += static_cast<ai::AIStrategicArea*>(entry.area)->getName() + ":" + std::to_string(entry.groupMask) + " ";
+        merged +=
+            static_cast<ai::AIStrategicArea*>(entry.area)->getName() + ":" + std::to_string(entry.groupMask) + " ";
     EXPECT_EQ(merged, "Home:1 Road:1 ");
     // The next validation rebuilds the table from the groups' lists, which stay as they are until
     // the area is marked dirty: a Hostile road then costs five times its distance.
@@ -542,8 +563,8 @@ TEST(StrategicAreaRoutes, TwoGroupsMergeIntoOneTableAndCleanOut) {
         home.validateDistances(1);
         std::string t;
         for (const ai::AreaDistanceInfo& entry : home.getDistances(1))
-            t += static_cast<ai::AIStrategicArea*>(entry.area)->getName() + ":" + std::to_string(entry.groupMask) + "@" +
-                 std::to_string(int(entry.distance)) + " ";
+            t += static_cast<ai::AIStrategicArea*>(entry.area)->getName() + ":" + std::to_string(entry.groupMask) +
+                 "@" + std::to_string(int(entry.distance)) + " ";
         return t;
     };
     EXPECT_EQ(table(), "Home:3@0 Sky:2@10 Road:1@10 ");

@@ -66,20 +66,20 @@ TEST(StrategicObject, StatusFollowsTheSideUntilTheNextReset) {
         int side;
     };
     const Step steps[] = {
-        {"setSide(1)", [](PlainObject& o) { o.setSide(1); }, ai::StatusMap::Owned, ai::StatusMap::Hostile, ai::StatusMap::Owned,
-         ai::StatusMap::Hostile, 1},
-        {"setSide(0)", [](PlainObject& o) { o.setSide(0); }, ai::StatusMap::Owned, ai::StatusMap::Hostile, ai::StatusMap::Neutral,
-         ai::StatusMap::Neutral, 0},
-        {"resetStatus", [](PlainObject& o) { o.resetStatus(); }, ai::StatusMap::Neutral, ai::StatusMap::Neutral, ai::StatusMap::Neutral,
-         ai::StatusMap::Neutral, 0},
-        {"setSide(2)", [](PlainObject& o) { o.setSide(2); }, ai::StatusMap::Hostile, ai::StatusMap::Owned, ai::StatusMap::Hostile,
-         ai::StatusMap::Owned, 2},
-        {"setSide(7)", [](PlainObject& o) { o.setSide(7); }, ai::StatusMap::Hostile, ai::StatusMap::Owned, ai::StatusMap::Neutral,
-         ai::StatusMap::Neutral, 0},
-        {"setStatus(1, Owned)", [](PlainObject& o) { o.setStatus(1, ai::StatusMap::Owned); }, ai::StatusMap::Owned, ai::StatusMap::Owned,
+        {"setSide(1)", [](PlainObject& o) { o.setSide(1); }, ai::StatusMap::Owned, ai::StatusMap::Hostile,
+         ai::StatusMap::Owned, ai::StatusMap::Hostile, 1},
+        {"setSide(0)", [](PlainObject& o) { o.setSide(0); }, ai::StatusMap::Owned, ai::StatusMap::Hostile,
+         ai::StatusMap::Neutral, ai::StatusMap::Neutral, 0},
+        {"resetStatus", [](PlainObject& o) { o.resetStatus(); }, ai::StatusMap::Neutral, ai::StatusMap::Neutral,
+         ai::StatusMap::Neutral, ai::StatusMap::Neutral, 0},
+        {"setSide(2)", [](PlainObject& o) { o.setSide(2); }, ai::StatusMap::Hostile, ai::StatusMap::Owned,
+         ai::StatusMap::Hostile, ai::StatusMap::Owned, 2},
+        {"setSide(7)", [](PlainObject& o) { o.setSide(7); }, ai::StatusMap::Hostile, ai::StatusMap::Owned,
+         ai::StatusMap::Neutral, ai::StatusMap::Neutral, 0},
+        {"setStatus(1, Owned)", [](PlainObject& o) { o.setStatus(1, ai::StatusMap::Owned); }, ai::StatusMap::Owned,
+         ai::StatusMap::Owned, ai::StatusMap::Owned, ai::StatusMap::Neutral, 1},
+        {"resetStatus", [](PlainObject& o) { o.resetStatus(); }, ai::StatusMap::Owned, ai::StatusMap::Neutral,
          ai::StatusMap::Owned, ai::StatusMap::Neutral, 1},
-        {"resetStatus", [](PlainObject& o) { o.resetStatus(); }, ai::StatusMap::Owned, ai::StatusMap::Neutral, ai::StatusMap::Owned,
-         ai::StatusMap::Neutral, 1},
     };
     for (const Step& step : steps) {
         step.apply(object);
@@ -205,7 +205,8 @@ TEST(StrategicObject, ReleasesGoThroughTheSidesCommander) {
     StrategicKnowledge world;
     korrin_test::AssertCapture capture;
     ai::AIStrategicObjectManager manager;
-    auto* object = manager.addStrategicArea(std::make_unique<ai::AIStrategicArea>("Hill", 4, vosk::zarn::Pos3(), 10.0f));
+    auto* object =
+        manager.addStrategicArea(std::make_unique<ai::AIStrategicArea>("Hill", 4, vosk::zarn::Pos3(), 10.0f));
     for (int id : {1, 2, 3}) object->getAssignedUnits(1).insert(id);
 
     // Without a commander nothing is released.

@@ -80,7 +80,7 @@ TEST(AreaAssignment, TheFirstSizeStaysAndEveryResizeZeroes) {
     a.setVecToMatch(&statistics);
     a.addStrength(v, 0);
     a.calculateEffectiveStrengths();
-    EXPECT_EQ(first(a.getEffectiveToMatch(), 3), (std::vector<float>{6, 0, 0}));   // per own unit
+    EXPECT_EQ(first(a.getEffectiveToMatch(), 3), (std::vector<float>{6, 0, 0}));      // per own unit
     EXPECT_EQ(first(a.getEffectiveStrength(), 3), (std::vector<float>{0.5f, 2, 1}));  // per unit to match
 }
 

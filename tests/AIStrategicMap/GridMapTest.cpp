@@ -44,8 +44,8 @@ void fill(ScalarMap& map, const std::vector<float>& values) {
 void fillUneven(ScalarMap& map) {
     for (int y = 0; y < map.getYDim(); ++y)
         for (int x = 0; x < map.getXDim(); ++x)
-            map(x, y) = float((x * 7 + y * 13) % 11) * 1.37f + float(x + 1) / float(y + 3) * 1000.0f +
-                        0.001f * float(y);
+            map(x, y) =
+                float((x * 7 + y * 13) % 11) * 1.37f + float(x + 1) / float(y + 3) * 1000.0f + 0.001f * float(y);
 }
 
 std::vector<float> cells(const ScalarMap& map) {
@@ -75,7 +75,9 @@ TEST(ScalarMap, SmoothsTheMeanOfTheCellsOnTheMap) {
         {3, 3, {0, 0, 0, 0, 9, 0, 0, 0, 0}, {2.25f, 1.5f, 2.25f, 1.5f, 1, 1.5f, 2.25f, 1.5f, 2.25f}},
         // Column by column, the 1 is lost beside 1e8 before -1e8 cancels it (row by row it would
         // survive).
-        {3, 3, {1e8f, -1e8f, 0, 1, 0, 0, 0, 0, 0},
+        {3,
+         3,
+         {1e8f, -1e8f, 0, 1, 0, 0, 0, 0, 0},
          {0, 0, -1e8f * 0.25f, 0, 0, -1e8f * 0.16666667f, 0.25f, 0.16666667f, 0}},
         // Narrower or lower than two cells: only the cells on the map count.
         {1, 3, {3, 6, 12}, {4.5f, 7, 9}},
@@ -105,12 +107,9 @@ TEST(ScalarMap, SlicedPassesEqualTheWholePassAndAlwaysFinish) {
     const Case cases[] = {
         // A call's first row is computed before the clock is read, so that this deadline is
         // reached after every second row.
-        {"reached after every second row", 5, 4, true, 2},
-        {"reached after every second row", 5, 8, true, 4},
-        {"reached after every row", 5, 4, false, 3},
-        {"always reached", 64, 64, false, 63},
-        {"always reached, three rows", 4, 3, false, 2},
-        {"always reached, no interior row", 2, 2, false, 2},
+        {"reached after every second row", 5, 4, true, 2}, {"reached after every second row", 5, 8, true, 4},
+        {"reached after every row", 5, 4, false, 3},       {"always reached", 64, 64, false, 63},
+        {"always reached, three rows", 4, 3, false, 2},    {"always reached, no interior row", 2, 2, false, 2},
         {"always reached, one column", 1, 5, false, 4},
     };
     for (const Case& c : cases) {
@@ -119,9 +118,8 @@ TEST(ScalarMap, SlicedPassesEqualTheWholePassAndAlwaysFinish) {
         ManualClock still;
         ASSERT_EQ(smoothPass(map, whole, still, [] { return kNever; }), 1);
         TickingClock ticking;
-        const int calls = c.ticking
-                              ? smoothPass(map, sliced, ticking, [&] { return ticking.nextMilliseconds() + 1; })
-                              : smoothPass(map, sliced, still, [] { return std::uint64_t(0); });
+        const int calls = c.ticking ? smoothPass(map, sliced, ticking, [&] { return ticking.nextMilliseconds() + 1; })
+                                    : smoothPass(map, sliced, still, [] { return std::uint64_t(0); });
         EXPECT_EQ(calls, c.calls) << c.what << ' ' << c.xDim << "x" << c.yDim;
         const std::vector<float> a = cells(whole), b = cells(sliced);
         EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << c.what;
@@ -184,8 +182,9 @@ TEST(GridMaps, AGridOfMoreCellsThanCellNumbersIsReportedAndEmpty) {
     korrin_test::AssertCapture capture;
     ScalarMap scalars(65536, 65536), other(65536, 65536);
     StatusMap statuses(65536, 32768);
-    EXPECT_EQ(capture.output(), "\nSTREAM_ERROR: AI::Allocation failed\nSTREAM_ERROR: AI::Allocation failed"
-                                "\nSTREAM_ERROR: AI::Allocation failed");
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_ERROR: AI::Allocation failed\nSTREAM_ERROR: AI::Allocation failed"
+              "\nSTREAM_ERROR: AI::Allocation failed");
     EXPECT_EQ(scalars.getXDim() + scalars.getYDim() + statuses.getXDim() + statuses.getYDim(), 0);
     int row = 0;
     EXPECT_TRUE(scalars.smooth(other, 0, row, ManualClock()));

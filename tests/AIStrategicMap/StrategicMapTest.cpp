@@ -151,8 +151,9 @@ TEST_F(StrategicMap, ANewMapIsNeutralSecureAndColdAndMapsPositionsToSquares) {
     EXPECT_EQ(map.getFastThreshold(), 0.0f);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
-            for (const ai::ScalarMap* m : {&map.getControlMap(), &map.getTemperatureMap(), &map.getStaticTemperatureMap(),
-                                           &map.getFriendlyForcesMap(), &map.getHostileForcesMap()})
+            for (const ai::ScalarMap* m :
+                 {&map.getControlMap(), &map.getTemperatureMap(), &map.getStaticTemperatureMap(),
+                  &map.getFriendlyForcesMap(), &map.getHostileForcesMap()})
                 EXPECT_EQ((*m)(x, y), 0.0f) << x << "," << y;
             EXPECT_EQ(map.getSecurityMap()(x, y), 1.0f);
         }
@@ -170,8 +171,8 @@ TEST_F(StrategicMap, ANewMapIsNeutralSecureAndColdAndMapsPositionsToSquares) {
         bool on;
         int x, y;
     } cases[] = {
-        {Pos3(150, 99, 250), true, 1, 2}, {Pos3(0, 0, 0), true, 0, 0},         {Pos3(-50, 0, 399.9f), true, 0, 3},
-        {Pos3(-100, 0, 0), false, -1, 0}, {Pos3(400, 0, 10), false, 4, 0},     {Pos3(10, 0, 400), false, 0, 4},
+        {Pos3(150, 99, 250), true, 1, 2}, {Pos3(0, 0, 0), true, 0, 0},        {Pos3(-50, 0, 399.9f), true, 0, 3},
+        {Pos3(-100, 0, 0), false, -1, 0}, {Pos3(400, 0, 10), false, 4, 0},    {Pos3(10, 0, 400), false, 0, 4},
         {Pos3(nan, 0, 10), false, -1, 0}, {Pos3(10, 0, inf), false, 0, kMax}, {Pos3(-1e30f, 0, 10), false, kMin, 0},
     };
     for (const Case& c : cases) {
@@ -192,8 +193,9 @@ TEST_F(StrategicMap, ANewMapIsNeutralSecureAndColdAndMapsPositionsToSquares) {
 }
 
 TEST_F(StrategicMap, AnOccupiedGroundUnitFillsTheOwnVectorAndItsSquaresTree) {
-    ai::Information* tank = filed(unit(
-        1, {.strengthType = ai::CSTHeavyArmour, .battle = {1, 2, 3}, .types = bit(ai::ITGround), .mobile = true}, 1, 2));
+    ai::Information* tank = filed(
+        unit(1, {.strengthType = ai::CSTHeavyArmour, .battle = {1, 2, 3}, .types = bit(ai::ITGround), .mobile = true},
+             1, 2));
     cycle(map);
     const float* own = map.getFriendlyStates();
     EXPECT_EQ(own[6], 0.0f);   // AntiAir
@@ -242,32 +244,43 @@ TEST_F(StrategicMap, EachKindOfRecordAddsItsHeatControlForcesAndEntries) {
     } cases[] = {
         {"occupied mobile heavy ground of strategic strengths 4 and 2",
          [](StrategicMap& t) {
-             return t.unit(1, {.strengthType = ai::CSTHeavyArmour, .battle = {1, 2, 3}, .strategic = {4, 2},
-                               .types = bit(ai::ITGround), .mobile = true}, 1, 2);
+             return t.unit(1,
+                           {.strengthType = ai::CSTHeavyArmour,
+                            .battle = {1, 2, 3},
+                            .strategic = {4, 2},
+                            .types = bit(ai::ITGround),
+                            .mobile = true},
+                           1, 2);
          },
          0.0f, "T6 D6 S0 F6 H0 f1 c2 ff6 hf0", "own 10=3 11=3 12=6 14=3 15=4 16=2 enemy", ""},
         {"the same below the fast threshold",
          [](StrategicMap& t) {
-             return t.unit(1, {.strengthType = ai::CSTHeavyArmour, .battle = {1, 2, 3},
-                               .types = bit(ai::ITGround), .mobile = true}, 1, 2);
+             return t.unit(
+                 1,
+                 {.strengthType = ai::CSTHeavyArmour, .battle = {1, 2, 3}, .types = bit(ai::ITGround), .mobile = true},
+                 1, 2);
          },
          0.5f, "T6 D6 S0 F6 H0 f1 c2 ff6 hf0", "own 10=3 11=3 enemy", ""},
         {"empty fixed light ground: weight 0.75, negative strengths 0",
          [](StrategicMap& t) {
-             return t.unit(1, {.strengthType = ai::CSTLightArmour, .battle = {-5, 4}, .occupied = false,
-                               .types = bit(ai::ITGround)}, 1, 2);
+             return t.unit(
+                 1,
+                 {.strengthType = ai::CSTLightArmour, .battle = {-5, 4}, .occupied = false, .types = bit(ai::ITGround)},
+                 1, 2);
          },
          0.0f, "T3 D3 S0 F3 H0 f1 c2 ff4 hf0", "own enemy", ""},
         {"enemy mobile air",
          [](StrategicMap& t) {
-             return t.unit(2, {.strengthType = ai::CSTAir, .battle = {0, 0, 4, 0, 0, 5}, .types = bit(ai::ITAir),
-                               .mobile = true}, 1, 2);
+             return t.unit(
+                 2, {.strengthType = ai::CSTAir, .battle = {0, 0, 4, 0, 0, 5}, .types = bit(ai::ITAir), .mobile = true},
+                 1, 2);
          },
          0.0f, "T9 D9 S0 F0 H9 f1 c-1 ff0 hf9", "own enemy 4=4 6=5 7=9 10=4", ""},
         {"enemy fixed naval of naval armour",
          [](StrategicMap& t) {
-             return t.unit(2, {.strengthType = ai::CSTNavalArmour, .battle = {0, 0, 0, 7, 0, 1},
-                               .types = bit(ai::ITNaval)}, 1, 2);
+             return t.unit(
+                 2, {.strengthType = ai::CSTNavalArmour, .battle = {0, 0, 0, 7, 0, 1}, .types = bit(ai::ITNaval)}, 1,
+                 2);
          },
          0.0f, "T8 D8 S0 F0 H8 f1 c-4 ff0 hf8", "own enemy 1=7 3=8 6=1", ""},
         {"empty artillery",
@@ -275,13 +288,13 @@ TEST_F(StrategicMap, EachKindOfRecordAddsItsHeatControlForcesAndEntries) {
              return t.unit(1, {.battle = {2}, .occupied = false, .types = bit(ai::ITArtillery)}, 1, 2);
          },
          0.0f, "T1.5 D1.5 S0 F1.5 H0 f1 c0 ff2 hf0", "own 9=2 enemy", ""},
-        {"soldier",
-         [](StrategicMap& t) { return t.unit(1, {.battle = {3}, .types = bit(ai::ITSoldier)}, 1, 2); },
-         0.0f, "T0 D0 S0 F0 H0 f1 c0 ff3 hf0", "own 8=3 enemy", ""},
+        {"soldier", [](StrategicMap& t) { return t.unit(1, {.battle = {3}, .types = bit(ai::ITSoldier)}, 1, 2); }, 0.0f,
+         "T0 D0 S0 F0 H0 f1 c0 ff3 hf0", "own 8=3 enemy", ""},
         {"mobile naval airfield and transport",
          [](StrategicMap& t) {
-             return t.unit(1, {.types = bit(ai::ITAirfield) | bit(ai::ITTransportation) | bit(ai::ITNaval),
-                               .mobile = true}, 1, 2);
+             return t.unit(
+                 1, {.types = bit(ai::ITAirfield) | bit(ai::ITTransportation) | bit(ai::ITNaval), .mobile = true}, 1,
+                 2);
          },
          0.0f, "T0 D0 S0 F0 H0 f1 c4 ff0 hf0", "own 0=1 2=1 enemy", ""},
         {"mobile airfield and transport on land",
@@ -324,14 +337,12 @@ TEST_F(StrategicMap, EachKindOfRecordAddsItsHeatControlForcesAndEntries) {
         fresh.updateInformation(*record, commander, 0);
         EXPECT_EQ(capture.expressions(), c.reports);
         const ai::TemperatureTree& tree = fresh.getSquare(1 + 2 * 4).getTemperatureTree();
-        const std::string square = "T" + text(tree.getTemperature(ai::TTNTop)) + " D" +
-                                   text(tree.getTemperature(ai::TTNDynamic)) + " S" +
-                                   text(tree.getTemperature(ai::TTNStatic)) + " F" +
-                                   text(tree.getTemperature(ai::TTNFriendly)) + " H" +
-                                   text(tree.getTemperature(ai::TTNHostile)) + " f" + text(tree.getFactor(ai::TTNTop)) +
-                                   " c" + text(fresh.getControlMap()(1, 2)) + " ff" +
-                                   text(fresh.getFriendlyForcesMap()(1, 2)) + " hf" +
-                                   text(fresh.getHostileForcesMap()(1, 2));
+        const std::string square =
+            "T" + text(tree.getTemperature(ai::TTNTop)) + " D" + text(tree.getTemperature(ai::TTNDynamic)) + " S" +
+            text(tree.getTemperature(ai::TTNStatic)) + " F" + text(tree.getTemperature(ai::TTNFriendly)) + " H" +
+            text(tree.getTemperature(ai::TTNHostile)) + " f" + text(tree.getFactor(ai::TTNTop)) + " c" +
+            text(fresh.getControlMap()(1, 2)) + " ff" + text(fresh.getFriendlyForcesMap()(1, 2)) + " hf" +
+            text(fresh.getHostileForcesMap()(1, 2));
         EXPECT_EQ(square, c.square);
         EXPECT_EQ("own" + changed(fresh.getFriendlyStates()) + " enemy" + changed(fresh.getHostileStates()), c.states);
         // The record's heat is what it added to its square (untouched outside the map).
@@ -357,8 +368,7 @@ TEST_F(StrategicMap, ARecordOfNoSideCountsOnlyAsHeatOfTheSquaresHolder) {
         ai::Information* record;
         float friendly, hostile;
     } cases[] = {{0, 0, nullptr, 1.5f, 0.0f}, {3, 3, nullptr, 0.0f, 1.5f}, {3, 0, nullptr, 0.0f, 1.5f}};
-    for (Case& c : cases)
-        c.record = filed(unit(0, {.battle = {2}, .types = bit(ai::ITGround)}, c.x, c.y));
+    for (Case& c : cases) c.record = filed(unit(0, {.battle = {2}, .types = bit(ai::ITGround)}, c.x, c.y));
     cycle(map);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -410,7 +420,8 @@ TEST_F(StrategicMap, ACycleVisitsTheNeutralAndOwnRecordsItCanBeSureOfWithTheirPa
     Sighting* noCertainty = sighting(0, bit(ai::ITAmmunition), 4.0f, 0.0f, centre(0, 0));
     Sighting* otherSides = sighting(2, bit(ai::ITAmmunition), 4.0f, 1.0f, centre(0, 0));
     for (Sighting* s : {sure, barely, unsure}) world.environment.getInformationGrid(1, false)->addInfo(handleOf(s));
-    for (Sighting* s : {neutralUnsure, noCertainty}) world.environment.getInformationGrid(0, false)->addInfo(handleOf(s));
+    for (Sighting* s : {neutralUnsure, noCertainty})
+        world.environment.getInformationGrid(0, false)->addInfo(handleOf(s));
     world.environment.getInformationGrid(2, false)->addInfo(handleOf(otherSides));
     const unsigned int stale = handleOf(sighting(1, bit(ai::ITAmmunition), 4.0f, 1.0f, centre(0, 0)));
     world.environment.getInformationGrid(1, false)->addInfo(stale);
@@ -463,9 +474,13 @@ TEST_F(StrategicMap, MapsNarrowerThanTwoSquaresRunTheirCyclesAtABudgetOfZero) {
     struct Case {
         int xDim, yDim;
         const char* warnings;
-    } cases[] = {{1, 1, ""}, {1, 3, ""}, {3, 1, ""}, {2, 2, ""},
-                 {0, -4, "\nSTREAM_WARNING: SAI map dimension 0 is taken as 1"
-                         "\nSTREAM_WARNING: SAI map dimension -4 is taken as 1"}};
+    } cases[] = {{1, 1, ""},
+                 {1, 3, ""},
+                 {3, 1, ""},
+                 {2, 2, ""},
+                 {0, -4,
+                  "\nSTREAM_WARNING: SAI map dimension 0 is taken as 1"
+                  "\nSTREAM_WARNING: SAI map dimension -4 is taken as 1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.xDim) + " x " + std::to_string(c.yDim));
         const std::string before = capture.output();
@@ -492,13 +507,23 @@ TEST_F(StrategicMap, ASquaresStatusFollowsItsUnitsAndControlWithADeadBandNearZer
         Status next;
     } cases[] = {
         // No units there: the dead band.
-        {N, 0.0005f, false, false, O}, {O, 0.0005f, false, false, N}, {O, 0.001f, false, false, O},
-        {N, -0.0005f, false, false, H}, {H, -0.0005f, false, false, N}, {H, -0.001f, false, false, H},
+        {N, 0.0005f, false, false, O},
+        {O, 0.0005f, false, false, N},
+        {O, 0.001f, false, false, O},
+        {N, -0.0005f, false, false, H},
+        {H, -0.0005f, false, false, N},
+        {H, -0.001f, false, false, H},
         {N, 0.0f, false, false, N},
         // Units there: only the other side's absence lets control change the holder.
-        {O, -1.0f, false, true, H}, {O, -1.0f, true, true, O}, {O, 0.0f, false, true, O},
-        {H, 1.0f, true, false, O}, {H, 1.0f, true, true, H}, {H, 0.0f, true, false, H},
-        {N, 1.0f, true, false, O}, {N, 1.0f, true, true, N}, {N, -1.0f, false, true, H},
+        {O, -1.0f, false, true, H},
+        {O, -1.0f, true, true, O},
+        {O, 0.0f, false, true, O},
+        {H, 1.0f, true, false, O},
+        {H, 1.0f, true, true, H},
+        {H, 0.0f, true, false, H},
+        {N, 1.0f, true, false, O},
+        {N, 1.0f, true, true, N},
+        {N, -1.0f, false, true, H},
         {N, -1.0f, true, true, N},
     };
     for (const Case& c : cases)
@@ -518,12 +543,14 @@ TEST_F(StrategicMap, ACycleInSlicesEqualsOneWholeCallAndReadersSeeTheOldFrontUnt
     filed(unit(1, {.battle = {3}, .types = bit(ai::ITSoldier) | bit(ai::ITGround)}, 0, 0));
     filed(unit(1, {.battle = {2}, .occupied = false, .types = bit(ai::ITArtillery)}, 0, 1));
     ai::Information* tank = filed(unit(1, {.battle = {0, 4}, .types = bit(ai::ITGround)}, 2, 2));
-    ai::AIObject* seat = world.unit(1, {.battle = {0, 0, 2}, .secondary = true, .types = bit(ai::ITGround)}, centre(2, 1));
+    ai::AIObject* seat =
+        world.unit(1, {.battle = {0, 0, 2}, .secondary = true, .types = bit(ai::ITGround)}, centre(2, 1));
     StrategicKnowledge::attach(tank->getAIObject(), seat);
     filed(unit(0, {.battle = {2}, .types = bit(ai::ITArtillery)}, 2, 0));
     world.environment.getInformationGrid(1, false)->addInfo(
         handleOf(sighting(1, bit(ai::ITAmmunition), 4.0f, 0.5f, centre(1, 1))));
-    world.environment.getInformationGrid(0, false)->addInfo(handleOf(sighting(0, bit(ai::ITRadar), 2.0f, 1.0f, centre(0, 3))));
+    world.environment.getInformationGrid(0, false)->addInfo(
+        handleOf(sighting(0, bit(ai::ITRadar), 2.0f, 1.0f, centre(0, 3))));
     world.environment.getInformationGrid(1, false)->addInfo(
         handleOf(sighting(1, bit(ai::ITRepair), 4.0f, 0.05f, centre(2, 3))));
     world.environment.tickets[0] = 120.0f;

@@ -41,12 +41,17 @@ TEST(TemperatureTree, AddedTemperatureReachesTheStoredAncestorsWeighedOnTheWay) 
         Expected expected;
     };
     const Case cases[] = {
-        {"supplies with all modifiers 1", {}, {{ai::TTNSuppliesAmmunition, 5.0f, 1.0f}},
+        {"supplies with all modifiers 1",
+         {},
+         {{ai::TTNSuppliesAmmunition, 5.0f, 1.0f}},
          {{5, 0, 5, 0, 0}, {1, 1, 1, 1, 1}}},
         {"the root alone", {}, {{ai::TTNTop, 2.0f, 0.5f}}, {{2, 0, 0, 0, 0}, {0.5f, 1, 1, 1, 1}}},
-        {"past the last node and the unknown node", {}, {{41, 7.0f, 0.5f}, {-1, 7.0f, 0.5f}},
+        {"past the last node and the unknown node",
+         {},
+         {{41, 7.0f, 0.5f}, {-1, 7.0f, 0.5f}},
          {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}}},
-        {"a factor twice through a hostile leaf", {},
+        {"a factor twice through a hostile leaf",
+         {},
          {{ai::TTNHostileAirMobile, 1.0f, 0.5f}, {ai::TTNHostileAirMobile, 1.0f, 0.5f}},
          {{2, 2, 0, 0, 2}, {0.25f, 0.25f, 1, 1, 0.25f}}},
         // Path 40, 38, 6, 2, 0: 1 x 2 x 0.5 x 3 reaches TTNStatic, x 4 the root.
@@ -55,7 +60,8 @@ TEST(TemperatureTree, AddedTemperatureReachesTheStoredAncestorsWeighedOnTheWay) 
          {{ai::TTNSuppliesAmmunition, 1.0f, 1.0f}},
          {{12, 0, 3, 0, 0}, {1, 1, 1, 1, 1}}},
         // A modifier off the path changes nothing; the stored node's own one counts at it.
-        {"a friendly leaf", {{ai::TTNFriendly, 10.0f}, {ai::TTNHostile, 100.0f}, {ai::TTNStatic, 100.0f}},
+        {"a friendly leaf",
+         {{ai::TTNFriendly, 10.0f}, {ai::TTNHostile, 100.0f}, {ai::TTNStatic, 100.0f}},
          {{ai::TTNFriendGroundFixed, 1.0f, 3.0f}},
          {{10, 10, 0, 10, 0}, {3, 3, 1, 3, 1}}},
     };

@@ -48,8 +48,8 @@ TEST(CachedCast, AnswersAsDynamicCastFromEveryPartOfEveryClass) {
     Lone lone;
     Left left;
     // Each object through each of its Root parts: more classes and parts than the memo holds.
-    const std::vector<Root*> roots = {static_cast<Left*>(&both), static_cast<Right*>(&both), &deep, &deeper,
-                                      &other, &lone, &left};
+    const std::vector<Root*> roots = {
+        static_cast<Left*>(&both), static_cast<Right*>(&both), &deep, &deeper, &other, &lone, &left};
     for (int round = 0; round < 3; ++round) {
         for (Root* root : roots) {
             SCOPED_TRACE(typeid(*root).name());

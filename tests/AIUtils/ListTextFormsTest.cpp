@@ -51,11 +51,11 @@ TEST(ListTextForms, UnsignedListsReadAnySeparatorAndEndAtABlank) {
         {"42", {42}, nullptr, true},
         {"", {0}, "0", false},
         {"   ", {0}, "0", false},
-        {"3/", {3, 0}, "3/0", false},      // a separator with no number after it reads a 0
-        {"3/x/5", {3, 0}, "3/0", false},   // an unreadable number is 0 and ends the list
+        {"3/", {3, 0}, "3/0", false},     // a separator with no number after it reads a 0
+        {"3/x/5", {3, 0}, "3/0", false},  // an unreadable number is 0 and ends the list
         {"3/x", {3, 0}, "3/0", false},
-        {"  5/6", {5, 6}, "5/6", true},    // white space before the first number does not matter
-        {"1\t2", {1, 0}, "1/0", false},    // only a blank ends early: after a tab the 2 is the separator
+        {"  5/6", {5, 6}, "5/6", true},  // white space before the first number does not matter
+        {"1\t2", {1, 0}, "1/0", false},  // only a blank ends early: after a tab the 2 is the separator
         {"1\t/2", {1, 2}, "1/2", true},
         {"4294967295", {4294967295u}, nullptr, true},
         {"4294967296", {4294967295u}, "4294967295", false},  // beyond 32 bits

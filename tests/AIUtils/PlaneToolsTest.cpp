@@ -67,8 +67,11 @@ TEST(PlaneTools, ARayLeavesTheBoxWhereItCrossesAnEdge) {
         Vec2 dir;
         Vec2 expected;
     };
-    const Case cases[] = {{Vec2(1, 0), Vec2(10, 5)}, {Vec2(0, -1), Vec2(5, 0)}, {Vec2(-1, 0), Vec2(0, 5)},
-                          {Vec2(0, 1), Vec2(5, 10)}, {Vec2(1, 1), Vec2(10, 10)}};
+    const Case cases[] = {{Vec2(1, 0), Vec2(10, 5)},
+                          {Vec2(0, -1), Vec2(5, 0)},
+                          {Vec2(-1, 0), Vec2(0, 5)},
+                          {Vec2(0, 1), Vec2(5, 10)},
+                          {Vec2(1, 1), Vec2(10, 10)}};
     for (const Case& c : cases) {
         Vec2 out(-1, -1);
         z::getIntersection(Vec2(0, 0), Vec2(10, 10), c.dir, Vec2(5, 5), out);

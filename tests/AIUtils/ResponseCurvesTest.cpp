@@ -27,7 +27,9 @@ TEST(ResponseCurves, FixedTablesFollowTheirRules) {
     };
     const Curve curves[] = {
         {"SCurve", SCurve::getCurveValues(),
-         [](int i) { return i == 0 ? 0.0 : i == 100 ? 1.0 : 1.02 / (1 + std::exp(-9 * (i / 100.0 - 0.5))) - 0.01; }},
+         [](int i) { return i == 0     ? 0.0
+                            : i == 100 ? 1.0
+                                       : 1.02 / (1 + std::exp(-9 * (i / 100.0 - 0.5))) - 0.01; }},
         {"JCurve", JCurve::getCurveValues(), [](int i) { return std::pow(i / 100.0, 6); }},
         {"DecleiningSlopeCurve", DecleiningSlopeCurve::getCurveValues(),
          [](int i) { return i <= 18 ? 0.0292421 * i : (21 * (i / 100.0) - 2) / (19 * (i / 100.0)); }},
@@ -43,12 +45,18 @@ TEST(ResponseCurves, FixedTablesFollowTheirRules) {
         double value;
     };
     const Row rows[] = {
-        {&SCurve::calculate, 0.01f, 0.00224939},  {&SCurve::calculate, 0.1f, 0.0171289},
-        {&SCurve::calculate, 0.5f, 0.5},          {&SCurve::calculate, 0.9f, 0.982871},
-        {&SCurve::calculate, 0.99f, 0.997751},    {&JCurve::calculate, 0.1f, 0.000001},
-        {&JCurve::calculate, 0.5f, 0.015625},     {&JCurve::calculate, 0.9f, 0.531441},
-        {&DecleiningSlopeCurve::calculate, 0.18f, 0.526358}, {&DecleiningSlopeCurve::calculate, 0.19f, 0.551246},
-        {&DecleiningSlopeCurve::calculate, 0.2f, 0.578947},  {&DecleiningSlopeCurve::calculate, 0.5f, 0.894737},
+        {&SCurve::calculate, 0.01f, 0.00224939},
+        {&SCurve::calculate, 0.1f, 0.0171289},
+        {&SCurve::calculate, 0.5f, 0.5},
+        {&SCurve::calculate, 0.9f, 0.982871},
+        {&SCurve::calculate, 0.99f, 0.997751},
+        {&JCurve::calculate, 0.1f, 0.000001},
+        {&JCurve::calculate, 0.5f, 0.015625},
+        {&JCurve::calculate, 0.9f, 0.531441},
+        {&DecleiningSlopeCurve::calculate, 0.18f, 0.526358},
+        {&DecleiningSlopeCurve::calculate, 0.19f, 0.551246},
+        {&DecleiningSlopeCurve::calculate, 0.2f, 0.578947},
+        {&DecleiningSlopeCurve::calculate, 0.5f, 0.894737},
         {&DecleiningSlopeCurve::calculate, 1.0f, 1.0},
     };
     for (const Row& r : rows) {
@@ -65,10 +73,16 @@ TEST(ResponseCurves, FixedCurvesOutsideTheirTables) {
         float value;
     };
     const Case cases[] = {
-        {&SCurve::calculate, 1.0f, 1.0f},   {&SCurve::calculate, 7.0f, 1.0f},   {&SCurve::calculate, -0.1f, 0.0f},
-        {&SCurve::calculate, nan, 0.0f},    {&JCurve::calculate, 2.0f, 1.02f},  {&JCurve::calculate, 1.0f, 1.0f},
-        {&JCurve::calculate, -3.0f, 0.0f},  {&JCurve::calculate, nan, 0.0f},
-        {&DecleiningSlopeCurve::calculate, 1.5f, 1.0f}, {&DecleiningSlopeCurve::calculate, -0.5f, 0.0f},
+        {&SCurve::calculate, 1.0f, 1.0f},
+        {&SCurve::calculate, 7.0f, 1.0f},
+        {&SCurve::calculate, -0.1f, 0.0f},
+        {&SCurve::calculate, nan, 0.0f},
+        {&JCurve::calculate, 2.0f, 1.02f},
+        {&JCurve::calculate, 1.0f, 1.0f},
+        {&JCurve::calculate, -3.0f, 0.0f},
+        {&JCurve::calculate, nan, 0.0f},
+        {&DecleiningSlopeCurve::calculate, 1.5f, 1.0f},
+        {&DecleiningSlopeCurve::calculate, -0.5f, 0.0f},
         {&DecleiningSlopeCurve::calculate, nan, 0.0f},
         // Just below 1, the last pair of samples is read, never past the table.
         {&JCurve::calculate, std::nextafter(1.0f, 0.0f), 1.0f},
@@ -91,8 +105,8 @@ TEST(ResponseCurves, CustomCurveSamplesItsRange) {
         float value;
     };
     const Case cases[] = {
-        {0.5f, false, 1 / 3.0f}, {0.5f, true, 0.5f}, {1.0f, false, 1.0f}, {1.0f, true, 0.0f},
-        {-0.01f, false, 0.0f},   {1.01f, true, 0.0f}, {0.0f, true, 0.0f}, {0.9f, true, 0.9f},
+        {0.5f, false, 1 / 3.0f}, {0.5f, true, 0.5f},  {1.0f, false, 1.0f}, {1.0f, true, 0.0f},
+        {-0.01f, false, 0.0f},   {1.01f, true, 0.0f}, {0.0f, true, 0.0f},  {0.9f, true, 0.9f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + (c.interpolate ? " interpolated" : ""));
@@ -132,8 +146,8 @@ TEST(ResponseCurves, CustomCurveCopiesAndDegenerateRanges) {
     struct Case {
         float min, max, step;
     };
-    for (const Case& c : {Case{0, 1, 0}, Case{0, 1, -0.1f}, Case{1, 0, 0.1f}, Case{0, 1, 2},
-                          Case{0, 1e30f, 1e-30f}, Case{0, std::numeric_limits<float>::quiet_NaN(), 0.1f}}) {
+    for (const Case& c : {Case{0, 1, 0}, Case{0, 1, -0.1f}, Case{1, 0, 0.1f}, Case{0, 1, 2}, Case{0, 1e30f, 1e-30f},
+                          Case{0, std::numeric_limits<float>::quiet_NaN(), 0.1f}}) {
         SCOPED_TRACE(c.step);
         CustomCurve curve(&identity, c.min, c.max, c.step);
         EXPECT_EQ(curve.getN(), 0);

@@ -49,7 +49,7 @@ protected:
 
     // The join front end with the stand-in as the services the names list, the calls so far dropped.
     vosk::matchmaking::JoinMatchmaking& joinWith(std::initializer_list<const char*> files = {"Quedrin.so",
-                                                                                            "Quedrinlan.so"}) {
+                                                                                             "Quedrinlan.so"}) {
         for (const char* file : files) install(file);
         theLobby().join();
         taken();
@@ -62,8 +62,12 @@ protected:
         internet().startInternetJoin();
         for (int i = 1; i <= n; ++i)
             reportServer(theLobby(), "gamespy", 23000 + i,
-                         {{"address", "10.0.0." + std::to_string(i)}, {"hostname", "S" + std::to_string(i)},
-                          {"hostport", "14567"}, {"numplayers", "2"}, {"maxplayers", "16"}, {"ping", "40"},
+                         {{"address", "10.0.0." + std::to_string(i)},
+                          {"hostname", "S" + std::to_string(i)},
+                          {"hostport", "14567"},
+                          {"numplayers", "2"},
+                          {"maxplayers", "16"},
+                          {"ping", "40"},
                           {"version", "v1.31"}});
         takeStandInCalls();
     }

@@ -90,15 +90,15 @@ protected:
 
     void output(bool lan, const Server& s) { outputRow(lobby(), lan, s); }
     void outputUpdated(int row, bool lan, const Server& s) {
-        lobby().outputUpdatedServer(row, lan, s.hostname, s.hostip, s.hostport, s.mapname, s.numPlayers,
-                                    s.maxPlayers, s.gameType, s.ping, s.password, s.dedicated, s.status, s.version,
-                                    s.gameName, s.mapId);
+        lobby().outputUpdatedServer(row, lan, s.hostname, s.hostip, s.hostport, s.mapname, s.numPlayers, s.maxPlayers,
+                                    s.gameType, s.ping, s.password, s.dedicated, s.status, s.version, s.gameName,
+                                    s.mapId);
     }
     // The path of a picture cell's handle; "" for a text cell or a missing one.
     std::string picture(const QvListBoxData& list, int column, int row) {
         const QvListBoxData::CellData* cell = cellOf(list, column, row);
-        const char* name = cell != nullptr && cell->isPicture ? menu->getMenuSystem()->pictureName(cell->picture)
-                                                            : nullptr;
+        const char* name =
+            cell != nullptr && cell->isPicture ? menu->getMenuSystem()->pictureName(cell->picture) : nullptr;
         return name != nullptr ? name : "";
     }
     // Joins with the stand-in installed as both join plug-ins.
@@ -145,14 +145,21 @@ TEST_F(Browsing, TheJoinFrontEndForwardsToTheServiceTheNameSelects) {
         {"no such service", [&] { return join.isUpdating("ase"); }, false, {}},
         {"stop", [&] { return join.stopUpdate("gamespy"), true; }, true, {"stopUpdate gamespy"}},
         {"filtered list",
-         [&] { return join.serverListInfoUpdate("gamespy", "numplayers>0", mm::QTFilteredList), true; }, true,
+         [&] { return join.serverListInfoUpdate("gamespy", "numplayers>0", mm::QTFilteredList), true; },
+         true,
          {"serverListInfoUpdate gamespy numplayers>0 1"}},
-        {"details", [&] { return join.serverListAuxUpdate("lan", "10.0.0.1", 22000, mm::QTServerDetails), true; },
-         true, {"serverListAuxUpdate lan 10.0.0.1:22000 5"}},
-        {"sort", [&] { return join.sortServers("gamespy", true, "ping", mm::CompareMode(2)), true; }, true,
+        {"details",
+         [&] { return join.serverListAuxUpdate("lan", "10.0.0.1", 22000, mm::QTServerDetails), true; },
+         true,
+         {"serverListAuxUpdate lan 10.0.0.1:22000 5"}},
+        {"sort",
+         [&] { return join.sortServers("gamespy", true, "ping", mm::CompareMode(2)), true; },
+         true,
          {"sortServers gamespy 1 ping 2"}},
         {"clear for nobody", [&] { return join.clearServers("nobody"), true; }, true, {}},
-        {"every service, newest first", [&] { return join.update(), true; }, true,
+        {"every service, newest first",
+         [&] { return join.update(), true; },
+         true,
          {"update join lan", "update join gamespy"}},
     };
     for (const Case& c : cases) {
@@ -354,14 +361,14 @@ TEST_F(Browsing, ARowShowsTheServersValuesPicturesAndColour) {
          "Debriefing/medals/empty_8x8.tga", icons + "dedicated_16x16.tga", false},
         {"listen server, status ignored", [](Server& s) { s.dedicated = "no", s.status = "1"; },
          "Debriefing/medals/empty_8x8.tga", icons + "player_16x16.dds", false},
-        {"linux status 4", [](Server& s) { s.dedicated = "linux", s.status = "4"; },
-         "Debriefing/medals/empty_8x8.tga", icons + "linux_green_16x16.tga", false},
+        {"linux status 4", [](Server& s) { s.dedicated = "linux", s.status = "4"; }, "Debriefing/medals/empty_8x8.tga",
+         icons + "linux_green_16x16.tga", false},
         {"yes status 1", [](Server& s) { s.status = "1"; }, "Debriefing/medals/empty_8x8.tga",
          icons + "dedicated_red_16x16.tga", false},
         {"another version", [](Server& s) { s.version = "v1.0"; }, "Debriefing/medals/empty_8x8.tga",
          icons + "dedicated_red_16x16.tga", true},
-        {"a game this client cannot join", [](Server& s) { s.gameName = "Other"; },
-         "Debriefing/medals/empty_8x8.tga", icons + "dedicated_red_16x16.tga", true},
+        {"a game this client cannot join", [](Server& s) { s.gameName = "Other"; }, "Debriefing/medals/empty_8x8.tga",
+         icons + "dedicated_red_16x16.tga", true},
     };
     const float* text = lobby().getListTextColour();
     for (const Case& c : cases) {
@@ -375,8 +382,7 @@ TEST_F(Browsing, ARowShowsTheServersValuesPicturesAndColour) {
             EXPECT_EQ(picture(list, 1, 0), c.passwordPicture) << c.what;
             EXPECT_EQ(picture(list, 2, 0), c.typePicture) << c.what;
             const CellColour colour =
-                c.grey ? CellColour{0.5f, 0.5f, 0.5f, 1.0f}
-                       : CellColour{text[0], text[1], text[2], text[3]};
+                c.grey ? CellColour{0.5f, 0.5f, 0.5f, 1.0f} : CellColour{text[0], text[1], text[2], text[3]};
             for (int column = 3; column <= 7; ++column)
                 EXPECT_EQ(colourOf(list, column, 0), colour) << c.what << " " << column;
             for (int column = 9; column < list.getNumberOfCols(); ++column)
@@ -398,10 +404,10 @@ TEST_F(Browsing, ARowShowsTheServersValuesPicturesAndColour) {
         for (int column = 3; column < list.getNumberOfCols(); ++column) cells.push_back(list.getCellData(column, 0));
         return cells;
     };
-    EXPECT_EQ(row(internetList()), (Lines{"> Alpha", "12/32", "50", "CONQUEST", "GULF", "", "10.0.0.1", "14567",
-                                          "0", "yes", "v1.31", "1", "KORRIN", "m1"}));
-    EXPECT_EQ(row(lanList()), (Lines{"> Alpha", "12/32", "50", "CONQUEST", "GULF", "", "10.0.0.1", "14567", "Found",
-                                     "KORRIN"}));
+    EXPECT_EQ(row(internetList()), (Lines{"> Alpha", "12/32", "50", "CONQUEST", "GULF", "", "10.0.0.1", "14567", "0",
+                                          "yes", "v1.31", "1", "KORRIN", "m1"}));
+    EXPECT_EQ(row(lanList()),
+              (Lines{"> Alpha", "12/32", "50", "CONQUEST", "GULF", "", "10.0.0.1", "14567", "Found", "KORRIN"}));
     const QvListBoxData::CellData& icon = *cellOf(internetList(), 0, 0);
     EXPECT_EQ(std::vector<float>({icon.pictureWidth, icon.pictureHeight, icon.pictureXOffset, icon.pictureYOffset}),
               (std::vector<float>{16, 16, -8, 14}));
@@ -547,8 +553,8 @@ TEST_F(Browsing, AMissingJoinPlugInIsNamedAndTheOtherLoads) {
         << text;
     const size_t failed = text.find("\nFORMAT_ERROR: Failed to load " + missing);
     ASSERT_NE(failed, std::string::npos) << text;
-    EXPECT_EQ(text.find("\nSTREAM_DEBUG: Adding backend service: " + plugin("Quedrinlan.so")), text.size() -
-                  ("\nSTREAM_DEBUG: Adding backend service: " + plugin("Quedrinlan.so")).size())
+    EXPECT_EQ(text.find("\nSTREAM_DEBUG: Adding backend service: " + plugin("Quedrinlan.so")),
+              text.size() - ("\nSTREAM_DEBUG: Adding backend service: " + plugin("Quedrinlan.so")).size())
         << text;
     EXPECT_EQ(lobby().getJoinMatchmaking()->getContainerCount(), 1);
 }
@@ -568,8 +574,8 @@ TEST_F(Browsing, NewInternetServersGetRowsAndEstimateTheTotal) {
     };
     // The first server is selected and asked for its details.
     report("gamespy", 23000, values(1), 5);
-    EXPECT_EQ(takeStandInCalls(), (Lines{"addServer gamespy 10.0.0.1:23000",
-                                         "serverListAuxUpdate gamespy 10.0.0.1:23000 5"}));
+    EXPECT_EQ(takeStandInCalls(),
+              (Lines{"addServer gamespy 10.0.0.1:23000", "serverListAuxUpdate gamespy 10.0.0.1:23000 5"}));
     EXPECT_EQ(info().getQueryHostIp(), "10.0.0.1");
     EXPECT_EQ(internetList().getCellData(7, 0), "GULF_OF OMAN2");
     EXPECT_EQ(internetList().getCellData(6, 0), "CTF");
@@ -596,7 +602,7 @@ TEST_F(Browsing, ReportsOfKnownServersRewriteTheirRowsAndRefreshTheInformationPa
     joined();
     pages->getLanMenu()->startLanJoin();
     auto values = [](const char* address, const char* name, const char* players) {
-        return std::map<std::string, std::string>{{"address", address}, {"hostname", name}, {"hostport", "14567"},
+        return std::map<std::string, std::string>{{"address", address},    {"hostname", name},   {"hostport", "14567"},
                                                   {"numplayers", players}, {"maxplayers", "16"}, {"version", "v1.31"}};
     };
     report("lan", 22000, values("10.0.0.1", "One", "5"));

@@ -49,7 +49,9 @@ struct Recorder {
     }
 
     Recorder() {
-        global.disconnected = [](CHAT, const char* reason, void* p) { of(p).calls.push_back("disconnected " + text(reason)); };
+        global.disconnected = [](CHAT, const char* reason, void* p) {
+            of(p).calls.push_back("disconnected " + text(reason));
+        };
         global.privateMessage = [](CHAT, const char* user, const char* message, int type, void* p) {
             of(p).calls.push_back("private " + text(user) + " " + text(message) + " " + std::to_string(type));
         };
@@ -89,7 +91,9 @@ struct Recorder {
         channel.param = this;
     }
 
-    static void connected(CHAT, CHATBool success, void* p) { of(p).calls.push_back("connect " + std::to_string(success)); }
+    static void connected(CHAT, CHATBool success, void* p) {
+        of(p).calls.push_back("connect " + std::to_string(success));
+    }
     static void nickError(CHAT chat, int type, const char* nick, void* p) {
         of(p).calls.push_back("nickerror " + std::to_string(type) + " " + text(nick));
         if (of(p).onNickError) of(p).onNickError(chat);
@@ -139,7 +143,8 @@ protected:
     std::string heard() {
         std::string text;
         char buffer[4096];
-        for (ssize_t got; (got = ::read(server, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+        for (ssize_t got; (got = ::read(server, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(got));
         return text;
     }
     void welcome() {
@@ -171,8 +176,9 @@ TEST_F(ChatLayer, RegistersAndReportsTheWelcomeOrTheRefusedNickAndNothingCountsB
     chatEnumUsers(chat, "#k", Recorder::enumerated, &recorder, CHATFalse);
     chatSendChannelMessage(chat, "#k", "hi", CHAT_MESSAGE);
     chatSendUserMessage(chat, "ann", "hi", CHAT_MESSAGE);
-    serve(":ann!a@h PRIVMSG Bob :early\r\n:s 433 * Bob :Nickname is already in use\r\n"
-          ":s 432 * Bob :Erroneous nickname\r\n:s 431 * :No nickname given\r\n");
+    serve(
+        ":ann!a@h PRIVMSG Bob :early\r\n:s 433 * Bob :Nickname is already in use\r\n"
+        ":s 432 * Bob :Erroneous nickname\r\n:s 431 * :No nickname given\r\n");
     EXPECT_EQ(heard(), "");
     EXPECT_EQ(recorder.take(), (Lines{"nickerror 0 Bob", "nickerror 1 Bob", "nickerror 1 Bob"}));
 
@@ -194,24 +200,25 @@ TEST_F(ChatLayer, KeepsTheChannelsUsersAndDeliversItsEvents) {
     serve(":s 353 Bob = #other :dan\r\n:s 353 Bob = #other :@eve\r\n:s 366 Bob #other :End\r\n");
     EXPECT_EQ(recorder.take(), (Lines{"users 1 #other 2 dan/0 eve/2"}));
 
-    serve(":dan!d@h JOIN #k\r\n"
-          ":ann!a@h PRIVMSG #k :hi all\r\n"
-          ":ann!a@h PRIVMSG #k :\1ACTION waves\1\r\n"
-          ":ann!a@h PRIVMSG #k :\1VERSION\1\r\n"
-          ":ann!a@h PRIVMSG Bob :psst\r\n"
-          ":ann!a@h PRIVMSG #elsewhere :not ours\r\n"
-          ":carl!c@h NICK karl\r\n"
-          ":ann!a@h TOPIC #k :new topic\r\n"
-          ":ann!a@h MODE #k +imlk-i 25 secret\r\n"
-          ":ann!a@h MODE #k +o-v karl Bob\r\n"
-          ":ann!a@h INVITE Bob #secret\r\n"
-          ":karl!c@h PART #k :bye\r\n"
-          ":ann!a@h KICK #k dan :rude\r\n"
-          ":eve!e@h QUIT :gone\r\n");
-    EXPECT_EQ(recorder.take(), (Lines{"joined #k dan 0", "message #k ann hi all 0", "message #k ann waves 1",
-                                      "private ann psst 0", "nick #k carl karl", "topic #k new topic",
-                                      "mode #k i0 m1 k1 l25", "usermode #k karl 2", "usermode #k Bob 0",
-                                      "invited #secret ann", "parted #k karl 0 bye ", "parted #k dan 2 rude ann"}));
+    serve(
+        ":dan!d@h JOIN #k\r\n"
+        ":ann!a@h PRIVMSG #k :hi all\r\n"
+        ":ann!a@h PRIVMSG #k :\1ACTION waves\1\r\n"
+        ":ann!a@h PRIVMSG #k :\1VERSION\1\r\n"
+        ":ann!a@h PRIVMSG Bob :psst\r\n"
+        ":ann!a@h PRIVMSG #elsewhere :not ours\r\n"
+        ":carl!c@h NICK karl\r\n"
+        ":ann!a@h TOPIC #k :new topic\r\n"
+        ":ann!a@h MODE #k +imlk-i 25 secret\r\n"
+        ":ann!a@h MODE #k +o-v karl Bob\r\n"
+        ":ann!a@h INVITE Bob #secret\r\n"
+        ":karl!c@h PART #k :bye\r\n"
+        ":ann!a@h KICK #k dan :rude\r\n"
+        ":eve!e@h QUIT :gone\r\n");
+    EXPECT_EQ(recorder.take(),
+              (Lines{"joined #k dan 0", "message #k ann hi all 0", "message #k ann waves 1", "private ann psst 0",
+                     "nick #k carl karl", "topic #k new topic", "mode #k i0 m1 k1 l25", "usermode #k karl 2",
+                     "usermode #k Bob 0", "invited #secret ann", "parted #k karl 0 bye ", "parted #k dan 2 rude ann"}));
     chatEnumUsers(chat, "#k", Recorder::enumerated, &recorder, CHATFalse);
     EXPECT_EQ(recorder.take(), (Lines{"users 1 #k 2 ann/2 Bob/0"}));
 
@@ -245,7 +252,7 @@ TEST_F(ChatLayer, RefusedEntriesReportTheirReason) {
     struct Case {
         const char* reply;
         int result;
-    } cases[] = {{"403", CHATBadChannelName},   {"471", CHATChannelIsFull},      {"473", CHATInviteOnlyChannel},
+    } cases[] = {{"403", CHATBadChannelName},    {"471", CHATChannelIsFull},      {"473", CHATInviteOnlyChannel},
                  {"474", CHATBannedFromChannel}, {"475", CHATBadChannelPassword}, {"405", CHATTooManyChannels}};
     for (const Case& c : cases) {
         chatEnterChannel(chat, "#x", "pw", &recorder.channel, Recorder::entered, &recorder, CHATFalse);
@@ -271,12 +278,15 @@ TEST_F(ChatLayer, BoundsEveryLineAndChecksItsPartsBeforeUse) {
               std::string::npos)
         << out.str();
     // Lines that lack parts, or hold parts that are no use, change nothing and report nothing.
-    serve(":ann!a@h PRIVMSG\r\n:ann!a@h PRIVMSG #k\r\n:s 353 Bob\r\n:s 366\r\nKICK #k Bob\r\n"
-          ":ann!a@h MODE #k +l lots\r\n:ann!a@h MODE #k +o\r\n:ann!a@h NICK\r\n:ann!a@h NICK :a b\r\n"
-          ": PRIVMSG #k :x\r\n:ann!a@h\r\n:ann!a@h JOIN\r\n:ann!a@h TOPIC #k\r\n"
-          ":ann!a@h PRIVMSG #k :" + std::string("x", 1) + std::string(1, '\0') + "y\r\n"
-          ":ann!a@h PRIVMSG #k 1 2 3 4 5 6 7 8 9 10 11 12 13 14 :15\r\n"
-          ":s 353 Bob = #k :@ +\r\n:s 366 Bob #k :End\r\n");
+    serve(
+        ":ann!a@h PRIVMSG\r\n:ann!a@h PRIVMSG #k\r\n:s 353 Bob\r\n:s 366\r\nKICK #k Bob\r\n"
+        ":ann!a@h MODE #k +l lots\r\n:ann!a@h MODE #k +o\r\n:ann!a@h NICK\r\n:ann!a@h NICK :a b\r\n"
+        ": PRIVMSG #k :x\r\n:ann!a@h\r\n:ann!a@h JOIN\r\n:ann!a@h TOPIC #k\r\n"
+        ":ann!a@h PRIVMSG #k :" +
+        std::string("x", 1) + std::string(1, '\0') +
+        "y\r\n"
+        ":ann!a@h PRIVMSG #k 1 2 3 4 5 6 7 8 9 10 11 12 13 14 :15\r\n"
+        ":s 353 Bob = #k :@ +\r\n:s 366 Bob #k :End\r\n");
     EXPECT_EQ(recorder.take(), Lines{});
     chatEnumUsers(chat, "#k", Recorder::enumerated, &recorder, CHATFalse);
     EXPECT_EQ(recorder.take(), (Lines{"users 1 #k 0"}));
@@ -321,8 +331,9 @@ TEST_F(ChatLayer, EntriesAndQuestionsLeftUnansweredEndInTime) {
     EXPECT_EQ(recorder.take(), (Lines{"enter 0 7 #slow", "users 0 #other 0"}));
     EXPECT_EQ(heard(), "PART #slow\r\n");
     // Answers that come too late change nothing; the connection stays.
-    serve(":Bob!b@h JOIN #slow\r\n:s 353 Bob = #slow :Bob\r\n:s 366 Bob #slow :End\r\n"
-          ":s 353 Bob = #other :dan\r\n:s 366 Bob #other :End\r\n");
+    serve(
+        ":Bob!b@h JOIN #slow\r\n:s 353 Bob = #slow :Bob\r\n:s 366 Bob #slow :End\r\n"
+        ":s 353 Bob = #other :dan\r\n:s 366 Bob #other :End\r\n");
     EXPECT_EQ(recorder.take(), Lines{});
     EXPECT_EQ(chatIsConnected(chat), CHATTrue);
     // Entered in time, a channel stays entered however long it is kept.
@@ -387,8 +398,12 @@ TEST(ChatConnect, AnswersNullWhenItCannotConnect) {
         const char* server;
         int port;
         const char* nick;
-    } cases[] = {{"", 6667, "Bob"}, {nullptr, 6667, "Bob"}, {"127.0.0.1", 0, "Bob"}, {"127.0.0.1", 70000, "Bob"},
-                 {"127.0.0.1", closedPort, "Big Bob"}, {"127.0.0.1", closedPort, "Bob\r\nQUIT"}};
+    } cases[] = {{"", 6667, "Bob"},
+                 {nullptr, 6667, "Bob"},
+                 {"127.0.0.1", 0, "Bob"},
+                 {"127.0.0.1", 70000, "Bob"},
+                 {"127.0.0.1", closedPort, "Big Bob"},
+                 {"127.0.0.1", closedPort, "Bob\r\nQUIT"}};
     for (const Case& c : cases)
         EXPECT_EQ(chatConnect(c.server, c.port, c.nick, "bob", "Bob", &recorder.global, Recorder::nickError,
                               Recorder::connected, &recorder, CHATFalse),
@@ -498,14 +513,25 @@ const std::vector<float> kOwn{0.2f, 0.2f, 1, 1};
 
 TEST_F(LobbyChat, NewNicknameCountsOnBehindTheLastUnderscoreOfTheRefusedName) {
     EXPECT_EQ(lobby().getNewNickname("Big Bob_4"), "Big_Bob_5");
-    EXPECT_EQ(taken(), "\nSTREAM_DEBUG: Getting newName: Big Bob_4\nSTREAM_DEBUG: id: 4\nSTREAM_DEBUG: iId: 5"
-                       "\nSTREAM_DEBUG: Returning newName: Big_Bob_5");
-    const std::pair<const char*, const char*> cases[] = {
-        {"Bob", "Bob_1"},         {"Bob_1", "Bob_2"},         {"Bob_9", "Bob_10"},       {"Big Bob", "Big_Bob_1"},
-        {"", "_1"},               {"_", "_1"},                {"John_Smith", "John_1"},  {"Bob_007", "Bob_8"},
-        {"Bob_", "Bob_1"},        {"Bob_-3", "Bob_-2"},       {"Bob_41x", "Bob_42"},     {"Bob_ 7", "Bob_8"},
-        {"Bob_2147483646", "Bob_2147483647"},                 {"Bob_2147483647", "Bob_1"},
-        {"Bob_99999999999999999999", "Bob_1"},                {"Bob_-99999999999", "Bob_1"}};
+    EXPECT_EQ(taken(),
+              "\nSTREAM_DEBUG: Getting newName: Big Bob_4\nSTREAM_DEBUG: id: 4\nSTREAM_DEBUG: iId: 5"
+              "\nSTREAM_DEBUG: Returning newName: Big_Bob_5");
+    const std::pair<const char*, const char*> cases[] = {{"Bob", "Bob_1"},
+                                                         {"Bob_1", "Bob_2"},
+                                                         {"Bob_9", "Bob_10"},
+                                                         {"Big Bob", "Big_Bob_1"},
+                                                         {"", "_1"},
+                                                         {"_", "_1"},
+                                                         {"John_Smith", "John_1"},
+                                                         {"Bob_007", "Bob_8"},
+                                                         {"Bob_", "Bob_1"},
+                                                         {"Bob_-3", "Bob_-2"},
+                                                         {"Bob_41x", "Bob_42"},
+                                                         {"Bob_ 7", "Bob_8"},
+                                                         {"Bob_2147483646", "Bob_2147483647"},
+                                                         {"Bob_2147483647", "Bob_1"},
+                                                         {"Bob_99999999999999999999", "Bob_1"},
+                                                         {"Bob_-99999999999", "Bob_1"}};
     for (const auto& [name, expected] : cases) EXPECT_EQ(lobby().getNewNickname(name), expected) << name;
     // A name without an underscore has no id lines.
     EXPECT_NE(taken().find("\nSTREAM_DEBUG: Getting newName: Bob\nSTREAM_DEBUG: Returning newName: Bob_1\n"),
@@ -542,8 +568,9 @@ TEST_F(LobbyChat, HandlersWriteTheirLinesAndRowsIntoTheMenusChatLists) {
     void* owner = menu->getLobby();
     qvChatChannelMessage(nullptr, "#korrin", "ann", "hi", 0, owner);
     qvChatPrivateMessage(nullptr, "ann", "hi", 0, owner);
-    EXPECT_EQ(taken(), "\nSTREAM_DEBUG: qvChatChannelMessage\nSTREAM_DEBUG: user: ann message: himsg: <ann> hi"
-                       "\nSTREAM_DEBUG: qvChatPrivateMessage");
+    EXPECT_EQ(taken(),
+              "\nSTREAM_DEBUG: qvChatChannelMessage\nSTREAM_DEBUG: user: ann message: himsg: <ann> hi"
+              "\nSTREAM_DEBUG: qvChatPrivateMessage");
     EXPECT_EQ(rows(chatList()), (Lines{"<ann> hi", "<CHAT_PRIVATE><ann> hi"}));
     EXPECT_EQ(chatList().getWCellData(0, 1), u"<CHAT_PRIVATE><ann> hi");
     EXPECT_EQ(colour(chatList(), 0), kWhite);
@@ -556,8 +583,9 @@ TEST_F(LobbyChat, HandlersWriteTheirLinesAndRowsIntoTheMenusChatLists) {
     EXPECT_EQ(colour(userList(), 0), kOwn);
     EXPECT_EQ(colour(userList(), 1), kWhite);
     EXPECT_EQ(colour(userList(), 2), kWhite);
-    EXPECT_EQ(taken(), "\nSTREAM_DEBUG: qvChatEnumUsersCallback\nSTREAM_DEBUG: qvChatUserJoined"
-                       "\nSTREAM_DEBUG: qvChatUserJoined\nSTREAM_DEBUG: qvChatUserJoined");
+    EXPECT_EQ(taken(),
+              "\nSTREAM_DEBUG: qvChatEnumUsersCallback\nSTREAM_DEBUG: qvChatUserJoined"
+              "\nSTREAM_DEBUG: qvChatUserJoined\nSTREAM_DEBUG: qvChatUserJoined");
 
     // The handlers that only say their name.
     CHATChannelMode mode;
@@ -572,12 +600,13 @@ TEST_F(LobbyChat, HandlersWriteTheirLinesAndRowsIntoTheMenusChatLists) {
     qvChatNewUserList(nullptr, "#korrin", 3, users, modes, owner);
     qvChatBroadcastKeyChanged(nullptr, "#korrin", "ann", "b_key", "value", owner);
     qvChatNickErrorCallback(nullptr, 0, "Bob", nullptr);
-    EXPECT_EQ(taken(), "\nSTREAM_DEBUG: qvChatRaw: :s 001 Bob :hi\nSTREAM_DEBUG: qvChatInvited"
-                       "\nSTREAM_DEBUG: qvChatKicked\nSTREAM_DEBUG: qvChatUserChangedNick"
-                       "\nSTREAM_DEBUG: qvChatTopicChanged\nSTREAM_DEBUG: qvChatChannelModeChanged"
-                       "\nSTREAM_DEBUG: qvChatUserModeChanged\nSTREAM_DEBUG: qvChatUserListUpdated"
-                       "\nSTREAM_DEBUG: qvChatNewUserList\nSTREAM_DEBUG: qvChatBroadcastKeyChanged"
-                       "\nSTREAM_DEBUG: qvChatNickErrorCallback");
+    EXPECT_EQ(taken(),
+              "\nSTREAM_DEBUG: qvChatRaw: :s 001 Bob :hi\nSTREAM_DEBUG: qvChatInvited"
+              "\nSTREAM_DEBUG: qvChatKicked\nSTREAM_DEBUG: qvChatUserChangedNick"
+              "\nSTREAM_DEBUG: qvChatTopicChanged\nSTREAM_DEBUG: qvChatChannelModeChanged"
+              "\nSTREAM_DEBUG: qvChatUserModeChanged\nSTREAM_DEBUG: qvChatUserListUpdated"
+              "\nSTREAM_DEBUG: qvChatNewUserList\nSTREAM_DEBUG: qvChatBroadcastKeyChanged"
+              "\nSTREAM_DEBUG: qvChatNickErrorCallback");
     EXPECT_EQ(rows(chatList()).size(), 2u);
     EXPECT_EQ(rows(userList()).size(), 3u);
 
@@ -665,12 +694,11 @@ TEST_F(LobbyChatServer, ConnectsUnderAFreeNickEntersItsChannelAndKeepsItsLists) 
     EXPECT_EQ(colour(userList(), 1), kOwn);
     EXPECT_TRUE(askUntil(server, "clients", "open 2 closed 1"));
     const std::string said = taken();
-    for (const char* line :
-         {"\nSTREAM_DEBUG: qvChatNickErrorCallback\nSTREAM_DEBUG: Getting newName: Bob"
-          "\nSTREAM_DEBUG: Returning newName: Bob_1",
-          "\nSTREAM_DEBUG: qvChatConnectCallback\nSTREAM_DEBUG: enterChannel: #korrin",
-          "\nSTREAM_DEBUG: qvChatEnterChannelCallback\nSTREAM_DEBUG: qvChatEnumUsersCallback"
-          "\nSTREAM_DEBUG: qvChatUserJoined\nSTREAM_DEBUG: qvChatUserJoined"})
+    for (const char* line : {"\nSTREAM_DEBUG: qvChatNickErrorCallback\nSTREAM_DEBUG: Getting newName: Bob"
+                             "\nSTREAM_DEBUG: Returning newName: Bob_1",
+                             "\nSTREAM_DEBUG: qvChatConnectCallback\nSTREAM_DEBUG: enterChannel: #korrin",
+                             "\nSTREAM_DEBUG: qvChatEnterChannelCallback\nSTREAM_DEBUG: qvChatEnumUsersCallback"
+                             "\nSTREAM_DEBUG: qvChatUserJoined\nSTREAM_DEBUG: qvChatUserJoined"})
         EXPECT_NE(said.find(line), std::string::npos) << line << " in " << said;
 
     // Lines of others, in the channel and in private, and one's own line coming back.

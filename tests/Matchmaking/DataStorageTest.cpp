@@ -85,11 +85,11 @@ TEST(DataStorage, Lookups) {
         {&basic, "", "hostname", "Alpha", 0},
         {&basic, "", "hostport", "14567", 14567},
         {&basic, "", "nothere", "", 0},
-        {&basic, "", "HOSTNAME", "", 0},          // keys are case-sensitive
-        {&basic, "0", "hostname", "", 0},         // a plain pair never matches an index
-        {&players, "", "playername", "P2", 0},    // the first from the front: the last player added
+        {&basic, "", "HOSTNAME", "", 0},        // keys are case-sensitive
+        {&basic, "0", "hostname", "", 0},       // a plain pair never matches an index
+        {&players, "", "playername", "P2", 0},  // the first from the front: the last player added
         {&players, "1", "playername", "P1", 0},
-        {&players, "3", "score", "12", 12},       // the number index is stored as its text
+        {&players, "3", "score", "12", 12},  // the number index is stored as its text
         {&players, "03", "score", "", 0},
         {&players, "7", "score", " -5", -5},
         {&players, "4", "playername", "", 0},
@@ -113,8 +113,8 @@ TEST(DataStorage, Lookups) {
 }
 
 TEST(DataStorage, NumbersAreReadAsStrtolReadsThem) {
-    const std::pair<const char*, int> cases[] = {
-        {" -5", -5}, {"12ab", 12}, {"x", 0}, {"", 0}, {"+7", 7}, {"\t42", 42}, {"-", 0}, {"3.9", 3}};
+    const std::pair<const char*, int> cases[] = {{" -5", -5}, {"12ab", 12}, {"x", 0}, {"", 0},
+                                                 {"+7", 7},   {"\t42", 42}, {"-", 0}, {"3.9", 3}};
     for (const auto& [text, number] : cases) {
         DataStorage list;
         list.addData("value", text);

@@ -149,9 +149,9 @@ TEST_F(HostFrontEnd, ServicesRunFromTheNewestAndAreReleasedInThatOrder) {
     auto host = makeHost();
     addThree(*host);
     EXPECT_EQ(containers(*host), (Lines{"ase", "lan", "gamespy"}));
-    EXPECT_EQ(takeLog(), (Lines{"load Recorder", "create gamespy 127.0.0.1:23000 engine korrinvx",
-                                "create lan 127.0.0.1:22000 engine korrinvx",
-                                "create ase 127.0.0.1:23001 engine korrinvx"}));
+    EXPECT_EQ(takeLog(),
+              (Lines{"load Recorder", "create gamespy 127.0.0.1:23000 engine korrinvx",
+                     "create lan 127.0.0.1:22000 engine korrinvx", "create ase 127.0.0.1:23001 engine korrinvx"}));
     const ServiceContainer* first = host->getFirstContainer();
     EXPECT_EQ(first->getLibraryPath(), recorder());
     ASSERT_NE(first->getHostService(), nullptr);
@@ -207,10 +207,10 @@ TEST_F(HostFrontEnd, RequestsRefillTheListsThroughTheGamesCallbacks) {
     host->startHost("gamespy");
     takeLog();
     host->update();
-    EXPECT_EQ(takeLog(), (Lines{"update gamespy", "basic gamespy \\gamename\\korrin",
-                                "info gamespy \\maxplayers\\16\\hostname\\Alpha hostname=Alpha maxplayers=16",
-                                "players gamespy \\player_1\\Bob\\player_0\\Ann\\team_0\\Red",
-                                "rules gamespy \\timelimit\\30"}));
+    EXPECT_EQ(takeLog(),
+              (Lines{"update gamespy", "basic gamespy \\gamename\\korrin",
+                     "info gamespy \\maxplayers\\16\\hostname\\Alpha hostname=Alpha maxplayers=16",
+                     "players gamespy \\player_1\\Bob\\player_0\\Ann\\team_0\\Red", "rules gamespy \\timelimit\\30"}));
     EXPECT_EQ(game.calls, (Lines{"basic", "info", "players", "teams", "rules"}));
     EXPECT_EQ(game.arguments, std::vector<void*>(5, nullptr));
 
@@ -226,9 +226,9 @@ TEST_F(HostFrontEnd, RequestsRefillTheListsThroughTheGamesCallbacks) {
 TEST_F(HostFrontEnd, ARequestWithoutCallbackLeavesItsList) {
     auto host = makeHost();
     host->getInfoData()->addData("hostname", "Kept");
-    for (auto request : {&HostMatchmaking::basicRequest, &HostMatchmaking::infoRequest,
-                         &HostMatchmaking::playersRequest, &HostMatchmaking::teamsRequest,
-                         &HostMatchmaking::rulesRequest})
+    for (auto request :
+         {&HostMatchmaking::basicRequest, &HostMatchmaking::infoRequest, &HostMatchmaking::playersRequest,
+          &HostMatchmaking::teamsRequest, &HostMatchmaking::rulesRequest})
         (host.get()->*request)(nullptr);
     EXPECT_EQ(host->getInfoData()->getCount(), 1);
     ASSERT_TRUE(host->addBackendService("lan", recorder(), "127.0.0.1", 22000));
@@ -245,8 +245,9 @@ TEST_F(HostFrontEnd, AMissingFileLeavesNoContainer) {
     EXPECT_FALSE(host->addBackendService("gamespy", "/nonexistent/Quellar.so", "127.0.0.1", 23000));
     EXPECT_EQ(containers(*host), (Lines{"lan"}));
     const std::string text = out.str();
-    const std::string head = "\nSTREAM_WARNING: dlopen(\"/nonexistent/Quellar.so\") failed!"
-                             "\nSTREAM_WARNING:  ... dlerror() says: \"/nonexistent/Quellar.so: ";
+    const std::string head =
+        "\nSTREAM_WARNING: dlopen(\"/nonexistent/Quellar.so\") failed!"
+        "\nSTREAM_WARNING:  ... dlerror() says: \"/nonexistent/Quellar.so: ";
     EXPECT_EQ(text.rfind(head, 0), 0u) << text;
     EXPECT_EQ(text.substr(text.size() - 2), "\".");
 }
@@ -385,8 +386,11 @@ TEST_F(HostFrontEnd, WatchedQuerySocketsAreReadOnlyAfterTheyCame) {
         int arrived;  // the socket a wait saw readable before the update, or -1
         bool reads7, reads9, reads5;
     };
-    const Step steps[] = {{-1, false, false, true}, {7, true, false, true}, {-1, false, false, true},
-                          {9, false, true, true},   {5, false, false, true}};
+    const Step steps[] = {{-1, false, false, true},
+                          {7, true, false, true},
+                          {-1, false, false, true},
+                          {9, false, true, true},
+                          {5, false, false, true}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.arrived);
         if (step.arrived >= 0) host->queriesArrived(step.arrived);

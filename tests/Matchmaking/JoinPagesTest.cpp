@@ -28,7 +28,8 @@ struct JoinHost : Lobby::SettingsHost {
     }
     bool startJoinGame(const std::string& address, const std::string& player, int unused,
                        const std::string& password) override {
-        calls.push_back("startJoinGame " + address + " " + player + " " + std::to_string(unused) + " [" + password + "]");
+        calls.push_back("startJoinGame " + address + " " + player + " " + std::to_string(unused) + " [" + password +
+                        "]");
         return joinStarts;
     }
     void setConnectionType(int type) override { calls.push_back("connection " + std::to_string(type)); }
@@ -78,14 +79,32 @@ TEST_F(JoinPages, TheFieldsBecomeOneQueryForTheInternetService) {
         int pingCode, pingValue;
     } cases[] = {
         {"", "", "", "", "", {"clearServers lan", "serverListFullUpdate gamespy"}, 0, -1},
-        {"abc", "5", "", "", "",
-         {"stopUpdate gamespy", "serverListInfoUpdate gamespy (hostname LIKE 'abc%' and numplayers>5) 1"}, 0, -1},
-        {"", "", "", "", "Gulf", {"stopUpdate gamespy", "serverListInfoUpdate gamespy (mapname LIKE 'Gulf%') 1"}, 0, -1},
-        {"=a", ">=2", "", "ctf", "b*",
+        {"abc",
+         "5",
+         "",
+         "",
+         "",
+         {"stopUpdate gamespy", "serverListInfoUpdate gamespy (hostname LIKE 'abc%' and numplayers>5) 1"},
+         0,
+         -1},
+        {"",
+         "",
+         "",
+         "",
+         "Gulf",
+         {"stopUpdate gamespy", "serverListInfoUpdate gamespy (mapname LIKE 'Gulf%') 1"},
+         0,
+         -1},
+        {"=a",
+         ">=2",
+         "",
+         "ctf",
+         "b*",
          {"stopUpdate gamespy",
           "serverListInfoUpdate gamespy (hostname='a' and numplayers>=2 and gametype LIKE 'ctf%' and mapname LIKE "
           "'b%') 1"},
-         0, -1},
+         0,
+         -1},
         // The ping field is the lobby's check, never part of the query.
         {"", "", "100", "", "", {"clearServers lan", "serverListFullUpdate gamespy"}, 1, 100},
         {"x", "", ">=50", "", "", {"stopUpdate gamespy", "serverListInfoUpdate gamespy (hostname LIKE 'x%') 1"}, 3, 50},
@@ -170,7 +189,8 @@ TEST_F(JoinPages, ApplyingEmptyTextsAsksEveryListedServerAgainAndKeepsThePingChe
     type("", "", "", "", "Gulf");
     menu->applyFilter();
     EXPECT_EQ(menu->getAppliedFilter().map, "Gulf");
-    EXPECT_EQ(takeStandInCalls(), (Lines{"stopUpdate gamespy", "serverListInfoUpdate gamespy (mapname LIKE 'Gulf%') 1"}));
+    EXPECT_EQ(takeStandInCalls(),
+              (Lines{"stopUpdate gamespy", "serverListInfoUpdate gamespy (mapname LIKE 'Gulf%') 1"}));
 }
 
 TEST_F(JoinPages, TheCustomGameFilterListAndTheFilterFile) {
@@ -293,8 +313,9 @@ TEST_F(JoinPages, AListedServerIsJoinedInThisProcessOrByARestart) {
 TEST_F(JoinPages, AReportedAddressThatCouldSetOtherOptionsIsNotRestartedWith) {
     korrin_test::MenuGame running;
     vosk::qv::game = &running;
-    for (const auto& [address, port] : {std::pair{"10.0.0.1", "14567 +config x"}, std::pair{"10.0.0.1 +game x", "14567"},
-                                        std::pair{"10.0.0.1", "0"}, std::pair{"10.0.0.1", "65536"}}) {
+    for (const auto& [address, port] :
+         {std::pair{"10.0.0.1", "14567 +config x"}, std::pair{"10.0.0.1 +game x", "14567"}, std::pair{"10.0.0.1", "0"},
+          std::pair{"10.0.0.1", "65536"}}) {
         menu->setStartingGame(-1);
         Server server;
         server.hostip = address;
@@ -413,12 +434,8 @@ TEST_F(JoinPages, TheInProcessJoinShowsTheLoadingScreenAndConnects) {
         bool started, gameRuns;
         Lines after;  // after the join start
     } cases[] = {
-        {false, 2, true, true, {"connection 3"}},
-        {false, 0, true, true, {}},
-        {false, 5, true, true, {}},
-        {true, 1, true, true, {"connection 5"}},
-        {false, 4, false, true, {}},
-        {false, 4, true, false, {}},
+        {false, 2, true, true, {"connection 3"}}, {false, 0, true, true, {}},  {false, 5, true, true, {}},
+        {true, 1, true, true, {"connection 5"}},  {false, 4, false, true, {}}, {false, 4, true, false, {}},
     };
     for (const auto& c : cases) {
         host.calls.clear();
@@ -444,9 +461,9 @@ TEST_F(JoinPages, TheInProcessJoinShowsTheLoadingScreenAndConnects) {
         EXPECT_EQ(menu->getEscapeToCancel(), u"LOADING_PRESS_ESCAPE_TO_CANCEL");
         const std::string lines = taken();
         EXPECT_EQ(lines.find("Joining LAN game!") != std::string::npos, c.lan);
-        EXPECT_EQ(lines.find(std::string("continueLanJoin - startJoinGame: ") + (c.started ? "1" : "0")) !=
-                      std::string::npos,
-                  c.lan);
+        EXPECT_EQ(
+            lines.find(std::string("continueLanJoin - startJoinGame: ") + (c.started ? "1" : "0")) != std::string::npos,
+            c.lan);
         EXPECT_EQ(lines.find("activateInfoMenu: 2") != std::string::npos, connected);
     }
 }

@@ -122,8 +122,8 @@ bool has(const Lines& lines, const std::string& line) {
 // One listed server's fourteen values, as the row operations take them.
 struct Server {
     std::string hostname = "Alpha", hostip = "10.0.0.1", hostport = "14567", mapname = "GULF", numPlayers = "12",
-                maxPlayers = "32", gameType = "CONQUEST", ping = "50", password = "0", dedicated = "yes",
-                status = "1", version = "v1.31", gameName = "KORRIN", mapId = "";
+                maxPlayers = "32", gameType = "CONQUEST", ping = "50", password = "0", dedicated = "yes", status = "1",
+                version = "v1.31", gameName = "KORRIN", mapId = "";
 };
 
 // The row builder's row for the server.
@@ -173,9 +173,7 @@ protected:
     }
 
     std::string plugin(const char* file) const { return program + "/MultiplayerServers/" + file; }
-    void install(const char* file) const {
-        fs::copy_file(korrin_test::binaryPath(RECORDER_FILE), plugin(file));
-    }
+    void install(const char* file) const { fs::copy_file(korrin_test::binaryPath(RECORDER_FILE), plugin(file)); }
     void installBoth() const {
         install("Quellar.so");
         install("Ostrel.so");

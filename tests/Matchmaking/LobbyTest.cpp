@@ -22,10 +22,9 @@ TEST_F(Lobby, HostingLoadsTheThreeServicesStoppedAndStartsLanOrInternet) {
                            "\nSTREAM_DEBUG: Adding backend service: " + plugin("Quellar.so") +
                            "\nSTREAM_DEBUG: Adding backend service: " + plugin("Ostrel.so") +
                            "\nSTREAM_DEBUG: Starting lan dll");
-    EXPECT_EQ(takeStandInCalls(),
-              (Lines{"load Recorder", "create gamespy 10.0.0.5:27000 engine tessiq",
-                     "create lan 10.0.0.5:22000 engine tessiq", "load Recorder",
-                     "create ase 10.0.0.5:23001 engine tessiq", "start lan game port 14567"}));
+    EXPECT_EQ(takeStandInCalls(), (Lines{"load Recorder", "create gamespy 10.0.0.5:27000 engine tessiq",
+                                         "create lan 10.0.0.5:22000 engine tessiq", "load Recorder",
+                                         "create ase 10.0.0.5:23001 engine tessiq", "start lan game port 14567"}));
     Lines order;
     for (const ServiceContainer* c = host()->getFirstContainer(); c != nullptr; c = c->getNext())
         order.push_back(c->getName());
@@ -51,8 +50,8 @@ TEST_F(Lobby, HostingLoadsTheThreeServicesStoppedAndStartsLanOrInternet) {
     EXPECT_EQ(takeStandInCalls(), (Lines{"stop gamespy", "stop ase"}));
     menu.reset();
     EXPECT_EQ(taken(), "\nSTREAM_DEBUG: StopHost");
-    EXPECT_EQ(takeStandInCalls(), (Lines{"release ase", "unload Recorder", "release lan", "release gamespy",
-                                         "unload Recorder"}));
+    EXPECT_EQ(takeStandInCalls(),
+              (Lines{"release ase", "unload Recorder", "release lan", "release gamespy", "unload Recorder"}));
     EXPECT_EQ(multiplayerLobby, nullptr);
 }
 
@@ -61,8 +60,8 @@ TEST_F(Lobby, AMissingPlugInIsNamedAndTheOthersServe) {
     menu->startHost("0.0.0.0", 14567, true);
     const std::string text = taken();
     const std::string missing = plugin("Ostrel.so");
-    EXPECT_NE(text.find("\nSTREAM_DEBUG: Adding backend service: " + missing + "\nSTREAM_WARNING: dlopen(\"" +
-                        missing + "\") failed!"),
+    EXPECT_NE(text.find("\nSTREAM_DEBUG: Adding backend service: " + missing + "\nSTREAM_WARNING: dlopen(\"" + missing +
+                        "\") failed!"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\nFORMAT_ERROR: Failed to load " + missing + "\nSTREAM_DEBUG: Starting gamespy dll"),
@@ -160,9 +159,12 @@ TEST_F(Lobby, TheInfoListTellsTheGamesValues) {
         const char* gametype;
     };
     const Case cases[] = {
-        {16, 1, 27, 1, "x", "closedplaying", "1", "ctf"}, {15, 1, 26, 3, "", "openplaying", "2", "tdm"},
-        {16, 2, 19, 4, "", "end", "2", "coop"},            {0, 3, 18, 2, "", "pre", "3", "conquest"},
-        {1, 4, 11, 0, "", "pause", "3", ""},               {1, 9, 10, 7, "", "", "4", ""},
+        {16, 1, 27, 1, "x", "closedplaying", "1", "ctf"},
+        {15, 1, 26, 3, "", "openplaying", "2", "tdm"},
+        {16, 2, 19, 4, "", "end", "2", "coop"},
+        {0, 3, 18, 2, "", "pre", "3", "conquest"},
+        {1, 4, 11, 0, "", "pause", "3", ""},
+        {1, 9, 10, 7, "", "", "4", ""},
         {1, 1, 0, 2, "", "openplaying", "4", "conquest"},
     };
     for (const Case& c : cases) {
@@ -218,14 +220,32 @@ TEST_F(Lobby, TheRulesListFollowsTheModeAndCutsTowardZero) {
     game.spawnDelay = 4.9f;
     game.settings.serverGamePlayMode = 2;
     qvRulesCallback(lobby(), nullptr);
-    EXPECT_EQ(pairs(front->getRulesData()),
-              (Lines{"CPU=2400", "Vehicle Friendly Fire On Splash=100%", "Soldier Friendly Fire On Splash=100%",
-                     "Kickback On Splash=99%", "Kickback=25%", "Name Tag Distance Scope=300",
-                     "Name Tag Distance=50", "Auto Balance Teams=off", "Free Camera=off", "Bandwidth Choke Limit=0",
-                     "Axis Team Ratio=1", "Allied Team Ratio=1", "External View=on", "Allow Nose Cam=yes",
-                     "Ticket Ratio=100%", "Game Start Delay=20s", "Vehicle Friendly Fire=100%",
-                     "Soldier Friendly Fire=100%", "Spawn Delay=4s", "Spawn Wave Time=20s", "Number Of Rounds=5",
-                     "Dedicated=linux", "password=0", "Time Limit=unlimited", "Game Id=KORRIN", "Version=v1.31"}));
+    EXPECT_EQ(pairs(front->getRulesData()), (Lines{"CPU=2400",
+                                                   "Vehicle Friendly Fire On Splash=100%",
+                                                   "Soldier Friendly Fire On Splash=100%",
+                                                   "Kickback On Splash=99%",
+                                                   "Kickback=25%",
+                                                   "Name Tag Distance Scope=300",
+                                                   "Name Tag Distance=50",
+                                                   "Auto Balance Teams=off",
+                                                   "Free Camera=off",
+                                                   "Bandwidth Choke Limit=0",
+                                                   "Axis Team Ratio=1",
+                                                   "Allied Team Ratio=1",
+                                                   "External View=on",
+                                                   "Allow Nose Cam=yes",
+                                                   "Ticket Ratio=100%",
+                                                   "Game Start Delay=20s",
+                                                   "Vehicle Friendly Fire=100%",
+                                                   "Soldier Friendly Fire=100%",
+                                                   "Spawn Delay=4s",
+                                                   "Spawn Wave Time=20s",
+                                                   "Number Of Rounds=5",
+                                                   "Dedicated=linux",
+                                                   "password=0",
+                                                   "Time Limit=unlimited",
+                                                   "Game Id=KORRIN",
+                                                   "Version=v1.31"}));
     EXPECT_EQ(game.mhzCalls, 1);
 
     struct Case {

@@ -44,8 +44,8 @@ TEST(ServerData, LookupsAskTheListsInTurn) {
     record.addData("players", 3u, "playername", "Alpha");
     record.addData("teams", "3", "playername", "Team three");
 
-    const std::pair<std::string, std::string> byKey[] = {{"hostport", "14567"},  {"both", "from basic"},
-                                                         {"emptybasic", "x"},    {"late", "from rules"},
+    const std::pair<std::string, std::string> byKey[] = {{"hostport", "14567"},   {"both", "from basic"},
+                                                         {"emptybasic", "x"},     {"late", "from rules"},
                                                          {"playername", "Alpha"}, {"absent", ""}};
     for (const auto& [key, value] : byKey) EXPECT_EQ(record.getStringData(key), value) << key;
     EXPECT_EQ(record.getIntData("hostport"), 14567);

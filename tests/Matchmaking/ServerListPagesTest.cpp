@@ -58,17 +58,38 @@ protected:
 // ---- The pages in the menu system ----
 
 TEST_F(ServerLists, ThePagesNamesResolveInTheMenuSystem) {
-    for (const char* path :
-         {"Join/NumServers", "Join/TotServers", "Join/NumPlayers", "Join/ShowServerInfo", "ServerInfo/PlayerInfoList",
-          "ServerInfo/RulesList", "ServerInfo/LanPlayerInfoList", "ServerInfo/LanRulesList", "ServerInfo/ServerIpPort",
-          "ServerInfo/ServerInfoName", "ServerInfo/ServerPing", "ServerInfo/ShowServerInfo",
-          "ServerInfo/HideServerInfo", "ServerInfo/ScrollDownLanRulesList", "Join/Internet/InternetServerList",
-          "Join/Internet/ShowInternetJoinDisconnectConfirm", "Join/Internet/ShowInternetJoinAddDisconnectConfirm",
-          "Join/Internet/Updating", "Join/AddServer/IP1", "Join/AddServer/Port", "Join/Internet/StartInternetJoin",
-          "Join/Internet/LoadInternetServers", "Join/Internet/PostHideInternetServers", "Join/AddServer/AddServer",
-          "Join/AddServer/JoinAddServer", "Headings/SortServerAsc", "Headings/SortMapDesc", "Join/Lan/LanServerList",
-          "Join/Lan/ShowLanJoinDisconnectConfirm", "Join/Lan/UpdateLanServers", "Join/Lan/ClearLanServers",
-          "Join/Lan/ScrollDownLanServerList"})
+    for (const char* path : {"Join/NumServers",
+                             "Join/TotServers",
+                             "Join/NumPlayers",
+                             "Join/ShowServerInfo",
+                             "ServerInfo/PlayerInfoList",
+                             "ServerInfo/RulesList",
+                             "ServerInfo/LanPlayerInfoList",
+                             "ServerInfo/LanRulesList",
+                             "ServerInfo/ServerIpPort",
+                             "ServerInfo/ServerInfoName",
+                             "ServerInfo/ServerPing",
+                             "ServerInfo/ShowServerInfo",
+                             "ServerInfo/HideServerInfo",
+                             "ServerInfo/ScrollDownLanRulesList",
+                             "Join/Internet/InternetServerList",
+                             "Join/Internet/ShowInternetJoinDisconnectConfirm",
+                             "Join/Internet/ShowInternetJoinAddDisconnectConfirm",
+                             "Join/Internet/Updating",
+                             "Join/AddServer/IP1",
+                             "Join/AddServer/Port",
+                             "Join/Internet/StartInternetJoin",
+                             "Join/Internet/LoadInternetServers",
+                             "Join/Internet/PostHideInternetServers",
+                             "Join/AddServer/AddServer",
+                             "Join/AddServer/JoinAddServer",
+                             "Headings/SortServerAsc",
+                             "Headings/SortMapDesc",
+                             "Join/Lan/LanServerList",
+                             "Join/Lan/ShowLanJoinDisconnectConfirm",
+                             "Join/Lan/UpdateLanServers",
+                             "Join/Lan/ClearLanServers",
+                             "Join/Lan/ScrollDownLanServerList"})
         EXPECT_NE(system().findNamedObject(path), nullptr) << path;
     // The bound items are the pages' fields; the lists are the pages' own.
     EXPECT_EQ(system().findNamedObject("Join/Internet/InternetServerList"), &internetList());
@@ -244,7 +265,7 @@ TEST_F(ServerLists, TheHeadingsSortThroughTheServiceOnlyWhileTheInternetListIsBr
         const char* call;
     };
     const Case cases[] = {
-        {&pg::InternetMenu::sortServerAsc, "1 hostname 2"},   {&pg::InternetMenu::sortServerDesc, "0 hostname 2"},
+        {&pg::InternetMenu::sortServerAsc, "1 hostname 2"},    {&pg::InternetMenu::sortServerDesc, "0 hostname 2"},
         {&pg::InternetMenu::sortPlayersAsc, "1 numplayers 0"}, {&pg::InternetMenu::sortPlayersDesc, "0 numplayers 0"},
         {&pg::InternetMenu::sortPingAsc, "1 ping 0"},          {&pg::InternetMenu::sortPingDesc, "0 ping 0"},
         {&pg::InternetMenu::sortGameAsc, "1 gametype 3"},      {&pg::InternetMenu::sortGameDesc, "0 gametype 3"},
@@ -290,8 +311,10 @@ TEST_F(ServerLists, TheSavedListWritesOneRecordPerRowAsTheConsoleReadsIt) {
     second.gameName = "";
     outputRow(theLobby(), false, second);
     ASSERT_EQ(internetList().getNumberOfRows(), 2);
-    theLobby().getJoinMatchmaking()->createServer("gamespy", 0, "10.0.0.1", 23001, nullptr)->addData("info", "hostport",
-                                                                                                     "14567");
+    theLobby()
+        .getJoinMatchmaking()
+        ->createServer("gamespy", 0, "10.0.0.1", 23001, nullptr)
+        ->addData("info", "hostport", "14567");
     internet().saveInternetServers();
     EXPECT_EQ(fileText(listFile()),
               "game.begin\ngame.hostname \"My%32100%69%32Server\"\ngame.hostip 10.0.0.1\ngame.hostport 14567\n"
@@ -618,8 +641,13 @@ TEST_F(ServerLists, TheDetailsShowTheRecordsPlayersAndRules) {
     }
     auto reportPlayers = [&](const char* count) {
         reportServer(theLobby(), "gamespy", 23001,
-                     {{"address", "10.0.0.1"}, {"hostname", "S1"}, {"hostport", "14567"}, {"numplayers", count},
-                      {"maxplayers", "16"}, {"ping", "40"}, {"version", "v1.31"}},
+                     {{"address", "10.0.0.1"},
+                      {"hostname", "S1"},
+                      {"hostport", "14567"},
+                      {"numplayers", count},
+                      {"maxplayers", "16"},
+                      {"ping", "40"},
+                      {"version", "v1.31"}},
                      100, players + "\\rules\\a\\1\\rules\\b\\(NONE)\\rules\\c\\(none)");
     };
     reportPlayers("4");

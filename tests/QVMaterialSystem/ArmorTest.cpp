@@ -118,8 +118,8 @@ struct Armour : ::testing::Test {
 
     LodWorld lod;
     RecordingGame& game = lod.world.game;
-    NullTerrain* ground = static_cast<NullTerrain*>(static_cast<geom::ITerrain*>(
-        NullTerrain::create(geom::IID_ITerrain, nullptr)));
+    NullTerrain* ground =
+        static_cast<NullTerrain*>(static_cast<geom::ITerrain*>(NullTerrain::create(geom::IID_ITerrain, nullptr)));
     PlayerManager* players = new PlayerManager();
     korrin_test::PlayerRecord hitter{7};
     DamageEffectsMap levels;
@@ -200,11 +200,11 @@ TEST_F(Armour, StateChangesSendTheirMessagesWhileSending) {
     };
     const Step steps[] = {
         {35, 15, {19}, true, false},      // 50 to 15: critical, once
-        {5, 10, {}, true, false},          // 15 to 10: nothing
-        {-20, 30, {18}, false, false},     // healed out of it
-        {-200, 100, {}, false, false},     // healing stops at the maximum
-        {99.9995f, 0, {20}, true, true},   // 0.0005 left: destroyed
-        {5, 0, {}, true, true},            // no damage once destroyed
+        {5, 10, {}, true, false},         // 15 to 10: nothing
+        {-20, 30, {18}, false, false},    // healed out of it
+        {-200, 100, {}, false, false},    // healing stops at the maximum
+        {99.9995f, 0, {20}, true, true},  // 0.0005 left: destroyed
+        {5, 0, {}, true, true},           // no damage once destroyed
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "by " << s.amount);
@@ -324,11 +324,11 @@ TEST_F(Armour, EffectsOfTheDamageLevel) {
         {45, -1, false, "sparks sparks "},  // the smallest level at least 45
         {30, -1, false, "smoke "},
         {29.5f, -1, false, "smoke "},
-        {61, -1, false, ""},                // above every level: the shown set goes
-        {0, 5, false, "burnt "},            // destroyed by material 5
-        {0, 6, false, "wreck "},            // no level -6: the default destroyed level
+        {61, -1, false, ""},      // above every level: the shown set goes
+        {0, 5, false, "burnt "},  // destroyed by material 5
+        {0, 6, false, "wreck "},  // no level -6: the default destroyed level
         {0, -1, false, "wreck "},
-        {0, 3, true, "sunk "},              // in water
+        {0, 3, true, "sunk "},  // in water
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hitPoints);
@@ -607,9 +607,9 @@ TEST_F(Armour, TheCollisionListKeepsFifteenForOneSecondEach) {
     const struct {
         float dt;
         bool first, second, third;
-    } steps[] = {{0.4f, true, true, true},    // 0.9
-                 {0.2f, false, true, true},   // 1.1
-                 {0.2f, false, false, true},  // 1.3
+    } steps[] = {{0.4f, true, true, true},      // 0.9
+                 {0.2f, false, true, true},     // 1.1
+                 {0.2f, false, false, true},    // 1.3
                  {0.3f, false, false, false}};  // 1.6
     for (const auto& s : steps) {
         run(1, s.dt);

@@ -88,10 +88,10 @@ TEST_F(Materials, UndefinedMaterialsAnswerAsMaterialZeroOrTheFixedFallbacks) {
         float damageMod, damage, friction, elasticity, resistance;  // the last four of the attacker
         bool effect;
     } cases[] = {
-        {3, 3, 3.0f, 7.0f, 0.5f, 0.25f, 0.125f, true},      // both as material 0
-        {0, 12, 3.0f, 7.0f, 0.5f, 0.25f, 0.125f, true},     // the defender as material 0
-        {9, 3, 6.0f, 1.0f, 0.9f, 0.8f, 0.7f, false},        // its own record; no effect in that cell
-        {3, 9, 0.25f, 7.0f, 0.5f, 0.25f, 0.125f, false},    // no cell (2, 3): the default modifier
+        {3, 3, 3.0f, 7.0f, 0.5f, 0.25f, 0.125f, true},    // both as material 0
+        {0, 12, 3.0f, 7.0f, 0.5f, 0.25f, 0.125f, true},   // the defender as material 0
+        {9, 3, 6.0f, 1.0f, 0.9f, 0.8f, 0.7f, false},      // its own record; no effect in that cell
+        {3, 9, 0.25f, 7.0f, 0.5f, 0.25f, 0.125f, false},  // no cell (2, 3): the default modifier
         {MaterialNone, 0, 3.0f, 7.0f, 0.5f, 0.25f, 0.125f, true},
     };
     for (const auto& c : cases) {
@@ -179,7 +179,7 @@ TEST_F(Materials, EffectTemplatesByKey) {
     const struct {
         float x;
         const IObjectTemplate* expected;
-    } cases[] = {{0.5f, high}, {0.1f, low},  {2.0f, high}, {0.3f, low},  {0.8f, high},
+    } cases[] = {{0.5f, high}, {0.1f, low},  {2.0f, high}, {0.3f, low}, {0.8f, high},
                  {0.0f, low},  {-1.0f, low}, {1.0f, high}, {nan, low}};
     for (const auto& c : cases) EXPECT_EQ(two.getEffectTemplate(c.x), c.expected) << c.x;
     // Keys above 1 are reached only by the largest-key rule.

@@ -89,8 +89,8 @@ TEST_F(Scores, EventsBookPlayerAndTeamRoundAndTotal) {
         world::ScoreMsg msg;
         int32_t TeamScore::*counter;
         int points;
-    } kinds[] = {{world::SMCapture, &TeamScore::captures, 20}, {world::SMAttack, &TeamScore::attacks, 5},
-                 {world::SMDefence, &TeamScore::defences, 5},  {world::SMDeath, &TeamScore::deaths, -1},
+    } kinds[] = {{world::SMCapture, &TeamScore::captures, 20},    {world::SMAttack, &TeamScore::attacks, 5},
+                 {world::SMDefence, &TeamScore::defences, 5},     {world::SMDeath, &TeamScore::deaths, -1},
                  {world::SMDeathByEnemy, &TeamScore::deaths, -1}, {world::SMTeamKill, &TeamScore::TKs, -3}};
     for (const auto& kind : kinds) {
         SCOPED_TRACE(int(kind.msg));
@@ -280,9 +280,10 @@ TEST_F(Module, MakesTheGlobalManagerAndItsCommandsWork) {
         const char* command;
         const char* fresh;
         int (world::IScoreManager::*get)() const;
-    } points[] = {{"death", "-1", &world::IScoreManager::getDeath},   {"kill", "3", &world::IScoreManager::getKill},
-                  {"TK", "-3", &world::IScoreManager::getTK},         {"attack", "5", &world::IScoreManager::getAttack},
-                  {"defence", "5", &world::IScoreManager::getDefence}, {"capture", "20", &world::IScoreManager::getCapture}};
+    } points[] = {
+        {"death", "-1", &world::IScoreManager::getDeath},    {"kill", "3", &world::IScoreManager::getKill},
+        {"TK", "-3", &world::IScoreManager::getTK},          {"attack", "5", &world::IScoreManager::getAttack},
+        {"defence", "5", &world::IScoreManager::getDefence}, {"capture", "20", &world::IScoreManager::getCapture}};
     for (const auto& point : points) {
         SCOPED_TRACE(point.command);
         EXPECT_EQ(korrin_test::runLine(std::string("ScoreManager.") + point.command), point.fresh);

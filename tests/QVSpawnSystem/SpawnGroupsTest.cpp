@@ -104,7 +104,7 @@ TEST_F(SpawnGroups, EachActivePointIsChosenEvenly) {
 TEST_F(SpawnGroups, SidesAndGroupsATeamCouldTake) {
     group(3, 1, {Pos3(0, 0, 0)});
     group(1, 1, {Pos3(0, 0, 0)})->setActive(false);  // inactive groups are listed
-    group(2, 1, {});                                  // groups without points are not
+    group(2, 1, {});                                 // groups without points are not
     group(7, 2, {Pos3(0, 0, 0)});
     EXPECT_EQ(w.manager->getGroupsForTeam(1), (std::vector<int>{1, 3}));
     EXPECT_EQ(w.manager->getGroupsForTeam(2), (std::vector<int>{7}));
@@ -289,7 +289,7 @@ TEST_F(Replication, ChangedGroupsTravelWithTheirSideActivityAndPlace) {
     const QVSpawnGroup* zero = client->getSpawnGroup(0);
     EXPECT_EQ(zero->getTeam(), 15);  // -1 travels in 4 bits
     QVSpawnGroup* two = client->getSpawnGroup(2);
-    w.world.game.server = false;  // the client's own reading
+    w.world.game.server = false;                // the client's own reading
     EXPECT_EQ(two->getPos(), Pos3(512, 0, 0));  // 255 is the full size
     w.world.game.server = true;
     EXPECT_EQ(two->getTeam(), 1);
@@ -312,8 +312,8 @@ TEST_F(Replication, QuantisedPlaces) {
     const struct {
         float value, size;
         int byte;
-    } cases[] = {{0, 512, 0},      {512, 512, 255}, {600, 512, 255}, {-0.5f, 512, 0}, {256, 512, 127},
-                 {511.9f, 512, 254}, {5, 0, 0},      {5, -1, 0},     {NAN, 512, 0}};
+    } cases[] = {{0, 512, 0},        {512, 512, 255}, {600, 512, 255}, {-0.5f, 512, 0}, {256, 512, 127},
+                 {511.9f, 512, 254}, {5, 0, 0},       {5, -1, 0},      {NAN, 512, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(QVSpawnPointManager::quantise(c.value, c.size), c.byte) << c.value << " of " << c.size;
 }
@@ -346,7 +346,8 @@ TEST_F(Replication, NoRoomCutOffUpdatesAndTooManyGroups) {
     // Beyond 32 groups: a warning when the level is loaded, and only the first 32 travel.
     for (int id = 4; id < 40; ++id) group(id, 1, {});
     ASSERT_TRUE(w.manager->init(nullptr));
-    EXPECT_NE(w.world.takeChannel().find("\nFORMAT_WARNING: The level has 40 spawn groups; only the first 32 reach the clients"),
+    EXPECT_NE(w.world.takeChannel().find(
+                  "\nFORMAT_WARNING: The level has 40 spawn groups; only the first 32 reach the clients"),
               std::string::npos);
     mask = 0;
     for (int id = 0; id < 40; ++id) w.manager->getSpawnGroup(id)->setTeam(3);
@@ -379,11 +380,15 @@ TEST_F(SpawnGroups, ManagerCommands) {
         const char* line;
         const char* answer;
     } lines[] = {
-        {"SpawnPointManager.groupIcon flag_blue", ""}, {"SpawnPointManager.groupIcon", "flag_blue"},
-        {"SpawnPointManager.onlyForAI 1", ""},      {"SpawnPointManager.onlyForAI", "1"},
-        {"SpawnPointManager.onlyForHuman", "0"},    {"SpawnPointManager.groupActive", "0"},  // no active point
+        {"SpawnPointManager.groupIcon flag_blue", ""},
+        {"SpawnPointManager.groupIcon", "flag_blue"},
+        {"SpawnPointManager.onlyForAI 1", ""},
+        {"SpawnPointManager.onlyForAI", "1"},
+        {"SpawnPointManager.onlyForHuman", "0"},
+        {"SpawnPointManager.groupActive", "0"},  // no active point
         {"SpawnPointManager.showDummy", "Too few arguments, the min no of arguments is 1!"},
-        {"SpawnPointManager.createLines", ""},      {"SpawnPointManager.listObjectSpawners", ""},
+        {"SpawnPointManager.createLines", ""},
+        {"SpawnPointManager.listObjectSpawners", ""},
     };
     for (const auto& l : lines) EXPECT_EQ(runLine(l.line), l.answer) << l.line;
     EXPECT_EQ(w.manager->getSpawnGroup(3)->getIcon(), "flag_blue");
@@ -411,10 +416,14 @@ TEST_F(SpawnGroups, TemplateCommandsActOnlyOnSpawnPointTemplates) {
     QVSpawnPointTemplate* t = w.spawnTemplate("sp_script", 4);
     objectTemplateManager->setActiveObjectTemplate(t);
     const char* const lines[] = {
-        "ObjectTemplate.setSpawnRotation 90/0/x", "ObjectTemplate.setSpawnPositionOffset 1/2/3",
-        "ObjectTemplate.setSpawnPreventionDelay 2.5", "ObjectTemplate.setSpawnId 77",
-        "ObjectTemplate.setGroup 6", "ObjectTemplate.setSpawnAsParaTroper 1",
-        "ObjectTemplate.setAIEnterOnSpawn 1", "ObjectTemplate.setEnterOnSpawn 1",
+        "ObjectTemplate.setSpawnRotation 90/0/x",
+        "ObjectTemplate.setSpawnPositionOffset 1/2/3",
+        "ObjectTemplate.setSpawnPreventionDelay 2.5",
+        "ObjectTemplate.setSpawnId 77",
+        "ObjectTemplate.setGroup 6",
+        "ObjectTemplate.setSpawnAsParaTroper 1",
+        "ObjectTemplate.setAIEnterOnSpawn 1",
+        "ObjectTemplate.setEnterOnSpawn 1",
     };
     for (const char* line : lines) EXPECT_EQ(runLine(line), "") << line;
     EXPECT_EQ(t->getSpawnRotation(), Vec3(90, 0, 0));

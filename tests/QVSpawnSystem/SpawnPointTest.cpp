@@ -56,8 +56,11 @@ TEST_F(SpawnPoints, TemplateDefaultsScriptAndAnswers) {
     const struct {
         uint32_t classId;
         bool answers;
-    } kinds[] = {{38045, true}, {CID_SimpleObjectTemplate, true}, {CID_ObjectTemplate, true},
-                 {CID_SpawnPointTemplate, false}, {CID_EntryPointTemplate, false}};
+    } kinds[] = {{38045, true},
+                 {CID_SimpleObjectTemplate, true},
+                 {CID_ObjectTemplate, true},
+                 {CID_SpawnPointTemplate, false},
+                 {CID_EntryPointTemplate, false}};
     for (const auto& kind : kinds)
         EXPECT_EQ(t->queryImplementation(kind.classId) != nullptr, kind.answers) << kind.classId;
     EXPECT_NE(t->queryInterface(IID_IObjectTemplate), nullptr);
@@ -113,15 +116,11 @@ TEST_F(SpawnPoints, ActivityNeedsAVehicleOnlyWhenAFlagAsksForOne) {
         int vehicleTeam;
         bool active;
     } cases[] = {
-        {false, false, false, 200, 1, true},  // no vehicle needed
-        {false, false, true, 200, 1, true},
-        {true, false, false, 4.5f, 1, true},  // a human needs one within 5
-        {true, false, false, 6, 1, false},
-        {true, false, true, 14.5f, 1, true},  // a bot within 15
-        {true, false, true, 16, 1, false},
-        {false, true, false, 200, 1, true},  // only for bots: a human needs none
-        {false, true, true, 14.5f, 1, true},
-        {false, true, true, 16, 1, false},
+        {false, false, false, 200, 1, true},                                       // no vehicle needed
+        {false, false, true, 200, 1, true},  {true, false, false, 4.5f, 1, true},  // a human needs one within 5
+        {true, false, false, 6, 1, false},   {true, false, true, 14.5f, 1, true},  // a bot within 15
+        {true, false, true, 16, 1, false},   {false, true, false, 200, 1, true},   // only for bots: a human needs none
+        {false, true, true, 14.5f, 1, true}, {false, true, true, 16, 1, false},
         {true, false, false, 3, 2, false},  // a vehicle of the other side does not count
         {true, false, false, 3, 0, true},   // one of no side does
     };

@@ -35,8 +35,8 @@ public:
 };
 
 inline QVSpawnPointManager* makeManager() {
-    return dynamic_cast<QVSpawnPointManager*>(static_cast<ISpawnPointManager*>(
-        QVSpawnPointManager::create(IID_ISpawnPointManager, nullptr)));
+    return dynamic_cast<QVSpawnPointManager*>(
+        static_cast<ISpawnPointManager*>(QVSpawnPointManager::create(IID_ISpawnPointManager, nullptr)));
 }
 
 class SpawnWorld {
@@ -84,8 +84,8 @@ public:
         auto* made = new SideVehicle(t);
         made->team = team;
         made->updateFlags(OFHasCollision, 0);
-        auto* door = world.createObject<EntryPoint>(world.createTemplate<EntryPointTemplate>(
-            "EntryPoint", "door" + std::to_string(mVehicles)));
+        auto* door = world.createObject<EntryPoint>(
+            world.createTemplate<EntryPointTemplate>("EntryPoint", "door" + std::to_string(mVehicles)));
         made->addChild(door);
         door->handleUpdate(0, 0);  // links the door to its vehicle, as its first update does
         made->init();

@@ -85,7 +85,8 @@ protected:
     }
     void putDefaults() {
         for (const char* name : kFiles)
-            korrin_test::writeText(mDir / ("Settings/Profiles/Default/Controls/" + std::string(name)), sampleFile(name));
+            korrin_test::writeText(mDir / ("Settings/Profiles/Default/Controls/" + std::string(name)),
+                                   sampleFile(name));
     }
     std::string profileFile(const std::string& profile, const std::string& name) {
         return korrin_test::readText(mDir / ("Settings/Profiles/" + profile + "/Controls/" + name));
@@ -169,15 +170,31 @@ TEST_F(ControlFiles, TheWriterChoosesTheLineFormOfARowsBindings) {
          use,
          "ControlMap.addKeyToTriggerMapping c_PIUse IDFKeyboard IDKey_Space c_CMPushAndHold\n"
          "ControlMap.addButtonToTriggerMapping c_PIUse IDFMouse IDButton_1 c_CMPushAndHold 1\n"},
-        {"two keys", {{6, "IDKey_W"}, {7, "IDKey_S"}}, {}, nullptr, &pg::infantryInputs[0],
+        {"two keys",
+         {{6, "IDKey_W"}, {7, "IDKey_S"}},
+         {},
+         nullptr,
+         &pg::infantryInputs[0],
          "ControlMap.addKeysToAxisMapping c_PIThrottle IDFKeyboard IDKey_W IDKey_S\n"},
-        {"key and mouse button", {{6, "IDKey_W"}, {7, "Mouse_IDButton_1"}}, {}, nullptr, &pg::infantryInputs[0],
+        {"key and mouse button",
+         {{6, "IDKey_W"}, {7, "Mouse_IDButton_1"}},
+         {},
+         nullptr,
+         &pg::infantryInputs[0],
          "ControlMap.addKeyAndButtonToAxisMapping c_PIThrottle IDFKeyboard IDKey_W IDFMouse IDButton_1\n"},
-        {"mouse button and key", {{6, "Mouse_IDButton_1"}, {7, "IDKey_S"}}, {}, nullptr, &pg::infantryInputs[0],
+        {"mouse button and key",
+         {{6, "Mouse_IDButton_1"}, {7, "IDKey_S"}},
+         {},
+         nullptr,
+         &pg::infantryInputs[0],
          "ControlMap.addButtonAndKeyToAxisMapping c_PIThrottle IDFMouse IDButton_1 IDFKeyboard IDKey_S\n"},
         {"one key only", {{6, "IDKey_W"}}, {}, nullptr, &pg::infantryInputs[0], ""},
         {"one mouse button only", {{6, "Mouse_IDButton_1"}}, {}, nullptr, &pg::infantryInputs[0], ""},
-        {"two mouse buttons", {{6, "Mouse_IDButton_0"}, {7, "Mouse_IDButton_1"}}, {}, nullptr, &pg::infantryInputs[0],
+        {"two mouse buttons",
+         {{6, "Mouse_IDButton_0"}, {7, "Mouse_IDButton_1"}},
+         {},
+         nullptr,
+         &pg::infantryInputs[0],
          "ControlMap.addButtonsToAxisMapping c_PIThrottle IDFMouse IDButton_0 IDButton_1\n"},
         {"mouse axis: digit 0 whatever the flag",
          {{6, "Mouse_IDAxis_0"}, {7, "Mouse_IDAxis_0"}},
@@ -191,9 +208,17 @@ TEST_F(ControlFiles, TheWriterChoosesTheLineFormOfARowsBindings) {
          [](pg::Controls& c) { c.setPrimaryAxisInvert(6, true); },
          &pg::infantryInputs[0],
          "ControlMap.addAxisToAxisMapping c_PIThrottle IDFGameController_0 IDAxis_1 1\n"},
-        {"yaw on the wheel, down first", {{8, "MWheelDown"}, {9, "MWheelUp"}}, {}, nullptr, &pg::infantryInputs[1],
+        {"yaw on the wheel, down first",
+         {{8, "MWheelDown"}, {9, "MWheelUp"}},
+         {},
+         nullptr,
+         &pg::infantryInputs[1],
          "ControlMap.addAxisToAxisMapping c_PIYaw IDFMouse IDAxis_2 1\n"},
-        {"yaw on the wheel, up first", {{8, "MWheelUp"}, {9, "MWheelDown"}}, {}, nullptr, &pg::infantryInputs[1],
+        {"yaw on the wheel, up first",
+         {{8, "MWheelUp"}, {9, "MWheelDown"}},
+         {},
+         nullptr,
+         &pg::infantryInputs[1],
          "ControlMap.addAxisToAxisMapping c_PIYaw IDFMouse IDAxis_2 0\n"},
     };
     for (const Case& c : cases) {
@@ -228,7 +253,8 @@ TEST_F(ControlFiles, TheWriterChoosesTheLineFormOfARowsBindings) {
     page().clearAllControls();
     page().loadControls("ControlMap.addAxisToAxisMapping c_PIYaw IDFGameController_0 IDAxis_1 1 1", 18,
                         pg::infantryInputs, false);
-    EXPECT_EQ(written(pg::infantryInputs, 1, 2), "ControlMap.addAxisToAxisMapping c_PIYaw IDFGameController_0 IDAxis_1 1\n");
+    EXPECT_EQ(written(pg::infantryInputs, 1, 2),
+              "ControlMap.addAxisToAxisMapping c_PIYaw IDFGameController_0 IDAxis_1 1\n");
 }
 
 TEST_F(ControlFiles, TheReaderBindsTheFirstMatchingPatternAndEveryLineSetsTheAlternate) {
@@ -241,42 +267,112 @@ TEST_F(ControlFiles, TheReaderBindsTheFirstMatchingPatternAndEveryLineSetsTheAlt
         bool alternate;
         std::vector<std::pair<int, std::string>> keys;  // slot: primary key (alternate when the flag is set)
     } cases[] = {
-        {"ControlMap.addKeyToTriggerMapping c_PIUse IDFKeyboard IDKey_Space c_CMPushAndHold", pg::commonPlayerInputs,
-         22, false, true, false, {{0, "IDKey_Space"}}},
-        {"ControlMap.addButtonToTriggerMapping c_PIUse IDFMouse IDButton_1 c_CMPushAndHold 1", pg::commonPlayerInputs,
-         22, false, true, true, {{0, "Mouse_IDButton_1"}}},
+        {"ControlMap.addKeyToTriggerMapping c_PIUse IDFKeyboard IDKey_Space c_CMPushAndHold",
+         pg::commonPlayerInputs,
+         22,
+         false,
+         true,
+         false,
+         {{0, "IDKey_Space"}}},
+        {"ControlMap.addButtonToTriggerMapping c_PIUse IDFMouse IDButton_1 c_CMPushAndHold 1",
+         pg::commonPlayerInputs,
+         22,
+         false,
+         true,
+         true,
+         {{0, "Mouse_IDButton_1"}}},
         {"ControlMap.addButtonToTriggerMapping c_PIFire IDFGameController_0 IDButton_7 c_CMPushAndHold",
-         pg::infantryInputs, 18, false, true, false, {{13, "Joystick_IDButton_7"}}},
+         pg::infantryInputs,
+         18,
+         false,
+         true,
+         false,
+         {{13, "Joystick_IDButton_7"}}},
         // A carriage return after the alternate marker.
-        {"ControlMap.addKeyToTriggerMapping c_PIReload IDFKeyboard IDKey_R c_CMNonRepetive 1\r", pg::infantryInputs,
-         18, false, true, true, {{14, "IDKey_R"}}},
-        {"ControlMap.addAxisToAxisMapping c_PIYaw IDFMouse IDAxis_2 1", pg::infantryInputs, 18, false, true, false,
+        {"ControlMap.addKeyToTriggerMapping c_PIReload IDFKeyboard IDKey_R c_CMNonRepetive 1\r",
+         pg::infantryInputs,
+         18,
+         false,
+         true,
+         true,
+         {{14, "IDKey_R"}}},
+        {"ControlMap.addAxisToAxisMapping c_PIYaw IDFMouse IDAxis_2 1",
+         pg::infantryInputs,
+         18,
+         false,
+         true,
+         false,
          {{8, "MWheelDown"}, {9, "MWheelUp"}}},
-        {"ControlMap.addAxisToAxisMapping c_PIYaw IDFMouse IDAxis_0 1 1", pg::infantryInputs, 18, false, true, true,
+        {"ControlMap.addAxisToAxisMapping c_PIYaw IDFMouse IDAxis_0 1 1",
+         pg::infantryInputs,
+         18,
+         false,
+         true,
+         true,
          {{8, "Mouse_IDAxis_0"}, {9, "Mouse_IDAxis_0"}}},
         {"ControlMap.addKeyAndButtonToAxisMapping c_PIThrottle IDFKeyboard IDKey_W IDFGameController_0 IDButton_3",
-         pg::infantryInputs, 18, false, true, false, {{6, "IDKey_W"}, {7, "Joystick_IDButton_3"}}},
+         pg::infantryInputs,
+         18,
+         false,
+         true,
+         false,
+         {{6, "IDKey_W"}, {7, "Joystick_IDButton_3"}}},
         {"ControlMap.addButtonAndKeyToAxisMapping c_PIThrottle IDFMouse IDButton_1 IDFKeyboard IDKey_S",
-         pg::infantryInputs, 18, false, true, false, {{6, "Mouse_IDButton_1"}, {7, "IDKey_S"}}},
-        {"ControlMap.addKeyToTriggerMapping c_GISayAll IDFKeyboard IDKey_T c_CMNonRepetive", pg::commonGameInputs, 7,
-         true, true, false, {{2, "IDKey_T"}}},
+         pg::infantryInputs,
+         18,
+         false,
+         true,
+         false,
+         {{6, "Mouse_IDButton_1"}, {7, "IDKey_S"}}},
+        {"ControlMap.addKeyToTriggerMapping c_GISayAll IDFKeyboard IDKey_T c_CMNonRepetive",
+         pg::commonGameInputs,
+         7,
+         true,
+         true,
+         false,
+         {{2, "IDKey_T"}}},
         // The game-input patterns take the keyboard only.
-        {"ControlMap.addButtonToTriggerMapping c_GIOk IDFMouse IDButton_0 c_CMPushAndHold", pg::commonGameInputs, 7,
-         true, false, false, {}},
+        {"ControlMap.addButtonToTriggerMapping c_GIOk IDFMouse IDButton_0 c_CMPushAndHold",
+         pg::commonGameInputs,
+         7,
+         true,
+         false,
+         false,
+         {}},
         // An action of no row: nothing changes, the alternate flag still does.
-        {"ControlMap.addKeyToTriggerMapping c_PIRun IDFKeyboard IDKey_LeftCtrl c_CMPushAndHold 1", pg::infantryInputs,
-         18, false, false, true, {}},
+        {"ControlMap.addKeyToTriggerMapping c_PIRun IDFKeyboard IDKey_LeftCtrl c_CMPushAndHold 1",
+         pg::infantryInputs,
+         18,
+         false,
+         false,
+         true,
+         {}},
         // An axis line's alternate marker stands after its digit; a carriage return hides it.
-        {"ControlMap.addAxisToAxisMapping c_PIMouseLookX IDFMouse IDAxis_0 0 1\r", pg::infantryInputs, 18, false,
-         false, false, {}},
+        {"ControlMap.addAxisToAxisMapping c_PIMouseLookX IDFMouse IDAxis_0 0 1\r",
+         pg::infantryInputs,
+         18,
+         false,
+         false,
+         false,
+         {}},
         {"a 1", pg::infantryInputs, 18, false, false, false, {}},
         // A mouse button the writer could not give back by its bare name.
-        {"ControlMap.addButtonToTriggerMapping c_PIFire IDFMouse IDButton_7 c_CMPushAndHold", pg::infantryInputs, 18,
-         false, false, false, {}},
+        {"ControlMap.addButtonToTriggerMapping c_PIFire IDFMouse IDButton_7 c_CMPushAndHold",
+         pg::infantryInputs,
+         18,
+         false,
+         false,
+         false,
+         {}},
         {"x c_PI 1", pg::infantryInputs, 18, false, false, false, {}},
         // A field longer than the reader takes.
         {"ControlMap.addKeyToTriggerMapping c_PIReload IDFKeyboard IDKey_" + std::string(300, 'R') + " c_CMNonRepetive",
-         pg::infantryInputs, 18, false, false, false, {}},
+         pg::infantryInputs,
+         18,
+         false,
+         false,
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         page().clearAllControls();
@@ -397,7 +493,9 @@ TEST_F(ControlFiles, NothingIsWrittenWithoutTheProfileIndexOrWhileBindingsConfli
     // A profile index that cannot be opened: no file at all.
     std::filesystem::create_directories(mDir / "Settings/Controls.con");
     EXPECT_TRUE(page().saveCommonControls());
-    for (const char* name : kFiles) EXPECT_FALSE(std::filesystem::exists(mDir / ("Settings/Profiles/Custom/Controls/" + std::string(name)))) << name;
+    for (const char* name : kFiles)
+        EXPECT_FALSE(std::filesystem::exists(mDir / ("Settings/Profiles/Custom/Controls/" + std::string(name))))
+            << name;
     std::filesystem::remove(mDir / "Settings/Controls.con");
 
     // Two common lines on one key: nothing saved, the radio page told all the same.

@@ -19,9 +19,7 @@ struct ClauseCase {
 };
 
 // The field's clause with the page's default operator: "~" for a text field, ">" for the players.
-std::string clauseOf(const ClauseCase& c) {
-    return validateFilter(c.key, c.text, c.numeric, c.numeric ? ">" : "~");
-}
+std::string clauseOf(const ClauseCase& c) { return validateFilter(c.key, c.text, c.numeric, c.numeric ? ">" : "~"); }
 
 TEST(FilterExpression, FieldTextsBecomeClauses) {
     const ClauseCase cases[] = {
@@ -90,10 +88,12 @@ TEST(FilterExpression, PingTextsGiveACodeAndANumber) {
         int code;
         int value;  // 77: left as it was
     } cases[] = {
-        {"100", 1, 100}, {"<100", 1, 100}, {">50", 2, 50},   {"> 50", 2, 50}, {">=50", 3, 50},
-        {"> =50", 3, 50}, {"<=50", 4, 50}, {"=50", 5, 50},   {"50abc", 1, 50}, {"> 5", 0, 77},
-        {"5", 0, 5},     {"0", 0, 0},     {"abc", 0, 0},    {"==5", 0, 0},    {"<-5", 1, -5},
-        {"", 0, 77},     {"-5", 1, -5},   {"99999999999", 1, 2147483647},
+        {"100", 1, 100}, {"<100", 1, 100}, {">50", 2, 50},
+        {"> 50", 2, 50}, {">=50", 3, 50},  {"> =50", 3, 50},
+        {"<=50", 4, 50}, {"=50", 5, 50},   {"50abc", 1, 50},
+        {"> 5", 0, 77},  {"5", 0, 5},      {"0", 0, 0},
+        {"abc", 0, 0},   {"==5", 0, 0},    {"<-5", 1, -5},
+        {"", 0, 77},     {"-5", 1, -5},    {"99999999999", 1, 2147483647},
     };
     for (const auto& c : cases) {
         int value = 77;

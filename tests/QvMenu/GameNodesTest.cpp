@@ -48,8 +48,11 @@ public:
 
 struct GameNodes {
     GameNodes() {
-        system.pictures = {"back", "fill", "scroll", "anim_0.tga", "anim_1.tga", "anim_2.tga", "old.tga",
-                           "../../mods/M/intro.tga", "idle", "flag_ticket_rus.tga"};
+        system.pictures = {"back",       "fill",
+                           "scroll",     "anim_0.tga",
+                           "anim_1.tga", "anim_2.tga",
+                           "old.tga",    "../../mods/M/intro.tga",
+                           "idle",       "flag_ticket_rus.tga"};
         system.init();
     }
     ~GameNodes() {
@@ -78,7 +81,8 @@ struct GameNodes {
             for (size_t at; (at = json.find('@')) != std::string::npos;) {
                 const size_t end = json.find('@', at + 1);
                 const std::string data = json.substr(at + 1, end - at - 1);
-                json.replace(at, end - at + 1, whole ? wholeRecord(data) : R"({"object": {"ref": "Values/)" + data + R"("}})");
+                json.replace(at, end - at + 1,
+                             whole ? wholeRecord(data) : R"({"object": {"ref": "Values/)" + data + R"("}})");
             }
             return menutest::writtenMenuFile(json);
         };
@@ -150,8 +154,9 @@ TEST(GameMenuNodes, CreditsRollTheirLinesUpwardsRestartAndCountInWholeSteps) {
     GameNodes g;
     g.text("credits", "ab\ncd\ne\rf");
     FloatData& toggle = g.number("toggle");
-    auto* roll = g.load<QvVerticalScrollNode>(
-        "QvVerticalScrollNode", ref("credits") + R"(, {"font": "Font"}, {"float": 50}, )" + kNone + ", " + ref("toggle"));
+    auto* roll =
+        g.load<QvVerticalScrollNode>("QvVerticalScrollNode", ref("credits") + R"(, {"font": "Font"}, {"float": 50}, )" +
+                                                                 kNone + ", " + ref("toggle"));
     ASSERT_NE(roll, nullptr);
     // The first baseline one font height below the bottom edge: only the first line, centred.
     g.paint(*roll);
@@ -181,19 +186,18 @@ TEST(GameMenuNodes, CreditsRollTheirLinesUpwardsRestartAndCountInWholeSteps) {
 
     // The Ex node takes the style's font; a file of another version stops after its version field.
     for (int version : {1, 2}) {
-        auto* ex = g.load<QvVerticalScrollExNode>(
-            "QvVerticalScrollExNode", R"({"int": )" + std::to_string(version) + "}, " + ref("credits") + ", " + kNone +
-                                          R"(, {"float": 10}, )" + kNone + ", " + kNone,
-            version == 1);
+        auto* ex = g.load<QvVerticalScrollExNode>("QvVerticalScrollExNode",
+                                                  R"({"int": )" + std::to_string(version) + "}, " + ref("credits") +
+                                                      ", " + kNone + R"(, {"float": 10}, )" + kNone + ", " + kNone,
+                                                  version == 1);
         EXPECT_EQ(ex != nullptr, version == 1);
     }
 
     // A counter from 0 to 10 over a second in steps of 0.25 s, then 12 and the reset value.
     FloatData& value = g.number("value");
     FloatData& go = g.number("go");
-    auto* counter = g.load<QvCreditsNode>("QvCreditsNode", ref("value") +
-                                                               R"(, {"float": 10}, {"float": 3.7}, {"float": 1}, )" +
-                                                               ref("go"));
+    auto* counter = g.load<QvCreditsNode>(
+        "QvCreditsNode", ref("value") + R"(, {"float": 10}, {"float": 3.7}, {"float": 1}, )" + ref("go"));
     ASSERT_NE(counter, nullptr);
     ASSERT_TRUE(g.update(*counter, 0.25f));
     EXPECT_EQ(value.value(g.system), 0);  // not going
@@ -223,9 +227,8 @@ TEST(GameMenuNodes, RampsMoveInTwoPhasesAndLandExactlyOnTheEndValue) {
     const std::string data = ref("value") + ", " + ref("end") + ", " + ref("startTime") + ", " + ref("share") + ", " +
                              ref("endTime") + ", " + ref("delay") + ", " + ref("up") + ", ";
     auto* ramp = g.load<QvAddSubNextEffectNode>(
-        "QvAddSubNextEffectNode",
-        data + R"({"object": {"class": "vosk::mosk::ToggleVariableAction", "fields": [)" + ref("fired") + "]}}, " +
-            ref("go"));
+        "QvAddSubNextEffectNode", data + R"({"object": {"class": "vosk::mosk::ToggleVariableAction", "fields": [)" +
+                                      ref("fired") + "]}}, " + ref("go"));
     ASSERT_NE(ramp, nullptr);
     ASSERT_NE(g.load<QvAddSubEffectNode>("QvAddSubEffectNode", data + ref("go")), nullptr);
     ASSERT_TRUE(ToggleVariableAction::absoluteClass() != nullptr);
@@ -274,8 +277,8 @@ TEST(GameMenuNodes, RampsMoveInTwoPhasesAndLandExactlyOnTheEndValue) {
 TEST(GameMenuNodes, AnimationsStepThroughFramesAndVideoStillsCrossFade) {
     GameNodes g;
     g.text("anim", "anim");
-    auto* animation = g.load<QvAnimationNode>(
-        "QvAnimationNode", ref("anim") + R"(, {"int": 2}, {"bool": true}, {"bool": false})");
+    auto* animation =
+        g.load<QvAnimationNode>("QvAnimationNode", ref("anim") + R"(, {"int": 2}, {"bool": true}, {"bool": false})");
     ASSERT_NE(animation, nullptr);
     std::vector<int> frames;
     for (int i = 0; i < 3; ++i) {
@@ -356,16 +359,36 @@ TEST(GameMenuNodes, PlayerTablesAnswerEveryCellAsText) {
         int column, row, team;  // team 0: rows over every record
         std::string text;
     };
-    const Cell cells[] = {
-        {0, 0, 0, "Ann"}, {1, 0, 0, "1"}, {2, 0, 0, "3"}, {5, 0, 0, "6"},
-        {6, 0, 0, "Debriefing/classes/class_bot_assault_16x16.tga"}, {7, 0, 0, "2"}, {9, 0, 0, "0"},
-        {10, 0, 0, "Debriefing/medals/axis_gold_8x8.tga"}, {11, 0, 0, "Debriefing/medals/axis_gold_8x8.tga"},
-        {12, 0, 0, "Debriefing/medals/axis_silver_8x8.tga"}, {13, 0, 0, empty}, {15, 0, 0, empty},
-        {16, 0, 0, "0"}, {17, 0, 0, "1.000000"}, {16, 1, 0, "1"}, {17, 1, 0, "0.500000"},
-        {18, 0, 0, "Debriefing/medals/axis_XL_silver_32x32.tga"}, {18, 2, 0, empty}, {19, 0, 0, empty},
-        {19, 1, 0, "flag_ticket_rus.tga"}, {20, 1, 0, "Debriefing/medals/allied_XL_gold_32x32.tga"},
-        {22, 0, 0, "Debriefing/medals/axis_XL_bronze_32x32.tga"}, {6, 2, 0, empty}, {23, 0, 0, ""},
-        {0, 1, 2, "Cid"}, {0, 0, 2, "Bob"}, {0, 2, 2, ""}, {6, 2, 2, empty}, {0, 3, 0, ""}, {0, -1, 0, ""}};
+    const Cell cells[] = {{0, 0, 0, "Ann"},
+                          {1, 0, 0, "1"},
+                          {2, 0, 0, "3"},
+                          {5, 0, 0, "6"},
+                          {6, 0, 0, "Debriefing/classes/class_bot_assault_16x16.tga"},
+                          {7, 0, 0, "2"},
+                          {9, 0, 0, "0"},
+                          {10, 0, 0, "Debriefing/medals/axis_gold_8x8.tga"},
+                          {11, 0, 0, "Debriefing/medals/axis_gold_8x8.tga"},
+                          {12, 0, 0, "Debriefing/medals/axis_silver_8x8.tga"},
+                          {13, 0, 0, empty},
+                          {15, 0, 0, empty},
+                          {16, 0, 0, "0"},
+                          {17, 0, 0, "1.000000"},
+                          {16, 1, 0, "1"},
+                          {17, 1, 0, "0.500000"},
+                          {18, 0, 0, "Debriefing/medals/axis_XL_silver_32x32.tga"},
+                          {18, 2, 0, empty},
+                          {19, 0, 0, empty},
+                          {19, 1, 0, "flag_ticket_rus.tga"},
+                          {20, 1, 0, "Debriefing/medals/allied_XL_gold_32x32.tga"},
+                          {22, 0, 0, "Debriefing/medals/axis_XL_bronze_32x32.tga"},
+                          {6, 2, 0, empty},
+                          {23, 0, 0, ""},
+                          {0, 1, 2, "Cid"},
+                          {0, 0, 2, "Bob"},
+                          {0, 2, 2, ""},
+                          {6, 2, 2, empty},
+                          {0, 3, 0, ""},
+                          {0, -1, 0, ""}};
     for (const Cell& c : cells)
         EXPECT_EQ(c.team == 0 ? rows->getString(c.column, c.row) : rows->getString(c.column, c.row, c.team), c.text)
             << c.column << " " << c.row << " " << c.team;
@@ -383,12 +406,12 @@ TEST(GameMenuNodes, PlayerTablesAnswerEveryCellAsText) {
     EXPECT_EQ(rows->last()->previous->name, "Bob");
 
     // Text objects bound to a cell, read by name from a file.
-    auto* flag = g.loadObject<QvPlayerInfoStringData>("QvPlayerInfoStringData",
-                                                      R"({"int": 1}, {"int": 19}, )" + ref("rows"));
+    auto* flag =
+        g.loadObject<QvPlayerInfoStringData>("QvPlayerInfoStringData", R"({"int": 1}, {"int": 19}, )" + ref("rows"));
     ASSERT_NE(flag, nullptr);
     EXPECT_EQ(g.valueText(*flag), "flag_ticket_rus.tga");
-    auto* cell = g.loadObject<QvPlayerInfoStringTeamData>(
-        "QvPlayerInfoStringTeamData", R"({"int": 0}, {"int": 0}, {"int": 2}, )" + ref("rows"));
+    auto* cell = g.loadObject<QvPlayerInfoStringTeamData>("QvPlayerInfoStringTeamData",
+                                                          R"({"int": 0}, {"int": 0}, {"int": 2}, )" + ref("rows"));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(g.valueText(*cell), "Bob");
     QvPlayerInfoStringData plain;
@@ -412,8 +435,8 @@ TEST(GameMenuNodes, PictureFillsCutTheirFillToTheValueAndPicturesFollowTheirData
     const std::string gauge = R"({"picture": "back"}, {"picture": "fill"}, )" + ref("value") + ", " + ref("maximum");
     auto* horizontal = g.load<QvPictureFillNode>("QvPictureFillNode", gauge + R"(, {"bool": true}, {"bool": true})");
     auto* vertical = g.load<QvPictureFillNode>("QvPictureFillNode", gauge + R"(, {"bool": false}, {"bool": true})");
-    auto* sized =
-        g.load<QvVariablePictureFillNode>("QvVariablePictureFillNode", gauge + R"(, {"int": 40}, {"bool": false}, {"bool": false})");
+    auto* sized = g.load<QvVariablePictureFillNode>("QvVariablePictureFillNode",
+                                                    gauge + R"(, {"int": 40}, {"bool": false}, {"bool": false})");
     g.text("backName", "back");
     g.text("fillName", "fill");
     FloatData& size = g.number("size", 50);
@@ -430,9 +453,9 @@ TEST(GameMenuNodes, PictureFillsCutTheirFillToTheValueAndPicturesFollowTheirData
         float value;
         Rectangle fill;
     };
-    const Case cases[] = {{horizontal, 0, {0, 0, 0, 100}},  {horizontal, 10, {0, 0, 96, 100}},
+    const Case cases[] = {{horizontal, 0, {0, 0, 0, 100}},    {horizontal, 10, {0, 0, 96, 100}},
                           {horizontal, 20, {0, 0, 192, 100}}, {vertical, 5, {0, 50, 100, 50}},
-                          {sized, 5, {0, 60, 100, 20}},        {named, 5, {0, 0, 25, 100}}};
+                          {sized, 5, {0, 60, 100, 20}},       {named, 5, {0, 0, 25, 100}}};
     for (const Case& c : cases) {
         value.set(g.system, c.value);
         g.paint(*c.node);
@@ -474,8 +497,7 @@ TEST(GameMenuNodes, PictureFillsCutTheirFillToTheValueAndPicturesFollowTheirData
         bool fromBottom;
         float height, clipTop, clipHeight, pictureTop;
     };
-    const ScrollCase scrolls[] = {{0, false, 60, 4, 56, 0}, {30, false, -24, 4, -28, -306},
-                                  {30, true, 0, 4, 86, -306}};
+    const ScrollCase scrolls[] = {{0, false, 60, 4, 56, 0}, {30, false, -24, 4, -28, -306}, {30, true, 0, 4, 86, -306}};
     for (const ScrollCase& c : scrolls) {
         value.set(g.system, c.value);
         scroll->m_fromBottom = c.fromBottom;
@@ -497,8 +519,7 @@ TEST(GameMenuNodes, PictureFillsCutTheirFillToTheValueAndPicturesFollowTheirData
     // The variable picture loads its picture only at an update with "redraw" above 0.
     StringData& pictureName = g.text("pictureName", "back");
     FloatData& redraw = g.number("redraw", 0);
-    auto* picture =
-        g.load<QvVariablePictureNode>("QvVariablePictureNode", ref("pictureName") + ", " + ref("redraw"));
+    auto* picture = g.load<QvVariablePictureNode>("QvVariablePictureNode", ref("pictureName") + ", " + ref("redraw"));
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(g.update(*picture, 0.1f));
     g.paint(*picture);
@@ -517,7 +538,8 @@ TEST(GameMenuNodes, GameSlidersClampTheirDataSnapToTheIntervalAndEndALostDrag) {
     GameNodes g;
     FloatData& value = g.number("value", 5);
     const std::string fields = R"({"object": {"class": "vosk::mosk::PictureNode", "fields": [{"object": null},
-        {"picture": "back"}]}}, )" + ref("value") + R"(, {"float": 0}, {"float": 10}, {"float": 1})";
+        {"picture": "back"}]}}, )" +
+                               ref("value") + R"(, {"float": 0}, {"float": 10}, {"float": 1})";
     auto* slider = g.load<QvSliderNode>("QvSliderNode", fields);
     // The fixed slider: 0 to 8 on a track of 100, a cursor of 12.5 and 87.5 units of free track.
     auto* fixed = g.load<QvFixedSliderNode>(
@@ -624,8 +646,10 @@ TEST(GameMenuNodes, GameStylesAndTheTextNodeKeepTheirFieldsAndTheRectangleOutlin
             struct Bar {
                 float x, y, width, height, shade, alpha;
             };
-            const Bar bars[] = {{10, 20, 100, 50, 0, 0.4f * show}, {10, 20, 100, 2, 1, show},
-                                {108, 22, 2, 48, 1, show},         {10, 68, 98, 2, 1, show},
+            const Bar bars[] = {{10, 20, 100, 50, 0, 0.4f * show},
+                                {10, 20, 100, 2, 1, show},
+                                {108, 22, 2, 48, 1, show},
+                                {10, 68, 98, 2, 1, show},
                                 {10, 22, 2, 48, 1, show}};
             ASSERT_EQ(g.system.painted.size(), 5u);
             for (size_t i = 0; i < 5; ++i) {
@@ -658,7 +682,7 @@ TEST(GameMenuNodes, TransformsFollowTheirDataAndTimeoutsComeFromData) {
     auto* offset = g.load<QvTransformNode>("QvTransformNode", ref("x") + R"(, {"object": null}, {"float": 40},
         {"float": 50}, {"object": {"class": "vosk::mosk::PictureNode", "fields": [{"object": null}, {"picture": "back"}]}})");
     auto* sized = g.load<QvTransformNodeSize>("QvTransformNodeSize", R"({"float": 3}, {"float": 4}, )" + ref("width") +
-                                                                        R"(, {"object": null}, {"object": null})");
+                                                                         R"(, {"object": null}, {"object": null})");
     ASSERT_TRUE(offset != nullptr && sized != nullptr);
     x.set(g.system, 25.0f);  // changed after the load: taken at the next update
     ASSERT_TRUE(g.update(*offset, 0.1f));
@@ -684,8 +708,8 @@ TEST(GameMenuNodes, TransformsFollowTheirDataAndTimeoutsComeFromData) {
     FloatData& timeout = g.number("timeout", 2);
     FloatData& current = g.number("current");
     FloatData& fired = g.number("fired");
-    const std::string action = R"({"object": {"class": "vosk::mosk::ToggleVariableAction", "fields": [)" +
-                               ref("fired") + "]}}, ";
+    const std::string action =
+        R"({"object": {"class": "vosk::mosk::ToggleVariableAction", "fields": [)" + ref("fired") + "]}}, ";
     auto* first = g.loadObject<QvVariableTimeoutActionNode>("QvVariableTimeoutActionNode",
                                                             R"({"object": null}, )" + action + ref("timeout"));
     auto* second = g.loadObject<QvVariableTimeoutActionNode2>(
@@ -695,8 +719,8 @@ TEST(GameMenuNodes, TransformsFollowTheirDataAndTimeoutsComeFromData) {
         float timeout;
         std::vector<int> fires;  // the updates of 0.5 s (from 1) at which the action ran
     };
-    const Step steps[] = {{2, {4, 8}}, {0, {1, 2, 3, 4, 5, 6, 7, 8}}, {-1, {1, 2, 3, 4, 5, 6, 7, 8}},
-                          {std::nanf(""), {}}};
+    const Step steps[] = {
+        {2, {4, 8}}, {0, {1, 2, 3, 4, 5, 6, 7, 8}}, {-1, {1, 2, 3, 4, 5, 6, 7, 8}}, {std::nanf(""), {}}};
     for (ActionNode* node : {static_cast<ActionNode*>(first), static_cast<ActionNode*>(second)}) {
         for (const Step& step : steps) {
             timeout.set(g.system, step.timeout);
@@ -730,15 +754,35 @@ TEST(GameMenuNodes, TransformsFollowTheirDataAndTimeoutsComeFromData) {
 }
 
 TEST(GameMenuNodes, EveryStoredNameFindsItsClass) {
-    const char* const names[] = {
-        "QvVerticalScrollNode",   "QvVerticalScrollExNode",  "QvCreditsNode",          "QvAddSubEffectNode",
-        "QvAddSubNextEffectNode", "QvAnimationNode",         "QvBinkNode",             "QvPlayerInfoData",
-        "QvPlayerInfoNode",       "QvPlayerInfoStringData",  "QvPlayerInfoStringTeamData", "QvPictureFillNode",
-        "QvVariablePictureFillNode", "QvVariablePictureFillNode2", "QvScrollPictureNode", "QvVariablePictureNode",
-        "QvSliderNode",           "QvFixedSliderNode",       "QvStyle",                "QvCenterStyle",
-        "QvStyle2",               "QvOutlineStyle",          "QvLeftOutlineStyle",     "QvTextNode",
-        "QvRectangle",            "QvTransformNode",         "QvTransformNodeSize",    "QvVariableTimeoutActionNode",
-        "QvVariableTimeoutActionNode2"};
+    const char* const names[] = {"QvVerticalScrollNode",
+                                 "QvVerticalScrollExNode",
+                                 "QvCreditsNode",
+                                 "QvAddSubEffectNode",
+                                 "QvAddSubNextEffectNode",
+                                 "QvAnimationNode",
+                                 "QvBinkNode",
+                                 "QvPlayerInfoData",
+                                 "QvPlayerInfoNode",
+                                 "QvPlayerInfoStringData",
+                                 "QvPlayerInfoStringTeamData",
+                                 "QvPictureFillNode",
+                                 "QvVariablePictureFillNode",
+                                 "QvVariablePictureFillNode2",
+                                 "QvScrollPictureNode",
+                                 "QvVariablePictureNode",
+                                 "QvSliderNode",
+                                 "QvFixedSliderNode",
+                                 "QvStyle",
+                                 "QvCenterStyle",
+                                 "QvStyle2",
+                                 "QvOutlineStyle",
+                                 "QvLeftOutlineStyle",
+                                 "QvTextNode",
+                                 "QvRectangle",
+                                 "QvTransformNode",
+                                 "QvTransformNodeSize",
+                                 "QvVariableTimeoutActionNode",
+                                 "QvVariableTimeoutActionNode2"};
     for (const char* name : names) {
         const std::string full = std::string("vosk::mosk::") + name;
         RuntimeClass* found = RuntimeClass::findClass(full.c_str());

@@ -79,8 +79,8 @@ struct HostingHost : korrin_test::ServerHost {
         name = computerName;
         return !computerName.empty();
     }
-    void startHostGame(const std::string& name, int maxPlayers, int scoreLimit, int gameTime, float delay,
-                       float second, float soldierFF, float vehicleFF, float tickets, int rounds, int spawnTime,
+    void startHostGame(const std::string& name, int maxPlayers, int scoreLimit, int gameTime, float delay, float second,
+                       float soldierFF, float vehicleFF, float tickets, int rounds, int spawnTime,
                        const std::string& password, bool freeCamera) override {
         char line[256];
         std::snprintf(line, sizeof line, "start %s %d %d %d %.2f %.2f %.2f %.2f %.2f %d %d %s %d", name.c_str(),
@@ -184,8 +184,8 @@ TEST_F(Hosting, MapIdsOfTheCatalogue) {
     // The start-up's current level, case aside, the first of two that differ in case only.
     addLevel("Tiny", "T1");
     addLevel("TINY", "T2");
-    for (const auto& [current, id] : std::vector<std::pair<std::string, std::string>>{
-             {"tiny", "T1"}, {"BERLIN", "B1"}, {"Missing", ""}}) {
+    for (const auto& [current, id] :
+         std::vector<std::pair<std::string, std::string>>{{"tiny", "T1"}, {"BERLIN", "B1"}, {"Missing", ""}}) {
         host.currentLevel = current;
         menu->setCurrentLevel();
         EXPECT_EQ(menu->getCurrentMapId(), id) << current;
@@ -247,7 +247,7 @@ TEST_F(Hosting, TheCreateGamePageListsTheLevelsOfItsGameType) {
     menu->addLevel();
     EXPECT_EQ(keys(selected), (std::vector<std::string>{"DELTA", "FOXTROT", "ALPHA"}));
     EXPECT_EQ(levels.getActiveRow(), -1);  // row 0 taken: no row keeps the focus
-    levels.setFocusIndex(5);  // no level in focus: nothing moves
+    levels.setFocusIndex(5);               // no level in focus: nothing moves
     menu->addLevel();
     EXPECT_EQ(selected.getNumberOfRows(), 3);
 
@@ -262,7 +262,8 @@ TEST_F(Hosting, TheCreateGamePageListsTheLevelsOfItsGameType) {
     taken();
     menu->moveDownLevelsList();
     EXPECT_EQ(keys(selected), (std::vector<std::string>{"DELTA", "ALPHA", "FOXTROT"}));
-    EXPECT_EQ(taken(), "\nSTREAM_DEBUG: row: 1 nrOfRows: 3\nSTREAM_DEBUG: AddCellData!\nSTREAM_DEBUG: setFocusIndex: 2");
+    EXPECT_EQ(taken(),
+              "\nSTREAM_DEBUG: row: 1 nrOfRows: 3\nSTREAM_DEBUG: AddCellData!\nSTREAM_DEBUG: setFocusIndex: 2");
     selected.setFocusIndex(0);
     menu->moveDownLevelsList();
     EXPECT_EQ(keys(selected), (std::vector<std::string>{"ALPHA", "DELTA", "FOXTROT"}));
@@ -333,9 +334,9 @@ TEST_F(Hosting, TheSettingsPassThroughThePage) {
     EXPECT_EQ(w.welcomeLineCount, 2);
     EXPECT_EQ(w.welcomeLines[0], "Hello");
     menu->loadServerSettings();
-    EXPECT_EQ(static_cast<int>(static_cast<vosk::mosk::Data*>(
-                                   menu->getMenuSystem()->findNamedObject("Host/Create/NrOfRounds"))
-                                   ->value(*menu->getMenuSystem())),
+    EXPECT_EQ(static_cast<int>(
+                  static_cast<vosk::mosk::Data*>(menu->getMenuSystem()->findNamedObject("Host/Create/NrOfRounds"))
+                      ->value(*menu->getMenuSystem())),
               -1);
 }
 
@@ -349,7 +350,9 @@ TEST_F(Hosting, HostGameRefusesThePageOrHostsItsLevels) {
         const char* password;
         int players;
         const char* error;
-    } refusals[] = {{" lead", 16, "ERROR_PASSWORD"}, {"a b", 16, "ERROR_PASSWORD"}, {"", 0, "ERROR_MAX_PLAYERS"},
+    } refusals[] = {{" lead", 16, "ERROR_PASSWORD"},
+                    {"a b", 16, "ERROR_PASSWORD"},
+                    {"", 0, "ERROR_MAX_PLAYERS"},
                     {"", 16, "ERROR_SERVER_LIST"}};
     for (const auto& r : refusals) {
         setText("Host/Create/Password", r.password);
@@ -380,9 +383,9 @@ TEST_F(Hosting, HostGameRefusesThePageOrHostsItsLevels) {
     EXPECT_EQ(host.mode, 2);
     EXPECT_EQ(menu->getStartingGame(), 3);
     // In this process: the maps read back, the game started on the first level with the page's values.
-    EXPECT_EQ(host.calls, (std::vector<std::string>{
-                              "run Settings/maplist.con",
-                              "start " + std::string(31, 'h') + " 16 0 0 20.00 20.00 1.00 1.00 1.00 5 20  0"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"run Settings/maplist.con", "start " + std::string(31, 'h') +
+                                                                        " 16 0 0 20.00 20.00 1.00 1.00 1.00 5 20  0"}));
     EXPECT_EQ(menu->getCurrentMap(), "Golf");
     EXPECT_EQ(text("Load/LevelName"), "BRIEFING_LOADING Golf");
     EXPECT_EQ(text("Briefing/EscapeToCancel"), "LOADING_PRESS_ESCAPE_TO_CANCEL");
@@ -430,12 +433,19 @@ TEST_F(Hosting, AGameUnderWayAsksToConfirmFirst) {
 TEST_F(Hosting, DialogsDisconnectAndInterfacePages) {
     // Every dialog first takes the focus from the edit fields a menu file bound to the edit data;
     // the integer field's data is marked as such and every field it names gives the focus up.
-    const char* const fields[] = {
-        "ConfirmEdit/ConfirmEditJoinServerIp", "ConfirmEdit/ConfirmEditJoinServerPort", "ConfirmEdit/ConfirmEditPlayerName",
-        "ConfirmEdit/ConfirmEditProfileName",  "ConfirmEdit/PlayerNameEditData",        "ConfirmEdit/ServerNameEditData",
-        "ConfirmEdit/PasswordEditData",        "Filter/FilterServerEditData",           "Filter/FilterPlayersEditData",
-        "Filter/FilterPingEditData",           "Filter/FilterGameTypeEditData",         "Filter/FilterMapEditData",
-        "ConfirmEdit/EditDataInt"};
+    const char* const fields[] = {"ConfirmEdit/ConfirmEditJoinServerIp",
+                                  "ConfirmEdit/ConfirmEditJoinServerPort",
+                                  "ConfirmEdit/ConfirmEditPlayerName",
+                                  "ConfirmEdit/ConfirmEditProfileName",
+                                  "ConfirmEdit/PlayerNameEditData",
+                                  "ConfirmEdit/ServerNameEditData",
+                                  "ConfirmEdit/PasswordEditData",
+                                  "Filter/FilterServerEditData",
+                                  "Filter/FilterPlayersEditData",
+                                  "Filter/FilterPingEditData",
+                                  "Filter/FilterGameTypeEditData",
+                                  "Filter/FilterMapEditData",
+                                  "ConfirmEdit/EditDataInt"};
     vosk::mosk::System& system = *menu->getMenuSystem();
     const int unlocked = system.focusLockCount();
     std::vector<std::unique_ptr<vosk::mosk::QvEditNode>> bound;
@@ -472,9 +482,10 @@ TEST_F(Hosting, DialogsDisconnectAndInterfacePages) {
     EXPECT_EQ(menu->getShowInfoText(), 0);
     EXPECT_EQ(text("InfoErrorMessage/InfoText"), "QUESTION");
 
-    for (const auto& [starting, call] : std::vector<std::pair<int, std::string>>{
-             {4, "restart +goToInterface 1 []"}, {3, "restart +goToInterface 3 []"}, {0, "restart +goToInterface 0 []"},
-             {2, "disconnect"}}) {
+    for (const auto& [starting, call] : std::vector<std::pair<int, std::string>>{{4, "restart +goToInterface 1 []"},
+                                                                                 {3, "restart +goToInterface 3 []"},
+                                                                                 {0, "restart +goToInterface 0 []"},
+                                                                                 {2, "disconnect"}}) {
         host.calls.clear();
         menu->setStartingGame(starting);
         EXPECT_TRUE(menu->disconnect());

@@ -70,37 +70,85 @@ inline std::string pathOf(const Name& n) {
 // bars), counters, soldier ammunition, vehicle ammunition, crosshair, overheat, weapon, radio.
 inline std::vector<Name> allNames() {
     std::vector<Name> names = {
-        {"Soldier", "SoldierPose"}, {"Soldier", "ShowSoldierIcon"}, {"Soldier", "SoldierHitPoints"},
-        {"Soldier", "SoldierMaxHitPoints"}, {"Soldier", "SoldierIcon"}, {"Soldier", "SoldierHealthBarIcon"},
+        {"Soldier", "SoldierPose"},
+        {"Soldier", "ShowSoldierIcon"},
+        {"Soldier", "SoldierHitPoints"},
+        {"Soldier", "SoldierMaxHitPoints"},
+        {"Soldier", "SoldierIcon"},
+        {"Soldier", "SoldierHealthBarIcon"},
         {"Soldier", "SoldierHealthBarFullIcon"},
-        {"Ammo", "ReloadTime"}, {"Ammo", "ReloadTimeSecondary"},
-        {"DirectionBar", "ShowDirectionBar"}, {"DirectionBar", "DirectionBarX"}, {"DirectionBar", "DirectionBarY"},
-        {"DirectionBar", "DirectionBarYNormal"}, {"DirectionBar", "OldDirectionBarX"},
-        {"DirectionBar", "OldDirectionBarY"}, {"DirectionBar", "ArtDofAngle"}, {"DirectionBar", "ArtPosAngle"},
-        {"Submarine", "ShowSubmarine"}, {"Submarine", "ShowPeriscope"}, {"Submarine", "DiveAngle"},
-        {"Submarine", "DirectionAngle"}, {"Submarine", "Depth"}, {"Submarine", "MaxDepth"},
-        {"Submarine", "WaterDepth"}, {"Submarine", "WantedDepth"}, {"Submarine", "MaximumDepth"},
-        {"Submarine", "Oxygen"}, {"Submarine", "ShowDepthHud"},
-        {"Occupied", "OccupiedData"}, {"Vehicle", "ShowVehicleIcon"}, {"Vehicle", "ShowTurretIcon"},
-        {"Vehicle", "VehicleHitPoints"}, {"Vehicle", "VehicleMaxHitPoints"}, {"Vehicle", "VehicleIcon"},
+        {"Ammo", "ReloadTime"},
+        {"Ammo", "ReloadTimeSecondary"},
+        {"DirectionBar", "ShowDirectionBar"},
+        {"DirectionBar", "DirectionBarX"},
+        {"DirectionBar", "DirectionBarY"},
+        {"DirectionBar", "DirectionBarYNormal"},
+        {"DirectionBar", "OldDirectionBarX"},
+        {"DirectionBar", "OldDirectionBarY"},
+        {"DirectionBar", "ArtDofAngle"},
+        {"DirectionBar", "ArtPosAngle"},
+        {"Submarine", "ShowSubmarine"},
+        {"Submarine", "ShowPeriscope"},
+        {"Submarine", "DiveAngle"},
+        {"Submarine", "DirectionAngle"},
+        {"Submarine", "Depth"},
+        {"Submarine", "MaxDepth"},
+        {"Submarine", "WaterDepth"},
+        {"Submarine", "WantedDepth"},
+        {"Submarine", "MaximumDepth"},
+        {"Submarine", "Oxygen"},
+        {"Submarine", "ShowDepthHud"},
+        {"Occupied", "OccupiedData"},
+        {"Vehicle", "ShowVehicleIcon"},
+        {"Vehicle", "ShowTurretIcon"},
+        {"Vehicle", "VehicleHitPoints"},
+        {"Vehicle", "VehicleMaxHitPoints"},
+        {"Vehicle", "VehicleIcon"},
         {"Vehicle", "RedrawVehicleIcon"},
-        {"Ammo", "PrimaryAmmo"}, {"Ammo", "MaxPrimaryAmmo"}, {"Ammo", "PrimaryMag"},
-        {"Ammo", "AmmoType"}, {"Ammo/SoldierAmmo", "SoldierAmmoPosX"}, {"Ammo/SoldierAmmo", "SoldierAmmoPosY"},
-        {"Ammo/SoldierAmmo", "SoldierAmmoTextPosX"}, {"Ammo/SoldierAmmo", "SoldierAmmoTextPosY"},
-        {"Ammo/SoldierAmmo", "SoldierAmmoBarSize"}, {"Ammo/SoldierAmmo", "SoldierAmmoHasMag"},
-        {"Ammo/SoldierAmmo", "SoldierAmmoBar"}, {"Ammo/SoldierAmmo", "SoldierAmmoBarFill"},
+        {"Ammo", "PrimaryAmmo"},
+        {"Ammo", "MaxPrimaryAmmo"},
+        {"Ammo", "PrimaryMag"},
+        {"Ammo", "AmmoType"},
+        {"Ammo/SoldierAmmo", "SoldierAmmoPosX"},
+        {"Ammo/SoldierAmmo", "SoldierAmmoPosY"},
+        {"Ammo/SoldierAmmo", "SoldierAmmoTextPosX"},
+        {"Ammo/SoldierAmmo", "SoldierAmmoTextPosY"},
+        {"Ammo/SoldierAmmo", "SoldierAmmoBarSize"},
+        {"Ammo/SoldierAmmo", "SoldierAmmoHasMag"},
+        {"Ammo/SoldierAmmo", "SoldierAmmoBar"},
+        {"Ammo/SoldierAmmo", "SoldierAmmoBarFill"},
         {"Ammo/SoldierAmmo", "SoldierAmmoIcon"},
-        {"Ammo", "NumberOfWeaponIcons"}, {"Ammo", "PrimaryAmmoText"}, {"Ammo", "PrimaryAmmoBar"},
-        {"Ammo", "RedrawPrimaryAmmo"}, {"Ammo", "SecondaryAmmo"}, {"Ammo", "SecondaryAmmoText"},
-        {"Ammo", "MaxSecondaryAmmo"}, {"Ammo", "SecondaryAmmoBar"}, {"Ammo", "RedrawSecondaryAmmo"},
-        {"Ammo", "UnlimitedPrimaryAmmo"}, {"Ammo", "UnlimitedSecondaryAmmo"}, {"Ammo", "PrimaryAmmoIcon"},
+        {"Ammo", "NumberOfWeaponIcons"},
+        {"Ammo", "PrimaryAmmoText"},
+        {"Ammo", "PrimaryAmmoBar"},
+        {"Ammo", "RedrawPrimaryAmmo"},
+        {"Ammo", "SecondaryAmmo"},
+        {"Ammo", "SecondaryAmmoText"},
+        {"Ammo", "MaxSecondaryAmmo"},
+        {"Ammo", "SecondaryAmmoBar"},
+        {"Ammo", "RedrawSecondaryAmmo"},
+        {"Ammo", "UnlimitedPrimaryAmmo"},
+        {"Ammo", "UnlimitedSecondaryAmmo"},
+        {"Ammo", "PrimaryAmmoIcon"},
         {"Ammo", "SecondaryAmmoIcon"},
-        {"CrossHair", "SniperSight"}, {"CrossHair", "ScopeIcon"}, {"CrossHair", "SightIcon"},
-        {"CrossHair", "ScopeIndex"}, {"CrossHair", "Radius"}, {"CrossHair", "Deviation"},
-        {"CrossHair", "ShowCrossHair"}, {"CrossHair", "CrossHairType"}, {"CrossHair", "CrossHairIcon"},
-        {"Overheat", "OverHeat"}, {"Recover", "ShowRecover"}, {"Recover", "Recover"},
-        {"Weapon", "WeaponSelect"}, {"Weapon", "ActiveWeapon"}, {"Weapon", "SelectingWeapon"},
-        {"Weapon", "ShowWeaponIcon"}, {"Weapon", "NumberOfItems"}, {"Weapon", "CurrentWeaponTimeOut"},
+        {"CrossHair", "SniperSight"},
+        {"CrossHair", "ScopeIcon"},
+        {"CrossHair", "SightIcon"},
+        {"CrossHair", "ScopeIndex"},
+        {"CrossHair", "Radius"},
+        {"CrossHair", "Deviation"},
+        {"CrossHair", "ShowCrossHair"},
+        {"CrossHair", "CrossHairType"},
+        {"CrossHair", "CrossHairIcon"},
+        {"Overheat", "OverHeat"},
+        {"Recover", "ShowRecover"},
+        {"Recover", "Recover"},
+        {"Weapon", "WeaponSelect"},
+        {"Weapon", "ActiveWeapon"},
+        {"Weapon", "SelectingWeapon"},
+        {"Weapon", "ShowWeaponIcon"},
+        {"Weapon", "NumberOfItems"},
+        {"Weapon", "CurrentWeaponTimeOut"},
         {"Weapon", "WeaponTimeOut"},
     };
     // The seat dots and the riders' texts follow the vehicle's flags, before the counters.
@@ -116,7 +164,9 @@ inline std::vector<Name> allNames() {
         for (int n = 1; n <= 7; ++n) seatNames.push_back("VehiclePlayersText" + std::to_string(n));
     }
     for (size_t i = 0; i < seatNames.size(); ++i)
-        seats.push_back({i < 20 ? "Vehicle/VehiclePos" : i == 20 ? "Vehicle" : "Vehicle/VehiclePlayers",
+        seats.push_back({i < 20    ? "Vehicle/VehiclePos"
+                         : i == 20 ? "Vehicle"
+                                   : "Vehicle/VehiclePlayers",
                          seatNames[i].c_str()});
     names.insert(at, seats.begin(), seats.end());
     static const char* const icons[] = {"WeaponIcon1", "WeaponIcon2", "WeaponIcon3", "WeaponIcon4", "WeaponIcon5",
@@ -137,16 +187,15 @@ inline std::vector<Name> allNames() {
     for (const std::string& n : keyLines) names.push_back({"ToolTip/Key", n.c_str()});
     for (const char* n : {"ShowToolTipText", "FadeToolTipText", "ToolTipState", "ToolTipStateChange"})
         names.push_back({"ToolTip/Text", n});
-    for (const char* n : {"ShowRadioIcons", "RadioMessage", "RadioCategory", "NumberOfControlPoints",
-                          "CurrentTimeOut", "RadioGameMode", "RadioIconType"})
+    for (const char* n : {"ShowRadioIcons", "RadioMessage", "RadioCategory", "NumberOfControlPoints", "CurrentTimeOut",
+                          "RadioGameMode", "RadioIconType"})
         names.push_back({"Radio", n});
     static const char* const keys[] = {"RadioKey1", "RadioKey2", "RadioKey3", "RadioKey4",
                                        "RadioKey5", "RadioKey6", "RadioKey7", "RadioKey8"};
     for (const char* key : keys) names.push_back({"Radio/Key", key});
-    static const char* const points[] = {"ControlPointCoordinate1", "ControlPointCoordinate2",
-                                         "ControlPointCoordinate3", "ControlPointCoordinate4",
-                                         "ControlPointCoordinate5", "ControlPointCoordinate6",
-                                         "ControlPointCoordinate7"};
+    static const char* const points[] = {
+        "ControlPointCoordinate1", "ControlPointCoordinate2", "ControlPointCoordinate3", "ControlPointCoordinate4",
+        "ControlPointCoordinate5", "ControlPointCoordinate6", "ControlPointCoordinate7"};
     for (const char* point : points) names.push_back({"Radio/ControlPoint", point});
     names.push_back({"Radio", "TextType"});
     // The spawn menu: the team change, the kit choice and its fifteen texts, the root names.
@@ -154,10 +203,10 @@ inline std::vector<Name> allNames() {
     for (const char* name : {"IsAlive", "SelectedKit", "GameKit", "ShowKit", "NrOfScout", "NrOfAssault", "NrOfAT",
                              "NrOfMedic", "NrOfEngineer", "ShowChangeKit"})
         names.push_back({"Kit", name});
-    static const char* const kKitTexts[] = {"KitIcon1", "KitName1", "ActiveKitName1", "KitIcon2", "KitName2",
-                                            "ActiveKitName2", "KitIcon3", "KitName3", "ActiveKitName3",
-                                            "KitIcon4", "KitName4", "ActiveKitName4", "KitIcon5", "KitName5",
-                                            "ActiveKitName5"};
+    static const char* const kKitTexts[] = {"KitIcon1",       "KitName1",       "ActiveKitName1", "KitIcon2",
+                                            "KitName2",       "ActiveKitName2", "KitIcon3",       "KitName3",
+                                            "ActiveKitName3", "KitIcon4",       "KitName4",       "ActiveKitName4",
+                                            "KitIcon5",       "KitName5",       "ActiveKitName5"};
     for (int k = 0; k < 15; ++k) names.push_back({k % 3 == 0 ? "Kit/Icons" : "Kit/Strings", kKitTexts[k]});
     for (const char* name : {"ShowSpawnText", "SpawnText", "ShowLostSpawnPoint"}) names.push_back({"", name});
     return names;
@@ -210,7 +259,6 @@ protected:
     std::unique_ptr<HudManager> hud;
 };
 
-
 class Firearms {
 public:
     Firearms() = default;
@@ -234,6 +282,5 @@ private:
     std::vector<FireArms*> mFirearms;
     korrin_test::ObjectMemory mMemory;  // last: taken down before the templates
 };
-
 
 }  // namespace hud_pages

@@ -93,8 +93,8 @@ TEST(QvOccupiedVehicle, SeatStatesAndTheirPictures) {
     EXPECT_EQ(seats.getPictureHandle(system, 1), 102);  // asked anew every time
     seats.setState(-5, 0);
     seats.getPictureHandle(system, -5);
-    EXPECT_EQ(system.asked, (std::vector<std::string>{"Icon_vehicledot_local.tga", "Icon_vehicledot_local.tga",
-                                                      "empty.tga"}));
+    EXPECT_EQ(system.asked,
+              (std::vector<std::string>{"Icon_vehicledot_local.tga", "Icon_vehicledot_local.tga", "empty.tga"}));
     // The node paints its seat's picture white, and a seat without one as a transparent quad with
     // picture 0; without data it paints nothing.
     QvOccupiedVehicleNode node;
@@ -121,8 +121,8 @@ TEST(QvOccupiedVehicle, SeatStatesAndTheirPictures) {
     const std::string seat = R"({"class": "vosk::mosk::QvOccupiedVehicleNode", "fields": [{"object": null},
         {"int": 3}, {"bool": true}, {"object": )";
     system.files["Hud/Seat"] = menutest::writtenMenuFile(seat + R"({"ref": "Hud/Seats"}}]})");
-    system.files["Hud/Other"] = menutest::writtenMenuFile(
-        seat + R"({"class": "vosk::mosk::FloatData", "fields": [{"float": 2}]}}]})");
+    system.files["Hud/Other"] =
+        menutest::writtenMenuFile(seat + R"({"class": "vosk::mosk::FloatData", "fields": [{"float": 2}]}}]})");
     ASSERT_TRUE(system.load("Hud/Seat", static_cast<const char*>(nullptr))) << system.printed();
     auto* loaded = classCast<QvOccupiedVehicleNode>(system.firstNode());
     ASSERT_NE(loaded, nullptr);

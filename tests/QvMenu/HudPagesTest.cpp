@@ -47,8 +47,10 @@ std::vector<std::string> vehicleOwnNames() {
     std::vector<std::string> own;
     bool in = false;
     for (const Name& n : allNames()) {
-        if (std::string(n.directory).rfind("Vehicle", 0) == 0) in = true;
-        else if (in) break;
+        if (std::string(n.directory).rfind("Vehicle", 0) == 0)
+            in = true;
+        else if (in)
+            break;
         if (in) own.emplace_back(n.name);
     }
     return own;
@@ -74,7 +76,8 @@ TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
         {"SpawnText", "Failed to register: SpawnText in ", {}},
         // Without its seat data the vehicle page registers nothing of its own.
         {"OccupiedData", "Failed to register: OccupiedData in Occupied", vehicleOwnNames()},
-        {"ScopeIcon", nullptr,
+        {"ScopeIcon",
+         nullptr,
          {"SightIcon", "ScopeIndex", "Radius", "Deviation", "ShowCrossHair", "CrossHairType", "CrossHairIcon"}},
     };
     for (const auto& c : cases) {
@@ -230,9 +233,12 @@ TEST_F(Hud, ToolTipsByRequestPriorityAndOnce) {
             float time;
             int lines, priority;
             bool once;
-        } kTips[] = {{"TOOLTIP_CLOSE_TO_VEHICLE", 10, 1, 1, false},      {"TOOLTIP_CLOSE_TO_FLAG", 10, 0, 1, false},
-                     {"TOOLTIP_CLOSE_TO_CONTROLPOINT", 15, 0, 1, false}, {"TOOLTIP_CLOSE_TO_HEAL", 10, 0, 1, false},
-                     {"TOOLTIP_CLOSE_TO_REPAIR", 10, 0, 1, false},       {"TOOLTIP_CLOSE_TO_RELOAD", 10, 0, 1, false},
+        } kTips[] = {{"TOOLTIP_CLOSE_TO_VEHICLE", 10, 1, 1, false},
+                     {"TOOLTIP_CLOSE_TO_FLAG", 10, 0, 1, false},
+                     {"TOOLTIP_CLOSE_TO_CONTROLPOINT", 15, 0, 1, false},
+                     {"TOOLTIP_CLOSE_TO_HEAL", 10, 0, 1, false},
+                     {"TOOLTIP_CLOSE_TO_REPAIR", 10, 0, 1, false},
+                     {"TOOLTIP_CLOSE_TO_RELOAD", 10, 0, 1, false},
                      {"TOOLTIP_TICKETLOW", 15, 0, 2, true}};
         const auto& t = kTips[index - 23];
         tips.enableToolTip(index, t.key, t.time, false, t.lines, t.priority, t.once);

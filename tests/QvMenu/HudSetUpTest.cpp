@@ -38,8 +38,8 @@ namespace hud_set_up {
 using vosk::qv::CTFMessage;
 using vosk::qv::QvMenu;
 using vosk::zarn::Pos3;
-using vosk::zarn::world::IObject;
 using vosk::zarn::WorldPref;
+using vosk::zarn::world::IObject;
 
 // A player of a team, living or dead, who counts the reads of his name.
 class NoticePlayer final : public korrin_test::TeamPlayer {
@@ -106,8 +106,8 @@ bool anyPicture(const std::string&, int& width, int& height) {
 class TemplateKinds final : public vosk::zarn::ModuleBase {
 public:
     void getClassList(std::vector<vosk::zarn::ClassRegInfo>& classes) override {
-        classes.push_back({vosk::zarn::world::CID_QVSoldierTemplate, "QVSoldier",
-                           &vosk::zarn::world::QVSoldierTemplate::create});
+        classes.push_back(
+            {vosk::zarn::world::CID_QVSoldierTemplate, "QVSoldier", &vosk::zarn::world::QVSoldierTemplate::create});
         classes.push_back({vosk::zarn::world::CID_KitTemplate, "Kit", &vosk::zarn::world::KitTemplate::create});
     }
 };
@@ -154,8 +154,9 @@ protected:
         templates = new vosk::zarn::world::ObjectTemplateManager();
         vosk::zarn::world::objectTemplateManager = templates;
         for (const char* name : {"North", "South"}) {
-            auto* soldier = dynamic_cast<vosk::zarn::world::QVSoldierTemplate*>(const_cast<vosk::zarn::world::IObjectTemplate*>(
-                templates->createTemplate(vosk::zarn::world::CID_QVSoldierTemplate, name)));
+            auto* soldier =
+                dynamic_cast<vosk::zarn::world::QVSoldierTemplate*>(const_cast<vosk::zarn::world::IObjectTemplate*>(
+                    templates->createTemplate(vosk::zarn::world::CID_QVSoldierTemplate, name)));
             ASSERT_NE(soldier, nullptr);
             const std::string n = name;
             soldier->setMinimapIcon(n + "_map.tga");
@@ -203,7 +204,9 @@ protected:
         auto* data = dynamic_cast<vosk::mosk::Data*>(sys().findNamedObject(path));
         return data != nullptr ? data->value(sys()) : -12345.0f;
     }
-    void setValue(const char* path, float v) { dynamic_cast<vosk::mosk::Data&>(*sys().findNamedObject(path)).set(sys(), v); }
+    void setValue(const char* path, float v) {
+        dynamic_cast<vosk::mosk::Data&>(*sys().findNamedObject(path)).set(sys(), v);
+    }
     // The channel lines written since the last call.
     std::string takeChannel() {
         std::string written = channel.str();
@@ -239,11 +242,11 @@ TEST_F(HudSetUp, TheMapGridOfTheWorldAndOfTheCombatArea) {
         const char* letter;
         const char* number;
     } cases[] = {
-        {false, Pos3(0, 0, 2048), "A", "1"},   {false, Pos3(2048, 0, 0), "H", "8"},
-        {false, Pos3(256, 0, 1792), "A", "1"}, {false, Pos3(257, 0, 1791), "B", "2"},
-        {false, Pos3(3000, 0, 1000), "", "5"}, {false, Pos3(500, 0, -1), "B", ""},
-        {false, Pos3(-50, 9, 5000), "A", "1"}, {false, Pos3(nan, 0, 1000), "", "5"},
-        {false, Pos3(700, 0, nan), "C", ""},   {true, Pos3(512, 77, 512), "A", "8"},
+        {false, Pos3(0, 0, 2048), "A", "1"},    {false, Pos3(2048, 0, 0), "H", "8"},
+        {false, Pos3(256, 0, 1792), "A", "1"},  {false, Pos3(257, 0, 1791), "B", "2"},
+        {false, Pos3(3000, 0, 1000), "", "5"},  {false, Pos3(500, 0, -1), "B", ""},
+        {false, Pos3(-50, 9, 5000), "A", "1"},  {false, Pos3(nan, 0, 1000), "", "5"},
+        {false, Pos3(700, 0, nan), "C", ""},    {true, Pos3(512, 77, 512), "A", "8"},
         {true, Pos3(1536, -3, 1536), "H", "1"}, {true, Pos3(1024, 0, 1024), "D", "4"},
         {true, Pos3(1537, 0, 511), "", ""},
     };
@@ -269,7 +272,7 @@ TEST_F(HudSetUp, IconsSonarHitDirectionAndTheFullScreenMap) {
     // On sets 1 only from 0; a value a menu file moved on stays; off sets 0.
     const char* const icons[] = {"MedicNeeded", "EngineerNeeded", "CameraPlaced"};
     void (QvMenu::*const enable[])(bool) = {&QvMenu::enableMedicIcon, &QvMenu::enableEngineerIcon,
-                                             &QvMenu::enableCameraIcon};
+                                            &QvMenu::enableCameraIcon};
     const struct {
         float before;
         bool on;
@@ -327,16 +330,17 @@ TEST_F(HudSetUp, TheSetUpTakesTheTeamPicturesAndTheItemIdsOnce) {
     game.setTeamSkin(1, "North");
     game.setTeamSkin(2, "South");
     menu->initHud();
-    EXPECT_EQ(takeChannel(), "\nSTREAM_DEBUG: getTeamSkin - returning: South\nSTREAM_DEBUG: getTeamSkin - returning: North");
+    EXPECT_EQ(takeChannel(),
+              "\nSTREAM_DEBUG: getTeamSkin - returning: South\nSTREAM_DEBUG: getTeamSkin - returning: North");
     EXPECT_EQ(menu->getTeamSkinName(1), "North");
     EXPECT_EQ(menu->getTeamSkinName(2), "South");
     const struct {
         const char* path;
         const char* picture;
-    } pictures[] = {{"AxisTicketFlag", "North_ticket.tga"},      {"AxisTicketFlagLoad", "North_ticket.tga"},
-                    {"AxisCtfFlag", "North_flag.tga"},           {"ChangeTeam/AxisTeamFlag", "North_flag.tga"},
-                    {"AlliedTicketFlag", "South_ticket.tga"},    {"AlliedTicketFlagLoad", "South_ticket.tga"},
-                    {"AlliedCtfFlag", "South_flag.tga"},         {"ChangeTeam/AlliedTeamFlag", "South_flag.tga"}};
+    } pictures[] = {{"AxisTicketFlag", "North_ticket.tga"},   {"AxisTicketFlagLoad", "North_ticket.tga"},
+                    {"AxisCtfFlag", "North_flag.tga"},        {"ChangeTeam/AxisTeamFlag", "North_flag.tga"},
+                    {"AlliedTicketFlag", "South_ticket.tga"}, {"AlliedTicketFlagLoad", "South_ticket.tga"},
+                    {"AlliedCtfFlag", "South_flag.tga"},      {"ChangeTeam/AlliedTeamFlag", "South_flag.tga"}};
     for (const auto& p : pictures) EXPECT_EQ(text(p.path), p.picture) << p.path;
     using Side = vosk::qv::MenuMapNode::Side;
     vosk::qv::MenuMapNode& node = *menu->getMapNode();
@@ -405,12 +409,28 @@ TEST_F(HudSetUp, FlagNoticesNameTheSideOfTheValueAndTellOnlyOfDeadDroppers) {
     } cases[] = {
         // The first notice of the run: no sound, its output sets the HUD up.
         {vosk::qv::CTFMAxisStole, "Ann", 1, true, u" [TEAM_CHAT_AXIS]: Ann STOLE_THE_FLAG", "CTFMAxisStole", {}},
-        {vosk::qv::CTFMAxisReturned, "Ann", 1, true, u" [TEAM_CHAT_AXIS]: Ann RETURNED_THE_FLAG", "CTFMAxisReturned", {4}},
-        {vosk::qv::CTFMAlliedCaptured, "Bo", 1, true, u" [TEAM_CHAT_ALLIES]: Bo CAPTURED_THE_FLAG", "CTFMAlliedCaptured",
+        {vosk::qv::CTFMAxisReturned,
+         "Ann",
+         1,
+         true,
+         u" [TEAM_CHAT_AXIS]: Ann RETURNED_THE_FLAG",
+         "CTFMAxisReturned",
+         {4}},
+        {vosk::qv::CTFMAlliedCaptured,
+         "Bo",
+         1,
+         true,
+         u" [TEAM_CHAT_ALLIES]: Bo CAPTURED_THE_FLAG",
+         "CTFMAlliedCaptured",
          {3}},
         {vosk::qv::CTFMAxisDropped, "Bo", 2, true, nullptr, "", {}},
         {vosk::qv::CTFMAxisDropped, "Bo", 2, false, u" [TEAM_CHAT_ALLIES]: Bo DROPPED_THE_FLAG", "CTFMAxisDropped", {}},
-        {vosk::qv::CTFMAlliedDropped, "Ann", 1, false, u" [TEAM_CHAT_AXIS]: Ann DROPPED_THE_FLAG", "CTFMAlliedDropped",
+        {vosk::qv::CTFMAlliedDropped,
+         "Ann",
+         1,
+         false,
+         u" [TEAM_CHAT_AXIS]: Ann DROPPED_THE_FLAG",
+         "CTFMAlliedDropped",
          {}},
         {vosk::qv::CTFMAlliedStole, "", 2, true, u" [TEAM_CHAT_ALLIES]:  STOLE_THE_FLAG", "CTFMAlliedStole", {1}},
         {8, "Cy", 2, false, nullptr, "", {}},
@@ -464,12 +484,27 @@ TEST_F(HudSetUp, ControlPointNoticesNameTheFirstPointOfTheId) {
         std::vector<int> played;
     } cases[] = {
         {false, 0, 2, 1, u"[Hill] AXIS_CAPTURED ", "\nSTREAM_DEBUG: New Axis controlpoint", {}},
-        {true, 1, 2, 1, u"[Hill] AXIS_CAPTURED ",
-         "\nSTREAM_DEBUG: New Axis controlpoint\nSTREAM_DEBUG: Controlpoint won!", {0}},
-        {true, 1, 1, 2, u"[Hill] ALLIES_CAPTURED ",
-         "\nSTREAM_DEBUG: New Allies controlpoint\nSTREAM_DEBUG: Controlpoint lost!", {1}},
-        {true, 2, 2, 2, u"[Hill] ALLIES_CAPTURED ",
-         "\nSTREAM_DEBUG: New Allies controlpoint\nSTREAM_DEBUG: Controlpoint won!", {0}},
+        {true,
+         1,
+         2,
+         1,
+         u"[Hill] AXIS_CAPTURED ",
+         "\nSTREAM_DEBUG: New Axis controlpoint\nSTREAM_DEBUG: Controlpoint won!",
+         {0}},
+        {true,
+         1,
+         1,
+         2,
+         u"[Hill] ALLIES_CAPTURED ",
+         "\nSTREAM_DEBUG: New Allies controlpoint\nSTREAM_DEBUG: Controlpoint lost!",
+         {1}},
+        {true,
+         2,
+         2,
+         2,
+         u"[Hill] ALLIES_CAPTURED ",
+         "\nSTREAM_DEBUG: New Allies controlpoint\nSTREAM_DEBUG: Controlpoint won!",
+         {0}},
         {true, 2, 0, 1, u"[Hill] AXIS_CAPTURED ", "\nSTREAM_DEBUG: New Axis controlpoint", {}},
         {true, 0, 1, 0, nullptr, "\nSTREAM_DEBUG: Controlpoint won!", {0}},
     };

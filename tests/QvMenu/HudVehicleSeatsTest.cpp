@@ -81,8 +81,10 @@ protected:
             }
             Seat* seat = seats.emplace_back(new Seat(t));
             seat->occupied = row.rider != Free && row.rider != NoTemplate;
-            seat->rider = row.rider == Local ? people[0] : row.rider == Mate ? people[1]
-                        : row.rider == Enemy ? people[2] : nullptr;
+            seat->rider = row.rider == Local   ? people[0]
+                          : row.rider == Mate  ? people[1]
+                          : row.rider == Enemy ? people[2]
+                                               : nullptr;
         }
         for (size_t i = 0; i < seats.size(); ++i) seats[0]->getPcos()[int(i)] = seats[i];
         return seats[0];
@@ -113,13 +115,16 @@ TEST_F(VehicleSeats, StatesPositionsAndTexts) {
         std::vector<std::string> texts;
         bool riders;
     } cases[] = {
-        {"every kind", {{Local, 10, 20}, {Free, 11, 21}, {Mate, 12, 22}, {Enemy, 13.9f, 23.9f}, {Nobody, 14, 24}},
-         true, {1, 2, 3, 4, 0, 0}, {"(1) Ann", "", "(3) Bo", "(4) Cy", ""}, true},
+        {"every kind",
+         {{Local, 10, 20}, {Free, 11, 21}, {Mate, 12, 22}, {Enemy, 13.9f, 23.9f}, {Nobody, 14, 24}},
+         true,
+         {1, 2, 3, 4, 0, 0},
+         {"(1) Ann", "", "(3) Bo", "(4) Cy", ""},
+         true},
         {"dot at (0.4, 0.7)", {{Local, 0.4f, 0.7f}, {Free, 0, 0}}, true, {0, 0}, {"(1) Ann", ""}, false},
         {"one named seat", {{Mate, 5, 5}, {Free, 6, 6}}, true, {3, 2}, {"(1) Bo", ""}, false},
         {"no local player", {{Free, 5, 5}, {Enemy, 6, 6}}, false, {2, 0}, {"", "(2) Cy"}, false},
-        {"no template ends it", {{Free, 5, 5}, {NoTemplate, 0, 0}, {Free, 7, 7}}, true, {2, 2, 0}, {"", "", ""},
-         false},
+        {"no template ends it", {{Free, 5, 5}, {NoTemplate, 0, 0}, {Free, 7, 7}}, true, {2, 2, 0}, {"", "", ""}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,7 +202,6 @@ TEST_F(VehicleSeats, EnableAndDisable) {
     vosk::qv::gameServerHost = nullptr;
 }
 
-
 // The weapons of the position: a run of equal template names counts once, and only two reach
 // the displays (bar 1 the primary, bar 2 the secondary); a null entry is passed over.
 TEST_F(VehicleSeats, WeaponRunsDriveTwoBars) {
@@ -245,8 +249,8 @@ TEST_F(VehicleSeats, ReloadBarThresholds) {
         float primary;
         int secondary;
     } cases[] = {
-        {0.5f, 0.0f, 1, 0.75f, -7},  {0.1f, 0.5f, 1, 0.5f, -7}, {0.1f, 0.1f, 1, 1.0f, -7},
-        {0.1f, 0.1f, 2, -7.0f, 1},   {0.5f, 0.0f, 2, -7.0f, 0}, {0.5f, 0.0f, 3, -7.0f, -7},
+        {0.5f, 0.0f, 1, 0.75f, -7}, {0.1f, 0.5f, 1, 0.5f, -7}, {0.1f, 0.1f, 1, 1.0f, -7},
+        {0.1f, 0.1f, 2, -7.0f, 1},  {0.5f, 0.0f, 2, -7.0f, 0}, {0.5f, 0.0f, 3, -7.0f, -7},
     };
     Firearms arms;
     FireArms* weapon = arms.make(10, 1, {10});
@@ -260,7 +264,6 @@ TEST_F(VehicleSeats, ReloadBarThresholds) {
         EXPECT_EQ(bars->getReloadTimeSecondary(), c.secondary);
     }
 }
-
 
 // A submarine whose depth and oxygen the test sets.
 class Boat final : public PlayerControlObject {
@@ -384,7 +387,7 @@ TEST_F(SubmarineDisplay, DepthDisplayHysteresis) {
         float depth;
         bool periscope, display, map;
     } steps[] = {
-        {4.0f, true, false, true}, {5.5f, false, true, true}, {6.0f, false, true, true},
+        {4.0f, true, false, true}, {5.5f, false, true, true},   {6.0f, false, true, true},
         {5.0f, true, true, true},  {4.75f, true, false, false}, {5.25f, false, true, false},
     };
     menu.setFullscreenMap(true);
@@ -543,8 +546,10 @@ TEST_F(VehicleSeats, TheSpawnTextFollowsTheChoice) {
     const struct {
         int group, requested;
         const char* text;
-    } cases[] = {{0, 0, "RESPAWN_SPAWN_POINT_NOT_SELECTED"}, {3, 0, "RESPAWN_SPAWN_POINT_NOT_SELECTED"},
-                 {0, 5, "RESPAWN_SPAWN_POINT_NOT_SELECTED"}, {3, 5, "RESPAWN_SPAWN_POINT_SELECTED"}};
+    } cases[] = {{0, 0, "RESPAWN_SPAWN_POINT_NOT_SELECTED"},
+                 {3, 0, "RESPAWN_SPAWN_POINT_NOT_SELECTED"},
+                 {0, 5, "RESPAWN_SPAWN_POINT_NOT_SELECTED"},
+                 {3, 5, "RESPAWN_SPAWN_POINT_SELECTED"}};
     for (const auto& c : cases) {
         records.group = c.group;
         spawn.setRequestedSpawnPoint(c.requested);
@@ -578,8 +583,8 @@ TEST_F(VehicleSeats, SpawnMenuOnTheMapAndClosed) {
     vosk::zarn::world::IObjectTemplateManager* saved = vosk::zarn::world::objectTemplateManager;
     vosk::zarn::world::objectTemplateManager = manager;
     for (const char* name : {"ScoutKit", "OtherScout"}) {
-        auto* kit = dynamic_cast<vosk::zarn::world::KitTemplate*>(
-            const_cast<vosk::zarn::world::IObjectTemplate*>(manager->createTemplate(vosk::zarn::world::CID_KitTemplate, name)));
+        auto* kit = dynamic_cast<vosk::zarn::world::KitTemplate*>(const_cast<vosk::zarn::world::IObjectTemplate*>(
+            manager->createTemplate(vosk::zarn::world::CID_KitTemplate, name)));
         ASSERT_NE(kit, nullptr);
         kit->setKitIcon(0, std::string(name) + ".tga");
         kit->setKitName(0, std::string(name) + " name");

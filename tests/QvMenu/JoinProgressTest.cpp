@@ -129,7 +129,8 @@ TEST_F(JoinProgress, JoiningByAddressRestartsWithTheJoinOptions) {
     menu->setInternetJoin(false);
     menu->setNewPassword("pw");
     menu->joinServer("10.0.0.1:14567");
-    EXPECT_EQ(host.calls, (Calls{"restart +joinServer 10.0.0.1:14567 +isInternet 0 +password pw +reconnectPassword abcd []"}));
+    EXPECT_EQ(host.calls,
+              (Calls{"restart +joinServer 10.0.0.1:14567 +isInternet 0 +password pw +reconnectPassword abcd []"}));
     const std::string lines = taken();
     EXPECT_NE(lines.find("\nSTREAM_DEBUG: joinServer: 10.0.0.1:14567 mInternetJoin: 0"), std::string::npos);
     EXPECT_EQ(lines.find("pw"), std::string::npos);
@@ -208,11 +209,16 @@ TEST_F(JoinProgress, EachReasonShowsItsMessageOnceARun) {
         int errorDialog, infoDialog;
         std::u16string text;
     } cases[] = {
-        {1, 1, 0, u"ERROR_DISCONNECT_FROM_SERVER"}, {4, 1, 0, u"ERROR_KICKED_FROM_SERVER"},
-        {5, 1, 0, u"ERROR_BANNED_FROM_SERVER"},     {7, 2, 0, u"ERROR_MESSAGE_CORRUPT_DATA"},
-        {8, 1, 0, u"ERROR_MESSAGE_CORRUPT_DATA"},   {10, 1, 0, u"ERROR_MESSAGE_DATA_DIFFERS"},
-        {11, 1, 0, u"INFO_MESSAGE_MAP_NOT_FOUND"},  {12, 0, 3, u"INFO_MESSAGE_MAP_NOT_FOUND_DOWNLOAD_QUESTION"},
-        {13, 1, 0, u""},                            {0, 1, 0, u"ERROR_DISCONNECT_FROM_SERVER"},
+        {1, 1, 0, u"ERROR_DISCONNECT_FROM_SERVER"},
+        {4, 1, 0, u"ERROR_KICKED_FROM_SERVER"},
+        {5, 1, 0, u"ERROR_BANNED_FROM_SERVER"},
+        {7, 2, 0, u"ERROR_MESSAGE_CORRUPT_DATA"},
+        {8, 1, 0, u"ERROR_MESSAGE_CORRUPT_DATA"},
+        {10, 1, 0, u"ERROR_MESSAGE_DATA_DIFFERS"},
+        {11, 1, 0, u"INFO_MESSAGE_MAP_NOT_FOUND"},
+        {12, 0, 3, u"INFO_MESSAGE_MAP_NOT_FOUND_DOWNLOAD_QUESTION"},
+        {13, 1, 0, u""},
+        {0, 1, 0, u"ERROR_DISCONNECT_FROM_SERVER"},
         {14, 1, 0, u"ERROR_DISCONNECT_FROM_SERVER"},
     };
     for (const auto& c : cases) {
@@ -268,7 +274,8 @@ TEST_F(JoinProgress, EscapeRestartsIntoThePageTheGameWasStartedFrom) {
     EXPECT_EQ(devices.updated, 1.0f) << "the devices advanced by each step";
 
     // Without Escape (or without a keyboard) the loading screen stays up and the confirmations idle.
-    for (io::IInputDevice* device : {static_cast<io::IInputDevice*>(&keyboard), static_cast<io::IInputDevice*>(nullptr)}) {
+    for (io::IInputDevice* device :
+         {static_cast<io::IInputDevice*>(&keyboard), static_cast<io::IInputDevice*>(nullptr)}) {
         keyboard.escape = false;
         devices.keyboard = device;
         host.calls.clear();

@@ -142,8 +142,8 @@ TEST(LevelCatalogue, AGameFolderWithAnArchivedLevelAndLocalizedNames) {
                        "\nSTREAM_DEBUG: Adding level: B LEVEL in directory: Korrin/Levels/b_level\n"),
               std::string::npos)
         << out;
-    EXPECT_EQ(directories(catalogue), (std::vector<std::string>{"w_wide", "b_level", "a_level", "c_one", "_x_", "d_arch",
-                                                                "river_crossing", "\xe9t\xe9"}));
+    EXPECT_EQ(directories(catalogue), (std::vector<std::string>{"w_wide", "b_level", "a_level", "c_one", "_x_",
+                                                                "d_arch", "river_crossing", "\xe9t\xe9"}));
     EXPECT_EQ(catalogue.mCurrentLevel, catalogue.mLevels.back());
 
     // Front insertion, byte-for-byte: "CTF" and "ctf" are two names, the empty type one.
@@ -161,11 +161,25 @@ TEST(LevelCatalogue, AGameFolderWithAnArchivedLevelAndLocalizedNames) {
         const char* mapId;
     };
     const Fields levels[] = {
-        {"B_LEVEL", "b_level", "B LEVEL", "../../Korrin/Levels/b_level/Menu/thumbnail.dds", "", true, false,
-         {"CONQUEST", "ctf"}, "map_b"},
+        {"B_LEVEL",
+         "b_level",
+         "B LEVEL",
+         "../../Korrin/Levels/b_level/Menu/thumbnail.dds",
+         "",
+         true,
+         false,
+         {"CONQUEST", "ctf"},
+         "map_b"},
         {"b level", "b_level", "B LEVEL", nullptr, nullptr, true, false, {"CONQUEST", "ctf"}, "map_b"},
-        {"A_Level", "a_level", "A LEVEL", "../../Korrin/Levels/a_level/Menu/thumbnail.tga",
-         "../../Korrin/Levels/a_level/Menu/briefing.dds", false, true, {"", "tdm"}, ""},
+        {"A_Level",
+         "a_level",
+         "A LEVEL",
+         "../../Korrin/Levels/a_level/Menu/thumbnail.tga",
+         "../../Korrin/Levels/a_level/Menu/briefing.dds",
+         false,
+         true,
+         {"", "tdm"},
+         ""},
         {"C_ONE", "c_one", "C ONE", "", "", false, false, {"ctf", "ctf"}, ""},
         {" x ", "_x_", " X ", "", "", false, false, {}, "map_x"},
         {"D_Arch", "d_arch", "D ARCH", "", "", false, false, {"coop"}, "map_d"},
@@ -201,9 +215,15 @@ TEST(LevelCatalogue, AGameFolderWithAnArchivedLevelAndLocalizedNames) {
         bool offered;
     };
     const Offer offers[] = {
-        {qv::GPM_CQ, "b_level", true},   {qv::GPM_CTF, "B LEVEL", true},  {qv::GPM_TDM, "b_level", false},
-        {qv::GPM_COOP, "b_level", false}, {qv::GPM_TDM, "a_level", true},  {7, "a_level", true},
-        {7, "b_level", false},            {qv::GPM_COOP, "D_ARCH", true},  {qv::GPM_CTF, "RIVER_CROSSING", true},
+        {qv::GPM_CQ, "b_level", true},
+        {qv::GPM_CTF, "B LEVEL", true},
+        {qv::GPM_TDM, "b_level", false},
+        {qv::GPM_COOP, "b_level", false},
+        {qv::GPM_TDM, "a_level", true},
+        {7, "a_level", true},
+        {7, "b_level", false},
+        {qv::GPM_COOP, "D_ARCH", true},
+        {qv::GPM_CTF, "RIVER_CROSSING", true},
         {qv::GPM_CQ, "nowhere", false},
     };
     for (const Offer& o : offers)

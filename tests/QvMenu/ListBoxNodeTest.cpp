@@ -70,8 +70,8 @@ struct ListBox {
     int quadsOf(const Color& c) const {
         int n = 0;
         for (const auto& q : system.painted)
-            n += q.character == 0 && q.color().red == c.red && q.color().green == c.green &&
-                 q.color().blue == c.blue && q.color().alpha == c.alpha;
+            n += q.character == 0 && q.color().red == c.red && q.color().green == c.green && q.color().blue == c.blue &&
+                 q.color().alpha == c.alpha;
         return n;
     }
 
@@ -105,8 +105,8 @@ TEST(QvListBoxNode, MovesScrollsAndTheStepSound) {
         int command;
         int focus, scroll;
     };
-    const Step steps[] = {{2, 1, 0}, {2, 2, 0}, {6, 2, 10}, {6, 2, 20}, {6, 2, 20}, {4, 2, 20},
-                          {5, 2, 10}, {3, 2, 9}, {1, 1, 8}, {1, 0, 7}, {1, 0, 7}};
+    const Step steps[] = {{2, 1, 0},  {2, 2, 0}, {6, 2, 10}, {6, 2, 20}, {6, 2, 20}, {4, 2, 20},
+                          {5, 2, 10}, {3, 2, 9}, {1, 1, 8},  {1, 0, 7},  {1, 0, 7}};
     for (const Step& step : steps) {
         ASSERT_TRUE(many.node.setState(step.command));
         many.update();
@@ -417,7 +417,8 @@ std::string listBoxMenu() {
         {"float": 0}, {"float": 0.2}, {"float": 0.5}, {"float": 0.8}, {"bool": false}, {"float": 4}]})";
     // A transform of 200 by 144 with the screen's centre 100 from its left and 50 from its top.
     return R"({"class": "vosk::mosk::TransformNode", "fields": [{"object": null}, {"float": 300},
-        {"float": 250}, {"float": 200}, {"float": 144}, {"object": )" + node + "}]}";
+        {"float": 250}, {"float": 200}, {"float": 144}, {"object": )" +
+           node + "}]}";
 }
 
 TEST(QvListBoxNode, AMenuFileListFollowsGameInput) {

@@ -211,9 +211,9 @@ TEST_F(MapNodeFrame, TheRotationFollowsTheHeadingTheNearerWayAndHoldsWhileDead) 
     };
     local->alive = false;
     const Case dead[] = {
-        {0.5f, 2.0f, 3.2f},    // held
-        {0.79f, -1.0f, 3.2f},  // held
-        {0.9f, 3.0f, 0.3f},    // from 0: 0.1 x 3.0 is nearer than 0.1 x (3.0 - 2 pi)
+        {0.5f, 2.0f, 3.2f},                                       // held
+        {0.79f, -1.0f, 3.2f},                                     // held
+        {0.9f, 3.0f, 0.3f},                                       // from 0: 0.1 x 3.0 is nearer than 0.1 x (3.0 - 2 pi)
         {0.9f, -3.0f, 0.1f * (-3.0f + 2.0f * MenuMapNode::kPi)},  // from 0.3 the other form is nearer
     };
     for (const Case& c : dead) {
@@ -310,8 +310,8 @@ TEST_F(MapNodeFrame, RespawnTakesTheSelectedGroupAndADeadPlayersSelectedKit) {
 // Clicks on the large map over the groups of team 1 (world 1000 units: x 500 is u 0.5, z 500 is
 // v -0.5, reduced to 0.5; the pointer offsets are exact in pixels).
 TEST_F(MapNodeFrame, AClickPicksTheNearestActiveGroupOfTheTeamWithin015) {
-    group(1, 1, 350.0f, 500.0f);  // u 0.35 as a float lies exactly 0.15 from the centre 0.5
-    group(6, 2, 500.0f, 500.0f);  // the other team's
+    group(1, 1, 350.0f, 500.0f);         // u 0.35 as a float lies exactly 0.15 from the centre 0.5
+    group(6, 2, 500.0f, 500.0f);         // the other team's
     group(7, 1, 520.0f, 500.0f, false);  // inactive
     spawns->setGroup(9);
     largeMap();

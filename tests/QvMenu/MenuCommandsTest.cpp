@@ -136,12 +136,21 @@ TEST_F(MenuCommandLines, ArgumentsAreConvertedByTheirTypesAndReachTheirTarget) {
     };
     const Case cases[] = {
         // The value commands: a read prints six significant digits, a write prints nothing.
-        {{"game.crossHairRadius"}, "5", [&] { return text(pg::hudManager->getCrossHair()->getCrossHairRadius()); }, "5"},
-        {{"game.crossHairRadius 7.5"}, "", [&] { return text(pg::hudManager->getCrossHair()->getCrossHairRadius()); }, "7.5"},
+        {{"game.crossHairRadius"},
+         "5",
+         [&] { return text(pg::hudManager->getCrossHair()->getCrossHairRadius()); },
+         "5"},
+        {{"game.crossHairRadius 7.5"},
+         "",
+         [&] { return text(pg::hudManager->getCrossHair()->getCrossHairRadius()); },
+         "7.5"},
         {{"game.crossHairRadius 7.5", "game.crossHairRadius"}, "7.5", [] { return std::string(); }, ""},
         {{"game.crossHairSize 0.333333333", "GAME.CROSSHAIRSIZE"}, "0.333333", [] { return std::string(); }, ""},
         // Two signs make no number, not a word naming an infinity: 0, as a stream reads it.
-        {{"game.crossHairRadius --inf"}, "", [&] { return text(pg::hudManager->getCrossHair()->getCrossHairRadius()); }, "0"},
+        {{"game.crossHairRadius --inf"},
+         "",
+         [&] { return text(pg::hudManager->getCrossHair()->getCrossHairRadius()); },
+         "0"},
         {{"game.setChannels 4", "game.setChannels +-nan"}, "", [&] { return text(sound().getChannels()); }, "0"},
         {{"game.fontRatio 2", "game.fontRatio"}, "1", [] { return std::string(); }, ""},
         // int: a decimal number up to its first other character; no number is 0.
@@ -151,7 +160,8 @@ TEST_F(MenuCommandLines, ArgumentsAreConvertedByTheirTypesAndReachTheirTarget) {
         {{"game.setMusicOnOff 5"}, "", [&] { return text(sound().getMusicOnOff()); }, "1"},
         {{"game.setMusicOnOff 5", "game.setMusicOnOff off"}, "", [&] { return text(sound().getMusicOnOff()); }, "0"},
         {{"game.setMenuViewdistance 150"}, "", [&] { return text(video().getMenuViewdistance()); }, "100"},
-        {{"game.setGameDisplayMode 1024 768 16 75"}, "",
+        {{"game.setGameDisplayMode 1024 768 16 75"},
+         "",
          [&] {
              const int* m = video().getGameDisplayMode();
              return text(m[0]) + " " + text(m[1]) + " " + text(m[2]) + " " + text(m[3]);
@@ -163,32 +173,50 @@ TEST_F(MenuCommandLines, ArgumentsAreConvertedByTheirTypesAndReachTheirTarget) {
         {{"game.setLocalized 1", "game.setLocalized true"}, "", [&] { return text(level().mLocalized); }, "0"},
         {{"game.setAirMouseInvert 1"}, "", [&] { return text(controls().getAirMouseInvert()); }, "1"},
         // float.
-        {{"game.setLandSeaKeyboardSensitivity 0.25x"}, "", [&] { return text(controls().getLandSeaKeyboardSensitivity()); }, "0.25"},
+        {{"game.setLandSeaKeyboardSensitivity 0.25x"},
+         "",
+         [&] { return text(controls().getLandSeaKeyboardSensitivity()); },
+         "0.25"},
         {{"game.setCrossHairColor 12.7 300 -4"}, "", colour, "12 255 0"},
         {{"game.setCrossHairColor 255.9 -0.5 128"}, "", colour, "255 0 128"},
         {{"game.setCrossHairColor 1e30 -1e30 7"}, "", colour, "255 0 7"},
         // A text: its first word; a text without a word passes the empty text (which the page
         // turns into the default name, the lexicon's key without a lexicon).
         {{"game.setPlayerName \"Big Joe\""}, "", [] { return pg::GeneralOptions::current().getPlayerName(); }, "Big"},
-        {{"game.setPlayerName Joe", "game.setPlayerName \"\""}, "", [] { return pg::GeneralOptions::current().getPlayerName(); }, "DEFAULT_PLAYER_NAME"},
-        {{"game.setDefaultIp \"10.0.0.7 home\" 14567"}, "",
-         [&] { return internet().getIp() + ":" + text(internet().getPort()); }, "10.0.0.7:14567"},
+        {{"game.setPlayerName Joe", "game.setPlayerName \"\""},
+         "",
+         [] { return pg::GeneralOptions::current().getPlayerName(); },
+         "DEFAULT_PLAYER_NAME"},
+        {{"game.setDefaultIp \"10.0.0.7 home\" 14567"},
+         "",
+         [&] { return internet().getIp() + ":" + text(internet().getPort()); },
+         "10.0.0.7:14567"},
         // A profile without a folder is not made current.
         {{"game.setProfile \"Big Joe\""}, "", [&] { return pages().getProfile(); }, "Custom"},
         // A saved server's field: its text whole, as the saved list writes it.
-        {{"game.begin", "game.hostname \"Night Raid\"", "game.mapId map_7", "game.end"}, "",
-         [&] { return internet().getServer().hostname + " " + internet().getServer().mapId; }, "Night Raid map_7"},
+        {{"game.begin", "game.hostname \"Night Raid\"", "game.mapId map_7", "game.end"},
+         "",
+         [&] { return internet().getServer().hostname + " " + internet().getServer().mapId; },
+         "Night Raid map_7"},
         {{"game.hostname x", "game.begin"}, "", [&] { return internet().getServer().hostname; }, ""},
         // The single-player pages.
         {{"game.setSkirmishTeam 1"}, "", [&] { return text(single().getTeam()); }, "1"},
-        {{"game.setSavedSkirmishMap Tiny"}, "", [&] { return single().getSkirmishMenu()->getSavedSkirmishMap(); }, "Tiny"},
-        {{"game.setSkirmishDifficulty 3"}, "", [&] { return text(single().getSkirmishMenu()->getSkirmishDifficulty()); }, "3"},
+        {{"game.setSavedSkirmishMap Tiny"},
+         "",
+         [&] { return single().getSkirmishMenu()->getSavedSkirmishMap(); },
+         "Tiny"},
+        {{"game.setSkirmishDifficulty 3"},
+         "",
+         [&] { return text(single().getSkirmishMenu()->getSkirmishDifficulty()); },
+         "3"},
         {{"game.setCampaignAiSkill 4"}, "", [&] { return text(single().getCampaignAiSkill()); }, "4"},
         // A level text goes to the level read last.
         {{"game.setMapId first", "game.setMapId second"}, "", [&] { return level().mMapId; }, "second"},
         // Counts: exactly the command's own.
-        {{"game.setGameDisplayMode 1 2 3"}, "Too few arguments, the min no of arguments is 4!",
-         [&] { return text(video().getGameDisplayMode()[0]); }, "800"},
+        {{"game.setGameDisplayMode 1 2 3"},
+         "Too few arguments, the min no of arguments is 4!",
+         [&] { return text(video().getGameDisplayMode()[0]); },
+         "800"},
         {{"game.end 1"}, "Too many arguments, the max no of arguments is 0!", [] { return std::string(); }, ""},
         {{"game.fontRatio 1 2"}, "Properties only takes one argument!", [] { return std::string(); }, ""},
     };

@@ -43,7 +43,8 @@ struct RecordingHost : korrin_test::ServerHost {
     }
     void continueCampaign(unsigned slot, const std::string& profile, int r1, int r2, int lives, float skill) override {
         calls.push_back("continue " + std::to_string(slot) + " " + profile + " " + std::to_string(r1) + " " +
-                        std::to_string(r2) + " " + std::to_string(lives) + " " + std::to_string(static_cast<int>(skill)));
+                        std::to_string(r2) + " " + std::to_string(lives) + " " +
+                        std::to_string(static_cast<int>(skill)));
     }
     bool reconnect(const std::string& password) override {
         calls.push_back("reconnect " + password);
@@ -265,15 +266,30 @@ TEST_F(MenuController, ShowEventsStartTheMainMenuDelayOutsideTheMainMenuOnly) {
 
 TEST_F(MenuController, TheControllersNamesResolveWithTheirStartValues) {
     vosk::mosk::System& system = *menu->getMenuSystem();
-    for (const char* path : {"Exit/Exit", "Filter/Filter", "Locale/Locale", "HitFromDir/HitFromDir", "Time/Time",
-                             "ServerMessage/ServerMessage", "StatusMessage/StatusMessage",
-                             "DisconnectMessage/DisconnectMessage", "KillMessage/KillMessage", "Password/NewPassword",
-                             "Host/Create/Password", "ControlPoint/ControlPoint1", "ControlPoint/ControlPoint7",
-                             "InfoMenu/InfoMenuGeneralInfo1", "InfoMenu/InfoMenuGeneralInfo10",
-                             "InfoMenu/InfoMenuComments10", "Chat/ChatMessages", "Chat/SayAllData",
-                             "Host/Create/ScrollDownLevelsList", "Sound/PlayLoadMenuStartGame", "Coordinates/MapCoordinate"})
+    for (const char* path : {"Exit/Exit",
+                             "Filter/Filter",
+                             "Locale/Locale",
+                             "HitFromDir/HitFromDir",
+                             "Time/Time",
+                             "ServerMessage/ServerMessage",
+                             "StatusMessage/StatusMessage",
+                             "DisconnectMessage/DisconnectMessage",
+                             "KillMessage/KillMessage",
+                             "Password/NewPassword",
+                             "Host/Create/Password",
+                             "ControlPoint/ControlPoint1",
+                             "ControlPoint/ControlPoint7",
+                             "InfoMenu/InfoMenuGeneralInfo1",
+                             "InfoMenu/InfoMenuGeneralInfo10",
+                             "InfoMenu/InfoMenuComments10",
+                             "Chat/ChatMessages",
+                             "Chat/SayAllData",
+                             "Host/Create/ScrollDownLevelsList",
+                             "Sound/PlayLoadMenuStartGame",
+                             "Coordinates/MapCoordinate"})
         EXPECT_NE(system.findNamedObject(path), nullptr) << path;
-    for (const char* path : {"ControlPoint/ControlPoint8", "ControlPoint/ControlPoint0", "InfoMenu/InfoMenuGeneralInfo11"})
+    for (const char* path :
+         {"ControlPoint/ControlPoint8", "ControlPoint/ControlPoint0", "InfoMenu/InfoMenuGeneralInfo11"})
         EXPECT_EQ(system.findNamedObject(path), nullptr) << path;
 
     auto value = [&](const char* path) {
@@ -281,12 +297,24 @@ TEST_F(MenuController, TheControllersNamesResolveWithTheirStartValues) {
         return data != nullptr ? data->value(system) : -1000.0f;
     };
     const std::pair<const char*, float> starts[] = {
-        {"Host/Create/MaxPlayers", 32},  {"Host/Create/ScoreLimit", 10},     {"Host/Create/Tickets", 100},
-        {"Host/Create/Coop/CoopAiSkill", 75}, {"Host/Create/GameType", 2}, {"Host/Create/Dedicated", 0},
-        {"StartingGame", -1},            {"InitEffect", -1},                 {"Navigate", -1},
-        {"IsMainMenu", 1},               {"ShowMap", 1},                     {"HudMap", 1},
-        {"ShowTicket", 1},               {"InhibitMenuBehavior", 0},         {"Splashscreen/IsSplashscreen", 0},
-        {"ControlPoint/ControlPoint3", 0}, {"Host/Create/FriendlyFire", 50}, {"Host/Create/Coop/CoopCpu", 20},
+        {"Host/Create/MaxPlayers", 32},
+        {"Host/Create/ScoreLimit", 10},
+        {"Host/Create/Tickets", 100},
+        {"Host/Create/Coop/CoopAiSkill", 75},
+        {"Host/Create/GameType", 2},
+        {"Host/Create/Dedicated", 0},
+        {"StartingGame", -1},
+        {"InitEffect", -1},
+        {"Navigate", -1},
+        {"IsMainMenu", 1},
+        {"ShowMap", 1},
+        {"HudMap", 1},
+        {"ShowTicket", 1},
+        {"InhibitMenuBehavior", 0},
+        {"Splashscreen/IsSplashscreen", 0},
+        {"ControlPoint/ControlPoint3", 0},
+        {"Host/Create/FriendlyFire", 50},
+        {"Host/Create/Coop/CoopCpu", 20},
     };
     for (const auto& [path, start] : starts) EXPECT_EQ(value(path), start) << path;
     // "Version" carries the version text; every other text starts empty.
@@ -348,7 +376,7 @@ TEST(MenuControllerConversions, AnglesOnTheGround) {
     struct Case {
         float x, z, angle;
     };
-    const Case cases[] = {{-1, 1, kPi / 4},     {1, 1, 3 * kPi / 4}, {1, -1, 5 * kPi / 4}, {-1, -1, 7 * kPi / 4},
+    const Case cases[] = {{-1, 1, kPi / 4},    {1, 1, 3 * kPi / 4}, {1, -1, 5 * kPi / 4}, {-1, -1, 7 * kPi / 4},
                           {0, 1, 3 * kPi / 2}, {1, 0, 3 * kPi / 2}, {0, 0, 3 * kPi / 2},  {-1, 2, std::atan(2.0f)}};
     const vosk::zarn::Pos3 origin(0, 0, 0);
     for (const Case& c : cases)
@@ -365,7 +393,6 @@ TEST(MenuControllerConversions, NarrowAndWideTextsRoundTripEveryByte) {
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
     EXPECT_EQ(QvMenu::wideStringToString(QvMenu::stringToWideString(all)), all);
 }
-
 
 // A menu system that cannot be made, or made but not started, is reported once; the controller
 // then registers nothing of its own and of its pages, and still answers and goes cleanly.
@@ -405,7 +432,6 @@ TEST_F(MenuController, PlayerInputIsIgnoredWhileTheSpawnMenuIsOpen) {
     pg::hudManager->getSpawnInterface()->activateSpawnMenu(false);
     EXPECT_FALSE(menu->ignorePlayerInput());
 }
-
 
 TEST_F(MenuController, TheDeveloperMapSwitchesAndTheLevelsMapPictureIsAsked) {
     EXPECT_FALSE(menu->getMapNode()->getDebugMap());

@@ -74,7 +74,8 @@ TEST(MenuLexicon, KeysAreFoundWithoutRegardToCaseAndTheFirstRowWins) {
 TEST(MenuLexicon, TheNarrowLookupFailsAboveCode128AndCutsAt1023Bytes) {
     TempFolder folder;
     const std::string json = R"({"rows": [["Key", "English"], ["Accent", "caf\u00e9"], ["Edge", "a\u0080"],
-        ["Long", ")" + std::string(2000, 'x') + R"("]]})";
+        ["Long", ")" + std::string(2000, 'x') +
+                             R"("]]})";
     ExcelLexicon lexicon;
     ASSERT_TRUE(loadCapturing(lexicon, writeLexicon(folder, "narrow.dat", json), "English").ok);
     std::string text = "kept";
@@ -104,8 +105,7 @@ TEST(MenuLexicon, HeadersSizesAndShortFilesDecideWhatLoads) {
         {"the sizes exactly", "{" + rows + "}", "English", true, u"2"},
         {"key sizes one byte short", "{" + rows + R"(, "size_adjust": {"0": -1}})", "English", false, u"<none>"},
         {"text sizes one byte short", "{" + rows + R"(, "size_adjust": {"1": -1}})", "English", false, u"<none>"},
-        {"sizes beyond the file", "{" + rows + R"(, "sizes": [4294967295, 4294967295]})", "English", false,
-         u"<none>"},
+        {"sizes beyond the file", "{" + rows + R"(, "sizes": [4294967295, 4294967295]})", "English", false, u"<none>"},
         {"a size table larger than the file", "{" + rows + R"(, "column_count": 1000000})", "English", false,
          u"<none>"},
         {"the key column's header as the language", "{" + rows + "}", "key", true, u"<none>"},
@@ -115,8 +115,8 @@ TEST(MenuLexicon, HeadersSizesAndShortFilesDecideWhatLoads) {
         {"a file cut inside its last row", "{" + rows + R"(, "cut_at": 54})", "English", false, u"<none>"},
         // The file ends before the rows its count claims: the size table is read as one more row
         // (key "\n", text "\f", for which the sizes leave room), then reading stops.
-        {"a file ending early", "{" + rows + R"(, "row_count": 9, "size_adjust": {"0": 2, "1": 4}})", "English",
-         true, u"2"},
+        {"a file ending early", "{" + rows + R"(, "row_count": 9, "size_adjust": {"0": 2, "1": 4}})", "English", true,
+         u"2"},
         {"a file ending inside the header", "{" + rows + R"(, "cut_at": 14})", "English", false, u"<none>"},
         {"a cell beyond the buffer", R"({"rows": [["Key", "English"], ["Big", ")" + std::string(8192, 'b') + R"("]]})",
          "English", false, u"<none>"},
@@ -124,8 +124,8 @@ TEST(MenuLexicon, HeadersSizesAndShortFilesDecideWhatLoads) {
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         ExcelLexicon lexicon;
-        const Loaded loaded = loadCapturing(lexicon, writeLexicon(folder, std::to_string(i) + ".dat", c.json),
-                                            c.language);
+        const Loaded loaded =
+            loadCapturing(lexicon, writeLexicon(folder, std::to_string(i) + ".dat", c.json), c.language);
         EXPECT_EQ(loaded.ok, c.ok) << c.what;
         EXPECT_EQ(wide(lexicon, "Two"), c.two) << c.what;
         if (std::string(c.what) == "a file ending early") {
@@ -136,8 +136,7 @@ TEST(MenuLexicon, HeadersSizesAndShortFilesDecideWhatLoads) {
     }
     // A cell that just fits the buffer loads.
     ExcelLexicon lexicon;
-    const std::string fits =
-        R"({"rows": [["Key", "English"], ["Big", ")" + std::string(8191, 'b') + R"("]]})";
+    const std::string fits = R"({"rows": [["Key", "English"], ["Big", ")" + std::string(8191, 'b') + R"("]]})";
     EXPECT_TRUE(loadCapturing(lexicon, writeLexicon(folder, "fits.dat", fits), "English").ok);
     EXPECT_EQ(wide(lexicon, "big").size(), 8191u);
 }

@@ -45,9 +45,7 @@ struct OptionsHost : korrin_test::ServerHost {
 // A client game: it answers the networked-game interface and not the server's.
 struct ClientGame : korrin_test::MenuGame {
     std::vector<std::string> renames;
-    IBase* queryInterface(uint32_t id) const override {
-        return id == 120003 ? const_cast<ClientGame*>(this) : nullptr;
-    }
+    IBase* queryInterface(uint32_t id) const override { return id == 120003 ? const_cast<ClientGame*>(this) : nullptr; }
     bool changePlayerName(const std::string& name) override {
         renames.push_back(name);
         return true;
@@ -122,7 +120,8 @@ TEST_F(OptionPages, ThePlayerNameRules) {
         {"", "DEFAULT_PLAYER_NAME", ""},
         {"\\\\\\", "", ""},
         {"Jo\ne\r\\y", "Joey",
-         "\nSTREAM_WARNING: Found newline in playername: Jo\ne\r\\y\nSTREAM_WARNING: Found return in playername: Jo\ne\r\\y"},
+         "\nSTREAM_WARNING: Found newline in playername: Jo\ne\r\\y\nSTREAM_WARNING: Found return in playername: "
+         "Jo\ne\r\\y"},
         // Such names could not read back from the file: refused, the old name stays.
         {"Say \"hi\"", "Old",
          "\nSTREAM_WARNING: setPlayerName refused \"Say \\\"hi\\\"\": a double quote or a control character would "
@@ -181,16 +180,25 @@ TEST_F(OptionPages, TheGeneralSaveWritesBothFilesInTheirLayoutAndReadsThemBack) 
               "game.setCampaignPercentageOfCpu -3\n"
               "game.setDefaultIp \"10.1.2.3\" 15000\n"
               "game.setRadioToolTipColor 0.250000 2.000000 -1.000000\n"
-              "chat.setChatMessageSize " + std::to_string(menu->getChatMessageSize()) + "\n"
-              "chat.setGameInfoMessageSize " + std::to_string(menu->getGameInfoMessageSize()) + "\n"
-              "chat.setKillMessageSize " + std::to_string(menu->getKillMessageSize()) + "\n"
-              "chat.setOldChatListStyle 0\n"
-              "chat.setOldChatListHistory " + std::to_string(menu->getOldChatListHistory()) + "\n"
-              "chat.setIgnoreRadioText 1\n"
-              "chat.setIgnoreRadioAudio 0\n");
+              "chat.setChatMessageSize " +
+                  std::to_string(menu->getChatMessageSize()) +
+                  "\n"
+                  "chat.setGameInfoMessageSize " +
+                  std::to_string(menu->getGameInfoMessageSize()) +
+                  "\n"
+                  "chat.setKillMessageSize " +
+                  std::to_string(menu->getKillMessageSize()) +
+                  "\n"
+                  "chat.setOldChatListStyle 0\n"
+                  "chat.setOldChatListHistory " +
+                  std::to_string(menu->getOldChatListHistory()) +
+                  "\n"
+                  "chat.setIgnoreRadioText 1\n"
+                  "chat.setIgnoreRadioAudio 0\n");
     // The reload inside the save ran the pointer script: the debug lines show the setters again.
     const std::string debug = output();
-    EXPECT_NE(debug.find("Setting: Profiles/Custom/GeneralOptions.con in Settings/GeneralOptions.con"), std::string::npos);
+    EXPECT_NE(debug.find("Setting: Profiles/Custom/GeneralOptions.con in Settings/GeneralOptions.con"),
+              std::string::npos);
     EXPECT_NE(debug.find("Opening: Settings/Profiles/Custom/GeneralOptions.con"), std::string::npos);
 
     // Other values, then the file read back: every value of the page returns.
@@ -329,14 +337,15 @@ TEST_F(OptionPages, TheSoundFileAndItsChangeBits) {
     sound().saveSoundOptions();
     EXPECT_EQ(pg::menuManager->getProfile(), "Custom");
     EXPECT_EQ(settings("Sound.con"), "rem ** Custom **\nrun Profiles/Custom/Sound.con\n");
-    EXPECT_EQ(settings("Profiles/Custom/Sound.con"),
-              "rem *** 3D settings ***\nSound.setDopplerFactor 1\nSound.setRolloffFactor 1\nSound.setDistanceFactor 1\n\n"
-              "rem *** Performance settings ***\nSound.setPitchChangeRate 15\n\n"
-              "rem *** Sound info settings ***\nSound.showSoundInfo 0\nSound.drawSoundObjects 0\n\n"
-              "rem *** Generated ***\n\n"
-              "game.setDisableSound 0\ngame.setChannels 0\ngame.setMasterVolume 0\ngame.setMenuMusicVolume 0\n"
-              "game.setMusicOnOff 1\ngame.setLocalizedDialog 0\ngame.setQuality 0\ngame.setSoundDetail 0\n"
-              "game.setHardware 0\n");
+    EXPECT_EQ(
+        settings("Profiles/Custom/Sound.con"),
+        "rem *** 3D settings ***\nSound.setDopplerFactor 1\nSound.setRolloffFactor 1\nSound.setDistanceFactor 1\n\n"
+        "rem *** Performance settings ***\nSound.setPitchChangeRate 15\n\n"
+        "rem *** Sound info settings ***\nSound.showSoundInfo 0\nSound.drawSoundObjects 0\n\n"
+        "rem *** Generated ***\n\n"
+        "game.setDisableSound 0\ngame.setChannels 0\ngame.setMasterVolume 0\ngame.setMenuMusicVolume 0\n"
+        "game.setMusicOnOff 1\ngame.setLocalizedDialog 0\ngame.setQuality 0\ngame.setSoundDetail 0\n"
+        "game.setHardware 0\n");
     // The first save set the change bits of the values their setters had not set yet.
     sound().setPendingMask(pg::SoundOptions::kReady);
     // A command's change raises nothing; the save makes the apply pending and asks to wait.
@@ -365,8 +374,11 @@ TEST_F(OptionPages, TheSoundFileAndItsChangeBits) {
 }
 
 TEST_F(OptionPages, TheVoiceLanguageFolder) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Japanese", "Japanese"}, {"German", "German"}, {"german", "UsEnglish"}, {"English", "UsEnglish"}, {"", "UsEnglish"}};
+    const std::pair<const char*, const char*> cases[] = {{"Japanese", "Japanese"},
+                                                         {"German", "German"},
+                                                         {"german", "UsEnglish"},
+                                                         {"English", "UsEnglish"},
+                                                         {"", "UsEnglish"}};
     for (const auto& [language, folder] : cases) {
         host.language = language;
         EXPECT_EQ(sound().getDefaultLanguage(), folder) << language;
@@ -401,7 +413,8 @@ TEST_F(OptionPages, TheVideoSettersAndTheDisplayModes) {
         if (c.row != nullptr) list.addCellData(0, c.row, 1, 1, 1, 1);
         video().saveVideoOptions();
         const std::string written = settings("Profiles/Custom/Video.con");
-        EXPECT_EQ(written.substr(0, written.find('\n', 23) + 1), std::string("rem *** Generated ***\n\n") + c.line) << c.line;
+        EXPECT_EQ(written.substr(0, written.find('\n', 23) + 1), std::string("rem *** Generated ***\n\n") + c.line)
+            << c.line;
         EXPECT_EQ(video().getGameDisplayMode()[3], c.refresh) << c.line;
     }
     host.allRates = false;

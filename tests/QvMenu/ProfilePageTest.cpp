@@ -115,7 +115,8 @@ protected:
     // A profile folder whose general options name the player ("" writes no file).
     void makeProfile(const std::string& folder, const std::string& player) const {
         fs::create_directories(profiles() / folder);
-        if (!player.empty()) write(profiles() / folder / "GeneralOptions.con", "game.setPlayerName \"" + player + "\"\n");
+        if (!player.empty())
+            write(profiles() / folder / "GeneralOptions.con", "game.setPlayerName \"" + player + "\"\n");
     }
     std::string output() { return korrin_test::takeChannelText(channels); }
     pg::Profile& page() { return *pg::menuManager->getProfilePage(); }
@@ -130,7 +131,8 @@ protected:
     }
     // What the player typed into the page's name field.
     void type(const std::string& name) {
-        auto* field = static_cast<vosk::mosk::StringData*>(menu->getMenuSystem()->findNamedObject("Profile/ProfileName"));
+        auto* field =
+            static_cast<vosk::mosk::StringData*>(menu->getMenuSystem()->findNamedObject("Profile/ProfileName"));
         ASSERT_NE(field, nullptr);
         field->set(*menu->getMenuSystem(), name.c_str());
     }
@@ -294,8 +296,7 @@ TEST_F(ProfilePage, OnlyAPlainNameWithAFolderBecomesCurrentAndOnlyTheStartUpFall
         page().setProfile(name);
         const std::string lines = output();
         EXPECT_EQ(korrin_test::occurrences(lines, "\nSTREAM_WARNING: game.setProfile: the profile \""), 1) << lines;
-        EXPECT_EQ(korrin_test::occurrences(lines, "is not one plain name of at most 64 characters; nothing changed"),
-                  1)
+        EXPECT_EQ(korrin_test::occurrences(lines, "is not one plain name of at most 64 characters; nothing changed"), 1)
             << lines;
         EXPECT_EQ(page().getProfile(), "Alpha_Team") << name;
     }
@@ -357,7 +358,8 @@ TEST_F(ProfilePage, AChoiceFileNamingAMissingProfileRestartsOnceOntoCustom) {
     EXPECT_EQ(host.calls, std::vector<std::string>{"restart '' ''"});
     EXPECT_EQ(page().getProfile(), "Custom");
     EXPECT_EQ(profileFileText(settings() / "Profile.con"), "rem ** Custom **\ngame.setProfile \"Custom\"");
-    EXPECT_EQ(profileFileText(settings() / "GeneralOptions.con"), "rem ** Custom **\nrun Profiles/Custom/GeneralOptions.con\n");
+    EXPECT_EQ(profileFileText(settings() / "GeneralOptions.con"),
+              "rem ** Custom **\nrun Profiles/Custom/GeneralOptions.con\n");
 }
 
 TEST_F(ProfilePage, ThePlayerNameIsTheLastNameLineUpToTheFirstCommand) {
@@ -495,8 +497,8 @@ TEST_F(ProfilePage, DeletingRemovesOneProfilesFilesAndFoldersAndMovesTheFocus) {
     makeProfile("Delta", "Di");
     write(profiles() / "Delta/Controls/Deep/Inner.con", "rem two folders down\n");
     page().initProfile();
-    ASSERT_EQ(rows(), (std::vector<std::string>{"Ann|Alpha_Team", "Bo|Bravo", std::string("|") + kCustomText,
-                                                "Di|Delta"}));
+    ASSERT_EQ(rows(),
+              (std::vector<std::string>{"Ann|Alpha_Team", "Bo|Bravo", std::string("|") + kCustomText, "Di|Delta"}));
 
     // The custom profile is refused.
     page().getProfileList().setFocusIndex(2);
@@ -513,16 +515,16 @@ TEST_F(ProfilePage, DeletingRemovesOneProfilesFilesAndFoldersAndMovesTheFocus) {
     output();
     page().deleteProfile();
     const std::string alpha = (profiles() / "Alpha_Team").string();
-    EXPECT_EQ(debugLines(output(), {"profilepath", "fileInfo", "fullFile", "directory", "secondFull", "Deleted",
-                                    "Failed", "Trying", "Removed"}),
-              (std::vector<std::string>{
-                  "profilepath: " + alpha, "fileInfo.name: Controls", "fullFileName: " + alpha + "/Controls",
-                  "directory second level: " + alpha + "/Controls",
-                  "secondFullFileName: " + alpha + "/Controls/Common.con",
-                  "Deleted file: " + alpha + "/Controls/Common.con", "Trying to remove dir: " + alpha + "/Controls",
-                  "Removed dir: " + alpha + "/Controls", "fileInfo.name: GeneralOptions.con",
-                  "fullFileName: " + alpha + "/GeneralOptions.con", "Deleted file: " + alpha + "/GeneralOptions.con",
-                  "directory: " + alpha, "Trying to remove dir: " + alpha, "Removed dir: " + alpha}));
+    EXPECT_EQ(
+        debugLines(output(), {"profilepath", "fileInfo", "fullFile", "directory", "secondFull", "Deleted", "Failed",
+                              "Trying", "Removed"}),
+        (std::vector<std::string>{
+            "profilepath: " + alpha, "fileInfo.name: Controls", "fullFileName: " + alpha + "/Controls",
+            "directory second level: " + alpha + "/Controls", "secondFullFileName: " + alpha + "/Controls/Common.con",
+            "Deleted file: " + alpha + "/Controls/Common.con", "Trying to remove dir: " + alpha + "/Controls",
+            "Removed dir: " + alpha + "/Controls", "fileInfo.name: GeneralOptions.con",
+            "fullFileName: " + alpha + "/GeneralOptions.con", "Deleted file: " + alpha + "/GeneralOptions.con",
+            "directory: " + alpha, "Trying to remove dir: " + alpha, "Removed dir: " + alpha}));
     EXPECT_FALSE(fs::exists(alpha));
     EXPECT_EQ(rows(), (std::vector<std::string>{"Bo|Bravo", std::string("|") + kCustomText, "Di|Delta"}));
     EXPECT_EQ(page().getProfileList().getActiveRow(), 0);

@@ -157,7 +157,9 @@ public:
     void setCallForEngineer(IPlayer* p, bool on) override {
         told.push_back("engineer " + p->getName() + (on ? " 1" : " 0"));
     }
-    void playVoice(IObject* soldier, int voice) override { told.push_back(nameOf(soldier) + " voice " + std::to_string(voice)); }
+    void playVoice(IObject* soldier, int voice) override {
+        told.push_back(nameOf(soldier) + " voice " + std::to_string(voice));
+    }
     void speakLine(IObject* soldier, int handSign, const std::string& line) override {
         told.push_back(nameOf(soldier) + " speaks " + std::to_string(handSign) + " " + line);
     }
@@ -212,7 +214,9 @@ public:
     vosk::qv::QvMenu* menu = nullptr;
 };
 
-std::u16string coordinateOf(const Pos3& at) { return u"X" + vosk::qv::QvMenu::stringToWideString(std::to_string(int(at.x))); }
+std::u16string coordinateOf(const Pos3& at) {
+    return u"X" + vosk::qv::QvMenu::stringToWideString(std::to_string(int(at.x)));
+}
 
 class Catalogue : public ::testing::Test {
 public:
@@ -306,8 +310,7 @@ public:
     }
     std::u16string lines() {
         std::u16string all;
-        for (const auto& [text, team] : menu->lines)
-            all += text + u" (" + char16_t(u'0' + team) + u")\n";
+        for (const auto& [text, team] : menu->lines) all += text + u" (" + char16_t(u'0' + team) + u")\n";
         menu->lines.clear();
         return all;
     }
@@ -322,8 +325,8 @@ public:
     CatalogueHost life;
     RecordingGame game;
     std::vector<std::string> sounds;
-    RecordingHandle handles[vosk::qv::MSKCount] = {{sounds, "menu"}, {sounds, "radio"}, {sounds, "game"},
-                                                   {sounds, "flag"}, {sounds, "warning"}};
+    RecordingHandle handles[vosk::qv::MSKCount] = {
+        {sounds, "menu"}, {sounds, "radio"}, {sounds, "game"}, {sounds, "flag"}, {sounds, "warning"}};
     CataloguePlayer* local = nullptr;
     std::vector<CataloguePlayer*> made;
     std::vector<IObject*> objects_;
@@ -522,9 +525,12 @@ TEST_F(Catalogue, CallsForHelpMarkTheSenderForAMedicOrAnEngineer) {
         int id;
         const char* marked;
     } cases[] = {
-        {3, true, bob, 40, "medic Bob 1\n"},    {4, true, bob, 54, "engineer Bob 1\n"},
-        {4, true, bob, 40, ""},                 {3, true, bob, 54, ""},
-        {1, true, bob, 40, ""},                 {3, false, bob, 40, ""},
+        {3, true, bob, 40, "medic Bob 1\n"},
+        {4, true, bob, 54, "engineer Bob 1\n"},
+        {4, true, bob, 40, ""},
+        {3, true, bob, 54, ""},
+        {1, true, bob, 40, ""},
+        {3, false, bob, 40, ""},
         {3, true, nullptr, 40, ""},  // the local player's own call
     };
     for (const auto& c : cases) {

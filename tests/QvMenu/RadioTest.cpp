@@ -61,7 +61,6 @@ public:
     IObject* vehicle = nullptr;
 };
 
-
 struct Point {
     const char* name;
     bool base;
@@ -135,8 +134,7 @@ protected:
         auto* data = static_cast<vosk::mosk::Data*>(sys().findNamedObject(path));
         if (data == nullptr) return u"<none>";
         std::u16string out;
-        for (int i = 0; data->character(sys(), i) != 0; ++i)
-            out += static_cast<char16_t>(data->character(sys(), i));
+        for (int i = 0; data->character(sys(), i) != 0; ++i) out += static_cast<char16_t>(data->character(sys(), i));
         return out;
     }
     vosk::mosk::System& sys() { return *menu->getMenuSystem(); }
@@ -199,8 +197,14 @@ TEST_F(RadioTest, OnlyBasesOrMoreThanSevenPoints) {
     // Eight points that can be taken: seven names, the eighth out of the radio.
     menu->forgetRadioControlPoints();
     objects->getControlPointVector().clear();
-    level({{"P1", false, {}}, {"P2", false, {}}, {"P3", false, {}}, {"P4", false, {}}, {"P5", false, {}},
-           {"P6", false, {}}, {"P7", false, {}}, {"P8", false, {}}});
+    level({{"P1", false, {}},
+           {"P2", false, {}},
+           {"P3", false, {}},
+           {"P4", false, {}},
+           {"P5", false, {}},
+           {"P6", false, {}},
+           {"P7", false, {}},
+           {"P8", false, {}}});
     radio->initControlPointCoordinates();
     EXPECT_EQ(radio->getNrOfControlPoints(), 7);
     EXPECT_EQ(radioList().size(), 7u);
@@ -255,11 +259,10 @@ TEST_F(RadioTest, KeysGiveTheMessagesOfTheTable) {
         bool alive;
         int sent;
     } cases[] = {
-        {1, 1, 1, true, 1},   {1, 1, 3, true, 0},   {1, 2, 7, true, 14},  {1, 3, 1, true, 15},
-        {1, 4, 1, true, 22},  {1, 4, 3, true, 24},  {1, 4, 4, true, 23},  {1, 4, 5, true, 0},
-        {1, 4, 7, true, 0},   {3, 4, 2, true, 23},  {1, 4, 4, false, 50}, {2, 4, 1, true, 0},
-        {2, 4, 4, true, 55},  {2, 4, 7, true, 58},  {4, 4, 4, true, 0},   {1, 5, 2, true, 0},
-        {1, 5, 3, true, 29},  {1, 5, 6, true, 32},  {1, 5, 7, true, 0},   {1, 6, 1, true, 36},
+        {1, 1, 1, true, 1},   {1, 1, 3, true, 0},  {1, 2, 7, true, 14}, {1, 3, 1, true, 15}, {1, 4, 1, true, 22},
+        {1, 4, 3, true, 24},  {1, 4, 4, true, 23}, {1, 4, 5, true, 0},  {1, 4, 7, true, 0},  {3, 4, 2, true, 23},
+        {1, 4, 4, false, 50}, {2, 4, 1, true, 0},  {2, 4, 4, true, 55}, {2, 4, 7, true, 58}, {4, 4, 4, true, 0},
+        {1, 5, 2, true, 0},   {1, 5, 3, true, 29}, {1, 5, 6, true, 32}, {1, 5, 7, true, 0},  {1, 6, 1, true, 36},
         {1, 7, 7, true, 49},  {1, 6, 8, true, 0},
     };
     onFoot({0, 0, 0});  // B and C both 30 away: B, the earlier, is named (23); A is further
@@ -272,8 +275,9 @@ TEST_F(RadioTest, KeysGiveTheMessagesOfTheTable) {
         EXPECT_EQ(radio->getCategory(), c.category);
         radio->handleRadioInput(c.key);
         const bool radioKind = c.sent < 29 || c.sent == 50 || c.sent >= 55;
-        EXPECT_EQ(gSent, c.sent == 0 ? std::vector<std::string>{}
-                                     : std::vector<std::string>{"c" + std::to_string(c.sent) + (radioKind ? "r" : "l")});
+        EXPECT_EQ(gSent, c.sent == 0
+                             ? std::vector<std::string>{}
+                             : std::vector<std::string>{"c" + std::to_string(c.sent) + (radioKind ? "r" : "l")});
         EXPECT_EQ(radio->getCategory(), 0) << "opened on a category, closed after the key";
         radio->updateRadioMessageTime(10.0f);  // the rate limit plays no part here
         radio->updateRadioMessageTime(10.0f);
@@ -295,8 +299,7 @@ TEST_F(RadioTest, InterfaceStatesAndLoadingText) {
     EXPECT_EQ(radio->getCategory(), 8);
     radio->handleRadioInput(3);
     EXPECT_EQ(radio->getCategory(), 3);
-    static_cast<vosk::mosk::Data*>(sys().findNamedObject("Radio/CurrentTimeOut"))
-        ->set(sys(), 2.5f);
+    static_cast<vosk::mosk::Data*>(sys().findNamedObject("Radio/CurrentTimeOut"))->set(sys(), 2.5f);
     radio->handleRadioInput(1);
     EXPECT_EQ(radio->getCategory(), 8) << "opened with key 8: back to the category menu";
     EXPECT_EQ(value("Radio/CurrentTimeOut"), 0.0f);
@@ -328,17 +331,16 @@ TEST_F(RadioTest, VehicleVariantsOfLocalMessages) {
         IObject* in;
         int category, key, sent;  // 6/5 is 40, 6/6 41, 6/7 42, 7/5 47, 7/1 43
     } cases[] = {
-        {aircraft, 6, 6, 52}, {boat, 6, 6, 41},   {boat, 6, 7, 53},    {aircraft, 6, 7, 42}, {tank, 6, 5, 54},
-        {tank, 7, 5, 51},     {boat, 7, 5, 51},   {tank, 6, 6, 41},    {nullptr, 6, 5, 40},  {nullptr, 7, 5, 47},
-        {nullptr, 6, 6, 41},  {tank, 7, 1, 43},
+        {aircraft, 6, 6, 52}, {boat, 6, 6, 41},    {boat, 6, 7, 53},    {aircraft, 6, 7, 42},
+        {tank, 6, 5, 54},     {tank, 7, 5, 51},    {boat, 7, 5, 51},    {tank, 6, 6, 41},
+        {nullptr, 6, 5, 40},  {nullptr, 7, 5, 47}, {nullptr, 6, 6, 41}, {tank, 7, 1, 43},
     };
     for (const auto& c : cases) {
         player->vehicle = c.in != nullptr ? c.in : life.soldier;
         gSent.clear();
         radio->handleRadioInput(c.category);
         radio->handleRadioInput(c.key);
-        EXPECT_EQ(gSent, std::vector<std::string>{"c" + std::to_string(c.sent) + "l"})
-            << c.category << "/" << c.key;
+        EXPECT_EQ(gSent, std::vector<std::string>{"c" + std::to_string(c.sent) + "l"}) << c.category << "/" << c.key;
         radio->updateRadioMessageTime(10.0f);
     }
     // A dead player's ids stay.
@@ -377,8 +379,7 @@ TEST_F(RadioTest, RateLimitAndRoads) {
     gSent.clear();
     gIsClient = false;
     gIsServer = true;
-    static_cast<vosk::mosk::Data*>(sys().findNamedObject("Radio/RadioMessage"))
-        ->set(sys(), 33.0f);
+    static_cast<vosk::mosk::Data*>(sys().findNamedObject("Radio/RadioMessage"))->set(sys(), 33.0f);
     EXPECT_TRUE(sys().callFunction("Radio/SendLocalMessage"));
     EXPECT_TRUE(sys().callFunction("Radio/SendRadioMessage"));
     EXPECT_EQ(gSent, (std::vector<std::string>{"s" + std::to_string(player->getId()) + ":33l",

@@ -273,19 +273,20 @@ TEST(SinglePlayerConversion, GradesBecomeSharesLivesAndSkill) {
         int own, enemy, convertedLives;
         float skill;
     } const cases[] = {
-        {1, 1, 1, 1, 1, 1, 0.25f}, {2, 2, 2, 3, 4, 5, 0.5f},  {3, 3, 3, 1, 2, 10, 0.75f},
-        {4, 4, 4, 1, 3, 20, 1.0f}, {0, 0, 0, 1, 1, 5, 0.5f},  {5, 5, 5, 1, 1, 5, 0.5f},
-        {-3, 99, 7, 1, 1, 5, 0.5f}, {3, 1, 4, 1, 2, 1, 1.0f},
+        {1, 1, 1, 1, 1, 1, 0.25f}, {2, 2, 2, 3, 4, 5, 0.5f}, {3, 3, 3, 1, 2, 10, 0.75f}, {4, 4, 4, 1, 3, 20, 1.0f},
+        {0, 0, 0, 1, 1, 5, 0.5f},  {5, 5, 5, 1, 1, 5, 0.5f}, {-3, 99, 7, 1, 1, 5, 0.5f}, {3, 1, 4, 1, 2, 1, 1.0f},
     };
     for (bool campaign : {false, true})
         for (const Case& c : cases) {
             pg::SingleplayerMenu page;
             if (campaign) {
-                page.setCampaignBotRatio(c.botRatio), page.setCampaignNrOfLives(c.lives), page.setCampaignAiSkill(c.aiSkill);
+                page.setCampaignBotRatio(c.botRatio), page.setCampaignNrOfLives(c.lives),
+                    page.setCampaignAiSkill(c.aiSkill);
                 // The skirmish grades are not read for the campaign.
                 page.setSkirmishBotRatio(4), page.setSkirmishNrOfLives(4), page.setSkirmishAiSkill(4);
             } else {
-                page.setSkirmishBotRatio(c.botRatio), page.setSkirmishNrOfLives(c.lives), page.setSkirmishAiSkill(c.aiSkill);
+                page.setSkirmishBotRatio(c.botRatio), page.setSkirmishNrOfLives(c.lives),
+                    page.setSkirmishAiSkill(c.aiSkill);
             }
             int own = -1, enemy = -1, lives = -1;
             float skill = -1;
@@ -311,16 +312,16 @@ TEST(SinglePlayerConversion, GradesBecomeSharesLivesAndSkill) {
 // ---- The skirmish page ----
 
 TEST_F(SinglePlayer, ThePagesRegisterTheirDataAndFunctions) {
-    for (const char* path : {"Skirmish/SkirmishMap", "Skirmish/SkirmishAiSkill", "Skirmish/SkirmishBotRatio",
-                             "Skirmish/SkirmishTicketRatio", "Skirmish/SkirmishNrOfLives",
-                             "Skirmish/SkirmishOverallDifficulty", "Skirmish/SkirmishDifficultyLevel",
-                             "Skirmish/SkirmishCustom", "Skirmish/ShowSkirmishDisconnectConfirm",
-                             "Skirmish/SkirmishLevelsList", "Campaign/Team"})
+    for (const char* path :
+         {"Skirmish/SkirmishMap", "Skirmish/SkirmishAiSkill", "Skirmish/SkirmishBotRatio",
+          "Skirmish/SkirmishTicketRatio", "Skirmish/SkirmishNrOfLives", "Skirmish/SkirmishOverallDifficulty",
+          "Skirmish/SkirmishDifficultyLevel", "Skirmish/SkirmishCustom", "Skirmish/ShowSkirmishDisconnectConfirm",
+          "Skirmish/SkirmishLevelsList", "Campaign/Team"})
         EXPECT_NE(item(path), nullptr) << path;
-    for (const char* path : {"Skirmish/ScrollUpSkirmishLevelsList", "Skirmish/ScrollDownSkirmishLevelsList",
-                             "Skirmish/InitSkirmish", "Skirmish/StartSkirmish", "Skirmish/SelectSkirmishLevel",
-                             "ReplaySkirmish", "DoneSkirmish", "NextSkirmish", "LoadSinglePlayer",
-                             "StartSinglePlayer", "CancelSinglePlayer"})
+    for (const char* path :
+         {"Skirmish/ScrollUpSkirmishLevelsList", "Skirmish/ScrollDownSkirmishLevelsList", "Skirmish/InitSkirmish",
+          "Skirmish/StartSkirmish", "Skirmish/SelectSkirmishLevel", "ReplaySkirmish", "DoneSkirmish", "NextSkirmish",
+          "LoadSinglePlayer", "StartSinglePlayer", "CancelSinglePlayer"})
         EXPECT_NE(dynamic_cast<vosk::mosk::Function*>(system().findNamedObject(path)), nullptr) << path;
     // Bound by reference: the menu files' writes are the page's values.
     item("Campaign/Team")->set(system(), 1.0f);
@@ -371,8 +372,8 @@ TEST_F(SinglePlayer, TheListShowsTheSinglePlayerLevelsAndFocusesTheChosenOne) {
     EXPECT_EQ(list.getWCellData(1, 1), u"OUTPOST");  // the lexicon has no such key
     EXPECT_EQ(list.getCellData(2, 0), "");
     ASSERT_TRUE(list.isPicture(0, 0));
-    EXPECT_EQ(std::vector<float>({list.getPictureWidth(0, 0), list.getPictureHeight(0, 0),
-                                  list.getPictureXoffset(0, 0), list.getPictureYoffset(0, 0)}),
+    EXPECT_EQ(std::vector<float>({list.getPictureWidth(0, 0), list.getPictureHeight(0, 0), list.getPictureXoffset(0, 0),
+                                  list.getPictureYoffset(0, 0)}),
               std::vector<float>({16, 16, -5, 14}));
     EXPECT_FALSE(list.isPicture(0, 1));
     EXPECT_EQ(list.getCellData(0, 1), "");
@@ -427,7 +428,7 @@ TEST_F(SinglePlayer, AStartAsksFirstWhileAGameRunsThenStartsTheSavedLevel) {
               file.find("Game.setSkirmishTeam"));
     // Team 2 with the default bot ratio (3, 4): the Axis share first.
     EXPECT_EQ(calls(), (std::vector<std::string>{"levelPath Korrin/Levels/Tiny/", "start 2 1 4 3 5 0.50", "resume",
-                                                  "menuReturn 0"}));
+                                                 "menuReturn 0"}));
     const std::string lines = taken();
     EXPECT_NE(lines.find("\nSTREAM_DEBUG: startSkirmish: TINY"), std::string::npos) << lines;
     EXPECT_EQ(menu->getStartingGame(), 0);
@@ -486,7 +487,8 @@ TEST_F(SinglePlayer, TheSkirmishStartsWithTheConvertedSettingsAndTheServedGamesD
 
     // The saved map is compared exactly: "TINY" names no folder, and nothing is started; the
     // general options are read again before the level is looked for.
-    std::ofstream(folders.root + "/Settings/Profiles/Custom/GeneralOptions.con", std::ios::binary) << "PlayerName=Ann\n";
+    std::ofstream(folders.root + "/Settings/Profiles/Custom/GeneralOptions.con", std::ios::binary)
+        << "PlayerName=Ann\n";
     pg::GeneralOptions::current().setPlayerName("Before");
     skirmish().setSavedSkirmishMap("TINY");
     catalogue->mCurrentLevel = nullptr;

@@ -27,8 +27,8 @@ TEST(AIProgram, TheAICommandsShareTheConsolesRulesOnStandardInput) {
         {"aiStrategy.getTreeModifier TTNHostileGround", "1.5", nullptr},
         {"aiSettings.lodEnable 1 2", "Too many arguments, the max no of arguments is 1!", nullptr},
         {"aiSettings.getLodEnable", "Unknown object or method!", nullptr},  // a method has no prefixed names
-        {"aiSettings.activeBehaviourModifiers", nullptr, nullptr},        // 15
-        {"aiSettings.getActiveBehaviourModifiers", nullptr, nullptr},     // 16: as 15
+        {"aiSettings.activeBehaviourModifiers", nullptr, nullptr},          // 15
+        {"aiSettings.getActiveBehaviourModifiers", nullptr, nullptr},       // 16: as 15
         // The first of the three bindings of the name answers.
         {"AIRadio.subscribeToMessage RMRoger 2", "Too many arguments, the max no of arguments is 1!", nullptr},
         {"AITemplate.create Probe", nullptr, nullptr},

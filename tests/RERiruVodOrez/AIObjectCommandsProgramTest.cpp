@@ -60,8 +60,8 @@ TEST(AIProgram, TheAIObjectsCommandsOnStandardInput) {
     };
     std::string out;
     korrin_test::expectCasesOnStandardInput(std::begin(cases), std::end(cases), &out);
-    for (const char* warning : {"\nSTREAM_WARNING: Error: AI already initialized",
-                                "\nSTREAM_WARNING: System quotient must be in [0,1]",
-                                "\nSTREAM_WARNING: Can't attach camera without any bots."})
+    for (const char* warning :
+         {"\nSTREAM_WARNING: Error: AI already initialized", "\nSTREAM_WARNING: System quotient must be in [0,1]",
+          "\nSTREAM_WARNING: Can't attach camera without any bots."})
         EXPECT_NE(out.find(warning), std::string::npos) << warning;
 }

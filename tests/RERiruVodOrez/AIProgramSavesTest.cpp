@@ -56,29 +56,43 @@ namespace {
 // The level's strategic description of the shipped sample, line by line: vehicle groups, types in
 // them, categories, two areas holding one landing zone, a neighbour, flags, unit lists, side,
 // radius and a side that cannot take an area.
-constexpr const char* kStrategicDescription[] = {
-    "aiSettings.createVehicleGroup Infantry", "aiSettings.createVehicleGroup Land",
-    "aiSettings.addVehicleToVehicleGroup 1 Land", "AIStrategicArea.createNewCategory Base",
-    "AIStrategicArea.createNewCategory Hill", "AIStrategicArea.create b 0/0 3/4 10 Hill",
-    "AIStrategicArea.create a 100/50 110/50 0.5 Base", "AILandingZone.createLandingZone Beach 100/50 20/80 LZXMax",
-    "AIStrategicArea.setActive b", "AIStrategicArea.attachLandingZone Beach", "AIStrategicArea.setActive a",
-    "AIStrategicArea.attachLandingZone Beach", "AIStrategicArea.addNeighbour b", "AIStrategicArea.setObjectTypeFlags 0",
-    "AIStrategicArea.addObjectTypeFlag Bridge", "AIStrategicArea.addObjectTypeFlag Base",
-    "AIStrategicArea.addAllowedUnit Jeep", "AIStrategicArea.addExpelledUnit Soldier",
-    "AIStrategicArea.addLandingZoneUnit Jeep", "AIStrategicArea.setSide 1", "AIStrategicArea.vehicleSearchRadius 20",
-    "AIStrategicArea.setTakeable 2 0"};
+constexpr const char* kStrategicDescription[] = {"aiSettings.createVehicleGroup Infantry",
+                                                 "aiSettings.createVehicleGroup Land",
+                                                 "aiSettings.addVehicleToVehicleGroup 1 Land",
+                                                 "AIStrategicArea.createNewCategory Base",
+                                                 "AIStrategicArea.createNewCategory Hill",
+                                                 "AIStrategicArea.create b 0/0 3/4 10 Hill",
+                                                 "AIStrategicArea.create a 100/50 110/50 0.5 Base",
+                                                 "AILandingZone.createLandingZone Beach 100/50 20/80 LZXMax",
+                                                 "AIStrategicArea.setActive b",
+                                                 "AIStrategicArea.attachLandingZone Beach",
+                                                 "AIStrategicArea.setActive a",
+                                                 "AIStrategicArea.attachLandingZone Beach",
+                                                 "AIStrategicArea.addNeighbour b",
+                                                 "AIStrategicArea.setObjectTypeFlags 0",
+                                                 "AIStrategicArea.addObjectTypeFlag Bridge",
+                                                 "AIStrategicArea.addObjectTypeFlag Base",
+                                                 "AIStrategicArea.addAllowedUnit Jeep",
+                                                 "AIStrategicArea.addExpelledUnit Soldier",
+                                                 "AIStrategicArea.addLandingZoneUnit Jeep",
+                                                 "AIStrategicArea.setSide 1",
+                                                 "AIStrategicArea.vehicleSearchRadius 20",
+                                                 "AIStrategicArea.setTakeable 2 0"};
 
 // What the description saves as: Beach created once, where area a is written, and attached in both
 // blocks.
 constexpr const char* kSavedDescription =
-    "rem *** Create vehicle groups ***\n\naiSettings.createVehicleGroup Infantry\naiSettings.createVehicleGroup Land\n\n"
+    "rem *** Create vehicle groups ***\n\naiSettings.createVehicleGroup Infantry\naiSettings.createVehicleGroup "
+    "Land\n\n"
     "rem * add vehicles to the groups *\n\naiSettings.addVehicleToVehicleGroup 0 Infantry\n"
     "aiSettings.addVehicleToVehicleGroup 1 Land\n\n\n"
-    "rem *** Create categories ***\n\naiStrategicArea.createNewCategory Base\naiStrategicArea.createNewCategory Hill\n\n"
+    "rem *** Create categories ***\n\naiStrategicArea.createNewCategory Base\naiStrategicArea.createNewCategory "
+    "Hill\n\n"
     "rem *** Create strategic areas ***\naiStrategicArea.create a 100/50 110/50 0.5 Base\n\n"
     "aiStrategicArea.create b 0/0 3/4 10 Hill\n\n"
     "AILandingZone.createLandingZone Beach 20/50 100/80 LZXMax\n\n"
-    "aiStrategicArea.setActive a\nAIStrategicArea.addAllowedVehicleGroup Land\nAIStrategicArea.addExpelledUnit Soldier\n"
+    "aiStrategicArea.setActive a\nAIStrategicArea.addAllowedVehicleGroup Land\nAIStrategicArea.addExpelledUnit "
+    "Soldier\n"
     "AIStrategicArea.addLandingZoneUnit Jeep\nAIStrategicArea.attachLandingZone Beach\nAIStrategicArea.addNeighbour b\n"
     "aiStrategicArea.addObjectTypeFlag Base\naiStrategicArea.addObjectTypeFlag Bridge\naiStrategicArea.setSide 1\n"
     "aiStrategicArea.vehicleSearchRadius 20\naiStrategicArea.setTakeable 2 0\n\n"
@@ -88,7 +102,9 @@ constexpr const char* kSavedDescription =
 constexpr const char* kVehicleTypes[] = {"aiSettings.setNVehiclesTypes 2", "aiSettings.setVehicle 0 Soldier",
                                          "aiSettings.setVehicle 1 Jeep"};
 
-size_t linesOf(const std::string& text) { return text.empty() ? 0 : size_t(std::count(text.begin(), text.end(), '\n')) + 1; }
+size_t linesOf(const std::string& text) {
+    return text.empty() ? 0 : size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+}
 
 }  // namespace
 
@@ -198,8 +214,9 @@ TEST(AIProgram, TheRemoteConsoleSavesTheAreasScriptInsideTheLevelFolder) {
     EXPECT_TRUE(contains(remote("AIStrategicArea.saveAll"), "\"batches\": [[\"1\"]]"));
     const fs::path folder = game.dir() / "korrin" / "levels" / "Tiny" / "AI";
     const std::string script = readFile(folder / "StrategicAreas.con");
-    EXPECT_EQ(script, "rem *** Create strategic areas ***\naiStrategicArea.create Dune 0/0 3/4 1\n\n"
-                      "aiStrategicArea.setActive Dune\naiStrategicArea.setSide 0\n\n");
+    EXPECT_EQ(script,
+              "rem *** Create strategic areas ***\naiStrategicArea.create Dune 0/0 3/4 1\n\n"
+              "aiStrategicArea.setActive Dune\naiStrategicArea.setSide 0\n\n");
     const auto files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
     {
         LockedFolder locked(folder);
@@ -253,14 +270,12 @@ TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
         EXPECT_TRUE(contains(saved, line)) << line << saved;
 
     EXPECT_EQ(typed("AI.reset"), "AI reseted.");
-    for (const char* line : {"aiSettings.setNVehiclesTypes 5", "aiSettings.setVehicle 0 Soldier",
-                             "aiSettings.setVehicle 1 Jeep", "aiSettings.setVehicle 2 JeepGunner",
-                             "aiSettings.setVehicle 3 Boat", "aiSettings.setVehicle 4 Plane",
-                             "aiSettings.setWorldMapSize 512 512", "AI.init 0",
-                             "AI.addSearchMap Infantry 0 1 40 0.5 0.4 1.5 1 0 2",
-                             "AI.addSearchMap Land 0 0.5 25 2 0.4 1.5 0 0 3",
-                             "AI.addSearchMap Water 1 1 90 2 0.4 1.5 0 0 3", "AI.addSearchType Soldier 0 0",
-                             "AI.addSearchType Jeep 1 1", "AI.addSearchType Boat 2 1", "AI.loadMaps"})
+    for (const char* line :
+         {"aiSettings.setNVehiclesTypes 5", "aiSettings.setVehicle 0 Soldier", "aiSettings.setVehicle 1 Jeep",
+          "aiSettings.setVehicle 2 JeepGunner", "aiSettings.setVehicle 3 Boat", "aiSettings.setVehicle 4 Plane",
+          "aiSettings.setWorldMapSize 512 512", "AI.init 0", "AI.addSearchMap Infantry 0 1 40 0.5 0.4 1.5 1 0 2",
+          "AI.addSearchMap Land 0 0.5 25 2 0.4 1.5 0 0 3", "AI.addSearchMap Water 1 1 90 2 0.4 1.5 0 0 3",
+          "AI.addSearchType Soldier 0 0", "AI.addSearchType Jeep 1 1", "AI.addSearchType Boat 2 1", "AI.loadMaps"})
         typed(line);
     const size_t reading = server.out().size();
     typed("run korrin/levels/Tiny/AI/StrategicAreas.con");
@@ -368,7 +383,8 @@ TEST(AIProgram, PathMapSetUpChecksOnStandardInput) {
         {"AI.addSearchType a\\b", "0", ""},
         {"AI.getNSearchMaps", "0", ""},
         {"AI.getNVehicles", "2", ""},
-        {"console.getArgumentTypes AI addSearchMap", "_STL::string bool float float float float float bool int int", ""},
+        {"console.getArgumentTypes AI addSearchMap", "_STL::string bool float float float float float bool int int",
+         ""},
         {"console.getArgumentTypes AI setMapSpawnPoints", "int _STL::list<Vec2>", ""},
         {"console.getReturnType AI getBotKit", "KitType", ""},
         {"console.isDynamic AI reset", "0", ""},

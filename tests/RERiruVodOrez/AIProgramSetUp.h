@@ -31,14 +31,13 @@ using korrin::test::contains;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
 using korrin::test::startOnceJoined;
-using korrin_test::occurrences;
-using korrin_test::ClientLine;
 using korrin_test::between;
 using korrin_test::botAnswer;
 using korrin_test::botPosition;
+using korrin_test::ClientLine;
+using korrin_test::occurrences;
 
 namespace ai_program_test {
-
 
 // The copy's server settings switched to the co-operative mode.
 inline void playCooperatively(const fs::path& dir) {

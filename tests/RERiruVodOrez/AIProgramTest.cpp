@@ -74,9 +74,10 @@ TEST(AIProgram, TheCooperativeStartInitialisesTheAI) {
     server.send("echo [\naiSettings.getBehaviour 0\necho |\naiSettings.getBehaviour 1\necho ]\n");
     EXPECT_TRUE(server.waitForOutput("[Idle|MoveTo]")) << server.out();
     // The sample's strategy, with its condition the last one made.
-    server.send("echo [\naiStrategy.getActiveStrategyName\necho |\naiStrategy.aggression\necho |\n"
-                "aiStrategy.getStrategicObjectsModifier ControlPoint\necho |\naiStrategy.getActiveConditionName\n"
-                "echo ]\n");
+    server.send(
+        "echo [\naiStrategy.getActiveStrategyName\necho |\naiStrategy.aggression\necho |\n"
+        "aiStrategy.getStrategicObjectsModifier ControlPoint\necho |\naiStrategy.getActiveConditionName\n"
+        "echo ]\n");
     EXPECT_TRUE(server.waitForOutput("[TakeTheHill|0.75|2|OwnAreas]")) << server.out();
     for (const char* refusal : {"doesn't exist", "Illegal behaviour id", "must be set", "already exists"})
         EXPECT_FALSE(contains(server.out(), refusal)) << refusal << server.out();
@@ -118,8 +119,9 @@ TEST(AIProgram, TheActiveObjectsAiSideOnStandardInput) {
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
     // The one report of the AI objects: side 3 is no side of the AI's.
     EXPECT_EQ(occurrences(server.err(), "AIKnowledge/AIObject"), 2) << server.err();
-    EXPECT_TRUE(contains(server.err(), "AIKnowledge/AIObjectReal(361): Assert: AIKnowledge/AIObjectReal: (iNewSide >= 0 "
-                                       "&& iNewSide <= IAISettings::getInstance()->getNSides())"))
+    EXPECT_TRUE(contains(server.err(),
+                         "AIKnowledge/AIObjectReal(361): Assert: AIKnowledge/AIObjectReal: (iNewSide >= 0 "
+                         "&& iNewSide <= IAISettings::getInstance()->getNSides())"))
         << server.err();
 }
 
@@ -131,20 +133,24 @@ TEST(AIProgram, TheTemplateRegistriesOfTheCooperativeLevel) {
     playCooperatively(game.dir());
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
-    server.send("AITemplate.active Soldier\necho <\nAITemplate.types\necho |\nkitTemplate.active MedicKit\n"
-                "kitTemplate.getType\necho >\n");
+    server.send(
+        "AITemplate.active Soldier\necho <\nAITemplate.types\necho |\nkitTemplate.active MedicKit\n"
+        "kitTemplate.getType\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<4210728|KTMedic>")) << server.out();
     server.send("echo [\nAITemplate.create Soldier\necho |\nAITemplate.active\necho ]\n");
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_ERROR: Template 'Soldier' already exists\n[Error: Template 'Soldier' "
-                                     "already exists|]"))
+    EXPECT_TRUE(
+        server.waitForOutput("\nSTREAM_ERROR: Template 'Soldier' already exists\n[Error: Template 'Soldier' "
+                             "already exists|]"))
         << server.out();
     server.send("echo (\nAITemplatePlugIn.create cover Hide\necho )\n");
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: TemplatePlugIn type 'cover' doesn't exist\n(TemplatePlugIn "
-                                     "type 'cover' doesn't exist)"))
+    EXPECT_TRUE(
+        server.waitForOutput("\nSTREAM_WARNING: TemplatePlugIn type 'cover' doesn't exist\n(TemplatePlugIn "
+                             "type 'cover' doesn't exist)"))
         << server.out();
     server.send("echo {\nkitTemplate.create MedicKit KTNoKit\necho }\n");
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: KTNoKit is an unknown kittype.\n{Error: Template "
-                                     "'MedicKit' is of type 'KTNoKit'}"))
+    EXPECT_TRUE(
+        server.waitForOutput("\nSTREAM_WARNING: Error: KTNoKit is an unknown kittype.\n{Error: Template "
+                             "'MedicKit' is of type 'KTNoKit'}"))
         << server.out();
     server.send("Editor.saveAllUsedTemplates used.con\necho saved\n");
     ASSERT_TRUE(server.waitForOutput("saved")) << server.out();
@@ -165,16 +171,14 @@ TEST(AIProgram, TheTemplateRegistriesOfTheCooperativeLevel) {
     EXPECT_EQ(saved.find(soldierScript, at + 1), std::string::npos) << saved;
 }
 
-
-
-
 // On the shipped sample the level-of-detail manager is made once by its command.
 TEST(AIProgram, TheLevelOfDetailManagerIsMadeOnce) {
     ServerProcess game;
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
-    server.send("echo <\naiSettings.createLODManager 100 0.5\necho |\naiSettings.createLODManager 100 0.5\necho |\n"
-                "aiSettings.lodEnable 0\necho |\naiSettings.lodEnable\necho >\n");
+    server.send(
+        "echo <\naiSettings.createLODManager 100 0.5\necho |\naiSettings.createLODManager 100 0.5\necho |\n"
+        "aiSettings.lodEnable 0\necho |\naiSettings.lodEnable\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<LODManager created.|LODManager already created.|0|0>")) << server.out();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
@@ -195,31 +199,37 @@ TEST(AIProgram, LandingZonesOnStandardInput) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
     server.send("echo <\nAILandingZone.listZones\necho |\nAILandingZone.activeZone\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<|No valid zone is active>")) << server.out();
-    server.send("AILandingZone.createLandingZone north 10/50 0/20 LZXMax\n"
-                "AILandingZone.createLandingZone south 0/0 5/5 ZMin\n"
-                "echo [\nAILandingZone.listZones\necho ]\n");
+    server.send(
+        "AILandingZone.createLandingZone north 10/50 0/20 LZXMax\n"
+        "AILandingZone.createLandingZone south 0/0 5/5 ZMin\n"
+        "echo [\nAILandingZone.listZones\necho ]\n");
     EXPECT_TRUE(server.waitForOutput("[north 0/20 10/50 2\nsouth 0/0 5/5 1\n]")) << server.out();
-    server.send("AILandingZone.createLandingZone north 100/100 110/110 3\n"
-                "echo (\nAILandingZone.activeZone\necho |\nAILandingZone.minCorner\necho |\n"
-                "AILandingZone.beachDirection\necho |\nAILandingZone.activeZone nowhere\necho |\n"
-                "AILandingZone.activeZone south\necho )\n");
+    server.send(
+        "AILandingZone.createLandingZone north 100/100 110/110 3\n"
+        "echo (\nAILandingZone.activeZone\necho |\nAILandingZone.minCorner\necho |\n"
+        "AILandingZone.beachDirection\necho |\nAILandingZone.activeZone nowhere\necho |\n"
+        "AILandingZone.activeZone south\necho )\n");
     EXPECT_TRUE(server.waitForOutput("(north|100/100|LZZMax|No valid zone is active|south)")) << server.out();
-    server.send("AILandingZone.beachDirection LZXMin\nAILandingZone.maxCorner 1/2\n"
-                "echo {\nAILandingZone.listZones\necho }\n");
-    EXPECT_TRUE(server.waitForOutput("{north 0/20 10/50 2\nsouth 0/0 1/2 0\nnorth 100/100 110/110 3\n}")) << server.out();
+    server.send(
+        "AILandingZone.beachDirection LZXMin\nAILandingZone.maxCorner 1/2\n"
+        "echo {\nAILandingZone.listZones\necho }\n");
+    EXPECT_TRUE(server.waitForOutput("{north 0/20 10/50 2\nsouth 0/0 1/2 0\nnorth 100/100 110/110 3\n}"))
+        << server.out();
     // Corners given in any order, the side by its short name, by "-1" and by a word naming none.
-    server.send("AILandingZone.createLandingZone Dock 100/50 20/80 XMax\necho <\nAILandingZone.minCorner\necho |\n"
-                "AILandingZone.maxCorner\necho |\nAILandingZone.beachDirection\necho |\n"
-                "AILandingZone.beachDirection -1\nAILandingZone.beachDirection\necho |\n"
-                "AILandingZone.beachDirection Sideways\necho >\n");
+    server.send(
+        "AILandingZone.createLandingZone Dock 100/50 20/80 XMax\necho <\nAILandingZone.minCorner\necho |\n"
+        "AILandingZone.maxCorner\necho |\nAILandingZone.beachDirection\necho |\n"
+        "AILandingZone.beachDirection -1\nAILandingZone.beachDirection\necho |\n"
+        "AILandingZone.beachDirection Sideways\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<20/50|100/80|LZXMax|LZUndefined|>")) << server.out();
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Error: Sideways is an unknown LandingZoneDirection\n"))
         << server.out();
     // List arguments that are no sound list: the line's one warning, and the command does not run.
     server.send("echo [\nAI.setLocalLevelCost 0 3/x\nAI.setMapSpawnPoints 0 1/2,a\necho ]\n");
     EXPECT_TRUE(server.waitForOutput("[]")) << server.out();
-    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Error: '3/x' is not a valid _STL::vector<zarn::uint>\n"
-                                       "STREAM_WARNING: Error: '1/2,a' is not a valid _STL::list<Vec2>\n"))
+    EXPECT_TRUE(contains(server.out(),
+                         "\nSTREAM_WARNING: Error: '3/x' is not a valid _STL::vector<zarn::uint>\n"
+                         "STREAM_WARNING: Error: '1/2,a' is not a valid _STL::list<Vec2>\n"))
         << server.out();
     server.send("AI.kill\necho #\nAILandingZone.listZones\necho |\nAILandingZone.activeZone\necho #\n");
     EXPECT_TRUE(server.waitForOutput("#|No valid zone is active#")) << server.out();
@@ -247,7 +257,8 @@ TEST(AIProgram, InterpreterWiringCommandsOnStandardInput) {
          "\nSTREAM_WARNING: Vehicle Ghost is unknown.\nSTREAM_WARNING: Error: Vehicle 'Ghost' doesn't exist"},
         {"aiSettings.addInterpreterEntry Soldier Trigger Medium", "\nSTREAM_DEBUG: Successfully added interpreter"},
         {"aiSettings.addInterpreterEntry Soldier Trigger", ""},
-        {"aiSettings.activateDefaultInterpreter Soldier While Full", "\nSTREAM_DEBUG: Successfully activated interpreter"},
+        {"aiSettings.activateDefaultInterpreter Soldier While Full",
+         "\nSTREAM_DEBUG: Successfully activated interpreter"},
     };
     // A command's lines come before the echoed marks around it; the bots' own lines, which may come
     // at any time, are left out.
@@ -273,7 +284,6 @@ TEST(AIProgram, InterpreterWiringCommandsOnStandardInput) {
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
 }
 
-
 }  // namespace
 
 namespace {
@@ -290,22 +300,27 @@ TEST(AIProgram, StrategiesAndPlacementsOnStandardInput) {
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: The strategy b already exists.")) << server.out();
     server.send("echo <\naiStrategy.getActiveStrategyName\necho |\naiStrategy.listStrategies\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<NULL|a\nb\n>")) << server.out();
-    server.send("aiStrategy.createPrerequisite P1\naiStrategy.createPrerequisite P2\naiStrategy.createPrerequisite P1\n");
+    server.send(
+        "aiStrategy.createPrerequisite P1\naiStrategy.createPrerequisite P2\naiStrategy.createPrerequisite P1\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: The strategy prerequisite P1 already exists.")) << server.out();
     server.send("echo (\naiStrategy.getActivePrerequisiteName\necho )\n");
     EXPECT_TRUE(server.waitForOutput("(P2)")) << server.out();
     server.send("aiStrategy.setActivePrerequisite P9\naiStrategy.setActiveStrategy s9\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: The strategy s9 does not exist.")) << server.out();
-    server.send("echo [\naiStrategy.getActivePrerequisiteName\necho |\naiStrategy.getActiveStrategyName\necho |\n"
-                "aiStrategy.forceStrategy b 0\necho |\naiStrategy.forceStrategy b 3\necho |\n"
-                "aiStrategy.forceStrategy b 2\necho ]\n");
-    EXPECT_TRUE(server.waitForOutput("[|NULL|Side must be 1 or 2, current side: 0|Side must be 1 or 2, current side: 3|"
-                                     "Strategy is activated : b]"))
+    server.send(
+        "echo [\naiStrategy.getActivePrerequisiteName\necho |\naiStrategy.getActiveStrategyName\necho |\n"
+        "aiStrategy.forceStrategy b 0\necho |\naiStrategy.forceStrategy b 3\necho |\n"
+        "aiStrategy.forceStrategy b 2\necho ]\n");
+    EXPECT_TRUE(
+        server.waitForOutput("[|NULL|Side must be 1 or 2, current side: 0|Side must be 1 or 2, current side: 3|"
+                             "Strategy is activated : b]"))
         << server.out();
-    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: The strategy prerequisite P9 does not exist.")) << server.out();
-    server.send("AI.kill\necho {\naiStrategy.getActiveStrategyName\necho |\naiStrategy.getActivePrerequisiteName\n"
-                "echo |\naiStrategy.listStrategies\necho |\naiStrategy.listPrerequisites\necho |\n"
-                "aiStrategy.listConditions\necho }\n");
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: The strategy prerequisite P9 does not exist."))
+        << server.out();
+    server.send(
+        "AI.kill\necho {\naiStrategy.getActiveStrategyName\necho |\naiStrategy.getActivePrerequisiteName\n"
+        "echo |\naiStrategy.listStrategies\necho |\naiStrategy.listPrerequisites\necho |\n"
+        "aiStrategy.listConditions\necho }\n");
     EXPECT_TRUE(server.waitForOutput("{No Strategiws|No Prerequisites|||}")) << server.out();
 
     // A line's channel output comes before what the line prints.
@@ -326,8 +341,6 @@ TEST(AIProgram, StrategiesAndPlacementsOnStandardInput) {
 }
 
 }  // namespace
-
-
 
 namespace {
 
@@ -452,17 +465,53 @@ TEST(AIProgram, BehaviourModifierSetsAndStandardChoicesOnStandardInput) {
     EXPECT_NE(report.find("\n  Idle, HasGenerator=TRUE", soldier), std::string::npos) << report;
 
     // The settings' commands in their order; the level-of-detail switches once their manager exists.
-    std::vector<std::string> names = {
-        "setNVehiclesTypes", "setMaxNBots", "setNBehaviours", "setWorldMapSize", "setViewDistance",
-        "setStatsViewDistance", "setInformationGridDimension", "getInformationGridDimension", "getViewDistance",
-        "getStatsViewDistance", "setVehicleBehaviour", "setVehicleDefaultBehaviour", "addInterpreterEntry",
-        "removeInterpreterEntry", "activateDefaultInterpreter", "setBasicBotWeights", "setVehicle", "setBehaviour",
-        "getVehicle", "getBehaviour", "createBehaviourModifiers", "activeBehaviourModifiers", "setBehaviourModifier",
-        "getBehaviourModifier", "listBehaviourModifiers", "showAISettings", "createUCConstant", "createUCLinear",
-        "createUCXInverse", "createLODManager", "lodEnable", "setBasicLODDistance", "setNSides", "getNSides",
-        "setBotSkill", "getBotSkill", "getNumberOfVehicleGroups", "getVehicleGroup", "getVehicleGroupName",
-        "createVehicleGroup", "addVehicleToVehicleGroup", "getSAIUpdateFrequency", "setSAIUpdateFrequency",
-        "setStandardPersonality", "setStandardMoralAdmin", "setRespawnAllowed", "isRespawnAllowed"};
+    std::vector<std::string> names = {"setNVehiclesTypes",
+                                      "setMaxNBots",
+                                      "setNBehaviours",
+                                      "setWorldMapSize",
+                                      "setViewDistance",
+                                      "setStatsViewDistance",
+                                      "setInformationGridDimension",
+                                      "getInformationGridDimension",
+                                      "getViewDistance",
+                                      "getStatsViewDistance",
+                                      "setVehicleBehaviour",
+                                      "setVehicleDefaultBehaviour",
+                                      "addInterpreterEntry",
+                                      "removeInterpreterEntry",
+                                      "activateDefaultInterpreter",
+                                      "setBasicBotWeights",
+                                      "setVehicle",
+                                      "setBehaviour",
+                                      "getVehicle",
+                                      "getBehaviour",
+                                      "createBehaviourModifiers",
+                                      "activeBehaviourModifiers",
+                                      "setBehaviourModifier",
+                                      "getBehaviourModifier",
+                                      "listBehaviourModifiers",
+                                      "showAISettings",
+                                      "createUCConstant",
+                                      "createUCLinear",
+                                      "createUCXInverse",
+                                      "createLODManager",
+                                      "lodEnable",
+                                      "setBasicLODDistance",
+                                      "setNSides",
+                                      "getNSides",
+                                      "setBotSkill",
+                                      "getBotSkill",
+                                      "getNumberOfVehicleGroups",
+                                      "getVehicleGroup",
+                                      "getVehicleGroupName",
+                                      "createVehicleGroup",
+                                      "addVehicleToVehicleGroup",
+                                      "getSAIUpdateFrequency",
+                                      "setSAIUpdateFrequency",
+                                      "setStandardPersonality",
+                                      "setStandardMoralAdmin",
+                                      "setRespawnAllowed",
+                                      "isRespawnAllowed"};
     ASSERT_EQ(names.size(), 47u);
     const auto joined = [](const std::vector<std::string>& list) {
         std::string text;

@@ -16,8 +16,8 @@ TEST(AIScriptCommandsProgram, TheBotScriptEdgeCasesOnStandardInput) {
         {"aiScript.enableScripts", "0", nullptr},
         {"aiScript.If", "ERROR: Could not create updater for variable 1. \nThere is no script set as active.", nullptr},
         {"aiScript.Var Int i", kNotFound, nullptr},
-        {"aiScript.createScriptVariable Int i", "ERROR: Could not create variable i. \nThere is no script set as active.",
-         nullptr},
+        {"aiScript.createScriptVariable Int i",
+         "ERROR: Could not create variable i. \nThere is no script set as active.", nullptr},
         {"aiScript.runScript Patrol", "Failed to find script: Patrol", nullptr},
         {"aiScript.createScript Patrol", "Script Patrol successfully created.", nullptr},
         {"aiScript.createScript PATROL", "ERROR: Script PATROL already exists! \n No new script created.", nullptr},
@@ -40,5 +40,6 @@ TEST(AIScriptCommandsProgram, TheBotScriptEdgeCasesOnStandardInput) {
     };
     std::string output;
     korrin_test::expectCasesOnStandardInput(std::begin(cases), std::end(cases), &output);
-    EXPECT_NE(output.find("\nSTREAM_WARNING: Error: Sideways is an unknown command type."), std::string::npos) << output;
+    EXPECT_NE(output.find("\nSTREAM_WARNING: Error: Sideways is an unknown command type."), std::string::npos)
+        << output;
 }

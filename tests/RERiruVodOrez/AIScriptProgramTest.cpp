@@ -63,13 +63,40 @@ TEST(AIProgram, BotScriptCommandsAreReachableOnlyOnceScriptsAreEnabled) {
     EXPECT_EQ(typed("aiScript.enableScripts"), "1");
     EXPECT_EQ(typed("aiScript.enableScripts"), "0");
     // With the manager and nothing being built: every service row, createScript twice.
-    EXPECT_EQ(typed("console.getActiveMethods aiScript"),
-              joined({"enableScripts", "runScript", "createScript", "endScript", "createScriptFlow",
-                      "createScriptCommand", "createMoveCommand", "createScript", "close", "createScriptVariable",
-                      "createGlobalBotUpdater", "createBotUpdater", "setInformationGridDimension", "setActiveBot",
-                      "Avoid", "Change", "Fire", "Idle", "MedicSupport", "Move", "Scout", "TakeCover", "If",
-                      "Parallel", "Serial", "When", "While", "setBotActiveById", "botId", "bot", "Bool", "Float",
-                      "Int", "Vec3"}));
+    EXPECT_EQ(typed("console.getActiveMethods aiScript"), joined({"enableScripts",
+                                                                  "runScript",
+                                                                  "createScript",
+                                                                  "endScript",
+                                                                  "createScriptFlow",
+                                                                  "createScriptCommand",
+                                                                  "createMoveCommand",
+                                                                  "createScript",
+                                                                  "close",
+                                                                  "createScriptVariable",
+                                                                  "createGlobalBotUpdater",
+                                                                  "createBotUpdater",
+                                                                  "setInformationGridDimension",
+                                                                  "setActiveBot",
+                                                                  "Avoid",
+                                                                  "Change",
+                                                                  "Fire",
+                                                                  "Idle",
+                                                                  "MedicSupport",
+                                                                  "Move",
+                                                                  "Scout",
+                                                                  "TakeCover",
+                                                                  "If",
+                                                                  "Parallel",
+                                                                  "Serial",
+                                                                  "When",
+                                                                  "While",
+                                                                  "setBotActiveById",
+                                                                  "botId",
+                                                                  "bot",
+                                                                  "Bool",
+                                                                  "Float",
+                                                                  "Int",
+                                                                  "Vec3"}));
     EXPECT_EQ(typed("console.isDynamic aiScript Avoid"), "0");
     EXPECT_EQ(typed("console.isDynamic aiScript createScript"), "1");
     for (const char* line : {"aiScript.negate", "aiScript.addWaypoint x", "aiScript.Var Bool x"})
@@ -85,14 +112,31 @@ TEST(AIProgram, StrategyCommandsOnStandardInput) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
     Typist typed(server);
     // The manager's rows and the console's threshold; none that edits a strategy or condition.
-    EXPECT_EQ(typed("console.getActiveMethods aiStrategy"),
-              joined({"createStrategy", "setActiveStrategy", "getActiveStrategyName", "listStrategies",
-                      "setPrerequisite", "addRequiredPrecedingStrategy", "addProhibitedPrecedingStrategy",
-                      "addSpecificObjectModifier", "completeStrategies", "createPrerequisite",
-                      "setActivePrerequisite", "getActivePrerequisiteName", "listPrerequisites", "addCondition",
-                      "setActiveCondition", "getActiveConditionName", "listConditions", "createConstantCondition",
-                      "createHomogenousCondition", "createHeterogeneousCondition", "createAreaCondition",
-                      "completeConditions", "forceStrategy", "enableDebug", "thresholdSpeed"}));
+    EXPECT_EQ(typed("console.getActiveMethods aiStrategy"), joined({"createStrategy",
+                                                                    "setActiveStrategy",
+                                                                    "getActiveStrategyName",
+                                                                    "listStrategies",
+                                                                    "setPrerequisite",
+                                                                    "addRequiredPrecedingStrategy",
+                                                                    "addProhibitedPrecedingStrategy",
+                                                                    "addSpecificObjectModifier",
+                                                                    "completeStrategies",
+                                                                    "createPrerequisite",
+                                                                    "setActivePrerequisite",
+                                                                    "getActivePrerequisiteName",
+                                                                    "listPrerequisites",
+                                                                    "addCondition",
+                                                                    "setActiveCondition",
+                                                                    "getActiveConditionName",
+                                                                    "listConditions",
+                                                                    "createConstantCondition",
+                                                                    "createHomogenousCondition",
+                                                                    "createHeterogeneousCondition",
+                                                                    "createAreaCondition",
+                                                                    "completeConditions",
+                                                                    "forceStrategy",
+                                                                    "enableDebug",
+                                                                    "thresholdSpeed"}));
     EXPECT_EQ(typed("aiStrategy.aggression"), "Unknown object or method!");
     const struct {
         const char* line;

@@ -98,11 +98,10 @@ TEST(AIProgram, TheSettingsAndBotManagerCommandsAnswerOnStandardInput) {
     };
     std::string output;
     korrin_test::expectCasesOnStandardInput(std::begin(cases), std::end(cases), &output);
-    for (const char* warning : {"\nSTREAM_WARNING: Error: Number of sides must be 0 to 2",
-                                "\nSTREAM_WARNING: Error: Number of vehicles must not be above 1024",
-                                "\nSTREAM_WARNING: Error: Illegal vehicle id",
-                                "\nSTREAM_WARNING: Vehicle hasn't been set",
-                                "\nSTREAM_WARNING: Error: Illegal vehicle group index",
-                                "\nSTREAM_WARNING: Total quotient cant be zero"})
+    for (const char* warning :
+         {"\nSTREAM_WARNING: Error: Number of sides must be 0 to 2",
+          "\nSTREAM_WARNING: Error: Number of vehicles must not be above 1024",
+          "\nSTREAM_WARNING: Error: Illegal vehicle id", "\nSTREAM_WARNING: Vehicle hasn't been set",
+          "\nSTREAM_WARNING: Error: Illegal vehicle group index", "\nSTREAM_WARNING: Total quotient cant be zero"})
         EXPECT_NE(output.find(warning), std::string::npos) << warning;
 }

@@ -92,9 +92,9 @@ TEST(AIProgram, TheTemplateCommandsAnswerOnStandardInput) {
     };
     std::string output;
     korrin_test::expectCasesOnStandardInput(std::begin(cases), std::end(cases), &output);
-    for (const char* printed : {"\nSTREAM_WARNING: Error: 8 is not a known PlayerInputMap",
-                                "\nSTREAM_WARNING: Error: Unknown PlayerInputMap",
-                                "\nSTREAM_WARNING: Error: Sideways is not a known PlayerInputMap",
-                                "\nSTREAM_WARNING: Error: Sniper is an unknown kittype."})
+    for (const char* printed :
+         {"\nSTREAM_WARNING: Error: 8 is not a known PlayerInputMap", "\nSTREAM_WARNING: Error: Unknown PlayerInputMap",
+          "\nSTREAM_WARNING: Error: Sideways is not a known PlayerInputMap",
+          "\nSTREAM_WARNING: Error: Sniper is an unknown kittype."})
         EXPECT_NE(output.find(printed), std::string::npos) << printed;
 }

@@ -31,13 +31,14 @@ std::string ban(const std::string& address) { return "admin.addAddressToBanList 
 TEST(AdminProgram, ABanListWithAZeroByteKeepsEveryBanAndTheOldFile) {
     ServerProcess game;
     const fs::path settings = game.dir() / "mods/KORRIN/Settings";
-    const std::string damaged =
-        ban("10.0.0.1") + ban("10.0.0.2") + std::string("admin.addAddressToBanList 10.0\0.0.3\n", 36) +
-        ban("10.0.0.4") + ban("10.0.0.5");
+    const std::string damaged = ban("10.0.0.1") + ban("10.0.0.2") +
+                                std::string("admin.addAddressToBanList 10.0\0.0.3\n", 36) + ban("10.0.0.4") +
+                                ban("10.0.0.5");
     std::ofstream(settings / "banlist.con", std::ios::binary) << damaged;
     BackgroundServer server(game.dir());
-    const std::string warning = "STREAM_WARNING: Settings/banlist.con: line 3 cannot be read (it holds a zero byte); "
-                                "the readable bans are loaded, the file as it was is kept in Settings/banlist.con.bad";
+    const std::string warning =
+        "STREAM_WARNING: Settings/banlist.con: line 3 cannot be read (it holds a zero byte); "
+        "the readable bans are loaded, the file as it was is kept in Settings/banlist.con.bad";
     ASSERT_TRUE(server.waitForOutput(warning)) << server.out() << server.err();
     server.send("admin.listBannedAddresses\n");
     ASSERT_TRUE(server.waitForOutput("10.0.0.1:0\n10.0.0.2:0\n10.0.0.4:0\n10.0.0.5:0\n")) << server.out();
@@ -69,19 +70,22 @@ TEST(AdminProgram, TheMapListSkipsLevelsItCannotPlayAndFailsWithoutOne) {
         BackgroundServer server(game.dir());
         ASSERT_TRUE(server.waitForOutput(kReady)) << server.out() << server.err();
         const std::string out = server.out();
-        EXPECT_EQ(korrin_test::occurrences(out, "STREAM_WARNING: maplist.con: the level Nosuch is skipped: it has no "
-                                                "archive mods/KORRIN/Archives/Korrin/Levels/Nosuch.zpk"),
+        EXPECT_EQ(korrin_test::occurrences(out,
+                                           "STREAM_WARNING: maplist.con: the level Nosuch is skipped: it has no "
+                                           "archive mods/KORRIN/Archives/Korrin/Levels/Nosuch.zpk"),
                   1)
             << out;
-        EXPECT_EQ(korrin_test::occurrences(out, "STREAM_WARNING: maplist.con: the level Hollow is skipped: it has no "
-                                                "korrin/levels/Hollow/Init.con"),
+        EXPECT_EQ(korrin_test::occurrences(out,
+                                           "STREAM_WARNING: maplist.con: the level Hollow is skipped: it has no "
+                                           "korrin/levels/Hollow/Init.con"),
                   1)
             << out;
         EXPECT_TRUE(contains(out, "\nSTREAM_LOG: Level:korrin/levels/Outpost/")) << out;
         server.send("quit\n");
         EXPECT_EQ(server.waitForExit(), 1);
     }
-    std::ofstream(settings / "maplist.con") << "game.addLevel Nosuch\ngame.addLevel Hollow\ngame.setCurrentLevel Nosuch\n";
+    std::ofstream(settings / "maplist.con")
+        << "game.addLevel Nosuch\ngame.addLevel Hollow\ngame.setCurrentLevel Nosuch\n";
     const korrin::test::RunResult r = game.run("", "");
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(contains(r.out, "STREAM_ERROR: maplist.con: no level of the map list can be played")) << r.out;

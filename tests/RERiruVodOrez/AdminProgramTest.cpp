@@ -10,12 +10,12 @@
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::freeTcpPort;
 using korrin::test::rconClient;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
-using korrin::test::BackgroundServer;
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST(AdminProgram, RemoteConsoleFromStandardInputAndItsPrivateSettings) {
         server.send("admin.enableRemoteConsole boss " + password + " " + std::to_string(port) + "\n");
         ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
 
-        std::string reply = rconClient(port, "boss", password, R"(["ConsoleMessage", "admin.getRemoteConsoleEnabled"])");
+        std::string reply =
+            rconClient(port, "boss", password, R"(["ConsoleMessage", "admin.getRemoteConsoleEnabled"])");
         EXPECT_TRUE(contains(reply, "\"login\": 1")) << reply;
         EXPECT_TRUE(contains(reply, "\"batches\": [[\"1\"]]")) << reply;
         EXPECT_TRUE(contains(rconClient(port, "boss", "wrong", ""), "\"login\": 0"));

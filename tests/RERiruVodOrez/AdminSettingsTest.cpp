@@ -187,7 +187,8 @@ TEST_F(AdminFiles, RemoteAdminPasswordRunsLinesAndIsSaved) {
     EXPECT_EQ(admin.runRemoteCommand("Secret", "console.engineSpeed_0.5"), Result::WrongPassword);  // case counts
     for (const char* wrong : {"secre", "secret1", "", "secreT"})
         EXPECT_EQ(admin.runRemoteCommand(wrong, "console.engineSpeed_0.5"), Result::WrongPassword) << wrong;
-    EXPECT_EQ(admin.runRemoteCommand("secret", std::string(64, 'x')), Result::Refused);  // longer than the event carries
+    EXPECT_EQ(admin.runRemoteCommand("secret", std::string(64, 'x')),
+              Result::Refused);  // longer than the event carries
     EXPECT_FLOAT_EQ(mSetup->getEngineSpeed(), 1.0f);
     EXPECT_EQ(admin.runRemoteCommand("secret", "console.engineSpeed_0.5"), Result::Ran);
     EXPECT_FLOAT_EQ(mSetup->getEngineSpeed(), 0.5f);
@@ -271,9 +272,9 @@ TEST(SelfRestart, CommandLineOfTheNextRun) {
     using V = std::vector<std::string>;
     EXPECT_EQ(vosk::qv::restartArguments("KORRIN", "", "ServerSettings.con"),
               (V{"+game", "KORRIN", "+restart 1", "+dedicated 1", "+config", "ServerSettings.con"}));
-    EXPECT_EQ(vosk::qv::restartArguments("M", "+reconnectPassword p +reconnectSlots 2", "c.con"),
-              (V{"+game", "M", "+restart 1", "+dedicated 1", "+reconnectPassword p +reconnectSlots 2", "+config",
-                 "c.con"}));
+    EXPECT_EQ(
+        vosk::qv::restartArguments("M", "+reconnectPassword p +reconnectSlots 2", "c.con"),
+        (V{"+game", "M", "+restart 1", "+dedicated 1", "+reconnectPassword p +reconnectSlots 2", "+config", "c.con"}));
 }
 
 TEST_F(AdminFiles, RestartThatCannotExecuteEndsWithStatus42) {
@@ -320,7 +321,9 @@ TEST_F(AdminFiles, ConsoleAndSoundSettingsReadBackThroughTheirCommands) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.get);
-        if (*c.set) { EXPECT_EQ(run(c.set), ""); }
+        if (*c.set) {
+            EXPECT_EQ(run(c.set), "");
+        }
         EXPECT_EQ(run(c.get), c.value);
     }
     EXPECT_EQ(mSetup->getWorldMapSizeZ(), 2048.0f);
@@ -343,8 +346,10 @@ TEST(RuntimeSettings, ValuesWithBehaviour) {
         int mode;
         const char* written;
     };
-    const Case cases[] = {{"GMServer", 2, "GMServer"}, {"gmserver", 4, "GMInvalid"},
-                          {"GMClientServer", 3, "GMClientServer"}, {"GMInvalid", 4, "GMInvalid"}};
+    const Case cases[] = {{"GMServer", 2, "GMServer"},
+                          {"gmserver", 4, "GMInvalid"},
+                          {"GMClientServer", 3, "GMClientServer"},
+                          {"GMInvalid", 4, "GMInvalid"}};
     for (const Case& c : cases) {
         std::istringstream in(c.text);
         vosk::qv::QVGameMode mode = vosk::qv::GMSingle;
@@ -477,8 +482,8 @@ TEST_F(AdminFiles, WelcomeLinesAppendInOrderAndTheConnectionTypeKeepsKnownValues
         int count;  // afterwards
     };
     const Case cases[] = {
-        {2, "early", 0},        {-1, "negative", 0},  {0, "Hello_all", 1}, {1, "line_two", 2},
-        {0, "replace", 2},      {2, "three", 3},
+        {2, "early", 0},    {-1, "negative", 0}, {0, "Hello_all", 1},
+        {1, "line_two", 2}, {0, "replace", 2},   {2, "three", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -530,7 +535,9 @@ TEST_F(AdminFiles, RunningGameServerValuesThroughAdminCommands) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.get);
-        if (*c.set) { EXPECT_EQ(run(c.set), ""); }
+        if (*c.set) {
+            EXPECT_EQ(run(c.set), "");
+        }
         EXPECT_EQ(run(c.get), c.value);
     }
     // The client's command is never active on the server.

@@ -50,8 +50,9 @@ TEST(AnimationProgram, TheSampleStatesAreBuiltListedAndWrittenAndRemotePathsStay
     EXPECT_EQ(listed[1], "Ub_Idle speed:1/1/1");
     EXPECT_EQ(listed[2], "Lb_Crouch speed:0.5/0.5/0.5");
 
-    server.send("AnimationStateMachine.writeAnimationSpeedChanges\nAnimationStateMachine.saveAll Animations/empty.con\n"
-                "echo |written|\n");
+    server.send(
+        "AnimationStateMachine.writeAnimationSpeedChanges\nAnimationStateMachine.saveAll Animations/empty.con\n"
+        "echo |written|\n");
     ASSERT_TRUE(server.waitForOutput("|written|")) << server.out();
     // The body states in the third-person file (the soldier's own states after the first three), the
     // states of neither body in the other one; no first-person state.
@@ -64,11 +65,13 @@ TEST(AnimationProgram, TheSampleStatesAreBuiltListedAndWrittenAndRemotePathsStay
               0u)
         << thirdPerson;
     EXPECT_EQ(korrin_test::occurrences(thirdPerson, "\n"), 76) << thirdPerson;
-    EXPECT_TRUE(contains(thirdPerson, "\nAnimationStateMachine.set3pAnimationSpeed Ub_DieByVehicle 1.00\n")) << thirdPerson;
+    EXPECT_TRUE(contains(thirdPerson, "\nAnimationStateMachine.set3pAnimationSpeed Ub_DieByVehicle 1.00\n"))
+        << thirdPerson;
     // The soldier's poses and pose changes are body states too, and so are the raises of the kits' weapons.
     EXPECT_TRUE(contains(thirdPerson, "\nAnimationStateMachine.set3pAnimationSpeed Ub_LieRaiseWeaponRifle 4.00\n"))
         << thirdPerson;
-    EXPECT_TRUE(contains(thirdPerson, "\nAnimationStateMachine.set3pAnimationSpeed Lb_StandToCrouch 2.00\n")) << thirdPerson;
+    EXPECT_TRUE(contains(thirdPerson, "\nAnimationStateMachine.set3pAnimationSpeed Lb_StandToCrouch 2.00\n"))
+        << thirdPerson;
     EXPECT_EQ(readFile(game.dir() / "Animations/MiscAnimationsTweaking.con"),
               "AnimationStateMachine.set3pAnimationSpeed StopClimbing 1.00\n"
               "AnimationStateMachine.set3pAnimationSpeed BigExplosion 1.00\n"
@@ -81,15 +84,18 @@ TEST(AnimationProgram, TheSampleStatesAreBuiltListedAndWrittenAndRemotePathsStay
 
     server.send("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(port) + "\n");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
-    for (const char* line : {"AnimationStateMachine.saveAll ../escape.con", "AnimationStateMachine.addAnimation /etc/hostname 1 1"}) {
-        const std::string reply = rconClient(port, "boss", "Pw7xQz", std::string("[\"ConsoleMessage\", \"") + line + "\"]");
+    for (const char* line :
+         {"AnimationStateMachine.saveAll ../escape.con", "AnimationStateMachine.addAnimation /etc/hostname 1 1"}) {
+        const std::string reply =
+            rconClient(port, "boss", "Pw7xQz", std::string("[\"ConsoleMessage\", \"") + line + "\"]");
         EXPECT_TRUE(contains(reply, "\"batches\": [[\"\"]]")) << line << reply;
     }
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();
-    EXPECT_TRUE(contains(out, "\nSTREAM_WARNING: AnimationStateMachine.saveAll: path \"../escape.con\" refused for a "
-                              "remote user"))
+    EXPECT_TRUE(contains(out,
+                         "\nSTREAM_WARNING: AnimationStateMachine.saveAll: path \"../escape.con\" refused for a "
+                         "remote user"))
         << out;
     EXPECT_TRUE(contains(out, "\nSTREAM_WARNING: AnimationStateMachine.addAnimation: path \"/etc/hostname\" refused"))
         << out;

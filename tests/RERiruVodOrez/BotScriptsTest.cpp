@@ -60,7 +60,8 @@ TEST(BotScripts, TheBotModeChoosesTheLevelsScriptAndALevelWithoutBotsRunsNone) {
         server.setIsAiLevel(c.aiLevel);
         console.shown.clear();
         EXPECT_EQ(server.loadBots(c.mode), c.ran) << c.mode;
-        const std::vector<std::string> expected = c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{};
+        const std::vector<std::string> expected =
+            c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{};
         EXPECT_EQ(console.shown, expected) << c.aiLevel << " " << c.mode;
     }
     vosk::qv::gameServerHost = nullptr;

@@ -50,8 +50,12 @@ struct RecordingStart final : korrin_test::ServerHost {
     vosk::qv::IGameServerHost* real = nullptr;
     std::vector<std::string> calls;
     bool restarted = false;
-    std::string getValidLoadSettingsDir(const std::string& n) const override { return real->getValidLoadSettingsDir(n); }
-    std::string getValidSaveSettingsDir(const std::string& n) const override { return real->getValidSaveSettingsDir(n); }
+    std::string getValidLoadSettingsDir(const std::string& n) const override {
+        return real->getValidLoadSettingsDir(n);
+    }
+    std::string getValidSaveSettingsDir(const std::string& n) const override {
+        return real->getValidSaveSettingsDir(n);
+    }
     std::vector<std::string> getMapList() const override { return real->getMapList(); }
     size_t getMapListSize() const override { return real->getMapListSize(); }
     void clearMapList() override { real->clearMapList(); }
@@ -130,7 +134,8 @@ protected:
         for (const char* map : kMaps) {
             std::string key = map;
             for (char& c : key) c = c == '_' ? ' ' : char(std::toupper(static_cast<unsigned char>(c)));
-            auto* level = new pg::Level(key, map, "Korrin/Levels/", std::string("../../Korrin/Levels/") + map + "/t.tga");
+            auto* level =
+                new pg::Level(key, map, "Korrin/Levels/", std::string("../../Korrin/Levels/") + map + "/t.tga");
             level->mAlliedBriefing = {"ALLIED_CAMPAIGN", "", "ALLIED_OBJECTIVES", "ALLIED_HINTS"};
             level->mAxisBriefing = {"AXIS_CAMPAIGN", "", "AXIS_OBJECTIVES", "AXIS_HINTS"};
             level->mBriefingPicture = std::string(map) + "_briefing.tga";
@@ -162,7 +167,9 @@ protected:
         fs::create_directories(saveFolder());
         std::ofstream(saveFolder() / name) << text;
     }
-    void writeProgress(const std::string& next) { writeSave("campaign.con", "game.setCurrentLevel \"" + next + "\"\n"); }
+    void writeProgress(const std::string& next) {
+        writeSave("campaign.con", "game.setCurrentLevel \"" + next + "\"\n");
+    }
     std::string channels() {
         vosk::zarn::channelStream().flush();
         std::string text = mChannels.str();
@@ -212,9 +219,23 @@ TEST_F(CampaignPage, TheListShowsThePlayedMapsAtHalfAlphaAndTheNextOne) {
     };
     const Case cases[] = {
         {"no progress", false, "", {"EL ALAMEIN"}, {1.0f}, true, true, false, "El_Alamein"},
-        {"third map next", true, "Gazala_Line", {"El Alamein", "Tobruk", "GAZALA LINE"}, {0.5f, 0.5f, 1.0f}, false,
-         false, false, "Gazala_Line"},
-        {"finished", true, "", {"El Alamein", "Tobruk", "GAZALA LINE"}, {0.5f, 0.5f, 0.5f}, false, false, true,
+        {"third map next",
+         true,
+         "Gazala_Line",
+         {"El Alamein", "Tobruk", "GAZALA LINE"},
+         {0.5f, 0.5f, 1.0f},
+         false,
+         false,
+         false,
+         "Gazala_Line"},
+        {"finished",
+         true,
+         "",
+         {"El Alamein", "Tobruk", "GAZALA LINE"},
+         {0.5f, 0.5f, 0.5f},
+         false,
+         false,
+         true,
          "Gazala_Line"},
         {"a map the catalogue lacks", true, "Kursk", {}, {}, false, false, false, ""},
     };
@@ -260,7 +281,8 @@ TEST_F(CampaignPage, APlayedLevelShowsItsSavedStatisticsAndTheNextMapNone) {
          "playerStats.setDeaths 2\nplayerStats.setVehicleDestroyed Jeep 3\nplayerStats.setVictoryType 2\n"
          "playerStats.setWinner 2\n",
          {"DEBRIEFING_MAJOR_VICTORY|", "STATISTICS_SCORE|12", "STATISTICS_KILLS|4", "STATISTICS_DEATHS|2",
-          "STATISTICS_SHOTS_FIRD|3", "STATISTICS_HITS|1", "STATISTICS_HITRATIO|33%", "STATISTICS_VEHICLES_DESTROYED|3"}},
+          "STATISTICS_SHOTS_FIRD|3", "STATISTICS_HITS|1", "STATISTICS_HITRATIO|33%",
+          "STATISTICS_VEHICLES_DESTROYED|3"}},
         {"playerStats.setVictoryType 3\nplayerStats.setWinner 1\n",
          {"DEBRIEFING_TOTAL_DEFEAT|", "STATISTICS_SCORE|0", "STATISTICS_KILLS|0", "STATISTICS_DEATHS|0",
           "STATISTICS_SHOTS_FIRD|0", "STATISTICS_HITS|0", "STATISTICS_HITRATIO|0%", "STATISTICS_VEHICLES_DESTROYED|0"}},
@@ -356,10 +378,10 @@ TEST_F(CampaignPage, DataFunctionsDifficultyAndTextOffset) {
     EXPECT_FLOAT_EQ(p.getLevelsList().getYTextOffset(), 5.0f);
     EXPECT_FLOAT_EQ(p.getStatisticsList().getYTextOffset(), 5.0f);
     vosk::mosk::System& system = *menu().getMenuSystem();
-    for (const char* path : {"Campaign/CampaignMap", "Campaign/CampaignOverallDifficulty", "Campaign/CampaignLevelsList",
-                             "Campaign/ShowCampaignConfirm", "Campaign/CampaignStatisticsList", "CampaignVictory",
-                             "Campaign/StartCampaign", "ReplayCampaign", "DoneCampaign", "NextCampaign",
-                             "Campaign/ContinueCampaign"})
+    for (const char* path :
+         {"Campaign/CampaignMap", "Campaign/CampaignOverallDifficulty", "Campaign/CampaignLevelsList",
+          "Campaign/ShowCampaignConfirm", "Campaign/CampaignStatisticsList", "CampaignVictory",
+          "Campaign/StartCampaign", "ReplayCampaign", "DoneCampaign", "NextCampaign", "Campaign/ContinueCampaign"})
         EXPECT_NE(system.findNamedObject(path), nullptr) << path;
     // Constructed: the unset values start at 0 or false, the new-campaign flag true.
     EXPECT_EQ(p.getCampaignTeam(), 0);
@@ -390,11 +412,12 @@ TEST_F(CampaignPage, TheCampaignDifficultyOfBothFilesReadsBackIntoThePageAndTheS
         const char* warning;
     } progress[] = {
         {"2", 2, 2.0f, nullptr},
-        {"2.5", 2, 2.5f, "\nSTREAM_WARNING: Game.setCampaignDifficulty: 2.5 is no whole level; the campaign page takes 2"},
+        {"2.5", 2, 2.5f,
+         "\nSTREAM_WARNING: Game.setCampaignDifficulty: 2.5 is no whole level; the campaign page takes 2"},
     };
     for (const auto& c : progress) {
-        writeSave("campaign.con", std::string("game.setCurrentLevel \"Tobruk\"\ngame.setCampaignDifficulty ") + c.written +
-                                      "\n");
+        writeSave("campaign.con",
+                  std::string("game.setCurrentLevel \"Tobruk\"\ngame.setCampaignDifficulty ") + c.written + "\n");
         channels();
         page().restartStartCampaign("Custom", 2, false);
         EXPECT_EQ(single().getCampaignDifficultyLevel(), c.level) << c.written;
@@ -540,8 +563,8 @@ protected:
     korrin_test::Templates templates;
     VehicleKind* vehicles = new VehicleKind();
     world::PlayerManager* players = new world::PlayerManager();
-    world::ScoreManager* scoreObject = static_cast<world::ScoreManager*>(static_cast<world::IScoreManager*>(
-        world::ScoreManager::create(world::IID_IScoreManager, nullptr)));
+    world::ScoreManager* scoreObject = static_cast<world::ScoreManager*>(
+        static_cast<world::IScoreManager*>(world::ScoreManager::create(world::IID_IScoreManager, nullptr)));
     world::ScoreManager& scores = *scoreObject;
     korrin_test::PlayerRecord local{1};
     std::vector<std::unique_ptr<korrin_test::PlayerRecord>> others;
@@ -562,8 +585,15 @@ TEST_F(Debriefing, TheTallyLeavesOutKnivesAndUncountedVehicles) {
         {"no shot", {}, {}, {}, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
         {"3 of 4", {{rifle, 4}}, {{rifle, 3}}, {}, 4, 3, 75, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
         {"2 of 3", {{rifle, 3}}, {{rifle, 2}}, {}, 3, 2, 66, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"knives and unknown ids", {{rifle, 30}, {knife, 10}, {allies, 5}, {999, 7}}, {{rifle, 9}, {knife, 4}}, {}, 30,
-         9, 30, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"knives and unknown ids",
+         {{rifle, 30}, {knife, 10}, {allies, 5}, {999, 7}},
+         {{rifle, 9}, {knife, 4}},
+         {},
+         30,
+         9,
+         30,
+         0,
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"vehicles by the first rule",
          {},
          {},
@@ -623,14 +653,14 @@ TEST_F(Debriefing, ARoundEndGivesItsHeadingTextStatisticsAndPlayers) {
     EXPECT_EQ(menu().getShowDebriefing(), 1);
     EXPECT_EQ(menu().getMenuState(), 3);
     EXPECT_FALSE(menu().getShowMap());
-    EXPECT_EQ(rows(menu().getDebriefingStatisticsList()),
-              (std::vector<std::string>{"DEBRIEFING_BULLETS_FIRED|4", "DEBRIEFING_BULLETS_HIT|3",
-                                        "DEBRIEFING_HIT_RATIO|75%", "|", "DEBRIEFING_OVERALL_VEHICLES_DESTROYED|2", "|",
-                                        "DEBRIEFING_TANKS_DESTROYED|2", "DEBRIEFING_AIRPLANES_DESTROYED|0",
-                                        "DEBRIEFING_SUPPORT_VEHICLES_DESTROYED|0",
-                                        "DEBRIEFING_STATIONARY_WEAPONS_DESTROYED|0", "DEBRIEFING_CARRIERS_DESTROYED|0",
-                                        "DEBRIEFING_DESTROYERS_DESTROYED|0", "DEBRIEFING_BATTLESHIPS_DESTROYED|0",
-                                        "DEBRIEFING_SUBMARINES_DESTROYED|0"}));
+    EXPECT_EQ(
+        rows(menu().getDebriefingStatisticsList()),
+        (std::vector<std::string>{"DEBRIEFING_BULLETS_FIRED|4", "DEBRIEFING_BULLETS_HIT|3", "DEBRIEFING_HIT_RATIO|75%",
+                                  "|", "DEBRIEFING_OVERALL_VEHICLES_DESTROYED|2", "|", "DEBRIEFING_TANKS_DESTROYED|2",
+                                  "DEBRIEFING_AIRPLANES_DESTROYED|0", "DEBRIEFING_SUPPORT_VEHICLES_DESTROYED|0",
+                                  "DEBRIEFING_STATIONARY_WEAPONS_DESTROYED|0", "DEBRIEFING_CARRIERS_DESTROYED|0",
+                                  "DEBRIEFING_DESTROYERS_DESTROYED|0", "DEBRIEFING_BATTLESHIPS_DESTROYED|0",
+                                  "DEBRIEFING_SUBMARINES_DESTROYED|0"}));
 
     // The players list: the local player's place (4 for any place below the third), then the
     // three best of a multiplayer game with their pings.
@@ -679,11 +709,11 @@ TEST_F(Debriefing, ACampaignsLastRoundGivesTheOutcomeOfItsScore) {
         const char* key;
     };
     const Case cases[] = {
-        {-4, 2, 7, "DEBRIEFING_ALLIED_TOTAL_DEFEAT"},  {-3, 2, 8, "DEBRIEFING_ALLIED_MAJOR_DEFEAT"},
-        {3, 2, 8, "DEBRIEFING_ALLIED_MAJOR_DEFEAT"},   {4, 2, 9, "DEBRIEFING_ALLIED_MINOR_DEFEAT"},
-        {9, 1, 12, "DEBRIEFING_AXIS_MINOR_DEFEAT"},    {10, 2, 3, "DEBRIEFING_ALLIED_MINOR_VICTORY"},
-        {18, 1, 6, "DEBRIEFING_AXIS_MINOR_VICTORY"},   {19, 2, 2, "DEBRIEFING_ALLIED_MAJOR_VICTORY"},
-        {23, 1, 5, "DEBRIEFING_AXIS_MAJOR_VICTORY"},   {24, 2, 1, "DEBRIEFING_ALLIED_TOTAL_VICTORY"},
+        {-4, 2, 7, "DEBRIEFING_ALLIED_TOTAL_DEFEAT"}, {-3, 2, 8, "DEBRIEFING_ALLIED_MAJOR_DEFEAT"},
+        {3, 2, 8, "DEBRIEFING_ALLIED_MAJOR_DEFEAT"},  {4, 2, 9, "DEBRIEFING_ALLIED_MINOR_DEFEAT"},
+        {9, 1, 12, "DEBRIEFING_AXIS_MINOR_DEFEAT"},   {10, 2, 3, "DEBRIEFING_ALLIED_MINOR_VICTORY"},
+        {18, 1, 6, "DEBRIEFING_AXIS_MINOR_VICTORY"},  {19, 2, 2, "DEBRIEFING_ALLIED_MAJOR_VICTORY"},
+        {23, 1, 5, "DEBRIEFING_AXIS_MAJOR_VICTORY"},  {24, 2, 1, "DEBRIEFING_ALLIED_TOTAL_VICTORY"},
     };
     mSetup->setCurrentLevel("Gazala_Line");  // the last map was played
     for (const Case& c : cases) {
@@ -797,10 +827,10 @@ TEST_F(Debriefing, TheRoundEndsButtonsShowTheOutcomeSaveAndRestart) {
 TEST_F(Debriefing, TheEndStatisticsListOnlyTheClassesDestroyed) {
     const uint32_t lightTank = vehicle("LightTank", 1, 0);
     page().drawEndCampaignStats();
-    EXPECT_EQ(rows(menu().getDebriefingStatisticsList()),
-              (std::vector<std::string>{"DEBRIEFING_BULLETS_FIRED|0", "DEBRIEFING_BULLETS_HIT|0",
-                                        "DEBRIEFING_HIT_RATIO|0%", "|", "DEBRIEFING_OVERALL_VEHICLES_DESTROYED|0",
-                                        "|"}));
+    EXPECT_EQ(
+        rows(menu().getDebriefingStatisticsList()),
+        (std::vector<std::string>{"DEBRIEFING_BULLETS_FIRED|0", "DEBRIEFING_BULLETS_HIT|0", "DEBRIEFING_HIT_RATIO|0%",
+                                  "|", "DEBRIEFING_OVERALL_VEHICLES_DESTROYED|0", "|"}));
     local.setTotVehicleDestroyed(lightTank, 2);
     local.setTotScore(77);
     local.setVehicleDestroyed(lightTank, 9);  // the round's counts are not the totals

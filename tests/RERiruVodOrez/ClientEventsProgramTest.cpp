@@ -195,8 +195,7 @@ TEST(ClientEvents, RefusedRequestsChangeNothingAndPasswordGuessesAreLimited) {
     admin.send({remoteCommand(password, "admin.addAddressToBanList_10.2.2.2")});
     ASSERT_TRUE(waitFor(server, "Address 10.2.2.2 added to banList", {&guesser, &admin})) << server.out();
     admin.send({remoteCommand(password, "admin.nrOfTKToKick_3")});
-    ASSERT_TRUE(waitFor(server, "Executing remote command: admin.nrOfTKToKick 3", {&guesser, &admin}))
-        << server.out();
+    ASSERT_TRUE(waitFor(server, "Executing remote command: admin.nrOfTKToKick 3", {&guesser, &admin})) << server.out();
     server.send("admin.nrOfTKToKick\n");
     ASSERT_TRUE(waitFor(server, "\n3\n", {&guesser, &admin})) << server.out();
 

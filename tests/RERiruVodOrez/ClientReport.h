@@ -152,9 +152,9 @@ class ClientsUntilStopped {
 public:
     ClientsUntilStopped(int port, const std::string& options, const std::filesystem::path& pidFile)
         : mPidFile(pidFile),
-          mPipe(popen(("echo $$ >'" + pidFile.string() + "'; exec " + clientCommand(port, "--seconds 3600 " + options))
-                          .c_str(),
-                      "r")) {}
+          mPipe(popen(
+              ("echo $$ >'" + pidFile.string() + "'; exec " + clientCommand(port, "--seconds 3600 " + options)).c_str(),
+              "r")) {}
     ~ClientsUntilStopped() {
         if (mPipe != nullptr) stop();
     }
@@ -253,7 +253,8 @@ inline std::vector<std::vector<TrackPlace>> soldierTracks(const std::string& fie
 
 // One side's commander alone gets none: the other takes the hill unopposed by its commander.
 inline void withoutCommanderStrategy(const std::filesystem::path& dir, int side) {
-    replaceInFile(dir / "korrin/levels/Tiny/coop.con", "AI.addSAIStrategy " + std::to_string(side) + " TakeTheHill\n", "");
+    replaceInFile(dir / "korrin/levels/Tiny/coop.con", "AI.addSAIStrategy " + std::to_string(side) + " TakeTheHill\n",
+                  "");
 }
 // The co-operative copy's commanders get no strategy: they keep their bots' records and spawn them,
 // but neither draw a strategy (which takes a number of the game's shared generator) nor send bots

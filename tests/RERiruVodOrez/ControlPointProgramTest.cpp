@@ -15,15 +15,17 @@ namespace {
 TEST(ControlPointProgram, AFreshTemplatePrintsItsSettingsAndThePrintedScriptRunsAgain) {
     korrin::test::ServerProcess game;
     const korrin::test::RunResult first =
-        game.run("", "echo [\nObjectTemplate.create ControlPoint freshPoint\necho |\nObjectTemplate.printScript\n"
-                     "echo ]\nquit\n");
-    const std::string printed = "ObjectTemplate.create ControlPoint freshPoint\n"
-                                "ObjectTemplate.radius 10\nObjectTemplate.team 0\nObjectTemplate.spawnGroupId -1\n"
-                                "ObjectTemplate.objectSpawnerId -1\nObjectTemplate.areaValueTeam1 0\n"
-                                "ObjectTemplate.areaValueTeam2 0\nObjectTemplate.timeToGetControl 5\n"
-                                "ObjectTemplate.timeToLoseControl 5\nObjectTemplate.disableIfEnemyInsideRadius 0\n"
-                                "ObjectTemplate.disableWhenLosingControl 0\nObjectTemplate.loseControlWhenEnemyClose 1\n"
-                                "ObjectTemplate.loseControlWhenNotClose 0\nObjectTemplate.minNrToTakeControl 1\n";
+        game.run("",
+                 "echo [\nObjectTemplate.create ControlPoint freshPoint\necho |\nObjectTemplate.printScript\n"
+                 "echo ]\nquit\n");
+    const std::string printed =
+        "ObjectTemplate.create ControlPoint freshPoint\n"
+        "ObjectTemplate.radius 10\nObjectTemplate.team 0\nObjectTemplate.spawnGroupId -1\n"
+        "ObjectTemplate.objectSpawnerId -1\nObjectTemplate.areaValueTeam1 0\n"
+        "ObjectTemplate.areaValueTeam2 0\nObjectTemplate.timeToGetControl 5\n"
+        "ObjectTemplate.timeToLoseControl 5\nObjectTemplate.disableIfEnemyInsideRadius 0\n"
+        "ObjectTemplate.disableWhenLosingControl 0\nObjectTemplate.loseControlWhenEnemyClose 1\n"
+        "ObjectTemplate.loseControlWhenNotClose 0\nObjectTemplate.minNrToTakeControl 1\n";
     ASSERT_TRUE(contains(first.out, "[freshPoint|" + printed + "]")) << first.out;
     EXPECT_FALSE(contains(first.out, "setName")) << first.out;
     // The printed lines run again (a line at a time: standard input takes a limited amount at once),

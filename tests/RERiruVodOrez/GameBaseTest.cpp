@@ -71,8 +71,8 @@ TEST(GameBase, FreshGameDefaults) {
 
 TEST(GameBase, LevelCheckRoundTripsAndIsNeverStoredPlain) {
     PlainGame g;
-    for (uint32_t v : {0u, 0xFFFFFFFFu, 1u, 0x80000000u, 0x12345678u, vosk::qv::kLevelCheckMask,
-                       vosk::qv::kLevelCheckUnset}) {
+    for (uint32_t v :
+         {0u, 0xFFFFFFFFu, 1u, 0x80000000u, 0x12345678u, vosk::qv::kLevelCheckMask, vosk::qv::kLevelCheckUnset}) {
         g.setLevelCheck(v);
         EXPECT_EQ(g.getLevelCheck(), v) << v;
         EXPECT_NE(g.storedLevelCheck(), v) << v;
@@ -113,8 +113,8 @@ TEST(GameTexts, EveryValueIsWrittenAndReadBack) {
     roundTrip(GPM_CQ, "GPM_CQ");
     roundTrip(GPM_TDM, "GPM_TDM");
     roundTrip(GPM_COOP, "GPM_COOP");
-    const char* types[] = {"CTConnecting", "CTModem28Kbps", "CTModem56Kbps", "CTCable128Kbps", "CTCable256Kbps",
-                           "CTLanT1", "CTNumTypes"};
+    const char* types[] = {"CTConnecting",   "CTModem28Kbps", "CTModem56Kbps", "CTCable128Kbps",
+                           "CTCable256Kbps", "CTLanT1",       "CTNumTypes"};
     for (int t = 0; t <= 6; ++t) roundTrip(static_cast<ConnectionType>(t), types[t]);
     roundTrip(KTScout, "KTScout");
     roundTrip(KTAssault, "KTAssault");
@@ -130,17 +130,19 @@ TEST(GameTexts, UnknownWordsAndValues) {
         KitType kit;
         bool warned;
     };
-    for (KitCase c : {KitCase{"Medic", KTMedic, false}, KitCase{"3", KTMedic, false}, KitCase{"Engineer", KTEngineer, false},
-                      KitCase{"0", KTScout, false}, KitCase{"AT", KTAT, false}, KitCase{"Assault", KTAssault, false},
-                      KitCase{"medic", KTUnknown, true}, KitCase{"", KTUnknown, true}}) {
+    for (KitCase c :
+         {KitCase{"Medic", KTMedic, false}, KitCase{"3", KTMedic, false}, KitCase{"Engineer", KTEngineer, false},
+          KitCase{"0", KTScout, false}, KitCase{"AT", KTAT, false}, KitCase{"Assault", KTAssault, false},
+          KitCase{"medic", KTUnknown, true}, KitCase{"", KTUnknown, true}}) {
         Capture out;
         std::istringstream in(c.text);
         KitType kit = KTScout;
         in >> kit;
         EXPECT_EQ(kit, c.kit) << c.text;
         EXPECT_FALSE(in.fail()) << c.text;
-        EXPECT_EQ(out.text.str(), c.warned ? "\nSTREAM_WARNING: Error: " + std::string(c.text) + " is an unknown kittype."
-                                           : std::string())
+        EXPECT_EQ(out.text.str(), c.warned
+                                      ? "\nSTREAM_WARNING: Error: " + std::string(c.text) + " is an unknown kittype."
+                                      : std::string())
             << c.text;
     }
     std::istringstream modes("gpm_ctf GPM_TDM");
@@ -258,8 +260,8 @@ TEST_F(LevelLoading, ScriptsRunInTheLevelOrder) {
     EXPECT_EQ(objects[1], "objects/b/Jeep.con");
     EXPECT_TRUE(objects[2] == "objects/Tank.con" || objects[2] == "objects/tank.con") << objects[2];
     std::vector<std::string> rest(console.runs.begin() + 6, console.runs.end());
-    EXPECT_EQ(rest, (std::vector<std::string>{"levels/L/PreCache.con", "levels/L/ctf.con host", "levels/L/StaticObjects.con",
-                                              "Korrin/Game/MaterialManagerSettings.con",
+    EXPECT_EQ(rest, (std::vector<std::string>{"levels/L/PreCache.con", "levels/L/ctf.con host",
+                                              "levels/L/StaticObjects.con", "Korrin/Game/MaterialManagerSettings.con",
                                               "Korrin/Game/ScoreManagerSettingsCTF.con",
                                               "Korrin/Game/ScoreManagerSettings.con"}));
     const std::string text = out.text.str();
@@ -331,7 +333,7 @@ TEST(GameBase, CheckValueOverTemplateNames) {
     EXPECT_EQ(out.text.str(), "\nSTREAM_DEBUG: Template id: " + std::to_string(a->getId()) +
                                   " named a\nSTREAM_DEBUG: NumTemplates loaded 1 check sum is 97");
     // Characters above 127 count as negative; the sum stays the remainder with the dividend's sign.
-    ASSERT_NE(t.manager->createTemplate(992, "\xff"), nullptr);   // 97 - 1 = 96
+    ASSERT_NE(t.manager->createTemplate(992, "\xff"), nullptr);  // 97 - 1 = 96
     ASSERT_NE(t.manager->createTemplate(992, "zzz"), nullptr);   // (96+122)%255=218, 340%255=85, 207
     EXPECT_EQ(g.checkAllConFiles(), 207);
 }
@@ -351,7 +353,8 @@ TEST_F(LevelLoading, PrecacheScriptLines) {
     EXPECT_FALSE(g.writePrecache());
     EXPECT_TRUE(fs::is_directory(mFolder.dir() / "levels/D/PreCache.con"));
     EXPECT_EQ(out.text.str(),
-              "\nSTREAM_WARNING: Could not save \"levels/D/PreCache.con\": it is not a plain file; the previous file is kept");
+              "\nSTREAM_WARNING: Could not save \"levels/D/PreCache.con\": it is not a plain file; the previous file "
+              "is kept");
 }
 
 TEST(GameModule, RegistrationsAndTheOneGame) {

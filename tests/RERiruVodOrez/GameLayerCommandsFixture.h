@@ -131,7 +131,8 @@ public:
     using vosk::qv::IGameServer::toggleScoutCamera;
     void toggleScoutCamera(uint32_t id) override { log += "toggleScoutCamera(" + std::to_string(id) + ")"; }
     int createAIPlayer(const std::string& name, int team, vosk::qv::KitType kit, const vosk::zarn::Pos3& at) override {
-        log += "createAIPlayer(" + name + "," + std::to_string(team) + "," + std::to_string(int(kit)) + "," + pos(at) + ")";
+        log += "createAIPlayer(" + name + "," + std::to_string(team) + "," + std::to_string(int(kit)) + "," + pos(at) +
+               ")";
         return 255;
     }
     bool spawnObject(const std::string& name, vosk::zarn::Pos3 at, vosk::zarn::Vec3 rotation) override {

@@ -186,8 +186,8 @@ TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     auto clients = std::async(std::launch::async, [&] {
-        return runClients(game.port, std::string("--clients 2 --seconds 3 --levelcheck ") + kTinyLevelCheck +
-                                         " --name Client");
+        return runClients(game.port,
+                          std::string("--clients 2 --seconds 3 --levelcheck ") + kTinyLevelCheck + " --name Client");
     });
     ASSERT_TRUE(server.waitForOutput("Creating player #0 on all connected clients")) << server.out();
     ASSERT_TRUE(server.waitForOutput("Creating player #1 on all connected clients")) << server.out();
@@ -230,8 +230,8 @@ TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
     // The players who left are out of both lists: a newcomer given a departed player's id is
     // neither ignored nor a buddy.
     auto newcomer = std::async(std::launch::async, [&] {
-        return runClients(game.port, std::string("--clients 1 --seconds 2 --levelcheck ") + kTinyLevelCheck +
-                                         " --name Newcomer");
+        return runClients(game.port,
+                          std::string("--clients 1 --seconds 2 --levelcheck ") + kTinyLevelCheck + " --name Newcomer");
     });
     ASSERT_TRUE(server.waitForOutput("GECreatePlayer Name:Newcomer0 ")) << server.out();
     EXPECT_EQ(typed("chat.ignoreList"), "");
@@ -288,8 +288,10 @@ std::vector<std::vector<std::string>> replyBatches(const std::string& json) {
         }
         std::vector<std::string> batch;
         for (++i; i < json.size() && json[i] != ']';) {
-            if (json[i] == '"') batch.push_back(readString(i));
-            else ++i;
+            if (json[i] == '"')
+                batch.push_back(readString(i));
+            else
+                ++i;
         }
         ++i;
         batches.push_back(batch);
@@ -335,7 +337,8 @@ bool isRefusal(const std::string& answer) {
 std::string refusalFor(const korrin_test::GoldenCommand& named, int count) {
     const korrin_test::GoldenCommand* taken = nullptr;
     for (const auto& g : korrin_test::goldenCommands())
-        if (taken == nullptr && g.object == named.object && g.method == named.method && korrin_test::activeOnServer(g, true))
+        if (taken == nullptr && g.object == named.object && g.method == named.method &&
+            korrin_test::activeOnServer(g, true))
             taken = &g;
     if (taken == nullptr) return "Unknown object or method!";
     const korrin_test::GoldenCommand& c = *taken;
@@ -362,9 +365,9 @@ TEST(GameLayerCommandsProgram, HostileArgumentsOverTheRemoteConsoleWithAClientCo
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     // The client stays as long as the test needs it, however slow the machine.
-    korrin_test::ClientsUntilStopped clients(game.port, std::string("--clients 1 --levelcheck ") + kTinyLevelCheck +
-                                                           " --name Client",
-                                             game.files.dir() / "client.pid");
+    korrin_test::ClientsUntilStopped clients(
+        game.port, std::string("--clients 1 --levelcheck ") + kTinyLevelCheck + " --name Client",
+        game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
     ASSERT_TRUE(server.waitForOutput("Creating player #0 on all connected clients")) << server.out();
     Typist typed(server);
@@ -381,8 +384,8 @@ TEST(GameLayerCommandsProgram, HostileArgumentsOverTheRemoteConsoleWithAClientCo
             json += "]";
         }
         std::ofstream(requestsFile, std::ios::trunc) << json << "]";
-        reply = korrin::test::rconClient(rconPort, "boss", "Pw7xQz", "",
-                                         "--requests-file '" + requestsFile.string() + "'");
+        reply =
+            korrin::test::rconClient(rconPort, "boss", "Pw7xQz", "", "--requests-file '" + requestsFile.string() + "'");
         return replyBatches(reply);
     };
 
@@ -394,9 +397,10 @@ TEST(GameLayerCommandsProgram, HostileArgumentsOverTheRemoteConsoleWithAClientCo
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: QMR: " + std::string(42, '=') + "\n")) << server.out();
 
     const std::vector<korrin_test::GoldenCommand>& golden = korrin_test::goldenCommands();
-    const std::set<std::string> leftOut = {"game.restartZoviduzod", "admin.enableRemoteConsole",
-                                           "admin.disableRemoteConsole", "admin.kickPlayer", "admin.banPlayer",
-                                           "game.disconnect", "game.startServer"};
+    const std::set<std::string> leftOut = {
+        "game.restartZoviduzod", "admin.enableRemoteConsole", "admin.disableRemoteConsole",
+        "admin.kickPlayer",      "admin.banPlayer",           "game.disconnect",
+        "game.startServer"};
     auto name = [](const korrin_test::GoldenCommand& c) { return c.object + "." + c.method; };
     // The values of the properties that run here, to be set back.
     std::vector<std::string> reads;
@@ -408,8 +412,8 @@ TEST(GameLayerCommandsProgram, HostileArgumentsOverTheRemoteConsoleWithAClientCo
     std::map<std::string, std::string> values;
     for (size_t i = 0; i < reads.size(); ++i) values[reads[i]] = answers[0][i];
 
-    const std::vector<std::string> hostileWords = {"nan", "1e40", "-2147483649", "4294967296", "\"two words\"",
-                                                   "..", "x\x01y", std::string(300, 'w')};
+    const std::vector<std::string> hostileWords = {"nan",           "1e40", "-2147483649", "4294967296",
+                                                   "\"two words\"", "..",   "x\x01y",      std::string(300, 'w')};
     std::vector<std::vector<RemoteLine>> requests(1);
     for (const auto& c : golden) {
         if (leftOut.count(name(c)) != 0) continue;
@@ -441,14 +445,17 @@ TEST(GameLayerCommandsProgram, HostileArgumentsOverTheRemoteConsoleWithAClientCo
         for (const RemoteLine& l : request) texts.back().push_back(l.line);
     }
     answers = remote(texts);
-    ASSERT_EQ(answers.size(), requests.size()) << reply.substr(reply.size() > 2000 ? reply.size() - 2000 : 0)
-                                               << server.err() << server.out().substr(server.out().size() > 3000 ? server.out().size() - 3000 : 0);
+    ASSERT_EQ(answers.size(), requests.size())
+        << reply.substr(reply.size() > 2000 ? reply.size() - 2000 : 0) << server.err()
+        << server.out().substr(server.out().size() > 3000 ? server.out().size() - 3000 : 0);
     for (size_t r = 0; r < requests.size(); ++r) {
         ASSERT_EQ(answers[r].size(), requests[r].size()) << r;
         for (size_t i = 0; i < requests[r].size(); ++i) {
             const RemoteLine& l = requests[r][i];
-            if (l.anyResult) EXPECT_FALSE(isRefusal(answers[r][i])) << l.line << " -> " << answers[r][i];
-            else EXPECT_EQ(answers[r][i], l.answer) << l.line;
+            if (l.anyResult)
+                EXPECT_FALSE(isRefusal(answers[r][i])) << l.line << " -> " << answers[r][i];
+            else
+                EXPECT_EQ(answers[r][i], l.answer) << l.line;
         }
     }
 
@@ -479,8 +486,10 @@ TEST(GameLayerCommandsProgram, HostileArgumentsOverTheRemoteConsoleWithAClientCo
     ASSERT_EQ(answers.size(), 1u);
     ASSERT_EQ(answers[0].size(), endUserLines.size());
     for (size_t i = 0; i < endUserLines.size(); ++i) {
-        if (endUser[i].anyResult) EXPECT_FALSE(isRefusal(answers[0][i])) << endUserLines[i] << " -> " << answers[0][i];
-        else EXPECT_EQ(answers[0][i], endUser[i].answer) << endUserLines[i];
+        if (endUser[i].anyResult)
+            EXPECT_FALSE(isRefusal(answers[0][i])) << endUserLines[i] << " -> " << answers[0][i];
+        else
+            EXPECT_EQ(answers[0][i], endUser[i].answer) << endUserLines[i];
     }
     // The map list still answers at the end, the first map first, and the client is still there.
     EXPECT_EQ(answers[0].back().rfind("Map:0 Tiny\n", 0), 0u) << answers[0].back();

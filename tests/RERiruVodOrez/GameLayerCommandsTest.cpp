@@ -143,10 +143,10 @@ TEST(GameLayerCommands, PlayerCommandsActOnTheActivePlayer) {
         std::vector<std::string> args;
         const char* result;
     } steps[] = {
-        {"team", {"1"}, ""},          {"spawnGroup", {"4"}, ""}, {"team", {"1"}, ""},   {"spawnGroup", {}, "4"},
-        {"team", {"2"}, ""},          {"spawnGroup", {}, "0"},   {"team", {}, "2"},     {"kit", {"3"}, ""},
-        {"kit", {}, "3"},             {"isAlive", {"1"}, ""},    {"isAlive", {}, "1"},  {"vehicleHp", {}, "-1"},
-        {"vehicleHp", {"50"}, ""},    {"vehicleHp", {}, "-1"},
+        {"team", {"1"}, ""},       {"spawnGroup", {"4"}, ""}, {"team", {"1"}, ""},  {"spawnGroup", {}, "4"},
+        {"team", {"2"}, ""},       {"spawnGroup", {}, "0"},   {"team", {}, "2"},    {"kit", {"3"}, ""},
+        {"kit", {}, "3"},          {"isAlive", {"1"}, ""},    {"isAlive", {}, "1"}, {"vehicleHp", {}, "-1"},
+        {"vehicleHp", {"50"}, ""}, {"vehicleHp", {}, "-1"},
     };
     for (const auto& step : steps) EXPECT_EQ(run(step.method, step.args), step.result) << step.method;
     vosk::zarn::world::playerManager = nullptr;
@@ -274,11 +274,10 @@ TEST(GameLayerCommands, DisplaySettingsReadBackThroughTheirCommands) {
     EXPECT_EQ(vosk::qv::convertToBlendFunc("zero"), vosk::mosk::BF_ZERO);
     for (int value : {0, 12, -1, 1 << 30}) EXPECT_EQ(vosk::qv::convertFromBlendFunc(value), "") << value;
 
-    for (const char* line : {"game.setCameraBlink 0.5 1.5", "game.setPlayerBlink 0.25 0.75",
-                             "game.setSonarRotationSpeed 6.2831854", "game.setRadioTimeoutTime 8",
-                             "game.setRadioFlashTime 2", "game.setPlayerHitFlashTime 0.5",
-                             "game.setChineseYTextOffset 3", "game.setJapaneseYTextOffset -2",
-                             "game.setKoreanYTextOffset 4"})
+    for (const char* line :
+         {"game.setCameraBlink 0.5 1.5", "game.setPlayerBlink 0.25 0.75", "game.setSonarRotationSpeed 6.2831854",
+          "game.setRadioTimeoutTime 8", "game.setRadioFlashTime 2", "game.setPlayerHitFlashTime 0.5",
+          "game.setChineseYTextOffset 3", "game.setJapaneseYTextOffset -2", "game.setKoreanYTextOffset 4"})
         EXPECT_EQ(typeLine(line).answer, "") << line;
     vosk::qv::QvMenu& menu = world.menu();
     const vosk::qv::MenuMapNode& map = *menu.getMapNode();
@@ -309,7 +308,8 @@ TEST(GameLayerCommands, DisplaySettingsReadBackThroughTheirCommands) {
         fresh.init();
         EXPECT_EQ(fresh.getMessageYTextOffset(), offset) << language;
         EXPECT_EQ(fresh.getSingleplayerMenu().getCampaignMenu()->getYTextOffset(), static_cast<int>(offset));
-        auto* levels = static_cast<vosk::mosk::QvListBoxData*>(fresh.getMenuSystem()->findNamedObject("Host/Create/LevelsList"));
+        auto* levels =
+            static_cast<vosk::mosk::QvListBoxData*>(fresh.getMenuSystem()->findNamedObject("Host/Create/LevelsList"));
         EXPECT_EQ(levels->getYTextOffset(), offset);
         // A later init keeps the first language's offset.
         host.language = "Chinese";
@@ -332,7 +332,6 @@ std::string messageRows(const vosk::qv::QvMenu& menu) {
 
 // Debug.debugOutputMessage puts a line of type 0 into the list of its kind; other kinds add
 // nothing. A dedicated server keeps no server message.
-
 
 TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     ServerProcess game;

@@ -9,10 +9,10 @@ TEST(GameLayerCommands, DebugLinesReachTheirMessageLists) {
     MenuWorld world;
     world.setup.mDedicated = false;
     vosk::qv::QvMenu& menu = world.menu();
-    for (const char* line : {"debug.debugOutputMessage Chat 1", "debug.debugOutputMessage Info 2",
-                             "debug.debugOutputMessage Radio 3", "debug.debugOutputMessage Kill 4",
-                             "debug.debugOutputMessage None 0", "debug.debugOutputMessage None 5",
-                             "debug.debugOutputMessage None -1"})
+    for (const char* line :
+         {"debug.debugOutputMessage Chat 1", "debug.debugOutputMessage Info 2", "debug.debugOutputMessage Radio 3",
+          "debug.debugOutputMessage Kill 4", "debug.debugOutputMessage None 0", "debug.debugOutputMessage None 5",
+          "debug.debugOutputMessage None -1"})
         EXPECT_EQ(typeLine(line).answer, "") << line;
     EXPECT_EQ(messageRows(menu), "0:Kill 4:Info 7:Chat 8:Radio ");
 
@@ -66,10 +66,15 @@ TEST(GameLayerCommands, MessageListsPlacePushOutAndTimeOutTheirLines) {
              menu.outputChatMessage(u"C1", nullptr, 2);
              menu.outputRadioMessage(u"R1", 0);
          },
-         "", "0:K2 1:K3 2:K4 4:G1 7:C1 8:R1 ", {}, {}},
+         "",
+         "0:K2 1:K3 2:K4 4:G1 7:C1 8:R1 ",
+         {},
+         {}},
         {"team 3 is type 5: a warning, and the line counts empty",
          [&] { menu.outputChatMessage(u"C2", nullptr, 3); },
-         "STREAM_WARNING: ERROR: Trying to output unknown messagetype: 5\n", "0:K2 1:K3 2:K4 4:G1 7:C1 8:R1 ", {},
+         "STREAM_WARNING: ERROR: Trying to output unknown messagetype: 5\n",
+         "0:K2 1:K3 2:K4 4:G1 7:C1 8:R1 ",
+         {},
          {}},
         {"an ignored sender's line is dropped",
          [&] {
@@ -77,17 +82,35 @@ TEST(GameLayerCommands, MessageListsPlacePushOutAndTimeOutTheirLines) {
              menu.outputChatMessage(u"Ignored", &ann, 1);
              menu.outputChatMessage(u"C3", nullptr, 1);
          },
-         "", "0:K2 1:K3 2:K4 4:G1 7:C1 8:R1 10:C3 ", {}, {}},
-        {"6/3/3 is taken: the lines go to the console in row order", [&] { menu.setChatHistory(6, 3, 3); },
-         "K2\nK3\nK4\nG1\nC1\nR1\nC3\n", "", {0, 4, 8}, {17, 73, 129}},
+         "",
+         "0:K2 1:K3 2:K4 4:G1 7:C1 8:R1 10:C3 ",
+         {},
+         {}},
+        {"6/3/3 is taken: the lines go to the console in row order",
+         [&] { menu.setChatHistory(6, 3, 3); },
+         "K2\nK3\nK4\nG1\nC1\nR1\nC3\n",
+         "",
+         {0, 4, 8},
+         {17, 73, 129}},
         {"6/3/4 is refused", [&] { menu.setChatHistory(6, 3, 4); }, tooHigh, "", {0, 4, 8}, {}},
-        {"kill size 5 moves the lists below", [&] { menu.setChatHistory(4, 2, 3), menu.setKillMessageSize(5); }, "",
-         "", {0, 6, 9}, {17, 101, 143}},
+        {"kill size 5 moves the lists below",
+         [&] { menu.setChatHistory(4, 2, 3), menu.setKillMessageSize(5); },
+         "",
+         "",
+         {0, 6, 9},
+         {17, 101, 143}},
         {"10 s without a new line times the oldest out",
-         [&] { kill(u"T1"), kill(u"T2"), menu.updateMessages(6.0f), menu.updateMessages(4.0f); }, "",
-         "0:T1 1:T2 ", {}, {}},
+         [&] { kill(u"T1"), kill(u"T2"), menu.updateMessages(6.0f), menu.updateMessages(4.0f); },
+         "",
+         "0:T1 1:T2 ",
+         {},
+         {}},
         {"and one more each further 10 s",
-         [&] { menu.updateMessages(0.5f), menu.updateMessages(10.5f); }, "T1\nT2\n", "", {}, {}},
+         [&] { menu.updateMessages(0.5f), menu.updateMessages(10.5f); },
+         "T1\nT2\n",
+         "",
+         {},
+         {}},
         {"the old style puts every line into rows 0 on",
          [&] {
              menu.setOldChatListStyle(true);
@@ -95,7 +118,10 @@ TEST(GameLayerCommands, MessageListsPlacePushOutAndTimeOutTheirLines) {
              menu.outputGameInfoMessage(u"G5", 0);
              menu.outputChatMessage(u"C5", nullptr, 1);
          },
-         "Switching to old chatlist style!\n", "0:K5 1:G5 2:C5 ", {}, {}},
+         "Switching to old chatlist style!\n",
+         "0:K5 1:G5 2:C5 ",
+         {},
+         {}},
     };
     for (const Step& step : steps) {
         testing::internal::CaptureStdout();
@@ -118,9 +144,9 @@ TEST(GameLayerCommands, MessageListsPlacePushOutAndTimeOutTheirLines) {
     const vosk::mosk::QvListBoxData::CellData* text = cellOf(rows, 1, 2);
     ASSERT_TRUE(picture != nullptr && text != nullptr);
     EXPECT_TRUE(picture->isPicture);
-    EXPECT_EQ(picture->picture,
-              vosk::mosk::QvListBoxData::getPictureHandle(menu.getMenuSystem(), "axis_flag"));
-    EXPECT_EQ(std::vector<float>({picture->pictureWidth, picture->pictureHeight, picture->pictureXOffset, picture->pictureYOffset}),
+    EXPECT_EQ(picture->picture, vosk::mosk::QvListBoxData::getPictureHandle(menu.getMenuSystem(), "axis_flag"));
+    EXPECT_EQ(std::vector<float>(
+                  {picture->pictureWidth, picture->pictureHeight, picture->pictureXOffset, picture->pictureYOffset}),
               std::vector<float>({16, 16, 0, 11}));
     EXPECT_EQ(colourOf(rows, 1, 2), (CellColour{0.644531f, 0.101563f, 0.101563f, 1}));
     EXPECT_FALSE(cellOf(rows, 0, 1)->isPicture);
@@ -163,7 +189,9 @@ TEST(GameLayerCommands, NoticeTextsAndCountdowns) {
         const QvMenu::NoticeText& t = menu.getNotice(n);
         return std::string(t.shown ? "shown:" : "hidden:") + QvMenu::wideStringToString(t.text);
     };
-    const auto serverText = [&] { return std::string(menu.getServerMessageShown() ? "shown:" : "hidden:") + menu.getServerMessage(); };
+    const auto serverText = [&] {
+        return std::string(menu.getServerMessageShown() ? "shown:" : "hidden:") + menu.getServerMessage();
+    };
     const auto killText = [&] {
         return std::string(menu.getLocalKillMessageShown() ? "shown:" : "hidden:") +
                QvMenu::wideStringToString(menu.getLocalKillMessage());
@@ -175,7 +203,8 @@ TEST(GameLayerCommands, NoticeTextsAndCountdowns) {
         const char* shows;
     };
     const Step steps[] = {
-        {"status", [&] { menu.outputStatusMessage(u"Loading"); }, [&] { return notice(QvMenu::NStatus); }, "shown:Loading"},
+        {"status", [&] { menu.outputStatusMessage(u"Loading"); }, [&] { return notice(QvMenu::NStatus); },
+         "shown:Loading"},
         {"status cleared", [&] { menu.clearStatusMessage(); }, [&] { return notice(QvMenu::NStatus); }, "hidden:"},
         {"disconnect", [&] { menu.outputDisconnectMessage(u"Lost"); }, [&] { return notice(QvMenu::NDisconnect); },
          "shown:Lost"},
@@ -191,13 +220,15 @@ TEST(GameLayerCommands, NoticeTextsAndCountdowns) {
         {"server message", [&] { world.setup.mDedicated = false, menu.outputServerMessage("Hi"); }, serverText,
          "shown:Hi"},
         {"kill message", [&] { menu.outputLocalKillMessage(u"You killed"); }, killText, "shown:You killed"},
-        {"dedicated again: the kill message stays", [&] { world.setup.mDedicated = true, menu.clearLocalKillMessage(); },
-         killText, "shown:You killed"},
+        {"dedicated again: the kill message stays",
+         [&] { world.setup.mDedicated = true, menu.clearLocalKillMessage(); }, killText, "shown:You killed"},
         {"kill message cleared", [&] { world.setup.mDedicated = false, menu.clearLocalKillMessage(); }, killText,
          "hidden:"},
         {"timer", [&] { menu.setTimer(u"Round", 30), menu.updateTimer(29); },
-         [&] { return std::to_string(menu.getCountdown(QvMenu::CTimer).value) + ":" +
-                      QvMenu::wideStringToString(menu.getCountdown(QvMenu::CTimer).text); },
+         [&] {
+             return std::to_string(menu.getCountdown(QvMenu::CTimer).value) + ":" +
+                    QvMenu::wideStringToString(menu.getCountdown(QvMenu::CTimer).text);
+         },
          "29:Round"},
         {"outside", [&] { menu.setOutsideText(u"Back", 10), menu.updateOutsideTime(9); },
          [&] { return std::to_string(menu.getCountdown(QvMenu::COutside).value); }, "9"},
@@ -358,8 +389,7 @@ TEST(GameLayerCommands, ChatSaysTheChatBoxTextAndEchoesTheOwnLine) {
          QvMenu::MKNormalChat},
         {"a server without a local player says nothing to a team", false, -1, false, true, "hello", "", "",
          QvMenu::MKNormalChat},
-        {"a server's local player to his team", false, 2, false, true, "go", "say(4,go,1,0)", "",
-         QvMenu::MKNormalChat},
+        {"a server's local player to his team", false, 2, false, true, "go", "say(4,go,1,0)", "", QvMenu::MKNormalChat},
     };
     for (const Case& c : cases) {
         RecordingClientGame client;
@@ -376,9 +406,7 @@ TEST(GameLayerCommands, ChatSaysTheChatBoxTextAndEchoesTheOwnLine) {
         EXPECT_EQ(messageRows(menu), c.echo.empty() ? "" : "7:" + c.echo + " ") << c.what;
         if (!c.echo.empty()) {
             const vosk::zarn::Vec3& colour = menu.getMessageColor(c.type);
-            EXPECT_EQ(colourOf(*menu.getChatMessages(), 1, 7),
-                      (CellColour{colour.x, colour.y, colour.z, 1}))
-                << c.what;
+            EXPECT_EQ(colourOf(*menu.getChatMessages(), 1, 7), (CellColour{colour.x, colour.y, colour.z, 1})) << c.what;
         }
         vosk::qv::game = nullptr;
     }

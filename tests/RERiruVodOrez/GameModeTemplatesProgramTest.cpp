@@ -32,22 +32,24 @@ TEST(GameModeTemplatesProgram, StartValuesAndAreaValuesAsAScriptMeetsThem) {
     korrin::test::BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nFORMAT_WARNING: Server is up and running")) << server.out();
     sendLines(server, "ObjectTemplate.create ControlPoint freshPoint\n", "point");
-    const std::initializer_list<const char*> lines = {"ObjectTemplate.radius", "ObjectTemplate.team", "ObjectTemplate.timeToGetControl",
-         "ObjectTemplate.timeToLoseControl", "ObjectTemplate.loseControlWhenEnemyClose", "ObjectTemplate.minNrToTakeControl",
-         "ObjectTemplate.spawnGroupId", "ObjectTemplate.objectSpawnerId", "ObjectTemplate.areaValueTeam1",
-         "ObjectTemplate.areaValueTeam2", "ObjectTemplate.controlPointName",
-         // Queries 12-16: both area values at once, then one.
-         "ObjectTemplate.areaValue 7", "ObjectTemplate.areaValueTeam1", "ObjectTemplate.areaValueTeam2",
-         "ObjectTemplate.areaValueTeam2 3", "ObjectTemplate.areaValueTeam1",
-         // Query 17: a setter without its value.
-         "ObjectTemplate.setAreaValue",
-         // Queries 18-20: a new flag and its start values.
-         "ObjectTemplate.create Flag freshFlag", "ObjectTemplate.timeToReSpawn", "ObjectTemplate.radius",
-         // Queries 21-24: a new flag base and its start values.
-         "ObjectTemplate.create FlagBase freshBase", "ObjectTemplate.flagTemplate", "ObjectTemplate.timeToReSpawn",
-         "ObjectTemplate.team",
-         // Queries 25-27: a new area object; a trigger radius of -5 reads back as 5.
-         "ObjectTemplate.create AreaObject freshArea", "ObjectTemplate.triggerRadius -5", "ObjectTemplate.triggerRadius"};
+    const std::initializer_list<const char*> lines = {
+        "ObjectTemplate.radius", "ObjectTemplate.team", "ObjectTemplate.timeToGetControl",
+        "ObjectTemplate.timeToLoseControl", "ObjectTemplate.loseControlWhenEnemyClose",
+        "ObjectTemplate.minNrToTakeControl", "ObjectTemplate.spawnGroupId", "ObjectTemplate.objectSpawnerId",
+        "ObjectTemplate.areaValueTeam1", "ObjectTemplate.areaValueTeam2", "ObjectTemplate.controlPointName",
+        // Queries 12-16: both area values at once, then one.
+        "ObjectTemplate.areaValue 7", "ObjectTemplate.areaValueTeam1", "ObjectTemplate.areaValueTeam2",
+        "ObjectTemplate.areaValueTeam2 3", "ObjectTemplate.areaValueTeam1",
+        // Query 17: a setter without its value.
+        "ObjectTemplate.setAreaValue",
+        // Queries 18-20: a new flag and its start values.
+        "ObjectTemplate.create Flag freshFlag", "ObjectTemplate.timeToReSpawn", "ObjectTemplate.radius",
+        // Queries 21-24: a new flag base and its start values.
+        "ObjectTemplate.create FlagBase freshBase", "ObjectTemplate.flagTemplate", "ObjectTemplate.timeToReSpawn",
+        "ObjectTemplate.team",
+        // Queries 25-27: a new area object; a trigger radius of -5 reads back as 5.
+        "ObjectTemplate.create AreaObject freshArea", "ObjectTemplate.triggerRadius -5",
+        "ObjectTemplate.triggerRadius"};
     // Each answer between markers: "<n=" answer ">".
     int query = 0;
     for (const char* line : lines) {
@@ -58,12 +60,33 @@ TEST(GameModeTemplatesProgram, StartValuesAndAreaValuesAsAScriptMeetsThem) {
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();
-    const char* const expected[] = {"10", "0", "5", "5", "1", "1", "-1", "-1", "0", "0", "",
-                                    "", "7", "7", "", "7",
+    const char* const expected[] = {"10",
+                                    "0",
+                                    "5",
+                                    "5",
+                                    "1",
+                                    "1",
+                                    "-1",
+                                    "-1",
+                                    "0",
+                                    "0",
+                                    "",
+                                    "",
+                                    "7",
+                                    "7",
+                                    "",
+                                    "7",
                                     "Too few arguments, the min no of arguments is 1!",
-                                    "freshFlag", "-1", "0",
-                                    "freshBase", "", kUnknown, "0",
-                                    "freshArea", "", "5"};
+                                    "freshFlag",
+                                    "-1",
+                                    "0",
+                                    "freshBase",
+                                    "",
+                                    kUnknown,
+                                    "0",
+                                    "freshArea",
+                                    "",
+                                    "5"};
     int n = 0;
     for (const char* answer : expected) {
         const std::string item = "<" + std::to_string(++n) + "=" + answer + ">";
@@ -121,8 +144,9 @@ TEST(GameModeTemplatesProgram, PrintedTemplatesReadBackOnAFreshServerToTheSameTe
     ASSERT_NE(printed, "(none)");
     for (const char* expected :
          {"ObjectTemplate.create ControlPoint ridge\n", "ObjectTemplate.areaValueTeam1 90\n",
-          "ObjectTemplate.areaValueTeam2 40\n", "ObjectTemplate.setTeamGeometry 1 northCloth\n"
-                                                "ObjectTemplate.setTeamGeometry 2 southCloth\n",
+          "ObjectTemplate.areaValueTeam2 40\n",
+          "ObjectTemplate.setTeamGeometry 1 northCloth\n"
+          "ObjectTemplate.setTeamGeometry 2 southCloth\n",
           "ObjectTemplate.create Flag ridgeFlag\n", "ObjectTemplate.create FlagBase ridgeBase\n",
           "ObjectTemplate.triggerRadius 2\nObjectTemplate.addLinePoint 1/2\nObjectTemplate.addLinePoint -3.5/4\n"
           "ObjectTemplate.addLinePoint 0/-6.25\n"})
@@ -137,7 +161,8 @@ TEST(GameModeTemplatesProgram, PrintedTemplatesReadBackOnAFreshServerToTheSameTe
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();
     EXPECT_EQ(between(out, "<<templates", "templates>>"), printed) << out;
-    for (const char* refused : {kUnknown, "arguments", "refused"}) EXPECT_FALSE(contains(out, refused)) << refused << out;
+    for (const char* refused : {kUnknown, "arguments", "refused"})
+        EXPECT_FALSE(contains(out, refused)) << refused << out;
 }
 
 }  // namespace game_mode_templates_program

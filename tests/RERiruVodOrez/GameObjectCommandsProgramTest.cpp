@@ -22,10 +22,11 @@ using korrin::test::Typist;
 
 namespace {
 
-const char* const kKinds[] = {"Item",        "Kit",           "AnimatedBundle",      "QVSoldier",  "FireArms",
-                              "HandFireArms", "Projectile",   "FireArmsBundle",      "Flag",       "FlagBase",
-                              "ObjectSpawner", "PlayerControlObject", "SeatObject", "KitPart",    "SupplyDepot",
-                              "ControlPoint", "SonarObject",  "Obstacle",            "AreaObject"};
+const char* const kKinds[] = {"Item",        "Kit",          "AnimatedBundle", "QVSoldier",
+                              "FireArms",    "HandFireArms", "Projectile",     "FireArmsBundle",
+                              "Flag",        "FlagBase",     "ObjectSpawner",  "PlayerControlObject",
+                              "SeatObject",  "KitPart",      "SupplyDepot",    "ControlPoint",
+                              "SonarObject", "Obstacle",     "AreaObject"};
 
 // One server: standard input first, then the remote console.
 TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
@@ -36,33 +37,38 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
     // A line or a few at a time: standard input takes a limited amount at once.
     for (const char* kind : kKinds) {
         const std::string name = std::string("my") + kind;
-        server.send(std::string("ObjectTemplate.create ") + kind + " " + name + "\necho |\nObjectTemplate.printScript\n");
-        EXPECT_TRUE(server.waitForOutput(name + "|ObjectTemplate.create " + kind + " " + name + "\n")) << kind << server.out();
+        server.send(std::string("ObjectTemplate.create ") + kind + " " + name +
+                    "\necho |\nObjectTemplate.printScript\n");
+        EXPECT_TRUE(server.waitForOutput(name + "|ObjectTemplate.create " + kind + " " + name + "\n"))
+            << kind << server.out();
     }
     // A fresh projectile template ends its script with its life time and its two materials; its
     // radius and damage type are whole numbers.
     server.send("echo [shot\nObjectTemplate.printScript myProjectile\necho shot]\n");
     ASSERT_TRUE(server.waitForOutput("shot]")) << server.out();
-    EXPECT_TRUE(contains(server.out(), "ObjectTemplate.timeToLive CRD_UNIFORM/3/0/0\nObjectTemplate.material -1\n"
-                                       "ObjectTemplate.material2 -1\nshot]"))
+    EXPECT_TRUE(contains(server.out(),
+                         "ObjectTemplate.timeToLive CRD_UNIFORM/3/0/0\nObjectTemplate.material -1\n"
+                         "ObjectTemplate.material2 -1\nshot]"))
         << server.out();
-    server.send("ObjectTemplate.active myProjectile\necho (\nObjectTemplate.radius 7\nObjectTemplate.radius\necho |\n"
-                "ObjectTemplate.damageType 1.9\nObjectTemplate.damageType\necho )\n");
+    server.send(
+        "ObjectTemplate.active myProjectile\necho (\nObjectTemplate.radius 7\nObjectTemplate.radius\necho |\n"
+        "ObjectTemplate.damageType 1.9\nObjectTemplate.damageType\necho )\n");
     EXPECT_TRUE(server.waitForOutput("(7|1)")) << server.out();
     // The sample's bullet: replicated, two seconds of flight, its own material.
     server.send("ObjectTemplate.printScript RifleBullet\necho rifle]\n");
     ASSERT_TRUE(server.waitForOutput("rifle]")) << server.out();
-    for (const char* line : {"ObjectTemplate.create Projectile RifleBullet\n",
-                             "ObjectTemplate.setNetworkableInfo ProjectileInfo\n",
-                             "ObjectTemplate.timeToLive CRD_NONE/2/0/0\nObjectTemplate.material 50\n"})
+    for (const char* line :
+         {"ObjectTemplate.create Projectile RifleBullet\n", "ObjectTemplate.setNetworkableInfo ProjectileInfo\n",
+          "ObjectTemplate.timeToLive CRD_NONE/2/0/0\nObjectTemplate.material 50\n"})
         EXPECT_TRUE(contains(server.out(), line)) << line << server.out();
     // A projectile template with settings off their defaults reads its printed script back: run
     // again under another name, it prints the same lines.
-    for (const char* line : {"ObjectTemplate.create Projectile shell\nObjectTemplate.timeToLive CRD_NORMAL/2.5/0.25/1\n",
-                             "ObjectTemplate.gravityModifier 0.5\nObjectTemplate.endEffectTemplate Boom\n",
-                             "ObjectTemplate.dieAfterColl 0\nObjectTemplate.invisible 1\nObjectTemplate.radius 123456789\n",
-                             "ObjectTemplate.explodeNearEnemyDistance 0\nObjectTemplate.hasMobilePhysics 0\n",
-                             "echo [shell\nObjectTemplate.printScript shell\necho shell]\n"})
+    for (const char* line :
+         {"ObjectTemplate.create Projectile shell\nObjectTemplate.timeToLive CRD_NORMAL/2.5/0.25/1\n",
+          "ObjectTemplate.gravityModifier 0.5\nObjectTemplate.endEffectTemplate Boom\n",
+          "ObjectTemplate.dieAfterColl 0\nObjectTemplate.invisible 1\nObjectTemplate.radius 123456789\n",
+          "ObjectTemplate.explodeNearEnemyDistance 0\nObjectTemplate.hasMobilePhysics 0\n",
+          "echo [shell\nObjectTemplate.printScript shell\necho shell]\n"})
         server.send(line);
     ASSERT_TRUE(server.waitForOutput("shell]")) << server.out();
     {
@@ -88,26 +94,31 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
         EXPECT_EQ(after.substr(at, after.find("again]", at) - at), again);
     }
     // A fresh soldier template has neither a skeleton nor a child template to set flags on.
-    server.send("ObjectTemplate.active myQVSoldier\nObjectTemplate.bindToSkeletonPart Bip01_Head 0\n"
-                "ObjectTemplate.setIsFirstPersonPart 1\n");
+    server.send(
+        "ObjectTemplate.active myQVSoldier\nObjectTemplate.bindToSkeletonPart Bip01_Head 0\n"
+        "ObjectTemplate.setIsFirstPersonPart 1\n");
     EXPECT_TRUE(server.waitForOutput("\nFORMAT_WARNING: Skeleton not loaded")) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: no templates added yet")) << server.out();
     // Its start values; a level of detail before any part and a pose outside the three refused.
-    server.send("echo <fresh\nObjectTemplate.healFactor\necho |\nObjectTemplate.selfHealFactor\necho |\n"
-                "ObjectTemplate.repairFactor\necho |\nObjectTemplate.repairDistance\necho |\n"
-                "ObjectTemplate.disarmMinesDistance\necho |\nObjectTemplate.healDistance\necho |\n");
-    server.send("ObjectTemplate.slowDownMod\necho |\nObjectTemplate.center1pHands\necho |\n"
-                "ObjectTemplate.soldierStandingIcon\necho |\nObjectTemplate.radioLanguage\necho fresh>\n");
+    server.send(
+        "echo <fresh\nObjectTemplate.healFactor\necho |\nObjectTemplate.selfHealFactor\necho |\n"
+        "ObjectTemplate.repairFactor\necho |\nObjectTemplate.repairDistance\necho |\n"
+        "ObjectTemplate.disarmMinesDistance\necho |\nObjectTemplate.healDistance\necho |\n");
+    server.send(
+        "ObjectTemplate.slowDownMod\necho |\nObjectTemplate.center1pHands\necho |\n"
+        "ObjectTemplate.soldierStandingIcon\necho |\nObjectTemplate.radioLanguage\necho fresh>\n");
     EXPECT_TRUE(server.waitForOutput("<fresh0.1|0.1|0.1|3|2|5|0.4|0/0/0||fresh>")) << server.out();
     server.send("ObjectTemplate.setLodValue 1\nObjectTemplate.setPoseCameraPos 3 1/1/1\n");
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: no templates added yet\nSTREAM_WARNING: ObjectTemplate."
-                                     "setPoseCameraPos: pose 3 refused, the poses are 0 to 2"))
+    EXPECT_TRUE(
+        server.waitForOutput("\nSTREAM_WARNING: no templates added yet\nSTREAM_WARNING: ObjectTemplate."
+                             "setPoseCameraPos: pose 3 refused, the poses are 0 to 2"))
         << server.out();
     // The sample's soldiers take their icons and radio language from their script; the game's
     // constants name poses, sound triggers and animation flags.
-    server.send("ObjectTemplate.active SouthUniform\necho <south\nObjectTemplate.radioLanguage\necho |\n"
-                "ObjectTemplate.soldierProneIcon\necho |\nObjectTemplate.healFactor\necho |\necho c_AsmIsLying\n"
-                "echo |\necho c_SstKilled\necho south>\n");
+    server.send(
+        "ObjectTemplate.active SouthUniform\necho <south\nObjectTemplate.radioLanguage\necho |\n"
+        "ObjectTemplate.soldierProneIcon\necho |\nObjectTemplate.healFactor\necho |\necho c_AsmIsLying\n"
+        "echo |\necho c_SstKilled\necho south>\n");
     EXPECT_TRUE(server.waitForOutput("<southSouth|Hud/south_prone.tga|0.2|64|21south>")) << server.out();
     // The sample's soldier writes the bundle template's lines only: its skeleton, collision bones,
     // angles and part flags are none of them.
@@ -125,9 +136,10 @@ TEST(GameObjectCommandsProgram, EveryGameKindAndTheClassWideCommands) {
             EXPECT_FALSE(contains(script, own)) << own << script;
     }
     // Sent as one block: lines that arrive in one read print their answers as one.
-    server.send("echo <\nAdmin.collisionLatency\necho |\nAdmin.collisionLatency 0\nAdmin.collisionLatency\necho |\n"
-                "Object.renderLines\necho |\nObject.active hut1\nObject.renderLines\necho |\n"
-                "ObjectTemplate.active myQVSoldier\nObject.renderLines\necho >\n");
+    server.send(
+        "echo <\nAdmin.collisionLatency\necho |\nAdmin.collisionLatency 0\nAdmin.collisionLatency\necho |\n"
+        "Object.renderLines\necho |\nObject.active hut1\nObject.renderLines\necho |\n"
+        "ObjectTemplate.active myQVSoldier\nObject.renderLines\necho >\n");
     // The answers: 0.1, 0 after the set, and the switch off with no object, with the hut and with a
     // soldier template active (the two selections answer nothing).
     EXPECT_TRUE(server.waitForOutput("<0.1|0|0|0|0>")) << server.out();
@@ -264,8 +276,9 @@ TEST(GameObjectCommandsProgram, ProjectilesKitsAndAPlacedSoldierOnStandardInput)
         // The object grid's rebalancing report may come at any step: it is left out; so are the
         // network manager's lines on what a step registers (the rifle of a kit makes its pool of
         // bullets on the server).
-        for (const char* report : {"STREAM_DEBUG: Before balanceTree weight:", "STREAM_DEBUG: After  balanceTree weight:",
-                                   "STREAM_DEBUG: Adding descriptor for object of template", "STREAM_DEBUG: Minimum bit size is "})
+        for (const char* report :
+             {"STREAM_DEBUG: Before balanceTree weight:", "STREAM_DEBUG: After  balanceTree weight:",
+              "STREAM_DEBUG: Adding descriptor for object of template", "STREAM_DEBUG: Minimum bit size is "})
             for (size_t at; (at = printed.find(report)) != std::string::npos;) {
                 const size_t end = printed.find('\n', at);
                 printed.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
@@ -366,8 +379,8 @@ TEST(GameObjectCommandsProgram, TemplateScriptsOfSixKindsReadBackOnAFreshServer)
                                              kind.name + "\necho >>\nquit\n");
         const std::string script = between(first.out);
         ASSERT_TRUE(contains(script, std::string(" ") + kind.name + "\n")) << first.out;
-        for (const char* refused : {"Unknown object or method!", "refused", "Skeleton part", ".ske not found", "Skeleton not loaded",
-                                "state not found"})
+        for (const char* refused : {"Unknown object or method!", "refused", "Skeleton part", ".ske not found",
+                                    "Skeleton not loaded", "state not found"})
             EXPECT_FALSE(contains(first.out, refused)) << refused << first.out;
         if (std::string(kind.name) == "Rig") {
             // The builders wrote the skeleton; the hit part is no animated mesh to skin.

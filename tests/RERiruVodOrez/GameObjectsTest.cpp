@@ -155,8 +155,8 @@ TEST(GameObjects, EffectsTurnTheirUpAxisTowardTheDirection) {
     const float h = std::sqrt(0.5f);
     const Case cases[] = {
         {Vec3(1, 1, 0), Vec3(h, -h, 0), Vec3(h, h, 0), Vec3(0, 0, 1)},
-        {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 0, 0), Vec3(0, 0, 1)},   // no direction: no turn
-        {Vec3(0, 0, 5), Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, 1)},   // along z: no x axis
+        {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 0, 0), Vec3(0, 0, 1)},  // no direction: no turn
+        {Vec3(0, 0, 5), Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, 1)},  // along z: no x axis
     };
     for (const Case& c : cases) {
         IPlayerObject* effect = world.game.playEffect(Pos3(1, 2, 3), spark, c.direction);

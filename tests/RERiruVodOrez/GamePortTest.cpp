@@ -117,7 +117,8 @@ public:
         const std::string key = "game.setServerPort ";
         size_t at = text.find(key);
         if (at != std::string::npos) mPort = std::atoi(text.c_str() + at + key.size());
-        std::ofstream(settings, std::ios::app) << "\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers " << slots << "\n";
+        std::ofstream(settings, std::ios::app)
+            << "\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers " << slots << "\n";
         if (prepare) prepare(mGame.dir());
         mServer = std::make_unique<BackgroundServer>(mGame.dir());
     }
@@ -279,7 +280,8 @@ TEST(GamePort, RestartHoldsSlotsForLiveClientsOnly) {
     ASSERT_FALSE(leaves.expect(KindDisconnect, 10.0).empty());
 
     host.server().send("game.runNextLevel\n");
-    ASSERT_TRUE(host.server().waitForOutput("\nSTREAM_DEBUG: *** restartKorrin +reconnectPassword *** +reconnectSlots 1"))
+    ASSERT_TRUE(
+        host.server().waitForOutput("\nSTREAM_DEBUG: *** restartKorrin +reconnectPassword *** +reconnectSlots 1"))
         << host.server().out();
     ASSERT_TRUE(host.server().waitForOutput("StartHost:", 2)) << host.server().out();
     ASSERT_TRUE(host.waitUntilServing()) << host.server().out();

@@ -23,7 +23,8 @@ const std::string kLevelCheck = std::string(" --levelcheck ") + korrin_test::kTi
 // The sample game with the settings lines added.
 korrin_test::ServedGame withSettings(const std::string& settings) {
     return korrin_test::ServedGame([&](const std::filesystem::path& dir) {
-        std::ofstream(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con", std::ios::app) << "\n" << settings << "\n";
+        std::ofstream(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con", std::ios::app) << "\n"
+                                                                                                  << settings << "\n";
     });
 }
 
@@ -49,9 +50,9 @@ int idPlacedAt(const ClientLine& c, const std::string& position) {
 
 }  // namespace ghost_program
 
-using ghost_program::secondsAfterReady;
 using ghost_program::idPlacedAt;
 using ghost_program::kLevelCheck;
+using ghost_program::secondsAfterReady;
 using ghost_program::withSettings;
 
 // A ready client reporting CTLanT1: about 20 datagrams a second of at most 640 bytes; its ghost
@@ -62,7 +63,8 @@ using ghost_program::withSettings;
 TEST(Ghosting, AReadyLanClientIsSentItsScopeAtItsRate) {
     korrin_test::ServedGame game;
     ASSERT_GT(game.port, 0);
-    FILE* pipe = popen(korrin_test::clientCommand(game.port, std::string("--type 5 --seconds 27") + kLevelCheck).c_str(), "r");
+    FILE* pipe =
+        popen(korrin_test::clientCommand(game.port, std::string("--type 5 --seconds 27") + kLevelCheck).c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     const bool ready = game.server->waitForOutput("conn:0 connection ready");
     if (ready) {
@@ -121,7 +123,8 @@ TEST(Ghosting, TheBandwidthLimitCutsTwoLanClientsTo500Bytes) {
     ASSERT_EQ(lines.size(), 2u) << lines[0].text;
     const std::string out = game.server->out();
     for (int id : {0, 1})
-        EXPECT_EQ(korrin_test::occurrences(out, "DownGrading packetSize for conn:" + std::to_string(id) + " to 500"), 1) << out;
+        EXPECT_EQ(korrin_test::occurrences(out, "DownGrading packetSize for conn:" + std::to_string(id) + " to 500"), 1)
+            << out;
     for (const ClientLine& c : lines) {
         ASSERT_EQ(c.field("ready"), "yes") << c.text;
         const std::vector<ClientLine::Second> after = secondsAfterReady(c, 0, 100);

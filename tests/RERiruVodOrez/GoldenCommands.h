@@ -13,7 +13,8 @@ namespace korrin_test {
 struct GoldenCommand {
     std::string object;
     std::string method;
-    std::string descriptor;  // object method type access min-args max-args return-type argument-types value-kinds dynamic
+    std::string
+        descriptor;  // object method type access min-args max-args return-type argument-types value-kinds dynamic
     std::string activity;
     int type = 0;  // 0 method, 1 property
     int minArgs = 0;
@@ -45,7 +46,8 @@ inline const std::vector<GoldenCommand>& goldenCommands() {
 // map node and chat list, the game server and its interfaces, the network manager, the render
 // view, and the class-name ones; with `activePlayer`, also those on the active player.
 inline bool activeOnServer(const GoldenCommand& c, bool activePlayer = false) {
-    for (const char* act : {"setup", "menu", "mapnode", "chatlist", "game", "server", "networked", "network", "view", "always"})
+    for (const char* act :
+         {"setup", "menu", "mapnode", "chatlist", "game", "server", "networked", "network", "view", "always"})
         if (c.activity == act) return true;
     return activePlayer && c.activity == "player";
 }

@@ -27,7 +27,6 @@ using korrin_test::templateIdOf;
 
 namespace {
 
-
 TEST(HandFireArmsProgram, TheirTemplatesSaveTheirLinesAfterTheirBasesLines) {
     ServerProcess game;
     BackgroundServer server(game.dir());
@@ -35,7 +34,7 @@ TEST(HandFireArmsProgram, TheirTemplatesSaveTheirLinesAfterTheirBasesLines) {
     const struct {
         const char* lines;  // each line sent, then the template's script printed
         const char* name;
-        const char* tail;   // what the script ends with
+        const char* tail;  // what the script ends with
     } cases[] = {
         {"ObjectTemplate.create HandFireArms fresh\n", "fresh",
          "ObjectTemplate.velocity 200\nObjectTemplate.timeToNotAllowChange -1\n"
@@ -54,8 +53,8 @@ TEST(HandFireArmsProgram, TheirTemplatesSaveTheirLinesAfterTheirBasesLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string open = std::string("[") + c.name, close = std::string(c.name) + "]";
-        server.send(std::string(c.lines) + "echo " + open + "\nObjectTemplate.printScript " + c.name + "\necho " + close +
-                    "\n");
+        server.send(std::string(c.lines) + "echo " + open + "\nObjectTemplate.printScript " + c.name + "\necho " +
+                    close + "\n");
         ASSERT_TRUE(server.waitForOutput(close)) << server.out();
         const std::string script = korrin_test::textBetween(server.out(), open, close);
         const std::string tail = c.tail;
@@ -104,9 +103,9 @@ TEST(HandFireArmsProgram, ASpawnedClientsKitBringsItsRifle) {
         << c.text;
     const std::string bullets = ":" + templateIdOf(out, "RifleBullet") + "x12";
     EXPECT_TRUE(contains(c.field("runs"), bullets)) << c.text;
-    for (const char* fault : {"addBundleChilds() template not found", "Kit error, index conflic",
-                              "Failed to spawn projectile", "Failed to create FireArmsNetworkable",
-                              "Descriptors can only be assigned", "Unknown object or method!"})
+    for (const char* fault :
+         {"addBundleChilds() template not found", "Kit error, index conflic", "Failed to spawn projectile",
+          "Failed to create FireArmsNetworkable", "Descriptors can only be assigned", "Unknown object or method!"})
         EXPECT_FALSE(contains(out, fault)) << fault << out;
 }
 

@@ -35,7 +35,9 @@ using korrin::test::readFile;
 namespace {
 
 // Writes down every call the hosted start makes.
-class RecordingServer : public korrin_test::TestGame, public korrin_test::NullGameServer, public vosk::zarn::RefCounted {
+class RecordingServer : public korrin_test::TestGame,
+                        public korrin_test::NullGameServer,
+                        public vosk::zarn::RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     static std::vector<std::string> calls;
@@ -166,13 +168,36 @@ TEST_F(HostStart, DefaultConquestSettingsReachTheGameServerInOrder) {
     write("maplist.con", "game.addLevel A\ngame.addLevel B\ngame.setCurrentLevel A\n");
     ASSERT_TRUE(mSetup->initWorld());
 
-    const std::vector<std::string> expected = {
-        "init", "gameInfo 0 0 2 32", "levelPath korrin/levels/A/", "nameTags 75 300", "rounds 5", "wave 20",
-        "spawnDelay 3", "soldierFF 1", "vehicleFF 1", "startDelay 20", "tickets 1", "reconnectPassword ",
-        "reconnectSlots 0", "teamRatio 1 1", "startup conquest.con", "mode 2", "startServer '' 14567",
-        "password pw", "choke 0", "connectionType 5", "noseCam 1", "externalViews 1", "nameTags 50 300",
-        "autoBalance 0", "kickBack 0", "kickBackSplash 0", "soldierFFSplash 1", "vehicleFFSplash 1", "tkPunish 0",
-        "session"};
+    const std::vector<std::string> expected = {"init",
+                                               "gameInfo 0 0 2 32",
+                                               "levelPath korrin/levels/A/",
+                                               "nameTags 75 300",
+                                               "rounds 5",
+                                               "wave 20",
+                                               "spawnDelay 3",
+                                               "soldierFF 1",
+                                               "vehicleFF 1",
+                                               "startDelay 20",
+                                               "tickets 1",
+                                               "reconnectPassword ",
+                                               "reconnectSlots 0",
+                                               "teamRatio 1 1",
+                                               "startup conquest.con",
+                                               "mode 2",
+                                               "startServer '' 14567",
+                                               "password pw",
+                                               "choke 0",
+                                               "connectionType 5",
+                                               "noseCam 1",
+                                               "externalViews 1",
+                                               "nameTags 50 300",
+                                               "autoBalance 0",
+                                               "kickBack 0",
+                                               "kickBackSplash 0",
+                                               "soldierFFSplash 1",
+                                               "vehicleFFSplash 1",
+                                               "tkPunish 0",
+                                               "session"};
     EXPECT_EQ(RecordingServer::calls, expected);
     EXPECT_TRUE(mSetup->mHosting);
     EXPECT_TRUE(mSetup->mWorldLoaded);
@@ -209,8 +234,8 @@ TEST_F(HostStart, GamePlayModeChoosesTheGameModeScript) {
         const char* startup;
         int value;
     };
-    const Case cases[] = {{"GPM_CTF", "startup ctf.con", 1}, {"GPM_TDM", "startup tdm.con", 3},
-                          {"GPM_COOP", "startup coop.con", 4}};
+    const Case cases[] = {
+        {"GPM_CTF", "startup ctf.con", 1}, {"GPM_TDM", "startup tdm.con", 3}, {"GPM_COOP", "startup coop.con", 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         RecordingServer::calls.clear();
@@ -218,7 +243,8 @@ TEST_F(HostStart, GamePlayModeChoosesTheGameModeScript) {
         mSetup->unloadWorld();
         mSetup->loadServerSettings();
         const auto& s = mSetup->mServerSettings;
-        mSetup->startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 0, 1, 1, 1, 5, 20, "", false);
+        mSetup->startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 0, 1, 1, 1, 5,
+                              20, "", false);
         auto at = std::find(RecordingServer::calls.begin(), RecordingServer::calls.end(), c.startup);
         ASSERT_TRUE(at != RecordingServer::calls.end() && at + 1 != RecordingServer::calls.end());
         EXPECT_EQ(*(at + 1), "mode " + std::to_string(c.value));
@@ -240,7 +266,8 @@ TEST_F(HostStart, TheCooperativeStartGivesTheAIItsShare) {
         mSetup->unloadWorld();
         mSetup->loadServerSettings();
         const auto& s = mSetup->mServerSettings;
-        mSetup->startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 0, 1, 1, 1, 5, 20, "", false);
+        mSetup->startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 0, 1, 1, 1, 5,
+                              20, "", false);
     }
     EXPECT_EQ(ai.quotients, std::vector<double>{0.35});
 }
@@ -295,8 +322,8 @@ TEST_F(HostStart, TheHostedGameReadsTheControllersHostPage) {
     mSetup->unloadWorld();
     RecordingServer::calls.clear();
     const auto& s = mSetup->mServerSettings;
-    mSetup->startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 0, 1, 1, 1, 5,
-                          20, "", false);
+    mSetup->startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 0, 1, 1, 1, 5, 20,
+                          "", false);
     EXPECT_NE(std::find(RecordingServer::calls.begin(), RecordingServer::calls.end(), "teamRatio 2 4"),
               RecordingServer::calls.end());
     EXPECT_EQ(ai.quotients, (std::vector<double>{0.35, 0.5}));

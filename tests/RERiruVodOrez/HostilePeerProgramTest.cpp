@@ -75,7 +75,8 @@ public:
     void drain(std::chrono::milliseconds wait) {
         const auto end = std::chrono::steady_clock::now() + wait;
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             pollfd in{mFd, POLLIN, 0};
             if (left.count() <= 0 || poll(&in, 1, static_cast<int>(left.count())) <= 0) return;
             unsigned char p[1500];
@@ -172,7 +173,8 @@ TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
                  ":vote-map:1 --send " + std::to_string(bare) + ":chat:from_nowhere";
     // The clients stay until the server has answered the three connections, and a second more
     // for anything the server would wrongly send the joined ones.
-    korrin_test::ClientsUntilStopped voters(game.port, peerJoinOptions("Voter") + "--clients 6 --teams 1,1,2,x,x,x" + votes,
+    korrin_test::ClientsUntilStopped voters(game.port,
+                                            peerJoinOptions("Voter") + "--clients 6 --teams 1,1,2,x,x,x" + votes,
                                             game.files.dir() / "voters.pid");
     ASSERT_TRUE(voters.started());
     EXPECT_TRUE(server.waitForOutput("ignored: the client has not joined", 3)) << server.out();
@@ -193,8 +195,8 @@ TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
     server.send("admin.enableRemoteAdmin secret\n");
     const std::vector<ClientLine> k =
         runClients(game.port, peerJoinOptions("Kicked") +
-                                   "--clients 2 --teams 1,- --seconds 3 --send 0:remote:secret:admin.kickPlayer_1 "
-                                   "--send 0:wait:1 --send 0:remote:secret:admin.addAddressToBanList_127.0.0.1");
+                                  "--clients 2 --teams 1,- --seconds 3 --send 0:remote:secret:admin.kickPlayer_1 "
+                                  "--send 0:wait:1 --send 0:remote:secret:admin.addAddressToBanList_127.0.0.1");
     ASSERT_EQ(k.size(), 2u) << k[0].text;
     EXPECT_EQ(k[1].field("disconnect"), "21") << k[1].text;
     EXPECT_EQ(k[0].field("disconnect"), "21") << k[0].text;
@@ -206,9 +208,9 @@ TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
 TEST(HostilePeer, AChatLineWithLineFeedsReachesTheOthersAsOneLine) {
     ServedGame game;
     ASSERT_GT(game.port, 0);
-    const std::vector<ClientLine> c =
-        runClients(game.port, peerJoinOptions("Teller") +
-                                  "--clients 2 --teams 1,2 --seconds 2 --send '0:chat:line1\\nline2 [Server]: fake\\r'");
+    const std::vector<ClientLine> c = runClients(
+        game.port, peerJoinOptions("Teller") +
+                       "--clients 2 --teams 1,2 --seconds 2 --send '0:chat:line1\\nline2 [Server]: fake\\r'");
     ASSERT_EQ(c.size(), 2u) << c[0].text;
     EXPECT_TRUE(korrin::test::contains(c[1].field("texts"), ":all:0:0:\"line1_line2 [Server]: fake_\"")) << c[1].text;
 }
@@ -286,9 +288,10 @@ TEST(HostilePeer, FloodsAreAnsweredAndRelayedWithinBudgetsAndStarveNobody) {
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     const std::vector<ClientLine> c = runClients(
-        game.port, peerJoinOptions("Flood") +
-                       "--clients 3 --teams 1,2,2 --seconds 3 --send '0*3000:special:0' --send '0*400:team:own:1' "
-                       "--send '0*400:team:own:2' --send '0*1500:chat:flood' --send 2:wait:1 --send '2*20:chat:honest'");
+        game.port,
+        peerJoinOptions("Flood") +
+            "--clients 3 --teams 1,2,2 --seconds 3 --send '0*3000:special:0' --send '0*400:team:own:1' "
+            "--send '0*400:team:own:2' --send '0*1500:chat:flood' --send 2:wait:1 --send '2*20:chat:honest'");
     ASSERT_EQ(c.size(), 3u) << c[0].text;
     for (const ClientLine& line : c) EXPECT_EQ(line.field("disconnect"), "none") << line.text;
     // The clock: the first answer and then about one a second (the burst of two included).

@@ -15,10 +15,10 @@
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
-using korrin::test::BackgroundServer;
 
 namespace {
 
@@ -61,20 +61,22 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
     // Values away from the defaults, in the forms the console accepts: a lower-case and a "set"
     // spelling, a blank as "_", welcome lines in order.
     writeTestFile(settings / "ServerSettings.con",
-              "game.serverName \"Hill_Top_Server\"\n"
-              "game.serverPassword \"secret\"\n"
-              "game.serverMaxPlayers 100\n"
-              "game.serverGamePlayMode GPM_CQ\n"
-              "game.setServerWelcomeMessage 0 \"Welcome_all\"\n"
-              "game.setServerWelcomeMessage 1 \"Play_fair\"\n"
-              "game.ServerKickBack 0.25\n"
-              "game.serverMaxAllowedConnectionType CTCable256Kbps\n"
-              "game.setServerIP 127.0.0.1\n"
-              "game.setServerPort " + std::to_string(port) + "\n");
+                  "game.serverName \"Hill_Top_Server\"\n"
+                  "game.serverPassword \"secret\"\n"
+                  "game.serverMaxPlayers 100\n"
+                  "game.serverGamePlayMode GPM_CQ\n"
+                  "game.setServerWelcomeMessage 0 \"Welcome_all\"\n"
+                  "game.setServerWelcomeMessage 1 \"Play_fair\"\n"
+                  "game.ServerKickBack 0.25\n"
+                  "game.serverMaxAllowedConnectionType CTCable256Kbps\n"
+                  "game.setServerIP 127.0.0.1\n"
+                  "game.setServerPort " +
+                      std::to_string(port) + "\n");
 
     // The end of a round, which the restart waits for, lasts a second.
     for (const char* level : {"Tiny", "Outpost"})
-        std::ofstream(game.dir() / "korrin/levels" / level / "conquest.con", std::ios::app) << "Game.timeBeforeRestartMap 1\n";
+        std::ofstream(game.dir() / "korrin/levels" / level / "conquest.con", std::ios::app)
+            << "Game.timeBeforeRestartMap 1\n";
     // One process: the end of the first level restarts the program, which hosts the second.
     BackgroundServer server(game.dir());
     std::string firstSave;
@@ -86,9 +88,9 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
         ASSERT_TRUE(server.waitForOutput(level)) << server.out();
         EXPECT_TRUE(contains(server.out(), "\nSTREAM_LOG: StartHost:Hill Top Server")) << server.out();
         // The map list on disk already names the following level.
-        EXPECT_EQ(readFile(settings / "maplist.con"),
-                  std::string("game.addLevel Tiny\ngame.addLevel Outpost\ngame.setCurrentLevel ") + storedNext[run] +
-                      "\n");
+        EXPECT_EQ(
+            readFile(settings / "maplist.con"),
+            std::string("game.addLevel Tiny\ngame.addLevel Outpost\ngame.setCurrentLevel ") + storedNext[run] + "\n");
 
         // The game port answers a transport probe with the server-info reply.
         std::string reply = probeServerInfo(port);
@@ -108,12 +110,15 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
             // A banned address is written to the ban list file at once, once: a ban holds for the
             // whole address, and no port is written. A text that is no four dotted numbers is
             // refused (the resolver reads "1.2.3" as 1.2.0.3).
-            server.send("admin.addAddressToBanList 10.1.2.3\nadmin.addAddressToBanList 1.2.3\n"
-                        "admin.addAddressToBanList 10.1.2.3:27000\nadmin.addAddressToBanList 10.4.5.6:80\n");
+            server.send(
+                "admin.addAddressToBanList 10.1.2.3\nadmin.addAddressToBanList 1.2.3\n"
+                "admin.addAddressToBanList 10.1.2.3:27000\nadmin.addAddressToBanList 10.4.5.6:80\n");
             ASSERT_TRUE(server.waitForOutput("Address 10.4.5.6 added to banList")) << server.out();
             EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Address 10.1.2.3 added to banList")) << server.out();
-            EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Address \"1.2.3\" refused for the ban list")) << server.out();
-            EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Address 10.1.2.3 is already in banList")) << server.out();
+            EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Address \"1.2.3\" refused for the ban list"))
+                << server.out();
+            EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Address 10.1.2.3 is already in banList"))
+                << server.out();
             EXPECT_EQ(readFile(settings / "banlist.con"), kBanList);
             // The end of the level saves the settings and starts the program again.
             server.send("game.runNextLevel\n");
@@ -135,12 +140,11 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         if (run == 0) {
             firstSave = saved;
-            for (const char* line :
-                 {"game.serverName \"Hill_Top_Server\"\n", "game.serverPassword \"secret\"\n",
-                  "game.serverMaxPlayers 64\n", "game.setServerWelcomeMessage 0 \"Welcome_all\"\n",
-                  "game.setServerWelcomeMessage 1 \"Play_fair\"\n",
-                  "game.ServerMaxAllowedConnectionType CTCable256Kbps\n", "game.ServerKickBack 0.250000\n",
-                  "game.setServerIP 127.0.0.1\n"})
+            for (const char* line : {"game.serverName \"Hill_Top_Server\"\n", "game.serverPassword \"secret\"\n",
+                                     "game.serverMaxPlayers 64\n", "game.setServerWelcomeMessage 0 \"Welcome_all\"\n",
+                                     "game.setServerWelcomeMessage 1 \"Play_fair\"\n",
+                                     "game.ServerMaxAllowedConnectionType CTCable256Kbps\n",
+                                     "game.ServerKickBack 0.250000\n", "game.setServerIP 127.0.0.1\n"})
                 EXPECT_TRUE(contains(saved, line)) << line << saved;
             EXPECT_EQ(readFile(settings / "maplist.con").find('"'), std::string::npos);
         } else {

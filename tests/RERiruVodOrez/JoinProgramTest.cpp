@@ -31,7 +31,6 @@ using korrin_test::kTinyLevelCheck;
 using korrin_test::runClients;
 using korrin_test::ServedGame;
 
-
 // The events arrive in the order of acceptance: server info, content edition, level and session
 // id, the two maps, the sample's objects, the client's own player, the database end and the
 // status, the two welcome lines and the rules, then the simulation event; the client stays.
@@ -63,8 +62,7 @@ TEST(Join, AClientIsAcceptedInOrderAndStaysConnected) {
     EXPECT_EQ(c.field("maps"), "Tiny Outpost");
     EXPECT_NE(c.field("objects"), "0");
     EXPECT_EQ(c.field("players"), "Scout0:0:own");
-    EXPECT_EQ(c.field("welcome"),
-              "\"Welcome to the Korrin sample server\" \"Two teams, two maps: Tiny and Outpost\"");
+    EXPECT_EQ(c.field("welcome"), "\"Welcome to the Korrin sample server\" \"Two teams, two maps: Tiny and Outpost\"");
     EXPECT_EQ(c.field("ready"), "yes");
     EXPECT_EQ(c.field("disconnect"), "none");
     const std::string out = game.server->out();
@@ -98,7 +96,8 @@ TEST(Join, TheLevelCheckDecidesWhoStays) {
         EXPECT_NE(c.field("events").find(" 52 "), std::string::npos) << c.text;
         EXPECT_EQ(c.field("ready"), "no") << c.text;
     }
-    EXPECT_EQ(korrin_test::occurrences(tiny.server->out(), "Client Checksum differs from servers. Disconnecting"), 2) << tiny.server->out();
+    EXPECT_EQ(korrin_test::occurrences(tiny.server->out(), "Client Checksum differs from servers. Disconnecting"), 2)
+        << tiny.server->out();
 
     const ClientLine c = runClients(outpost.port, "--seconds 1")[0];
     EXPECT_EQ(c.field("level"), "korrin/levels/Outpost/") << c.text;
@@ -118,8 +117,11 @@ TEST(Join, RepeatedJoinRequestsAndUnknownTypesChangeNothing) {
     EXPECT_EQ(c.field("ready"), "yes");
     EXPECT_EQ(c.field("disconnect"), "none");
     const std::string out = game.server->out();
-    EXPECT_EQ(korrin_test::occurrences(out, "ClientCheckSumsEvent from client 0 ignored: the client is accepted already"), 1) << out;
-    EXPECT_EQ(korrin_test::occurrences(out, "CreatePlayerEvent from client 0 ignored: the client has player 0 already"), 1);
+    EXPECT_EQ(
+        korrin_test::occurrences(out, "ClientCheckSumsEvent from client 0 ignored: the client is accepted already"), 1)
+        << out;
+    EXPECT_EQ(korrin_test::occurrences(out, "CreatePlayerEvent from client 0 ignored: the client has player 0 already"),
+              1);
     EXPECT_EQ(korrin_test::occurrences(out, "unrecognized event recvd"), 1);
     EXPECT_EQ(korrin_test::occurrences(out, "SKIPPING CHECKSUMTEST"), 1);
 }
@@ -143,8 +145,8 @@ TEST(Join, WithoutTheCameraTemplateEveryClientEndsWithReason13) {
 // database holds the players of those before it.
 TEST(Join, EightClientsJoinOneAfterAnother) {
     ServedGame game;
-    const std::vector<ClientLine> lines = runClients(
-        game.port, std::string("--clients 8 --one-by-one --seconds 1 --levelcheck ") + kTinyLevelCheck);
+    const std::vector<ClientLine> lines =
+        runClients(game.port, std::string("--clients 8 --one-by-one --seconds 1 --levelcheck ") + kTinyLevelCheck);
     ASSERT_EQ(lines.size(), 8u) << lines[0].text;
     for (int i = 0; i < 8; ++i) {
         const ClientLine& c = lines[static_cast<size_t>(i)];
@@ -288,7 +290,7 @@ std::set<std::string> assaultKitTemplateIds(const std::string& out) {
 TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     ServedGame game([](const fs::path& dir) { korrin::test::quickRounds(dir); });
     JoinSide sides[] = {{"Spawner", 1, "NorthUniform", {{244.0f, 236.0f}, {248.0f, 232.0f}}, 30, "hp70 alive", nullptr},
-                    {"Raider", 2, "SouthUniform", {{224.0f, 264.0f}}, 100, "hp0 dead", nullptr}};
+                        {"Raider", 2, "SouthUniform", {{224.0f, 264.0f}}, 100, "hp0 dead", nullptr}};
     // The round is not restarted when the second human joins (the game waits for two by default and
     // restarts the map when they are there): with no minimum the soldiers stay where they spawned.
     BackgroundServer& server = *game.server;
@@ -297,14 +299,14 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     for (JoinSide& side : sides) {
         const fs::path pidFile = game.files.dir() / (std::string(side.name) + ".pid");
         const std::string team = std::to_string(side.team);
-        side.client = popen(("echo $$ >'" + pidFile.string() + "'; exec " +
-                             korrin_test::clientCommand(game.port, "--seconds 150 --team " + team + " --spawn-group " +
-                                                                       team + " --kit 1 --levelcheck " + kTinyLevelCheck +
-                                                                       " --name " + side.name + " --content '" +
-                                                                       game.files.dir().string() + "' --soldier " +
-                                                                       side.skin))
-                                .c_str(),
-                            "r");
+        side.client =
+            popen(("echo $$ >'" + pidFile.string() + "'; exec " +
+                   korrin_test::clientCommand(game.port, "--seconds 150 --team " + team + " --spawn-group " + team +
+                                                             " --kit 1 --levelcheck " + kTinyLevelCheck + " --name " +
+                                                             side.name + " --content '" + game.files.dir().string() +
+                                                             "' --soldier " + side.skin))
+                      .c_str(),
+                  "r");
         ASSERT_NE(side.client, nullptr);
     }
     for (JoinSide& side : sides) {
@@ -313,7 +315,8 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         EXPECT_TRUE(server.waitForOutput(std::string("\nSTREAM_DEBUG: player ") + side.name + "0 will spawn on team " +
                                          team + " sg " + team))
             << server.out();
-        EXPECT_TRUE(server.waitForOutput(std::string("\nSTREAM_DEBUG: trying to spawn object of template ") + side.skin))
+        EXPECT_TRUE(
+            server.waitForOutput(std::string("\nSTREAM_DEBUG: trying to spawn object of template ") + side.skin))
             << server.out();
         EXPECT_TRUE(server.waitForOutput(std::string("\nSTREAM_DEBUG: entervehicle ") + side.skin)) << server.out();
         EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Kit Picked Up: on object ", side.team)) << server.out();
@@ -330,8 +333,8 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         for (std::string line; std::getline(lines, line);) placed = placed || atASpawnPoint(line, side);
         EXPECT_TRUE(placed) << out.substr(from);
         // It stands in its template's default states, whose phases the frames move on.
-        server.send(std::string("Object.active ") + side.name + "0" + side.skin + "\nObject.showAnimationStateInfo\necho " +
-                    marker + "states\n");
+        server.send(std::string("Object.active ") + side.name + "0" + side.skin +
+                    "\nObject.showAnimationStateInfo\necho " + marker + "states\n");
         ASSERT_TRUE(server.waitForOutput(marker + "states")) << server.out();
         EXPECT_TRUE(korrin_test::containsMatch(server.out().substr(from),
                                                "\nSTREAM_INFO: Lower State: Lb_Stand speed:1/1/1 frame:[0-9.e-]+"
@@ -377,13 +380,14 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         // the spawn and after the death do not read as a soldier's).
         unsigned id = 0;
         float x = 0, y = 0, z = 0;
-        int hitPoints = -1, item = 0, lower = -1, upper = -1, full = 0, deltas = 0, records = 0, failed = -1, others = 0;
+        int hitPoints = -1, item = 0, lower = -1, upper = -1, full = 0, deltas = 0, records = 0, failed = -1,
+            others = 0;
         char life[8] = {};
-        ASSERT_EQ(std::sscanf(c.field("soldier").c_str(),
-                              "%u %f/%f/%f hp%d %7s item%d body%d/%d full%d delta%d records%d failed%d others%d", &id,
-                              &x, &y, &z, &hitPoints, life, &item, &lower, &upper, &full, &deltas, &records, &failed,
-                              &others),
-                  14)
+        ASSERT_EQ(
+            std::sscanf(c.field("soldier").c_str(),
+                        "%u %f/%f/%f hp%d %7s item%d body%d/%d full%d delta%d records%d failed%d others%d", &id, &x, &y,
+                        &z, &hitPoints, life, &item, &lower, &upper, &full, &deltas, &records, &failed, &others),
+            14)
             << c.text;
         EXPECT_TRUE(contains(" " + c.field("control") + " ", " " + std::to_string(id) + " ")) << c.text;
         char at[64];
@@ -416,7 +420,8 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         std::istringstream created(c.field("created"));
         std::map<std::string, std::string> templateOf;
         for (std::string item; created >> item;)
-            if (size_t at = item.find(':'); at != std::string::npos) templateOf[item.substr(0, at)] = item.substr(at + 1);
+            if (size_t at = item.find(':'); at != std::string::npos)
+                templateOf[item.substr(0, at)] = item.substr(at + 1);
         std::set<std::string> kitTemplates;
         for (const std::string& kit : kitIds) {
             EXPECT_TRUE(templateOf.count(kit)) << kit << c.text;
@@ -443,18 +448,18 @@ TEST(Join, ASpawnedSoldiersBodiesNameTheirDefaultStatesInTheMachinesDebugLines) 
     BackgroundServer& server = *game.server;
     server.send("game.setMinNrOfPlayers 0\nAnimationStateMachine.debugMode 1\necho [debug]\n");
     ASSERT_TRUE(server.waitForOutput("[debug]")) << server.out();
-    korrin_test::ClientsUntilStopped client(
-        game.port,
-        std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") + kTinyLevelCheck +
-            " --name Spawner --content '" + game.files.dir().string() + "' --soldier NorthUniform",
-        game.files.dir() / "spawner.pid");
+    korrin_test::ClientsUntilStopped client(game.port,
+                                            std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") +
+                                                kTinyLevelCheck + " --name Spawner --content '" +
+                                                game.files.dir().string() + "' --soldier NorthUniform",
+                                            game.files.dir() / "spawner.pid");
     ASSERT_TRUE(client.started());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     for (const char* state : {"Lb_Stand", "Ub_StandAim"}) {
         bool named = false;
         for (int i = 0; i < 100 && !named; ++i) {
-            named = korrin_test::containsMatch(server.out(), std::string("\nSTREAM_WARNING: set new state: 0x[0-9a-f]+ ") +
-                                                                 state + " speed:");
+            named = korrin_test::containsMatch(
+                server.out(), std::string("\nSTREAM_WARNING: set new state: 0x[0-9a-f]+ ") + state + " speed:");
             if (!named) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         EXPECT_TRUE(named) << state << server.out();
@@ -479,10 +484,9 @@ TEST(Join, AKilledPlayersKitLiesUntilItsTimeToLiveIsOver) {
     BackgroundServer& server = *game.server;
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    korrin_test::ClientsUntilStopped client(game.port,
-                                            "--team 1 --spawn-group 1 --kit 1 --levelcheck " +
-                                                std::string(kTinyLevelCheck) + " --name Dropper",
-                                            game.files.dir() / "dropper.pid");
+    korrin_test::ClientsUntilStopped client(
+        game.port, "--team 1 --spawn-group 1 --kit 1 --levelcheck " + std::string(kTinyLevelCheck) + " --name Dropper",
+        game.files.dir() / "dropper.pid");
     ASSERT_TRUE(client.started());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Kit Picked Up: on object ")) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
@@ -510,8 +514,8 @@ TEST(Join, AKilledPlayersKitLiesUntilItsTimeToLiveIsOver) {
 // until the listing has been seen, and is still connected then.
 TEST(Join, TheAdministratorListsAConnectedClientWithItsAddress) {
     ServedGame game;
-    korrin_test::ClientsUntilStopped client(
-        game.port, std::string("--levelcheck ") + kTinyLevelCheck + " --name Scout", game.files.dir() / "scout.pid");
+    korrin_test::ClientsUntilStopped client(game.port, std::string("--levelcheck ") + kTinyLevelCheck + " --name Scout",
+                                            game.files.dir() / "scout.pid");
     ASSERT_TRUE(client.started());
     ASSERT_TRUE(game.server->waitForOutput("conn:0 connection ready")) << game.server->out();
     game.server->send("game.listPlayers\n");

@@ -42,8 +42,9 @@ TEST(LodProgram, AnswersTheSelectorTemplateCommandsOnStandardInput) {
                          "LodSelectorTemplate.addLodDistance 50\r\n"
                          "No lod selector templatefarNo lod selector template1*** Game will exit! ***"))
         << r.out;
-    EXPECT_TRUE(contains(r.out, "Singleton \"LodSelectorTemplateManager\" was created using class: "
-                                "\"vosk.zarn.world.LodObjectTemplateManager.Standard\""))
+    EXPECT_TRUE(contains(r.out,
+                         "Singleton \"LodSelectorTemplateManager\" was created using class: "
+                         "\"vosk.zarn.world.LodObjectTemplateManager.Standard\""))
         << r.out;
 }
 

@@ -25,8 +25,8 @@ protected:
         mSetup->mDebugLogName = "Debug_host.log";
         mSetup->mQvLogName = "QvLog_host.log";
         // As the start-up opens them: written where they lie.
-        ASSERT_TRUE(mSetup->mDebugLog->open("mods/KORRIN/Logs/Debug_host.log", io::Create, io::Write,
-                                            io::OpenWritesInPlace));
+        ASSERT_TRUE(
+            mSetup->mDebugLog->open("mods/KORRIN/Logs/Debug_host.log", io::Create, io::Write, io::OpenWritesInPlace));
         ASSERT_TRUE(
             mSetup->mQvLog->open("mods/KORRIN/Logs/QvLog_host.log", io::Create, io::Write, io::OpenWritesInPlace));
         mSetup->mDebugOutputOnlyToFile = true;  // keep standard error quiet

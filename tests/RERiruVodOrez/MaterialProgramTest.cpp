@@ -40,7 +40,8 @@ TEST(ServerProgram, MaterialManagerCommandsAndTheDumpedTable) {
     EXPECT_TRUE(contains(r.out, "|2|2|1|2|0.2|Too few arguments, the min no of arguments is 2!|0|")) << r.out;
 
     const std::string dumped = readFile(server.dir() / "Logs" / "materialList.con");
-    const fs::path golden = fs::path(korrin_test::sourceDir()) / "tests" / "RERiruVodOrez" / "data" / "materialList.con";
+    const fs::path golden =
+        fs::path(korrin_test::sourceDir()) / "tests" / "RERiruVodOrez" / "data" / "materialList.con";
     EXPECT_EQ(dumped, readFile(golden));
 
     // A fresh server whose only material script is the dumped one dumps the same bytes.

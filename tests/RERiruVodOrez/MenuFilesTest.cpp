@@ -101,8 +101,8 @@ TEST_F(MenuFiles, StatisticsWrittenByThePlayerReadBackIntoTheRecord) {
     vosk::qv::GameServer server;
     vosk::qv::IGame* const savedGame = vosk::qv::game;
     vosk::qv::game = &server;
-    auto* player = static_cast<vosk::qv::QVPlayer*>(static_cast<vosk::zarn::world::IPlayer*>(
-        vosk::qv::QVPlayer::create(vosk::zarn::world::IID_IPlayer, nullptr)));
+    auto* player = static_cast<vosk::qv::QVPlayer*>(
+        static_cast<vosk::zarn::world::IPlayer*>(vosk::qv::QVPlayer::create(vosk::zarn::world::IID_IPlayer, nullptr)));
     ASSERT_NE(player, nullptr);
     player->setDeaths(3);
     player->setKills(11);
@@ -150,8 +150,8 @@ TEST_F(MenuFiles, StatisticsWrittenByThePlayerReadBackIntoTheRecord) {
     EXPECT_EQ(stats.totBulletsFired, (PlayerStats::CountMap{{"Rifle", 9}}));
     // Lines 0 to 2 (the level, the campaign's score and mission) are reported as unknown, no other.
     for (int line = 0; line < 4; ++line) {
-        const std::string error =
-            "STREAM_WARNING: Error mods/KORRIN/save/camp/2/Ann.con (" + std::to_string(line) + "): Unknown object or method!";
+        const std::string error = "STREAM_WARNING: Error mods/KORRIN/save/camp/2/Ann.con (" + std::to_string(line) +
+                                  "): Unknown object or method!";
         EXPECT_EQ(reported.find(error) != std::string::npos, line < 3) << line << " in:\n" << reported;
     }
 }
@@ -176,8 +176,13 @@ TEST_F(MenuFiles, StatisticsLinesAndRefusedNames) {
     channels();
 
     stats.kills = 8;
-    for (auto [save, name] : {std::pair{"camp", "../Bo"}, {"camp", "a/b"}, {"..", "Bo"}, {"ca\"mp", "Bo"},
-                              {"camp", "B\no"}, {"", "Bo"}, {"camp", ""}}) {
+    for (auto [save, name] : {std::pair{"camp", "../Bo"},
+                              {"camp", "a/b"},
+                              {"..", "Bo"},
+                              {"ca\"mp", "Bo"},
+                              {"camp", "B\no"},
+                              {"", "Bo"},
+                              {"camp", ""}}) {
         EXPECT_FALSE(menu().loadPlayerStats(save, 0, name)) << save << " " << name;
         EXPECT_NE(channels().find("Player statistics not loaded"), std::string::npos) << save << " " << name;
     }
@@ -190,7 +195,8 @@ TEST_F(MenuFiles, StatisticsLinesAndRefusedNames) {
 TEST_F(MenuFiles, FilterFileWritesAndRunsTheEightFilters) {
     auto installCustomGames = [this](std::initializer_list<std::pair<const char*, const char*>> games) {
         mSetup->mCustomGames.clear();
-        for (auto [id, name] : games) mSetup->mCustomGames.push_back(vosk::qv::CustomGame{id, name, "", "", "", "", {}});
+        for (auto [id, name] : games)
+            mSetup->mCustomGames.push_back(vosk::qv::CustomGame{id, name, "", "", "", "", {}});
         menu().fillCustomGameFilterList();
     };
     installCustomGames({{"KORRIN", "Korrin"}, {"Desert", "Desert"}, {"Desert2", "Desert"}});
@@ -239,7 +245,8 @@ TEST_F(MenuFiles, FilterFileWritesAndRunsTheEightFilters) {
 // elsewhere write and run nothing.
 TEST_F(MenuFiles, FilterRefusals) {
     menu().setServerFilter("Alpha");
-    for (const std::string& text : {std::string("a\"b"), std::string("a\nb"), std::string("a\tb"), std::string("\x7f")}) {
+    for (const std::string& text :
+         {std::string("a\"b"), std::string("a\nb"), std::string("a\tb"), std::string("\x7f")}) {
         menu().setServerFilter(text);
         EXPECT_EQ(menu().getFilterText(QvMenu::FTServer), "Alpha");
         EXPECT_NE(channels().find("game.setServerFilter refused"), std::string::npos);
@@ -248,7 +255,7 @@ TEST_F(MenuFiles, FilterRefusals) {
     EXPECT_EQ(channels().find("refused"), std::string::npos) << "the empty text is a filter";
 
     for (const std::string& profile : {std::string("../x"), std::string("a/b"), std::string("a\\b"), std::string(".."),
-                                      std::string(""), std::string("a\"b"), std::string(65, 'p')}) {
+                                       std::string(""), std::string("a\"b"), std::string(65, 'p')}) {
         EXPECT_FALSE(menu().saveFilter(profile)) << profile;
         EXPECT_NE(channels().find("Filters not saved"), std::string::npos) << profile;
         EXPECT_FALSE(menu().loadFilter(profile)) << profile;

@@ -65,8 +65,8 @@ public:
     int getMaterial(float, float) const override { return 0; }
     float getSlope(float, float) const override { return 0.0f; }
     float getWaterLevel(float, float) const override { return -100.0f; }
-    bool getDistanceToGeometry(bool, const vosk::zarn::Mat4&, const Vec3&, const Vec3&, Vec3&, Vec3& hitPoint,
-                               float&, float&, float&, int*) const override {
+    bool getDistanceToGeometry(bool, const vosk::zarn::Mat4&, const Vec3&, const Vec3&, Vec3&, Vec3& hitPoint, float&,
+                               float&, float&, int*) const override {
         if (!blocks) return false;
         hitPoint = at;
         return true;

@@ -92,9 +92,9 @@ TEST(ObjectSpawnerCommandsProgram, ATemplateWithEverySettingReadsBackOnAFreshSer
         for (const char* line :
              {"ObjectTemplate.create ObjectSpawner full", "ObjectTemplate.setObjectTemplate -1 last",
               "ObjectTemplate.setObjectTemplate 2 boat", "ObjectTemplate.objectTemplate Jeep",
-              "ObjectTemplate.minSpawnDelay 12.5", "ObjectTemplate.maxSpawnDelay 90", "ObjectTemplate.spawnDelayAtStart 1",
-              "ObjectTemplate.timeToLive 45", "ObjectTemplate.distance 250", "ObjectTemplate.team 2",
-              "ObjectTemplate.nrOfObjectToSpawn 3", "ObjectTemplate.maxNrOfObjectSpawned 1024",
+              "ObjectTemplate.minSpawnDelay 12.5", "ObjectTemplate.maxSpawnDelay 90",
+              "ObjectTemplate.spawnDelayAtStart 1", "ObjectTemplate.timeToLive 45", "ObjectTemplate.distance 250",
+              "ObjectTemplate.team 2", "ObjectTemplate.nrOfObjectToSpawn 3", "ObjectTemplate.maxNrOfObjectSpawned 1024",
               "ObjectTemplate.radius 7.5", "ObjectTemplate.useButtonRadius 16", "ObjectTemplate.effectOnSpawn spark",
               "ObjectTemplate.spawnOffset 0/2.5/-1", "ObjectTemplate.damageWhenLost 5", "ObjectTemplate.holdObject 1",
               "ObjectTemplate.teamOnVehicle 1"})
@@ -104,8 +104,9 @@ TEST(ObjectSpawnerCommandsProgram, ATemplateWithEverySettingReadsBackOnAFreshSer
         server.send("quit\n");
     }
     ASSERT_TRUE(contains(printed, "ObjectTemplate.create ObjectSpawner full\n")) << printed;
-    EXPECT_TRUE(contains(printed, "ObjectTemplate.setObjectTemplate 0 Jeep\nObjectTemplate.setObjectTemplate 2 boat\n"
-                                  "ObjectTemplate.setObjectTemplate -1 last\n"))
+    EXPECT_TRUE(contains(printed,
+                         "ObjectTemplate.setObjectTemplate 0 Jeep\nObjectTemplate.setObjectTemplate 2 boat\n"
+                         "ObjectTemplate.setObjectTemplate -1 last\n"))
         << printed;
     EXPECT_TRUE(contains(printed, "ObjectTemplate.maxNrOfObjectSpawned 1024\n")) << printed;
     ServerProcess game;

@@ -35,7 +35,8 @@ std::vector<std::string> listedJeeps(korrin::test::BackgroundServer& server, int
     const size_t from = out.rfind(open), to = out.rfind(close);
     const std::string listed = out.substr(from, to - from);
     std::vector<std::string> ids;
-    for (const std::vector<std::string>& match : korrin_test::allMatches(listed, "with ID ([0-9]+) of template \"Jeep\""))
+    for (const std::vector<std::string>& match :
+         korrin_test::allMatches(listed, "with ID ([0-9]+) of template \"Jeep\""))
         ids.push_back(match[1]);
     return ids;
 }
@@ -47,8 +48,8 @@ TEST(ObjectSpawnerProgram, TheJeepComesFromItsSpawnerAndReachesTheClient) {
     const std::string loaded = server.out();
     const std::vector<std::string> id = korrin_test::firstMatch(loaded, "Template id: ([0-9]+) named Jeep\n");
     ASSERT_FALSE(id.empty()) << loaded;
-    const std::vector<ClientLine> lines =
-        korrin_test::runClients(game.port, std::string("--seconds 1 --levelcheck ") + kTinyLevelCheck + " --name Driver");
+    const std::vector<ClientLine> lines = korrin_test::runClients(
+        game.port, std::string("--seconds 1 --levelcheck ") + kTinyLevelCheck + " --name Driver");
     ASSERT_EQ(lines.size(), 1u);
     const std::string created = " " + lines[0].field("created") + " ";
     EXPECT_TRUE(contains(created, ":" + id[1] + " ")) << lines[0].text;
@@ -61,7 +62,8 @@ TEST(ObjectSpawnerProgram, TheJeepComesFromItsSpawnerAndReachesTheClient) {
 TEST(ObjectSpawnerProgram, TheSecondJeepComesTheDelayAfterTheFirstWasDrivenAway) {
     ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "objects/ObjectSpawners/ObjectSpawners.con", std::ios::app)
-            << "ObjectTemplate.maxNrOfObjectSpawned 2\nObjectTemplate.minSpawnDelay 1\nObjectTemplate.maxSpawnDelay 5\n";
+            << "ObjectTemplate.maxNrOfObjectSpawned 2\nObjectTemplate.minSpawnDelay 1\nObjectTemplate.maxSpawnDelay "
+               "5\n";
     });
     korrin::test::BackgroundServer& server = *game.server;
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out();
@@ -97,18 +99,20 @@ TEST(ObjectSpawnerProgram, TheSecondJeepComesTheDelayAfterTheFirstWasDrivenAway)
 TEST(ObjectSpawnerProgram, TemplateLinesOnStandardInputPrintWhatReadsBack) {
     korrin::test::ServerProcess game;
     const korrin::test::RunResult r = game.run(
-        "", "ObjectTemplate.create ObjectSpawner freshSpawner\necho [fresh\nObjectTemplate.printScript\necho fresh]\n"
-            "ObjectTemplate.create ObjectSpawner usedSpawner\nObjectTemplate.setObjectTemplate 1 a\n"
-            "ObjectTemplate.setObjectTemplate 1 b\nObjectTemplate.setObjectTemplate 2 c\n"
-            "ObjectTemplate.objectTemplate z\nObjectTemplate.spawnDelay 20\nObjectTemplate.spawnOffset 0/2.5/0\n"
-            "ObjectTemplate.damageWhenLost 5\nObjectTemplate.nrOfObjectToSpawn 0\n"
-            "echo [used\nObjectTemplate.printScript\necho used]\nquit\n");
+        "",
+        "ObjectTemplate.create ObjectSpawner freshSpawner\necho [fresh\nObjectTemplate.printScript\necho fresh]\n"
+        "ObjectTemplate.create ObjectSpawner usedSpawner\nObjectTemplate.setObjectTemplate 1 a\n"
+        "ObjectTemplate.setObjectTemplate 1 b\nObjectTemplate.setObjectTemplate 2 c\n"
+        "ObjectTemplate.objectTemplate z\nObjectTemplate.spawnDelay 20\nObjectTemplate.spawnOffset 0/2.5/0\n"
+        "ObjectTemplate.damageWhenLost 5\nObjectTemplate.nrOfObjectToSpawn 0\n"
+        "echo [used\nObjectTemplate.printScript\necho used]\nquit\n");
     EXPECT_TRUE(contains(r.out, "[freshObjectTemplate.create ObjectSpawner freshSpawner\nfresh]")) << r.out;
-    EXPECT_TRUE(contains(r.out, "[usedObjectTemplate.create ObjectSpawner usedSpawner\n"
-                                "ObjectTemplate.setObjectTemplate 0 z\nObjectTemplate.setObjectTemplate 1 a\n"
-                                "ObjectTemplate.setObjectTemplate 2 c\nObjectTemplate.minSpawnDelay 20\n"
-                                "ObjectTemplate.maxSpawnDelay 20\nObjectTemplate.nrOfObjectToSpawn 0\n"
-                                "ObjectTemplate.spawnOffset 0/2.5/0\nused]"))
+    EXPECT_TRUE(contains(r.out,
+                         "[usedObjectTemplate.create ObjectSpawner usedSpawner\n"
+                         "ObjectTemplate.setObjectTemplate 0 z\nObjectTemplate.setObjectTemplate 1 a\n"
+                         "ObjectTemplate.setObjectTemplate 2 c\nObjectTemplate.minSpawnDelay 20\n"
+                         "ObjectTemplate.maxSpawnDelay 20\nObjectTemplate.nrOfObjectToSpawn 0\n"
+                         "ObjectTemplate.spawnOffset 0/2.5/0\nused]"))
         << r.out;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
 }

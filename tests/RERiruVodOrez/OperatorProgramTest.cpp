@@ -133,8 +133,8 @@ TEST(OperatorProgram, IdleClientsDoNotLockTheAdminOutAndLoginsAtOnceAllSucceed) 
 
     // Twenty clients of the crowded address at once, while the idle ones are still open.
     std::string clients = "for i in $(seq 20); do /usr/bin/python3 '" + korrin_test::sourceDir() +
-                          "/tools/testtools/rcon_client.py' " + std::to_string(s.port) + " " + kUser + " " +
-                          kPassword + " & done; wait";
+                          "/tools/testtools/rcon_client.py' " + std::to_string(s.port) + " " + kUser + " " + kPassword +
+                          " & done; wait";
     std::string all = korrin_test::commandOutput(clients);
     int accepted = 0;
     for (size_t at = all.find("\"login\": 1"); at != std::string::npos; at = all.find("\"login\": 1", at + 1))
@@ -160,8 +160,7 @@ namespace {
 
 std::string banLines(int from, int count) {
     std::string text;
-    for (int i = from; i < from + count; ++i)
-        text += "admin.addAddressToBanList 10.0." + std::to_string(i) + ".1\n";
+    for (int i = from; i < from + count; ++i) text += "admin.addAddressToBanList 10.0." + std::to_string(i) + ".1\n";
     return text;
 }
 
@@ -183,8 +182,9 @@ TEST(OperatorProgram, ABanListSavedOnAFullDiskKeepsThePreviousFileWhole) {
 
     disk.fill();
     server.send("run /bans2.con\n");
-    EXPECT_TRUE(server.waitForOutput("banlist.con\": cannot write the text (No space left on device); the previous "
-                                     "file is kept"))
+    EXPECT_TRUE(
+        server.waitForOutput("banlist.con\": cannot write the text (No space left on device); the previous "
+                             "file is kept"))
         << server.out();
     EXPECT_EQ(readFile(settings / "banlist.con"), whole);
     server.send("quit\n");
@@ -222,7 +222,9 @@ TEST(OperatorProgram, RemoteLevelNamesStayInsideTheGameFolder) {
         SCOPED_TRACE(c.line);
         const std::string reply = s.remote(c.line);
         EXPECT_TRUE(contains(reply, "\"batches\": [[\"" + c.reply + "\"]]")) << reply;
-        if (!c.refusal.empty()) { EXPECT_TRUE(s.server->waitForOutput(c.refusal, 1, 10)) << s.server->out(); }
+        if (!c.refusal.empty()) {
+            EXPECT_TRUE(s.server->waitForOutput(c.refusal, 1, 10)) << s.server->out();
+        }
     }
     const std::string maps = s.remote("game.listMaps");
     EXPECT_TRUE(contains(maps, "Map:0 Tiny")) << maps;
@@ -268,7 +270,8 @@ TEST(OperatorProgram, ABundleWritesItsSkeletonFileFromStandardInputNotOutsideFro
         const float positions[2][3] = {{1.0f, 2.0f, 3.0f}, {-4.0f, 0.5f, 6.0f}};
         for (int bone = 0; bone < 2; ++bone) {
             const vosk::anim::Skeleton::Bone& read = skeleton->getBone(bone);
-            EXPECT_EQ(vosk::anim::BoneManager::getInstance().getBoneName(read.nameIndex), "bone" + std::to_string(bone));
+            EXPECT_EQ(vosk::anim::BoneManager::getInstance().getBoneName(read.nameIndex),
+                      "bone" + std::to_string(bone));
             EXPECT_EQ(read.parent, nullptr);
             for (int axis = 0; axis < 3; ++axis)
                 EXPECT_EQ(read.localMatrix[12 + axis], positions[bone][axis]) << bone << " " << axis;
@@ -337,9 +340,10 @@ TEST(OperatorProgram, AReaderThatGoesAwayDoesNotEndTheServer) {
     ServerProcess game;
     const std::string program = korrin_test::binaryDir() + "/src/Server/korrinsrv";
     // The reader takes 2000 bytes and leaves; later output meets a closed pipe.
-    std::string command = "cd '" + game.dir().string() + "' && (sleep 4; echo 'echo still_running'; sleep 1; "
-                          "echo quit) | timeout -s KILL 120 '" + program +
-                          "' 2>stderr.txt | head -c 2000 >/dev/null; echo \"status ${PIPESTATUS[1]}\"";
+    std::string command = "cd '" + game.dir().string() +
+                          "' && (sleep 4; echo 'echo still_running'; sleep 1; "
+                          "echo quit) | timeout -s KILL 120 '" +
+                          program + "' 2>stderr.txt | head -c 2000 >/dev/null; echo \"status ${PIPESTATUS[1]}\"";
     std::string out = korrin_test::commandOutput("bash -c \"" + [&] {
         std::string escaped;
         for (char c : command) {
@@ -377,8 +381,9 @@ TEST(OperatorProgram, TheAdminsClientRunsCommandsAndSaysWhenTheLoginFails) {
          "KORRIN_RCON_PASSWORD=" + std::string(33, 'x') + " " + client + " game.listMaps 2>/dev/null", "", 2},
         // Without a terminal (setsid leaves none) the password is the first line of the input, and
         // every line after it runs; an input without one names the variable that takes it.
-        {"password piped first", "printf '" + std::string(kPassword) + "\\ngame.listMaps\\nno.such\\n' | " +
-                                     "env -u KORRIN_RCON_PASSWORD setsid -w " + client + " 2>&1",
+        {"password piped first",
+         "printf '" + std::string(kPassword) + "\\ngame.listMaps\\nno.such\\n' | " +
+             "env -u KORRIN_RCON_PASSWORD setsid -w " + client + " 2>&1",
          "Map:0 Tiny\nMap:1 Outpost\nUnknown object or method!\n", 0},
         {"no password, no terminal", "env -u KORRIN_RCON_PASSWORD setsid -w " + client + " </dev/null 2>&1",
          "rcon.py: no password: set KORRIN_RCON_PASSWORD, or give it as the first line of standard input\n"

@@ -26,10 +26,12 @@ TEST(OptionsProgram, AChatSettingTypedWhileTheRoundRunsIsSavedAndReadBackAfterAR
         ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
         Typist typed(server);
         EXPECT_EQ(typed("chat.setIgnoreRadioText 1"), "");
-        EXPECT_EQ(readFile(settings / "GeneralOptions.con"), "rem ** Custom **\nrun Profiles/Custom/GeneralOptions.con\n");
+        EXPECT_EQ(readFile(settings / "GeneralOptions.con"),
+                  "rem ** Custom **\nrun Profiles/Custom/GeneralOptions.con\n");
         const std::string written = readFile(profileFile);
         EXPECT_EQ(written.rfind("rem *** Generated ***\n\ngame.setPlayerName \"", 0), 0u) << written;
-        EXPECT_NE(written.find("\nchat.setIgnoreRadioText 1\nchat.setIgnoreRadioAudio 0\n"), std::string::npos) << written;
+        EXPECT_NE(written.find("\nchat.setIgnoreRadioText 1\nchat.setIgnoreRadioAudio 0\n"), std::string::npos)
+            << written;
         // 21 lines after the header's empty line.
         int lines = 0;
         for (char c : written) lines += c == '\n';

@@ -156,15 +156,18 @@ TEST(PatchCheck, ReportsTheServiceAnswer) {
         std::string version, url;
     };
     const Case cases[] = {
-        {"a newer version", okReply("\\newver\\1\\lockout\\1\\fpfileid\\42\\newvername\\2.0\\dlurl\\http://127.0.0.1/p"),
-         1, 1, 42, "2.0", "http://127.0.0.1/p"},
+        {"a newer version",
+         okReply("\\newver\\1\\lockout\\1\\fpfileid\\42\\newvername\\2.0\\dlurl\\http://127.0.0.1/p"), 1, 1, 42, "2.0",
+         "http://127.0.0.1/p"},
         {"nothing newer", okReply("\\newver\\0\\lockout\\1\\fpfileid\\42\\newvername\\2.0\\dlurl\\x"), 0, 0, 0, "", ""},
         {"only the newer flag", okReply("\\newver\\1"), 1, 0, 0, "", ""},
         {"long texts are cut", okReply("\\newver\\1\\newvername\\" + name300 + "\\dlurl\\" + address150), 1, 0, 0,
          name300.substr(0, 255), address150.substr(0, 100)},
         {"each key at its first place", okReply("\\lockout\\0\\newver\\7\\lockout\\1"), 1, 0, 0, "", ""},
-        {"in chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n\\newv\r\n7;x=1\r\ner\\1\\fp\r\n"
-                      "b\r\nfileid\\9\\ab\r\n0\r\n\r\n", 1, 0, 9, "", ""},
+        {"in chunks",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n\\newv\r\n7;x=1\r\ner\\1\\fp\r\n"
+         "b\r\nfileid\\9\\ab\r\n0\r\n\r\n",
+         1, 0, 9, "", ""},
         {"to the close", "HTTP/1.1 200 OK\r\n\r\n\\newver\\1", 1, 0, 0, "", ""},
         {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 10\r\n\r\n\\newver\\1\\", 0, 0, 0, "", ""},
         {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\n\\newver\\1", 0, 0, 0, "", ""},
@@ -281,8 +284,8 @@ TEST(HttpClient, ReplyParsing) {
          HttpResult::BadReply, ""},
         {"chunk without its end", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhixx0\r\n\r\n", true,
          HttpResult::BadReply, ""},
-        {"huge chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nfffffff\r\n", false,
-         HttpResult::TooLarge, ""},
+        {"huge chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nfffffff\r\n", false, HttpResult::TooLarge,
+         ""},
         {"other coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n", true, HttpResult::BadReply, ""},
         {"endless head", "HTTP/1.0 200 OK\r\n" + std::string(70000, 'a'), false, HttpResult::TooLarge, ""},
     };
@@ -290,10 +293,13 @@ TEST(HttpClient, ReplyParsing) {
         SCOPED_TRACE(c.name);
         vosk::gamespy::HttpReply reply;
         EXPECT_EQ(vosk::gamespy::parseHttpReply(c.bytes, c.complete, reply), c.result);
-        if (c.result == HttpResult::Ok) { EXPECT_EQ(reply.body, c.body); }
+        if (c.result == HttpResult::Ok) {
+            EXPECT_EQ(reply.body, c.body);
+        }
     }
     vosk::gamespy::HttpReply reply;
-    ASSERT_EQ(vosk::gamespy::parseHttpReply("HTTP/1.0 301 Moved\r\nlocation:  /x \r\n\r\n", true, reply), HttpResult::Ok);
+    ASSERT_EQ(vosk::gamespy::parseHttpReply("HTTP/1.0 301 Moved\r\nlocation:  /x \r\n\r\n", true, reply),
+              HttpResult::Ok);
     EXPECT_EQ(reply.status, 301);
     EXPECT_EQ(reply.reason, "Moved");
     ASSERT_NE(reply.header("Location"), nullptr);
@@ -515,8 +521,8 @@ TEST(HttpClient, APostReachesTheServerAsSent) {
     const size_t at = request.find(marker);
     ASSERT_NE(at, std::string::npos) << request;
     const std::string boundary = request.substr(at + marker.size(), request.find("\r\n", at + 2) - at - marker.size());
-    const std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\nKORRIN v1.0\r\n--" +
-                             boundary +
+    const std::string body = "--" + boundary +
+                             "\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\nKORRIN v1.0\r\n--" + boundary +
                              "\r\nContent-Disposition: form-data; name=\"log\"; filename=\"server.log\"\r\n"
                              "Content-Type: text/plain\r\n\r\n" +
                              sent + "\r\n--" + boundary + "--\r\n";
@@ -524,7 +530,8 @@ TEST(HttpClient, APostReachesTheServerAsSent) {
     EXPECT_EQ(request.substr(head + 4), body);
     EXPECT_NE(request.find("\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos);
     ASSERT_FALSE(seen.posted.empty());
-    EXPECT_EQ(seen.posted.back(), (std::vector<int>{static_cast<int>(body.size()), static_cast<int>(body.size()), 2, 2}));
+    EXPECT_EQ(seen.posted.back(),
+              (std::vector<int>{static_cast<int>(body.size()), static_cast<int>(body.size()), 2, 2}));
 
     // Fields alone go as a form; a file from disk is read when the request starts.
     const std::string folder = tempFolder();
@@ -538,8 +545,9 @@ TEST(HttpClient, APostReachesTheServerAsSent) {
     EXPECT_EQ(server.request().substr(server.request().find("\r\n\r\n") + 4), "a%20b=c%26d%3De&empty=");
     ASSERT_EQ(GHTTP().postAddFileFromDisk(form, "f", (folder + "/report.txt").c_str(), "r.txt", nullptr), GHTTPTrue);
     ASSERT_GE(GHTTP().post(url.c_str(), form, GHTTPTrue, &seenCompleted, &formSeen), 0);
-    EXPECT_NE(server.request().find("filename=\"r.txt\"\r\nContent-Type: application/octet-stream\r\n\r\nfrom disk\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        server.request().find("filename=\"r.txt\"\r\nContent-Type: application/octet-stream\r\n\r\nfrom disk\r\n"),
+        std::string::npos)
         << server.request();
     EXPECT_EQ(formSeen.completed, 2);
     GHTTP().freePost(form);
@@ -592,9 +600,9 @@ TEST(HttpClient, SavesStreamsAndHeads) {
     EXPECT_EQ(kept, 700);
     EXPECT_EQ(keptDelay, 0);
     Seen streamed;
-    ASSERT_GE(GHTTP().streamEx(url.c_str(), nullptr, nullptr, GHTTPTrue, GHTTPTrue, &seenProgress, &seenCompleted,
-                               &streamed),
-              0);
+    ASSERT_GE(
+        GHTTP().streamEx(url.c_str(), nullptr, nullptr, GHTTPTrue, GHTTPTrue, &seenProgress, &seenCompleted, &streamed),
+        0);
     GHTTP().throttleSettings(bufferSize, delay);
     EXPECT_EQ(streamed.result, GHTTPSuccess);
     EXPECT_FALSE(streamed.buffer);
@@ -608,8 +616,8 @@ TEST(HttpClient, SavesStreamsAndHeads) {
         int blocks = 0;
         Seen seen;
     } cancelling;
-    const GHTTPProgressCallback cancelAtFirstBlock = [](GHTTPRequest request, GHTTPState state, const char* buffer,
-                                                        int, int, int, void* param) {
+    const GHTTPProgressCallback cancelAtFirstBlock = [](GHTTPRequest request, GHTTPState state, const char* buffer, int,
+                                                        int, int, void* param) {
         if (state != GHTTPReceivingFile || buffer == nullptr) return;
         ++static_cast<Cancelling*>(param)->blocks;
         GHTTP().cancelRequest(request);
@@ -618,8 +626,8 @@ TEST(HttpClient, SavesStreamsAndHeads) {
         ++static_cast<Cancelling*>(param)->seen.completed;
         return GHTTPTrue;
     };
-    const GHTTPRequest cancelled = GHTTP().stream(url.c_str(), GHTTPTrue, cancelAtFirstBlock, completedAnyway,
-                                                  &cancelling);
+    const GHTTPRequest cancelled =
+        GHTTP().stream(url.c_str(), GHTTPTrue, cancelAtFirstBlock, completedAnyway, &cancelling);
     ASSERT_GE(cancelled, 0);
     EXPECT_EQ(cancelling.blocks, 1);
     EXPECT_EQ(cancelling.seen.completed, 0);
@@ -655,11 +663,11 @@ TEST(HttpClient, RequestsThatCannotStartAndRepliesThatFail) {
         {"not http", GHTTP().get("ftp://127.0.0.1/x", GHTTPTrue, &seenCompleted, nullptr), GHTTPInvalidURL},
         {"no file", GHTTP().save(url.c_str(), "/nonexistent/folder/file", GHTTPTrue, &seenCompleted, nullptr),
          GHTTPInvalidFileName},
-        {"header without colon", GHTTP().headEx(url.c_str(), "Broken header", GHTTPFalse, GHTTPTrue, nullptr,
-                                                 &seenCompleted, nullptr),
+        {"header without colon",
+         GHTTP().headEx(url.c_str(), "Broken header", GHTTPFalse, GHTTPTrue, nullptr, &seenCompleted, nullptr),
          GHTTPInvalidHeaders},
-        {"header line injected", GHTTP().headEx(url.c_str(), "A: b\rGET / HTTP/1.1", GHTTPFalse, GHTTPTrue, nullptr,
-                                                 &seenCompleted, nullptr),
+        {"header line injected",
+         GHTTP().headEx(url.c_str(), "A: b\rGET / HTTP/1.1", GHTTPFalse, GHTTPTrue, nullptr, &seenCompleted, nullptr),
          GHTTPInvalidHeaders},
         {"no post", GHTTP().post(url.c_str(), nullptr, GHTTPTrue, &seenCompleted, nullptr), GHTTPInvalidPost},
     };
@@ -709,8 +717,8 @@ TEST(PatchCheck, NotBlockingItAnswersFromWithinThink) {
     EXPECT_EQ(GPatch().trackUsage(3, 10075, "KORRIN v1.0", 690, 1), PTTrue);
     setUsageServiceUrl("");
     EXPECT_EQ(server.requests(), 3);
-    EXPECT_EQ(server.request().rfind("GET /usage?userid=3&productid=10075&versionuniqueid=KORRIN%20v1.0&distid=690 ", 0),
-              0u)
+    EXPECT_EQ(
+        server.request().rfind("GET /usage?userid=3&productid=10075&versionuniqueid=KORRIN%20v1.0&distid=690 ", 0), 0u)
         << server.request();
 }
 

@@ -33,12 +33,14 @@ namespace {
 // `landOnly` declares Tiny's boat without its map of the lake, so that a place on land lies in an
 // area of every vehicle that has maps.
 struct CooperativeServer {
-    explicit CooperativeServer(bool landOnly = false) : game(), server((cooperative(game.dir(), landOnly), game.dir())) {}
+    explicit CooperativeServer(bool landOnly = false)
+        : game(), server((cooperative(game.dir(), landOnly), game.dir())) {}
     static void cooperative(const fs::path& dir, bool landOnly = false) {
         korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
                                    "game.serverGamePlayMode GPM_COOP");
         if (landOnly)
-            korrin_test::replaceInFile(dir / "korrin/levels/Tiny/coop.con", "AI.addSearchType Boat 2 1", "AI.addSearchType Boat");
+            korrin_test::replaceInFile(dir / "korrin/levels/Tiny/coop.con", "AI.addSearchType Boat 2 1",
+                                       "AI.addSearchType Boat");
     }
     bool loaded() { return server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con"); }
     ServerProcess game;
@@ -109,10 +111,10 @@ TEST(PathMapsProgram, TheShippedMapsAreWhatTheirScriptMakesAndTheFormatsReaderRe
         SCOPED_TRACE(level);
         ServerProcess made;
         int status = -1;
-        const std::string log = korrin_test::commandOutput(source + "/tools/make-pathmaps.sh " + korrin_test::binaryDir() +
-                                                               "/src/Server/korrinsrv " + source + "/sample " +
-                                                               made.dir().string() + " " + level + " 2>&1",
-                                                           &status);
+        const std::string log = korrin_test::commandOutput(
+            source + "/tools/make-pathmaps.sh " + korrin_test::binaryDir() + "/src/Server/korrinsrv " + source +
+                "/sample " + made.dir().string() + " " + level + " 2>&1",
+            &status);
         ASSERT_EQ(status, 0) << log;
         const fs::path shipped = fs::path(source) / "sample/korrin/levels" / level / "Pathfinding";
         const fs::path remade = made.dir() / "korrin/levels" / level / "Pathfinding";
@@ -123,10 +125,10 @@ TEST(PathMapsProgram, TheShippedMapsAreWhatTheirScriptMakesAndTheFormatsReaderRe
         for (const std::string& name : rawFiles(shipped)) {
             EXPECT_EQ(readFile(remade / name), readFile(shipped / name)) << name;
             const bool strategic = name == "Soldier.raw" || name == "Jeep.raw" || name == "Boat.raw";
-            const std::string read = korrin_test::commandOutput("/usr/bin/python3 " + source + "/tools/testtools/pathmaps.py " +
-                                                                    (strategic ? "read-strategic " : "read-raw ") +
-                                                                    (shipped / name).string() + " >/dev/null 2>&1",
-                                                                &status);
+            const std::string read = korrin_test::commandOutput(
+                "/usr/bin/python3 " + source + "/tools/testtools/pathmaps.py " +
+                    (strategic ? "read-strategic " : "read-raw ") + (shipped / name).string() + " >/dev/null 2>&1",
+                &status);
             EXPECT_EQ(status, 0) << name << read;
         }
     }
@@ -170,8 +172,8 @@ TEST(PathMapsProgram, OutpostsCooperativeStartLoadsItsMapsAreasStrategyAndScript
     EXPECT_TRUE(contains(typed("aiScript.runScript HillWatch"), "Failed to find script"));
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
-    for (const char* refusal : {"Unknown object or method!", "Too few arguments", "Too many arguments",
-                                "is not a valid", "STREAM_ERROR"})
+    for (const char* refusal :
+         {"Unknown object or method!", "Too few arguments", "Too many arguments", "is not a valid", "STREAM_ERROR"})
         EXPECT_FALSE(contains(server.out(), refusal)) << refusal << "\n" << server.out();
 }
 
@@ -179,15 +181,16 @@ TEST(PathMapsProgram, OutpostsCooperativeStartLoadsItsMapsAreasStrategyAndScript
 std::vector<std::string> levelZero(const std::string& name) {
     int status = -1;
     std::string printed;
-    std::vector<std::string> rows = korrin_test::localMapLevelZero(
-        mapFolder(korrin_test::sourceDir() + "/sample") / name, status, printed);
+    std::vector<std::string> rows =
+        korrin_test::localMapLevelZero(mapFolder(korrin_test::sourceDir() + "/sample") / name, status, printed);
     EXPECT_EQ(status, 0) << printed;
     return rows;
 }
 
 // The free pixels a 4-connected walk from (x, z) reaches within `limit` steps of it, with the
 // `closed` pixels taken as blocked.
-size_t walk(const std::vector<std::string>& rows, int x, int z, const std::set<std::pair<int, int>>& closed, int limit) {
+size_t walk(const std::vector<std::string>& rows, int x, int z, const std::set<std::pair<int, int>>& closed,
+            int limit) {
     std::set<std::pair<int, int>> seen{{x, z}};
     std::vector<std::pair<int, int>> open{{x, z}};
     while (!open.empty()) {
@@ -219,7 +222,8 @@ TEST(PathMapsProgram, TheShippedMapsHoldTheHutWithItsDoorwayAndTheWireForSoldier
     std::set<std::pair<int, int>> doorway;
     for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -1; dx <= 1; ++dx)
-            if ((dx != 0 || dz != 0) && infantry[size_t(z + dz)][size_t(x + dx)] == '0') doorway.insert({x + dx, z + dz});
+            if ((dx != 0 || dz != 0) && infantry[size_t(z + dz)][size_t(x + dx)] == '0')
+                doorway.insert({x + dx, z + dz});
     ASSERT_FALSE(doorway.empty());
     for (const auto& [px, pz] : doorway) EXPECT_EQ(pz, z + 1) << px << "/" << pz << " is no part of the door's side";
     EXPECT_LT(doorway.size(), 3u);
@@ -233,7 +237,8 @@ TEST(PathMapsProgram, TheShippedMapsHoldTheHutWithItsDoorwayAndTheWireForSoldier
 // east shore lies in it; the shore behind the mooring, where the soldiers board it and its crew's
 // spawn point stands, the lake's west beach and the bases are the soldiers' and not the boat's.
 TEST(PathMapsProgram, TheBoatsMapIsTheLakeOutOfTheSoldiersReach) {
-    const std::vector<std::string> water = levelZero("WaterLevel0Map.raw"), infantry = levelZero("InfantryLevel0Map.raw");
+    const std::vector<std::string> water = levelZero("WaterLevel0Map.raw"),
+                                   infantry = levelZero("InfantryLevel0Map.raw");
     ASSERT_EQ(water.size(), 512u);
     ASSERT_EQ(infantry.size(), 512u);
     size_t free = 0;
@@ -245,7 +250,8 @@ TEST(PathMapsProgram, TheBoatsMapIsTheLakeOutOfTheSoldiersReach) {
             }
     EXPECT_GT(free, 800u);
     EXPECT_EQ(walk(water, 448, 448, {}, 64), free);
-    for (const auto& [x, z] : {std::pair{448, 448}, {464, 448}}) EXPECT_EQ(water[size_t(z)][size_t(x)], '0') << x << "/" << z;
+    for (const auto& [x, z] : {std::pair{448, 448}, {464, 448}})
+        EXPECT_EQ(water[size_t(z)][size_t(x)], '0') << x << "/" << z;
     for (const auto& [x, z] : {std::pair{476, 448}, {418, 448}, {244, 236}, {224, 264}}) {
         EXPECT_EQ(water[size_t(z)][size_t(x)], '1') << x << "/" << z;
         EXPECT_EQ(infantry[size_t(z)][size_t(x)], '0') << x << "/" << z;
@@ -305,7 +311,8 @@ TEST(PathMapsProgram, StrategicMapsWaitForTheirLocalMapsAndOneVehiclesMapsAreMad
     channels(server, typed, "AI.createMaps 0",
              "\nSTREAM_DEBUG: Loading maps for Soldier\nLocal search map for Soldier:Infantry created\nStrategic "
              "search map created for Soldier:Soldier\n");
-    EXPECT_EQ(readFile(folder / "Soldier.raw"), readFile(mapFolder(korrin_test::sourceDir() + "/sample") / "Soldier.raw"));
+    EXPECT_EQ(readFile(folder / "Soldier.raw"),
+              readFile(mapFolder(korrin_test::sourceDir() + "/sample") / "Soldier.raw"));
     EXPECT_FALSE(fs::exists(folder / "Jeep.raw"));
     channels(server, typed, "AI.createMaps 4", "\nSTREAM_WARNING: Invalid vehicleId");
     server.send("quit\n");
@@ -336,9 +343,11 @@ TEST(PathMapsProgram, TheRemoteConsoleMakesAndReadsNoMapOutsideTheGameFolder) {
         EXPECT_TRUE(server.waitForOutput(awaited)) << reply << server.out();
         return server.out().substr(before);
     };
-    const std::string refused = remote("AI.addSearchMap ../../../x 0 1 40 0.5 0.4 1.5 1 0 2", "refused for a remote user");
+    const std::string refused =
+        remote("AI.addSearchMap ../../../x 0 1 40 0.5 0.4 1.5 1 0 2", "refused for a remote user");
     EXPECT_TRUE(contains(refused, "\nSTREAM_WARNING: AI.addSearchMap: path \"")) << refused;
-    EXPECT_TRUE(contains(refused, "Pathfinding/../../../x\" refused for a remote user: it climbs out with \"..\"")) << refused;
+    EXPECT_TRUE(contains(refused, "Pathfinding/../../../x\" refused for a remote user: it climbs out with \"..\""))
+        << refused;
     EXPECT_FALSE(contains(refused, "Added searchmap")) << refused;
     channels(server, typed, "AI.addSearchMap Out 0 1 40 0.5 0.4 1.5 1 0 2", "\nSTREAM_DEBUG: Added searchmap: 3");
     // The walker is vehicle 4, after the level's soldier, jeep, boat and plane.

@@ -20,14 +20,15 @@ TEST(PathfindingProgram, ALevelScriptDeclaresSearchMapsTypesAndVehicles) {
     korrin_test::replaceInFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
                                "game.serverGamePlayMode GPM_COOP");
     BackgroundServer server(game.dir());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out() << server.err();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con"))
+        << server.out() << server.err();
     // The level's own maps forgotten: the declarations start afresh.
     server.send("AI.clearMaps\n");
     // Each answer between "<" and ">", separated by "|".
     auto ask = [&](const std::string& lines, const std::string& expected) {
         std::string script = "echo <\n";
         size_t from = 0;
-        for (size_t bar = lines.find('|'); ; bar = lines.find('|', from)) {
+        for (size_t bar = lines.find('|');; bar = lines.find('|', from)) {
             script += lines.substr(from, bar == std::string::npos ? std::string::npos : bar - from) + "\n";
             if (bar == std::string::npos) break;
             script += "echo |\n";
@@ -50,7 +51,8 @@ TEST(PathfindingProgram, ALevelScriptDeclaresSearchMapsTypesAndVehicles) {
         "AI.getVehicleStrategicMapName 2|AI.getSmoothing 1|AI.getVehicleLocalMapName 0",
         "scout (Not used)|1|0|1|3|tank|5|Vehicle is not used");
     server.send("AI.addSearchType tank 0\n");
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Invalid maplevel given4294967295. Max is:2 for land")) << server.out();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Invalid maplevel given4294967295. Max is:2 for land"))
+        << server.out();
     server.send("AI.addSearchType boat 5\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Invalid searchmap id: 5. Must be [0,0]")) << server.out();
     // Levels 0 to 5 have cells of 2^11 steps: wider than the 512 steps of Tiny.
@@ -59,8 +61,9 @@ TEST(PathfindingProgram, ALevelScriptDeclaresSearchMapsTypesAndVehicles) {
     ask("AI.getNSearchMaps", "1");
     server.send("AI.numAStarResources 100000\n");
     EXPECT_TRUE(server.waitForOutput("100000 A* resources refused")) << server.out();
-    server.send("AI.numAStarResources 3\nAI.setSmoothingLevel 1 4\nAI.setLocalLevelCost 1 3/2/1/0\n"
-                "AI.setMapSpawnPoints 0 100/250,300/40\nAI.pathfindingDebugLevel 2\n");
+    server.send(
+        "AI.numAStarResources 3\nAI.setSmoothingLevel 1 4\nAI.setLocalLevelCost 1 3/2/1/0\n"
+        "AI.setMapSpawnPoints 0 100/250,300/40\nAI.pathfindingDebugLevel 2\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: SmoothingLevel out of bounds, [0,2]")) << server.out();
     ask("AI.numAStarResources|AI.pathfindingDebugLevel|AI.getSmoothingLevel 1", "3|2|0");
     server.send("AI.clearMaps\n");

@@ -37,7 +37,9 @@ public:
     bool subscribeGlobalEvents(PortalEventType, IPortalEventCallback*) override { return false; }
     void unSubscribeGlobalEvents(PortalEventType, IPortalEventCallback*) override {}
     bool subscribePortalPassingObjectEvents(PortalEventType, IObject*, IPortalEventCallback*) override { return false; }
-    bool unSubscribePortalPassingObjectEvents(PortalEventType, IObject*, IPortalEventCallback*) override { return false; }
+    bool unSubscribePortalPassingObjectEvents(PortalEventType, IObject*, IPortalEventCallback*) override {
+        return false;
+    }
     bool subscribeSectorEvents(PortalEventType, IObject*, IPortalEventCallback*) override { return false; }
     bool unSubscribeSectorEvents(PortalEventType, IObject*, IPortalEventCallback*) override { return false; }
     void update(float dt) override { steps.push_back(dt); }
@@ -79,8 +81,9 @@ TEST(PortalProgram, AnswersThePortalCommandsOnStandardInput) {
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     // The answers, in order, come right before the farewell: 0, then 2.
     EXPECT_TRUE(contains(r.out, "02*** Game will exit! ***")) << r.out;
-    EXPECT_TRUE(contains(r.out, "Singleton \"PortalManager\" was created using class: "
-                                "\"vosk.zarn.world.PortalManager.Standard\""))
+    EXPECT_TRUE(contains(r.out,
+                         "Singleton \"PortalManager\" was created using class: "
+                         "\"vosk.zarn.world.PortalManager.Standard\""))
         << r.out;
 }
 

@@ -60,7 +60,8 @@ TEST(ProfileProgram, TheConsoleChoosesTheProfileTheNextSaveWritesInto) {
 
     EXPECT_EQ(typed("game.setProfile Alpha_Team"), "");
     EXPECT_EQ(typed("chat.setIgnoreRadioText 0"), "");
-    EXPECT_TRUE(contains(readFile(settings / "Profiles/Alpha_Team/GeneralOptions.con"), "\nchat.setIgnoreRadioText 0\n"));
+    EXPECT_TRUE(
+        contains(readFile(settings / "Profiles/Alpha_Team/GeneralOptions.con"), "\nchat.setIgnoreRadioText 0\n"));
     EXPECT_EQ(readFile(settings / "GeneralOptions.con"), pointerScript("Alpha_Team", "GeneralOptions.con"));
 
     // A profile without a folder: a warning, and no file changes.
@@ -77,8 +78,9 @@ TEST(ProfileProgram, TheConsoleChoosesTheProfileTheNextSaveWritesInto) {
     const std::string reply = rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"game.setProfile ../x\"]");
     EXPECT_TRUE(contains(reply, "\"login\": 1")) << reply;
     EXPECT_EQ(typed("chat.ignoreRadioText"), "0");
-    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: game.setProfile: path \"mods/KORRIN/Settings/Profiles/../x\" "
-                                       "refused for a remote user"))
+    EXPECT_TRUE(contains(server.out(),
+                         "\nSTREAM_WARNING: game.setProfile: path \"mods/KORRIN/Settings/Profiles/../x\" "
+                         "refused for a remote user"))
         << server.out();
     EXPECT_FALSE(contains(server.out(), "game.setProfile: the profile \"../x\"")) << server.out();
     server.send("admin.disableRemoteConsole\n");

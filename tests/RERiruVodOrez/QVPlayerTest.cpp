@@ -377,8 +377,8 @@ TEST(QVPlayer, StatisticsOfAGameServerBeginWithTheRound) {
     vosk::qv::GameServer server;
     server.setCampaignScores(-12);
     server.setMissionNr(3);
-    auto* result = static_cast<vosk::zarn::world::ScoreManager*>(static_cast<IScoreManager*>(
-        vosk::zarn::world::ScoreManager::create(IID_IScoreManager, nullptr)));
+    auto* result = static_cast<vosk::zarn::world::ScoreManager*>(
+        static_cast<IScoreManager*>(vosk::zarn::world::ScoreManager::create(IID_IScoreManager, nullptr)));
     ASSERT_NE(result, nullptr);
     result->setVictoryType(2);
     result->setWinner(1);
@@ -405,8 +405,10 @@ TEST(QVPlayer, StatisticsOfAGameServerBeginWithTheRound) {
         std::ifstream file(path);
         std::stringstream got;
         got << file.rdbuf();
-        EXPECT_EQ(got.str(), "playerStats.setCurrentLevel Tiny\nplayerStats.setCampaignScores -12\n"
-                             "playerStats.setMissionNr 3\n" + c.round + rest);
+        EXPECT_EQ(got.str(),
+                  "playerStats.setCurrentLevel Tiny\nplayerStats.setCampaignScores -12\n"
+                  "playerStats.setMissionNr 3\n" +
+                      c.round + rest);
     }
     scoreManager = nullptr;
     result->release();

@@ -30,7 +30,8 @@ TEST(ServerProgram, LevelScriptOpensTheGlobalClusterOfTheNullRenderer) {
     const size_t bare = r.out.find("\nSTREAM_DEBUG: bare korrin/levels/Bare/");
     ASSERT_NE(bare, std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("m_globalStatic", bare), std::string::npos) << r.out;
-    EXPECT_TRUE(contains(r.out, "Singleton \"Renderer\" was created using class: \"vosk.zarn.rend.Renderer.NullDevice\""))
+    EXPECT_TRUE(
+        contains(r.out, "Singleton \"Renderer\" was created using class: \"vosk.zarn.rend.Renderer.NullDevice\""))
         << r.out;
 }
 

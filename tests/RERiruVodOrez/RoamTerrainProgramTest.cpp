@@ -29,10 +29,11 @@ TEST(ServerProgram, OutpostMakesItsRoamTerrainTemplate) {
                              "GeometryTemplate.printScript\n"
                              "quit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_TRUE(contains(r.out, "OutpostTerrain|outpostdetail.tga|1024|Unknown object or method!|"
-                                "GeometryTemplate.create RoamTerrain OutpostTerrain\n"
-                                "GeometryTemplate.file korrin/levels/Outpost/Heightmap\n"
-                                "GeometryTemplate.targetTriCount 5000\n"))
+    EXPECT_TRUE(contains(r.out,
+                         "OutpostTerrain|outpostdetail.tga|1024|Unknown object or method!|"
+                         "GeometryTemplate.create RoamTerrain OutpostTerrain\n"
+                         "GeometryTemplate.file korrin/levels/Outpost/Heightmap\n"
+                         "GeometryTemplate.targetTriCount 5000\n"))
         << r.out;
     EXPECT_FALSE(contains(r.out, "Error korrin/levels/Outpost/Init.con")) << r.out;
 }

@@ -106,7 +106,8 @@ TEST(SampleGameProgram, TinyStandsOnItsGroundAndStartsWithoutWarningsOfItsOwn) {
     // Props on the base's level ground, on the rolling ground and far out stand at the height map's
     // height, neither in the ground nor above it.
     for (const char* prop : {"hut1", "watchtower1", "farCrate"}) {
-        const std::vector<float> p = coordinates(typed(std::string("Object.active ") + prop + "\nObject.absolutePosition"));
+        const std::vector<float> p =
+            coordinates(typed(std::string("Object.active ") + prop + "\nObject.absolutePosition"));
         ASSERT_EQ(p.size(), 3u) << prop;
         EXPECT_NEAR(p[1], tinyGroundAt(p[0], p[2]), 1e-4) << prop;
     }
@@ -133,8 +134,8 @@ TEST(SampleGameProgram, LevelArchivesAreWhatTheToolWrites) {
     for (const char* level : {"Tiny", "Outpost"}) {
         SCOPED_TRACE(level);
         const fs::path made = scratch.dir() / (std::string(level) + ".zpk");
-        korrin_test::commandOutput("/usr/bin/python3 '" + korrin_test::sourceDir() + "/tools/testtools/zpk.py' level '" +
-                                   made.string() + "' " + level);
+        korrin_test::commandOutput("/usr/bin/python3 '" + korrin_test::sourceDir() +
+                                   "/tools/testtools/zpk.py' level '" + made.string() + "' " + level);
         const std::string shipped =
             readFile(kSample / "mods/KORRIN/Archives/Korrin/Levels" / (std::string(level) + ".zpk"));
         EXPECT_FALSE(shipped.empty());
@@ -273,7 +274,8 @@ TEST(SampleGameProgram, TheCooperativeCyclePlaysBothLevelsWithBots) {
     EXPECT_EQ(server.waitForExit(), 1);
     // Beside what every start and the restart print, only the bots' players are told of.
     std::set<std::string> startsAndRestart(kEveryStartWarns.begin(), kEveryStartWarns.end());
-    startsAndRestart.insert({"Reconnect password made for 0 returning players", "modId.empty()", "** got reconnectpasswd "});
+    startsAndRestart.insert(
+        {"Reconnect password made for 0 returning players", "modId.empty()", "** got reconnectpasswd "});
     for (const std::string& line : warningsAndErrors(server.out()))
         EXPECT_TRUE(startsAndRestart.count(line) == 1 || line.rfind("CreatePlayer (AI): #", 0) == 0) << line;
 }
@@ -338,7 +340,8 @@ TEST(SampleGameProgram, EightBotsASidePlayEachLevelsCooperativeGame) {
                         boatAway = std::max(boatAway, std::hypot(boat[0] - kMooredX, boat[2] - kMooredZ));
                 }
                 float x = 0.0f, y = 0.0f, z = 0.0f;
-                if (std::sscanf(typed("AI.getBotPosition " + std::to_string(pilot)).c_str(), "%f/%f/%f", &x, &y, &z) != 3)
+                if (std::sscanf(typed("AI.getBotPosition " + std::to_string(pilot)).c_str(), "%f/%f/%f", &x, &y, &z) !=
+                    3)
                     continue;
                 if (!started) startX = x, startZ = z, started = true;
                 const float away = std::hypot(x - startX, z - startZ);
@@ -353,8 +356,8 @@ TEST(SampleGameProgram, EightBotsASidePlayEachLevelsCooperativeGame) {
     }
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1);
-    for (const char* refusal : {"Unknown object or method!", "Too few arguments", "Too many arguments",
-                                "is not a valid", "STREAM_ERROR"})
+    for (const char* refusal :
+         {"Unknown object or method!", "Too few arguments", "Too many arguments", "is not a valid", "STREAM_ERROR"})
         EXPECT_FALSE(contains(server.out(), refusal)) << refusal << "\n" << server.out();
 }
 

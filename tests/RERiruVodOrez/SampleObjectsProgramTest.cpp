@@ -41,9 +41,11 @@ TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
     // their networkable components (the start-up transcript shows the jeep's descriptor).
     EXPECT_FALSE(contains(r.out, "Failed to create")) << r.out;
     EXPECT_FALSE(contains(r.out, "networkable info")) << r.out;
-    for (const char* name : {"AmmoCrate", "Barrel", "Hut", "Jeep", "JeepEntry", "JeepTurret", "JeepEngine", "JeepWheel",
-                             "Boat", "BoatHull", "BoatEngine", "Plane", "PlaneEngine", "PlaneGear", "PlaneWing", "PlaneRightWing",
-                             "PlaneTail", "MultiPlayerFreeCamera", "Watchtower_high", "Watchtower_low", "Watchtower"})
+    for (const char* name :
+         {"AmmoCrate",       "Barrel",         "Hut",       "Jeep",           "JeepEntry",  "JeepTurret",
+          "JeepEngine",      "JeepWheel",      "Boat",      "BoatHull",       "BoatEngine", "Plane",
+          "PlaneEngine",     "PlaneGear",      "PlaneWing", "PlaneRightWing", "PlaneTail",  "MultiPlayerFreeCamera",
+          "Watchtower_high", "Watchtower_low", "Watchtower"})
         EXPECT_TRUE(contains(r.out, std::string(" named ") + name + "\n")) << name << r.out;
     // StaticObjects.con puts the crate, the barrel and the hut on the base's ground at 7.03125,
     // the plane at 150/6.9/150 and the boat on the lake at 464/4/448; the jeep comes from its
@@ -64,13 +66,15 @@ std::string betweenMarks(const std::string& out) {
 // a fresh server (under another name) prints the same text.
 TEST(SampleObjectsProgram, TheJeepIsAVehicleWhoseScriptReadsBack) {
     ServerProcess server;
-    RunResult r = server.run("", "ObjectTemplate.create PlayerControlObject p1\necho |\nObjectTemplate.printScript p1\n"
-                                 "echo |\nObjectTemplate.pcoFlags 1\nObjectTemplate.pcoFlags 4\nObjectTemplate.pcoFlags\n"
-                                 "echo |\nEditor.listAllVehicles\necho |\nquit\n");
+    RunResult r = server.run("",
+                             "ObjectTemplate.create PlayerControlObject p1\necho |\nObjectTemplate.printScript p1\n"
+                             "echo |\nObjectTemplate.pcoFlags 1\nObjectTemplate.pcoFlags 4\nObjectTemplate.pcoFlags\n"
+                             "echo |\nEditor.listAllVehicles\necho |\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_TRUE(contains(r.out, "|ObjectTemplate.create PlayerControlObject p1\n"
-                                "ObjectTemplate.setSoldierExitLocation 0/0/0 0/0/0\nObjectTemplate.GUIIndex 0\n"
-                                "ObjectTemplate.setVehicleCategory VCLand\nObjectTemplate.disableSpawnPointsOnEnter 0\n|5|"))
+    EXPECT_TRUE(contains(r.out,
+                         "|ObjectTemplate.create PlayerControlObject p1\n"
+                         "ObjectTemplate.setSoldierExitLocation 0/0/0 0/0/0\nObjectTemplate.GUIIndex 0\n"
+                         "ObjectTemplate.setVehicleCategory VCLand\nObjectTemplate.disableSpawnPointsOnEnter 0\n|5|"))
         << r.out;
     EXPECT_TRUE(contains(r.out, "STREAM_WARNING: Error: 20 is an unknown VehicleType")) << r.out;
     EXPECT_TRUE(contains(r.out, "|Boat\nJeep\nJeepGunner\nPlane\np1\n|")) << r.out;
@@ -97,7 +101,8 @@ TEST(SampleObjectsProgram, TheWatchtowerIsALevelOfDetailObject) {
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "No lod selector template")) << r.out;
-    EXPECT_TRUE(contains(r.out, "\n0 Watchtower_high\n1 Watchtower_low\n|TowerDistance|Watchtower*** Game will exit! ***"))
+    EXPECT_TRUE(
+        contains(r.out, "\n0 Watchtower_high\n1 Watchtower_low\n|TowerDistance|Watchtower*** Game will exit! ***"))
         << r.out;
 }
 
@@ -105,12 +110,15 @@ TEST(SampleObjectsProgram, TheWatchtowerIsALevelOfDetailObject) {
 // switch answers so until a script turns it back on.
 TEST(SampleObjectsProgram, TheLampIsALightThatSavesItsAmbientColour) {
     ServerProcess server;
-    RunResult r = server.run("", "ObjectTemplate.printScript Lamp\necho |\nDebug.enableParticles\necho |\n"
-                                 "Debug.enableParticles 1\nDebug.enableParticles\nquit\n");
+    RunResult r = server.run("",
+                             "ObjectTemplate.printScript Lamp\necho |\nDebug.enableParticles\necho |\n"
+                             "Debug.enableParticles 1\nDebug.enableParticles\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
-    EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create Light Lamp\nObjectTemplate.setAmbient 0.1/0.2/0.3\n|0|1*** Game will exit! ***"))
+    EXPECT_TRUE(contains(
+        r.out,
+        "\nObjectTemplate.create Light Lamp\nObjectTemplate.setAmbient 0.1/0.2/0.3\n|0|1*** Game will exit! ***"))
         << r.out;
 }
 
@@ -123,14 +131,15 @@ TEST(SampleObjectsProgram, TheSmokePuffIsASpriteParticleTemplateThatSavesItsSett
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
-    EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create SpriteParticle SmokePuff\n"
-                                "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
-                                "ObjectTemplate.sizeOverTime 0/1|100/3\n"
-                                "ObjectTemplate.initRotation CRD_NONE/1/0/0\n"
-                                "ObjectTemplate.destBlendMode BMOne\n"
-                                "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
-                                "ObjectTemplate.colorRGBAOverTime 0/128/128/128/255|100/128/128/128/0\n"
-                                "*** Game will exit! ***"))
+    EXPECT_TRUE(contains(r.out,
+                         "\nObjectTemplate.create SpriteParticle SmokePuff\n"
+                         "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
+                         "ObjectTemplate.sizeOverTime 0/1|100/3\n"
+                         "ObjectTemplate.initRotation CRD_NONE/1/0/0\n"
+                         "ObjectTemplate.destBlendMode BMOne\n"
+                         "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
+                         "ObjectTemplate.colorRGBAOverTime 0/128/128/128/255|100/128/128/128/0\n"
+                         "*** Game will exit! ***"))
         << r.out;
 }
 
@@ -138,26 +147,28 @@ TEST(SampleObjectsProgram, TheSmokePuffIsASpriteParticleTemplateThatSavesItsSett
 // it when a player gets in and stops it when one gets out.
 TEST(SampleObjectsProgram, TheSmokeEffectIsABundleOfAnEmitterThatSaveTheirSettings) {
     ServerProcess server;
-    RunResult r = server.run("", "ObjectTemplate.printScript SmokeEmitter\necho |\n"
-                                 "ObjectTemplate.printScript SmokeEffect\nquit\n");
+    RunResult r = server.run("",
+                             "ObjectTemplate.printScript SmokeEmitter\necho |\n"
+                             "ObjectTemplate.printScript SmokeEffect\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: PreCaching template: SmokeEmitter")) << r.out;
-    EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create Emitter SmokeEmitter\n"
-                                "ObjectTemplate.template SmokePuff\n"
-                                "ObjectTemplate.looping 1\n"
-                                "ObjectTemplate.intensity CRD_UNIFORM/5/10/0\n"
-                                "ObjectTemplate.intensityOverTime 0/1|100/0\n"
-                                "ObjectTemplate.startRotation CRD_NONE/1/0/0\n"
-                                "|ObjectTemplate.create EffectBundle SmokeEffect\n"
-                                "rem -------------------------------------\n"
-                                "ObjectTemplate.addTemplate SmokeEmitter\n"
-                                "ObjectTemplate.setStartOnEffects 8\n"
-                                "ObjectTemplate.setStopOnEffects 64\n"
-                                "ObjectTemplate.timeToLive CRD_NONE/0/0/0\n"
-                                "rem -------------------------------------\n"
-                                "*** Game will exit! ***"))
+    EXPECT_TRUE(contains(r.out,
+                         "\nObjectTemplate.create Emitter SmokeEmitter\n"
+                         "ObjectTemplate.template SmokePuff\n"
+                         "ObjectTemplate.looping 1\n"
+                         "ObjectTemplate.intensity CRD_UNIFORM/5/10/0\n"
+                         "ObjectTemplate.intensityOverTime 0/1|100/0\n"
+                         "ObjectTemplate.startRotation CRD_NONE/1/0/0\n"
+                         "|ObjectTemplate.create EffectBundle SmokeEffect\n"
+                         "rem -------------------------------------\n"
+                         "ObjectTemplate.addTemplate SmokeEmitter\n"
+                         "ObjectTemplate.setStartOnEffects 8\n"
+                         "ObjectTemplate.setStopOnEffects 64\n"
+                         "ObjectTemplate.timeToLive CRD_NONE/0/0/0\n"
+                         "rem -------------------------------------\n"
+                         "*** Game will exit! ***"))
         << r.out;
 }
 
@@ -166,25 +177,28 @@ TEST(SampleObjectsProgram, TheSmokeEffectIsABundleOfAnEmitterThatSaveTheirSettin
 // template saves its five settings in the writer's order.
 TEST(SampleObjectsProgram, TheDebrisIsAMeshParticleTemplateThatSavesItsSettings) {
     ServerProcess server;
-    RunResult r = server.run("", "ObjectTemplate.printScript Debris\necho |\nObjectTemplate.printScript DebrisEmitter\n"
-                                 "quit\n");
+    RunResult r = server.run("",
+                             "ObjectTemplate.printScript Debris\necho |\nObjectTemplate.printScript DebrisEmitter\n"
+                             "quit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "No physicsNodeManager allocated.")) << r.out;
-    EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: PreCaching template: Debris\n"
-                                "STREAM_DEBUG: PreCaching template: DebrisEmitter\n"))
+    EXPECT_TRUE(contains(r.out,
+                         "\nSTREAM_DEBUG: PreCaching template: Debris\n"
+                         "STREAM_DEBUG: PreCaching template: DebrisEmitter\n"))
         << r.out;
-    EXPECT_TRUE(contains(r.out, "\nObjectTemplate.create Particle Debris\n"
-                                "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
-                                "ObjectTemplate.gravityModifier CRD_NONE/2/0/0\n"
-                                "ObjectTemplate.sizeModifier 1/1/1\n"
-                                "ObjectTemplate.sizeOverTime 0/1|100/0.2\n"
-                                "ObjectTemplate.alphaOverTime 0/1|100/0\n"
-                                "|ObjectTemplate.create Emitter DebrisEmitter\n"
-                                "ObjectTemplate.template Debris\n"
-                                "ObjectTemplate.startRotation CRD_NONE/1/0/0\n"
-                                "*** Game will exit! ***"))
+    EXPECT_TRUE(contains(r.out,
+                         "\nObjectTemplate.create Particle Debris\n"
+                         "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\n"
+                         "ObjectTemplate.gravityModifier CRD_NONE/2/0/0\n"
+                         "ObjectTemplate.sizeModifier 1/1/1\n"
+                         "ObjectTemplate.sizeOverTime 0/1|100/0.2\n"
+                         "ObjectTemplate.alphaOverTime 0/1|100/0\n"
+                         "|ObjectTemplate.create Emitter DebrisEmitter\n"
+                         "ObjectTemplate.template Debris\n"
+                         "ObjectTemplate.startRotation CRD_NONE/1/0/0\n"
+                         "*** Game will exit! ***"))
         << r.out;
 }
 
@@ -204,8 +218,9 @@ TEST(SampleObjectsProgram, DebrisFallsUnderTwiceTheGravityAndEndsWithItsLife) {
     for (int i = 0; i < 200 && ballDrop < 0.3f; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         // "x/y/z" of each, joined by a "/".
-        std::string both = typed("Object.active fallingBall\nObject.absolutePosition\necho /\nObject.active fallingDebris\n"
-                                 "Object.absolutePosition");
+        std::string both = typed(
+            "Object.active fallingBall\nObject.absolutePosition\necho /\nObject.active fallingDebris\n"
+            "Object.absolutePosition");
         std::replace(both.begin(), both.end(), '/', ' ');
         std::istringstream numbers(both);
         float ball[3] = {}, debris[3] = {};
@@ -233,18 +248,20 @@ TEST(SampleObjectsProgram, DebrisFallsUnderTwiceTheGravityAndEndsWithItsLife) {
 // writes no script. The skid-mark settings answer although nothing on the server makes tracks.
 TEST(SampleObjectsProgram, TheSunIsALensFlareWithAnOcclusionQuadAndSkidMarksAnswer) {
     ServerProcess server;
-    RunResult r = server.run("", "Object.active sun1\nObject.occlusionQuadVisible\necho |\n"
-                                 "Object.setOcclusionQuadWidthHeight 10 20\necho |\nObject.occlusionQuadVisible 1\n"
-                                 "Object.occlusionQuadVisible\necho |\nObject.active campCrate\n"
-                                 "Object.occlusionQuadVisible\necho |\nObject.setOcclusionQuadWidthHeight 10 20\n"
-                                 "echo |\nObjectTemplate.printScript Sun\necho |\nlensFlare.enable\necho |\n"
-                                 "skidMark.numSkidMarks 7\nskidMark.setMaterialTrigLevels 40 0.9 0.1 0.8 0.4\n"
-                                 "skidMark.setMaterialSkidMarkExtraWidth 33 1\nskidMark.numSkidMarks\nquit\n");
+    RunResult r = server.run("",
+                             "Object.active sun1\nObject.occlusionQuadVisible\necho |\n"
+                             "Object.setOcclusionQuadWidthHeight 10 20\necho |\nObject.occlusionQuadVisible 1\n"
+                             "Object.occlusionQuadVisible\necho |\nObject.active campCrate\n"
+                             "Object.occlusionQuadVisible\necho |\nObject.setOcclusionQuadWidthHeight 10 20\n"
+                             "echo |\nObjectTemplate.printScript Sun\necho |\nlensFlare.enable\necho |\n"
+                             "skidMark.numSkidMarks 7\nskidMark.setMaterialTrigLevels 40 0.9 0.1 0.8 0.4\n"
+                             "skidMark.setMaterialSkidMarkExtraWidth 33 1\nskidMark.numSkidMarks\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Template id: 14 named Sun\n")) << r.out;
-    EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Lensflare makescript not supported!\n"
-                                "0||1|Unknown object or method!|Unknown object or method!||1|7*** Game will exit! ***"))
+    EXPECT_TRUE(contains(r.out,
+                         "\nSTREAM_WARNING: Lensflare makescript not supported!\n"
+                         "0||1|Unknown object or method!|Unknown object or method!||1|7*** Game will exit! ***"))
         << r.out;
 }
 
@@ -308,9 +325,10 @@ TEST(SampleObjectsProgram, ADamagedHutFileIsReportedAndTheLevelGoesOn) {
     ASSERT_EQ(status, 0);
     RunResult r = server.run("", kLines);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Invalid StandardMesh file \"hut\": more colliders than the file "
-                                "holds\nSTREAM_WARNING: Couldn't create geometry \"hut\" when creating object of "
-                                "template \"Hut\""))
+    EXPECT_TRUE(contains(r.out,
+                         "\nSTREAM_WARNING: Invalid StandardMesh file \"hut\": more colliders than the file "
+                         "holds\nSTREAM_WARNING: Couldn't create geometry \"hut\" when creating object of "
+                         "template \"Hut\""))
         << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     // The hut stands without a mesh; the other objects are all there.
@@ -329,8 +347,9 @@ TEST(SampleObjectsProgram, AJeepMassThatIsNoNumberIsRefusedOnceAtLoad) {
     std::ofstream(jeep, std::ios::trunc) << text;
     RunResult r = server.run("", "ObjectTemplate.active Jeep\necho |\nObjectTemplate.mass\necho |\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_EQ(korrin_test::occurrences(r.out, "\nSTREAM_WARNING: objectTemplate.mass: \"nan\" refused: not a finite "
-                                              "number; nothing is set"),
+    EXPECT_EQ(korrin_test::occurrences(r.out,
+                                       "\nSTREAM_WARNING: objectTemplate.mass: \"nan\" refused: not a finite "
+                                       "number; nothing is set"),
               1)
         << r.out;
     EXPECT_EQ(betweenMarks(r.out), "1") << r.out;

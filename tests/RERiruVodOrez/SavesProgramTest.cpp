@@ -74,7 +74,9 @@ TEST(SavesProgram, EachSaveOnAFullDiskKeepsTheOldFileWholeAndWarns) {
         std::vector<std::string> files;  // in the full folder
     } cases[] = {
         {"terrainEditor.saveHeightMap ../../../full/hm", "TerrainEditor.saveHeightMap", kLevelToFull, {"hm.raw"}},
-        {"terrainEditor.exportHeightMap ../../../full/hx", "TerrainEditor.exportHeightMap", kLevelToFull,
+        {"terrainEditor.exportHeightMap ../../../full/hx",
+         "TerrainEditor.exportHeightMap",
+         kLevelToFull,
          {"hx.raw", "hx_d.raw"}},
         {"Editor.saveAllTemplates", "Editor.saveAllTemplates", "full/", {"ot.con"}},
         {"Editor.saveAllObjects ../../../full/objects.con", "Editor.saveAllObjects", kLevelToFull, {"objects.con"}},
@@ -92,7 +94,8 @@ TEST(SavesProgram, EachSaveOnAFullDiskKeepsTheOldFileWholeAndWarns) {
                                                       "\": cannot write the text (No space left on device); the "
                                                       "previous file is kept"),
                       1)
-                << c.line << "\n" << s.server.out();
+                << c.line << "\n"
+                << s.server.out();
         }
     }
     std::vector<std::string> after = entriesOf(full);
@@ -118,11 +121,13 @@ TEST(SavesProgram, ASaveOverTheFileSizeLimitFailsAndTheServerAnswersOn) {
     ASSERT_EQ(prlimit(s.server.pid(), RLIMIT_FSIZE, &limit, nullptr), 0) << std::strerror(errno);
 
     EXPECT_EQ(s.typed("terrainEditor.saveRoadMap"), "");
-    EXPECT_TRUE(contains(s.server.out(), "TerrainEditor.saveRoadMap: could not save \"korrin/levels/Tiny/roadMap8Bit.raw\": "
-                                         "cannot write the text (File too large); the previous file is kept"))
+    EXPECT_TRUE(contains(s.server.out(),
+                         "TerrainEditor.saveRoadMap: could not save \"korrin/levels/Tiny/roadMap8Bit.raw\": "
+                         "cannot write the text (File too large); the previous file is kept"))
         << s.server.out();
     EXPECT_EQ(readFile(level / "roadMap8Bit.raw"), "old road map\n");
-    for (const std::string& name : entriesOf(level)) EXPECT_EQ(name.rfind("roadMap8Bit.raw.", 0), std::string::npos) << name;
+    for (const std::string& name : entriesOf(level))
+        EXPECT_EQ(name.rfind("roadMap8Bit.raw.", 0), std::string::npos) << name;
     EXPECT_EQ(s.typed("echo [answering]"), "[answering]");
     s.typed("terrainEditor.saveHeightMap small");
     EXPECT_EQ(readFile(level / "small.raw").size(), 32768u);
@@ -185,9 +190,9 @@ TEST(SavesProgram, AHeightMapNameThatCannotBeOpenedWarnsWhoeverAsked) {
     };
     for (const auto& c : cases) {
         const std::string line = "terrainEditor.saveHeightMap " + c.name;
-        const std::string warning = "\nSTREAM_WARNING: TerrainEditor.saveHeightMap: could not save \"korrin/levels/Tiny/" +
-                                    c.name + ".raw\": cannot create a temporary file beside it (" + c.reason +
-                                    "); the previous file is kept";
+        const std::string warning =
+            "\nSTREAM_WARNING: TerrainEditor.saveHeightMap: could not save \"korrin/levels/Tiny/" + c.name +
+            ".raw\": cannot create a temporary file beside it (" + c.reason + "); the previous file is kept";
         if (c.remote)
             korrin::test::rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"" + line + "\"]");
         else

@@ -126,14 +126,31 @@ TEST(ServerBrowserProgram, TheLanServiceIsAskedForTheSamplesLists) {
     EXPECT_EQ(rules.front().rfind("CPU=", 0), 0u);
     EXPECT_GT(std::atoi(rules.front().c_str() + 4), 0);
     rules.erase(rules.begin());
-    EXPECT_EQ(rules, (Lines{"Vehicle Friendly Fire On Splash=100%", "Soldier Friendly Fire On Splash=100%",
-                            "Kickback On Splash=0%", "Kickback=0%", "Name Tag Distance Scope=300",
-                            "Name Tag Distance=50", "Auto Balance Teams=off", "Free Camera=off",
-                            "Bandwidth Choke Limit=0", "Axis Team Ratio=1", "Allied Team Ratio=1", "External View=on",
-                            "Allow Nose Cam=yes", "Ticket Ratio=100%", "Game Start Delay=20s",
-                            "Vehicle Friendly Fire=100%", "Soldier Friendly Fire=100%", "Spawn Delay=3s",
-                            "Spawn Wave Time=20s", "Number Of Rounds=5", "Dedicated=linux", "password=0",
-                            "Time Limit=unlimited", "Game Id=KORRIN", "Version=" + version}));
+    EXPECT_EQ(rules, (Lines{"Vehicle Friendly Fire On Splash=100%",
+                            "Soldier Friendly Fire On Splash=100%",
+                            "Kickback On Splash=0%",
+                            "Kickback=0%",
+                            "Name Tag Distance Scope=300",
+                            "Name Tag Distance=50",
+                            "Auto Balance Teams=off",
+                            "Free Camera=off",
+                            "Bandwidth Choke Limit=0",
+                            "Axis Team Ratio=1",
+                            "Allied Team Ratio=1",
+                            "External View=on",
+                            "Allow Nose Cam=yes",
+                            "Ticket Ratio=100%",
+                            "Game Start Delay=20s",
+                            "Vehicle Friendly Fire=100%",
+                            "Soldier Friendly Fire=100%",
+                            "Spawn Delay=3s",
+                            "Spawn Wave Time=20s",
+                            "Number Of Rounds=5",
+                            "Dedicated=linux",
+                            "password=0",
+                            "Time Limit=unlimited",
+                            "Game Id=KORRIN",
+                            "Version=" + version}));
 }
 
 namespace {
@@ -233,8 +250,8 @@ TEST(ServerBrowserProgram, TheGameSpyServiceAnswersRawQueriesAndLimitsOneAddress
     ASSERT_TRUE(server.waitForOutput("Starting gamespy dll")) << server.out() << server.err();
     QueryClient client(queryPort);
     const std::string version = vosk::qv::Game::getVersionNumber();
-    EXPECT_EQ(client.ask("\\basic\\"),
-              Lines{"\\gamever\\" + version + "\\gamename\\tessiq\\final\\\\queryid\\2.1"}) << server.err();
+    EXPECT_EQ(client.ask("\\basic\\"), Lines{"\\gamever\\" + version + "\\gamename\\tessiq\\final\\\\queryid\\2.1"})
+        << server.err();
     EXPECT_EQ(client.ask("\\echo\\abc"), Lines{"\\echoresponse\\abc\\final\\\\queryid\\3.1"});
     const Lines packets = client.ask("\\packets\\");
     ASSERT_EQ(packets.size(), 4u);
@@ -246,9 +263,9 @@ TEST(ServerBrowserProgram, TheGameSpyServiceAnswersRawQueriesAndLimitsOneAddress
 
     if (haveQuakestat()) {
         const std::string xml = quakestatXml("gps", queryPort);
-        for (const char* part : {"status=\"UP\"", "<name>Korrin Sample Server</name>", "<map>Tiny</map>",
-                                 "<gametype>conquest</gametype>", "<numplayers>0</numplayers>",
-                                 "<maxplayers>16</maxplayers>", "<rule name=\"timelimit\">unlimited</rule>"})
+        for (const char* part :
+             {"status=\"UP\"", "<name>Korrin Sample Server</name>", "<map>Tiny</map>", "<gametype>conquest</gametype>",
+              "<numplayers>0</numplayers>", "<maxplayers>16</maxplayers>", "<rule name=\"timelimit\">unlimited</rule>"})
             EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
         // The rules in the list's order: the version comes last.
         EXPECT_LT(xml.find("<rule name=\"CPU\">"), xml.find("<rule name=\"Version\">")) << xml;
@@ -276,13 +293,12 @@ TEST(ServerBrowserProgram, AQueryClientListsThePlayersWhileTheyPlay) {
     if (!haveQuakestat()) return;
     korrin_test::ServedGame game;
     ASSERT_GT(game.port, 0);
-    const int queryPort =
-        settingAfter(readFile(game.files.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con"),
-                     "game.setGamespyPort ");
+    const int queryPort = settingAfter(
+        readFile(game.files.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con"), "game.setGamespyPort ");
     ASSERT_TRUE(game.server->waitForOutput("Starting gamespy dll")) << game.server->out();
     std::future<std::vector<korrin_test::ClientLine>> clients = std::async(std::launch::async, [&] {
-        return korrin_test::runClients(game.port, std::string("--clients 2 --team 1 --seconds 6 --levelcheck ") +
-                                                      korrin_test::kTinyLevelCheck);
+        return korrin_test::runClients(
+            game.port, std::string("--clients 2 --team 1 --seconds 6 --levelcheck ") + korrin_test::kTinyLevelCheck);
     });
     const std::string playing = quakestatXml("gps", queryPort, "<numplayers>2</numplayers>", 60);
     const std::vector<korrin_test::ClientLine> lines = clients.get();
@@ -421,7 +437,8 @@ private:
 int internetServer(const ServerProcess& game, const std::string& more = "") {
     const int gamePort = game.serveOnLoopback();
     std::ofstream(game.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con", std::ios::app)
-        << "\ngame.serverInternet 1\n" << more;
+        << "\ngame.serverInternet 1\n"
+        << more;
     return gamePort;
 }
 
@@ -468,10 +485,11 @@ TEST(ServerBrowserProgram, AllSeeingEyeBrowsersAndMastersAreAnsweredOnTheGamePor
     // The independent reader checks the reply byte by byte.
     const std::string version = vosk::qv::Game::getVersionNumber();
     const std::string json = probeStatus(queryPort);
-    for (const std::string& part : Lines{"\"game\": \"korrin\"", "\"port\": " + std::to_string(gamePort), "\"hostname\": \"Korrin Sample Server\"",
-          "\"gametype\": \"conquest\"", "\"map\": \"Tiny\"", "\"version\": \"" + version + "\"",
-          "\"passworded\": 0", "\"players\": 0", "\"maxplayers\": 16", "[\"Time Limit\", \"unlimited\"]",
-          "\"playerlist\": []", "\"pieces\": ["})
+    for (const std::string& part :
+         Lines{"\"game\": \"korrin\"", "\"port\": " + std::to_string(gamePort),
+               "\"hostname\": \"Korrin Sample Server\"", "\"gametype\": \"conquest\"", "\"map\": \"Tiny\"",
+               "\"version\": \"" + version + "\"", "\"passworded\": 0", "\"players\": 0", "\"maxplayers\": 16",
+               "[\"Time Limit\", \"unlimited\"]", "\"playerlist\": []", "\"pieces\": ["})
         EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
 
     if (haveQuakestat()) {
@@ -535,8 +553,8 @@ TEST(ServerBrowserProgram, APlayersNameAddsNoKeyToTheListings) {
     ServerProcess game;
     const int gamePort = internetServer(game);
     ASSERT_GT(gamePort, 0);
-    const int queryPort =
-        settingAfter(readFile(game.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con"), "game.setGamespyPort ");
+    const int queryPort = settingAfter(readFile(game.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con"),
+                                       "game.setGamespyPort ");
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("Starting gamespy dll")) << server.out() << server.err();
     const std::string wide = std::string(22, 'w');  // then "é" and the client's number: 25 bytes
@@ -580,8 +598,8 @@ TEST(ServerBrowserProgram, TakenQueryPortsAreNamedInTheLogWithThePortsOpened) {
     ServerProcess game;
     const int gamePort = internetServer(game);
     ASSERT_GT(gamePort, 0);
-    const int gamespyPort = settingAfter(readFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con"),
-                                         "game.setGamespyPort ");
+    const int gamespyPort =
+        settingAfter(readFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con"), "game.setGamespyPort ");
     ASSERT_GT(gamespyPort, 0);
     std::vector<int> holders;
     for (int port : {gamespyPort, gamePort + 123}) {
@@ -604,8 +622,8 @@ TEST(ServerBrowserProgram, TakenQueryPortsAreNamedInTheLogWithThePortsOpened) {
         const std::string out = server.out();
         const int port = std::atoi(out.c_str() + out.find(c.prefix) + c.prefix.size());
         EXPECT_GT(port, c.wanted);
-        EXPECT_TRUE(korrin::test::contains(out, c.prefix + std::to_string(port) + " (port " +
-                                                    std::to_string(c.wanted) + " was taken)\n"))
+        EXPECT_TRUE(korrin::test::contains(
+            out, c.prefix + std::to_string(port) + " (port " + std::to_string(c.wanted) + " was taken)\n"))
             << out;
         EXPECT_EQ(korrin_test::occurrences(out, c.prefix), 1) << out;
         opened.push_back(port);

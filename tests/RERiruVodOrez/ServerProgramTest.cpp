@@ -15,7 +15,6 @@ using korrin::test::contains;
 using korrin::test::RunResult;
 using korrin::test::ServerProcess;
 
-
 TEST(ServerProgram, StandardInputEndsTheRun) {
     struct Case {
         std::string input;
@@ -213,8 +212,9 @@ TEST(ServerProgram, ModArchivesAreMountedInTheirOrder) {
     packArchive("Korrin/Levels/Cove.zpk", "Korrin/Levels/Cove/init.con", "game.customGameInfo from_level\n");
     fs::remove_all(pack);
 
-    RunResult r = server.run("", "run texture/pick\nrun Korrin/game/only\nrun Korrin/Levels/Cove/init\n"
-                                 "game.customGameName\ngame.customGameVersion\ngame.customGameInfo\nquit\n");
+    RunResult r = server.run("",
+                             "run texture/pick\nrun Korrin/game/only\nrun Korrin/Levels/Cove/init\n"
+                             "game.customGameName\ngame.customGameVersion\ngame.customGameInfo\nquit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     // An archive ending in _001 is mounted before (and so overrides) the one without it.
     EXPECT_TRUE(contains(r.out, "from_patch")) << r.out;
@@ -242,10 +242,10 @@ TEST(ServerProgram, HostingLoadsTheLevelThroughTheGameBase) {
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("\nSTREAM_LOG: Version v1.31 "), std::string::npos) << r.out;
     size_t at = 0;
-    for (const char* line : {"\nFORMAT_DEBUG: StartServer", "\nSTREAM_DEBUG: loadAllConFiles from objects/",
-                             "\nSTREAM_DEBUG: Run precache.con", "\nSTREAM_DEBUG: precache.con ends",
-                             "\nSTREAM_DEBUG: NumTemplates loaded 76 check sum is 11",
-                             "\nFORMAT_WARNING: Server is up and running"}) {
+    for (const char* line :
+         {"\nFORMAT_DEBUG: StartServer", "\nSTREAM_DEBUG: loadAllConFiles from objects/",
+          "\nSTREAM_DEBUG: Run precache.con", "\nSTREAM_DEBUG: precache.con ends",
+          "\nSTREAM_DEBUG: NumTemplates loaded 76 check sum is 11", "\nFORMAT_WARNING: Server is up and running"}) {
         size_t found = r.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " missing or out of order in:\n" << r.out;
         at = found;

@@ -150,13 +150,16 @@ TEST_F(SettingsFiles, LoadStartsFromTheDefaultsAndCutsLongValues) {
     mSetup->mServerSettings.serverPort = 1;
     mSetup->mServerSettings.welcomeLines[4] = "kept";
     writeFile(settings("ServerSettings.con"),
-              "game.serverName \"" + std::string(40, 'n') + "\"\n"
-              "game.serverPassword \"" + std::string(35, 'p') + "\"\n"
-              "game.serverMaxPlayers 100\n"
-              "game.setServerWelcomeMessage 1 \"skipped\"\n"  // not the next free index
-              "game.setServerWelcomeMessage 0 \"first\"\n"
-              "game.setServerWelcomeMessage 0 \"again\"\n"
-              "game.serverMaxAllowedConnectionType CTNone\n");  // no such type: kept
+              "game.serverName \"" + std::string(40, 'n') +
+                  "\"\n"
+                  "game.serverPassword \"" +
+                  std::string(35, 'p') +
+                  "\"\n"
+                  "game.serverMaxPlayers 100\n"
+                  "game.setServerWelcomeMessage 1 \"skipped\"\n"  // not the next free index
+                  "game.setServerWelcomeMessage 0 \"first\"\n"
+                  "game.setServerWelcomeMessage 0 \"again\"\n"
+                  "game.serverMaxAllowedConnectionType CTNone\n");  // no such type: kept
     ServerSettings s = mSetup->loadServerSettings();
     EXPECT_EQ(s.serverName, std::string(31, 'n'));
     EXPECT_EQ(s.serverPassword, std::string(30, 'p'));
@@ -180,12 +183,20 @@ TEST_F(SettingsFiles, ValuesThatAScriptCouldNotGiveBackAreRefused) {
         bool quoted, unquoted;
     };
     const Case cases[] = {
-        {"plain", true, true},      {"two words", true, false}, {"line\nfeed", false, false},
-        {"quo\"te", false, false},  {"tab\there", false, false}, {"del\x7f", false, false},
+        {"plain", true, true},
+        {"two words", true, false},
+        {"line\nfeed", false, false},
+        {"quo\"te", false, false},
+        {"tab\there", false, false},
+        {"del\x7f", false, false},
         {"", true, true},
         // Unquoted, these would be read back as a variable or a constant.
-        {"v_arg1", true, false},    {"C_PINone", true, false},  {"V_", true, false},
-        {"cv_x", true, true},       {"v", true, true},          {"value_x", true, true},
+        {"v_arg1", true, false},
+        {"C_PINone", true, false},
+        {"V_", true, false},
+        {"cv_x", true, true},
+        {"v", true, true},
+        {"value_x", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -250,8 +261,10 @@ TEST_F(SettingsFiles, MapListAdvancesWrapsAndIsWrittenBack) {
         const char* unwrapped;
     };
     const Case cases[] = {
-        {{"L1", "L2", "L3"}, "L1", "L2", "L2"}, {{"L1", "L2", "L3"}, "L3", "L1", ""},
-        {{"L1", "L2", "L3"}, "X", "L1", ""},    {{"L1", "L2", "L1"}, "L1", "L2", "L2"},
+        {{"L1", "L2", "L3"}, "L1", "L2", "L2"},
+        {{"L1", "L2", "L3"}, "L3", "L1", ""},
+        {{"L1", "L2", "L3"}, "X", "L1", ""},
+        {{"L1", "L2", "L1"}, "L1", "L2", "L2"},
         {{}, "L1", "", ""},
     };
     for (const Case& c : cases) {

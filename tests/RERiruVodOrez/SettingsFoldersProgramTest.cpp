@@ -27,7 +27,8 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         entries[fs::relative(entry.path(), folder).string()] =
-            std::to_string(modeOf(entry.path())) + ":" + (entry.is_directory() ? std::string() : readFile(entry.path()));
+            std::to_string(modeOf(entry.path())) + ":" +
+            (entry.is_directory() ? std::string() : readFile(entry.path()));
     return entries;
 }
 

@@ -20,10 +20,17 @@ using korrin::test::readFile;
 
 namespace settings_folders {
 
-const char* const kProfileFiles[] = {"Controls",           "Controls/Air.con",  "Controls/Land.con",
-                                     "Controls/Common.con", "Controls/Infantry.con", "Controls/User.con",
-                                     "Video.con",          "VideoCustom.con",   "Sound.con",
-                                     "GeneralOptions.con", "SinglePlayerSettings.con"};
+const char* const kProfileFiles[] = {"Controls",
+                                     "Controls/Air.con",
+                                     "Controls/Land.con",
+                                     "Controls/Common.con",
+                                     "Controls/Infantry.con",
+                                     "Controls/User.con",
+                                     "Video.con",
+                                     "VideoCustom.con",
+                                     "Sound.con",
+                                     "GeneralOptions.con",
+                                     "SinglePlayerSettings.con"};
 
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -41,7 +48,8 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     if (!fs::exists(folder)) return entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         entries[fs::relative(entry.path(), folder).string()] =
-            std::to_string(modeOf(entry.path())) + ":" + (entry.is_directory() ? std::string() : readFile(entry.path()));
+            std::to_string(modeOf(entry.path())) + ":" +
+            (entry.is_directory() ? std::string() : readFile(entry.path()));
     return entries;
 }
 
@@ -174,8 +182,8 @@ TEST_F(SettingsFolders, WriteProtectionIsRemovedFromTheFilesDirectlyInAFolder) {
     const struct {
         const char* name;
         unsigned before, after;
-    } files[] = {{"a.con", 0400, 0600}, {"b.con", 0444, 0644}, {"c.con", 0640, 0640}, {"d.sh", 0755, 0755},
-                 {"e.con", 0, 0600}, {"f.con", 04200, 04600}};
+    } files[] = {{"a.con", 0400, 0600}, {"b.con", 0444, 0644}, {"c.con", 0640, 0640},
+                 {"d.sh", 0755, 0755},  {"e.con", 0, 0600},    {"f.con", 04200, 04600}};
     fs::path folder = mDir / "mods/KORRIN/Settings/Restart";
     for (const auto& f : files) {
         writeFile(folder / f.name, "x");

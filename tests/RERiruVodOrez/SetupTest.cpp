@@ -74,11 +74,11 @@ TEST(SimpleParser, GetKeyRecognisesKeyBlankAndValue) {
     };
     const Case cases[] = {
         {"restart 1", true, 0, "1"},
-        {"restart  1", true, 0, ""},           // a second blank gives an empty value
-        {"restart", false, -1, ""},            // no blank behind the key
-        {"Restart 1", false, -1, ""},          // keys are case-sensitive
+        {"restart  1", true, 0, ""},   // a second blank gives an empty value
+        {"restart", false, -1, ""},    // no blank behind the key
+        {"Restart 1", false, -1, ""},  // keys are case-sensitive
         {"game \"My Mod\" x", true, 1, "My Mod"},
-        {"game \"My Mod", false, 1, ""},       // no closing quote
+        {"game \"My Mod", false, 1, ""},  // no closing quote
         {"game a\tb", true, 1, "a"},
         {"ignored x", false, -1, ""},
     };
@@ -88,7 +88,9 @@ TEST(SimpleParser, GetKeyRecognisesKeyBlankAndValue) {
         std::string value;
         EXPECT_EQ(p.getKey(c.text, &id, &value), c.ok);
         EXPECT_EQ(id, c.id);
-        if (c.ok) { EXPECT_EQ(value, c.value); }
+        if (c.ok) {
+            EXPECT_EQ(value, c.value);
+        }
     }
     std::string value;
     int id;
@@ -183,8 +185,8 @@ TEST(SetupObject, OptionPhaseWritesTheMembers) {
         EXPECT_EQ(s.mPlayerName, "B");
     }
     // The server settings file stays one plain name in the settings folder.
-    for (const std::string& config : {std::string("../Server2.con"), std::string("Sub/Server2.con"),
-                                      std::string(65, 'c')}) {
+    for (const std::string& config :
+         {std::string("../Server2.con"), std::string("Sub/Server2.con"), std::string(65, 'c')}) {
         SetupObject s;
         capture.text.str("");
         s.handleCommandLine("+config " + config);
@@ -212,9 +214,10 @@ TEST(SetupObject, OptionPhaseWritesTheMembers) {
     capture.text.str("");
     {
         SetupObject s;
-        s.handleCommandLine("+game MyMod +config Server2.con +restart 1 +goToInterface 3x +campaignId abc "
-                            "+continueCampaign 1 +campaignProfile Pro +reconnectSlots 4 +joinServer 1.2.3.4 "
-                            "+isInternet 1 +hostServer 1 +NoDll 1");
+        s.handleCommandLine(
+            "+game MyMod +config Server2.con +restart 1 +goToInterface 3x +campaignId abc "
+            "+continueCampaign 1 +campaignProfile Pro +reconnectSlots 4 +joinServer 1.2.3.4 "
+            "+isInternet 1 +hostServer 1 +NoDll 1");
     }
     EXPECT_NE(capture.text.str().find("\nSTREAM_DEBUG: CommandString numargs12"), std::string::npos);
     EXPECT_NE(capture.text.str().find("\nSTREAM_DEBUG: Key: 13 +3x"), std::string::npos);
@@ -237,9 +240,8 @@ TEST(SetupObject, StepCounterRunsWholeStepsAndCarriesTheRest) {
 }
 
 TEST(SystemInfo, RoundMhzSnapsToCommonFractions) {
-    const std::pair<unsigned, unsigned> cases[] = {{1466, 1466}, {1003, 1000}, {1410, 1420}, {1492, 1490},
-                                                   {1495, 1500}, {733, 733},   {2000, 2000}, {1992, 1990},
-                                                   {1995, 2000}};
+    const std::pair<unsigned, unsigned> cases[] = {{1466, 1466}, {1003, 1000}, {1410, 1420}, {1492, 1490}, {1495, 1500},
+                                                   {733, 733},   {2000, 2000}, {1992, 1990}, {1995, 2000}};
     for (auto [in, out] : cases) EXPECT_EQ(vosk::qv::roundMHZ(in), out) << in;
 }
 
@@ -250,9 +252,8 @@ TEST(SystemInfo, IntelNamesByFamilyAndModel) {
         const char* name;
     };
     const Case cases[] = {
-        {6, 6, 0, 0, "Celeron(TM)"},         {5, 2, 1, 0, "Pentium(R) OverDrive(R)"},
-        {5, 3, 0, 0, "Pentium(R)"},          {15, 2, 0, 0, "Pentium(R) 4"},
-        {15, 2, 0, 1, "Unknown processor"}, {6, 9, 0, 0, "Unknown processor"},
+        {6, 6, 0, 0, "Celeron(TM)"},   {5, 2, 1, 0, "Pentium(R) OverDrive(R)"}, {5, 3, 0, 0, "Pentium(R)"},
+        {15, 2, 0, 0, "Pentium(R) 4"}, {15, 2, 0, 1, "Unknown processor"},      {6, 9, 0, 0, "Unknown processor"},
     };
     for (const Case& c : cases) {
         System::m_ProcFamily = c.family;
@@ -302,7 +303,9 @@ TEST(SetupObject, DedicatedFramesArePacedAndPause) {
         ASSERT_TRUE(s.mainLoop());
         EXPECT_EQ(s.mPauseMs, 25);  // trunc(900 / 60) + 10
         // Each frame begins when the previous one's pause of 25 ms is over: past the 1/60 s.
-        if (i > 0) { EXPECT_NEAR(s.mFrameTime, 0.025f, 1e-5f); }
+        if (i > 0) {
+            EXPECT_NEAR(s.mFrameTime, 0.025f, 1e-5f);
+        }
     }
     EXPECT_NEAR(vosk::zarn::io::System::getExactTime() - start, 1.0 / 60.0 + frames * 0.025, 1e-5);
 
@@ -394,8 +397,8 @@ TEST(SetupObject, FramesHandTheGameWholeStepsAndWaitInItsSocketWait) {
     double elapsed = vosk::zarn::io::System::getExactTime() - start;
     vosk::qv::game = nullptr;
 
-    EXPECT_EQ(fake.zeroTicks, frames);      // one tick without waiting per frame
-    EXPECT_GT(fake.ticks, frames);           // the pacing and the pause wait in the game's tick
+    EXPECT_EQ(fake.zeroTicks, frames);  // one tick without waiting per frame
+    EXPECT_GT(fake.ticks, frames);      // the pacing and the pause wait in the game's tick
     // Only the dedicated pause (25 ms a frame at 60 frames a second) lets reads gather, all of it;
     // the pacing's wait reads at once.
     EXPECT_NEAR(fake.gatheredSeconds, frames * 0.025, 1e-4);
@@ -424,16 +427,16 @@ TEST(SetupObject, CustomGameLookUpsIgnoreCaseWhereTheyShould) {
         bool compatible;
     };
     const Compat compat[] = {
-        {"KORRIN", "x", true},   {"x", "KORRIN", true}, {"korrin", "x", false},  // exact id only
-        {"(NONE)", "x", true},   {"", "x", true},       {"x", "", true},
-        {"ALPHA", "y", true},    {"zeta", "y", false},                            // installed or not
+        {"KORRIN", "x", true}, {"x", "KORRIN", true}, {"korrin", "x", false},  // exact id only
+        {"(NONE)", "x", true}, {"", "x", true},       {"x", "", true},
+        {"ALPHA", "y", true},  {"zeta", "y", false},  // installed or not
     };
     for (const Compat& c : compat)
         EXPECT_EQ(s.isCompatibleServer(c.gameId, c.mapId), c.compatible) << c.gameId << " " << c.mapId;
 
     s.addModServerInfoIcon("beta", "icons/small.tga");
     s.addModServerInfoIcon("Beta", "icons/capital.tga");
-    s.addModServerInfoIcon("Beta", "icons/ignored.tga");  // the first entry for a key stays
+    s.addModServerInfoIcon("Beta", "icons/ignored.tga");          // the first entry for a key stays
     EXPECT_EQ(s.getServerInfoIcon("BETA"), "icons/capital.tga");  // "Beta" sorts before "beta"
     EXPECT_EQ(s.getServerInfoIcon("zeta"), "Menu/serverInfo/unknown_game.tga");
     EXPECT_EQ(s.getServerInfoIcon("alpha"), "");
@@ -482,8 +485,9 @@ TEST(SetupObject, ClosingTheEngineDeletesTheObjectTemplates) {
     {
         CaptureChannels out;
         vosk::qv::releaseWorldTemplates();
-        EXPECT_EQ(out.text.str(), "\nSTREAM_WARNING: geom::geometryTemplateManager->deleteAll() temporarly removed, "
-                                  "must be put back in order to restart levels");
+        EXPECT_EQ(out.text.str(),
+                  "\nSTREAM_WARNING: geom::geometryTemplateManager->deleteAll() temporarly removed, "
+                  "must be put back in order to restart levels");
     }
     EXPECT_EQ(GoneTemplate::live, 0);
     EXPECT_EQ(manager->getTemplate("crate"), nullptr);

@@ -18,10 +18,11 @@ inline std::filesystem::path tinysPathMapFolder(const std::filesystem::path& gam
 
 // Level 0 of a local map file: a row of '0' (free) and '1' (blocked) a z, x along each row; empty
 // when the reader fails (`status` holds its exit status, `printed` what it wrote).
-inline std::vector<std::string> localMapLevelZero(const std::filesystem::path& file, int& status, std::string& printed) {
+inline std::vector<std::string> localMapLevelZero(const std::filesystem::path& file, int& status,
+                                                  std::string& printed) {
     status = -1;
-    printed = commandOutput("/usr/bin/python3 " + sourceDir() + "/tools/testtools/pathmaps.py read-raw " + file.string(),
-                            &status);
+    printed = commandOutput(
+        "/usr/bin/python3 " + sourceDir() + "/tools/testtools/pathmaps.py read-raw " + file.string(), &status);
     std::vector<std::string> rows;
     std::istringstream lines(printed);
     std::string line;

@@ -32,8 +32,8 @@ TEST(SpawnSystemProgram, LevelPointsGroupsAndCommandsFromStandardInput) {
     ASSERT_TRUE(ask({"SpawnPointManager.group 3", "SpawnPointManager.groupTeam 2", "echo <group>",
                      "SpawnPointManager.group", "echo </group>"},
                     "</group>"));
-    ASSERT_TRUE(ask({"ObjectTemplate.create SimpleObject notASpawnPoint", "echo <refused>",
-                     "ObjectTemplate.setGroup 5", "echo </refused>"},
+    ASSERT_TRUE(ask({"ObjectTemplate.create SimpleObject notASpawnPoint", "echo <refused>", "ObjectTemplate.setGroup 5",
+                     "echo </refused>"},
                     "</refused>"));
     ASSERT_TRUE(ask({"ObjectTemplate.create SpawnPoint lateSpawnPoint", "ObjectTemplate.setGroup 5",
                      "echo <templateGroup>", "ObjectTemplate.getGroup", "echo </templateGroup>"},

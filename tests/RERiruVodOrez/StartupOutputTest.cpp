@@ -30,8 +30,8 @@ std::string normalise(const std::string& out) {
     for (size_t at = text.find(programFolder); at != std::string::npos; at = text.find(programFolder, at))
         text.replace(at, programFolder.size(), kProgramFolder);
     text = replaceAll(text, R"([0-9]{4}/[0-9]{2}/[0-9]{2}:[0-9]{2}\.[0-9]{2})", "<date>");
-    text = replaceAll(text, R"(\nSTREAM_DEBUG: Running on computer [^\n]*)",
-                      "\nSTREAM_DEBUG: Running on computer <host>");
+    text =
+        replaceAll(text, R"(\nSTREAM_DEBUG: Running on computer [^\n]*)", "\nSTREAM_DEBUG: Running on computer <host>");
     text = replaceAll(text, R"(\nSTREAM_LOG: Running on [^\n]* at [0-9]+ MHz)", "\nSTREAM_LOG: Running on <processor>");
     text = replaceAll(text, R"(queries are answered on UDP port [0-9]+)", "queries are answered on UDP port <port>");
     return replaceAll(text, R"(\nSTREAM_LOG: Supports [^\n]*)", "");

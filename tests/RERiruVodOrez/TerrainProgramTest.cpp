@@ -29,9 +29,10 @@ TEST(ServerProgram, SampleLevelMakesItsPatchTerrainTemplate) {
                              "GeometryTemplate.printScript\n"
                              "quit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_TRUE(contains(r.out, "TinyTerrain|335|0.5|0.3/0.3/0.3|"
-                                "GeometryTemplate.create PatchTerrain TinyTerrain\n"
-                                "GeometryTemplate.file korrin/levels/Tiny/Heightmap\n"))
+    EXPECT_TRUE(contains(r.out,
+                         "TinyTerrain|335|0.5|0.3/0.3/0.3|"
+                         "GeometryTemplate.create PatchTerrain TinyTerrain\n"
+                         "GeometryTemplate.file korrin/levels/Tiny/Heightmap\n"))
         << r.out;
     EXPECT_TRUE(contains(r.out, "GeometryTemplate.waterLevel 4\n")) << r.out;
     EXPECT_FALSE(contains(r.out, "Error korrin/levels/Tiny/Init.con")) << r.out;

@@ -25,15 +25,32 @@ TEST(VehicleScriptsProgram, PlayerControlAndSeatCommandsOnStandardInput) {
     EXPECT_FALSE(contains(server.out(), "Unknown object or method!")) << server.out();
     // A fresh template's values, one at a time: standard input takes a limited amount at once.
     const std::pair<const char*, const char*> fresh[] = {
-        {"pcoId", "-1"},          {"pcoFlags", "0"},           {"GUIIndex", "0"},
-        {"vehicleIcon", ""},      {"vehicleIconPos", "0/0"},   {"numberOfWeaponIcons", "0"},
-        {"crossHairIcon", "hk.tga"}, {"hasTurretIcon", "0"},   {"artPos", "0"},
-        {"subPos", "0"},          {"sonarPos", "0"},           {"dirBarXScale", "100"},
-        {"dirBarYScaleAbove", "100"}, {"dirBarYScaleBelow", "100"}, {"dirBarRotate", "0"},
-        {"dirBarYScaleMin", "0"}, {"dirBarYScaleMax", "0"},    {"nameTagOffset", "0/0/0"},
-        {"hasRestrictedExit", "0"}, {"altSoldierExitPosition", "0/0/0"}, {"submarineHudDepthModifier", "0"},
-        {"submarineHudDirModifier", "0"}, {"exitSpeedMod", "1"}, {"disableSpawnPointsOnEnter", "0"},
-        {"dontClearTeamOnExit", "0"}, {"damageForBeingOutSideWorld", "999999"},
+        {"pcoId", "-1"},
+        {"pcoFlags", "0"},
+        {"GUIIndex", "0"},
+        {"vehicleIcon", ""},
+        {"vehicleIconPos", "0/0"},
+        {"numberOfWeaponIcons", "0"},
+        {"crossHairIcon", "hk.tga"},
+        {"hasTurretIcon", "0"},
+        {"artPos", "0"},
+        {"subPos", "0"},
+        {"sonarPos", "0"},
+        {"dirBarXScale", "100"},
+        {"dirBarYScaleAbove", "100"},
+        {"dirBarYScaleBelow", "100"},
+        {"dirBarRotate", "0"},
+        {"dirBarYScaleMin", "0"},
+        {"dirBarYScaleMax", "0"},
+        {"nameTagOffset", "0/0/0"},
+        {"hasRestrictedExit", "0"},
+        {"altSoldierExitPosition", "0/0/0"},
+        {"submarineHudDepthModifier", "0"},
+        {"submarineHudDirModifier", "0"},
+        {"exitSpeedMod", "1"},
+        {"disableSpawnPointsOnEnter", "0"},
+        {"dontClearTeamOnExit", "0"},
+        {"damageForBeingOutSideWorld", "999999"},
     };
     server.send("ObjectTemplate.create PlayerControlObject freshPco\n");
     for (const auto& [query, answer] : fresh) {
@@ -42,19 +59,23 @@ TEST(VehicleScriptsProgram, PlayerControlAndSeatCommandsOnStandardInput) {
     }
     // Flag bits only add up; the exact argument counts; the seat's commands are not a player-control
     // template's, nor the other way round.
-    server.send("ObjectTemplate.pcoFlags 4\nObjectTemplate.pcoFlags 1\nObjectTemplate.pcoFlags 0\necho <flags\n"
-                "ObjectTemplate.pcoFlags\necho flags>\n");
+    server.send(
+        "ObjectTemplate.pcoFlags 4\nObjectTemplate.pcoFlags 1\nObjectTemplate.pcoFlags 0\necho <flags\n"
+        "ObjectTemplate.pcoFlags\necho flags>\n");
     EXPECT_TRUE(server.waitForOutput("<flags5flags>")) << server.out();
     server.send("ObjectTemplate.submarineData 1 2 3 4 5 6\nObjectTemplate.seatFlags\necho [six]\n");
     EXPECT_TRUE(server.waitForOutput("Too few arguments, the min no of arguments is 7!")) << server.out();
     ASSERT_TRUE(server.waitForOutput("[six]")) << server.out();
-    server.send("ObjectTemplate.create SeatObject freshSeat\necho <seat\nObjectTemplate.pcoFlags\necho |\n"
-                "ObjectTemplate.seatFlags 2\nObjectTemplate.seatFlags 8\nObjectTemplate.seatFlags\necho seat>\n");
+    server.send(
+        "ObjectTemplate.create SeatObject freshSeat\necho <seat\nObjectTemplate.pcoFlags\necho |\n"
+        "ObjectTemplate.seatFlags 2\nObjectTemplate.seatFlags 8\nObjectTemplate.seatFlags\necho seat>\n");
     EXPECT_TRUE(server.waitForOutput("<seatUnknown object or method!|10seat>")) << server.out();
     // The jeep's positions have their ids and its seats their flags.
-    server.send("ObjectTemplate.active JeepGunner\necho <jeep\nObjectTemplate.pcoId\necho |\n"
-                "ObjectTemplate.active JeepDriverSeat\nObjectTemplate.seatFlags\necho |\nObjectTemplate.seatAnimationLowerBody\n"
-                "echo |\nObjectTemplate.active JeepGunnerSeat\nObjectTemplate.seatFlags\necho jeep>\n");
+    server.send(
+        "ObjectTemplate.active JeepGunner\necho <jeep\nObjectTemplate.pcoId\necho |\n"
+        "ObjectTemplate.active JeepDriverSeat\nObjectTemplate.seatFlags\necho "
+        "|\nObjectTemplate.seatAnimationLowerBody\n"
+        "echo |\nObjectTemplate.active JeepGunnerSeat\nObjectTemplate.seatFlags\necho jeep>\n");
     EXPECT_TRUE(server.waitForOutput("<jeep1|1|Lb_Crouch|24jeep>")) << server.out();
     server.send("quit\n");
 }
@@ -125,8 +146,8 @@ TEST(VehicleScriptsProgram, PlayerControlAndSeatScriptsReadBackOnAFreshServer) {
             std::ofstream file(server.dir() / "readback.con");
             file << renamed;
         }
-        RunResult again = server.run("", "Console.run readback.con\necho <<\nObjectTemplate.printScript " + copy +
-                                             "\necho >>\nquit\n");
+        RunResult again = server.run(
+            "", "Console.run readback.con\necho <<\nObjectTemplate.printScript " + copy + "\necho >>\nquit\n");
         EXPECT_FALSE(contains(again.out, "Unknown object or method!")) << again.out;
         EXPECT_FALSE(contains(again.out, "refused")) << again.out;
         EXPECT_FALSE(contains(again.out, "Too few arguments")) << again.out;

@@ -52,9 +52,9 @@ TEST(WeaponCommandsProgram, FreshTemplatesAnswerTheirStartValuesAndEachKindItsOw
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
     answer(server, "ObjectTemplate.create FireArms gun");
     const std::pair<const char*, const char*> firearm[] = {
-        {"magSize", "30"},   {"numOfMag", "3"},  {"reloadTime", "1"},  {"roundOfFire", "10"},
-        {"velocity", "200"}, {"zoomFov", "-1"},  {"soldierZoomFov", "-1"}, {"weaponLink", "-1"},
-        {"crossHairIcon", "hk.tga"}, {"type", "0"}, {"delayToUse", "0"}, {"setTurnDev 1 1 1 1", kUnknown},
+        {"magSize", "30"},           {"numOfMag", "3"}, {"reloadTime", "1"},      {"roundOfFire", "10"},
+        {"velocity", "200"},         {"zoomFov", "-1"}, {"soldierZoomFov", "-1"}, {"weaponLink", "-1"},
+        {"crossHairIcon", "hk.tga"}, {"type", "0"},     {"delayToUse", "0"},      {"setTurnDev 1 1 1 1", kUnknown},
     };
     for (const auto& [command, value] : firearm)
         EXPECT_EQ(answer(server, std::string("ObjectTemplate.") + command), value) << command;
@@ -63,8 +63,9 @@ TEST(WeaponCommandsProgram, FreshTemplatesAnswerTheirStartValuesAndEachKindItsOw
     EXPECT_EQ(answer(server, "ObjectTemplate.active RifleBullet\nObjectTemplate.type"), "Projectile");
     // The cross-hair word is known; the lower-case ammunition word is not and warns.
     const size_t before = server.out().size();
-    EXPECT_EQ(answer(server, "ObjectTemplate.active gun\nObjectTemplate.setCrossHairType Icon\n"
-                             "ObjectTemplate.setHudAmmoType icon"),
+    EXPECT_EQ(answer(server,
+                     "ObjectTemplate.active gun\nObjectTemplate.setCrossHairType Icon\n"
+                     "ObjectTemplate.setHudAmmoType icon"),
               "");
     const std::string said = server.out().substr(before);
     EXPECT_TRUE(contains(said, "\nSTREAM_WARNING: Error: icon is an unknown AmmoType.")) << said;
@@ -73,16 +74,16 @@ TEST(WeaponCommandsProgram, FreshTemplatesAnswerTheirStartValuesAndEachKindItsOw
     answer(server, "ObjectTemplate.create HandFireArms carbine");
     EXPECT_EQ(answer(server, "ObjectTemplate.magSize 40\nObjectTemplate.magSize"), "40");
     const std::pair<const char*, const char*> hand[] = {
-        {"delayToUse", "0.5"}, {"itemIndex", "-1"}, {"itemType", "-1"}, {"cantSelectWhenNoAmmo", "0"},
-        {"fireAllAtOnce", kUnknown}, {"inputReload", "24"},
+        {"delayToUse", "0.5"},         {"itemIndex", "-1"},         {"itemType", "-1"},
+        {"cantSelectWhenNoAmmo", "0"}, {"fireAllAtOnce", kUnknown}, {"inputReload", "24"},
     };
     for (const auto& [command, value] : hand)
         EXPECT_EQ(answer(server, std::string("ObjectTemplate.") + command), value) << command;
 
     answer(server, "ObjectTemplate.create FireArmsBundle twin");
     const std::pair<const char*, const char*> bundle[] = {
-        {"numOfMag", "3"},     {"inputFire", "8"},      {"inputReload", "9"}, {"reloadTime", "1"},
-        {"roundOfFire", "10"}, {"fireAllAtOnce", "0"},  {"magSize", kUnknown}, {"itemIndex", kUnknown},
+        {"numOfMag", "3"},     {"inputFire", "8"},     {"inputReload", "9"},  {"reloadTime", "1"},
+        {"roundOfFire", "10"}, {"fireAllAtOnce", "0"}, {"magSize", kUnknown}, {"itemIndex", kUnknown},
     };
     for (const auto& [command, value] : bundle)
         EXPECT_EQ(answer(server, std::string("ObjectTemplate.") + command), value) << command;
@@ -184,8 +185,9 @@ TEST(WeaponCommandsProgram, SavedWeaponTemplatesReadBackOnAFreshServer) {
         BackgroundServer server(game.dir());
         ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
         sendLines(server, kSettings);
-        printed = answer(server, "ObjectTemplate.printScript gun\nObjectTemplate.printScript carbine\n"
-                                 "ObjectTemplate.printScript twin");
+        printed = answer(server,
+                         "ObjectTemplate.printScript gun\nObjectTemplate.printScript carbine\n"
+                         "ObjectTemplate.printScript twin");
         server.send("quit\n");
         EXPECT_NE(server.waitForExit(), -1);
         EXPECT_FALSE(contains(server.out(), kUnknown)) << server.out();
@@ -195,11 +197,13 @@ TEST(WeaponCommandsProgram, SavedWeaponTemplatesReadBackOnAFreshServer) {
     // printScript answers the name before each script.
     for (const char* line :
          {"ObjectTemplate.addFireArmsPosition 0.5/0/1 0/2/0\nObjectTemplate.addFireArmsPosition -0.5/0/1 0/-2/0\n"
-          "ObjectTemplate.setTracerTemplate RifleBullet CRD_UNIFORM/2/4/0\nObjectTemplate.visibleBarrelTemplate JeepGun\n",
+          "ObjectTemplate.setTracerTemplate RifleBullet CRD_UNIFORM/2/4/0\nObjectTemplate.visibleBarrelTemplate "
+          "JeepGun\n",
           "ObjectTemplate.inputFire c_PIAltFire\nObjectTemplate.inputReload c_PIAction\n",
           "ObjectTemplate.coolDownPerSec 3\n", "ObjectTemplate.setRecoilForceUp CRD_UNIFORM/1/2/1\n",
           "ObjectTemplate.itemType 2\nObjectTemplate.itemIndex 3\nObjectTemplate.setTurnDev 2 0.5 0.3 1\n"
-          "ObjectTemplate.setSpeedDev 4 3 2 1.5\nObjectTemplate.setMiscDev 7 8 9\nObjectTemplate.setDevMod 1 0.5 0.25\n",
+          "ObjectTemplate.setSpeedDev 4 3 2 1.5\nObjectTemplate.setMiscDev 7 8 9\nObjectTemplate.setDevMod 1 0.5 "
+          "0.25\n",
           "ObjectTemplate.create FireArmsBundle twin\nObjectTemplate.numOfMag 1234567\n"
           "ObjectTemplate.inputFire c_PIAltFire\nObjectTemplate.inputReload c_PIReload\nObjectTemplate.reloadTime 2.5\n"
           "ObjectTemplate.roundOfFire 4\nObjectTemplate.fireAllAtOnce 1\n"})
@@ -216,8 +220,9 @@ TEST(WeaponCommandsProgram, SavedWeaponTemplatesReadBackOnAFreshServer) {
     BackgroundServer second(fresh.dir());
     ASSERT_TRUE(second.waitForOutput("\nSTREAM_LOG: Level:")) << second.out() << second.err();
     sendLines(second, script);
-    EXPECT_EQ(answer(second, "ObjectTemplate.printScript gun\nObjectTemplate.printScript carbine\n"
-                             "ObjectTemplate.printScript twin"),
+    EXPECT_EQ(answer(second,
+                     "ObjectTemplate.printScript gun\nObjectTemplate.printScript carbine\n"
+                     "ObjectTemplate.printScript twin"),
               printed);
     second.send("quit\n");
     EXPECT_NE(second.waitForExit(), -1);

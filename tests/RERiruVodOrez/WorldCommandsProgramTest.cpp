@@ -70,13 +70,13 @@ TEST(WorldCommandsProgram, StandardInputAndRemoteConsoleReachTheWorldsManagers) 
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();
     // The answers, in order (the console writes them without line ends).
-    EXPECT_TRUE(inOrder(out, {"box", "NoObjectTemplate", "Unknown object or method!", "-14.73", "0/0/0", "1000",
-                              "Bob", "NoPlayer", "1",
-                              "Bundle\nCamera\nEffectBundle\nEmitter\nEngine\nEntryPoint\nFloatingBundle\nLensFlare\nLight\nParticle\n"
-                              "RotationalBundle\n"
-                              "SimpleObject\nSpring\nWing\n"
-                              "FreeCamera\nItem\nQVSoldier\nFireArms\nProjectile\nKit\nHandFireArms\nFireArmsBundle\n"
-                              "Flag\nAnimatedBundle\nSpawnPoint\n"}))
+    EXPECT_TRUE(inOrder(
+        out, {"box", "NoObjectTemplate", "Unknown object or method!", "-14.73", "0/0/0", "1000", "Bob", "NoPlayer", "1",
+              "Bundle\nCamera\nEffectBundle\nEmitter\nEngine\nEntryPoint\nFloatingBundle\nLensFlare\nLight\nParticle\n"
+              "RotationalBundle\n"
+              "SimpleObject\nSpring\nWing\n"
+              "FreeCamera\nItem\nQVSoldier\nFireArms\nProjectile\nKit\nHandFireArms\nFireArmsBundle\n"
+              "Flag\nAnimatedBundle\nSpawnPoint\n"}))
         << out;
     EXPECT_TRUE(contains(out, "\nSTREAM_WARNING: ------------- objecttemplate:box found. create fails. "));
     EXPECT_TRUE(contains(out, "\nSTREAM_ERROR: grid not sqr"));

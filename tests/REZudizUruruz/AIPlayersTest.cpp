@@ -45,7 +45,7 @@ std::vector<BotReport>& botReports() {
     return made;
 }
 void recordBotReport(DebugType, const std::string&, const std::string&, int, const std::string& expression,
-                  const std::string& message, const std::string& source) {
+                     const std::string& message, const std::string& source) {
     botReports().push_back({expression, message, source});
 }
 

@@ -96,7 +96,9 @@ TEST_F(AdminOperations, KicksAreCarriedOutOnceAtTheEndOfTheRulesStep) {
     server.updateGameLogic(0.0f);  // the rules step ends with the kicks
     EXPECT_TRUE(server.getPendingKicks().empty());
     // An announcement of the server: both flags set.
-    EXPECT_EQ(lines(0), (std::vector<TextMessage>{{"Player bob was kicked from the server.\n", vosk::qv::SayAll, -1, true, true}}));
+    EXPECT_EQ(
+        lines(0),
+        (std::vector<TextMessage>{{"Player bob was kicked from the server.\n", vosk::qv::SayAll, -1, true, true}}));
     EXPECT_TRUE(fates[1].deleted);
     EXPECT_FALSE(fates[1].aliveAtEnd);
     EXPECT_EQ(players->getPlayerFromId(1), nullptr);
@@ -159,10 +161,21 @@ TEST_F(AdminOperations, TheBanListTakesFourDottedNumbersAndEachAddressOnce) {
         const char* listed;  // null: refused
     };
     const Case cases[] = {
-        {"1.2.3", nullptr},        {"1.2.3.4.5", nullptr},    {"256.1.1.1", nullptr},     {"1.2.3.4:65536", nullptr},
-        {"1.2.3.4:", nullptr},     {"localhost", nullptr},    {"0x7f.0.0.1", nullptr},    {" 1.2.3.4", nullptr},
-        {"1..3.4", nullptr},       {"", nullptr},             {"1.2.3.4:80x", nullptr},   {"1.2.3.4\n", nullptr},
-        {"1.2.3.4", "1.2.3.4:0\n"}, {"1.2.3.4:80", "1.2.3.4:0\n"}, {"5.6.7.8:65535", "5.6.7.8:0\n"},
+        {"1.2.3", nullptr},
+        {"1.2.3.4.5", nullptr},
+        {"256.1.1.1", nullptr},
+        {"1.2.3.4:65536", nullptr},
+        {"1.2.3.4:", nullptr},
+        {"localhost", nullptr},
+        {"0x7f.0.0.1", nullptr},
+        {" 1.2.3.4", nullptr},
+        {"1..3.4", nullptr},
+        {"", nullptr},
+        {"1.2.3.4:80x", nullptr},
+        {"1.2.3.4\n", nullptr},
+        {"1.2.3.4", "1.2.3.4:0\n"},
+        {"1.2.3.4:80", "1.2.3.4:0\n"},
+        {"5.6.7.8:65535", "5.6.7.8:0\n"},
         {"010.000.0.1", "10.0.0.1:0\n"},  // decimal numbers, written as the list writes them
     };
     for (const Case& c : cases) {
@@ -245,9 +258,9 @@ TEST_F(AdminOperations, VoteEventsOfClientsReachThePolls) {
     server.updateVoteSystem(2.0f);
     // The team poll's announcement is a team line of the voter: his teammate hears it, he does not.
     EXPECT_EQ(texts(lines(0)),
-              (std::vector<std::string>{"New map Poll issued", "New kickPlayer Poll issued.",
-                                        "Map-Poll Result 2 Players voted for map #1",
-                                        "KickPlayer-Poll was non-conclusive.", "KickTeamPlayer-Poll was non-conclusive."}));
+              (std::vector<std::string>{
+                  "New map Poll issued", "New kickPlayer Poll issued.", "Map-Poll Result 2 Players voted for map #1",
+                  "KickPlayer-Poll was non-conclusive.", "KickTeamPlayer-Poll was non-conclusive."}));
     const std::vector<std::string> heard = texts(lines(1));
     EXPECT_NE(std::find(heard.begin(), heard.end(), "New kickTeamPlayer Poll issued."), heard.end());
     EXPECT_EQ(mapHost.runs, (std::vector<std::string>{"Outpost"}));

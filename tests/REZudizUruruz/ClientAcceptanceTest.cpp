@@ -67,8 +67,8 @@ TEST_F(Acceptance, AcceptanceQueuesLevelSessionMapsDatabaseWelcomeLinesAndRules)
         server.setGamePlayMode(k.mode);
         server.authentificationOk(0, 1);
         const Events sent = queued(1);
-        const std::vector<int> expected = {GESetLevel, GESessionId, GEMap, GEMap, GEDatabaseComplete, GEGameStatus,
-                                           GEWelcomeMsg, GEWelcomeMsg, GEGameRules};
+        const std::vector<int> expected = {GESetLevel,   GESessionId,  GEMap,        GEMap,      GEDatabaseComplete,
+                                           GEGameStatus, GEWelcomeMsg, GEWelcomeMsg, GEGameRules};
         ASSERT_EQ(types(sent), expected) << k.mode;
         const auto& level = as<SetLevelEvent>(sent, 0);
         EXPECT_EQ(level.getLevelPath(), "korrin/levels/Tiny/");
@@ -111,7 +111,8 @@ TEST_F(Acceptance, TheContentTestPassesAndASecondChallengeResponseChangesNothing
     handle(0, challengeResponse());
     EXPECT_TRUE(queued(0).empty());
     const std::string text = world.takeChannel();
-    EXPECT_NE(text.find("ClientCheckSumsEvent from client 0 ignored: the client is accepted already"), std::string::npos)
+    EXPECT_NE(text.find("ClientCheckSumsEvent from client 0 ignored: the client is accepted already"),
+              std::string::npos)
         << text;
     EXPECT_EQ(text.find("SKIPPING CHECKSUMTEST"), std::string::npos);
 }

@@ -203,8 +203,9 @@ TEST(ClientConnection, FailuresOfManagersAndMalformedPackets) {
             EXPECT_NE(capture.text().find("\nSTREAM_WARNING: Failed to read"), std::string::npos) << c.name;
         }
         std::vector<uint32_t> values;
-        EXPECT_EQ(peer.processSections(in, [&](int, GameEvent* e) { values.push_back(static_cast<NumberEvent*>(e)->value); }),
-                  c.sectionsOk)
+        EXPECT_EQ(
+            peer.processSections(in, [&](int, GameEvent* e) { values.push_back(static_cast<NumberEvent*>(e)->value); }),
+            c.sectionsOk)
             << c.name;
         EXPECT_EQ(values, c.values) << c.name;
     }
@@ -214,8 +215,8 @@ TEST(StreamByteBudget, LowersTheLimitForOneCallOnly) {
     struct Case {
         uint32_t limit, usedBits, budget, expectedDuring;
     };
-    for (const Case& c : {Case{1400, 13, 250, 252}, Case{100, 0, 250, 100}, Case{0, 8, 250, 251},
-                          Case{1400, 8, 0, 1400}}) {
+    for (const Case& c :
+         {Case{1400, 13, 250, 252}, Case{100, 0, 250, 100}, Case{0, 8, 250, 251}, Case{1400, 8, 0, 1400}}) {
         BitStream s(1400);
         s.setByteLimit(c.limit);
         s.skipBits(c.usedBits);

@@ -64,7 +64,8 @@ public:
 std::list<ConsoleObject*> gRemoteTestList;
 std::vector<std::string> gNotes;
 SetConsoleClassDefaults sRemoteTestDefaults("remoteTest", c_fullAccess);
-ConsoleMethod<void(const std::string&)> sNote(gRemoteTestList, "note", [](const std::string& w) { gNotes.push_back(w); });
+ConsoleMethod<void(const std::string&)> sNote(gRemoteTestList, "note",
+                                              [](const std::string& w) { gNotes.push_back(w); });
 void registerRemoteTestCommands() {
     static bool done = mainConsoleObjects.registerConsoleObjects(gRemoteTestList);
     (void)done;
@@ -254,8 +255,7 @@ TEST_F(Served, VotesAreCheckedAgainstTheMapListAndUnknownTypesIgnored) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("no player 9"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nSTREAM_WARNING: VoteEvent from client 0 refused: no player 255"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("\nSTREAM_WARNING: VoteEvent from client 0 refused: no player 255"), std::string::npos) << text;
     EXPECT_EQ(text.find("no player 5"), std::string::npos) << text;
 }
 
@@ -360,8 +360,7 @@ TEST_F(Served, PlayerAcknowledgementsAndRequestsAreCheckedAgainstTheSendersOwnPl
     EXPECT_NE(text.find("refused: player 2 is not its own"), std::string::npos) << text;
     // A client with a player asks for none again, whatever the team.
     EXPECT_EQ(text.find("no team 2"), std::string::npos);
-    EXPECT_NE(text.find("CreatePlayerEvent from client 0 ignored: the client has player 1 already"),
-              std::string::npos)
+    EXPECT_NE(text.find("CreatePlayerEvent from client 0 ignored: the client has player 1 already"), std::string::npos)
         << text;
     EXPECT_EQ(server.getClient(0)->getPlayer(), &own);
     const size_t first = text.find("\nFORMAT_INFO: Player 1 Connected Ok.");
@@ -387,7 +386,8 @@ TEST_F(Served, RadioMessagesGoOnInTheSendersNameOnly) {
     EXPECT_NE(text.find("\nSTREAM_WARNING: GameServer: RadioMessage: 12"), std::string::npos) << text;
     EXPECT_NE(text.find("GameServer: RadioMessage: 14"), std::string::npos);
     // The relayed messages arrive with the clients' next packets (4 a second while connecting).
-    for (auto end = SteadyClock::now() + std::chrono::seconds(5); secondEnd.count(GERadioMessage) < 1 && SteadyClock::now() < end;) {
+    for (auto end = SteadyClock::now() + std::chrono::seconds(5);
+         secondEnd.count(GERadioMessage) < 1 && SteadyClock::now() < end;) {
         tick();
         secondEnd.pump(second);
         thirdEnd.pump(third);
@@ -439,7 +439,8 @@ TEST_F(Served, ConfirmedObjectsAndResetsAreKeptPerClient) {
     // The block goes out with the client's next packet; the client's next payload carries the
     // transport's acknowledgement, and the delivery report confirms what the block held.
     EXPECT_FALSE(server.isGhostConfirmed(0, 100));
-    for (auto end = SteadyClock::now() + std::chrono::seconds(5); !server.isResetConfirmed(0) && SteadyClock::now() < end;) {
+    for (auto end = SteadyClock::now() + std::chrono::seconds(5);
+         !server.isResetConfirmed(0) && SteadyClock::now() < end;) {
         BitStream empty(8);
         empty.writeUInt(0, 6);
         ASSERT_EQ(client.bufferPacket(&empty, 0), PROk);
@@ -550,8 +551,9 @@ TEST_F(Served, AGhostSectionFromAClientEndsTheConnectionAndChangesNoObject) {
     networkManager = saved;
 
     EXPECT_EQ(server.getClient(0), nullptr);
-    EXPECT_NE(capture.text().find("\nSTREAM_WARNING: Conn 0: a payload with a ghost or download section (mask 4) refused"),
-              std::string::npos)
+    EXPECT_NE(
+        capture.text().find("\nSTREAM_WARNING: Conn 0: a payload with a ghost or download section (mask 4) refused"),
+        std::string::npos)
         << capture.text();
     EXPECT_EQ(part.value, 5u);
     EXPECT_EQ(part.reads, 0);

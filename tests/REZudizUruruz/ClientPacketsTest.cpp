@@ -4,7 +4,6 @@
 // player lives, and the local players' input of a frame.
 #include "ServedPeers.h"
 
-
 using namespace client_packets_test;
 
 // Each payload on a fresh connection: which ones end it with reason 29, which are dropped alone,
@@ -21,12 +20,12 @@ TEST_F(ClientPackets, EachPayloadKeepsOrEndsItsConnection) {
     const std::vector<Case> cases = {
         {"mask 0", payload(0), false, nullptr, false},
         {"game events", payload(0x02, teamSevenBlock), false, nullptr, true},
-        {"ghost bit", payload(0x04), true, "Conn 0: a payload with a ghost or download section (mask 4) refused", false},
+        {"ghost bit", payload(0x04), true, "Conn 0: a payload with a ghost or download section (mask 4) refused",
+         false},
         {"download bit", payload(0x10), true, "(mask 16) refused", false},
         {"game events before a ghost section reach nobody", payload(0x06, teamSevenBlock), true, "(mask 6) refused",
          false},
-        {"unreadable game-event section", payload(0x02, [](BitStream& s) { s.writeUInt(3, 8); }), true, nullptr,
-         false},
+        {"unreadable game-event section", payload(0x02, [](BitStream& s) { s.writeUInt(3, 8); }), true, nullptr, false},
         {"payload beyond the stream", oversize, false, "\nFORMAT_DEBUG: Failed to write to stream", false},
     };
     for (const Case& c : cases) {
@@ -44,7 +43,9 @@ TEST_F(ClientPackets, EachPayloadKeepsOrEndsItsConnection) {
             EXPECT_EQ(count(text, "\nFORMAT_WARNING: Client 0 disconnected at frame "), 1) << c.name << text;
             EXPECT_NE(text.find("\nFORMAT_WARNING: Erasing connection 0 from the connectionmap"), std::string::npos);
         }
-        if (c.line != nullptr) { EXPECT_NE(text.find(c.line), std::string::npos) << c.name << text; }
+        if (c.line != nullptr) {
+            EXPECT_NE(text.find(c.line), std::string::npos) << c.name << text;
+        }
         // The connection has not joined: the handler ignores its team request, saying so.
         EXPECT_EQ(text.find("GESetTeam from client 0 ignored: the client has not joined") != std::string::npos,
                   c.eventHandled)

@@ -154,7 +154,7 @@ TEST_F(ControlPointRules, PlayersCountInsideTheRadiusWhenAliveAndOfOneAttackingT
         const char* name;
         std::vector<Body> bodies;
         uint32_t minimum;
-        int status;       // after one step
+        int status;  // after one step
         int gettingTeam;
         float timeLeft;
     };
@@ -202,7 +202,6 @@ TEST_F(ControlPointRules, PlayersCountInsideTheRadiusWhenAliveAndOfOneAttackingT
     steps(point, 3.25f);
     EXPECT_EQ(point->getTeam(), 1);
 }
-
 
 // An owned point with an enemy alone inside: losing control from the first step (still enabled),
 // lost after 5 s (team 0, no control, disabled: its group and its stopped spawners go to team 0),
@@ -354,9 +353,9 @@ TEST_F(ControlPointRules, OnlyTakeableAndUnableToChangeTeamPointsKeepToTheirTeam
 TEST_F(ControlPointRules, TheBleedFollowsHeldPointsAndSpawnGroups) {
     struct Case {
         const char* name;
-        int team1Area;          // a team-1 point worth this to team 1; -1 none; -2 worth 100 but disabled
-        bool team2Group;        // team 2 holds a group
-        bool team1GroupMovable; // team 1's group may change sides
+        int team1Area;           // a team-1 point worth this to team 1; -1 none; -2 worth 100 but disabled
+        bool team2Group;         // team 2 holds a group
+        bool team1GroupMovable;  // team 1's group may change sides
         bool team2Alive;
         int team2Tickets;
     };

@@ -63,7 +63,7 @@ public:
     uint32_t classId = world::CID_SimpleObjectTemplate;
     bool plain = false;
     bool seats = false;
-    int refusedObject = -1;                    // the request (counted from 0) that makes no object
+    int refusedObject = -1;  // the request (counted from 0) that makes no object
     mutable int objectsAsked = 0;
 };
 
@@ -177,9 +177,10 @@ class Creation : public ::testing::Test {
 protected:
     void SetUp() override {
         korrintest::setUpTestEvents();
-        for (ModuleBase* m : {static_cast<ModuleBase*>(new ProtocolModule()), static_cast<ModuleBase*>(new world::PlayerModule()),
-                              static_cast<ModuleBase*>(new player_manager_test::ModuleClasses()),
-                              static_cast<ModuleBase*>(new TemplateClasses())}) {
+        for (ModuleBase* m :
+             {static_cast<ModuleBase*>(new ProtocolModule()), static_cast<ModuleBase*>(new world::PlayerModule()),
+              static_cast<ModuleBase*>(new player_manager_test::ModuleClasses()),
+              static_cast<ModuleBase*>(new TemplateClasses())}) {
             classManager->registerServer(m);
             m->release();
         }

@@ -25,9 +25,9 @@
 #include "support/RecordingMenu.h"
 
 using namespace probe_world;
+using vosk::anim::AnimationStateMachine;
 using vosk::qv::GameServer;
 using vosk::qv::QvMenu;
-using vosk::anim::AnimationStateMachine;
 
 namespace {
 
@@ -97,7 +97,7 @@ protected:
     }
     // A vehicle of the side with one seat per occupant (each in its own seat probe).
     RulesVehicle* vehicle(int team, std::initializer_list<RulesPlayer*> occupants, uint32_t classId = kVehicle,
-                     float hitPoints = 100) {
+                          float hitPoints = 100) {
         auto* v = new RulesVehicle(w.simple, "vehicle", &w.log, true);
         v->mTemplate = w.make("class", classId)->getTemplate();
         v->team = team;
@@ -303,8 +303,14 @@ TEST_F(DamageRules, HitsComeFromOneOfEightSectors) {
         int sector;
     };
     const Case cases[] = {
-        {{0, 0, 10}, 0},        {{-10 * s30, 0, 10 * c30}, 7}, {{10 * s30, 0, 10 * c30}, 1}, {{10, 0, 0}, 2},
-        {{-10, 0, 0}, 6},       {{7, 0, -7}, 3},               {{-7, 0, -7}, 5},             {{0, 0, -10}, 4},
+        {{0, 0, 10}, 0},
+        {{-10 * s30, 0, 10 * c30}, 7},
+        {{10 * s30, 0, 10 * c30}, 1},
+        {{10, 0, 0}, 2},
+        {{-10, 0, 0}, 6},
+        {{7, 0, -7}, 3},
+        {{-7, 0, -7}, 5},
+        {{0, 0, -10}, 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GameServer::hitSector(vosk::zarn::Mat4::getIdentity(), c.at), c.sector) << c.at.x << " " << c.at.z;
@@ -370,7 +376,9 @@ TEST_F(DamageRules, TheScoreLimitEndsTheRound) {
         for (int i = 0; i < c.team2Events; ++i) server.handleScore(two, vosk::zarn::world::SMCapture, nullptr, -1, -1);
         EXPECT_EQ(server.getGameStatus(), c.status) << c.mode << " " << c.limit;
         EXPECT_EQ(scores->getWinner(), c.winner) << c.mode << " " << c.limit;
-        if (c.status == vosk::qv::GSEndGame) { EXPECT_EQ(scores->getVictoryType(), 1); }
+        if (c.status == vosk::qv::GSEndGame) {
+            EXPECT_EQ(scores->getVictoryType(), 1);
+        }
     }
     // The last capture, by a player of team 2, is the Allies' notice.
     ASSERT_FALSE(host.menu.gameInfoLines.empty());
@@ -408,9 +416,8 @@ TEST_F(DamageRules, DeathSetsTheTimeToSpawn) {
         float time;
     };
     const Case cases[] = {
-        {true, 0, 0.5f, 2, 25 + 25},  {true, 0, 0.5f, 1, 25 + 25}, {true, 0, 0.2f, 11, 25 + 75},
-        {true, 0, 1.0f, 0, 25},       {false, 200, 1, 3, 127},     {false, -5, 1, 0, 0},
-        {false, 12.5f, 1, 0, 12.5f},
+        {true, 0, 0.5f, 2, 25 + 25}, {true, 0, 0.5f, 1, 25 + 25}, {true, 0, 0.2f, 11, 25 + 75}, {true, 0, 1.0f, 0, 25},
+        {false, 200, 1, 3, 127},     {false, -5, 1, 0, 0},        {false, 12.5f, 1, 0, 12.5f},
     };
     int id = 1;
     for (const Case& c : cases) {
@@ -423,7 +430,9 @@ TEST_F(DamageRules, DeathSetsTheTimeToSpawn) {
         p->setTKPending(c.pending);
         server.killPlayer(p, false);
         EXPECT_FLOAT_EQ(p->getTimeToSpawn(), c.time) << c.waves << " " << c.delay << " " << c.pending;
-        if (c.waves) { EXPECT_EQ(p->getTKPending(), 0); }
+        if (c.waves) {
+            EXPECT_EQ(p->getTKPending(), 0);
+        }
         EXPECT_EQ(victim->getTKPlayerId(), c.waves ? p->getId() : p->getId() + 256);
     }
 }
@@ -439,8 +448,8 @@ TEST_F(DamageRules, DeathsCostTickets) {
         int before, after;
     };
     const Case cases[] = {
-        {"hosted", vosk::qv::GPM_CQ, true, false, 10, 9},   {"local human", vosk::qv::GPM_CQ, false, false, 10, 7},
-        {"local bot", vosk::qv::GPM_COOP, false, true, 10, 9}, {"last two", vosk::qv::GPM_CQ, false, false, 2, 0},
+        {"hosted", vosk::qv::GPM_CQ, true, false, 10, 9},       {"local human", vosk::qv::GPM_CQ, false, false, 10, 7},
+        {"local bot", vosk::qv::GPM_COOP, false, true, 10, 9},  {"last two", vosk::qv::GPM_CQ, false, false, 2, 0},
         {"deathmatch", vosk::qv::GPM_TDM, true, false, 10, 10},
     };
     int id = 1;

@@ -111,7 +111,9 @@ std::string pattern(size_t size, unsigned seed) {
     return text;
 }
 
-std::string bytesOf(const DownloadManagerEvent& e) { return std::string(reinterpret_cast<const char*>(e.data), e.size); }
+std::string bytesOf(const DownloadManagerEvent& e) {
+    return std::string(reinterpret_cast<const char*>(e.data), e.size);
+}
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -316,7 +318,8 @@ TEST_F(DownloadFolder, QueuedFilesAreReadWhenTheirTransferStartsAndWrittenUnderT
     const size_t starts = log.find("\nSTREAM_DEBUG: New download \nFORMAT_DEBUG: Should read file maps/Level1.dat");
     EXPECT_NE(starts, std::string::npos) << log;
     EXPECT_GT(log.find("\nSTREAM_DEBUG: Read file of size1000"), starts) << log;
-    EXPECT_NE(log.find("\nFORMAT_DEBUG: Should read file missing.txt\nSTREAM_WARNING: file not found"), std::string::npos);
+    EXPECT_NE(log.find("\nFORMAT_DEBUG: Should read file missing.txt\nSTREAM_WARNING: file not found"),
+              std::string::npos);
 
     std::vector<std::pair<int, std::string>> completed;
     while (DownloadManagerEvent* e = receiver->getNextRcvdEvent()) {
@@ -428,7 +431,8 @@ TEST_F(DownloadFolder, BlocksAreAssembledInOrderAcrossTheWrapAndCopiesAreDiscard
         delete e;
     }
     EXPECT_EQ(arrived, "efghijklmnopqrst");  // the first four were dropped: at most 16 wait
-    EXPECT_NE(capture.text().find("\nSTREAM_WARNING: conn 3: completed download not taken, dropped"), std::string::npos);
+    EXPECT_NE(capture.text().find("\nSTREAM_WARNING: conn 3: completed download not taken, dropped"),
+              std::string::npos);
 }
 
 TEST_F(DownloadFolder, HostileSectionsAreRefusedAndNothingLeavesTheDownloadFolder) {
@@ -452,14 +456,22 @@ TEST_F(DownloadFolder, HostileSectionsAreRefusedAndNothingLeavesTheDownloadFolde
         {"4 GiB", Section(1, 0).first(3, 0xFFFFFFFF, "").block(), "above the limit of 16777216"},
         {"a length of 200", Section(1, 0).rawLength(200, 200).block(), "Download record of 200 bytes: at most 128 fit"},
         {"an orphan piece", Section(1, 0).later("AB").block(), "a piece with no transfer in progress"},
-        {"bytes beyond the size", Section(2, 0).first(3, 2, "").later("ABC").block(), "a piece beyond the transfer's size"},
-        {"cut short", [] {
+        {"bytes beyond the size", Section(2, 0).first(3, 2, "").later("ABC").block(),
+         "a piece beyond the transfer's size"},
+        {"cut short",
+         [] {
              Block b = Section(1, 0).first(0, 5, "abc").block();
              b.data.pop_back();
              return b;
          }(),
          "Failed to deSerialize event\nFORMAT_WARNING: Failed to receive eventBlock"},
-        {"short header", [] { Block b; b.data = {0x01}; return b; }(), "Failed to read DownloadManagerHeader"},
+        {"short header",
+         [] {
+             Block b;
+             b.data = {0x01};
+             return b;
+         }(),
+         "Failed to read DownloadManagerHeader"},
     };
     for (const Case& c : cases) {
         Capture capture;

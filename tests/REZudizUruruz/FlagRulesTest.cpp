@@ -150,17 +150,17 @@ TEST_F(FlagRules, TheNearestEnemyOnFootTakesTheFlagFromItsBase) {
     step(north);
     Flag* flag = north->getFlag();
     ASSERT_NE(flag, nullptr);
-    RuleSoldier* friendOf = standing(1, Pos3(1, 0, 0));   // own team: never takes
-    RuleSoldier* edge = standing(2, Pos3(3, 0, 0));       // exactly the radius: outside
-    RuleObject* jeep = vehicle(Pos3(0, 0, 1), 0);         // a player in a vehicle is not on foot
+    RuleSoldier* friendOf = standing(1, Pos3(1, 0, 0));  // own team: never takes
+    RuleSoldier* edge = standing(2, Pos3(3, 0, 0));      // exactly the radius: outside
+    RuleObject* jeep = vehicle(Pos3(0, 0, 1), 0);        // a player in a vehicle is not on foot
     RulePlayer* driver = add(++mPlayerIds, 2);
     server.enterVehicle(driver, jeep, true);
     drain();
     step(north);
     EXPECT_TRUE(north->getFlagAtBase());
     RuleSoldier* first = standing(2, Pos3(0, 0, 2));
-    RuleSoldier* second = standing(2, Pos3(0, 0, -2));   // as near: the earlier one wins
-    standing(2, Pos3(2.5f, 0, 0));                        // farther
+    RuleSoldier* second = standing(2, Pos3(0, 0, -2));  // as near: the earlier one wins
+    standing(2, Pos3(2.5f, 0, 0));                      // farther
     (void)friendOf;
     (void)edge;
     (void)second;
@@ -274,8 +274,8 @@ TEST_F(FlagRules, ALyingFlagGoesHomeWhenItsTimeRunsOut) {
     struct Case {
         const char* name;
         float timeToReSpawn;
-        bool inHand;       // the second carrier takes the flag in hand
-        float liesFor;     // seconds the flag lies after the second drop before it is home
+        bool inHand;    // the second carrier takes the flag in hand
+        float liesFor;  // seconds the flag lies after the second drop before it is home
     };
     const Case cases[] = {
         {"DefaultFlag", -1.0f, false, 0.0f},

@@ -107,8 +107,12 @@ TEST_F(GameClientTest, InterfacesAndFixedAnswers) {
         vosk::zarn::IBase* expected;
     };
     const Case cases[] = {
-        {1, game}, {vosk::qv::IID_IGame, game}, {vosk::qv::IID_IGameClient, clientBase},
-        {vosk::qv::IID_IGameNetworked, clientBase}, {vosk::qv::IID_IGameServer, nullptr}, {2, nullptr},
+        {1, game},
+        {vosk::qv::IID_IGame, game},
+        {vosk::qv::IID_IGameClient, clientBase},
+        {vosk::qv::IID_IGameNetworked, clientBase},
+        {vosk::qv::IID_IGameServer, nullptr},
+        {2, nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(client->queryInterface(c.iid), c.expected) << c.iid;
     EXPECT_EQ(client->addRef(), 2);  // queries add none
@@ -179,7 +183,8 @@ TEST_F(GameClientTest, RequestsGoOutOnTheConnectionsEventStream) {
             if (auto* team = dynamic_cast<vosk::qv::SetTeamEvent*>(e.get()))
                 out.push_back("team " + std::to_string(team->team) + " for " + std::to_string(team->playerId));
             else if (auto* spawn = dynamic_cast<vosk::qv::SpawnRequestEvent*>(e.get()))
-                out.push_back("spawn group " + std::to_string(spawn->spawngroup) + " kit " + std::to_string(spawn->kit));
+                out.push_back("spawn group " + std::to_string(spawn->spawngroup) + " kit " +
+                              std::to_string(spawn->kit));
             else if (auto* special = dynamic_cast<vosk::qv::SpecialGameEvent*>(e.get()))
                 out.push_back("special " + std::to_string(int(special->type)));
             else
@@ -195,17 +200,23 @@ TEST_F(GameClientTest, RequestsGoOutOnTheConnectionsEventStream) {
         std::string output;
     };
     const Case cases[] = {
-        {"suicide", [&] { c.suicide(9); }, {"type " + std::to_string(int(vosk::qv::GESuicide))},
+        {"suicide",
+         [&] { c.suicide(9); },
+         {"type " + std::to_string(int(vosk::qv::GESuicide))},
          "\nSTREAM_DEBUG: Committing Suicide"},
         {"forgive", [&] { c.TKForgive(); }, {"special 2"}, ""},
         {"punish", [&] { c.TKPunish(); }, {"special 3"}, ""},
-        {"team through the interface", [&] { c.setTeam(2); }, {"team 2 for 4"},
-         "\nSTREAM_DEBUG: Setteam request 2"},
-        {"team's low bits", [&] { client->setTeam(&local, 258); }, {"team 2 for 4"},
+        {"team through the interface", [&] { c.setTeam(2); }, {"team 2 for 4"}, "\nSTREAM_DEBUG: Setteam request 2"},
+        {"team's low bits",
+         [&] { client->setTeam(&local, 258); },
+         {"team 2 for 4"},
          "\nSTREAM_DEBUG: Setteam request 258"},
         {"no team", [&] { client->setTeam(&local, -1); }, {}, ""},
         {"team of another player", [&] { client->setTeam(&other, 1); }, {}, ""},
-        {"spawn group's and kit's low bits", [&] { client->setSpawnGroup(&local, 0x203); }, {"spawn group 3 kit 5"}, ""},
+        {"spawn group's and kit's low bits",
+         [&] { client->setSpawnGroup(&local, 0x203); },
+         {"spawn group 3 kit 5"},
+         ""},
         {"no spawn group", [&] { client->setSpawnGroup(&local, 0); }, {}, ""},
         {"spawn group of another player", [&] { client->setSpawnGroup(&other, 3); }, {}, ""},
     };
@@ -285,12 +296,12 @@ TEST_F(GameClientTest, EnteringAndLeavingThroughThePlayerControlObject) {
     printed();
     Probe* crate = w.make("crate");
     EXPECT_FALSE(client->enterVehicle(&player, crate, false));
-    EXPECT_EQ(printed(), "\nSTREAM_DEBUG: entervehicbb:class" + std::to_string(kPlain) + ":" +
-                             [&] {
-                                 std::ostringstream r;
-                                 r << crate->getBoundingRadius();
-                                 return r.str();
-                             }());
+    EXPECT_EQ(
+        printed(), "\nSTREAM_DEBUG: entervehicbb:class" + std::to_string(kPlain) + ":" + [&] {
+            std::ostringstream r;
+            r << crate->getBoundingRadius();
+            return r.str();
+        }());
 
     ClientSeat* jeep = seat();
     StubNode* engine = w.node(jeep);
@@ -341,7 +352,9 @@ TEST_F(GameClientTest, LeavingForTheBodyByWhereThePlayerIsSimulated) {
         EXPECT_EQ(tank->leftBy, c.leftBy) << c.name;
         EXPECT_EQ(player.getVehicle(), body) << c.name;
         EXPECT_FALSE(tankNode->separate) << c.name;
-        if (bodyNode != nullptr) { EXPECT_EQ(bodyNode->separate, c.bodyPhysicsOff) << c.name; }
+        if (bodyNode != nullptr) {
+            EXPECT_EQ(bodyNode->separate, c.bodyPhysicsOff) << c.name;
+        }
         const std::vector<std::string> log = w.takeLog();
         EXPECT_EQ(std::find(log.begin(), log.end(), "body node reset") != log.end(), c.bodyReset) << c.name;
         EXPECT_EQ((body->getFlags() & OFIsDisabled) != 0, c.bodyDisabled) << c.name;

@@ -219,11 +219,18 @@ TEST(GameEventManager, MalformedBlocksFailWithErrorTwo) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"short header", {[] { Block b; b.data = {0x01}; return b; }()},
+        {"short header",
+         {[] {
+             Block b;
+             b.data = {0x01};
+             return b;
+         }()},
          "\nSTREAM_WARNING: Failed to read GameEventManagerHeader"},
-        {"unknown type", {handMade(2, 0, {{kNumberType, 1}, {kUnregisteredType, 2}})},
+        {"unknown type",
+         {handMade(2, 0, {{kNumberType, 1}, {kUnregisteredType, 2}})},
          "\nSTREAM_WARNING: Failed to create event of type 28\nFORMAT_WARNING: Failed to receive eventBlock"},
-        {"event cut short", {[&] {
+        {"event cut short",
+         {[&] {
              Block b = handMade(1, 0, {{kNumberType, 1}});
              b.data.resize(4);
              return b;
@@ -318,7 +325,8 @@ TEST(GameEventManager, LogsSentEventsAndLimitsReceivedOnesAndCountsOnDestruction
         capture.clear();
         queueNumbers(*sender, 30, 2);
     }
-    EXPECT_NE(capture.text().find("\nSTREAM_LOG: conn:5 10 more lines about this connection not logged"), std::string::npos);
+    EXPECT_NE(capture.text().find("\nSTREAM_LOG: conn:5 10 more lines about this connection not logged"),
+              std::string::npos);
     EXPECT_NE(capture.text().find("\nSTREAM_DEBUG: conn: 4 Num events sent 32"
                                   "\nSTREAM_DEBUG: conn: 4 Num events rcvd 0"
                                   "\nSTREAM_DEBUG: conn: 4 Num events written 30"

@@ -36,17 +36,45 @@ TEST(GameEventPool, EventsBeforeThePoolAreRefusedAndASecondInitKeepsThePool) {
 }
 
 TEST(GameEventCatalogue, TextNamesBothWays) {
-    const std::map<int, std::string> named = {
-        {2, "GEAckEvent"}, {3, "GEDebugEvent"}, {4, "GESimulation"}, {5, "GECreateMultipleObjects"},
-        {6, "GEDestroyObject"}, {7, "GECreateObject"}, {8, "GECreatePlayer"}, {9, "GESetDefaultVehicle"},
-        {10, "GESetVehicle"}, {11, "GEExitVehicle"}, {12, "GEDestroyPlayer"}, {13, "GESetPlayerName"},
-        {15, "GEConnectionType"}, {16, "GEUpdateRate"}, {17, "GECreatePlayerAck"}, {18, "GEVote"},
-        {19, "GEMap"}, {20, "GEModEdition"}, {21, "GEClientCheckSums"}, {25, "GECheckSumEvent"},
-        {26, "GEServerInfoEvent"}, {30, "GEFlagHolder"}, {35, "GEHandlePickup"}, {36, "GEGameStatus"},
-        {37, "GEControlPointCaptured"}, {42, "GEScoreMsg"}, {47, "GESpawnRequest"}, {48, "GEStatsKills"},
-        {49, "GEStatsShots"}, {50, "GEStatsHits"}, {51, "GESuicide"}, {52, "GEDatabaseComplete"},
-        {53, "GEDatabaseCompleteAck"}, {54, "GESetLevel"}, {57, "GESetTeam"}, {58, "GERadioMessage"},
-        {59, "GETriggerObjectSpawner"}, {60, "GEHitFromPos"}, {61, "GERemoteCommand"}};
+    const std::map<int, std::string> named = {{2, "GEAckEvent"},
+                                              {3, "GEDebugEvent"},
+                                              {4, "GESimulation"},
+                                              {5, "GECreateMultipleObjects"},
+                                              {6, "GEDestroyObject"},
+                                              {7, "GECreateObject"},
+                                              {8, "GECreatePlayer"},
+                                              {9, "GESetDefaultVehicle"},
+                                              {10, "GESetVehicle"},
+                                              {11, "GEExitVehicle"},
+                                              {12, "GEDestroyPlayer"},
+                                              {13, "GESetPlayerName"},
+                                              {15, "GEConnectionType"},
+                                              {16, "GEUpdateRate"},
+                                              {17, "GECreatePlayerAck"},
+                                              {18, "GEVote"},
+                                              {19, "GEMap"},
+                                              {20, "GEModEdition"},
+                                              {21, "GEClientCheckSums"},
+                                              {25, "GECheckSumEvent"},
+                                              {26, "GEServerInfoEvent"},
+                                              {30, "GEFlagHolder"},
+                                              {35, "GEHandlePickup"},
+                                              {36, "GEGameStatus"},
+                                              {37, "GEControlPointCaptured"},
+                                              {42, "GEScoreMsg"},
+                                              {47, "GESpawnRequest"},
+                                              {48, "GEStatsKills"},
+                                              {49, "GEStatsShots"},
+                                              {50, "GEStatsHits"},
+                                              {51, "GESuicide"},
+                                              {52, "GEDatabaseComplete"},
+                                              {53, "GEDatabaseCompleteAck"},
+                                              {54, "GESetLevel"},
+                                              {57, "GESetTeam"},
+                                              {58, "GERadioMessage"},
+                                              {59, "GETriggerObjectSpawner"},
+                                              {60, "GEHitFromPos"},
+                                              {61, "GERemoteCommand"}};
     for (int type = 0; type <= 63; ++type) {
         std::ostringstream out;
         out << static_cast<GameEventType>(type);
@@ -63,8 +91,8 @@ TEST(GameEventCatalogue, TextNamesBothWays) {
         const char* text;
         int type;
     };
-    for (const Case& c : {Case{"GEScoreMsg", 42}, Case{"gescoremsg", 63}, Case{"GEScoreMsgX", 63},
-                          Case{"GEScore", 63}, Case{"GENone", 63}, Case{"  GEMap tail", 19}, Case{"", 63}}) {
+    for (const Case& c : {Case{"GEScoreMsg", 42}, Case{"gescoremsg", 63}, Case{"GEScoreMsgX", 63}, Case{"GEScore", 63},
+                          Case{"GENone", 63}, Case{"  GEMap tail", 19}, Case{"", 63}}) {
         std::istringstream in(c.text);
         GameEventType t = GEAckEvent;
         in >> t;

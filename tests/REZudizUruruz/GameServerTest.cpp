@@ -57,7 +57,9 @@ public:
         started = owner == nullptr;
         return true;
     }
-    bool getNetUpdate(vosk::zarn::io::BitStream&, vosk::zarn::io::BaseLineData*, unsigned, int) override { return true; }
+    bool getNetUpdate(vosk::zarn::io::BitStream&, vosk::zarn::io::BaseLineData*, unsigned, int) override {
+        return true;
+    }
     void setNetUpdate(vosk::zarn::io::BitStream&, float, bool, vosk::zarn::io::BaseLineData*) override {}
     bool started = false;
 };
@@ -247,8 +249,9 @@ TEST(GameServerObject, LoadNeedsALevelPathAndBotsAnAiLevel) {
     // The level loads with the unset level check: the server warns.
     korrintest::Capture out;
     EXPECT_TRUE(s.load());
-    EXPECT_NE(out.text().find("\nFORMAT_WARNING: The setLevelCheck should be set to improve security for level levels/L/"),
-              std::string::npos);
+    EXPECT_NE(
+        out.text().find("\nFORMAT_WARNING: The setLevelCheck should be set to improve security for level levels/L/"),
+        std::string::npos);
 }
 
 TEST(GameServerObject, LoadRegistersTheReplicatedWorldManagers) {

@@ -102,8 +102,9 @@ TEST(GhostPools, AGhostBeforeThePoolsIsRefusedAndASecondInitKeepsThem) {
     const std::vector<const void*> pools = {GhostObject::mMemoryPool, GhostManager::GhostSaveBufferEntry::mMemoryPool,
                                             GhostManager::SaveListEntry::mMemoryPool};
     GhostManager::initMemoryPools();  // the ghost's block stays in the pool it came from
-    EXPECT_EQ(pools, (std::vector<const void*>{GhostObject::mMemoryPool, GhostManager::GhostSaveBufferEntry::mMemoryPool,
-                                               GhostManager::SaveListEntry::mMemoryPool}));
+    EXPECT_EQ(pools,
+              (std::vector<const void*>{GhostObject::mMemoryPool, GhostManager::GhostSaveBufferEntry::mMemoryPool,
+                                        GhostManager::SaveListEntry::mMemoryPool}));
     auto* blocks = static_cast<MemoryPool*>(GhostObject::mMemoryPool);
     EXPECT_GE(blocks->blockSize(), sizeof(GhostObject));
     EXPECT_EQ(blocks->maxNumAllocs(), 65536);
@@ -185,8 +186,8 @@ TEST_F(GhostStream, KeepHigherKeepsAWaitingPriorityAboveTheGivenOneBelowTopPrior
         bool keepHigher;
         float expected;
     } cases[] = {
-        {10000.0f, 0.03f, true, 0.03f}, {0.5f, 0.03f, true, 0.5f},  {0.5f, 0.03f, false, 0.03f},
-        {0.03f, 0.5f, true, 0.5f},      {0.5f, 0.5f, true, 0.5f},   {10000.0f, 20000.0f, true, 20000.0f},
+        {10000.0f, 0.03f, true, 0.03f}, {0.5f, 0.03f, true, 0.5f}, {0.5f, 0.03f, false, 0.03f},
+        {0.03f, 0.5f, true, 0.5f},      {0.5f, 0.5f, true, 0.5f},  {10000.0f, 20000.0f, true, 20000.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << " " << c.given << " " << c.keepHigher);
@@ -294,9 +295,8 @@ TEST_F(GhostStream, AChangeIsSentOnceWhateverTheGhostGoesThroughBeforeTheFrame) 
         const char* steps;
         const char* records;  // one per frame
     } cases[] = {
-        {"cff", "U-"},          {"ccff", "U-"},          {"oiff", "--"},      {"coiff", "U-"},
-        {"cofiff", "RU-"},      {"ofcfiff", "R-U-"},     {"crfcf", "R-"},     {"rcff", "R-"},
-        {"cfcoiff", "UU-"},     {"ofiofiff", "RRU-"},
+        {"cff", "U-"},       {"ccff", "U-"},  {"oiff", "--"}, {"coiff", "U-"},    {"cofiff", "RU-"},
+        {"ofcfiff", "R-U-"}, {"crfcf", "R-"}, {"rcff", "R-"}, {"cfcoiff", "UU-"}, {"ofiofiff", "RRU-"},
     };
     uint16_t id = 540;
     uint32_t tick = 0;
@@ -324,7 +324,8 @@ TEST_F(GhostStream, AChangeIsSentOnceWhateverTheGhostGoesThroughBeforeTheFrame) 
                     } else {
                         ASSERT_EQ(ghostCount, 1) << c.steps << ", frame " << at;
                         EXPECT_EQ(fields({32, 8, 1, 2, 16}),
-                                  (std::vector<uint32_t>{tick, 1, 0, want == 'U' ? uint32_t(GAUpdate) : uint32_t(GARemove), id}))
+                                  (std::vector<uint32_t>{tick, 1, 0,
+                                                         want == 'U' ? uint32_t(GAUpdate) : uint32_t(GARemove), id}))
                             << c.steps << ", frame " << at;
                         EXPECT_TRUE(deliver()) << c.steps;
                     }
@@ -428,7 +429,10 @@ TEST_F(GhostStream, TheReaderTakesOrRefusesEachKindOfRecord) {
         {"unknown id of length 0", {{1, 77, 0, 0, 0, 0}}, false, -1, "\nFORMAT_WARNING: Failed to skip requested bits"},
         {"length past the end", {{1, 77, 0, 900, 0, 0}}, false, -1, "Failed to skip requested bits"},
         {"length differs", {{1, 550, 0, 16, 17, 0x1FFFF}}, false, -1, "Invalid size read for object of id550"},
-        {"count beyond the records", {{3, 550, 0, 0, 0, 0}, {3, 550, 0, 0, 0, 0}, {9, 0, 0, 0, 0, 0}}, false, -1,
+        {"count beyond the records",
+         {{3, 550, 0, 0, 0, 0}, {3, 550, 0, 0, 0, 0}, {9, 0, 0, 0, 0, 0}},
+         false,
+         -1,
          "Buffer underrun"},
     };
     for (const auto& c : cases) {
@@ -454,8 +458,12 @@ TEST_F(GhostStream, TheReaderTakesOrRefusesEachKindOfRecord) {
         in.loadReceived(s.getData(), s.getByteSize());
         EXPECT_EQ(reader.processReceivedPacket(in), c.ok) << capture.text();
         EXPECT_EQ(reader.getError(), c.ok ? 0 : SMErrBadSection);
-        if (c.ok) { EXPECT_EQ(reader.getBitsRead(), c.bitsRead); }
-        if (*c.message) { EXPECT_NE(capture.text().find(c.message), std::string::npos) << capture.text(); }
+        if (c.ok) {
+            EXPECT_EQ(reader.getBitsRead(), c.bitsRead);
+        }
+        if (*c.message) {
+            EXPECT_NE(capture.text().find(c.message), std::string::npos) << capture.text();
+        }
         if (c.ok && !capture.text().empty()) ADD_FAILURE() << capture.text();
     }
     EXPECT_EQ(known.client[0]->value, 0xFFFFu);  // the records for 550 were applied
@@ -495,7 +503,9 @@ TEST_F(GhostStream, TheFuzzSeedsReadAsIntended) {
             in.loadReceived(reinterpret_cast<const unsigned char*>(bytes.data() + pos), static_cast<uint32_t>(length));
             pos += length;
             answers.push_back(reader.processReceivedPacket(in));
-            if (answers.back()) { EXPECT_EQ(static_cast<uint32_t>(reader.getBitsRead()), in.getReadPos()); }
+            if (answers.back()) {
+                EXPECT_EQ(static_cast<uint32_t>(reader.getBitsRead()), in.getReadPos());
+            }
         }
         EXPECT_EQ(answers, c.answers) << capture.text();
     }

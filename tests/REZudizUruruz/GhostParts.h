@@ -111,8 +111,8 @@ struct GhostPair {
 };
 
 inline vosk::zarn::io::NetworkableDescriptor* registerParts(vosk::zarn::io::NetworkManager& manager, uint16_t id,
-                                                           std::vector<std::unique_ptr<GhostPart>>& parts,
-                                                           int groups, vosk::zarn::world::IObject* owner) {
+                                                            std::vector<std::unique_ptr<GhostPart>>& parts, int groups,
+                                                            vosk::zarn::world::IObject* owner) {
     auto* d = new vosk::zarn::io::NetworkableDescriptor();
     for (int g = 0; g < groups; ++g) {
         parts.push_back(std::make_unique<GhostPart>());

@@ -141,8 +141,7 @@ protected:
         t.object->setComponent(world::IID_IPhysicsNode, node);
     }
     // A player in the player manager with a render view and a camera at `eye` looking along +z.
-    ScopePlayer* player(int id, int team, bool alive = true, bool flagHolder = false,
-                        const Vec3& eye = Vec3(0, 0, 0)) {
+    ScopePlayer* player(int id, int team, bool alive = true, bool flagHolder = false, const Vec3& eye = Vec3(0, 0, 0)) {
         auto* p = new ScopePlayer(id, team, alive, flagHolder);
         Camera& camera = mCameras.emplace_back();
         camera.view = lookingAlongZ(eye);
@@ -193,8 +192,7 @@ TEST_F(Scoping, ThePriorityOfAnObjectForAPlayer) {
         {"at the camera", Pos3(0, 0, 0), Vec3(0, 0, 0), probe_world::kPlain, 1, -1, 1.0f - 0.001f / 100.0f},
         {"the player's own vehicle", Pos3(0, 0, 10), Vec3(0, 0, 0), probe_world::kVehicle, 1, 7, 0.0f},
         {"another player's vehicle", Pos3(0, 0, 10), Vec3(0, 0, 0), probe_world::kVehicle, 1, 8, 1.9f},
-        {"a projectile in view, still, half way", Pos3(0, 0, 50), Vec3(0, 0, 0), probe_world::kProjectile, 1, -1,
-         1.8f},
+        {"a projectile in view, still, half way", Pos3(0, 0, 50), Vec3(0, 0, 0), probe_world::kProjectile, 1, -1, 1.8f},
         {"in view at 40 u/s", Pos3(0, 0, 50), Vec3(0, 40, 0), probe_world::kPlain, 1, -1, 2.5f},
         {"in view at 80 u/s", Pos3(0, 0, 50), Vec3(80, 0, 0), probe_world::kPlain, 1, -1, 2.5f},
         {"base priority 2", Pos3(0, 0, 50), Vec3(0, 0, 0), probe_world::kPlain, 2, -1, 3.0f},

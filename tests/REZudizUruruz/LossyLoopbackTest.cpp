@@ -31,9 +31,8 @@ struct EventEnd {
         };
         end.read = [this](BitStream& in) {
             if (!connection.processReceivedPacket(in)) return;
-            if (!connection.processSections(in, [this](int, GameEvent* e) {
-                    received.push_back(static_cast<NumberEvent*>(e)->value);
-                }))
+            if (!connection.processSections(
+                    in, [this](int, GameEvent* e) { received.push_back(static_cast<NumberEvent*>(e)->value); }))
                 sectionsFailed = true;
         };
         end.outcome = [this](bool delivered) { connection.handlePacketStatusNotification(delivered); };

@@ -34,7 +34,8 @@ TEST_F(Creation, ObjectsArePlacedByTheirAnglesAndEveryDatabaseSentClientIsTold) 
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 0}, false, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
         {{0, 0, 0}, {0, 0, 90}, true, {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}},
-        {{5, 6, 7}, {30, 45, 60},
+        {{5, 6, 7},
+         {30, 45, 60},
          true,
          {{0.739199f, 0.612372f, 0.280330f}, {-0.573223f, 0.353553f, 0.739199f}, {0.353553f, -0.707107f, 0.612372f}}},
         {{1, 0, 0}, {60000, 0, 0}, true, {{c, 0, -s}, {0, 1, 0}, {s, 0, c}}},
@@ -42,8 +43,8 @@ TEST_F(Creation, ObjectsArePlacedByTheirAnglesAndEveryDatabaseSentClientIsTold) 
     };
     uint16_t previous = 0;
     for (const Case& k : cases) {
-        IObject* object = server.createObjectOnAllClients(crate, Pos3(k.position.x, k.position.y, k.position.z),
-                                                          k.rotation, true, 0);
+        IObject* object =
+            server.createObjectOnAllClients(crate, Pos3(k.position.x, k.position.y, k.position.z), k.rotation, true, 0);
         ASSERT_NE(object, nullptr);
         const std::string what = std::to_string(k.rotation.x) + "," + std::to_string(k.rotation.z);
         expectRows(object, k.rows, what);
@@ -145,7 +146,8 @@ TEST_F(Creation, PlayersGetFreeSafeNamesAndTheirCameraObjects) {
     }
     EXPECT_EQ(server.createPlayer("Other", 1, 3, Pos3(), Vec3(), false), nullptr) << "id in use";
     EXPECT_EQ(server.getNrOfPlayers(), 9);
-    auto* saveable = static_cast<io::IConsoleSaveable*>(players->getPlayerFromId(10)->queryInterface(io::IID_IConsoleSaveable));
+    auto* saveable =
+        static_cast<io::IConsoleSaveable*>(players->getPlayerFromId(10)->queryInterface(io::IID_IConsoleSaveable));
     ASSERT_NE(saveable, nullptr);
     const std::string script = simple_world::scriptText(saveable);
     EXPECT_EQ(script, "QVPlayer.create QVPlayer Bad_name _x__\n");
@@ -192,7 +194,7 @@ TEST_F(Creation, CameraPositionAndTimeToSpawn) {
         float timer, waveTime, nextWave, delay, expected;
     };
     const Case cases[] = {
-        {true, 4, 10, 20, 3, 30}, {true, 12, 10, 20, 3, 12}, {true, 0, 100, 100, 3, 127},
+        {true, 4, 10, 20, 3, 30},   {true, 12, 10, 20, 3, 12}, {true, 0, 100, 100, 3, 127},
         {false, 0, 10, 20, 45, 45}, {false, 0, 10, 20, -5, 0},
     };
     int id = 10;
@@ -409,8 +411,8 @@ TEST_F(Creation, ANewClientGetsTheWholeDatabaseInOrder) {
     const std::vector<int> expected = {GEMap, GEMap,
                                        // the objects: 30, 40, then the cameras 2*id+2 of players 1, 0, 255
                                        GECreateObject, GECreateObject, GECreateObject, GECreateObject, GECreateObject,
-                                       GECreatePlayer,                            // own, flag false
-                                       GECreatePlayer, GEScoreMsg, GESetTeam,     // local
+                                       GECreatePlayer,                         // own, flag false
+                                       GECreatePlayer, GEScoreMsg, GESetTeam,  // local
                                        GEDatabaseComplete, GEGameStatus};
     ASSERT_EQ(types(sent), expected);
     EXPECT_EQ(as<MapEvent>(sent, 1).getMapName(), "Bocage");

@@ -85,8 +85,8 @@ TEST(ObjectHelpers, AnOccupiedVehicleUpdatesItsSoldierAndTheStepWalkSkipsDisable
     vosk::qv::performHandleUpdate(0.1f, vehicle, 7, false);
     EXPECT_EQ(w.takeLog(), (V{"vehicle update 7", "soldier update 7", "wheel update 7"}));
     vosk::qv::performHandleUpdate(0.1f, vehicle, 2, true);
-    EXPECT_EQ(w.takeLog(), (V{"vehicle update 2", "soldier update 2", "soldier update 2", "wheel update 2",
-                              "turret update 2"}));
+    EXPECT_EQ(w.takeLog(),
+              (V{"vehicle update 2", "soldier update 2", "soldier update 2", "wheel update 2", "turret update 2"}));
 
     // Out of the update list: the children are still walked.
     vehicle->updateFlags(0, OFHasUpdate);
@@ -147,8 +147,8 @@ TEST(ObjectHelpers, CollisionRunsForCollidingObjectsWithAResponseThenTheChildren
 TEST(ObjectHelpers, OnlyRootsAndPlayerControlObjectsAreSwitchedOnAndOff) {
     ProbeWorld w;
     Probe* tank = w.make("tank", kVehicle, true);
-    Probe* gun = w.make("gun");                        // a weapon mounted on the vehicle
-    Probe* hatch = w.make("hatch", kVehicle, true);    // a seat: a player-control object
+    Probe* gun = w.make("gun");                      // a weapon mounted on the vehicle
+    Probe* hatch = w.make("hatch", kVehicle, true);  // a seat: a player-control object
     tank->addChild(gun);
     tank->addChild(hatch);
     for (Probe* p : {tank, gun, hatch}) vosk::qv::disableObject(p, true);
@@ -197,7 +197,8 @@ TEST(ObjectHelpers, DebugDumpsOfAHierarchy) {
     vosk::qv::dumpFlags(child);
     const std::string flags = w.world.takeChannel();
     EXPECT_EQ(flags.substr(0, flags.find(" r: ")), "\nSTREAM_DEBUG:  flag " + bits + " Object class38014");
-    EXPECT_NE(flags.find("\nFORMAT_DEBUG: Object -> parent " + id(root) + "\nSTREAM_DEBUG: node hasseparatephys 1"
+    EXPECT_NE(flags.find("\nFORMAT_DEBUG: Object -> parent " + id(root) +
+                         "\nSTREAM_DEBUG: node hasseparatephys 1"
                          "\nSTREAM_DEBUG: resp exists"),
               std::string::npos)
         << flags;
@@ -219,8 +220,8 @@ TEST(ObjectHelpers, TheExplosionFilterLetsOnlyForeignCollidingObjectsShield) {
         Probe* object;
         bool shields;
     };
-    for (const Case& c : {Case{tank, false}, Case{turret, false}, Case{soldier, false}, Case{wall, true},
-                          Case{bush, false}})
+    for (const Case& c :
+         {Case{tank, false}, Case{turret, false}, Case{soldier, false}, Case{wall, true}, Case{bush, false}})
         EXPECT_EQ(filter.predicate(c.object), c.shields) << c.object->name();
     EXPECT_EQ(filter.getFlags(), uint32_t(OFHasCollision));
     EXPECT_TRUE(filter.performCulling(bush));

@@ -97,18 +97,32 @@ TEST(PlayerActionEncoding, AxesButtonsAndTheirMessages) {
     const std::vector<uint16_t> neutral(6, 2047);
     const std::vector<Case> cases = {
         {"empty input", {}, neutral, 0, 0, ""},
-        {"in range", {{0, -0.5f, true}, {1, -16, true}, {2, 16, true}, {3, 8, true}, {4, 0, true}},
-         {1983, 0, 4095, 3071, 2047, 2047}, 0, 0, ""},
-        {"above the range", {{0, 20, true}}, {4095, 2047, 2047, 2047, 2047, 2047}, 0, 0,
-         std::string(kClipLine) + "20"},
-        {"below the range", {{5, -16.5f, true}}, {2047, 2047, 2047, 2047, 2047, 0}, 0, 0,
+        {"in range",
+         {{0, -0.5f, true}, {1, -16, true}, {2, 16, true}, {3, 8, true}, {4, 0, true}},
+         {1983, 0, 4095, 3071, 2047, 2047},
+         0,
+         0,
+         ""},
+        {"above the range", {{0, 20, true}}, {4095, 2047, 2047, 2047, 2047, 2047}, 0, 0, std::string(kClipLine) + "20"},
+        {"below the range",
+         {{5, -16.5f, true}},
+         {2047, 2047, 2047, 2047, 2047, 0},
+         0,
+         0,
          std::string(kClipLine) + "-16.5"},
         {"a value without its presence bit", {{0, 12, false}, {8, 1, false}}, neutral, 0, 0, ""},
         {"buttons: the first and last carried, 0.5 is not pressed, 0.51 is",
-         {{8, 1, true}, {33, 0.51f, true}, {20, 0.5f, true}, {13, 0.75f, true}}, neutral, 1u | 1u << 25 | 1u << 5, 0,
+         {{8, 1, true}, {33, 0.51f, true}, {20, 0.5f, true}, {13, 0.75f, true}},
+         neutral,
+         1u | 1u << 25 | 1u << 5,
+         0,
          ""},
-        {"controls that are not carried", {{6, 1, true}, {7, 1, true}, {34, 1, true}, {49, 1, true}, {51, 1, true}},
-         neutral, 0, 0, ""},
+        {"controls that are not carried",
+         {{6, 1, true}, {7, 1, true}, {34, 1, true}, {49, 1, true}, {51, 1, true}},
+         neutral,
+         0,
+         0,
+         ""},
         {"the communication control", {{48, 1, true}, {9, 1, true}}, neutral, 2, 1u << 8, kCommunicationLine},
     };
     for (const Case& c : cases) {
@@ -205,7 +219,8 @@ TEST(PlayerActionStream, RoundTripsOfOneToThreeActionsAndANegativeTick) {
             ActionPair pair;
             std::vector<PlayerAction> sent;
             for (int i = 0; i < count; ++i) {
-                PlayerAction a = actionWith(firstTick + i, static_cast<uint16_t>(1000 * i + 7), 0xA5A5A5A5u ^ uint32_t(i));
+                PlayerAction a =
+                    actionWith(firstTick + i, static_cast<uint16_t>(1000 * i + 7), 0xA5A5A5A5u ^ uint32_t(i));
                 for (int k = 1; k < 5; ++k) a.axes[k] = static_cast<uint16_t>(k * 800 + i);
                 pair.sender->add(a);
                 sent.push_back(a);
@@ -286,25 +301,57 @@ TEST(PlayerActionStream, ReceivedSectionsGoodAndHostile) {
         "\nFORMAT_WARNING: Error reading action from stream\nFORMAT_WARNING: Failed to read playerActions";
     std::vector<Case> cases = {
         {"count 0: the count alone, nothing handed over", handSection(0, false, 0, 0, false), true, {}, 4, ""},
-        {"six actions, the most that are held", handSection(6, false, 40, 6), true, {40, 41, 42, 43, 44, 45},
-         36 + 6 * 104, ""},
+        {"six actions, the most that are held",
+         handSection(6, false, 40, 6),
+         true,
+         {40, 41, 42, 43, 44, 45},
+         36 + 6 * 104,
+         ""},
         {"negative zero", handSection(1, true, 0, 1), true, {0}, 140, ""},
-        {"the last tick at the top of the range", handSection(3, false, maxMagnitude - 2, 3), true,
-         {int32_t(maxMagnitude - 2), int32_t(maxMagnitude - 1), int32_t(maxMagnitude)}, 36 + 3 * 104, ""},
-        {"the lowest tick", handSection(2, true, maxMagnitude, 2), true, {-int32_t(maxMagnitude), -int32_t(maxMagnitude) + 1},
-         36 + 2 * 104, ""},
-        {"the last tick beyond the range", handSection(3, false, maxMagnitude - 1, 3), false, {}, 0,
+        {"the last tick at the top of the range",
+         handSection(3, false, maxMagnitude - 2, 3),
+         true,
+         {int32_t(maxMagnitude - 2), int32_t(maxMagnitude - 1), int32_t(maxMagnitude)},
+         36 + 3 * 104,
+         ""},
+        {"the lowest tick",
+         handSection(2, true, maxMagnitude, 2),
+         true,
+         {-int32_t(maxMagnitude), -int32_t(maxMagnitude) + 1},
+         36 + 2 * 104,
+         ""},
+        {"the last tick beyond the range",
+         handSection(3, false, maxMagnitude - 1, 3),
+         false,
+         {},
+         0,
          "\nFORMAT_WARNING: Conn 0: player-action ticks from 2147483646 leave the tick range"
          "\nFORMAT_WARNING: Failed to read playerActions"},
-        {"an action cut short", handSection(2, false, 3, 1), false, {}, 0,
+        {"an action cut short",
+         handSection(2, false, 3, 1),
+         false,
+         {},
+         0,
          "\nFORMAT_ERROR: Buffer underrun numBits 12" + shortLines},
-        {"no tick", handSection(1, false, 0, 0, false), false, {}, 0,
+        {"no tick",
+         handSection(1, false, 0, 0, false),
+         false,
+         {},
+         0,
          "\nFORMAT_ERROR: Buffer underrun numBits 31" + shortLines},
-        {"no count", new BitStream(8), false, {}, 0,
+        {"no count",
+         new BitStream(8),
+         false,
+         {},
+         0,
          "\nFORMAT_ERROR: Buffer underrun numBits 4\nFORMAT_WARNING: Failed to read playerActions"},
     };
     for (uint32_t count = 7; count <= 15; ++count)
-        cases.push_back({"count " + std::to_string(count), handSection(count, false, 1, count), false, {}, 0,
+        cases.push_back({"count " + std::to_string(count),
+                         handSection(count, false, 1, count),
+                         false,
+                         {},
+                         0,
                          "\nFORMAT_WARNING: Conn 0: player-action section with " + std::to_string(count) +
                              " actions, at most 6 are read\nFORMAT_WARNING: Failed to read playerActions"});
     for (Case& c : cases) {
@@ -325,7 +372,9 @@ TEST(PlayerActionStream, ReceivedSectionsGoodAndHostile) {
             if (t > -1) handed.push_back(t);
         EXPECT_EQ(decoded, c.ticks) << c.name;
         EXPECT_EQ(player.ticks(), handed) << c.name;
-        if (c.ok) { EXPECT_EQ(receiver->getBitsRead(), c.bitsRead) << c.name; }
+        if (c.ok) {
+            EXPECT_EQ(receiver->getBitsRead(), c.bitsRead) << c.name;
+        }
         EXPECT_EQ(capture.text(), c.output) << c.name;
     }
 }
@@ -348,8 +397,8 @@ TEST(PlayerActionStream, ReadErrorsPassTheConnectionsLineBudget) {
 }
 
 TEST(PlayerActionDecoding, AxesToHundredthsAndButtonsAsOnesAndZeros) {
-    const std::vector<std::pair<uint16_t, float>> axes = {{2047, 0.0f}, {4095, 16.0f}, {0, -16.0f}, {1983, -0.5f},
-                                                          {3071, 8.0f}, {2048, 0.0f}, {2050, 0.02f}};
+    const std::vector<std::pair<uint16_t, float>> axes = {{2047, 0.0f}, {4095, 16.0f}, {0, -16.0f},  {1983, -0.5f},
+                                                          {3071, 8.0f}, {2048, 0.0f},  {2050, 0.02f}};
     for (const auto& [axis, value] : axes) {
         const float got = PlayerAction::decodeAxis(axis);
         EXPECT_EQ(got, value) << axis;

@@ -72,7 +72,8 @@ private:
 
 class StubNode : public PhysicsNodeBase<StubNode> {
 public:
-    StubNode(std::string name, std::vector<std::string>* log, bool mobile) : mName(std::move(name)), mLog(log), mMobile(mobile) {}
+    StubNode(std::string name, std::vector<std::string>* log, bool mobile)
+        : mName(std::move(name)), mLog(log), mMobile(mobile) {}
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     bool getIsMobile() const override { return mMobile; }

@@ -105,10 +105,11 @@ TEST_F(RoundAdministration, PlayerListLines) {
     remoteBot->setIsRemote(true);
     add(7, 1);
     const std::string text = server.listPlayers();
-    EXPECT_TRUE(korrin_test::matchesWhole(text, "Id:1 - B is remote ip: 127\\.0\\.0\\.1:[0-9]+\n"
-                                                "Id:3 - D is local\\. is an AI bot\\.\n"
-                                                "Id:5 - F is remote  is an AI bot\\.\n"
-                                                "Id:7 - H is local\\.\n"))
+    EXPECT_TRUE(korrin_test::matchesWhole(text,
+                                          "Id:1 - B is remote ip: 127\\.0\\.0\\.1:[0-9]+\n"
+                                          "Id:3 - D is local\\. is an AI bot\\.\n"
+                                          "Id:5 - F is remote  is an AI bot\\.\n"
+                                          "Id:7 - H is local\\.\n"))
         << text;
 }
 
@@ -268,7 +269,8 @@ TEST_F(RoundAdministration, ClearDebugLines) {
     server.clearDebugLines();
     const std::string text = w.world.takeChannel();
     size_t dumps = 0;
-    for (size_t at = text.find("SDP: m_timeStamp "); at != std::string::npos; at = text.find("SDP: m_timeStamp ", at + 1))
+    for (size_t at = text.find("SDP: m_timeStamp "); at != std::string::npos;
+         at = text.find("SDP: m_timeStamp ", at + 1))
         ++dumps;
     EXPECT_EQ(dumps, 2u) << text;
     const size_t a = text.find("QMR: NULL ptr!!?!?!"), b = text.find("QMR: object without template!?!?!"),
@@ -534,8 +536,8 @@ TEST_F(CampaignSave, EdgesAndRefusals) {
     EXPECT_NE(text.find("game.setMissionNr 0\n"), std::string::npos);
 
     w.world.takeChannel();
-    for (const std::string& profile : std::vector<std::string>{"../x", "a/b", "a\\b", "..", "q\"uote", "tab\t", "",
-                                                             std::string(65, 'p')}) {
+    for (const std::string& profile :
+         std::vector<std::string>{"../x", "a/b", "a\\b", "..", "q\"uote", "tab\t", "", std::string(65, 'p')}) {
         server.saveCampaign(profile);
         EXPECT_NE(w.world.takeChannel().find("Campaign not saved"), std::string::npos) << profile;
     }

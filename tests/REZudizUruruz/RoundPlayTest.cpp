@@ -45,7 +45,7 @@ public:
 class RoundPlay : public korrin_test::RulesFixture<RoundPlayer> {
 protected:
     void SetUp() override {
-        useRulesGlobals(server, nullptr);  // armours take damage only on a game server
+        useRulesGlobals(server, nullptr);           // armours take damage only on a game server
         server.setGamePlayMode(vosk::qv::GPM_TDM);  // no tickets: only the time would end the round
         server.setGameStatus(vosk::qv::GSPlaying);
     }
@@ -139,8 +139,8 @@ TEST_F(RoundPlay, TimeOutOfBoundsRunsUpToTheAllowanceAndEndsInside) {
         float dt, time;
     };
     const Case cases[] = {
-        {{120, 0, 10}, 4, 4}, {{120, 0, 10}, 4, 8},  {{50, 0, -1}, 2.5f, 10}, {{50, 0, 60}, 4, 10},
-        {{100, 0, 50}, 1, 0}, {{0, 0, 0}, 1, 0},     {{-0.5f, 0, 0}, 3, 3},
+        {{120, 0, 10}, 4, 4}, {{120, 0, 10}, 4, 8}, {{50, 0, -1}, 2.5f, 10}, {{50, 0, 60}, 4, 10},
+        {{100, 0, 50}, 1, 0}, {{0, 0, 0}, 1, 0},    {{-0.5f, 0, 0}, 3, 3},
     };
     for (const Case& c : cases) {
         jeep->setAbsolutePosition(c.at);
@@ -168,11 +168,9 @@ TEST_F(RoundPlay, SpawnWavesOpenAndCloseAndSendTheDeadBackToWaiting) {
         float dt, countdown, waveLeft, early, late;
     };
     const Case cases[] = {
-        {2, 0, 3, 0, 1},   // the first wave is open from the start
-        {2, 0, 1, 0, 0},
-        {2, 20, 5, 20, 20},  // it closes: both wait for the next one
-        {15, 5, 5, 5, 5},
-        {6, 0, 4, 0, 0},  // the next one opens
+        {2, 0, 3, 0, 1},                       // the first wave is open from the start
+        {2, 0, 1, 0, 0},  {2, 20, 5, 20, 20},  // it closes: both wait for the next one
+        {15, 5, 5, 5, 5}, {6, 0, 4, 0, 0},     // the next one opens
     };
     for (const Case& c : cases) {
         step(c.dt);

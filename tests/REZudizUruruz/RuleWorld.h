@@ -275,7 +275,8 @@ protected:
 
     void SetUp() override {
         korrintest::setUpTestEvents();
-        for (ModuleBase* m : {static_cast<ModuleBase*>(new io::ProtocolModule()), static_cast<ModuleBase*>(new RuleClasses())}) {
+        for (ModuleBase* m :
+             {static_cast<ModuleBase*>(new io::ProtocolModule()), static_cast<ModuleBase*>(new RuleClasses())}) {
             classManager->registerServer(m);
             m->release();
         }
@@ -319,8 +320,8 @@ protected:
             if (vosk::qv::ClientConnection* conn = server.getClient(id)) conn->getGameEventManager()->reset();
     }
     RuleTemplate* makeTemplate(const std::string& name, uint32_t classId) {
-        auto* t = static_cast<RuleTemplate*>(static_cast<ObjectTemplate*>(const_cast<IObjectTemplate*>(
-            objectTemplateManager->createTemplate(kRuleTemplateClass, name))));
+        auto* t = static_cast<RuleTemplate*>(static_cast<ObjectTemplate*>(
+            const_cast<IObjectTemplate*>(objectTemplateManager->createTemplate(kRuleTemplateClass, name))));
         t->classId = classId;
         return t;
     }

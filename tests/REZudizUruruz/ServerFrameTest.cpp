@@ -194,7 +194,9 @@ TEST_F(ServerFrame, BeforeTheGameAHumanMovesItsCameraAndABotDrivesItsVehicle) {
         EXPECT_EQ(in.mValues[8], 1.0f);
         EXPECT_EQ(in.mValues[48], 1.0f);
         for (int c = 1; c < 52; ++c)
-            if (c != 8 && c != 48) { EXPECT_EQ(in.mValues[c], 0.0f) << "control " << c; }
+            if (c != 8 && c != 48) {
+                EXPECT_EQ(in.mValues[c], 0.0f) << "control " << c;
+            }
     }
     // The bot's tick came last; both actions were consumed and recorded.
     EXPECT_EQ(server.getCurrentInputIndex(), 9);
@@ -276,7 +278,8 @@ TEST_F(ServerFrame, OnlyDeadHumansDeathCamerasRun) {
         int id;
         bool ai, alive, runs;
     };
-    const Case cases[] = {{"dead human", 1, false, false, true}, {"living human", 2, false, true, false},
+    const Case cases[] = {{"dead human", 1, false, false, true},
+                          {"living human", 2, false, true, false},
                           {"dead bot", 255, true, false, false}};
     std::vector<FreeCamera*> cameras;
     for (const Case& c : cases) {

@@ -41,7 +41,8 @@ class Sending : public ClientPackets {
 protected:
     // Frames until the peer has taken in `packets` packets in all, or 5 seconds have passed.
     void framesUntil(Peer& peer, size_t packets) {
-        for (auto end = SteadyClock::now() + std::chrono::seconds(5); peer.end.masks.size() < packets && SteadyClock::now() < end;) {
+        for (auto end = SteadyClock::now() + std::chrono::seconds(5);
+             peer.end.masks.size() < packets && SteadyClock::now() < end;) {
             frames(1, {&peer});
             acknowledge(peer);
         }
@@ -203,7 +204,8 @@ TEST_F(Sending, TheBandwidthLimitGivesUpPacketSizeBeforeRate) {
          {CTLanT1, CTLanT1},
          20000,
          {{20, 500}, {20, 500}},
-         {"server bandwidth sum 25600 bytes/sec", "DownGrading packetSize for conn:", "DownGrading packetSize for conn:"},
+         {"server bandwidth sum 25600 bytes/sec",
+          "DownGrading packetSize for conn:", "DownGrading packetSize for conn:"},
          0},
         {"a modem at the floor", {CTModem28Kbps}, 1000, {{4, 260}}, {"server bandwidth sum 1040 bytes/sec"}, 0},
         {"under the limit", {CTCable256Kbps}, 20000, {{20, 512}}, {"server bandwidth sum 10240 bytes/sec"}, 0},
@@ -218,7 +220,9 @@ TEST_F(Sending, TheBandwidthLimitGivesUpPacketSizeBeforeRate) {
         capture.clear();
         server.setBandwidthChokeLimit(c.limit);
         const std::string text = capture.text();
-        if (c.noLine != 0) { EXPECT_EQ(text.find("server bandwidth sum"), std::string::npos) << c.name; }
+        if (c.noLine != 0) {
+            EXPECT_EQ(text.find("server bandwidth sum"), std::string::npos) << c.name;
+        }
         for (const char* line : c.lines)
             EXPECT_NE(text.find(std::string("\nSTREAM_WARNING: ") + line), std::string::npos)
                 << c.name << " " << line << text;
@@ -259,7 +263,8 @@ TEST_F(Sending, AChokedRateIsSentToTheClient) {
     ASSERT_EQ(peer.end.count(vosk::qv::GEUpdateRate), 2);
     std::vector<int> rates;
     for (const auto& e : peer.end.events)
-        if (e->getType() == vosk::qv::GEUpdateRate) rates.push_back(static_cast<const vosk::qv::UpdateRateEvent&>(*e).rate);
+        if (e->getType() == vosk::qv::GEUpdateRate)
+            rates.push_back(static_cast<const vosk::qv::UpdateRateEvent&>(*e).rate);
     EXPECT_EQ(rates, (std::vector<int>{15, 10}));
     capture.clear();
     server.setUpdateRate(7);
@@ -281,11 +286,8 @@ TEST_F(Sending, OnePacketWhenTheTimerRunsOut) {
         float next;
     };
     const std::vector<Case> cases = {
-        {0.02f, 20, 0.13f, 1, 0.04f},
-        {0.2f, 20, 0.1f, 0, 0.1f},
-        {0.0f, 4, 0.0f, 1, 0.25f},
-        {0.01f, 10, 0.01f, 1, 0.1f},
-        {0.05f, 20, 1.02f, 1, 0.03f},
+        {0.02f, 20, 0.13f, 1, 0.04f}, {0.2f, 20, 0.1f, 0, 0.1f},    {0.0f, 4, 0.0f, 1, 0.25f},
+        {0.01f, 10, 0.01f, 1, 0.1f},  {0.05f, 20, 1.02f, 1, 0.03f},
     };
     Peer peer;
     connect(peer);
@@ -400,23 +402,22 @@ TEST_F(Sending, APacketRefusedForAFullBufferIsOfferedAgainUnchanged) {
     }
     ASSERT_TRUE(connection->getSendBufferFull());
     const int records = static_cast<int>(connection->getPendingStatusCount());
-    const std::vector<unsigned char> refused(connection->getOutStream().getData(),
-                                             connection->getOutStream().getData() +
-                                                 connection->getOutStream().getByteSize());
+    const std::vector<unsigned char> refused(
+        connection->getOutStream().getData(),
+        connection->getOutStream().getData() + connection->getOutStream().getByteSize());
     connection->getStringManager()->addStringMsg("one more", vosk::qv::SayAll, -1, true, false);
     for (int i = 0; i < 3; ++i) {
         connection->sendTimer() = 0.0f;
         server.processGameStateAndSendPackets(0.0f);
         EXPECT_TRUE(connection->getSendBufferFull());
         EXPECT_EQ(static_cast<int>(connection->getPendingStatusCount()), records);
-        EXPECT_EQ(std::vector<unsigned char>(connection->getOutStream().getData(),
-                                             connection->getOutStream().getData() +
-                                                 connection->getOutStream().getByteSize()),
-                  refused);
+        EXPECT_EQ(
+            std::vector<unsigned char>(connection->getOutStream().getData(),
+                                       connection->getOutStream().getData() + connection->getOutStream().getByteSize()),
+            refused);
     }
     // The client acknowledges what it got: the buffer drains and the packet goes.
-    for (auto end = SteadyClock::now() + std::chrono::seconds(5);
-         texts(peer) < sent + 1 && SteadyClock::now() < end;) {
+    for (auto end = SteadyClock::now() + std::chrono::seconds(5); texts(peer) < sent + 1 && SteadyClock::now() < end;) {
         transportOnly(peer, 2);
         acknowledge(peer);
         server.updateConnections(0.0f);

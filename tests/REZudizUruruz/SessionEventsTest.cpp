@@ -45,8 +45,8 @@ std::string describe(const StreamableEvent& event) {
         o << raw(e->filePath, 64) << '|' << int(e->pathLength) << '|' << raw(e->fileName, 32) << '|'
           << int(e->nameLength) << '|' << e->checkSum;
     else if (auto* e = dynamic_cast<const ServerInfoEvent*>(&event))
-        o << raw(e->gameId, 16) << int(e->gameIdLength) << raw(e->modId, 16) << int(e->modIdLength)
-          << raw(e->mapId, 16) << int(e->mapIdLength);
+        o << raw(e->gameId, 16) << int(e->gameIdLength) << raw(e->modId, 16) << int(e->modIdLength) << raw(e->mapId, 16)
+          << int(e->mapIdLength);
     else if (auto* e = dynamic_cast<const ModEditionEvent*>(&event))
         o << raw(e->modName, 16) << '|' << int(e->modNameLength) << '|' << e->edition;
     else if (auto* e = dynamic_cast<const ClientCheckSumsEvent*>(&event))
@@ -91,7 +91,8 @@ TEST(SessionEvents, EveryEventTravelsWithEachFieldAndItsBitCount) {
     setUpTestEvents();
     using eventfields::setText;
     const std::vector<RoundTrip> table = {
-        {"SetLevelEvent", [] {
+        {"SetLevelEvent",
+         [] {
              auto* e = new SetLevelEvent();
              setText(e->levelPath, 64, "Korrin/Levels/Tiny/");
              setText(e->Startup, 64, "conquest.con");
@@ -105,47 +106,57 @@ TEST(SessionEvents, EveryEventTravelsWithEachFieldAndItsBitCount) {
              e->minNrOfPlayers = 3;
              e->timeLimit = 0xFEDCBA98;
              return e;
-         }, 1175},
-        {"SessionIdEvent", [] {
+         },
+         1175},
+        {"SessionIdEvent",
+         [] {
              auto* e = new SessionIdEvent();
              setText(e->sessionId, 64, "4711_ClientID_3");
              return e;
-         }, 7 + 512},
-        {"DataBaseCompleteEvent", [] {
+         },
+         7 + 512},
+        {"DataBaseCompleteEvent",
+         [] {
              auto* e = new DataBaseCompleteEvent();
              e->SpawnPointMngrId = 0x1234;
              e->ScoreMngrID = 0xBEEF;
              return e;
-         }, 7 + 32},
-        {"RemoteCommandEvent", [] {
+         },
+         7 + 32},
+        {"RemoteCommandEvent",
+         [] {
              auto* e = new RemoteCommandEvent();
              setText(e->password, 9, "abcdefgh");
              setText(e->Command, 64, "game.sayAll_hello");
              return e;
-         }, 7 + 72 + 512},
+         },
+         7 + 72 + 512},
         {"CheckSumEvent", [] { return new CheckSumEvent("abc", "", 0xDEADBEEF); }, 79},
         {"ServerInfoEvent", [] { return new ServerInfoEvent("bf", "korrin", "tiny"); }, 7 + 24 + 56 + 40},
         {"ModEditionEvent", [] { return new ModEditionEvent("korrin", -1); }, 7 + 32 + 8 + 48},
         {"ClientCheckSumsEvent", [] { return new ClientCheckSumsEvent(1, 0x80000000u, 0xFFFFFFFFu, -713); },
          7 + 96 + 32},
         {"AckEvent", [] { return new AckEvent(0xCAFEF00D); }, 39},
-        {"WelcomeMsgEvent", [] { return new WelcomeMsgEvent(-127, "Welcome to the tiny level"); },
-         7 + 8 + 26 * 8 + 8},
+        {"WelcomeMsgEvent", [] { return new WelcomeMsgEvent(-127, "Welcome to the tiny level"); }, 7 + 8 + 26 * 8 + 8},
         {"GameRulesEvent", [] { return new GameRulesEvent(true, false, 0.25f, -3.5f, 1800, 77); }, 137},
         {"ConnectionTypeEvent", [] { return new ConnectionTypeEvent(6); }, 10},
         {"UpdateRateEvent", [] { return new UpdateRateEvent(15); }, 15},
         {"TimerSyncEvent", [] { return new TimerSyncEvent(3600, 0xFFFFFFFE); }, 71},
-        {"SetTeamEvent", [] {
+        {"SetTeamEvent",
+         [] {
              auto* e = new SetTeamEvent();
              e->playerId = 5;
              e->team = 2;
              return e;
-         }, 23},
-        {"ChangeKitEvent", [] {
+         },
+         23},
+        {"ChangeKitEvent",
+         [] {
              auto* e = new ChangeKitEvent();
              e->kit = 250;
              return e;
-         }, 15},
+         },
+         15},
         {"SetPlayerNameEvent", [] { return new SetPlayerNameEvent(200, "abc"); }, 7 + 8 + 32 + 8},
         {"VoteEvent", [] { return new VoteEvent(VoteEvent::VoteKickTeamPlayer, 31); }, 18},
         {"MapEvent", [] { return new MapEvent(true, "tiny"); }, 7 + 1 + 8 + 32},
@@ -272,7 +283,9 @@ TEST(SessionEvents, RangedFieldsRefuseValuesAboveTheirBound) {
         bool ok = false;
         auto e = readBack(w, &ok);
         EXPECT_TRUE(ok);
-        if (auto* c = dynamic_cast<ConnectionTypeEvent*>(e.get())) { EXPECT_EQ(c->type, 7); }
+        if (auto* c = dynamic_cast<ConnectionTypeEvent*>(e.get())) {
+            EXPECT_EQ(c->type, 7);
+        }
         if (auto* v = dynamic_cast<VoteEvent*>(e.get())) {
             EXPECT_EQ(v->VoteType, 7);
             EXPECT_EQ(v->voteItem, 200);
@@ -299,8 +312,7 @@ TEST(SessionEvents, ConstructorsCutTextsAndSayWhere) {
         ModEditionEvent m(s20, 713);
         EXPECT_EQ(m.getModName(), s20.substr(0, 15));
         EXPECT_EQ(m.edition, 713);
-        EXPECT_EQ(capture.text(),
-                  "\nSTREAM_ERROR: modId to long " + s20 + "\nSTREAM_ERROR: modName to long " + s20);
+        EXPECT_EQ(capture.text(), "\nSTREAM_ERROR: modId to long " + s20 + "\nSTREAM_ERROR: modName to long " + s20);
     }
     {
         Capture capture;
@@ -435,8 +447,7 @@ TEST(SessionEvents, HostileFieldsFailTheBlockOrStayInsideTheirField) {
              EXPECT_EQ(i->getMapId(), std::string(15, 'p'));
          }},
         {"mod edition: name of 16", GEModEdition, then(bits(0, 32), counted(16, 16, 'n')), false, none},
-        {"welcome: 65 bytes", static_cast<uint32_t>(GEWelcomeMsg), then(counted(65, 65, 'w'), bits(0, 8)), false,
-         none},
+        {"welcome: 65 bytes", static_cast<uint32_t>(GEWelcomeMsg), then(counted(65, 65, 'w'), bits(0, 8)), false, none},
         {"welcome: 64 bytes, no zero", static_cast<uint32_t>(GEWelcomeMsg), then(counted(64, 64, 'w'), bits(6, 8)),
          true,
          [](GameEvent* e) {
@@ -458,12 +469,10 @@ TEST(SessionEvents, HostileFieldsFailTheBlockOrStayInsideTheirField) {
         {"checksum: name of 32", GECheckSumEvent, then(counted(1, 1, 'p'), then(counted(32, 32, 'n'), bits(1, 32))),
          false, none},
         {"session id without a zero", static_cast<uint32_t>(GESessionId), counted(0x73, 63, 's'), true,
-         [](GameEvent* e) {
-             EXPECT_EQ(static_cast<SessionIdEvent*>(e)->getSessionId(), "s" + std::string(63, 's'));
-         }},
+         [](GameEvent* e) { EXPECT_EQ(static_cast<SessionIdEvent*>(e)->getSessionId(), "s" + std::string(63, 's')); }},
         {"session id cut short", static_cast<uint32_t>(GESessionId), counted(0x73, 40, 's'), false, none},
-        {"remote command: nine bytes of password", GERemoteCommand,
-         then(counted('p', 8, 'p'), counted('c', 63, 'c')), true,
+        {"remote command: nine bytes of password", GERemoteCommand, then(counted('p', 8, 'p'), counted('c', 63, 'c')),
+         true,
          [](GameEvent* e) {
              auto* r = static_cast<RemoteCommandEvent*>(e);
              EXPECT_EQ(r->getPassword(), std::string(8, 'p'));

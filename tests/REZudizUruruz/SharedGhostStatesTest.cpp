@@ -78,12 +78,19 @@ TEST(SharedGhostStates, ACopyHasTheBitsAndTheOutcomeOfThePartsOwnWrite) {
     ASSERT_TRUE(d->mGhostWritesShared);
 
     const Stream streams[] = {
-        {0, false, {0, 0, 0}, 0},         {3, true, {0, 0, 0}, 0},      {5, true, {100, -20, 3}, 0},
-        {13, true, {1e4f, 5, -9}, 0},     {0, true, {12, -3, 700}, 0},  {7, false, {0, 0, 0}, 0},
+        {0, false, {0, 0, 0}, 0},
+        {3, true, {0, 0, 0}, 0},
+        {5, true, {100, -20, 3}, 0},
+        {13, true, {1e4f, 5, -9}, 0},
+        {0, true, {12, -3, 700}, 0},
+        {7, false, {0, 0, 0}, 0},
         // Near a limit of 192 bits: a room check fails (the first part's or the second's), or
         // the bits run past the limit, or they just fit.
-        {8 * 20 + 1, true, {1, 2, 3}, 24}, {8 * 17, true, {1, 2, 3}, 24}, {8 * 10, false, {0, 0, 0}, 24},
-        {8 * 10 + 4, false, {0, 0, 0}, 24}, {8 * 21, true, {1, 2, 3}, 24},
+        {8 * 20 + 1, true, {1, 2, 3}, 24},
+        {8 * 17, true, {1, 2, 3}, 24},
+        {8 * 10, false, {0, 0, 0}, 24},
+        {8 * 10 + 4, false, {0, 0, 0}, 24},
+        {8 * 21, true, {1, 2, 3}, 24},
         {8 * 19 + 2, true, {1, 2, 3}, 24},  // the bits would fit, the first part's check fails
     };
     const uint32_t masks[][vosk::zarn::io::NetworkableStateMask::kMaxMasks] = {{1, 1}, {2, 3}, {3, 0}};

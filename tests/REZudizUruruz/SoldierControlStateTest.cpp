@@ -51,9 +51,10 @@ struct Reported {
 Reported parse(const std::string& field) {
     Reported r;
     int item = 0, lower = 0, upper = 0;
-    const int n = std::sscanf(field.c_str(), " | soldier %u %f/%f/%f hp%d %7s item%d body%d/%d full%d delta%d records%d failed%d others%d",
-                              &r.id, &r.x, &r.y, &r.z, &r.hitPoints, r.life, &item, &lower, &upper, &r.full, &r.deltas,
-                              &r.records, &r.failed, &r.others);
+    const int n = std::sscanf(
+        field.c_str(), " | soldier %u %f/%f/%f hp%d %7s item%d body%d/%d full%d delta%d records%d failed%d others%d",
+        &r.id, &r.x, &r.y, &r.z, &r.hitPoints, r.life, &item, &lower, &upper, &r.full, &r.deltas, &r.records, &r.failed,
+        &r.others);
     EXPECT_EQ(n, 14) << field;
     return r;
 }
@@ -105,11 +106,10 @@ TEST(SoldierControlState, TheTestClientReadsFullRecordsAndDeltasAgainstTheConfir
             bool delivered = tick % 3 != 0;
             if (delivered) {
                 out.setMode(BitStream::ReadMode);
-                ASSERT_TRUE(korrin_test::readGhostSection(out, tally, {},
-                                                          [&](uint16_t object, const float (&position)[3], uint32_t at,
-                                                              const unsigned char* state, uint32_t bits) {
-                                                              reader.read(object, position, at, state, bits);
-                                                          }));
+                ASSERT_TRUE(korrin_test::readGhostSection(
+                    out, tally, {},
+                    [&](uint16_t object, const float(&position)[3], uint32_t at, const unsigned char* state,
+                        uint32_t bits) { reader.read(object, position, at, state, bits); }));
                 const Reported r = parse(reader.reportField());
                 SCOPED_TRACE(tick);
                 EXPECT_EQ(r.id, id);

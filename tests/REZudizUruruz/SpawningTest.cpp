@@ -36,7 +36,9 @@ protected:
         w.manager->getSpawnGroup(group)->setTeam(team);
         return p;
     }
-    QVSpawnPointTemplate* templateOf(QVSpawnPoint* p) { return const_cast<QVSpawnPointTemplate*>(p->getSpawnTemplate()); }
+    QVSpawnPointTemplate* templateOf(QVSpawnPoint* p) {
+        return const_cast<QVSpawnPointTemplate*>(p->getSpawnTemplate());
+    }
     RulePlayer* ready(int id, int team, int kitIndex = 3, bool bot = false) {
         RulePlayer* p = add(id, team, bot);
         p->setKit(kitIndex);
@@ -100,12 +102,15 @@ TEST_F(Spawning, WhoMaySpawnAndWhatBecomesOfTheChosenGroup) {
         const std::string text = w.world.takeChannel();
         EXPECT_EQ(p->getIsAlive(), c.spawned) << text;
         EXPECT_EQ(p->getSpawnGroup(), c.groupAfter);
-        if (c.line != nullptr) { EXPECT_NE(text.find(c.line), std::string::npos) << text; }
+        if (c.line != nullptr) {
+            EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        }
         EXPECT_EQ(server.getPendingKicks(), std::list<int32_t>(id >= 1 ? 1 : 0, 1));
         if (c.spawned) {
             ASSERT_NE(p->getVehicle(), nullptr);
             EXPECT_EQ(p->getVehicle(), p->getDefaultVehicle());
-            EXPECT_EQ(p->getVehicle()->getName(), std::string(1, char('A' + id)) + (c.team == 2 ? "Ranger" : "USSoldier"));
+            EXPECT_EQ(p->getVehicle()->getName(),
+                      std::string(1, char('A' + id)) + (c.team == 2 ? "Ranger" : "USSoldier"));
         }
         server.getClient(1)->setPlayer(nullptr);
         ++id;
@@ -175,7 +180,9 @@ TEST_F(Spawning, WithoutItsKitTheSoldierLivesAndTheSpawnAnswersFalse) {
         w.world.takeChannel();
         EXPECT_EQ(server.spawnPlayer(p), k.line == nullptr);
         EXPECT_TRUE(p->getIsAlive());
-        if (k.line != nullptr) { EXPECT_NE(w.world.takeChannel().find(k.line), std::string::npos); }
+        if (k.line != nullptr) {
+            EXPECT_NE(w.world.takeChannel().find(k.line), std::string::npos);
+        }
     }
 }
 

@@ -42,8 +42,8 @@ TEST(StringManagerEvents, FieldsBitCostsAndRoundTrips) {
                 for (const std::string& text : {std::string("a"), longest}) {
                     StringManagerPtr a = newStringManager(), b = newStringManager();
                     const TextMessage sent{text, target, sender, (flags & 1) != 0, (flags & 2) != 0};
-                    ASSERT_TRUE(a->addStringMsg(text, static_cast<SayTarget>(target), sender, sent.serverFlag,
-                                                sent.extraFlag));
+                    ASSERT_TRUE(
+                        a->addStringMsg(text, static_cast<SayTarget>(target), sender, sent.serverFlag, sent.extraFlag));
                     BitStream out(1400);
                     out.skipBits(3);
                     PacketStatus status;

@@ -123,7 +123,9 @@ protected:
 TEST_F(Talk, AClientsChatReachesTheOthersWithoutFlagsAndATeamLineOnlyItsTeam) {
     seat({{1, 0}, {1, 0}, {2, 0}, {1, 0, true, false}, {1, 0, false}});
     // A client's line stays one line: its control characters become "_", as in names.
-    say(0, {{"hello all", SayAll}, {"hello team", SayTeam}, {"", SayAll},
+    say(0, {{"hello all", SayAll},
+            {"hello team", SayTeam},
+            {"", SayAll},
             {"line1\nline2 [Server]: fake\r\t\x1b[2J\x7f \xc3\xa9", SayAll}});
     const std::string oneLine = "line1_line2 [Server]: fake___[2J_ \xc3\xa9";
     deliver();
@@ -166,8 +168,8 @@ TEST_F(Talk, ServerMessagesReachEveryDatabaseSentClientCutTo63AndItsTeamLinesNob
     EXPECT_EQ(textsOf(1).size(), 1u);
     EXPECT_EQ(textsOf(2).size(), 1u);
     EXPECT_TRUE(textsOf(3).empty());
-    EXPECT_EQ(info.infoLines, (std::vector<std::string>{"Msg : " + longText, "Msg : to a team", "Msg : ",
-                                                         "Msg : p1 : mine"}));
+    EXPECT_EQ(info.infoLines,
+              (std::vector<std::string>{"Msg : " + longText, "Msg : to a team", "Msg : ", "Msg : p1 : mine"}));
 }
 
 TEST_F(Talk, RadioReachesTheTeamOnBroadcastElseThePlayersWithin70Units) {
@@ -268,7 +270,8 @@ TEST_F(Talk, RequestsNamingAnotherPlayerChangeTheSendersOwn) {
     deliver();
     for (size_t i : {0, 1, 2}) {
         SCOPED_TRACE(i);
-        const auto* named = static_cast<const vosk::qv::SetPlayerNameEvent*>(peers[i].end.first(vosk::qv::GESetPlayerName));
+        const auto* named =
+            static_cast<const vosk::qv::SetPlayerNameEvent*>(peers[i].end.first(vosk::qv::GESetPlayerName));
         ASSERT_NE(named, nullptr);
         EXPECT_EQ(named->playerId, 0);
         EXPECT_EQ(named->getName(), "Renamed");
@@ -314,8 +317,8 @@ TEST_F(Talk, DebugNumbersMayRiseByOneOrFallButNotJump) {
         std::vector<int32_t> numbers;
         bool reported;
     };
-    const std::vector<Case> cases = {{{0, 1, 2, 3, 4, 6}, true}, {{0, 1, 2, 3, 4, 5, 2}, false}, {{0, 2}, true},
-                                     {{0, 0, -7}, false}};
+    const std::vector<Case> cases = {
+        {{0, 1, 2, 3, 4, 6}, true}, {{0, 1, 2, 3, 4, 5, 2}, false}, {{0, 2}, true}, {{0, 0, -7}, false}};
     seat({{1, 0}, {1, 0}, {1, 0}, {1, 0}});
     for (size_t i = 0; i < cases.size(); ++i) {
         capture.clear();

@@ -162,6 +162,7 @@ TEST(UnreliableStreams, ActionsArriveOnceInOrderAndLostTextsAreNotResent) {
     EXPECT_GT(droppedBy(link.b), 50);
     for (StreamEnd* e : {&client, &server}) {
         EXPECT_FALSE(e->sectionsFailed);
-        for (int id : {SMPlayerActions, SMGameEvents, SMStrings}) EXPECT_EQ(e->connection.getStreamManager(id)->getError(), 0);
+        for (int id : {SMPlayerActions, SMGameEvents, SMStrings})
+            EXPECT_EQ(e->connection.getStreamManager(id)->getError(), 0);
     }
 }

@@ -54,11 +54,8 @@ TEST_F(VehicleEntry, TheUseKeyEntersFriendlyAndNeutralVehiclesAtMostOnceASecond)
         bool firing, enters;
     };
     const Case cases[] = {
-        {"neutral, team 1", 0, 1, false, true},
-        {"neutral, team 2", 0, 2, false, true},
-        {"own side", 2, 2, false, true},
-        {"other side", 2, 1, false, false},
-        {"firing", 0, 1, true, false},
+        {"neutral, team 1", 0, 1, false, true}, {"neutral, team 2", 0, 2, false, true}, {"own side", 2, 2, false, true},
+        {"other side", 2, 1, false, false},     {"firing", 0, 1, true, false},
     };
     std::vector<RuleObject*> jeeps;
     for (const Case& c : cases) jeeps.push_back(vehicle(Pos3(100.0f * float(jeeps.size()), 0, 0), c.vehicleTeam));

@@ -82,7 +82,8 @@ protected:
         return results;
     }
     // update(0) until the wait ends or the wall-clock time passes; the last result.
-    static int updateUntilDone(WaitServer& wait, korrin_test::AssertCapture& capture, const std::string& untilText = "") {
+    static int updateUntilDone(WaitServer& wait, korrin_test::AssertCapture& capture,
+                               const std::string& untilText = "") {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         int result = WaitServer::Waiting;
         while (std::chrono::steady_clock::now() < end) {
@@ -105,10 +106,14 @@ TEST(WaitServerAnswer, OnlyAServerInfoKindAfterSixBytesIsAnAnswer) {
         ServerAnswer expected;
     };
     const Case cases[] = {
-        {0, 0xA0, ServerAnswer::TooSmall},          {6, 0xA0, ServerAnswer::TooSmall},
-        {7, 0xA0, ServerAnswer::ServerInfoOddSize}, {136, 0xA3, ServerAnswer::ServerInfo},
-        {137, 0xAF, ServerAnswer::ServerInfoOddSize}, {136, 0x9A, ServerAnswer::Other},
-        {136, 0x0A, ServerAnswer::Other},           {1472, 0xB0, ServerAnswer::Other},
+        {0, 0xA0, ServerAnswer::TooSmall},
+        {6, 0xA0, ServerAnswer::TooSmall},
+        {7, 0xA0, ServerAnswer::ServerInfoOddSize},
+        {136, 0xA3, ServerAnswer::ServerInfo},
+        {137, 0xAF, ServerAnswer::ServerInfoOddSize},
+        {136, 0x9A, ServerAnswer::Other},
+        {136, 0x0A, ServerAnswer::Other},
+        {1472, 0xB0, ServerAnswer::Other},
     };
     for (const Case& c : cases) {
         const Bytes b = answerBytes(c.size, c.byte2);
@@ -162,10 +167,10 @@ TEST_F(WaitServerTest, AnswersOfTheServer) {
     const Case cases[] = {
         {"server info", answerBytes(136, 0xA3), WaitServer::Answered, "", false},
         {"100 bytes of server info", answerBytes(100, 0xA3), WaitServer::Answered, "", true},
-        {"5 bytes", answerBytes(5, 0xA3), WaitServer::Waiting, "\nSTREAM_WARNING: received invalid small server response",
-         false},
-        {"a ping answer", answerBytes(17, 0x80), WaitServer::Waiting, "\nSTREAM_WARNING: received invalid server response",
-         false},
+        {"5 bytes", answerBytes(5, 0xA3), WaitServer::Waiting,
+         "\nSTREAM_WARNING: received invalid small server response", false},
+        {"a ping answer", answerBytes(17, 0x80), WaitServer::Waiting,
+         "\nSTREAM_WARNING: received invalid server response", false},
     };
     for (const Case& c : cases) {
         korrin_test::AssertCapture capture;
@@ -184,7 +189,8 @@ TEST_F(WaitServerTest, AnswersOfTheServer) {
             EXPECT_EQ(reports[0].path, "REZudizUruruz/WaitServer");
             EXPECT_EQ(reports[0].line, 82);
         }
-        EXPECT_EQ(wait.getState(), c.result == WaitServer::Answered ? WaitServer::kStateIdle : WaitServer::kStateWaiting)
+        EXPECT_EQ(wait.getState(),
+                  c.result == WaitServer::Answered ? WaitServer::kStateIdle : WaitServer::kStateWaiting)
             << c.name;
         if (c.result == WaitServer::Waiting) {  // still asking
             stepsToFirstRequest(wait, 1.0f, 3);

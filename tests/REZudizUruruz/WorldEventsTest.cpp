@@ -54,8 +54,9 @@ std::string describeWorldEvent(const StreamableEvent& event) {
     std::ostringstream o;
     o << int(event.getType()) << '|';
     if (auto* e = dynamic_cast<const CreatePlayerEvent*>(&event))
-        o << int(e->team) << '|' << int(e->sg) << '|' << e->remote << '|' << fieldText(e->Name, 32) << '|' << int(e->pId)
-          << '|' << e->netId << '|' << e->mDVId << '|' << e->mCId << '|' << e->KitId << '|' << e->isAIPlayer;
+        o << int(e->team) << '|' << int(e->sg) << '|' << e->remote << '|' << fieldText(e->Name, 32) << '|'
+          << int(e->pId) << '|' << e->netId << '|' << e->mDVId << '|' << e->mCId << '|' << e->KitId << '|'
+          << e->isAIPlayer;
     else if (auto* e = dynamic_cast<const DestroyPlayerEvent*>(&event))
         o << int(e->pId);
     else if (auto* e = dynamic_cast<const CreatePlayerAckEvent*>(&event))
@@ -138,7 +139,9 @@ std::unique_ptr<BitStream> fieldsOf(StreamableEvent& e, uint32_t* bits = nullptr
 }
 
 // A networked game that records what the game events confirm.
-class RecordingGame : public korrin_test::TestGame, public NullNetworked<IGameNetworked>, public vosk::zarn::RefCounted {
+class RecordingGame : public korrin_test::TestGame,
+                      public NullNetworked<IGameNetworked>,
+                      public vosk::zarn::RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     std::string getGameLevelPath() const override { return std::string(); }
@@ -193,89 +196,143 @@ std::vector<std::unique_ptr<StreamableEvent>> sendAll(GameEventManager& sender) 
 TEST(WorldEvents, EveryEventTravelsWithEachFieldAndItsBitCount) {
     Capture capture;
     const std::vector<RoundTrip> table = {
-        {"CreatePlayerEvent", [] { return makeFilled<CreatePlayerEvent>([](auto& e) {
-             e.team = 2;
-             e.sg = 13;
-             e.remote = true;
-             eventfields::setText(e.Name, 32, "Sergeant Rock");
-             e.pId = 201;
-             e.netId = 0xFEDC;
-             e.mDVId = 0x1234;
-             e.mCId = 65535;
-             e.KitId = 77;
-             e.isAIPlayer = true;
-         }); }, 344},
+        {"CreatePlayerEvent",
+         [] {
+             return makeFilled<CreatePlayerEvent>([](auto& e) {
+                 e.team = 2;
+                 e.sg = 13;
+                 e.remote = true;
+                 eventfields::setText(e.Name, 32, "Sergeant Rock");
+                 e.pId = 201;
+                 e.netId = 0xFEDC;
+                 e.mDVId = 0x1234;
+                 e.mCId = 65535;
+                 e.KitId = 77;
+                 e.isAIPlayer = true;
+             });
+         },
+         344},
         {"DestroyPlayerEvent", [] { return makeFilled<DestroyPlayerEvent>([](auto& e) { e.pId = 250; }); }, 15},
-        {"CreatePlayerAckEvent", [] { return makeFilled<CreatePlayerAckEvent>([](auto& e) { e.playerId = 129; }); }, 15},
-        {"SpawnRequestEvent", [] { return makeFilled<SpawnRequestEvent>([](auto& e) {
-             e.spawngroup = 17;
-             e.kit = 255;
-         }); }, 23},
-        {"SetVehicleEvent", [] { return makeFilled<SetVehicleEvent>([](auto& e) {
-             e.pId = 3;
-             e.mVehicleId = 0xABCD;
-         }); }, 31},
-        {"SetDefaultVehicleEvent", [] { return makeFilled<SetDefaultVehicleEvent>([](auto& e) {
-             e.pId = 4;
-             e.mVehicleId = 0x8001;
-         }); }, 31},
-        {"ExitVehicleEvent", [] { return new ExitVehicleEvent(5, true); }, 16},
-        {"HandlePickupEvent", [] { return makeFilled<HandlePickupEvent>([](auto& e) {
-             e.pId = 6;
-             e.netId = 4097;
-         }); }, 31},
-        {"RadioMessageEvent", [] { return makeFilled<RadioMessageEvent>([](auto& e) {
-             e.MessageType = 40000;
-             e.broadcast = true;
-             e.PlayerID = 3;
-         }); }, 32},
-        {"CreateObjectEvent", [] { return makeFilled<CreateObjectEvent>([](auto& e) {
-             e.tId = 0xDEADBEEF;
-             e.objectId = 513;
-             e.hasTransform = true;
-             e.position = Vec3(-12.5f, 1e6f, 0.1f);
-             e.rotation = Vec3(180.0f, -179.5f, -0.0f);
-         }); }, 248},
-        {"CreateMultipleObjectsEvent", [] { return makeFilled<CreateMultipleObjectsEvent>([](auto& e) {
-             e.tId = 70000;
-             e.objectId = 65530;
-             e.numObjects = 15;
-         }); }, 59},
-        {"DestroyObjectEvent", [] { return makeFilled<DestroyObjectEvent>([](auto& e) { e.objectId = 40001; }); }, 23},
-        {"ScoreMsgEvent", [] { return makeFilled<ScoreMsgEvent>([](auto& e) {
-             e.scoreMsg = world::SMTeamKill;
-             e.playerId = 7;
-             e.otherPlayerId = 8;
-             e.templateId = -2;
-             e.extra = 200;
-         }); }, 67},
-        {"GameStatusEvent", [] { return new GameStatusEvent(GSRestartServer, "a9Z!"); }, 55},
-        {"ControlPointCapturedEvent", [] { return makeFilled<ControlPointCapturedEvent>([](auto& e) {
-             e.firstValue = 1;
-             e.secondValue = 254;
-         }); }, 23},
-        {"StatsKillsEvent", [] { return makeFilled<StatsKillsEvent>([](auto& e) { fillStats(e); }); }, 503},
-        {"StatsShotsEvent", [] { return makeFilled<StatsShotsEvent>([](auto& e) { fillStats(e).lastIndex = 0; }); }, 503},
-        {"StatsHitsEvent", [] { return makeFilled<StatsHitsEvent>([](auto& e) { fillStats(e).playerId = 1; }); }, 503},
-        {"FlagHolderEvent", [] { return makeFilled<FlagHolderEvent>([](auto& e) {
-             e.holdsFlag = true;
-             e.playerId = 99;
-         }); }, 16},
-        {"TriggerObjectSpawnerEvent", [] { return makeFilled<TriggerObjectSpawnerEvent>([](auto& e) { e.spawnerId = 201; }); },
+        {"CreatePlayerAckEvent", [] { return makeFilled<CreatePlayerAckEvent>([](auto& e) { e.playerId = 129; }); },
          15},
+        {"SpawnRequestEvent",
+         [] {
+             return makeFilled<SpawnRequestEvent>([](auto& e) {
+                 e.spawngroup = 17;
+                 e.kit = 255;
+             });
+         },
+         23},
+        {"SetVehicleEvent",
+         [] {
+             return makeFilled<SetVehicleEvent>([](auto& e) {
+                 e.pId = 3;
+                 e.mVehicleId = 0xABCD;
+             });
+         },
+         31},
+        {"SetDefaultVehicleEvent",
+         [] {
+             return makeFilled<SetDefaultVehicleEvent>([](auto& e) {
+                 e.pId = 4;
+                 e.mVehicleId = 0x8001;
+             });
+         },
+         31},
+        {"ExitVehicleEvent", [] { return new ExitVehicleEvent(5, true); }, 16},
+        {"HandlePickupEvent",
+         [] {
+             return makeFilled<HandlePickupEvent>([](auto& e) {
+                 e.pId = 6;
+                 e.netId = 4097;
+             });
+         },
+         31},
+        {"RadioMessageEvent",
+         [] {
+             return makeFilled<RadioMessageEvent>([](auto& e) {
+                 e.MessageType = 40000;
+                 e.broadcast = true;
+                 e.PlayerID = 3;
+             });
+         },
+         32},
+        {"CreateObjectEvent",
+         [] {
+             return makeFilled<CreateObjectEvent>([](auto& e) {
+                 e.tId = 0xDEADBEEF;
+                 e.objectId = 513;
+                 e.hasTransform = true;
+                 e.position = Vec3(-12.5f, 1e6f, 0.1f);
+                 e.rotation = Vec3(180.0f, -179.5f, -0.0f);
+             });
+         },
+         248},
+        {"CreateMultipleObjectsEvent",
+         [] {
+             return makeFilled<CreateMultipleObjectsEvent>([](auto& e) {
+                 e.tId = 70000;
+                 e.objectId = 65530;
+                 e.numObjects = 15;
+             });
+         },
+         59},
+        {"DestroyObjectEvent", [] { return makeFilled<DestroyObjectEvent>([](auto& e) { e.objectId = 40001; }); }, 23},
+        {"ScoreMsgEvent",
+         [] {
+             return makeFilled<ScoreMsgEvent>([](auto& e) {
+                 e.scoreMsg = world::SMTeamKill;
+                 e.playerId = 7;
+                 e.otherPlayerId = 8;
+                 e.templateId = -2;
+                 e.extra = 200;
+             });
+         },
+         67},
+        {"GameStatusEvent", [] { return new GameStatusEvent(GSRestartServer, "a9Z!"); }, 55},
+        {"ControlPointCapturedEvent",
+         [] {
+             return makeFilled<ControlPointCapturedEvent>([](auto& e) {
+                 e.firstValue = 1;
+                 e.secondValue = 254;
+             });
+         },
+         23},
+        {"StatsKillsEvent", [] { return makeFilled<StatsKillsEvent>([](auto& e) { fillStats(e); }); }, 503},
+        {"StatsShotsEvent", [] { return makeFilled<StatsShotsEvent>([](auto& e) { fillStats(e).lastIndex = 0; }); },
+         503},
+        {"StatsHitsEvent", [] { return makeFilled<StatsHitsEvent>([](auto& e) { fillStats(e).playerId = 1; }); }, 503},
+        {"FlagHolderEvent",
+         [] {
+             return makeFilled<FlagHolderEvent>([](auto& e) {
+                 e.holdsFlag = true;
+                 e.playerId = 99;
+             });
+         },
+         16},
+        {"TriggerObjectSpawnerEvent",
+         [] { return makeFilled<TriggerObjectSpawnerEvent>([](auto& e) { e.spawnerId = 201; }); }, 15},
         {"HitFromPosEvent", [] { return new HitFromPosEvent(7, 191); }, 18},
         {"ResetMapEvent", [] { return makeFilled<ResetMapEvent>([](auto& e) { e.networkId = 0x80000001u; }); }, 39},
-        {"ReqScoutCameraEvent", [] { return makeFilled<ReqScoutCameraEvent>([](auto& e) {
-             e.playerId = 12;
-             e.cameraId = 999;
-         }); }, 31},
+        {"ReqScoutCameraEvent",
+         [] {
+             return makeFilled<ReqScoutCameraEvent>([](auto& e) {
+                 e.playerId = 12;
+                 e.cameraId = 999;
+             });
+         },
+         31},
         {"SpecialGameEvent", [] { return new SpecialGameEvent(SGETeamKillPunished); }, 9},
         {"SuicideEvent", [] { return new SuicideEvent(); }, 7},
         {"DatabaseCompleteAckEvent", [] { return new DatabaseCompleteAckEvent(); }, 7},
-        {"SimulationEvent", [] { return makeFilled<SimulationEvent>([](auto& e) {
-             e.simulate = true;
-             e.worldTime = 1234.5f;
-         }); }, 40},
+        {"SimulationEvent",
+         [] {
+             return makeFilled<SimulationEvent>([](auto& e) {
+                 e.simulate = true;
+                 e.worldTime = 1234.5f;
+             });
+         },
+         40},
         {"DebugEvent", [] { return new DebugEvent(-1073741824); }, 39},
     };
     EXPECT_EQ(table.size(), 28u);
@@ -470,8 +527,9 @@ TEST(WorldEvents, LogLinesAppendTheirFields) {
     player.KitId = 303;
     player.sg = 2;
     player.remote = true;
-    EXPECT_EQ(line(player), "\nSTREAM_LOG: conn:2 S_GE:4 GECreatePlayer Name:Rock pId:3 netId:300 mCId:301 mDVId:302 "
-                            "KitId:303 sg:2 remote:1");
+    EXPECT_EQ(line(player),
+              "\nSTREAM_LOG: conn:2 S_GE:4 GECreatePlayer Name:Rock pId:3 netId:300 mCId:301 mDVId:302 "
+              "KitId:303 sg:2 remote:1");
     DestroyPlayerEvent destroy;
     destroy.pId = 3;
     EXPECT_EQ(line(destroy, false), "\nSTREAM_LOG: conn:2 R_GE:4 GEDestroyPlayerpId:3");
@@ -531,8 +589,9 @@ TEST(WorldEvents, AnUnknownTemplateIsReportedAndLeavesTheNameEmpty) {
     run.numObjects = 2;
     run.logInfo(true, 1);
     vosk::zarn::setDebugCallback(vosk::zarn::DTAssert, nullptr);
-    EXPECT_EQ(capture.text(), "\nSTREAM_LOG: conn:1 R_GE:0 GECreateObjectwith id:12 tId:4711/"
-                              "\nSTREAM_LOG: conn:1 S_GE:0 GECreateMultipleObjectswith id:13 tId:4712/ numObjects:2");
+    EXPECT_EQ(capture.text(),
+              "\nSTREAM_LOG: conn:1 R_GE:0 GECreateObjectwith id:12 tId:4711/"
+              "\nSTREAM_LOG: conn:1 S_GE:0 GECreateMultipleObjectswith id:13 tId:4712/ numObjects:2");
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_NE(reports[0].find("3|"), std::string::npos);
     EXPECT_NE(reports[0].find("|REZudizUruruz/GameEvent|Template not found 4711"), std::string::npos);

@@ -29,8 +29,8 @@
 namespace fs = std::filesystem;
 using korrin::test::contains;
 using korrin::test::readFile;
-using korrin_test::between;
 using korrin::test::startOnceJoined;
+using korrin_test::between;
 using korrin_test::botAnswer;
 using korrin_test::botPosition;
 using korrin_test::ClientLine;
@@ -97,7 +97,6 @@ bool holdsStill(PlayServer& server, int& asked, int bot, float still, int second
     return true;
 }
 
-
 // As above, with the bots spawning unarmed (the copy gives the first kit type no kit): nothing they
 // could fire draws a bot away from where it is sent.
 void playWithoutTheJeepUnarmed(const fs::path& dir) {
@@ -112,9 +111,8 @@ void playWithoutTheJeepUnarmed(const fs::path& dir) {
 struct GameWithScout {
     explicit GameWithScout(const std::function<std::string(PlayServer&)>& more = nullptr,
                            void (*prepare)(const fs::path&) = playCooperativelyOnCue)
-        : server(prepare),
-          clients(server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout" +
-                              (more ? more(server) : std::string()))) {}
+        : server(prepare), clients(server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
+                                               " --name Scout" + (more ? more(server) : std::string()))) {}
     bool started() {
         return server.started() && clients.started() && startOnceJoined(server) &&
                server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '");
@@ -134,9 +132,11 @@ struct GameWithScout {
 TEST(AIProgram, TheCooperativeLevelBuildsItsStrategicAreas) {
     PlayServer server(playCooperatively);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
-    server.send("echo <\nAIStrategicArea.list\necho |\nAIStrategicArea.setActive Hill\necho |\n"
-                "AIStrategicArea.getNeighbours\necho >\n");
-    EXPECT_TRUE(server.waitForOutput("<Airfield\nHill\nLake\nNorthBase\nSouthBase\n|1|NorthBase\nSouthBase\nLake\n>")) << server.out();
+    server.send(
+        "echo <\nAIStrategicArea.list\necho |\nAIStrategicArea.setActive Hill\necho |\n"
+        "AIStrategicArea.getNeighbours\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<Airfield\nHill\nLake\nNorthBase\nSouthBase\n|1|NorthBase\nSouthBase\nLake\n>"))
+        << server.out();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     EXPECT_FALSE(contains(server.out(), "Unknown object or method!")) << server.out();
@@ -148,8 +148,9 @@ TEST(AIProgram, TheCooperativeLevelBuildsItsStrategicAreas) {
 TEST(AIProgram, TheCooperativeCommandersTakeTheirStrategyAndAnswerTheConsole) {
     PlayServer server(playCooperatively);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
-    server.send("echo <\nAI.listSAIStrategies 2\necho |\nAI.getStrategyHeat 3 1\necho |\n"
-                "aiStrategy.thresholdSpeed 12.5\naiStrategy.thresholdSpeed\necho >\n");
+    server.send(
+        "echo <\nAI.listSAIStrategies 2\necho |\nAI.getStrategyHeat 3 1\necho |\n"
+        "aiStrategy.thresholdSpeed 12.5\naiStrategy.thresholdSpeed\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<0 TakeTheHill\n|0/0|12.5>")) << server.out();
     server.send("admin.restartMap\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: SAI reseted.", 2)) << server.out();
@@ -157,8 +158,9 @@ TEST(AIProgram, TheCooperativeCommandersTakeTheirStrategyAndAnswerTheConsole) {
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     const std::string out = server.out();
     EXPECT_EQ(occurrences(out, "\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created."), 2) << out;
-    EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: Added strategy TakeTheHill to side 1"
-                              "\nSTREAM_DEBUG: Added strategy TakeTheHill to side 2"))
+    EXPECT_TRUE(contains(out,
+                         "\nSTREAM_DEBUG: Added strategy TakeTheHill to side 1"
+                         "\nSTREAM_DEBUG: Added strategy TakeTheHill to side 2"))
         << out;
     EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: Didn't find strategy with id: 3")) << out;
     EXPECT_EQ(occurrences(out, "\nSTREAM_DEBUG: SAI being reseted.\nSTREAM_DEBUG: SAI reseted."), 2) << out;
@@ -209,14 +211,16 @@ TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {
 TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
     PlayServer server(playCooperativelyOnCue);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
-    korrin_test::PlayClients& clients = server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_TRUE(clients.started()) << clients.error();
     ASSERT_TRUE(startOnceJoined(server)) << server.out();
     // Each bot's player spawns in a group of its team: group 1 or the airfield's 4 for team 1,
     // group 2 for team 2.
     ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
-    server.send("echo <\nAI.getBotCount\necho |\nAI.getNumberOfActiveBots\necho |\nAI.getNumberOfDeactivedBots\n"
-                "echo >\n");
+    server.send(
+        "echo <\nAI.getBotCount\necho |\nAI.getNumberOfActiveBots\necho |\nAI.getNumberOfDeactivedBots\n"
+        "echo >\n");
     EXPECT_TRUE(server.waitForOutput("<8|8|0>")) << server.out();
     server.send("echo [\nAI.getAllBots\necho ]\n");
     ASSERT_TRUE(server.waitForOutput("]")) << server.out();
@@ -272,7 +276,8 @@ TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
 TEST(AIProgram, BotsOfACooperativeGameGoIntoPlayAndComeBackAfterDeath) {
     PlayServer server(playCooperativelyOnCue);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
-    korrin_test::PlayClients& clients = server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_TRUE(clients.started()) << clients.error();
     ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot ", 8)) << server.out();
@@ -283,18 +288,21 @@ TEST(AIProgram, BotsOfACooperativeGameGoIntoPlayAndComeBackAfterDeath) {
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 dead '")) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '", 2)) << server.out();
 
-    server.send("AIBotManager.setSystemQuotient 2 1 1\necho <\nAIBotManager.getSystemDecisionMakingQuotient\necho |\n"
-                "AIBotManager.getSystemPathfindingQuotient\necho |\nAIBotManager.getSystemSensingQuotient\necho >\n");
+    server.send(
+        "AIBotManager.setSystemQuotient 2 1 1\necho <\nAIBotManager.getSystemDecisionMakingQuotient\necho |\n"
+        "AIBotManager.getSystemPathfindingQuotient\necho |\nAIBotManager.getSystemSensingQuotient\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<0.5|0.25|0.25>")) << server.out();
     server.send("AIBotManager.setSystemQuotient 0 0 0\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Total quotient cant be zero")) << server.out();
-    server.send("AIBotManager.setPlannedDecisionMakingThreshold -1 2 -3\necho <\n"
-                "AIBotManager.getPlannedDecisionMakingThresholdFull\necho |\n"
-                "AIBotManager.getPlannedDecisionMakingThresholdMedium\necho |\n"
-                "AIBotManager.getPlannedDecisionMakingThresholdLight\necho >\n");
+    server.send(
+        "AIBotManager.setPlannedDecisionMakingThreshold -1 2 -3\necho <\n"
+        "AIBotManager.getPlannedDecisionMakingThresholdFull\necho |\n"
+        "AIBotManager.getPlannedDecisionMakingThresholdMedium\necho |\n"
+        "AIBotManager.getPlannedDecisionMakingThresholdLight\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<1|2|3>")) << server.out();
-    server.send("AIBotManager.setSensingQuotient 3 1\necho <\nAIBotManager.getSensingQuotient\necho |\n"
-                "AIBotManager.getMemoryUpdateQuotient\necho >\n");
+    server.send(
+        "AIBotManager.setSensingQuotient 3 1\necho <\nAIBotManager.getSensingQuotient\necho |\n"
+        "AIBotManager.getMemoryUpdateQuotient\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<0.75|0.25>")) << server.out();
     server.send("echo [\naiSettings.createLODManager 100 0.5\necho ]\n");
     EXPECT_TRUE(server.waitForOutput("[LODManager already created.]")) << server.out();
@@ -309,7 +317,8 @@ TEST(AIProgram, BotsOfACooperativeGameGoIntoPlayAndComeBackAfterDeath) {
 TEST(AIProgram, TheCommandersRecordTheirBotsAndHearOfTheirDeaths) {
     PlayServer server(playCooperativelyOnCue);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
-    korrin_test::PlayClients& clients = server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_TRUE(clients.started()) << clients.error();
     ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '", 1, 8)) << server.out();
@@ -329,7 +338,8 @@ TEST(AIProgram, TheCommandersRecordTheirBotsAndHearOfTheirDeaths) {
         const size_t at = out.find(added);
         const size_t side = at == std::string::npos ? at : out.find(" on side ", at);
         ASSERT_NE(side, std::string::npos) << out;
-        const std::string recorded = "\nSTREAM_DEBUG: " + out.substr(side + 9, 1) + " Bot added, id = " + std::to_string(id) + "\n";
+        const std::string recorded =
+            "\nSTREAM_DEBUG: " + out.substr(side + 9, 1) + " Bot added, id = " + std::to_string(id) + "\n";
         EXPECT_NE(out.find(recorded, at), std::string::npos) << recorded << out;
     }
     EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
@@ -342,15 +352,18 @@ TEST(AIProgram, TheCommandersRecordTheirBotsAndHearOfTheirDeaths) {
 TEST(AIProgram, BotsTakeOrdersWhereToGo) {
     PlayServer server(playCooperativelyOnCue);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
-    korrin_test::PlayClients& clients = server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_TRUE(clients.started()) << clients.error();
     ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
-    server.send("AI.botMoveTo 2 12/0/34 2\necho <\nAI.getBotGoalPosition 2\necho |\nAI.getActiveBehaviour 2\n"
-                "echo >\n");
+    server.send(
+        "AI.botMoveTo 2 12/0/34 2\necho <\nAI.getBotGoalPosition 2\necho |\nAI.getActiveBehaviour 2\n"
+        "echo >\n");
     EXPECT_TRUE(server.waitForOutput("<12/0/34|")) << server.out();
-    server.send("AI.botFlyTo 2 10 10 100 1/2/3\nAI.botMoveTo 2 1/2/3 99\n"
-                "AI.botSetWaypoints_Patrol 4 3 2 5/0/5 6/0/6\necho [\nAI.getBotGoalPosition 4\necho ]\n");
+    server.send(
+        "AI.botFlyTo 2 10 10 100 1/2/3\nAI.botMoveTo 2 1/2/3 99\n"
+        "AI.botSetWaypoints_Patrol 4 3 2 5/0/5 6/0/6\necho [\nAI.getBotGoalPosition 4\necho ]\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: Not a flying bot")) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: Illegal bot id")) << server.out();
     EXPECT_TRUE(server.waitForOutput("[5/0/5]")) << server.out();
@@ -397,14 +410,14 @@ TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
     server.run(2.0);
     EXPECT_FALSE(contains(server.err(), "cannot interpret")) << server.err();
-    korrin_test::PlayClients& clients = server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_TRUE(clients.started()) << clients.error();
     ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
     // Assertions go to standard error and the log.
     const std::string named = " lod level BLLFull cannot interpret \n (BAPSTResetControls) BAPSTResetControls.";
-    for (int i = 0; i < 300 && !contains(server.err(), named); ++i)
-        server.run(0.2);
+    for (int i = 0; i < 300 && !contains(server.err(), named); ++i) server.run(0.2);
     EXPECT_TRUE(contains(server.err(), "AIPlanInterpreter/BAPInterpreter(144): Assert: ")) << server.err();
     EXPECT_TRUE(contains(server.err(), named)) << server.err();
     clients.stop();
@@ -453,9 +466,9 @@ TEST(AIProgram, TheCooperativeAIScriptsRefuseNoLineAndTheBotsPlayForTwoMinutes) 
     EXPECT_GT((100 - north) + (80 - south), 8) << scores;
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    for (const char* refusal : {"Unknown object or method!", "Too few arguments", "Too many arguments",
-                                "Properties only takes one argument!", "Property is only", "Unauthorised method!",
-                                "is not a valid", "STREAM_ERROR"})
+    for (const char* refusal :
+         {"Unknown object or method!", "Too few arguments", "Too many arguments", "Properties only takes one argument!",
+          "Property is only", "Unauthorised method!", "is not a valid", "STREAM_ERROR"})
         EXPECT_FALSE(contains(server.out(), refusal)) << refusal << "\n" << server.out();
 }
 
@@ -465,7 +478,8 @@ TEST(AIProgram, TheCooperativeAIScriptsRefuseNoLineAndTheBotsPlayForTwoMinutes) 
 TEST(AIProgram, TheBotsOfACooperativeGameSweepWithoutAReport) {
     PlayServer server(playCooperativelyOnCue);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
-    korrin_test::PlayClients& clients = server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_TRUE(clients.started()) << clients.error();
     ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
@@ -493,9 +507,11 @@ TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     // The client's soldier and the other side's are enemies the bot's side knows of: going after
     // them (roaming), taking cover from them and firing at them weigh nothing here.
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
-    korrin_test::PlayClients& clients = server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    server.send(
+        "aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
+        "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_TRUE(clients.started()) << clients.error();
     ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
@@ -513,8 +529,9 @@ TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
     server.run(2.0);
     const auto spawned = position("p1");
     server.run(3.0);
-    server.send("echo <b\nAI.getActiveBehaviour 0\necho b>\necho <l\nAI.getBotBehaviourList 0\necho l>\n"
-                "echo <i\nAI.getBehaviourInfo 0 0\necho i>\n");
+    server.send(
+        "echo <b\nAI.getActiveBehaviour 0\necho b>\necho <l\nAI.getBotBehaviourList 0\necho l>\n"
+        "echo <i\nAI.getBehaviourInfo 0 0\necho i>\n");
     ASSERT_TRUE(server.waitForOutput("i>")) << server.out();
     const auto later = position("p2");
     clients.stop();
@@ -579,11 +596,12 @@ TEST(AIProgram, BotsAddedWithTheDefaultAdministratorAndRefusedAddsThenAReset) {
     GameWithoutBots scouted;
     PlayServer& server = scouted.server;
     ASSERT_TRUE(scouted.started()) << server.out();
-    server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name BotJeep\n"
-                "echo <add>\nAI.addBot Scout0 1 default Personality BotJeep\necho |\n"
-                "AI.addBot Scout0 1 Default Personality BotJeep\necho |\n"
-                "AI.addBot Scout0 1 default Nobody BotJeep\necho |\n"
-                "AI.addBot Nobody 1 default Personality BotJeep\necho </add>\n");
+    server.send(
+        "Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name BotJeep\n"
+        "echo <add>\nAI.addBot Scout0 1 default Personality BotJeep\necho |\n"
+        "AI.addBot Scout0 1 Default Personality BotJeep\necho |\n"
+        "AI.addBot Scout0 1 default Nobody BotJeep\necho |\n"
+        "AI.addBot Nobody 1 default Personality BotJeep\necho </add>\n");
     ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
     EXPECT_EQ(between(server.out(), "<add>", "</add>"), "0|-1|-1|-1") << server.out();
     for (const char* refusal : {"Error: BotMoralAdmin 'Default' doesn't exist",
@@ -608,11 +626,12 @@ TEST(AIProgram, TwoPlayersTheGameMadeBecomeBotsOfTheirSides) {
     PlayServer& server = scouted.server;
     ASSERT_TRUE(scouted.started()) << server.out();
     const size_t from = server.out().size();
-    server.send("aiSettings.createBehaviourModifiers Steady\ngame.createAIPlayer Yara 1 KTAssault\n"
-                "game.createAIPlayer Zeno 2 KTAssault\n"
-                "echo <add>\nAI.addBot Yara 1 default Steady NoEquipment\necho |\n"
-                "AI.addBot Zeno 2 default Steady NoEquipment\necho |\n"
-                "AI.addBot Zeno 2 default Steady NoEquipment\necho |\nAI.getBotCount\necho </add>\n");
+    server.send(
+        "aiSettings.createBehaviourModifiers Steady\ngame.createAIPlayer Yara 1 KTAssault\n"
+        "game.createAIPlayer Zeno 2 KTAssault\n"
+        "echo <add>\nAI.addBot Yara 1 default Steady NoEquipment\necho |\n"
+        "AI.addBot Zeno 2 default Steady NoEquipment\necho |\n"
+        "AI.addBot Zeno 2 default Steady NoEquipment\necho |\nAI.getBotCount\necho </add>\n");
     ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
     EXPECT_EQ(between(server.out(), "<add>", "</add>"), "0|1|-1|2") << server.out().substr(from);
     const std::string printed = server.out().substr(from);
@@ -646,8 +665,9 @@ TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
     PlayServer& server = scouted.server;
     ASSERT_TRUE(scouted.started()) << server.out();
     // The client's spawned player leaves its soldier for the jeep, its bot's vehicle.
-    server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name BotJeep\n"
-                "echo <add>\nAI.addBot Scout0 1 default Personality BotJeep\necho </add>\n");
+    server.send(
+        "Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name BotJeep\n"
+        "echo <add>\nAI.addBot Scout0 1 default Personality BotJeep\necho </add>\n");
     ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
     EXPECT_EQ(between(server.out(), "<add>", "</add>"), "0") << server.out();
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: Successfully added bot")) << server.out();
@@ -692,18 +712,20 @@ TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
     GameWithoutBots scouted;
     PlayServer& server = scouted.server;
     ASSERT_TRUE(scouted.started()) << server.out();
-    server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name NorthJeep\n"
-                "Object.create Jeep\nObject.absolutePosition 300/8/335\nObject.rotation 180/0/0\nObject.name SouthJeep\n"
-                "game.createAIPlayer North 1 KTAssault 298/8/300\ngame.createAIPlayer South 1 KTAssault 298/8/335\n"
-                "echo <add>\nAI.addBot North 1 default Personality NorthJeep\necho |\n"
-                "AI.addBot South 1 default Personality SouthJeep\necho </add>\n");
+    server.send(
+        "Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name NorthJeep\n"
+        "Object.create Jeep\nObject.absolutePosition 300/8/335\nObject.rotation 180/0/0\nObject.name SouthJeep\n"
+        "game.createAIPlayer North 1 KTAssault 298/8/300\ngame.createAIPlayer South 1 KTAssault 298/8/335\n"
+        "echo <add>\nAI.addBot North 1 default Personality NorthJeep\necho |\n"
+        "AI.addBot South 1 default Personality SouthJeep\necho </add>\n");
     ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
     ASSERT_EQ(between(server.out(), "<add>", "</add>"), "0|1") << server.out();
     server.send("AI.botMoveTo 10 300/0/400 0\nAI.botMoveTo 10 300/0/230 1\n");
     bool avoided = false;
     for (auto [end, step] = std::pair(server.seconds() + 30.0, 0); !avoided && server.seconds() < end; ++step) {
         const std::string open = "<b" + std::to_string(step) + ">", close = "</b" + std::to_string(step) + ">";
-        server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close + "\n");
+        server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close +
+                    "\n");
         ASSERT_TRUE(server.waitForOutput(close)) << server.out();
         const std::string answer = between(server.out(), open, close);
         avoided = answer.find('7') != std::string::npos;  // the sample's Avoid
@@ -715,7 +737,8 @@ TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
     for (auto [end, step] = std::pair(server.seconds() + 30.0, 0); avoided && !resumed && server.seconds() < end;
          ++step) {
         const std::string open = "<m" + std::to_string(step) + ">", close = "</m" + std::to_string(step) + ">";
-        server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close + "\n");
+        server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close +
+                    "\n");
         ASSERT_TRUE(server.waitForOutput(close)) << server.out();
         std::istringstream answer(between(server.out(), open, close));
         int first = -1, second = -1;
@@ -734,8 +757,9 @@ TEST(AIProgram, APlacedJeepIsFoundInTheGridsOfTheSidesThatKnowIt) {
     GameWithoutBots scouted;
     PlayServer& server = scouted.server;
     ASSERT_TRUE(scouted.started()) << server.out();
-    server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name GridJeep\nObject.aiSide 1\n"
-                "echo <placed>\n");
+    server.send(
+        "Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name GridJeep\nObject.aiSide 1\n"
+        "echo <placed>\n");
     ASSERT_TRUE(server.waitForOutput("<placed>")) << server.out();
     vosk::qv::ai::IAIEnvironment* environment = vosk::qv::ai::IAIEnvironment::instance;
     ASSERT_NE(environment, nullptr);
@@ -785,9 +809,10 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     // them nor firing at them, the bots spawn unarmed here) and the soldiers that spawn beside it
     // weigh nothing here, and no bot goes after the enemy soldiers its side knows of (a bot of the
     // other side roaming this way stood in its path).
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n"
-                "aiSettings.setBehaviourModifier Roam 0\n");
+    server.send(
+        "aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
+        "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n"
+        "aiSettings.setBehaviourModifier Roam 0\n");
     int asked = 0, askedBehaviour = 0;
     // A bot of the scout's side, whose soldier the scout's client is sent.
     int bot = 0;
@@ -821,8 +846,7 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
         server.run(kPoll);
         ASSERT_TRUE(position(x, z)) << server.out();
         closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
-        if (std::hypot(x - x0, z - z0) > 5.0f && !walkedAsMoveTo)
-            walkedAsMoveTo = activeBehaviour() == 1;
+        if (std::hypot(x - x0, z - z0) > 5.0f && !walkedAsMoveTo) walkedAsMoveTo = activeBehaviour() == 1;
     }
     const double took = server.seconds() - sent;
     EXPECT_LT(closest, 7.0f) << "from 40 now " << std::hypot(goalX - x, goalZ - z) << " after " << took << " s\n"

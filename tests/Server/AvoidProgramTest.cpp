@@ -54,13 +54,14 @@ TEST(AvoidProgram, ASoldierBotRunsOffTheLineOfAJeepDrivenAtIt) {
     // The bots carry rifles: weighed 0, the other side's do not shoot the bot dead while it waits.
     // Roaming weighed 0, the bot does not leave its move to seek out the other side's soldiers it
     // knows of but has not spotted.
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n"
-                "aiSettings.setBehaviourModifier Roam 0\n");
+    server.send(
+        "aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n"
+        "aiSettings.setBehaviourModifier Roam 0\n");
     // The driver gets in, waits while the bot walks to its place, then drives for nine seconds.
     korrin_test::PlayClients& driver = server.join(
         std::string("--team 1 --spawn-group 1 --kit 1 --name Driver --levelcheck ") + korrin_test::kTinyLevelCheck +
-            " --send 0:wait-alive:own --send 0:input:c_PIUse=1:0.2 --send 0:wait:45"
-            " --send 0:input:c_PIThrottle=1:9 --send 0:wait:5");
+        " --send 0:wait-alive:own --send 0:input:c_PIUse=1:0.2 --send 0:wait:45"
+        " --send 0:input:c_PIThrottle=1:9 --send 0:wait:5");
     ASSERT_TRUE(driver.started()) << driver.error();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle Jeep")) << server.out();
     korrin::test::Typist type(server);

@@ -34,10 +34,10 @@
 
 namespace fs = std::filesystem;
 namespace ai = vosk::qv::ai;
-using korrin_test::PlayServer;
-using korrin_test::answerTo;
 using korrin::test::contains;
 using korrin::test::readFile;
+using korrin_test::answerTo;
+using korrin_test::PlayServer;
 
 namespace {
 
@@ -63,7 +63,8 @@ void boatGameForFour(const fs::path& dir, const std::string& spawnAt) {
     if (spawnAt.empty()) return;
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     for (const char* base : {"244/7.03125/236", "248/7.03125/232"})
-        korrin_test::replaceInFile(objects, std::string("Object.create SpawnPointBase1\nObject.absolutePosition ") + base,
+        korrin_test::replaceInFile(objects,
+                                   std::string("Object.create SpawnPointBase1\nObject.absolutePosition ") + base,
                                    "Object.create SpawnPointBase1\nObject.absolutePosition " + spawnAt);
 }
 
@@ -95,9 +96,8 @@ struct BoatBot {
     explicit BoatBot(const std::string& spawnAt)
         : BoatBot([&](const fs::path& dir) { cooperativeByTheLake(dir, spawnAt); }) {}
     explicit BoatBot(const std::function<void(const fs::path&)>& prepare)
-        : server(prepare),
-          clients(server.join(std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") +
-                              korrin_test::kTinyLevelCheck + " --name Watcher")) {
+        : server(prepare), clients(server.join(std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") +
+                                               korrin_test::kTinyLevelCheck + " --name Watcher")) {
         // The sides' soldiers would take cover, which the soldiers' interpreter cannot carry out
         // yet: it is weighed 0 here.
         server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n");
@@ -217,7 +217,7 @@ void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
     float afloatOff = 0.0f;
     const bool driven = detail == ai::BLLFull;
     const float afloatHeight = driven ? kWaterLevel : kWaterLevel + kClearance;
-    int otherDetail = 0;     // polls at another detail than the case's
+    int otherDetail = 0;      // polls at another detail than the case's
     float overGround = 1e9f;  // the lowest height of the hull's middle over the ground under it
     // Whether the hull's collision met the ground at a poll: what the physics tells the AI as
     // touching land (the carried boat's physics is off, its response does not test).
@@ -228,7 +228,8 @@ void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
         boat.server.run(kBoatPoll);
         vehicle = boat.vehicle(id);
         const vosk::zarn::Pos3& at = hull->getAbsolutePosition();
-        if (std::hypot(at.x - moored.x, at.z - moored.z) > 1.0f && maps->isValidPosition(2, vosk::zarn::Pos2(at.x, at.z)))
+        if (std::hypot(at.x - moored.x, at.z - moored.z) > 1.0f &&
+            maps->isValidPosition(2, vosk::zarn::Pos2(at.x, at.z)))
             afloatOff = std::max(afloatOff, std::fabs(at.y - afloatHeight));
         otherDetail += vehicle == "Boat" && bot->getLodLevel() != detail ? 1 : 0;
         overGround = std::min(overGround, at.y - ground->getHeight(at.x, at.z));

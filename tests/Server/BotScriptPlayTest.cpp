@@ -49,7 +49,8 @@ void playHillRunCopy(const fs::path& dir) {
     // Fire weighed 0 in the bots' personality.
     std::ofstream(dir / "korrin/Game/AIBehaviours.con", std::ios::app)
         << "aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n";
-    const std::string bullets = "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 0.25\n";
+    const std::string bullets =
+        "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 0.25\n";
     korrin_test::replaceInFile(dir / "korrin/Game/MaterialManagerSettings.con", bullets + "MaterialManager.setCell 3 1",
                                bullets + "MaterialManager.setCell 3 0.01");
 }
@@ -91,10 +92,11 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
     const std::string start = server.out();
     const std::string point = korrin_test::pointNetworkId(start);
     ASSERT_NE(point, "none") << start;
-    korrin_test::PlayClients& client = server.join(
-        "--point " + point + " --team 1 --name Scout --seconds 600 --levelcheck " + korrin_test::kTinyLevelCheck + " --content '" +
-        server.dir().string() + "' --soldier NorthUniform --soldiers " + korrin_test::templateIdOf(start, "NorthUniform") +
-        ":NorthUniform," + korrin_test::templateIdOf(start, "SouthUniform") + ":SouthUniform");
+    korrin_test::PlayClients& client =
+        server.join("--point " + point + " --team 1 --name Scout --seconds 600 --levelcheck " +
+                    korrin_test::kTinyLevelCheck + " --content '" + server.dir().string() +
+                    "' --soldier NorthUniform --soldiers " + korrin_test::templateIdOf(start, "NorthUniform") +
+                    ":NorthUniform," + korrin_test::templateIdOf(start, "SouthUniform") + ":SouthUniform");
     ASSERT_TRUE(client.started()) << client.error();
     ASSERT_TRUE(korrin::test::startOnceJoined(server)) << server.out();
     const double roundStart = server.seconds();
@@ -125,8 +127,9 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
     EXPECT_EQ(answers, expected) << server.out();
     // One pass runs the command, which gives bot 0 its list and the move order (the sample names
     // no "Move" behaviour: 255), and completes the script.
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 recieved new order for behaviour 255.\n"
-                                     "STREAM_DEBUG: Executing scripts:\nHillRun: "))
+    ASSERT_TRUE(
+        server.waitForOutput("\nSTREAM_DEBUG: Bot 0 recieved new order for behaviour 255.\n"
+                             "STREAM_DEBUG: Executing scripts:\nHillRun: "))
         << server.out();
     EXPECT_EQ(korrin_test::askServer(server, "AI.getBotGoalPosition 0", asked), "288/7.95937/288");
 
@@ -184,9 +187,13 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
         if (track.empty()) continue;
         const HillPlace spawned{track.front().x, track.front().z};
         if (!near(spawned, firstBase[0]) && !near(spawned, firstBase[1])) continue;
-        leftForTheHill += std::any_of(track.begin(), track.end(), [&](const korrin_test::TrackPlace& p) {
-            return p.seconds <= track.front().seconds + 60.0f && HillPlace{p.x, p.z}.toHill() <= spawned.toHill() - 5.0f;
-        }) ? 1 : 0;
+        leftForTheHill += std::any_of(track.begin(), track.end(),
+                                      [&](const korrin_test::TrackPlace& p) {
+                                          return p.seconds <= track.front().seconds + 60.0f &&
+                                                 HillPlace{p.x, p.z}.toHill() <= spawned.toHill() - 5.0f;
+                                      })
+                              ? 1
+                              : 0;
     }
     EXPECT_GE(leftForTheHill, 4) << report[0].field("soldiertrack");
     // Team 1 takes the hill's point within the five minutes, and team 2's tickets fall after that
@@ -205,8 +212,9 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
         if (std::stod(when) <= taken) atTaking = south;
         last = south;
     }
-    EXPECT_LT(last, atTaking) << report[0].field("score") << "\n" << report[0].field("scoreat") << "\ntaken at " << taken
-                              << ": " << report[0].field("points");
+    EXPECT_LT(last, atTaking) << report[0].field("score") << "\n"
+                              << report[0].field("scoreat") << "\ntaken at " << taken << ": "
+                              << report[0].field("points");
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     const std::string out = server.out();

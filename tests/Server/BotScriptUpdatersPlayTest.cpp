@@ -45,7 +45,8 @@ TEST(AIProgram, BotUpdatersFollowACooperativeBotByItsListedName) {
     EXPECT_TRUE(contains(korrin_test::askServer(server, "aiScript.createBotUpdater exists " + name + " alive", asked),
                          "New bot updater for alive created and added to previous statement."))
         << server.out();
-    const std::string health = korrin_test::askServer(server, "aiScript.createGlobalBotUpdater Health " + name + " alive", asked);
+    const std::string health =
+        korrin_test::askServer(server, "aiScript.createGlobalBotUpdater Health " + name + " alive", asked);
     EXPECT_TRUE(contains(health, "ERROR: Could not create updater for variable alive. ")) << health;
     EXPECT_TRUE(contains(health, "The variable is not of type float.")) << health;
 

@@ -107,8 +107,9 @@ public:
 
 // Where a bot's current equipment stands; false without one.
 bool whereIs(ai::Bot* bot, Pos3& at) {
-    ai::Information* information =
-        ai::informationManager != nullptr ? ai::informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
+    ai::Information* information = ai::informationManager != nullptr
+                                       ? ai::informationManager->getInformation(bot->getCurrentEquipment())
+                                       : nullptr;
     if (information == nullptr) return false;
     at = information->getPosition();
     return true;
@@ -160,7 +161,8 @@ TEST(BotsInTheGame, AClientsPlayerMadeABotStepsOnTheBotsActionsAlone) {
         [&] {
             ++steps;
             clientActions += buffer->getLastConsumedIndex() != 0;
-            for (const vosk::qv::ActionBufferEntry& entry : buffer->getActions()) clientActions += entry.action.tick != 0;
+            for (const vosk::qv::ActionBufferEntry& entry : buffer->getActions())
+                clientActions += entry.action.tick != 0;
             return false;
         },
         3.0);
@@ -222,8 +224,8 @@ TEST(BotsInTheGame, TheClientsShotsAreFireNearTheEnemyBotsOnTheLine) {
     }
 
     // The client's rifle bullet, as its firearm launches it, lands just short of the enemy.
-    const auto* bulletTemplate = vosk::zarn::world::objectTemplateManager->getTemplate(
-        "RifleBullet", vosk::zarn::world::CID_ProjectileTemplate);
+    const auto* bulletTemplate =
+        vosk::zarn::world::objectTemplateManager->getTemplate("RifleBullet", vosk::zarn::world::CID_ProjectileTemplate);
     ASSERT_NE(bulletTemplate, nullptr);
     auto* bullet = static_cast<vosk::zarn::world::Projectile*>(bulletTemplate->createObject());
     ASSERT_NE(bullet, nullptr);
@@ -243,7 +245,8 @@ TEST(BotsInTheGame, TheClientsShotsAreFireNearTheEnemyBotsOnTheLine) {
         const bool nearLine = ai::AICollisionHandler::objFireLineDist(at, muzzle, impact) < 10.0f;
         const bool nearShooter = distance(at, muzzle) < 50.0f;
         const size_t expected = bot->getSide() == 2 ? size_t(nearLine) + size_t(nearShooter) : 0;
-        ASSERT_EQ(bot->getIncommingFire().size(), expected) << "bot " << bot->getBotId() << " of side " << bot->getSide();
+        ASSERT_EQ(bot->getIncommingFire().size(), expected)
+            << "bot " << bot->getBotId() << " of side " << bot->getSide();
         for (const auto& [fire, handle] : bot->getIncommingFire()) {
             EXPECT_FALSE(fire->getHit());
             EXPECT_EQ(handle, 0xFFFFFFFFu);

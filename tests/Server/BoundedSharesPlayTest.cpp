@@ -36,7 +36,8 @@ TEST(BoundedShares, HandMadeBotsStopAboveTheClientsIds) {
     // Ten lines a frame: standard input takes 511 characters at a time.
     for (int i = 0; i < 300; i += 10) {
         std::string lines;
-        for (int bot = i; bot < i + 10; ++bot) lines += "game.createAIPlayer Bot" + std::to_string(bot) + " 1 KTAssault\n";
+        for (int bot = i; bot < i + 10; ++bot)
+            lines += "game.createAIPlayer Bot" + std::to_string(bot) + " 1 KTAssault\n";
         server.send(lines);
         ASSERT_TRUE(server.step());
     }
@@ -68,8 +69,8 @@ TEST(BoundedShares, ChatAtTheBudgetsLeavesRoomForEveryHonestLine) {
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     // Lines as long as a line may be, on the slowest connections: they queue up.
     const std::string kLongLine(63, 'x');
-    std::string options =
-        std::string("--clients 8 --type 0 --seconds 30 --connect-seconds 200 --levelcheck ") + korrin_test::kTinyLevelCheck;
+    std::string options = std::string("--clients 8 --type 0 --seconds 30 --connect-seconds 200 --levelcheck ") +
+                          korrin_test::kTinyLevelCheck;
     // A talker's budget: 20 lines at once, then two a second.
     for (int talker = 0; talker < 6; ++talker) {
         const std::string k = " --send " + std::to_string(talker);

@@ -64,9 +64,10 @@ struct FarSoldier {
             !server.waitForOutput("\nSTREAM_DEBUG: Bot 7 alive '"))
             return -1;
         // Only the order moves it: the other side's soldiers, cover and roaming weigh nothing.
-        server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                    "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n"
-                    "aiSettings.setBehaviourModifier Roam 0\n");
+        server.send(
+            "aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
+            "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n"
+            "aiSettings.setBehaviourModifier Roam 0\n");
         int bot = 0;
         while (bot < 8 && botAnswer(server, asked, "getBotSide", bot) != 2) ++bot;
         server.run(3.0);
@@ -78,7 +79,9 @@ struct FarSoldier {
         x = at.x, y = at.y, z = at.z;
         return at.found;
     }
-    ai::Bot* bot(int id) { return ai::IBotManager::instance != nullptr ? ai::IBotManager::instance->getBotFromId(unsigned(id)) : nullptr; }
+    ai::Bot* bot(int id) {
+        return ai::IBotManager::instance != nullptr ? ai::IBotManager::instance->getBotFromId(unsigned(id)) : nullptr;
+    }
     static float ground(float x, float z) {
         return ai::IAIEnvironment::instance != nullptr ? ai::IAIEnvironment::instance->getHeight(x, z) : 0.0f;
     }

@@ -58,8 +58,9 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
     const std::string seat = "ObjectTemplate.addTemplate JeepDriverSeat\nObjectTemplate.setPosition -0.4/0.4/0.2\n";
     ASSERT_NE(parts.find(seat), std::string::npos) << parts;
     parts.replace(parts.find(seat), seat.size(), seat + "ObjectTemplate.addTemplate JeepDriverGun\n");
-    parts += "\nObjectTemplate.create FireArms JeepDriverGun\nObjectTemplate.aiTemplate JeepDriverGun\n"
-             "ObjectTemplate.projectileTemplate RifleBullet\nObjectTemplate.magSize 30\nObjectTemplate.numOfMag -1\n";
+    parts +=
+        "\nObjectTemplate.create FireArms JeepDriverGun\nObjectTemplate.aiTemplate JeepDriverGun\n"
+        "ObjectTemplate.projectileTemplate RifleBullet\nObjectTemplate.magSize 30\nObjectTemplate.numOfMag -1\n";
     std::ofstream(jeep, std::ios::trunc) << parts;
     const fs::path ai = dir / "objects/Vehicles/ai/Jeep.con";
     std::string values = readFile(ai);
@@ -76,8 +77,8 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
 // The game of the copy, a client of the second side watching, once the first bot is alive.
 struct GameBesideTheJeep {
     GameBesideTheJeep()
-        : server(cooperativeBesideTheJeep),
-          clients(server.join(std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Watcher")),
+        : server(cooperativeBesideTheJeep), clients(server.join(std::string("--team 2 --levelcheck ") +
+                                                                korrin_test::kTinyLevelCheck + " --name Watcher")),
           type(server) {}
     bool started() {
         return server.started() && clients.started() && server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '");
@@ -110,7 +111,8 @@ TEST(ChangeVehicleProgram, ASoldierBotWalksToTheEmptyJeepAndGetsIn) {
     const double until = g.server.seconds() + 90.0;
     while (g.server.seconds() < until && seated < 0 && g.server.step()) {
         for (int id = 0; id < 8; ++id) {
-            auto* bot = dynamic_cast<vosk::qv::ai::BotMain*>(vosk::qv::ai::IBotManager::instance->getBotFromId(unsigned(id)));
+            auto* bot =
+                dynamic_cast<vosk::qv::ai::BotMain*>(vosk::qv::ai::IBotManager::instance->getBotFromId(unsigned(id)));
             vosk::qv::ai::AIPlayer* player = bot != nullptr ? bot->getPlayer() : nullptr;
             vosk::zarn::world::IPlayer* game = player != nullptr ? player->getPlayer() : nullptr;
             const vosk::zarn::world::IObject* vehicle = game != nullptr ? game->getVehicle() : nullptr;
@@ -121,7 +123,8 @@ TEST(ChangeVehicleProgram, ASoldierBotWalksToTheEmptyJeepAndGetsIn) {
                 startedAt[id] = std::hypot(at.x - 260.0f, at.z - 256.0f);
             }
             anyChanging = anyChanging || startedAt[id] >= 0.0f;
-            if (seated < 0 && vehicle->getTemplate() != nullptr && vehicle->getTemplate()->getName() == "Jeep") seated = id;
+            if (seated < 0 && vehicle->getTemplate() != nullptr && vehicle->getTemplate()->getName() == "Jeep")
+                seated = id;
         }
     }
     std::string bots;  // for the report

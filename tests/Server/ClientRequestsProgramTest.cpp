@@ -114,14 +114,14 @@ TEST(ClientRequests, LinesReachTheRightClientsAndRequestsActOnTheSendersOwnPlaye
 
     std::string counting;
     for (int n : {0, 1, 2, 3, 4, 5, 2}) counting += " --send 0:debug:" + std::to_string(n);
-    const std::vector<ClientLine> ask = korrin_test::clientLines(server.runClients(
-        joinOptions("Asker") +
-                       "--clients 3 --teams 1,1,1 --seconds 3 --send 0:team:other:2 --send 0:spawn:1:1 "
-                       "--send 0:spawn:0:2 --send 0:radio:other:7:broadcast" +
-                       counting +
-                       " --send 1:debug:0 --send 1:debug:1 --send 1:debug:2 --send 1:debug:3 --send 1:debug:4 "
-                       "--send 1:debug:6 --send 1:spawn:1:0 --send 1:wait-alive:own --send 1:radio:own:8:broadcast "
-                       "--send 2:spawn:1:0 --send 1:wait-alive:@Asker2 --send 1:radio:@Asker2:9:broadcast"));
+    const std::vector<ClientLine> ask = korrin_test::clientLines(
+        server.runClients(joinOptions("Asker") +
+                          "--clients 3 --teams 1,1,1 --seconds 3 --send 0:team:other:2 --send 0:spawn:1:1 "
+                          "--send 0:spawn:0:2 --send 0:radio:other:7:broadcast" +
+                          counting +
+                          " --send 1:debug:0 --send 1:debug:1 --send 1:debug:2 --send 1:debug:3 --send 1:debug:4 "
+                          "--send 1:debug:6 --send 1:spawn:1:0 --send 1:wait-alive:own --send 1:radio:own:8:broadcast "
+                          "--send 2:spawn:1:0 --send 1:wait-alive:@Asker2 --send 1:radio:@Asker2:9:broadcast"));
     ASSERT_EQ(ask.size(), 3u) << ask[0].text;
     const int mover = ownPlayerId(ask[0]), jumper = ownPlayerId(ask[1]);
     ASSERT_GE(mover, 0) << ask[0].text;

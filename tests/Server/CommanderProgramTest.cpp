@@ -42,7 +42,8 @@ TEST(CommanderProgram, BothCommandersOrderBotsToTheHillWithinEightySeconds) {
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     int asked = 0;
     int assigned[2] = {-1, -1};
-    for (const double end = server.seconds() + 80.0; server.seconds() < end && (assigned[0] <= 0 || assigned[1] <= 0);) {
+    for (const double end = server.seconds() + 80.0;
+         server.seconds() < end && (assigned[0] <= 0 || assigned[1] <= 0);) {
         server.run(1.0);
         askServer(server, "AIStrategicArea.setActive Hill", asked);
         for (int side = 1; side <= 2; ++side)

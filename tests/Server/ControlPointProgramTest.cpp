@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 using korrin::test::contains;
 using korrin::test::readFile;
 using korrin_test::ClientLine;
-using korrin_test::PlayClients;
 using korrin_test::kTinyLevelCheck;
+using korrin_test::PlayClients;
 using korrin_test::PlayServer;
 
 namespace {
@@ -36,9 +36,11 @@ namespace {
 void prepare(const fs::path& dir, bool team2Inside) {
     korrin::test::quickRounds(dir);
     korrin_test::replaceInFile(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
-              "ObjectTemplate.hasMobilePhysics 0\n", 2);
+                               "ObjectTemplate.hasMobilePhysics 0\n", 2);
     const fs::path placements = dir / "korrin/levels/Tiny/StaticObjects.con";
-    auto move = [&](const std::string& from, const std::string& to) { korrin_test::replaceInFile(placements, from, to); };
+    auto move = [&](const std::string& from, const std::string& to) {
+        korrin_test::replaceInFile(placements, from, to);
+    };
     move("Object.create HillPoint\nObject.name hillPoint\nObject.absolutePosition 288/7.959375/288\n",
          "Object.create HillPoint\nObject.name hillPoint\nObject.absolutePosition 246/7.03125/234\n");
     if (team2Inside)

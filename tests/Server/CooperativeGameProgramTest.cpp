@@ -58,7 +58,8 @@ void playEightBotsASide(const fs::path& dir, const std::string& level) {
     korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/maplist.con", "game.setCurrentLevel Tiny",
                                "game.setCurrentLevel " + level);
     korrin::test::quickRounds(dir);
-    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 16");
+    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
+                               "aiSettings.setMaxNBots 16");
 }
 
 // A box of the ground plane, in metres.
@@ -90,14 +91,15 @@ struct CoopLevel {
 // Tiny: the hut's pixels (255 to 257 on both axes, its one free pixel inside), the wire's (239 to
 // 241, 225 to 227) and the lake's (427 to 468, 428 to 469). Outpost: open ground, its hill's
 // slopes free to walk.
-const CoopLevel kTinyCoopLevel{"Tiny",
-                               {{"hut", 255, 243, 258, 246}, {"wire", 239, 225, 242, 228}, {"lake", 427, 428, 469, 470}},
-                               288.0f,
-                               288.0f,
-                               "TakeTheHill",
-                               korrin_test::kTinyLevelCheck,
-                               {},
-                               "WaterLevel0Map.raw"};
+const CoopLevel kTinyCoopLevel{
+    "Tiny",
+    {{"hut", 255, 243, 258, 246}, {"wire", 239, 225, 242, 228}, {"lake", 427, 428, 469, 470}},
+    288.0f,
+    288.0f,
+    "TakeTheHill",
+    korrin_test::kTinyLevelCheck,
+    {},
+    "WaterLevel0Map.raw"};
 const CoopLevel kOutpostCoopLevel{"Outpost", {}, 512.0f, 528.0f, "HoldTheHill", "2271560481", {}};
 // Outpost with its clients in the open on the hill's slopes, 40 m short of its point on the way
 // from the other side's base: each where the enemy's bots pass on their way to and from the point
@@ -112,18 +114,18 @@ struct CoopBotTrack {
     int lives = 0;
     bool alive = false;
     float spawnX = 0, spawnZ = 0;
-    float farthest = 0;                   // from the place of the life's first step alive
-    std::string vehicles;                 // the templates of what it sat in other than its soldier
-    std::map<std::string, int> onBlocked; // steps its soldier stood on an obstacle's blocked pixel
-    bool sentToTheHill = false;           // its goal lay within the hill point's 10 m once
-    bool inBoat = false;                  // it sat in the boat at the last step
-    float boatFromX = 0, boatFromZ = 0;   // where the boat was when it got in
-    float boatOnWater = 0;                // the farthest it drove the boat from there, on the water
-    std::string landedIn;                 // the landing zone it got out of the boat in, if it did
-    float landedX = 0, landedZ = 0;       // where it got out there
-    bool ashore = false;                  // alive since it got out there
-    float walkedOn = 0;                   // the farthest it got from that place on foot
-    int secondsAtDetail[4] = {};          // seconds the AI served it at full, medium, light and no detail
+    float farthest = 0;                    // from the place of the life's first step alive
+    std::string vehicles;                  // the templates of what it sat in other than its soldier
+    std::map<std::string, int> onBlocked;  // steps its soldier stood on an obstacle's blocked pixel
+    bool sentToTheHill = false;            // its goal lay within the hill point's 10 m once
+    bool inBoat = false;                   // it sat in the boat at the last step
+    float boatFromX = 0, boatFromZ = 0;    // where the boat was when it got in
+    float boatOnWater = 0;                 // the farthest it drove the boat from there, on the water
+    std::string landedIn;                  // the landing zone it got out of the boat in, if it did
+    float landedX = 0, landedZ = 0;        // where it got out there
+    bool ashore = false;                   // alive since it got out there
+    float walkedOn = 0;                    // the farthest it got from that place on foot
+    int secondsAtDetail[4] = {};           // seconds the AI served it at full, medium, light and no detail
 };
 
 // A flight of the plane by a bot, from the place the bot took it: the highest it rose above the
@@ -142,13 +144,13 @@ struct PlaneFlight {
 struct CoopFigures {
     std::map<int, CoopBotTrack> bots;  // by player id
     std::vector<PlaneFlight> flights;
-    std::map<int, size_t> flying;  // player id to its flight under way
+    std::map<int, size_t> flying;     // player id to its flight under way
     std::vector<std::string> owners;  // the hill point's team at the start and at each change, with the time
     int lastOwner = -2;
-    std::map<std::string, int> strategies[2];  // how often each side's commander answered each strategy
-    std::map<int, bool> clientsAlive;          // by player id, as at the last step
-    int clientLivesPlaced = 0;                 // lives of clients put at their level's spot
-    std::map<int, std::pair<int, int>> botShots;  // by player id: shots fired and doing damage so far
+    std::map<std::string, int> strategies[2];           // how often each side's commander answered each strategy
+    std::map<int, bool> clientsAlive;                   // by player id, as at the last step
+    int clientLivesPlaced = 0;                          // lives of clients put at their level's spot
+    std::map<int, std::pair<int, int>> botShots;        // by player id: shots fired and doing damage so far
     int shotsAtClients[2] = {}, hitsOnClients[2] = {};  // of bots aiming at a client, within 50 m and farther
 };
 
@@ -198,7 +200,8 @@ void watchTheClients(CoopFigures& figures, const CoopLevel& level) {
         if (vehicle != nullptr && (fired > firedBefore || damaging > damagingBefore))
             for (const Target& client : clients) {
                 ai::IAIObject* known = client.soldier->getAIObject();
-                const vosk::zarn::Pos3 &from = vehicle->getAbsolutePosition(), &to = client.soldier->getAbsolutePosition();
+                const vosk::zarn::Pos3 &from = vehicle->getAbsolutePosition(),
+                                       &to = client.soldier->getAbsolutePosition();
                 if (client.team == record->getTeam() || known == nullptr ||
                     known->getInformation(record->getTeam()) != bot->getFiringTarget())
                     continue;
@@ -341,8 +344,8 @@ struct CoopTotals {
     std::map<std::string, int> crossings;
 };
 
-CoopTotals totalsOf(const CoopFigures& figures, const CoopLevel& level, bool twoClients, world::TeamScore* const (&scores)[2],
-                    const int (&ticketsAtStart)[2], std::ostream& report) {
+CoopTotals totalsOf(const CoopFigures& figures, const CoopLevel& level, bool twoClients,
+                    world::TeamScore* const (&scores)[2], const int (&ticketsAtStart)[2], std::ostream& report) {
     CoopTotals t;
     int &fired = t.fired, &damaging = t.damaging, &kills = t.kills, &deaths = t.deaths, &attacks = t.attacks;
     int &far = t.far, &inVehicles = t.inVehicles, &sent = t.sent;
@@ -353,7 +356,8 @@ CoopTotals totalsOf(const CoopFigures& figures, const CoopLevel& level, bool two
     int(&sentOfTeam)[2] = t.sentOfTeam;
     std::vector<int>&clientDeaths = t.clientDeaths, &clientIds = t.clientIds;
     std::map<std::string, int>& crossings = t.crossings;
-    report << "bot (team): lives, farthest from its spawn (m), vehicles, steps on blocked ground, sent to the hill, detail\n";
+    report << "bot (team): lives, farthest from its spawn (m), vehicles, steps on blocked ground, sent to the hill, "
+              "detail\n";
     vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
         if (!player.getIsAIPlayer()) {
             clientDeaths.push_back(record.getTotDeaths());
@@ -388,14 +392,15 @@ CoopTotals totalsOf(const CoopFigures& figures, const CoopLevel& level, bool two
                << bot.secondsAtDetail[0] << "/" << bot.secondsAtDetail[1] << "/" << bot.secondsAtDetail[2] << "/"
                << bot.secondsAtDetail[3] << "\n";
     }
-    report << "bots 50 m or more from a spawn point: " << far << " of " << figures.bots.size() << "; in a vehicle: "
-           << inVehicles << "\n";
+    report << "bots 50 m or more from a spawn point: " << far << " of " << figures.bots.size()
+           << "; in a vehicle: " << inVehicles << "\n";
     if (level.waterMap != nullptr) {
-        report << "the boat driven on the water: at most " << boatOnWater << " m from where it was taken, by " << skipper
-               << "\n";
+        report << "the boat driven on the water: at most " << boatOnWater << " m from where it was taken, by "
+               << skipper << "\n";
         if (lander != nullptr)
-            report << "the boat's driver " << lander->name << " got out in " << lander->landedIn << " at " << lander->landedX
-                   << "/" << lander->landedZ << " and walked on " << lander->walkedOn << " m from there\n";
+            report << "the boat's driver " << lander->name << " got out in " << lander->landedIn << " at "
+                   << lander->landedX << "/" << lander->landedZ << " and walked on " << lander->walkedOn
+                   << " m from there\n";
         else
             report << "no driver got out of the boat in a landing zone\n";
     }
@@ -418,9 +423,9 @@ CoopTotals totalsOf(const CoopFigures& figures, const CoopLevel& level, bool two
         report << "plane flown by " << f.pilot << " from " << f.startX << "/" << f.startZ << ": highest " << f.highest
                << " m above the ground, farthest " << f.farthest << " m, back within " << f.nearestBack
                << " m, last at " << f.endX << "/" << f.endZ << " " << f.endAbove << " m above the ground\n";
-    report << "tickets: team 1 " << ticketsAtStart[0] << " -> " << scores[0]->tickets << ", team 2 " << ticketsAtStart[1]
-           << " -> " << scores[1]->tickets << "; rounds won: team 1 " << scores[0]->wins << ", team 2 " << scores[1]->wins
-           << "\n";
+    report << "tickets: team 1 " << ticketsAtStart[0] << " -> " << scores[0]->tickets << ", team 2 "
+           << ticketsAtStart[1] << " -> " << scores[1]->tickets << "; rounds won: team 1 " << scores[0]->wins
+           << ", team 2 " << scores[1]->wins << "\n";
     if (!level.clientSpots.empty()) report << "client lives put in the open " << figures.clientLivesPlaced << "; ";
     for (int range = 0; range < 2 && twoClients; ++range) {
         const int shots = figures.shotsAtClients[range], hits = figures.hitsOnClients[range];
@@ -439,9 +444,9 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     std::vector<korrin_test::PlayClients*> clients;
     if (twoClients)
         for (const char* team : {"1", "2"}) {
-            korrin_test::PlayClients& client = server.join(std::string("--team ") + team + " --spawn-group " + team +
-                                                           " --kit 1 --seconds 400 --levelcheck " +
-                                                           level.levelCheck + " --name Stand" + team);
+            korrin_test::PlayClients& client =
+                server.join(std::string("--team ") + team + " --spawn-group " + team +
+                            " --kit 1 --seconds 400 --levelcheck " + level.levelCheck + " --name Stand" + team);
             ASSERT_TRUE(client.started()) << client.error();
             clients.push_back(&client);
         }
@@ -454,8 +459,8 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     ASSERT_EQ(status, 0) << printed;
     SoldiersBlockedPixels water;
     if (level.waterMap != nullptr) {
-        water.rows = korrin_test::localMapLevelZero(server.dir() / "korrin/levels" / level.name / "Pathfinding" / level.waterMap,
-                                                    status, printed);
+        water.rows = korrin_test::localMapLevelZero(
+            server.dir() / "korrin/levels" / level.name / "Pathfinding" / level.waterMap, status, printed);
         ASSERT_EQ(status, 0) << printed;
     }
     for (const ObstacleBox& box : level.obstacles) {
@@ -515,7 +520,8 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         EXPECT_EQ(figures.strategies[side].count("(none)"), 0u) << report.str();
         EXPECT_GT(figures.strategies[side].count(level.strategy), 0u) << report.str();
     }
-    for (const ObstacleBox& box : level.obstacles) EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
+    for (const ObstacleBox& box : level.obstacles)
+        EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
     for (int team = 0; team < 2; ++team) EXPECT_GE(sentOfTeam[team], 1) << "team " << team + 1 << "\n" << report.str();
     EXPECT_GT(figures.owners.size(), 1u) << report.str();
     EXPECT_GE(attacks, 1) << report.str();
@@ -523,9 +529,8 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         EXPECT_GE(inVehicles, 1) << report.str();
         // A bot takes the plane on its airfield, flies it off more than 300 m and back over the
         // place it took it from, and keeps it in the air.
-        const bool offAndBack = std::any_of(figures.flights.begin(), figures.flights.end(), [](const PlaneFlight& f) {
-            return f.cameBack() && f.highest > 50.0f;
-        });
+        const bool offAndBack = std::any_of(figures.flights.begin(), figures.flights.end(),
+                                            [](const PlaneFlight& f) { return f.cameBack() && f.highest > 50.0f; });
         EXPECT_TRUE(offAndBack) << report.str();
         EXPECT_GE(boatOnWater, 10.0f) << report.str();
         // Bots alone: the boat carried at light detail runs onto the lake's beach, where its driver

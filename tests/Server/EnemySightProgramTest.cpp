@@ -32,7 +32,8 @@ void prepareSight(const fs::path& dir, bool hut) {
     for (const char* point : {"244/7.03125/236", "248/7.03125/232"})
         replaceInFile(objects, point, std::string(kClientPoint) + "\nObject.rotation 180/0/0");
     // The hut half-way from the bot to the client, square to the line between them.
-    if (hut) replaceInFile(objects, "256/7.03125/244\nObject.rotation 15/0/0", "224/7.03125/289\nObject.rotation 0/0/0");
+    if (hut)
+        replaceInFile(objects, "256/7.03125/244\nObject.rotation 15/0/0", "224/7.03125/289\nObject.rotation 0/0/0");
     korrin_test::withoutTinysPathMaps(dir);
     replaceInFile(dir / "korrin/Game/AIBehaviours.con",
                   "aiSettings.setVehicleBehaviour Soldier TakeCover BBTakeCoverInfantry BBPTakeCoverInfantry 1 0 "
@@ -40,7 +41,8 @@ void prepareSight(const fs::path& dir, bool hut) {
                   "");
     if (hut)
         replaceInFile(dir / "korrin/Game/AIBehaviours.con",
-                      "aiSettings.setVehicleBehaviour Soldier Change BBChange BBPChange 1 0 MoveToUrgency Inhibitors\n", "");
+                      "aiSettings.setVehicleBehaviour Soldier Change BBChange BBPChange 1 0 MoveToUrgency Inhibitors\n",
+                      "");
 }
 
 struct Sight {
@@ -57,7 +59,8 @@ struct Sight {
     bool firesWithin(double seconds) {
         const double limit = server.seconds() + seconds;
         while (server.seconds() < limit)
-            if (korrin_test::askServer(server, "AI.getActiveBehaviour 0", asked).find(kFireBehaviourId) == 0) return true;
+            if (korrin_test::askServer(server, "AI.getActiveBehaviour 0", asked).find(kFireBehaviourId) == 0)
+                return true;
         return false;
     }
     void joinClient() {

@@ -63,10 +63,12 @@ struct FarTarget {
     bool start() {
         if (!server.started()) return false;
         // The bots see as far as the rifle reaches.
-        server.send("game.setMinNrOfPlayers 0\naiSettings.setViewDistance 300\naiSettings.activeBehaviourModifiers Personality\n"
-                    "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier TakeCover 0\n"
-                    "aiSettings.setBehaviourModifier Roam 0\naiSettings.setBehaviourModifier Change 0\n"
-                    "aiSettings.setBehaviourModifier Avoid 0\n");
+        server.send(
+            "game.setMinNrOfPlayers 0\naiSettings.setViewDistance 300\naiSettings.activeBehaviourModifiers "
+            "Personality\n"
+            "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier TakeCover 0\n"
+            "aiSettings.setBehaviourModifier Roam 0\naiSettings.setBehaviourModifier Change 0\n"
+            "aiSettings.setBehaviourModifier Avoid 0\n");
         if (!server.waitForOutput(" named RifleBullet\n")) return false;
         bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
         for (int tick = 0; tick < 480 && (shooter < 0 || target < 0); ++tick) {
@@ -92,10 +94,11 @@ struct FarTarget {
     // A client of the first side spawned at its base, reading the others' soldiers and the bullets.
     PlayClients& join(const std::string& name) {
         const std::string out = server.out();
-        return server.join("--team 1 --spawn-group 1 --kit 1 --levelcheck " + std::string(korrin_test::kTinyLevelCheck) +
-                           " --name " + name + " --projectiles " + bullet + " --content '" + server.dir().string() +
-                           "' --soldier NorthUniform --soldiers " + korrin_test::templateIdOf(out, "NorthUniform") +
-                           ":NorthUniform," + korrin_test::templateIdOf(out, "SouthUniform") + ":SouthUniform");
+        return server.join("--team 1 --spawn-group 1 --kit 1 --levelcheck " +
+                           std::string(korrin_test::kTinyLevelCheck) + " --name " + name + " --projectiles " + bullet +
+                           " --content '" + server.dir().string() + "' --soldier NorthUniform --soldiers " +
+                           korrin_test::templateIdOf(out, "NorthUniform") + ":NorthUniform," +
+                           korrin_test::templateIdOf(out, "SouthUniform") + ":SouthUniform");
     }
     // Waits until the named soldier lives (within a minute).
     bool lives(const std::string& soldier) {
@@ -132,7 +135,8 @@ std::vector<long> healthOfSoldierAt(const ClientLine& line, float x, float z) {
         std::string first, hp1, arrow, last, hp2, records;
         soldiers >> first >> hp1 >> arrow >> last >> hp2 >> records;
         float at[3] = {};
-        if (std::sscanf(last.c_str(), "%f/%f/%f", &at[0], &at[1], &at[2]) == 3 && std::hypot(at[0] - x, at[2] - z) < 8.0f)
+        if (std::sscanf(last.c_str(), "%f/%f/%f", &at[0], &at[1], &at[2]) == 3 &&
+            std::hypot(at[0] - x, at[2] - z) < 8.0f)
             found = id;
     }
     std::istringstream health(line.field("soldierhealth"));

@@ -13,9 +13,9 @@
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
-using korrin_test::PlayServer;
 using korrin::test::contains;
 using korrin::test::readFile;
+using korrin_test::PlayServer;
 
 namespace {
 
@@ -37,7 +37,8 @@ void playFireCooperatively(const fs::path& dir) {
 void playFireArmed(const fs::path& dir) {
     playFireCooperatively(dir);
     korrin::test::quickRounds(dir);
-    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 1");
+    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
+                               "aiSettings.setMaxNBots 1");
     korrin_test::removeJeepSpawner(dir);
     korrin_test::removeBoatCrew(dir);
 }
@@ -57,8 +58,7 @@ TEST(FireBehaviourProgram, TheFireRowsMakeTheirFiringGenerators) {
     int rows = 0;
     for (const char* row : {"Soldier Fire BBFireInfantery BBPFireInfantery", "Soldier Fire BBFire BBPFireInfantery",
                             "Jeep Fire BBFire BBPFire2d", "Jeep Fire BBFireLargeBore BBPFire2d",
-                            "Jeep Fire BBFireDriver BBPFire2dDriver", "Jeep Fire BBFire3d BBPFire3d"})
-    {
+                            "Jeep Fire BBFireDriver BBPFire2dDriver", "Jeep Fire BBFire3d BBPFire3d"}) {
         server.send(std::string("aiSettings.setVehicleBehaviour ") + row + tail);
         server.send("echo row-done\n");
         ASSERT_TRUE(server.waitForOutput("row-done", ++rows)) << server.out();
@@ -106,7 +106,8 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
     ASSERT_TRUE(target.started()) << target.error();
     bool targetLives = false;
     for (int tick = 0; tick < 240 && !targetLives; ++tick) {
-        std::istringstream at(korrin_test::askServer(server, "Object.active " + soldier + "\nObject.absolutePosition", asked));
+        std::istringstream at(
+            korrin_test::askServer(server, "Object.active " + soldier + "\nObject.absolutePosition", asked));
         float x = 0, y = 0, z = 0;
         char slash = 0;
         targetLives = bool(at >> x >> slash >> y >> slash >> z);
@@ -125,8 +126,8 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
         if (!(at >> x >> slash >> y >> slash >> z)) continue;
         const float angle = 1.5707964f * float(turn % 4);
         std::ostringstream place;
-        place << "Object.active " << soldier << "\nObject.absolutePosition " << x + 20.0f * std::sin(angle) << "/" << y + 0.5f
-              << "/" << z + 20.0f * std::cos(angle);
+        place << "Object.active " << soldier << "\nObject.absolutePosition " << x + 20.0f * std::sin(angle) << "/"
+              << y + 0.5f << "/" << z + 20.0f * std::cos(angle);
         server.send(place.str() + "\n");
         for (int tick = 0; tick < 12 && !(urgency > 0.0f && active == 4); ++tick) {
             server.run(0.25);

@@ -38,7 +38,8 @@ void prepareMagazine(const fs::path& dir) {
     korrin_test::withoutTinysPathMaps(dir);
     replaceInFile(dir / "objects/Weapons/Weapons.con", "ObjectTemplate.magSize 30\nObjectTemplate.numOfMag 3",
                   "ObjectTemplate.magSize 2\nObjectTemplate.numOfMag 3");
-    const std::string bullets = "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 0.25\n";
+    const std::string bullets =
+        "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 0.25\n";
     replaceInFile(dir / "korrin/Game/MaterialManagerSettings.con", bullets + "MaterialManager.setCell 3 1",
                   bullets + "MaterialManager.setCell 3 0.01");
     replaceInFile(dir / "korrin/Game/AIBehaviours.con",
@@ -72,7 +73,8 @@ TEST(FirePlay, ABotWithoutRefillFiresItsLastRound) {
     // empty (no rounds score nothing).
     int asked = 0;
     auto fireUrgency = [&] {
-        std::istringstream info(korrin_test::askServer(server, "AI.getBehaviourInfo " + std::to_string(kSoldierFire) + " 0", asked));
+        std::istringstream info(
+            korrin_test::askServer(server, "AI.getBehaviourInfo " + std::to_string(kSoldierFire) + " 0", asked));
         float urgency = -1.0f;
         info >> urgency;
         return urgency;

@@ -71,9 +71,9 @@ struct BotRange {
             !server.waitForOutput("\nSTREAM_DEBUG: Successfully initialized AI"))
             return false;
         bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
-        target = &server.join("--team 1 --spawn-group 1 --kit 1 --name Target --projectiles " + bullet +
-                              " --levelcheck " + kTinyLevelCheck + " --content '" + server.dir().string() +
-                              "' --soldier NorthUniform");
+        target =
+            &server.join("--team 1 --spawn-group 1 --kit 1 --name Target --projectiles " + bullet + " --levelcheck " +
+                         kTinyLevelCheck + " --content '" + server.dir().string() + "' --soldier NorthUniform");
         return target->started() && server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform");
     }
 
@@ -124,8 +124,9 @@ void prepareTwoOnTwo(const fs::path& dir) {
     replaceInFile(objects, "248/7.03125/232", "227/7.2/304\nObject.rotation 180/0/0");
     const std::string botPoint = std::string("Object.absolutePosition ") + kBotPoint;
     const std::string turned = "\nObject.rotation 4.29/0/0";
-    replaceInFile(objects, botPoint,
-                  botPoint + turned + "\nObject.create SpawnPointBase2\nObject.absolutePosition 221/6.99140625/264" + turned);
+    replaceInFile(
+        objects, botPoint,
+        botPoint + turned + "\nObject.create SpawnPointBase2\nObject.absolutePosition 221/6.99140625/264" + turned);
 }
 
 // The bot spots the standing soldier 40 m in front of it, fires its rifle at him and kills him: the
@@ -232,8 +233,7 @@ TEST(FireProgram, TwoBotsShootTwoStandingEnemiesDead) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Successfully initialized AI")) << server.out();
     korrin_test::PlayClients& targets =
         server.join("--clients 2 --team 1 --spawn-group 1 --kit 1 --name Target --levelcheck " +
-                    std::string(kTinyLevelCheck) + " --content '" + server.dir().string() +
-                    "' --soldier NorthUniform");
+                    std::string(kTinyLevelCheck) + " --content '" + server.dir().string() + "' --soldier NorthUniform");
     ASSERT_TRUE(targets.started()) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2)) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: dead exit", 2, 60)) << server.out();

@@ -36,19 +36,23 @@ void prepareCtfCopy(const fs::path& dir, bool hillForTeam2) {
     std::ofstream(dir / "mods/KORRIN/Settings/maplist.con", std::ios::app) << "game.setCurrentLevel Outpost\n";
     korrin::test::removeLevelCheck(dir / "korrin/levels/Outpost/Init.con");
     korrin_test::replaceInFile(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
-                 "ObjectTemplate.hasMobilePhysics 0\n", 2);
+                               "ObjectTemplate.hasMobilePhysics 0\n", 2);
     const fs::path placements = dir / "korrin/levels/Outpost/StaticObjects.con";
-    korrin_test::replaceInFile(placements, "Object.create SpawnPointBase2\nObject.absolutePosition 904/7.11796875/512\n",
-                 "Object.create SpawnPointBase2\nObject.absolutePosition 128/7.11796875/522\n");
-    korrin_test::replaceInFile(placements, "Object.absolutePosition 120/7.11796875/512\n", "Object.absolutePosition 129/7.11796875/523\n");
-    korrin_test::replaceInFile(placements, "Object.absolutePosition 120/7.11796875/528\n", "Object.absolutePosition 127/7.11796875/523\n");
+    korrin_test::replaceInFile(placements,
+                               "Object.create SpawnPointBase2\nObject.absolutePosition 904/7.11796875/512\n",
+                               "Object.create SpawnPointBase2\nObject.absolutePosition 128/7.11796875/522\n");
+    korrin_test::replaceInFile(placements, "Object.absolutePosition 120/7.11796875/512\n",
+                               "Object.absolutePosition 129/7.11796875/523\n");
+    korrin_test::replaceInFile(placements, "Object.absolutePosition 120/7.11796875/528\n",
+                               "Object.absolutePosition 127/7.11796875/523\n");
     if (!hillForTeam2) return;
-    korrin_test::replaceInFile(dir / "korrin/levels/Outpost/ctf.con", "SpawnPointManager.group 3\nSpawnPointManager.groupTeam -1\n",
-                 "SpawnPointManager.group 3\nSpawnPointManager.groupTeam 2\n");
+    korrin_test::replaceInFile(dir / "korrin/levels/Outpost/ctf.con",
+                               "SpawnPointManager.group 3\nSpawnPointManager.groupTeam -1\n",
+                               "SpawnPointManager.group 3\nSpawnPointManager.groupTeam 2\n");
     korrin_test::replaceInFile(placements, "Object.absolutePosition 504/46.77421875/512\n",
-                 "Object.absolutePosition 127.5/7.11796875/517.5\n");
+                               "Object.absolutePosition 127.5/7.11796875/517.5\n");
     korrin_test::replaceInFile(placements, "Object.absolutePosition 520/46.77421875/512\n",
-                 "Object.absolutePosition 128.5/7.11796875/517.5\n");
+                               "Object.absolutePosition 128.5/7.11796875/517.5\n");
 }
 
 std::string ctfClientOptions(int team, const std::string& name, int group = 0) {
@@ -74,7 +78,8 @@ TEST(FlagProgram, TheCarrierDropsTheFlagWhenKilledAndADefenderReturnsIt) {
     const std::string id = southTakesTheFlag(server, south);
     ASSERT_NE(id, "") << server.out();
     EXPECT_TRUE(contains(server.out(), "\nFORMAT_DEBUG: Flag is captured")) << server.out();
-    EXPECT_TRUE(contains(server.out(), "Flag is captured\nSTREAM_DEBUG: flag picked up by South0 id " + id)) << server.out();
+    EXPECT_TRUE(contains(server.out(), "Flag is captured\nSTREAM_DEBUG: flag picked up by South0 id " + id))
+        << server.out();
     server.run(1.0);
     server.send("game.killPlayer " + id + "\n");
     ASSERT_TRUE(server.waitForOutput("\nFORMAT_DEBUG: Flag is dropped")) << server.out();
@@ -93,7 +98,8 @@ TEST(FlagProgram, TheCarrierDropsTheFlagWhenKilledAndADefenderReturnsIt) {
     // its dead carrier and the Axis return, once each.
     for (const char* notice : {"CTFMAlliedStole", "CTFMAxisDropped", "CTFMAxisReturned"})
         EXPECT_EQ(korrin_test::occurrences(server.out(), std::string("\nSTREAM_WARNING: ") + notice), 1)
-            << notice << "\n" << server.out();
+            << notice << "\n"
+            << server.out();
 }
 
 TEST(FlagProgram, AFlagNobodyTouchesGoesHomeItsReturnTimeAfterTheDrop) {

@@ -44,8 +44,9 @@ TEST(HudSetUpProgram, TheFirstLineOutputTakesTheSamplesTeamPicturesAndTheWelcome
         server.send("debug.debugOutputMessage x 2\n");
         server.run(0.1);
     }
-    EXPECT_EQ(korrin_test::occurrences(server.out(), "getTeamSkin - returning: SouthUniform\nSTREAM_DEBUG: "
-                                                     "getTeamSkin - returning: NorthUniform"),
+    EXPECT_EQ(korrin_test::occurrences(server.out(),
+                                       "getTeamSkin - returning: SouthUniform\nSTREAM_DEBUG: "
+                                       "getTeamSkin - returning: NorthUniform"),
               1)
         << server.out();
     EXPECT_EQ(menu.getTeamSkinName(1), "NorthUniform");
@@ -53,9 +54,12 @@ TEST(HudSetUpProgram, TheFirstLineOutputTakesTheSamplesTeamPicturesAndTheWelcome
     const struct {
         const char* path;
         const char* picture;
-    } pictures[] = {{"AxisTicketFlag", "Hud/north_ticket.tga"},   {"AxisTicketFlagLoad", "Hud/north_ticket.tga"},
-                    {"AxisCtfFlag", "Hud/north_flag.tga"},        {"ChangeTeam/AxisTeamFlag", "Hud/north_flag.tga"},
-                    {"AlliedTicketFlag", "Hud/south_ticket.tga"}, {"AlliedCtfFlag", "Hud/south_flag.tga"},
+    } pictures[] = {{"AxisTicketFlag", "Hud/north_ticket.tga"},
+                    {"AxisTicketFlagLoad", "Hud/north_ticket.tga"},
+                    {"AxisCtfFlag", "Hud/north_flag.tga"},
+                    {"ChangeTeam/AxisTeamFlag", "Hud/north_flag.tga"},
+                    {"AlliedTicketFlag", "Hud/south_ticket.tga"},
+                    {"AlliedCtfFlag", "Hud/south_flag.tga"},
                     {"ChangeTeam/AlliedTeamFlag", "Hud/south_flag.tga"}};
     for (const auto& p : pictures) EXPECT_EQ(menuText(menu, p.path), p.picture) << p.path;
     // The sample's item templates by name.

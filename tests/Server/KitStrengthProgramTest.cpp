@@ -20,7 +20,8 @@ using korrin_test::replaceInFile;
 // The co-operative copy without bots (no soldier takes a kit before the client's), its kit
 // templates with no battle strengths of their own.
 void noBotsAndUnlearntKits(const fs::path& dir) {
-    replaceInFile(korrin::test::settingsFile(dir), "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
+    replaceInFile(korrin::test::settingsFile(dir), "game.serverGamePlayMode GPM_CQ",
+                  "game.serverGamePlayMode GPM_COOP");
     korrin::test::quickRoundsOnCue(dir);
     replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 0");
     replaceInFile(dir / "objects/Soldiers/ai/Kits.con",

@@ -33,7 +33,9 @@ constexpr Point kLake{448.0f, 448.0f};
 
 // The copy played co-operatively with one bot, on the first side with the client (whose soldiers
 // the client is sent), with nothing to draw it from where it is sent: no jeep, no enemy.
-void playWithOneBotOnTheFirstSide(const fs::path& dir) { korrin_test::playWithBots(dir, "game.serverAxisTeamRatio 3", 1); }
+void playWithOneBotOnTheFirstSide(const fs::path& dir) {
+    korrin_test::playWithBots(dir, "game.serverAxisTeamRatio 3", 1);
+}
 
 // Level 0 of the soldiers' map: free within one pixel (the place's own pixel or one of its eight
 // neighbours is free).
@@ -59,7 +61,8 @@ bool crossesTheHut(const SoldiersMap& map, const std::vector<Point>& track) {
         const Point a = track[i], b = track[i + 1];
         const int steps = 1 + int(std::hypot(b.x - a.x, b.z - a.z) / 0.05f);
         for (int k = 0; k <= steps; ++k) {
-            const float x = a.x + (b.x - a.x) * float(k) / float(steps), z = a.z + (b.z - a.z) * float(k) / float(steps);
+            const float x = a.x + (b.x - a.x) * float(k) / float(steps),
+                        z = a.z + (b.z - a.z) * float(k) / float(steps);
             if (std::fabs(x - kHut.x) < 2.0f && std::fabs(z - kHut.z) < 2.0f &&
                 map.blocked(int(std::floor(x)), int(std::floor(z))))
                 return true;
@@ -95,16 +98,17 @@ TEST(MapWalkProgram, ASoldierBotWalksRoundTheHutAndStaysOutOfTheLake) {
     server.send("game.setMinNrOfPlayers 0\n");
     ASSERT_TRUE(server.waitForOutput(" named SouthUniform\n")) << server.out();
     const std::string out = server.out();
-    korrin_test::PlayClients& client = server.join(
-        std::string("--team 1 --spawn-group 1 --kit 1 --name Scout --seconds 600 --levelcheck ") + korrin_test::kTinyLevelCheck +
-        " --content '" + server.dir().string() + "' --soldier NorthUniform --soldiers " +
-        korrin_test::templateIdOf(out, "NorthUniform") + ":NorthUniform," + korrin_test::templateIdOf(out, "SouthUniform") +
-        ":SouthUniform");
+    korrin_test::PlayClients& client =
+        server.join(std::string("--team 1 --spawn-group 1 --kit 1 --name Scout --seconds 600 --levelcheck ") +
+                    korrin_test::kTinyLevelCheck + " --content '" + server.dir().string() +
+                    "' --soldier NorthUniform --soldiers " + korrin_test::templateIdOf(out, "NorthUniform") +
+                    ":NorthUniform," + korrin_test::templateIdOf(out, "SouthUniform") + ":SouthUniform");
     ASSERT_TRUE(client.started()) << client.error();
     // Nothing but the order moves it: no cover from the client's soldier, no roaming.
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n"
-                "aiSettings.setBehaviourModifier Roam 0\n");
+    server.send(
+        "aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
+        "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n"
+        "aiSettings.setBehaviourModifier Roam 0\n");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
     int asked = 0;
     ASSERT_EQ(korrin_test::botAnswer(server, asked, "getBotSide", 0), 1) << server.out();

@@ -76,10 +76,11 @@ struct MedicGame {
     // The level is loaded and the bot made: its side is known.
     bool loaded() {
         if (!server.started()) return false;
-        server.send("game.debugDamage 1\naiSettings.activeBehaviourModifiers Personality\n"
-                    "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier TakeCover 0\n"
-                    "aiSettings.setBehaviourModifier Roam 0\naiSettings.setBehaviourModifier Change 0\n"
-                    "aiSettings.setBehaviourModifier Avoid 0\n");
+        server.send(
+            "game.debugDamage 1\naiSettings.activeBehaviourModifiers Personality\n"
+            "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier TakeCover 0\n"
+            "aiSettings.setBehaviourModifier Roam 0\naiSettings.setBehaviourModifier Change 0\n"
+            "aiSettings.setBehaviourModifier Avoid 0\n");
         if (!server.waitForOutput(" named SouthUniform\n")) return false;
         for (int tick = 0; tick < 240; ++tick) {
             std::istringstream sides(type("AI.getBotSide 0"));

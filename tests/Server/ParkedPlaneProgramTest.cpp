@@ -38,7 +38,8 @@ class ParkedPlane : public testing::TestWithParam<int> {};
 
 TEST_P(ParkedPlane, RestsWhereItIsPlacedAndTakesNoDamage) {
     const int bots = GetParam();
-    PlayServer server([bots](const fs::path& dir) { korrin_test::playWithBots(dir, "game.serverAlliedTeamRatio 1", bots); });
+    PlayServer server(
+        [bots](const fs::path& dir) { korrin_test::playWithBots(dir, "game.serverAlliedTeamRatio 1", bots); });
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     server.send("game.debugDamage 1\n");
     world::IObject* plane = nullptr;
@@ -78,8 +79,8 @@ TEST_P(ParkedPlane, RestsWhereItIsPlacedAndTakesNoDamage) {
     EXPECT_EQ(armour->getHitPoints(), hitPoints);
     const std::string& out = server.out();
     // Settling on the ground is a landing, reported until the plane sleeps; then no more.
-    for (const auto& [line, from] : {std::pair<const char*, size_t>{"Up side down damage", 0}, {"clipped", 0},
-                                     {"Damage (land)", settledFrom}}) {
+    for (const auto& [line, from] :
+         {std::pair<const char*, size_t>{"Up side down damage", 0}, {"clipped", 0}, {"Damage (land)", settledFrom}}) {
         const size_t found = out.find(line, from);
         EXPECT_EQ(found, std::string::npos) << out.substr(found == std::string::npos ? 0 : found, 200);
     }

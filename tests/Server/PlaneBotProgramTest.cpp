@@ -20,9 +20,9 @@
 
 namespace fs = std::filesystem;
 namespace ai = vosk::qv::ai;
-using korrin_test::PlayServer;
-using korrin_test::answerTo;
 using korrin::test::contains;
+using korrin_test::answerTo;
+using korrin_test::PlayServer;
 
 namespace {
 
@@ -46,8 +46,9 @@ korrin_test::PlayClients& joinScout(PlayServer& server) {
 // becomes a bot with the plane as its equipment. Its bot id, -1 when the bot is not made.
 int pilotOfThePlane(PlayServer& server, const korrin_test::PlayClients& clients, int& asked) {
     if (!server.started() || !clients.started()) return -1;
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
+    server.send(
+        "aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
+        "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
     if (!server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) return -1;
     server.send("game.createAIPlayer Pilot 1 KTAssault 152/8/146\n");
     std::istringstream answer(answerTo(server, "AI.addBot Pilot 1 default Personality plane1\n", asked));
@@ -189,8 +190,8 @@ TEST(PlaneBotProgram, APilotFliesOutToAPointAndBackOverTheAirfield) {
     const Leg back = fly(start.x, start.z);
     std::cout << "out: nearest " << out.nearest << " at " << there.x << "/" << there.y << "/" << there.z
               << ", above the ground " << out.lowest << " to " << out.highest << ", turned " << turned(out)
-              << "; back: nearest " << back.nearest << ", above the ground " << back.lowest << " to "
-              << back.highest << ", turned " << turned(back) << "\n";
+              << "; back: nearest " << back.nearest << ", above the ground " << back.lowest << " to " << back.highest
+              << ", turned " << turned(back) << "\n";
     ASSERT_TRUE(out.airborne && back.airborne) << server.out();
     EXPECT_LT(out.nearest, 80.0f);
     EXPECT_LT(back.nearest, 80.0f);

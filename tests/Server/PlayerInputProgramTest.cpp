@@ -64,8 +64,9 @@ constexpr const char* kFirstSidePoints[] = {"244/7.03125/236", "248/7.03125/232"
 
 TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     // The first side spawns at one place, whose bullets fly clear of the base's crates.
-    PlayServer server(
-        [](const fs::path& dir) { quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], kFirstSidePoints[1]}}); });
+    PlayServer server([](const fs::path& dir) {
+        quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], kFirstSidePoints[1]}});
+    });
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
@@ -250,8 +251,8 @@ TEST(PlayerInput, AShotAimedAsideHitsATargetOffTheSoldiersFacing) { shootWithAim
 // client controlling it again.
 TEST(PlayerInput, ASoldierGetsIntoTheJeepDrivesItAndGetsOut) {
     PlayServer server([](const fs::path& dir) {
-        quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], "260.4/7.03125/258.2"},
-                                        {kFirstSidePoints[1], "260.4/7.03125/258.2"}});
+        quickRoundWithSpawnPoints(
+            dir, {{kFirstSidePoints[0], "260.4/7.03125/258.2"}, {kFirstSidePoints[1], "260.4/7.03125/258.2"}});
     });
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     korrin::test::quickWaves(server);

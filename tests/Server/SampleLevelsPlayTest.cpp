@@ -55,8 +55,8 @@ TEST_P(SampleLevelModes, AClientSpawnsWithItsKit) {
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     ASSERT_TRUE(server.waitForOutput(" named NorthAssaultKit\n")) << server.out();
     const std::string kit = korrin_test::templateIdOf(server.out(), "NorthAssaultKit");
-    korrin_test::PlayClients& client = server.join(
-        std::string("--team 1 --spawn-group 1 --kit 1 --name Visitor --levelcheck ") + played.levelCheck);
+    korrin_test::PlayClients& client =
+        server.join(std::string("--team 1 --spawn-group 1 --kit 1 --name Visitor --levelcheck ") + played.levelCheck);
     ASSERT_TRUE(client.started()) << client.error();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 1, 120)) << server.out();
     server.run(2.0);
@@ -100,12 +100,12 @@ TEST(SampleLevels, OnOutpostsHillAClientIsToldOfAnEnemySoldier150mAway) {
     const auto soldierOf = [](const char* name) -> world::IObject* {
         world::IPlayer* player = world::playerManager->getPlayerFromName(name);
         world::IObject* vehicle = player != nullptr ? player->getVehicle() : nullptr;
-        return vehicle != nullptr && vehicle->getNetworkable() != nullptr &&
-                       vehicle->getAbsolutePosition().y > 20.0f
+        return vehicle != nullptr && vehicle->getNetworkable() != nullptr && vehicle->getAbsolutePosition().y > 20.0f
                    ? vehicle
                    : nullptr;
     };
-    ASSERT_TRUE(server.runUntil([&] { return soldierOf("Watcher0") != nullptr && soldierOf("Enemy0") != nullptr; }, 120))
+    ASSERT_TRUE(
+        server.runUntil([&] { return soldierOf("Watcher0") != nullptr && soldierOf("Enemy0") != nullptr; }, 120))
         << server.out();
     server.run(3.0);
     world::IObject* soldier = soldierOf("Enemy0");

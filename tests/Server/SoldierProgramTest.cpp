@@ -45,7 +45,8 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
         server.join("--team 1 --spawn-group 1 --kit 1 --levelcheck " + std::string(kTinyLevelCheck) +
                     " --name Stander --send 0:wait-alive:own --send 0:wait-dead:own --send 0:wait:3"
                     " --send 0:spawn:1:1"
-                    " --content '" + server.dir().string() + "' --soldier NorthUniform");
+                    " --content '" +
+                    server.dir().string() + "' --soldier NorthUniform");
     ASSERT_TRUE(client.started()) << client.error();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     const std::string soldier = "Stander0NorthUniform";
@@ -97,8 +98,8 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     float x = 0, y = 0, z = 0;
     int hitPoints = -1;
     char life[8] = {};
-    ASSERT_EQ(std::sscanf((earlier.empty() ? lines[0].field("soldier") : earlier).c_str(), "%u %f/%f/%f hp%d %7[a-z]", &id,
-                          &x, &y, &z, &hitPoints, life),
+    ASSERT_EQ(std::sscanf((earlier.empty() ? lines[0].field("soldier") : earlier).c_str(), "%u %f/%f/%f hp%d %7[a-z]",
+                          &id, &x, &y, &z, &hitPoints, life),
               6)
         << lines[0].text;
     EXPECT_NEAR(y, 3.6f, 0.05f) << lines[0].text;

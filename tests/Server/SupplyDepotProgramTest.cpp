@@ -74,14 +74,16 @@ TEST(SupplyDepotProgram, TheBaseDepotHealsItsOwnSideOnlyAndPrintsItsDump) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
     server.run(1);
-    server.send("Object.active Spawner0NorthUniform\nObject.handleDamage 30\n"
-                "Object.active Raider0SouthUniform\nObject.handleDamage 30\necho [hit]\n");
+    server.send(
+        "Object.active Spawner0NorthUniform\nObject.handleDamage 30\n"
+        "Object.active Raider0SouthUniform\nObject.handleDamage 30\necho [hit]\n");
     ASSERT_TRUE(server.waitForOutput("[hit]")) << server.out();
     // Five seconds: ten points back for the team-1 soldier, one more when a half second's point
     // falls at the start.
     server.run(5);
-    server.send("game.clearDebugLines\necho [dump]\n"
-                "ObjectTemplate.create SupplyDepot freshDepot\nObjectTemplate.printScript freshDepot\necho [fresh]\n");
+    server.send(
+        "game.clearDebugLines\necho [dump]\n"
+        "ObjectTemplate.create SupplyDepot freshDepot\nObjectTemplate.printScript freshDepot\necho [fresh]\n");
     ASSERT_TRUE(server.waitForOutput("[fresh]")) << server.out();
     const ClientLine healed = korrin_test::clientLines(north.stop())[0];
     const ClientLine hurt = korrin_test::clientLines(south.stop())[0];

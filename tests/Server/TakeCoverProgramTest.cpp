@@ -19,8 +19,8 @@
 namespace take_cover_program {
 
 namespace fs = std::filesystem;
-using korrin_test::PlayServer;
 using korrin::test::contains;
+using korrin_test::PlayServer;
 
 // The copy's server settings switched to the co-operative mode with quick rounds and spawns, the
 // jeep spawner taken out (a bot by the hut would rather get into the jeep than take cover), no
@@ -28,12 +28,13 @@ using korrin::test::contains;
 // bot a side: the side's other bots stand where they spawned, between the bot on its way to cover
 // and the shooter behind it, and hide it from him before it gets there.
 void cooperative(const fs::path& dir) {
-    korrin_test::replaceInFile(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
-                               "game.serverGamePlayMode GPM_COOP");
+    korrin_test::replaceInFile(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con",
+                               "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     korrin::test::quickRounds(dir);
     korrin_test::removeJeepSpawner(dir);
     korrin_test::withoutCommandersStrategies(dir);
-    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 2");
+    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
+                               "aiSettings.setMaxNBots 2");
 }
 
 using Place = korrin_test::ConsolePlace;
@@ -46,8 +47,9 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     // The sample's bots carry rifles, and go after the enemy soldiers their side knows of; weighed 0,
     // neither firing back nor roaming wins over taking cover.
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n"
-                "aiSettings.setBehaviourModifier Roam 0\n");
+    server.send(
+        "aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n"
+        "aiSettings.setBehaviourModifier Roam 0\n");
     // The shooter is of the second side. Its rifle's 90 rounds last some 10 s, so it starts firing
     // only once the test has placed it and seen that the bot rates no danger yet (the file below):
     // the bot rates the danger once he fires.
@@ -179,8 +181,9 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
         traced(now);
     }
     EXPECT_GT(distance(nearest, start), 3.0f) << trace << server.out();
-    EXPECT_LT(distance(nearest, hut), 4.0f) << nearest.x << "/" << nearest.z << " from " << start.x << "/" << start.z
-                                            << "\n" << trace;
+    EXPECT_LT(distance(nearest, hut), 4.0f)
+        << nearest.x << "/" << nearest.z << " from " << start.x << "/" << start.z << "\n"
+        << trace;
     EXPECT_GT(distance(nearest, from), distance(start, from) + 3.0f) << nearest.x << "/" << nearest.z << "\n" << trace;
     shooter.stop();
     server.send("quit\n");

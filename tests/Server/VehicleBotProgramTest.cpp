@@ -19,11 +19,11 @@
 
 namespace fs = std::filesystem;
 namespace ai = vosk::qv::ai;
-using korrin_test::PlayServer;
-using korrin_test::answerTo;
-using korrin_test::groundPosition;
 using korrin::test::contains;
 using korrin::test::readFile;
+using korrin_test::answerTo;
+using korrin_test::groundPosition;
+using korrin_test::PlayServer;
 
 namespace {
 
@@ -36,7 +36,7 @@ void cooperativeWithNamedJeep(const fs::path& dir) {
     korrin_test::replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
     korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
-              "Object.create Jeep\nObject.name BotJeep\n");
+                               "Object.create Jeep\nObject.name BotJeep\n");
     korrin_test::withoutCommandersStrategies(dir);
 }
 
@@ -47,7 +47,7 @@ void cooperativeWithJeepDrivenAsATank(const fs::path& dir) {
     const fs::path script = dir / "korrin" / "Game" / "AIBehaviours.con";
     for (const char* kind : {"MoveTo\n", "MoveToObject\n", "ResetControls\n"})
         korrin_test::replaceInFile(script, std::string("aiSettings.addInterpreterEntry Jeep Car") + kind,
-                  std::string("aiSettings.addInterpreterEntry Jeep Tank") + kind);
+                                   std::string("aiSettings.addInterpreterEntry Jeep Tank") + kind);
 }
 
 struct JeepBot {
@@ -57,12 +57,14 @@ struct JeepBot {
         // The sides' soldiers see each other across the bases and would take cover, fire at each
         // other (the bots carry rifles) or go after each other: all three are weighed 0 here, so the
         // driver only drives.
-        server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                    "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
+        server.send(
+            "aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
+            "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
     }
     // The player "Driver" of side 1 made a bot in the jeep; its id, or -1.
     int add() {
-        if (!server.started() || !clients.started() || !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) return -1;
+        if (!server.started() || !clients.started() || !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '"))
+            return -1;
         server.send("game.createAIPlayer Driver 1 KTAssault 262/8/258\n");
         std::istringstream id(answerTo(server, "AI.addBot Driver 1 default Personality BotJeep\n", asked));
         int bot = -1;

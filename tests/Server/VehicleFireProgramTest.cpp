@@ -13,9 +13,9 @@
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
-using korrin_test::PlayServer;
 using korrin::test::contains;
 using korrin::test::readFile;
+using korrin_test::PlayServer;
 
 namespace {
 
@@ -27,7 +27,7 @@ void cooperativeWithJeepToDrive(const fs::path& dir) {
     korrin_test::replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
     korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
-                  "Object.create Jeep\nObject.name BotJeep\n");
+                               "Object.create Jeep\nObject.name BotJeep\n");
     korrin_test::withoutTheAirfieldSpawn(dir);
 }
 
@@ -36,7 +36,7 @@ void cooperativeWithJeepToDrive(const fs::path& dir) {
 void cooperativeWithUnarmedLargeBoreJeep(const fs::path& dir) {
     cooperativeWithJeepToDrive(dir);
     korrin_test::replaceInFile(dir / "korrin" / "Game" / "AIBehaviours.con", "Jeep Fire BBFireDriver BBPFire2dDriver",
-                  "Jeep Fire BBFireLargeBore BBPFire2d");
+                               "Jeep Fire BBFireLargeBore BBPFire2d");
 }
 
 struct DrivenJeep {

@@ -36,7 +36,8 @@ TEST(WeaponTemplateProgram, ANewTemplateHasItsDefaultsAndTheRifleIsCompletedByIt
     EXPECT_EQ(korrin_test::askServer(server, "weaponTemplate.drag 2", asked), "");
     std::string speed;
     const double until = server.seconds() + 30.0;
-    while (server.seconds() < until && (speed = korrin_test::askServer(server, "weaponTemplate.exitVelocity", asked)) != "400")
+    while (server.seconds() < until &&
+           (speed = korrin_test::askServer(server, "weaponTemplate.exitVelocity", asked)) != "400")
         server.run(0.5);
     ASSERT_EQ(speed, "400") << "no bot's soldier took a rifle in 30 simulated seconds";
     // The drag is r x r x pi x the bullet's drag / its mass, measured on a bullet made for it: the

@@ -65,7 +65,8 @@ struct Wire {
             clients.back().address = to;
         }
         ClientWire& c = clients[k];
-        const uint64_t one = wireHash(wireHashOf(0xcbf29ce484222325ull, static_cast<uint64_t>(ms)), data, static_cast<size_t>(length));
+        const uint64_t one =
+            wireHash(wireHashOf(0xcbf29ce484222325ull, static_cast<uint64_t>(ms)), data, static_cast<size_t>(length));
         c.datagrams.push_back(static_cast<uint32_t>(one ^ (one >> 32)));
         c.sentAt.push_back(ms);
         c.bytes += static_cast<uint64_t>(length);
@@ -107,7 +108,8 @@ std::string firstDifference(const Wire& now, const std::string& recorded) {
         head >> word >> word >> word >> count >> word >> bytes >> word >> hex;
         const uint64_t digest = std::stoull(hex, nullptr, 16);
         std::vector<uint32_t> digests;
-        while (digests.size() < count && in >> hex) digests.push_back(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
+        while (digests.size() < count && in >> hex)
+            digests.push_back(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
         for (size_t i = 0; i < c.datagrams.size() || i < digests.size(); ++i) {
             if (i < c.datagrams.size() && i < digests.size() && c.datagrams[i] == digests[i]) continue;
             std::ostringstream why;

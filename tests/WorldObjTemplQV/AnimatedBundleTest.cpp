@@ -102,7 +102,7 @@ TEST_F(AnimatedBundles, CommandsFillTheTemplateAndItsScriptReadsBack) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->getCheckBoneDistance(), 0.5f);
     runLines({
-        "ObjectTemplate.useAsBone 9/9/9",        // before any child: child -1, never saved
+        "ObjectTemplate.useAsBone 9/9/9",  // before any child: child -1, never saved
         "ObjectTemplate.setBoneOriginOffset 1/1/1",
         "ObjectTemplate.addSkeletonIK bone_1 0/1/0 0/0/0",  // before any child: the object itself
         "ObjectTemplate.createSkeleton chain3.ske",
@@ -110,10 +110,10 @@ TEST_F(AnimatedBundles, CommandsFillTheTemplateAndItsScriptReadsBack) {
         "ObjectTemplate.setPosition 1/2/3",
         "ObjectTemplate.useAsBone 0.5/0/0",
         "ObjectTemplate.setBoneOriginOffset 0/0.25/0",
-        "ObjectTemplate.bindToSkeletonPart bone_2",    // underscores stand for blanks
+        "ObjectTemplate.bindToSkeletonPart bone_2",  // underscores stand for blanks
         "ObjectTemplate.addTemplate b",
         "ObjectTemplate.useAsBone 0/0/1",
-        "ObjectTemplate.bindToSkeletonPart bone_7",    // no such bone
+        "ObjectTemplate.bindToSkeletonPart bone_7",          // no such bone
         "ObjectTemplate.addSkeletonIK bone_1 0/2/0 90/0/0",  // the same bone: replaced
         "ObjectTemplate.addSkeletonIK no_such_bone 0/0/0 0/0/0",
         "ObjectTemplate.setCheckBoneDistance 0.75",
@@ -141,8 +141,7 @@ TEST_F(AnimatedBundles, CommandsFillTheTemplateAndItsScriptReadsBack) {
     // 90 degrees about the up axis turn X to (0, 0, -1).
     EXPECT_NEAR(ik.orientation[0], 0.0f, 1e-6f);
     EXPECT_NEAR(ik.orientation[2], -1.0f, 1e-6f);
-    EXPECT_EQ(vosk::anim::BoneManager::getInstance().getBoneName(t->getIkEntries()[1].boneNameIndex),
-              "no such bone");
+    EXPECT_EQ(vosk::anim::BoneManager::getInstance().getBoneName(t->getIkEntries()[1].boneNameIndex), "no such bone");
     EXPECT_EQ(t->getCheckBoneDistance(), 0.75f);
     EXPECT_TRUE(t->getUseSkeletonPartAsMain());
     EXPECT_EQ(t->getAnimationState(), "Idle");
@@ -260,7 +259,8 @@ TEST_F(AnimatedBundles, BuildSkeletonWritesOneBonePerEntryPlacedAsItsChild) {
 std::string toolReading(const char* what, const std::string& path) {
     int status = 0;
     const std::string text = korrin_test::commandOutput(
-        "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/skin_files.py " + what + " " + path, &status);
+        "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/skin_files.py " + what + " " + path,
+        &status);
     EXPECT_EQ(status, 0) << text;
     return text;
 }
@@ -292,8 +292,9 @@ TEST_F(AnimatedBundles, AFirearmsBonesFollowTheirChildInItsScript) {
     runLines({"ObjectTemplate.create FireArms rifle", "ObjectTemplate.setBoneOriginOffset 1/1/1",
               "ObjectTemplate.addTemplate a", "ObjectTemplate.useAsBone 0/1/0"});
     EXPECT_EQ(channel(), "");
-    auto* t = static_cast<AnimatedBundleTemplate*>(const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("rifle"))
-                                                       ->queryImplementation(CID_AnimatedBundleTemplate));
+    auto* t =
+        static_cast<AnimatedBundleTemplate*>(const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("rifle"))
+                                                 ->queryImplementation(CID_AnimatedBundleTemplate));
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->getBoneEntries().size(), 1u);
     EXPECT_EQ(t->getBoneEntries()[0].originOffset.x, 0.0f);
@@ -308,7 +309,8 @@ TEST_F(AnimatedBundles, AFirearmsBonesFollowTheirChildInItsScript) {
 }
 
 TEST_F(AnimatedBundles, RemotePathsLeavingTheGameFolderAreRefused) {
-    runLines({"ObjectTemplate.create AnimatedBundle rig", "ObjectTemplate.addTemplate a", "ObjectTemplate.useAsBone 0/0/0"});
+    runLines(
+        {"ObjectTemplate.create AnimatedBundle rig", "ObjectTemplate.addTemplate a", "ObjectTemplate.useAsBone 0/0/0"});
     channel();
     {
         io::RemoteRequestScope remote;
@@ -481,11 +483,14 @@ TEST_F(AnimatedBundles, ConstructionCopiesTheSkeletonAndBindsTheFirstEntryOfEach
     const Case cases[] = {
         {{"ObjectTemplate.addTemplate a", "ObjectTemplate.bindToSkeletonPart bone_1",
           "ObjectTemplate.bindToSkeletonPart bone_2", "ObjectTemplate.addTemplate b"},
-         1, "\nSTREAM_ERROR: animatedBundle() bindToSkeleton, all parts not found. sz=1 != 2"},
+         1,
+         "\nSTREAM_ERROR: animatedBundle() bindToSkeleton, all parts not found. sz=1 != 2"},
         {{"ObjectTemplate.bindToSkeletonPart bone_1", "ObjectTemplate.addTemplate a"},
-         0, "\nSTREAM_ERROR: animatedBundle() bindToSkeleton, all parts not found. sz=0 != 1"},
+         0,
+         "\nSTREAM_ERROR: animatedBundle() bindToSkeleton, all parts not found. sz=0 != 1"},
         {{"ObjectTemplate.addTemplate a", "ObjectTemplate.addTemplate b", "ObjectTemplate.bindToSkeletonPart bone_2"},
-         1, ""},
+         1,
+         ""},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -504,8 +509,8 @@ TEST_F(AnimatedBundles, ConstructionCopiesTheSkeletonAndBindsTheFirstEntryOfEach
         EXPECT_NE(bundle->getFlags() & OFHasVisualUpdate, 0u);
         ASSERT_EQ(bundle->getSkeletonParts().size(), c.parts);
         if (c.parts == 1) {
-            EXPECT_EQ(bundle->getSkeletonParts()[0].child, n == 3 ? bundle->getChild()->getNextSibling()
-                                                                  : static_cast<IObject*>(bundle->getChild()));
+            EXPECT_EQ(bundle->getSkeletonParts()[0].child,
+                      n == 3 ? bundle->getChild()->getNextSibling() : static_cast<IObject*>(bundle->getChild()));
         }
         EXPECT_EQ(bundle->queryInterface(IID_IAnimatedBundle), static_cast<IAnimatedBundle*>(bundle));
         // The bone setters reach the bones of the copy; bone numbers outside it do nothing.
@@ -599,8 +604,9 @@ TEST_F(AnimatedBundles, ASkeletonPartAsMainPassesStatesOnAndTakesItsPlacementFro
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mid);
         const std::string name = std::string("outer") + c.mid;
-        runLines({"ObjectTemplate.create AnimatedBundle " + name, std::string("ObjectTemplate.createSkeleton ") + c.skeleton,
-                  "ObjectTemplate.useSkeletonPartAsMain x", std::string("ObjectTemplate.addTemplate ") + c.mid});
+        runLines({"ObjectTemplate.create AnimatedBundle " + name,
+                  std::string("ObjectTemplate.createSkeleton ") + c.skeleton, "ObjectTemplate.useSkeletonPartAsMain x",
+                  std::string("ObjectTemplate.addTemplate ") + c.mid});
         auto* outer = world.createObject<AnimatedBundle>(templateNamed(name));
         ASSERT_NE(outer, nullptr);
         auto* holder = world.createObject<SimpleObject>(world.createTemplate("SimpleObject", name + "Holder"));
@@ -663,13 +669,13 @@ TEST_F(AnimatedBundles, TheVisualUpdateStepsTheStatesAndPosesTheSkeleton) {
 
     struct Case {
         const char* state;
-        int current;      // the state the bundle is in after it
+        int current;        // the state the bundle is in after it
         bool templatePose;  // the bones back in the template's pose
     };
     const Case cases[] = {
-        {"Back", turn, false},      // returned to before the step: Turn is entered, not Back
+        {"Back", turn, false},  // returned to before the step: Turn is entered, not Back
         {"Reset", reset, true},
-        {"Pick", picked, true},     // the item rule names "Pick" followed by the template's name
+        {"Pick", picked, true},  // the item rule names "Pick" followed by the template's name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -690,9 +696,9 @@ TEST_F(AnimatedBundles, TheSkeletonGoesToTheMeshesAlongTheFirstChildLine) {
         SkinMeshes meshes;
         meshes.addAnimated("hull", {});
         runLines({"ObjectTemplate.create SimpleObject leaf", "ObjectTemplate.geometry hull",
-                  "ObjectTemplate.create Bundle first", "ObjectTemplate.geometry hull", "ObjectTemplate.addTemplate leaf",
-                  "ObjectTemplate.create Bundle second", "ObjectTemplate.geometry hull",
-                  "ObjectTemplate.addTemplate leaf"});
+                  "ObjectTemplate.create Bundle first", "ObjectTemplate.geometry hull",
+                  "ObjectTemplate.addTemplate leaf", "ObjectTemplate.create Bundle second",
+                  "ObjectTemplate.geometry hull", "ObjectTemplate.addTemplate leaf"});
         auto meshOf = [](const IObject* object) {
             geom::IGeometry* g = object->getGeometry();
             return g != nullptr ? dynamic_cast<geom::AnimatedMesh*>(g) : nullptr;

@@ -190,7 +190,8 @@ TEST_F(ControlPoints, TheTemplateCommandsSetWhatTheScriptWritesBack) {
 TEST_F(ControlPoints, TheTemplateAnswersItsKindTheAnimatedBundlesAndTheBundles) {
     auto* t = world.createTemplate<ControlPointTemplate>("ControlPoint", "cp");
     EXPECT_EQ(t->getClassID(), CID_ControlPointTemplate);
-    for (uint32_t id : {CID_ControlPointTemplate, CID_AnimatedBundleTemplate, CID_BundleTemplate, CID_SimpleObjectTemplate})
+    for (uint32_t id :
+         {CID_ControlPointTemplate, CID_AnimatedBundleTemplate, CID_BundleTemplate, CID_SimpleObjectTemplate})
         EXPECT_NE(t->queryImplementation(id), nullptr) << id;
     EXPECT_EQ(t->queryImplementation(38036u), nullptr);  // no firearm
 }
@@ -275,7 +276,8 @@ TEST_F(ControlPoints, InitRegistersAppliesTheTeamGeometryAndTakesControlForAnOwn
     owned->debug();
     owned->debug();
     neutral->debug();
-    EXPECT_EQ(channel(), "\nSTREAM_WARNING: ControlPoint team 1 status 4\nSTREAM_WARNING: ControlPoint team 0 status 1");
+    EXPECT_EQ(channel(),
+              "\nSTREAM_WARNING: ControlPoint team 1 status 4\nSTREAM_WARNING: ControlPoint team 0 status 1");
 
     // A point that goes leaves an empty entry: the other keeps its id.
     owned->destroy();

@@ -12,7 +12,7 @@ namespace {
 // The speed a shot left with, and the barrel its frame came from (-1: none of the barrels' turns).
 Vec3 speedOf(IObject* shot) {
     return shot != nullptr && shot->getPhysicsNode() != nullptr ? shot->getPhysicsNode()->getPositionalSpeed()
-                                                                 : Vec3(NAN, NAN, NAN);
+                                                                : Vec3(NAN, NAN, NAN);
 }
 int barrelOf(IObject* shot, const std::vector<Vec3>& turns) {
     const Mat4& m = shot->getAbsoluteTransformation();
@@ -26,8 +26,8 @@ int barrelOf(IObject* shot, const std::vector<Vec3>& turns) {
 
 TEST_F(FireArmsWorld, TheDeviationDrawsFromTheSharedSeedsTheSameOnEveryFirearm) {
     // The seeds and draws as an independent computation of the generators gives them.
-    std::istringstream seeds(korrin_test::commandOutput(
-        "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/deviation_seeds.py 16"));
+    std::istringstream seeds(korrin_test::commandOutput("/usr/bin/python3 " + korrin_test::sourceDir() +
+                                                        "/tools/testtools/deviation_seeds.py 16"));
     for (int i = 0; i < 16; ++i) {
         int expected = -1;
         seeds >> expected;
@@ -63,8 +63,8 @@ TEST_F(FireArmsWorld, TheDeviationDrawsFromTheSharedSeedsTheSameOnEveryFirearm) 
     } cases[] = {{"0.01", false}, {"0.0101", true}};
     int k = 0;
     for (const auto& c : cases) {
-        FireArms* h = make(gun("straight" + std::to_string(k++), {"projectileTemplate Fixed2", "velocity 100",
-                                                                  std::string("setMinDev ") + c.minDev}));
+        FireArms* h = make(gun("straight" + std::to_string(k++),
+                               {"projectileTemplate Fixed2", "velocity 100", std::string("setMinDev ") + c.minDev}));
         server.setInputIndex(512);
         h->Fire(nullptr);
         const Vec3 v = speedOf(h->getProjectilePool()[0]);
@@ -86,7 +86,8 @@ TEST_F(FireArmsWorld, TheDeviationDrawsFromTheSharedSeedsTheSameOnEveryFirearm) 
     EXPECT_FLOAT_EQ(shot->getVelocity(), 100.0f);
     EXPECT_EQ(uint32_t(shot->getFireArmsToProjectile()), aimed->getTemplate()->getId());
     ASSERT_FALSE(server.bulletsFired().empty());
-    EXPECT_EQ(server.bulletsFired().back(), std::make_pair(static_cast<IPlayer*>(&player), aimed->getTemplate()->getId()));
+    EXPECT_EQ(server.bulletsFired().back(),
+              std::make_pair(static_cast<IPlayer*>(&player), aimed->getTemplate()->getId()));
 }
 
 // A player who looks through the given camera.
@@ -145,8 +146,7 @@ TEST_F(FireArmsWorld, BarrelsFireByRoundsLeftOrInTurnAndTheCycleTakesTheRounds) 
     bullet("Fixed2");
     const std::vector<Vec3> turns = {{10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}};
     std::vector<std::string> four = {"projectileTemplate Fixed2", "roundOfFire 10"};
-    for (const Vec3& turn : turns)
-        four.push_back("addFireArmsPosition 0/0/0 " + std::to_string(int(turn.x)) + "/0/0");
+    for (const Vec3& turn : turns) four.push_back("addFireArmsPosition 0/0/0 " + std::to_string(int(turn.x)) + "/0/0");
     const struct {
         int barrels;
         bool asynchrony;
@@ -227,8 +227,8 @@ TEST_F(FireArmsWorld, HeatDelayDeviationAndRecoilFollowTheShots) {
     EXPECT_FLOAT_EQ(spread->getDeviation(), 0.2f + 2.7f + 1.0f) << "the AI's deviation counts in the next update too";
     // A soldier's shot with recoil force records the input step: 20, 19, then 0 from 20 steps on.
     runLine("ObjectTemplate.create QVSoldier trooper");
-    FireArms* kick = make(gun("kick", {"projectileTemplate Fixed2", "setHasRecoilForce 1", "recoilSpeed 10",
-                                       "recoilSize 4"}));
+    FireArms* kick =
+        make(gun("kick", {"projectileTemplate Fixed2", "setHasRecoilForce 1", "recoilSpeed 10", "recoilSize 4"}));
     IObject* trooper = objectTemplateManager->getTemplate("trooper")->createObject();
     ASSERT_NE(trooper, nullptr);
     trooper->init();
@@ -521,8 +521,8 @@ TEST_F(FireArmsWorld, APlansMagazineConditionReadsTheFirearmsMagazines) {
 // quarter, a step of cooling takes one away.
 TEST_F(FireArmsWorld, TheHeatConditionResumesOnlyAtItsResumeLevel) {
     bullet("QuarterRound");
-    FireArmsTemplate* warm = gun("quarter", {"projectileTemplate QuarterRound", "heatAddWhenFire 0.25", "coolDownPerSec 0",
-                                             "roundOfFire 100", "autoReload 1"});
+    FireArmsTemplate* warm = gun("quarter", {"projectileTemplate QuarterRound", "heatAddWhenFire 0.25",
+                                             "coolDownPerSec 0", "roundOfFire 100", "autoReload 1"});
     FireArms* f = make(warm);
     auto weaponTemplate = std::make_shared<vosk::qv::ai::WeaponTemplate>(6);
     auto* weapon = static_cast<vosk::qv::ai::Weapon*>(weaponTemplate->createWeapon(true, f));

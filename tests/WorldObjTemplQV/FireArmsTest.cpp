@@ -55,7 +55,8 @@ TEST_F(FireArmsWorld, TheTemplateAnswersItsCommandsAndWritesWhatIsOffItsDefaults
             EXPECT_NE(own.find(c.saved), std::string::npos) << c.set << "\n" << own;
         } else {
             EXPECT_EQ(own.find(std::string("ObjectTemplate.") + std::string(c.set).substr(0, 8)), std::string::npos)
-                << c.set << "\n" << own;
+                << c.set << "\n"
+                << own;
         }
     }
     // 0 again answers 0; the stored cool-down is per step.
@@ -72,16 +73,41 @@ TEST_F(FireArmsWorld, TheTemplateAnswersItsCommandsAndWritesWhatIsOffItsDefaults
 
 TEST_F(FireArmsWorld, ASavedTemplateReadsBackToTheSameTextAndBarrels) {
     bullet("Shell");
-    gun("cannon", {"projectileTemplate Shell", "projectilePosition 0/0/2", "addFireArmsPosition 1/0/0 0/5/0",
-                   "addFireArmsPosition -1/0/0 10/0/-5", "setTracerTemplate Shell CRD_UNIFORM/2/4/0",
-                   "visibleBarrelTemplate Barrel", "GUIIndex 3", "hideDuringFireTime 0.5", "autoReload 1",
-                   "ammoType 4", "roundOfFire 2", "fireingForce 12", "autoFire 1", "zoomFov 0.7",
-                   "soldierZoomPosition 0/1/0", "soldierCameraPosition 0/0/-1", "useScope 1",
-                   "fireInCameraDof 1", "rotationalSpeed 0/0/9", "selfDestroy 1", "fireDelay 0.2",
-                   "heatAddWhenFire 0.1", "fireOnce 1", "altFireOnce 1", "delayToUse 1", "setMinDev 0.25",
-                   "setHasRecoilForce 1", "recoilSpeed 3", "recoilSize 2", "setGoBackOnRecoil 0",
-                   "setRecoilForceUp CRD_NONE/1/0/1", "setRecoilForceLeftRight CRD_UNIFORM/-1/1/0",
-                   "changeWeaponWhenNoAmmo 1", "velocityDependentOnHeat 1", "timeToNotAllowChange 0.5"});
+    gun("cannon", {"projectileTemplate Shell",
+                   "projectilePosition 0/0/2",
+                   "addFireArmsPosition 1/0/0 0/5/0",
+                   "addFireArmsPosition -1/0/0 10/0/-5",
+                   "setTracerTemplate Shell CRD_UNIFORM/2/4/0",
+                   "visibleBarrelTemplate Barrel",
+                   "GUIIndex 3",
+                   "hideDuringFireTime 0.5",
+                   "autoReload 1",
+                   "ammoType 4",
+                   "roundOfFire 2",
+                   "fireingForce 12",
+                   "autoFire 1",
+                   "zoomFov 0.7",
+                   "soldierZoomPosition 0/1/0",
+                   "soldierCameraPosition 0/0/-1",
+                   "useScope 1",
+                   "fireInCameraDof 1",
+                   "rotationalSpeed 0/0/9",
+                   "selfDestroy 1",
+                   "fireDelay 0.2",
+                   "heatAddWhenFire 0.1",
+                   "fireOnce 1",
+                   "altFireOnce 1",
+                   "delayToUse 1",
+                   "setMinDev 0.25",
+                   "setHasRecoilForce 1",
+                   "recoilSpeed 3",
+                   "recoilSize 2",
+                   "setGoBackOnRecoil 0",
+                   "setRecoilForceUp CRD_NONE/1/0/1",
+                   "setRecoilForceLeftRight CRD_UNIFORM/-1/1/0",
+                   "changeWeaponWhenNoAmmo 1",
+                   "velocityDependentOnHeat 1",
+                   "timeToNotAllowChange 0.5"});
     const std::string saved = scriptOf("cannon");
     for (const char* line : {"ObjectTemplate.projectileTemplate Shell\nObjectTemplate.projectilePosition 0/0/2\n"
                              "ObjectTemplate.addFireArmsPosition 1/0/0 0/5/0\n"
@@ -94,8 +120,7 @@ TEST_F(FireArmsWorld, ASavedTemplateReadsBackToTheSameTextAndBarrels) {
         EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
     objectTemplateManager->deleteAll();
     std::istringstream in(saved);
-    for (std::string line; std::getline(in, line);)
-        EXPECT_NE(runLine(line), "Unknown object or method!") << line;
+    for (std::string line; std::getline(in, line);) EXPECT_NE(runLine(line), "Unknown object or method!") << line;
     EXPECT_EQ(scriptOf("cannon"), saved);
     const FireArmsTemplate* t = dynamic_cast<const FireArmsTemplate*>(objectTemplateManager->getTemplate("cannon"));
     ASSERT_NE(t, nullptr);
@@ -112,7 +137,10 @@ TEST_F(FireArmsWorld, MagazinesFollowTheTemplateUpToTheirMaximum) {
         std::vector<int> mags;
         int total;
     } cases[] = {
-        {"3", {30, 30, 30}, 90}, {"-1", {30}, -1}, {"0", {}, 0}, {"-4", {}, 0},
+        {"3", {30, 30, 30}, 90},
+        {"-1", {30}, -1},
+        {"0", {}, 0},
+        {"-4", {}, 0},
     };
     for (const auto& c : cases) {
         FireArms* f = make(gun(std::string("m") + c.numOfMag, {std::string("numOfMag ") + c.numOfMag}));
@@ -159,7 +187,9 @@ TEST_F(FireArmsWorld, ThePoolIsSizedByTheLifeOfAShotAndBounded) {
         {"g6", {"projectileTemplate Uniform3"}, 32, nullptr},
         {"g7", {"projectileTemplate Fixed2", "magType 2"}, 1, nullptr},
         {"g8", {"projectileTemplate Normal"}, 91, "Indefinitive timeToliveParam"},
-        {"g9", {"projectileTemplate Fixed2", "magSize 1000", "reloadTime 0"}, FireArms::kMaxPoolSize,
+        {"g9",
+         {"projectileTemplate Fixed2", "magSize 1000", "reloadTime 0"},
+         FireArms::kMaxPoolSize,
          "g9: a pool of 3001 projectiles cut to 256"},
         {"g10", {"projectileTemplate Fixed2", "roundOfFire -40"}, 1, nullptr},
         // No pool without a replicated projectile.
@@ -179,7 +209,8 @@ TEST_F(FireArmsWorld, ThePoolIsSizedByTheLifeOfAShotAndBounded) {
     FireArms* f = make(gun("g13", {"projectileTemplate Fixed2"}));
     for (IObject* p : f->getProjectilePool()) EXPECT_FALSE(dynamic_cast<Projectile*>(p)->isActive());
     serve(false);
-    EXPECT_EQ(make(dynamic_cast<const FireArmsTemplate*>(objectTemplateManager->getTemplate("Landmine")))->getPoolSize(), 0);
+    EXPECT_EQ(
+        make(dynamic_cast<const FireArmsTemplate*>(objectTemplateManager->getTemplate("Landmine")))->getPoolSize(), 0);
     serve(true);
     // A projectile that carries a firearm firing it: the pool's projectiles make their firearms
     // without pools of their own, and pre-caching stops where it began.
@@ -188,7 +219,8 @@ TEST_F(FireArmsWorld, ThePoolIsSizedByTheLifeOfAShotAndBounded) {
     FireArms* loop = make(gun("loop", {"projectileTemplate Carrier", "numOfMag 0"}));
     EXPECT_EQ(loop->getPoolSize(), 1);
     ASSERT_NE(loop->getProjectilePool()[0]->getChild(), nullptr);
-    EXPECT_EQ(dynamic_cast<FireArms*>(static_cast<IObject*>(loop->getProjectilePool()[0]->getChild()))->getPoolSize(), 0);
+    EXPECT_EQ(dynamic_cast<FireArms*>(static_cast<IObject*>(loop->getProjectilePool()[0]->getChild()))->getPoolSize(),
+              0);
     server.refuse = true;
     EXPECT_EQ(make(gun("g14", {"projectileTemplate Fixed2"}))->getPoolSize(), 0);
     EXPECT_NE(channel().find("\nFORMAT_ERROR: Failed to spawn projectile"), std::string::npos);
@@ -251,10 +283,11 @@ TEST_F(FireArmsWorld, BarrelsDummiesAndTheAlternateFireAreMadeAtInit) {
     runLine("ObjectTemplate.create SimpleObject Barrel");
     runLine("ObjectTemplate.create SimpleObject Dummy");
     gun("under");
-    FireArmsTemplate* t = gun("twin", {"addFireArmsPosition 1/0/0 0/0/0", "addFireArmsPosition -1/2/0 0/0/0",
-                                       "visibleBarrelTemplate Barrel", "visibleDummyProjectileTemplate Dummy",
-                                       "addTemplate under"},
-                              "HandFireArms");
+    FireArmsTemplate* t =
+        gun("twin",
+            {"addFireArmsPosition 1/0/0 0/0/0", "addFireArmsPosition -1/2/0 0/0/0", "visibleBarrelTemplate Barrel",
+             "visibleDummyProjectileTemplate Dummy", "addTemplate under"},
+            "HandFireArms");
     FireArms* f = make(t);
     ASSERT_EQ(f->getVisibleBarrels().size(), 2u);
     ASSERT_EQ(f->getDummyProjectiles().size(), 2u);
@@ -310,10 +343,7 @@ TEST_F(FireArmsWorld, InputKeepsTheFirearmUpdatedAndTheReadyMessageEndsTheWait) 
     EXPECT_EQ(refill->mags().front(), 10);
 }
 
-
-
 }  // namespace
-
 
 // The first armed object of an AI template teaches the templates of the weapons it carries their
 // projectile's radius (as a whole number) and a drag from its shape: its physics node's drag times
@@ -361,10 +391,11 @@ TEST_F(FireArmsWorld, TheFirstArmedObjectTeachesItsWeaponsTheirProjectilesShape)
         armament.initFromObject(carrier);
         ASSERT_EQ(capture.get().size(), 1u) << capture.expressions();
         EXPECT_EQ(capture.get()[0].expression, "pGeometry != __null");
-        EXPECT_EQ(capture.get()[0].message.rfind("No valid geometry found for projectile: Shapeless defined in FireArms "
-                                                 "shapelessGun.\nThis is NOT, I repeat NOT,\n",
-                                                 0),
-                  0u)
+        EXPECT_EQ(
+            capture.get()[0].message.rfind("No valid geometry found for projectile: Shapeless defined in FireArms "
+                                           "shapelessGun.\nThis is NOT, I repeat NOT,\n",
+                                           0),
+            0u)
             << capture.get()[0].message;
     }
     EXPECT_TRUE(armament.isInitiatedFromObject());

@@ -84,8 +84,10 @@ TEST(GameConsoleTypes, ReadAndWrittenAsTheCommandsDo) {
         {"RandomDistribution", &readAndWrite<RandomDistribution>, "CRD_NONE/3/0/2", "CRD_NONE/3/0/0"},
         {"RandomDistribution", &readAndWrite<RandomDistribution>, "CRD_NONE/3/0/true", "CRD_NONE/3/0/0"},
         {"RandomDistribution", &readAndWrite<RandomDistribution>, "CRD_UNIFORM/1 2 0", "CRD_UNIFORM/1/0/0"},
-        {"RandomDistribution", &readAndWrite<RandomDistribution>, " CRD_EXPONENTIAL /0.5/0/0", "CRD_EXPONENTIAL/0.5/0/0"},
-        {"RandomDistribution", &readAndWrite<RandomDistribution>, "CRD_NORMAL/1e6/0.00001/1", "CRD_NORMAL/1e+06/1e-05/1"},
+        {"RandomDistribution", &readAndWrite<RandomDistribution>, " CRD_EXPONENTIAL /0.5/0/0",
+         "CRD_EXPONENTIAL/0.5/0/0"},
+        {"RandomDistribution", &readAndWrite<RandomDistribution>, "CRD_NORMAL/1e6/0.00001/1",
+         "CRD_NORMAL/1e+06/1e-05/1"},
         // A kind piece of 63 characters is read; one of 64 leaves everything 0.
         {"RandomDistribution", &readAndWrite<RandomDistribution>, std::string(63, 'x') + "/1/2/1", "CRD_NONE/1/2/1"},
         {"RandomDistribution", &readAndWrite<RandomDistribution>, std::string(64, 'x') + "/1/2/1", "CRD_NONE/0/0/0"},
@@ -189,8 +191,10 @@ ConsoleProperty<T> probeProperty(std::list<ConsoleObject*>& list, const char* na
 
 std::list<ConsoleObject*> probeCommands;
 SetConsoleClassDefaults sProbeTemplateDefaults("ObjectTemplate", c_fullAccess);
-ConsoleProperty<int> sProbeInt = probeProperty<int, &ProbeTemplate::getInt, &ProbeTemplate::setInt>(probeCommands, "probeInt");
-ConsoleProperty<U32> sProbeU32 = probeProperty<U32, &ProbeTemplate::getU32, &ProbeTemplate::setU32>(probeCommands, "probeU32");
+ConsoleProperty<int> sProbeInt =
+    probeProperty<int, &ProbeTemplate::getInt, &ProbeTemplate::setInt>(probeCommands, "probeInt");
+ConsoleProperty<U32> sProbeU32 =
+    probeProperty<U32, &ProbeTemplate::getU32, &ProbeTemplate::setU32>(probeCommands, "probeU32");
 ConsoleProperty<float> sProbeFloat =
     probeProperty<float, &ProbeTemplate::getFloat, &ProbeTemplate::setFloat>(probeCommands, "probeFloat");
 ConsoleProperty<bool> sProbeBool =
@@ -312,8 +316,9 @@ TEST_F(GameBindings, PropertiesAndMethodsOnTheActiveTemplate) {
         {"ObjectTemplate.probeFloat", "4.5"},
     });
     // The two texts that are not what they were read as say so.
-    EXPECT_EQ(channel(), "\nSTREAM_WARNING: objectTemplate.probeInt: \"12abc\" is taken as 12"
-                         "\nSTREAM_WARNING: objectTemplate.probeBool: \"true\" is taken as 0");
+    EXPECT_EQ(channel(),
+              "\nSTREAM_WARNING: objectTemplate.probeInt: \"12abc\" is taken as 12"
+              "\nSTREAM_WARNING: objectTemplate.probeBool: \"true\" is taken as 0");
 }
 
 TEST_F(GameBindings, TemplatesOfDerivedKindsCountObjectsOnlyOfTheExactKind) {
@@ -377,13 +382,14 @@ TEST_F(GameBindings, TextsAScriptCouldNotReadBackAreRefused) {
     std::string named[2] = {"c_team", "1"};
     EXPECT_EQ(sProbeNamed.execute(named, 2), "");
     EXPECT_EQ(runLine("ObjectTemplate.probeText"), "kept");
-    EXPECT_EQ(channel(),
-              "\nSTREAM_WARNING: objectTemplate.probeText: \"a\\x01z\" refused: a text with a quote, a control character "
-              "or a beginning of \"v_\" or \"c_\" cannot be kept in a script"
-              "\nSTREAM_WARNING: objectTemplate.probeText: \"a\\\"b\" refused: a text with a quote, a control character "
-              "or a beginning of \"v_\" or \"c_\" cannot be kept in a script"
-              "\nSTREAM_WARNING: objectTemplate.probeNamed: \"c_team\" refused: a text with a quote, a control "
-              "character or a beginning of \"v_\" or \"c_\" cannot be kept in a script");
+    EXPECT_EQ(
+        channel(),
+        "\nSTREAM_WARNING: objectTemplate.probeText: \"a\\x01z\" refused: a text with a quote, a control character "
+        "or a beginning of \"v_\" or \"c_\" cannot be kept in a script"
+        "\nSTREAM_WARNING: objectTemplate.probeText: \"a\\\"b\" refused: a text with a quote, a control character "
+        "or a beginning of \"v_\" or \"c_\" cannot be kept in a script"
+        "\nSTREAM_WARNING: objectTemplate.probeNamed: \"c_team\" refused: a text with a quote, a control "
+        "character or a beginning of \"v_\" or \"c_\" cannot be kept in a script");
     // A text without a word is the empty text.
     std::string blank[1] = {" "};
     EXPECT_EQ(sProbeText.execute(blank, 1), "");
@@ -441,16 +447,18 @@ TEST_F(GameBindings, EachGameKindAnswersTheKindsItIsBuiltOn) {
         {"Obstacle", with(bundle, {38063})},
         {"AreaObject", with(bundle, {38067})},
     };
-    const uint32_t ids[] = {37999, 38001, 38014, 38034, 38035, 38036, 38037, 38038, 38039, 38041, 38042, 38044,
-                            38049, 38050, 38051, 38052, 38053, 38063, 38067, 50370, 50374, 50377};
+    const uint32_t ids[] = {37999, 38001, 38014, 38034, 38035, 38036, 38037, 38038, 38039, 38041, 38042,
+                            38044, 38049, 38050, 38051, 38052, 38053, 38063, 38067, 50370, 50374, 50377};
     for (const auto& [kind, answered] : kinds) {
         ASSERT_EQ(runLine(std::string("ObjectTemplate.create ") + kind + " the" + kind), std::string("the") + kind);
-        for (uint32_t id : ids) EXPECT_EQ(getActiveTemplate(id) != nullptr, answered.count(id) == 1) << kind << " " << id;
+        for (uint32_t id : ids)
+            EXPECT_EQ(getActiveTemplate(id) != nullptr, answered.count(id) == 1) << kind << " " << id;
     }
     // A control point is an animated bundle, a firearm one too.
     auto* point = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("theControlPoint"));
     EXPECT_EQ(point->queryImplementation(CID_AnimatedBundleTemplate),
-              static_cast<AnimatedBundleTemplate*>(static_cast<ControlPointTemplate*>(point->queryImplementation(CID_ControlPointTemplate))));
+              static_cast<AnimatedBundleTemplate*>(
+                  static_cast<ControlPointTemplate*>(point->queryImplementation(CID_ControlPointTemplate))));
 }
 
 }  // namespace

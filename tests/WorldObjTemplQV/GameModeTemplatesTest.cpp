@@ -103,15 +103,14 @@ TEST_F(GameModeTemplates, SharedNamesResolveByTheActiveKind) {
         {"Projectile", "2", kUnknown},  // the projectile's radius is whole; it has no team
         {"Flag", "2.5", "2"},           // its own radius; the item's team
         {"Kit", kUnknown, "2"},         // the item's team
-        {"FlagBase", "2.5", "2"},
-        {"ControlPoint", "2.5", "2"},
-        {"AnimatedBundle", kUnknown, kUnknown},
+        {"FlagBase", "2.5", "2"},      {"ControlPoint", "2.5", "2"}, {"AnimatedBundle", kUnknown, kUnknown},
     };
     for (const Case& c : cases) {
         const std::string name = std::string(c.kind) + "Probe";
         ASSERT_EQ(runLine(std::string("ObjectTemplate.create ") + c.kind + " " + name), name);
-        const std::string answers = run("ObjectTemplate.radius 2.5\nObjectTemplate.radius\n"
-                                        "ObjectTemplate.team 2\nObjectTemplate.team\n");
+        const std::string answers =
+            run("ObjectTemplate.radius 2.5\nObjectTemplate.radius\n"
+                "ObjectTemplate.team 2\nObjectTemplate.team\n");
         const bool radiusKnown = std::string(c.radiusAnswer) != kUnknown;
         const bool teamKnown = std::string(c.teamAnswer) != kUnknown;
         EXPECT_EQ(answers, std::string(radiusKnown ? "" : kUnknown) + "|" + c.radiusAnswer + "|" +
@@ -121,7 +120,8 @@ TEST_F(GameModeTemplates, SharedNamesResolveByTheActiveKind) {
     // Each store was reached through its own kind's binding only.
     const auto* flag = static_cast<const FlagTemplate*>(objectTemplateManager->getTemplate("FlagProbe"));
     const auto* base = static_cast<const FlagBaseTemplate*>(objectTemplateManager->getTemplate("FlagBaseProbe"));
-    const auto* point = static_cast<const ControlPointTemplate*>(objectTemplateManager->getTemplate("ControlPointProbe"));
+    const auto* point =
+        static_cast<const ControlPointTemplate*>(objectTemplateManager->getTemplate("ControlPointProbe"));
     const auto* kit = static_cast<const KitTemplate*>(objectTemplateManager->getTemplate("KitProbe"));
     ASSERT_TRUE(flag && base && point && kit);
     EXPECT_EQ(flag->getRadius(), 2.5f);
@@ -262,11 +262,12 @@ struct SoundProbe final : SoundObject {
 // nearest outline point at the object's height, otherwise it stops; far outside the box no edge is
 // searched. An outline of two corners leaves the sound alone.
 TEST_F(GameModeTemplates, TheAreaSoundFollowsTheCameraAlongTheOutline) {
-    ASSERT_EQ(run("ObjectTemplate.create AreaObject triangle\nObjectTemplate.triggerRadius 2\n"
-                  "ObjectTemplate.addLinePoint 0/0\nObjectTemplate.addLinePoint 10/0\nObjectTemplate.addLinePoint 0/10\n"
-                  "ObjectTemplate.create AreaObject line\nObjectTemplate.triggerRadius 2\n"
-                  "ObjectTemplate.addLinePoint 0/0\nObjectTemplate.addLinePoint 10/0\n"),
-              "triangle|||||line||||");
+    ASSERT_EQ(
+        run("ObjectTemplate.create AreaObject triangle\nObjectTemplate.triggerRadius 2\n"
+            "ObjectTemplate.addLinePoint 0/0\nObjectTemplate.addLinePoint 10/0\nObjectTemplate.addLinePoint 0/10\n"
+            "ObjectTemplate.create AreaObject line\nObjectTemplate.triggerRadius 2\n"
+            "ObjectTemplate.addLinePoint 0/0\nObjectTemplate.addLinePoint 10/0\n"),
+        "triangle|||||line||||");
     auto* camera = world.createObject<SimpleObject>(world.createTemplate("SimpleObject", "eye"));
     auto* zone = world.createObject<AreaObject>(
         static_cast<const AreaObjectTemplate*>(objectTemplateManager->getTemplate("triangle")));
@@ -288,11 +289,11 @@ TEST_F(GameModeTemplates, TheAreaSoundFollowsTheCameraAlongTheOutline) {
         Vec3 nearest;  // the outline point the step found last
     };
     const Case cases[] = {
-        {Pos3(105, 50, 201), "start ", Vec3(105, 7, 200)},      // distance 1 from the first edge
-        {Pos3(104, 0, 204), "start ", Vec3(105, 7, 205)},       // inside: 1.41 from the slanted edge
-        {Pos3(105, 0, 202), "stop ", Vec3(105, 7, 200)},        // exactly the radius
-        {Pos3(98.5f, 0, 203), "start ", Vec3(100, 7, 203)},     // 1.5 from the edge along z
-        {Pos3(130, 0, 230), "stop ", Vec3(100, 7, 203)},        // beyond the box: no search
+        {Pos3(105, 50, 201), "start ", Vec3(105, 7, 200)},   // distance 1 from the first edge
+        {Pos3(104, 0, 204), "start ", Vec3(105, 7, 205)},    // inside: 1.41 from the slanted edge
+        {Pos3(105, 0, 202), "stop ", Vec3(105, 7, 200)},     // exactly the radius
+        {Pos3(98.5f, 0, 203), "start ", Vec3(100, 7, 203)},  // 1.5 from the edge along z
+        {Pos3(130, 0, 230), "stop ", Vec3(100, 7, 203)},     // beyond the box: no search
     };
     for (const Case& c : cases) {
         sound->calls.clear();
@@ -329,10 +330,10 @@ TEST_F(GameModeTemplates, ControlPointBindingsAnswerOnlyAControlPoint) {
                 which += (std::find(controlPointTemplateCommands.begin(), controlPointTemplateCommands.end(), c) !=
                           controlPointTemplateCommands.end())
                              ? "point "
-                             : std::find(animatedBundleTemplateCommands.begin(), animatedBundleTemplateCommands.end(),
-                                         c) != animatedBundleTemplateCommands.end()
-                                   ? "bundle "
-                                   : "other ";
+                         : std::find(animatedBundleTemplateCommands.begin(), animatedBundleTemplateCommands.end(), c) !=
+                                 animatedBundleTemplateCommands.end()
+                             ? "bundle "
+                             : "other ";
         return which;
     };
     ASSERT_EQ(controlPointTemplateCommands.size(), 30u);
@@ -350,7 +351,8 @@ TEST_F(GameModeTemplates, ControlPointBindingsAnswerOnlyAControlPoint) {
         {"AreaObject", 0, ""},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(runLine(std::string("ObjectTemplate.create ") + c.kind + " " + c.kind + "Kind"), std::string(c.kind) + "Kind");
+        ASSERT_EQ(runLine(std::string("ObjectTemplate.create ") + c.kind + " " + c.kind + "Kind"),
+                  std::string(c.kind) + "Kind");
         EXPECT_EQ(activeCount(), c.active) << c.kind;
         EXPECT_EQ(skeletonBindings(), c.skeleton) << c.kind;
     }

@@ -29,5 +29,4 @@ struct GameModuleSetUp {
     bool ok = false;
 };
 
-
 }  // namespace korrin_test

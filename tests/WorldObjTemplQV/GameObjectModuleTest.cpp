@@ -30,13 +30,11 @@ namespace {
 
 // The nineteen classes, in the class list's order.
 const std::pair<uint32_t, const char*> kClasses[] = {
-    {38034, "Item"},           {38038, "Kit"},           {38044, "AnimatedBundle"},
-    {38035, "QVSoldier"},      {38036, "FireArms"},      {38039, "HandFireArms"},
-    {38037, "Projectile"},     {38041, "FireArmsBundle"}, {38042, "Flag"},
-    {38050, "FlagBase"},       {38049, "ObjectSpawner"}, {50370, "PlayerControlObject"},
-    {50374, "SeatObject"},     {38051, "KitPart"},       {38052, "SupplyDepot"},
-    {38053, "ControlPoint"},   {50377, "SonarObject"},   {38063, "Obstacle"},
-    {38067, "AreaObject"},
+    {38034, "Item"},        {38038, "Kit"},          {38044, "AnimatedBundle"}, {38035, "QVSoldier"},
+    {38036, "FireArms"},    {38039, "HandFireArms"}, {38037, "Projectile"},     {38041, "FireArmsBundle"},
+    {38042, "Flag"},        {38050, "FlagBase"},     {38049, "ObjectSpawner"},  {50370, "PlayerControlObject"},
+    {50374, "SeatObject"},  {38051, "KitPart"},      {38052, "SupplyDepot"},    {38053, "ControlPoint"},
+    {50377, "SonarObject"}, {38063, "Obstacle"},     {38067, "AreaObject"},
 };
 
 // A world with the game object module registered and started.
@@ -165,8 +163,8 @@ struct Row {
 };
 
 Row rowOf(ConsoleObject* b) {
-    Row r{b->getObjectName(), b->getFunctionName(), b->getType(), b->getMinNoArgs(), b->getMaxNoArgs(), {},
-          b->getReturnType(), b->getAccess(), b->isDynamic()};
+    Row r{b->getObjectName(), b->getFunctionName(), b->getType(),  b->getMinNoArgs(), b->getMaxNoArgs(), {},
+          b->getReturnType(), b->getAccess(),       b->isDynamic()};
     for (int i = 0; i < b->getMaxNoArgs(); ++i) r.args.push_back(b->getArgType(i));
     return r;
 }
@@ -185,10 +183,10 @@ struct Group {
 };
 const Group kDepotSonarObstacle[] = {
     {"SupplyDepot",
-     {property("radius", "float"), property("team", "int"),
-      method("addAmmoType", {"int", "int", "float", "float"}),
-      method("addVehicleType", {"_STL::string", "int", "float", "float"}), method("setHealth", {"int", "float", "float"}),
-      property("workOnVehicles", "bool"), property("workOnSoldiers", "bool")}},
+     {property("radius", "float"), property("team", "int"), method("addAmmoType", {"int", "int", "float", "float"}),
+      method("addVehicleType", {"_STL::string", "int", "float", "float"}),
+      method("setHealth", {"int", "float", "float"}), property("workOnVehicles", "bool"),
+      property("workOnSoldiers", "bool")}},
     {"SonarObject", {property("detectionRadius", "float"), property("scanForEnemySonars", "bool")}},
     {"Obstacle", {property("damage", "float")}},
 };
@@ -212,7 +210,8 @@ struct Totals {
         resultTypes[r.result] += sign;
     }
     void dropZeros() {
-        for (auto* m : {&objects, &argTypes, &resultTypes}) std::erase_if(*m, [](const auto& e) { return e.second == 0; });
+        for (auto* m : {&objects, &argTypes, &resultTypes})
+            std::erase_if(*m, [](const auto& e) { return e.second == 0; });
     }
 };
 
@@ -246,14 +245,26 @@ TEST(GameObjectCommandList, IsTheWholeTableOfTheModule) {
     expected.objects = {{"object", 13}, {"Object", 1}, {"objectTemplate", 280}, {"Admin", 1}};
     expected.properties = 206;
     expected.methods = 89;
-    expected.argTypes = {{"int", 59}, {"U32", 8}, {"float", 119}, {"bool", 52}, {"_STL::string", 66}, {"Vec2", 4},
-                         {"Vec3", 21}, {"Math::Vec3", 3}, {"RandomDistribution", 4},
-                         {"vosk::zarn::world::AmmoBar", 2}, {"vosk::zarn::world::AmmoType", 1},
-                         {"vosk::zarn::world::CrossHairType", 2}, {"vosk::zarn::world::ToolTipType", 1},
-                         {"vosk::zarn::world::VehicleCategory", 1}, {"vosk::zarn::world::VehicleType", 1},
+    expected.argTypes = {{"int", 59},
+                         {"U32", 8},
+                         {"float", 119},
+                         {"bool", 52},
+                         {"_STL::string", 66},
+                         {"Vec2", 4},
+                         {"Vec3", 21},
+                         {"Math::Vec3", 3},
+                         {"RandomDistribution", 4},
+                         {"vosk::zarn::world::AmmoBar", 2},
+                         {"vosk::zarn::world::AmmoType", 1},
+                         {"vosk::zarn::world::CrossHairType", 2},
+                         {"vosk::zarn::world::ToolTipType", 1},
+                         {"vosk::zarn::world::VehicleCategory", 1},
+                         {"vosk::zarn::world::VehicleType", 1},
                          {"qv::KitType", 1}};
-    expected.resultTypes = {{"void", 88}, {"int", 39}, {"U32", 6}, {"float", 69}, {"bool", 48}, {"_STL::string", 33},
-                            {"Vec2", 1}, {"Vec3", 7}, {"Math::Vec3", 2}, {"RandomDistribution", 1}, {"qv::KitType", 1}};
+    expected.resultTypes = {
+        {"void", 88},         {"int", 39}, {"U32", 6},  {"float", 69},     {"bool", 48},
+        {"_STL::string", 33}, {"Vec2", 1}, {"Vec3", 7}, {"Math::Vec3", 2}, {"RandomDistribution", 1},
+        {"qv::KitType", 1}};
     size_t at = kFirstDepotRow;
     for (const Group& g : kDepotSonarObstacle) {
         const bool registered = at + g.rows.size() <= rows.size() &&

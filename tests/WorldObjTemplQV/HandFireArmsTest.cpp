@@ -202,18 +202,19 @@ TEST_F(Weapons, EachKindAnswersItsOwnBindingsOfTheSharedNames) {
     create("HandFireArms", "rifle");
     const std::pair<const char*, const char*> fresh[] = {
         {"itemIndex", "-1"}, {"itemType", "-1"}, {"cantSelectWhenNoAmmo", "0"}, {"delayToUse", "0.5"},
-        {"magSize", "30"},   {"numOfMag", "3"},  {"inputReload", "24"},          {"fireAllAtOnce", kNoSuchCommand},
+        {"magSize", "30"},   {"numOfMag", "3"},  {"inputReload", "24"},         {"fireAllAtOnce", kNoSuchCommand},
     };
-    for (const auto& [command, answer] : fresh) EXPECT_EQ(runLine(std::string("ObjectTemplate.") + command), answer) << command;
+    for (const auto& [command, answer] : fresh)
+        EXPECT_EQ(runLine(std::string("ObjectTemplate.") + command), answer) << command;
     runLine("ObjectTemplate.magSize 40");
     EXPECT_EQ(runLine("ObjectTemplate.magSize"), "40");
     runLine("ObjectTemplate.setTurnDev 2 0.5 0.3 1");
     runLine("ObjectTemplate.setSpeedDev 4 3 2 1");
     runLine("ObjectTemplate.setMiscDev 7 8 9");
     runLine("ObjectTemplate.setDevMod 1 0.5 0.25");
-    runLine("ObjectTemplate.setMiscDev 1 1");        // two values: nothing
-    runLine("ObjectTemplate.setDevMod 3 3 3 3");     // four values: nothing
-    runLine("ObjectTemplate.itemType 3 4");          // a property given two: nothing
+    runLine("ObjectTemplate.setMiscDev 1 1");     // two values: nothing
+    runLine("ObjectTemplate.setDevMod 3 3 3 3");  // four values: nothing
+    runLine("ObjectTemplate.itemType 3 4");       // a property given two: nothing
     auto* rifle = active<HandFireArmsTemplate>("rifle", CID_HandFireArmsTemplate);
     ASSERT_NE(rifle, nullptr);
     EXPECT_EQ(rifle->getMagSize(), 40);
@@ -238,11 +239,18 @@ TEST_F(Weapons, EachKindAnswersItsOwnBindingsOfTheSharedNames) {
     // A bundle is no firearm: its own six answer, with their start values, and no firearm command.
     create("FireArmsBundle", "twin");
     const std::pair<const char*, const char*> bundle[] = {
-        {"numOfMag", "3"},    {"inputFire", "8"},    {"inputReload", "9"},     {"reloadTime", "1"},
-        {"roundOfFire", "10"}, {"fireAllAtOnce", "0"}, {"magSize", kNoSuchCommand},  {"setTurnDev 1 1 1 1", kNoSuchCommand},
+        {"numOfMag", "3"},
+        {"inputFire", "8"},
+        {"inputReload", "9"},
+        {"reloadTime", "1"},
+        {"roundOfFire", "10"},
+        {"fireAllAtOnce", "0"},
+        {"magSize", kNoSuchCommand},
+        {"setTurnDev 1 1 1 1", kNoSuchCommand},
         {"itemIndex", kNoSuchCommand},
     };
-    for (const auto& [command, answer] : bundle) EXPECT_EQ(runLine(std::string("ObjectTemplate.") + command), answer) << command;
+    for (const auto& [command, answer] : bundle)
+        EXPECT_EQ(runLine(std::string("ObjectTemplate.") + command), answer) << command;
     // The magazines are kept as a float and given back cut toward 0.
     runLine("ObjectTemplate.numOfMag 4");
     EXPECT_EQ(runLine("ObjectTemplate.numOfMag"), "4");
@@ -274,8 +282,8 @@ TEST_F(Weapons, SavedHandFirearmsAndBundlesReadBackToTheSameText) {
                              "setSpeedDev 4 3 2 1.5", "setMiscDev 7 8 9", "setDevMod 1 0.5 0.25"})
         runLine(std::string("ObjectTemplate.") + line);
     create("FireArmsBundle", "twin");
-    for (const char* line : {"numOfMag 1234567", "inputFire 23", "inputReload 24",
-                             "reloadTime 2.5", "roundOfFire 4", "fireAllAtOnce 1"})
+    for (const char* line :
+         {"numOfMag 1234567", "inputFire 23", "inputReload 24", "reloadTime 2.5", "roundOfFire 4", "fireAllAtOnce 1"})
         runLine(std::string("ObjectTemplate.") + line);
     create("FireArmsBundle", "odd");
     runLine("ObjectTemplate.inputFire 31");  // no constant: written as its number
@@ -517,17 +525,43 @@ TEST_F(CarriedWeapons, TheSoldiersMovesTurnsAndPoseBuildUpTheDeviation) {
         // Crouching with 0.5: the addition 0.4 x 0.5 x 0.5 counts by 0.5 again, the recovery doubles.
         {"crouching", {turnDev, mods}, 0, 1, input({{PIMouseLookY, 0.4f}}), false, {0.0f, 0.0f}, 0.5f},
         // Lying with 0.25: the maximum is 0.5, and the recovery of 0.4 a step stops at it.
-        {"above the maximum", {turnDev, mods}, 20, 2, input({{PIMouseLookY, 0.4f}}), false, {1.6f, 1.2f, 0.8f, 0.5f, 0.5f}, 0.25f},
+        {"above the maximum",
+         {turnDev, mods},
+         20,
+         2,
+         input({{PIMouseLookY, 0.4f}}),
+         false,
+         {1.6f, 1.2f, 0.8f, 0.5f, 0.5f},
+         0.25f},
         {"throttle 0.01", {"setSpeedDev 5 1 3 0"}, 0, 0, input({{PIThrottle, 0.01f}}), true, {0.0f}, 1.0f},
         {"throttle 0.011", {"setSpeedDev 5 1 3 0"}, 0, 0, input({{PIThrottle, 0.011f}}), true, {1.0f, 2.0f}, 1.0f},
         {"throttle backwards", {"setSpeedDev 5 1 3 0"}, 0, 0, input({{PIThrottle, -0.5f}}), true, {1.0f}, 1.0f},
-        {"sideways", {"setSpeedDev 5 1 3 0"}, 0, 0, input({{PIYaw, 0.5f}, {PIThrottle, 1.0f}}), true, {4.0f, 5.0f}, 1.0f},
+        {"sideways",
+         {"setSpeedDev 5 1 3 0"},
+         0,
+         0,
+         input({{PIYaw, 0.5f}, {PIThrottle, 1.0f}}),
+         true,
+         {4.0f, 5.0f},
+         1.0f},
         // A modifier of 0 lying: nothing is added, a recovery of 0 keeps what was built up, one
         // above 0 takes it all; no value becomes one that is no number.
-        {"modifier 0, recovery 0", {"setTurnDev 2 0.5 0.25 0", "setDevMod 1 1 0"}, 3, 2,
-         input({{PIMouseLookY, 0.4f}}), false, {0.6f, 0.6f}, 0.0f},
-        {"modifier 0, recovery 0.1", {turnDev, "setDevMod 1 1 0"}, 3, 2, input({{PIMouseLookY, 0.4f}}), false,
-         {0.0f}, 0.0f},
+        {"modifier 0, recovery 0",
+         {"setTurnDev 2 0.5 0.25 0", "setDevMod 1 1 0"},
+         3,
+         2,
+         input({{PIMouseLookY, 0.4f}}),
+         false,
+         {0.6f, 0.6f},
+         0.0f},
+        {"modifier 0, recovery 0.1",
+         {turnDev, "setDevMod 1 1 0"},
+         3,
+         2,
+         input({{PIMouseLookY, 0.4f}}),
+         false,
+         {0.0f},
+         0.0f},
     };
     const int poses[] = {standing, crouching, lying};
     for (const Case& c : cases) {
@@ -541,7 +575,8 @@ TEST_F(CarriedWeapons, TheSoldiersMovesTurnsAndPoseBuildUpTheDeviation) {
         holder->handlePlayerInput(nullptr, c.in, 1.0f / 30.0f);
         for (size_t i = 0; i < c.steps.size(); ++i) {
             gun->updateDeviation(false);
-            EXPECT_NEAR(c.speed ? gun->getSpeedDeviation() : gun->getTurnDeviation(), c.steps[i], 1e-5f) << "step " << i;
+            EXPECT_NEAR(c.speed ? gun->getSpeedDeviation() : gun->getTurnDeviation(), c.steps[i], 1e-5f)
+                << "step " << i;
             EXPECT_TRUE(std::isfinite(gun->getDeviation()));
             EXPECT_TRUE(std::isfinite(gun->getFireDeviation()));
         }

@@ -355,10 +355,10 @@ TEST_F(Items, AKitPartTakesItsTeamsGeometryElseTeamZeros) {
         for (int team : c.teams) object->setTeam(team);
         EXPECT_EQ(object->getTeam(), c.teams.back());
         EXPECT_EQ(Geometries::shown(object), c.shown);
-        const std::string warned = *c.warned == '\0' ? std::string()
-                                                      : std::string("\nSTREAM_WARNING: Couldn't create geometry \"") +
-                                                            c.warned + "\" when creating object of template \"" +
-                                                            part->getName() + "\"";
+        const std::string warned = *c.warned == '\0'
+                                       ? std::string()
+                                       : std::string("\nSTREAM_WARNING: Couldn't create geometry \"") + c.warned +
+                                             "\" when creating object of template \"" + part->getName() + "\"";
         EXPECT_EQ(channel(), warned);
     }
     world.manager->deleteAllRegisteredObjects();  // the parts go before their geometries' templates
@@ -418,8 +418,10 @@ TEST_F(Items, TheTemplateCommandsActOnTheirKinds) {
     // The item settings are not the kit part's; its bone reads back as first registered.
     auto* part = static_cast<KitPartTemplate*>(getActiveTemplate(CID_KitPartTemplate));
     ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->getBoneNameIndex(), vosk::anim::BoneManager::getInstance().getBoneNameIndex("bip01 head"));  // a '_' stands for a blank
-    std::string registered = vosk::anim::BoneManager::getInstance().getBoneName(static_cast<int16_t>(part->getBoneNameIndex()));
+    EXPECT_EQ(part->getBoneNameIndex(),
+              vosk::anim::BoneManager::getInstance().getBoneNameIndex("bip01 head"));  // a '_' stands for a blank
+    std::string registered =
+        vosk::anim::BoneManager::getInstance().getBoneName(static_cast<int16_t>(part->getBoneNameIndex()));
     std::replace(registered.begin(), registered.end(), ' ', '_');
     EXPECT_EQ(runLine("ObjectTemplate.boneName"), registered);
     EXPECT_EQ(*part->getTeamGeometry(1), "helmetNorth");
@@ -450,7 +452,8 @@ TEST_F(Items, FlagsAreItemsKitWordsAndBoneNamesReadBackAsFirstRegistered) {
     EXPECT_EQ(channel(), "\nSTREAM_WARNING: Error: 5 is an unknown CompareSide");
     for (const char* word : {"Medic", "KTMedic", "3"}) {
         runLine("ObjectTemplate.type 1");
-        EXPECT_EQ(run({(std::string("ObjectTemplate.type ") + word).c_str(), "ObjectTemplate.type"}), "KTMedic") << word;
+        EXPECT_EQ(run({(std::string("ObjectTemplate.type ") + word).c_str(), "ObjectTemplate.type"}), "KTMedic")
+            << word;
     }
     EXPECT_EQ(channel(), "");
     // The name registered first (by any kit part) keeps its letters; a '_' stands for a blank and

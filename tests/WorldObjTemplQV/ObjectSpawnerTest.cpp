@@ -153,12 +153,18 @@ TEST_F(ObjectSpawners, TheTemplateSavesWhatDiffersAndReadsBackToTheSameText) {
         const char* answer;
     };
     const Step defaults[] = {
-        {"ObjectTemplate.minSpawnDelay", "30"}, {"ObjectTemplate.maxSpawnDelay", "60"},
-        {"ObjectTemplate.timeToLive", "30"},    {"ObjectTemplate.distance", "100"},
-        {"ObjectTemplate.radius", "5"},         {"ObjectTemplate.useButtonRadius", "0"},
-        {"ObjectTemplate.nrOfObjectToSpawn", "-1"}, {"ObjectTemplate.maxNrOfObjectSpawned", "1"},
-        {"ObjectTemplate.damageWhenLost", "1"}, {"ObjectTemplate.team", "0"},
-        {"ObjectTemplate.spawnOffset", "0/0/0"}, {"ObjectTemplate.objectTemplate", ""},
+        {"ObjectTemplate.minSpawnDelay", "30"},
+        {"ObjectTemplate.maxSpawnDelay", "60"},
+        {"ObjectTemplate.timeToLive", "30"},
+        {"ObjectTemplate.distance", "100"},
+        {"ObjectTemplate.radius", "5"},
+        {"ObjectTemplate.useButtonRadius", "0"},
+        {"ObjectTemplate.nrOfObjectToSpawn", "-1"},
+        {"ObjectTemplate.maxNrOfObjectSpawned", "1"},
+        {"ObjectTemplate.damageWhenLost", "1"},
+        {"ObjectTemplate.team", "0"},
+        {"ObjectTemplate.spawnOffset", "0/0/0"},
+        {"ObjectTemplate.objectTemplate", ""},
     };
     for (const Step& s : defaults) EXPECT_EQ(runLine(s.line), s.answer) << s.line;
     auto* fresh = static_cast<ObjectSpawnerTemplate*>(getActiveTemplate(CID_ObjectSpawnerTemplate));
@@ -173,7 +179,7 @@ TEST_F(ObjectSpawners, TheTemplateSavesWhatDiffersAndReadsBackToTheSameText) {
         {"ObjectTemplate.setObjectTemplate 2 boat", ""},
         {"ObjectTemplate.setObjectTemplate 1 jeep", ""},
         {"ObjectTemplate.setObjectTemplate 1 other", ""},  // the first name of a team stays
-        {"ObjectTemplate.setObjectTemplate 3 \"\"", ""},    // refused: its line would not read back
+        {"ObjectTemplate.setObjectTemplate 3 \"\"", ""},   // refused: its line would not read back
         {"ObjectTemplate.objectTemplate", "jeep\nboat\n"},
         {"ObjectTemplate.spawnDelay 20", ""},
         {"ObjectTemplate.minSpawnDelay", "20"},
@@ -203,8 +209,9 @@ TEST_F(ObjectSpawners, TheTemplateSavesWhatDiffersAndReadsBackToTheSameText) {
               "ObjectTemplate.spawnOffset 0/2.5/0\nObjectTemplate.team 2\nObjectTemplate.holdObject 1\n"
               "ObjectTemplate.teamOnVehicle 1\n");
 
-    EXPECT_NE(world.takeChannel().find("\nSTREAM_WARNING: ObjectTemplate.setObjectTemplate: \"\" refused: an empty name"),
-              std::string::npos);
+    EXPECT_NE(
+        world.takeChannel().find("\nSTREAM_WARNING: ObjectTemplate.setObjectTemplate: \"\" refused: an empty name"),
+        std::string::npos);
 
     // Read back on its own: the same text, and the damage when lost at its default.
     objectTemplateManager->deleteAll();
@@ -219,7 +226,8 @@ TEST_F(ObjectSpawners, TheTemplateSavesWhatDiffersAndReadsBackToTheSameText) {
     EXPECT_EQ(runLine("ObjectTemplate.objectTemplate"), "jeep\nboat\nlast\n");
     const std::string withLast = korrin_test::templateScriptOf("full");
     EXPECT_NE(withLast.find("ObjectTemplate.setObjectTemplate 2 boat\nObjectTemplate.setObjectTemplate -1 last\n"),
-              std::string::npos) << withLast;
+              std::string::npos)
+        << withLast;
     objectTemplateManager->deleteAll();
     std::istringstream again(withLast);
     for (std::string line; std::getline(again, line);) runLine(line);
@@ -295,15 +303,15 @@ TEST_F(ObjectSpawners, TheCountDownStandsAtTheRadiusAndTheWreckCloseByIsRemoved)
         bool removed;      // at the next spawn
     };
     const Case cases[] = {
-        {5.0f, false, 30.0f, false},     // intact exactly at the radius: stands still
-        {5.001f, false, 29.0f, false},   // farther: runs
-        {5.0f, true, 29.0f, false},      // a wreck runs it; one at the radius stays
-        {4.9f, true, 29.0f, true},       // one closer is removed
+        {5.0f, false, 30.0f, false},    // intact exactly at the radius: stands still
+        {5.001f, false, 29.0f, false},  // farther: runs
+        {5.0f, true, 29.0f, false},     // a wreck runs it; one at the radius stays
+        {4.9f, true, 29.0f, true},      // one closer is removed
     };
     int index = 0;
     for (const Case& c : cases) {
-        const ObjectSpawnerTemplate* t =
-            spawnerTemplate("r" + std::to_string(index++), "ObjectTemplate.maxNrOfObjectSpawned 2\nObjectTemplate.spawnDelay 30");
+        const ObjectSpawnerTemplate* t = spawnerTemplate(
+            "r" + std::to_string(index++), "ObjectTemplate.maxNrOfObjectSpawned 2\nObjectTemplate.spawnDelay 30");
         ObjectSpawner* spawner = place(t);
         spawner->handleFrameUpdate(0.0f);  // slot 0
         const int last = spawner->getLastSpawned();
@@ -451,9 +459,9 @@ TEST_F(ObjectSpawners, TheSpawnRotationFollowsTheSpawnersAxes) {
         float a, b, c;
     };
     const Case cases[] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0, 0, 0},      // identity
-        {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, 90, 0, 0},    // turned a quarter to the right
-        {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, -90, 0, 0},   // a quarter to the left
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0, 0, 0},                          // identity
+        {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, 90, 0, 0},                        // turned a quarter to the right
+        {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, -90, 0, 0},                       // a quarter to the left
         {{1, 0, 0}, {0, 0.866025f, 0.5f}, {0, -0.5f, 0.866025f}, 0, 30, 0},  // pitched down
         // Forward straight up or down: the heading comes from the up axis, half a turn more
         // upwards; the right axis meets the zero vector.

@@ -157,8 +157,9 @@ struct Vehicles : ::testing::Test {
 
 TEST_F(Vehicles, AFreshTemplateWritesFourLinesAndWarnsOfItsTypeWithoutAWord) {
     EXPECT_EQ(runLine("ObjectTemplate.create PlayerControlObject p1"), "p1");
-    auto* t = static_cast<PlayerControlObjectTemplate*>(
-        const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("p1"))->queryImplementation(CID_PlayerControlObjectTemplate));
+    auto* t =
+        static_cast<PlayerControlObjectTemplate*>(const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("p1"))
+                                                      ->queryImplementation(CID_PlayerControlObjectTemplate));
     ASSERT_NE(t, nullptr);
     channelText();
     const std::string script = simple_world::scriptText(t);
@@ -171,12 +172,21 @@ TEST_F(Vehicles, AFreshTemplateWritesFourLinesAndWarnsOfItsTypeWithoutAWord) {
     EXPECT_EQ(channelText(), "\nSTREAM_WARNING: Error: 20 is an unknown VehicleType");
     // The defaults the commands report.
     const std::pair<const char*, const char*> reported[] = {
-        {"pcoId", "-1"},          {"pcoFlags", "0"},          {"crossHairIcon", "hk.tga"},
-        {"dirBarXScale", "100"},  {"dirBarYScaleBelow", "100"}, {"dirBarYScaleMax", "0"},
-        {"exitSpeedMod", "1"},    {"damageForBeingOutSideWorld", "999999"}, {"vehicleIconPos", "0/0"},
-        {"nameTagOffset", "0/0/0"}, {"disableSpawnPointsOnEnter", "0"}, {"dontClearTeamOnExit", "0"},
+        {"pcoId", "-1"},
+        {"pcoFlags", "0"},
+        {"crossHairIcon", "hk.tga"},
+        {"dirBarXScale", "100"},
+        {"dirBarYScaleBelow", "100"},
+        {"dirBarYScaleMax", "0"},
+        {"exitSpeedMod", "1"},
+        {"damageForBeingOutSideWorld", "999999"},
+        {"vehicleIconPos", "0/0"},
+        {"nameTagOffset", "0/0/0"},
+        {"disableSpawnPointsOnEnter", "0"},
+        {"dontClearTeamOnExit", "0"},
     };
-    for (const auto& [command, answer] : reported) EXPECT_EQ(runLine(std::string("ObjectTemplate.") + command), answer) << command;
+    for (const auto& [command, answer] : reported)
+        EXPECT_EQ(runLine(std::string("ObjectTemplate.") + command), answer) << command;
     EXPECT_EQ(t->getVehicleType(), VTUnknown);
     EXPECT_EQ(t->getToolTipType(), TTUnknown);
     EXPECT_EQ(t->getMinimapIcon(), "Minimap/minimap_icon_common_16x16.tga");
@@ -208,7 +218,8 @@ TEST_F(Vehicles, SettingsWrittenBackReadBackToTheSameScript) {
     for (const char* line : lines) runLine(line);
     EXPECT_EQ(runLine("ObjectTemplate.pcoFlags"), "5");
     auto* t = static_cast<PlayerControlObjectTemplate*>(
-        const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("tank"))->queryImplementation(CID_PlayerControlObjectTemplate));
+        const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("tank"))
+            ->queryImplementation(CID_PlayerControlObjectTemplate));
     const std::string script = simple_world::scriptText(t);
     const std::string tail =
         "ObjectTemplate.setPcoId 2\nObjectTemplate.addPcoPosId 3\nObjectTemplate.addPcoPosId 3\n"
@@ -297,7 +308,8 @@ TEST_F(Vehicles, TheRootNumbersItsPositionsAndFillsTheirCamerasAndWeapons) {
     channelText();
     EXPECT_EQ(root->getWeapon(-1), nullptr);
     EXPECT_EQ(root->getWeapon(1), nullptr);
-    EXPECT_EQ(channelText(), "\nSTREAM_ERROR: getWeapon out of range, -1 size:1\nSTREAM_ERROR: getWeapon out of range, 1 size:1");
+    EXPECT_EQ(channelText(),
+              "\nSTREAM_ERROR: getWeapon out of range, -1 size:1\nSTREAM_ERROR: getWeapon out of range, 1 size:1");
     // The cameras take the occupant's input; the turret's are not the root's.
     EXPECT_EQ(root->getPlayerInputObjects().size(), 2u);
     EXPECT_EQ(world.manager->getPcoMap().size(), 4u);
@@ -406,10 +418,30 @@ TEST_F(Vehicles, ARestrictedExitProbesTheWayOutThenItsMirrorAndTheSoldierLeavesB
     } cases[] = {
         {"unrestricted", false, Vec3(0, 0, 0), {Pos3(12, 1.5f, 0)}, true, 0, Vec3(0, 0, 0), Pos3(12, 1, 0)},
         {"free line", true, Vec3(0, 0, 0), {}, true, 1, Vec3(0, 0, 0), Pos3(12, 1, 0)},
-        {"blocked, mirror free", true, Vec3(0, 0, 0), {Pos3(12, 1.5f, 0)}, true, 2, Vec3(-2, 1.5f, 0), Pos3(8, 1.5f, 0)},
-        {"both blocked", true, Vec3(0, 0, 0), {Pos3(12, 1.5f, 0), Pos3(8, 1.5f, 0)}, false, 2, Vec3(-2, 1.5f, 0),
+        {"blocked, mirror free",
+         true,
+         Vec3(0, 0, 0),
+         {Pos3(12, 1.5f, 0)},
+         true,
+         2,
+         Vec3(-2, 1.5f, 0),
+         Pos3(8, 1.5f, 0)},
+        {"both blocked",
+         true,
+         Vec3(0, 0, 0),
+         {Pos3(12, 1.5f, 0), Pos3(8, 1.5f, 0)},
+         false,
+         2,
+         Vec3(-2, 1.5f, 0),
          Pos3(12, 1, 0)},
-        {"the template's alternative", true, Vec3(0, 0, 5), {Pos3(12, 1.5f, 0)}, true, 2, Vec3(0, 0, 5), Pos3(10, 0, 5)},
+        {"the template's alternative",
+         true,
+         Vec3(0, 0, 5),
+         {Pos3(12, 1.5f, 0)},
+         true,
+         2,
+         Vec3(0, 0, 5),
+         Pos3(10, 0, 5)},
     };
     SimpleObjectTemplate* wallTemplate = world.createTemplate("SimpleObject", "wall");
     SimpleObject* wall = world.createObject(wallTemplate);
@@ -436,7 +468,8 @@ TEST_F(Vehicles, ARestrictedExitProbesTheWayOutThenItsMirrorAndTheSoldierLeavesB
             EXPECT_FLOAT_EQ(grid.ends[0].y, 1.5f);
         }
         EXPECT_EQ(car->getAltSoldierExitPosition(), c.alt);
-        EXPECT_EQ(channelText().find("Has no alt pos") != std::string::npos, c.probes == 2 && c.templateAlt == Vec3(0, 0, 0));
+        EXPECT_EQ(channelText().find("Has no alt pos") != std::string::npos,
+                  c.probes == 2 && c.templateAlt == Vec3(0, 0, 0));
 
         SimpleObject* body = world.createObject(world.createTemplate("SimpleObject", "body" + std::to_string(n)));
         Rider rider;
@@ -570,10 +603,8 @@ TEST_F(Vehicles, OutsideThePlayingAreaAVehicleTakesDamageTheEdgeIsInside) {
     };
     const Case cases[] = {
         {Pos3(100, 0, 50), 10, false},  // on the edge
-        {Pos3(0, 0, 0), 10, false},
-        {Pos3(100.5f, 0, 50), 10, true},
-        {Pos3(50, 0, -0.5f), 10, true},
-        {Pos3(150, 0, 50), -1, false},  // the check is off
+        {Pos3(0, 0, 0), 10, false},     {Pos3(100.5f, 0, 50), 10, true},
+        {Pos3(50, 0, -0.5f), 10, true}, {Pos3(150, 0, 50), -1, false},  // the check is off
     };
     PlayerControlObjectTemplate* t = pcoTemplate("jeep");
     t->setDamageForBeingOutSideWorld(4);

@@ -183,8 +183,11 @@ TEST_F(Projectiles, DamageFallsOffWithTheDistanceFromTheStart) {
         int templateMaterial;
         float minDamage, start, end, distance, damage;
     } cases[] = {
-        {30, 0.25f, 50, 150, 40, 100},  {30, 0.25f, 50, 150, 100, 62.5f}, {30, 0.25f, 50, 150, 200, 25},
-        {30, 1.0f, 50, 150, 200, 100},  {30, 0.25f, 0, 150, 200, 100},
+        {30, 0.25f, 50, 150, 40, 100},
+        {30, 0.25f, 50, 150, 100, 62.5f},
+        {30, 0.25f, 50, 150, 200, 25},
+        {30, 1.0f, 50, 150, 200, 100},
+        {30, 0.25f, 0, 150, 200, 100},
         // Without a material of its own the material hit decides (31 here): its damage, fallen off.
         {-1, 0.25f, 50, 150, 200, 20},
     };
@@ -216,13 +219,15 @@ TEST_F(Projectiles, CollisionsEndThemByTheirTemplatesRules) {
         {"water: ended", {}, false, 1, true, false},
         {"ground, dying after collisions", {}, false, 2, true, false},
         {"ground, not dying", [](ProjectileTemplate& s) { s.setDieAfterColl(false); }, false, 2, true, true},
-        {"ground, a collision effect", [](ProjectileTemplate& s) {
+        {"ground, a collision effect",
+         [](ProjectileTemplate& s) {
              s.setDieAfterColl(false);
              s.setHasCollisionEffect(true);
          },
          false, 2, true, false},
         {"water, not dying", [](ProjectileTemplate& s) { s.setDieAfterColl(false); }, false, 1, false, true},
-        {"an object, dying at object hits", [](ProjectileTemplate& s) {
+        {"an object, dying at object hits",
+         [](ProjectileTemplate& s) {
              s.setDieAfterColl(false);
              s.setDieAtObjectHit(true);
          },
@@ -232,8 +237,8 @@ TEST_F(Projectiles, CollisionsEndThemByTheirTemplatesRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Projectile* shot = flying(shotTemplate(c.configure));
-        EXPECT_EQ(shot->handleCollision(c.withObject ? wall : nullptr, Vec3(0, 0, 300), Vec3(0, 0, 0), Vec3(0, 0, 0),
-                                        0, c.material),
+        EXPECT_EQ(shot->handleCollision(c.withObject ? wall : nullptr, Vec3(0, 0, 300), Vec3(0, 0, 0), Vec3(0, 0, 0), 0,
+                                        c.material),
                   c.result);
         EXPECT_EQ(shot->isActive(), c.lives);
         EXPECT_EQ(shot->isDead(), !c.lives);
@@ -361,7 +366,8 @@ TEST_F(Projectiles, ExplosivesHandTheGameServerTheirExplosion) {
 // The end effect: the template's own, or with useMMOnEndEffect the material table's for material2
 // against the surface the armour holder last hit.
 TEST_F(Projectiles, EndEffectsComeFromTheTemplateOrFromTheMaterialHit) {
-    for (const char* effect : {"Boom", "Sparks", "Splash"}) w.world.createTemplate<SimpleObjectTemplate>("SimpleObject", effect);
+    for (const char* effect : {"Boom", "Sparks", "Splash"})
+        w.world.createTemplate<SimpleObjectTemplate>("SimpleObject", effect);
     for (auto [index, attack, defence] : {std::tuple{31u, 4, -1}, {2u, -1, 0}, {3u, -1, 1}}) {
         materials->setMaterial(index);
         materials->getMaterialPtr()->attGroup = attack;
@@ -374,7 +380,8 @@ TEST_F(Projectiles, EndEffectsComeFromTheTemplateOrFromTheMaterialHit) {
     const auto playedAt = [this](const Pos3& at) {
         w.world.manager->updateObjectsInGrid();
         std::string names;
-        for (ObjectMap* objects : {&w.world.manager->getAllObjectsFromGrid(), &w.world.manager->getAllNoCollisionObjectsFromGrid()})
+        for (ObjectMap* objects :
+             {&w.world.manager->getAllObjectsFromGrid(), &w.world.manager->getAllNoCollisionObjectsFromGrid()})
             for (const auto& [id, o] : *objects)
                 if (!dynamic_cast<Projectile*>(o) && (Vec3(o->getAbsolutePosition()) - Vec3(at)).getMagnitude() < 0.01f)
                     names += o->getTemplate()->getName() + " ";
@@ -522,12 +529,28 @@ TEST_F(ProjectileCommands, AnswerTheirStartValuesAndConvertAsTheyStore) {
     using korrin_test::runLine;
     EXPECT_EQ(runLine("ObjectTemplate.create Projectile fresh"), "fresh");
     const std::pair<const char*, const char*> fresh[] = {
-        {"timeToLive", "CRD_UNIFORM/3/0/0"}, {"gravityModifier", "1"}, {"explodeNearEnemyDistance", "-1"},
-        {"radius", "10"}, {"material2", "-1"}, {"minDamage", "1"}, {"forceOnExplosion", "150"},
-        {"YModOnExplosion", "1"}, {"dieAfterColl", "1"}, {"detonateOnWaterCollision", "1"}, {"minDist", "2"},
-        {"maxDist", "10"}, {"minDistAlpha", "1"}, {"maxDistAlpha", "0.2"}, {"timeToRemoveTK", "-1"},
-        {"useMMOnEndEffect", "0"}, {"damageType", "0"}, {"endEffectTemplate", ""}, {"startEffectTemplate", ""},
-        {"tracerScaler", "0"}, {"isSticky", "0"}, {"noFFSound", "0"},
+        {"timeToLive", "CRD_UNIFORM/3/0/0"},
+        {"gravityModifier", "1"},
+        {"explodeNearEnemyDistance", "-1"},
+        {"radius", "10"},
+        {"material2", "-1"},
+        {"minDamage", "1"},
+        {"forceOnExplosion", "150"},
+        {"YModOnExplosion", "1"},
+        {"dieAfterColl", "1"},
+        {"detonateOnWaterCollision", "1"},
+        {"minDist", "2"},
+        {"maxDist", "10"},
+        {"minDistAlpha", "1"},
+        {"maxDistAlpha", "0.2"},
+        {"timeToRemoveTK", "-1"},
+        {"useMMOnEndEffect", "0"},
+        {"damageType", "0"},
+        {"endEffectTemplate", ""},
+        {"startEffectTemplate", ""},
+        {"tracerScaler", "0"},
+        {"isSticky", "0"},
+        {"noFFSound", "0"},
     };
     for (const auto& [command, answer] : fresh)
         EXPECT_EQ(runLine(std::string("ObjectTemplate.") + command), answer) << command;
@@ -604,16 +627,15 @@ TEST_F(ProjectileCommands, SetGetAndWriteBackWhatTheyRead) {
         "ObjectTemplate.detonateOnWaterCollision 0\nObjectTemplate.hasMobilePhysics 0\n"
         "ObjectTemplate.hasPointPhysics 0\nObjectTemplate.createNotInGrid 0\nObjectTemplate.preCacheObject 0\n");
     const std::string saved = scriptOf("bolt");
-    for (const char* line : {"ObjectTemplate.timeToLive CRD_NORMAL/2.5/0.5/1\n", "ObjectTemplate.endEffectTemplate Boom\n",
-                             "ObjectTemplate.gravityModifier 0.5\n", "ObjectTemplate.damageType 1\n",
-                             "ObjectTemplate.material 30\n", "ObjectTemplate.material2 31\n",
-                             "ObjectTemplate.radius 7\n", "ObjectTemplate.invisible 1\n",
-                             "ObjectTemplate.stopAtEndEffect 1\n", "ObjectTemplate.dieAfterColl 0\n",
-                             "ObjectTemplate.hasOnTimeEffect 1\n", "ObjectTemplate.hasCollisionEffect 1\n",
-                             "ObjectTemplate.detonateOnWaterCollision 0\n",
-                             "ObjectTemplate.explodeNearEnemyDistance 0\n", "ObjectTemplate.hasMobilePhysics 0\n",
-                             "ObjectTemplate.hasPointPhysics 0\n", "ObjectTemplate.createNotInGrid 0\n",
-                             "ObjectTemplate.preCacheObject 0\n"})
+    for (const char* line :
+         {"ObjectTemplate.timeToLive CRD_NORMAL/2.5/0.5/1\n", "ObjectTemplate.endEffectTemplate Boom\n",
+          "ObjectTemplate.gravityModifier 0.5\n", "ObjectTemplate.damageType 1\n", "ObjectTemplate.material 30\n",
+          "ObjectTemplate.material2 31\n", "ObjectTemplate.radius 7\n", "ObjectTemplate.invisible 1\n",
+          "ObjectTemplate.stopAtEndEffect 1\n", "ObjectTemplate.dieAfterColl 0\n", "ObjectTemplate.hasOnTimeEffect 1\n",
+          "ObjectTemplate.hasCollisionEffect 1\n", "ObjectTemplate.detonateOnWaterCollision 0\n",
+          "ObjectTemplate.explodeNearEnemyDistance 0\n", "ObjectTemplate.hasMobilePhysics 0\n",
+          "ObjectTemplate.hasPointPhysics 0\n", "ObjectTemplate.createNotInGrid 0\n",
+          "ObjectTemplate.preCacheObject 0\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
     objectTemplateManager->deleteAll();
     run(saved);

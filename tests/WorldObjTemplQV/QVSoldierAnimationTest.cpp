@@ -73,7 +73,8 @@ struct SoldierBody : ::testing::Test {
     }
     static QVSoldierTemplate* trooper(const std::string& skeleton, const std::string& name = "trooper") {
         runLine("ObjectTemplate.create QVSoldier " + name);
-        auto* t = const_cast<QVSoldierTemplate*>(dynamic_cast<const QVSoldierTemplate*>(objectTemplateManager->getTemplate(name)));
+        auto* t = const_cast<QVSoldierTemplate*>(
+            dynamic_cast<const QVSoldierTemplate*>(objectTemplateManager->getTemplate(name)));
         t->createSkeleton(skeleton);
         t->addTemplate("head");
         t->bindToSkeletonPart("Bip01_Head", 0);
@@ -90,7 +91,9 @@ struct SoldierBody : ::testing::Test {
     int state(const char* name) const { return machine->findState(name, false); }
     int headState() const {
         auto* head = dynamic_cast<AnimatedBundle*>(static_cast<IObject*>(soldier->getBoundParts().at(0).part));
-        return head != nullptr && head->getAnimationInstance() != nullptr ? head->getAnimationInstance()->getCurrentState() : -99;
+        return head != nullptr && head->getAnimationInstance() != nullptr
+                   ? head->getAnimationInstance()->getCurrentState()
+                   : -99;
     }
     // A firearm of the settings (script lines without "ObjectTemplate.") in the soldier's hand.
     FireArms* inHand(QVSoldier* holder, const std::string& name, const std::vector<std::string>& settings,
@@ -124,8 +127,9 @@ struct SoldierBody : ::testing::Test {
 
 TEST_F(SoldierBody, StatesChangeByNameByForceAndFromTheNetwork) {
     soldier->showAnimationStateInfo();
-    EXPECT_EQ(channel(), "\nSTREAM_INFO: Lower State: Lb_Stand speed:1/1/1 frame:0"
-                         "\nSTREAM_INFO: Upper State: Ub_StandAim speed:1/1/1 frame:0");
+    EXPECT_EQ(channel(),
+              "\nSTREAM_INFO: Lower State: Lb_Stand speed:1/1/1 frame:0"
+              "\nSTREAM_INFO: Upper State: Ub_StandAim speed:1/1/1 frame:0");
     EXPECT_EQ(headState(), state("FaceLook"));
 
     // The same state again starts over only when forced.
@@ -259,7 +263,8 @@ TEST_F(SoldierBody, StrafingTwistsTheHipsTowardItsTarget) {
         uint16_t bits;
         float target;
     } cases[] = {
-        {0x0, 0.0f}, {0x4, -0.8f}, {0x8, 0.8f}, {0x4 | 0x2, 0.4f}, {0x8 | 0x1, 0.5f}, {0x8 | 0x2, -0.5f}, {0x4 | 0x1, -0.4f},
+        {0x0, 0.0f},       {0x4, -0.8f},       {0x8, 0.8f},        {0x4 | 0x2, 0.4f},
+        {0x8 | 0x1, 0.5f}, {0x8 | 0x2, -0.5f}, {0x4 | 0x1, -0.4f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bits);
@@ -288,8 +293,8 @@ TEST_F(SoldierBody, NearSoldiersBendTheSpineByTheAimAndFarOnesDoNot) {
         float pitch;  // the bend's pitch in degrees
     } cases[] = {
         {50.0f, "Lb_Stand", 40.0f, true, -40.0f},
-        {50.0f, "Lb_Lie", 40.0f, true, -20.0f},   // at least the lying point-down angle
-        {50.0f, "Lb_Lie", -40.0f, true, 30.0f},   // at most the lying point-up angle
+        {50.0f, "Lb_Lie", 40.0f, true, -20.0f},    // at least the lying point-down angle
+        {50.0f, "Lb_Lie", -40.0f, true, 30.0f},    // at most the lying point-up angle
         {150.0f, "Lb_Stand", 40.0f, false, 0.0f},  // far: no bending
     };
     for (const auto& c : cases) {
@@ -326,7 +331,8 @@ TEST_F(SoldierBody, ASkeletonWithoutTheBonesItNamesIsPosedWithinItself) {
     stubby->updateAnimations(0.1f);
     stubby->handleVisualUpdate(0.1f, 0.0f);
     const int spine = shortTemplate->getBone(QVSoldierTemplate::SpineBone);
-    for (int bone = spine; bone < 4; ++bone) EXPECT_NE(stubby->getSkeleton()->getBone(bone).postAbsoluteMatrix, nullptr);
+    for (int bone = spine; bone < 4; ++bone)
+        EXPECT_NE(stubby->getSkeleton()->getBone(bone).postAbsoluteMatrix, nullptr);
 }
 
 TEST_F(SoldierBody, InFirstPersonTheEyeAndTheFieldOfViewFollowTheirTargets) {
@@ -437,12 +443,10 @@ TEST_F(SoldierBody, AHandFirearmBusyWithItsShotKeepsTheSoldierBusy) {
         float fireFinished;
         bool free;
     } cases[] = {
-        {3, false, 0.0f, false},       // recoiling
-        {0, false, 0.0f, true},        // idle
-        {0, false, 0.2f, false},       // the shot runs
-        {0, true, t2 + 0.2f, false},
-        {0, true, t2, true},
-        {0, true, t2 - 0.2f, true},
+        {3, false, 0.0f, false},  // recoiling
+        {0, false, 0.0f, true},   // idle
+        {0, false, 0.2f, false},  // the shot runs
+        {0, true, t2 + 0.2f, false}, {0, true, t2, true}, {0, true, t2 - 0.2f, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fireFinished);

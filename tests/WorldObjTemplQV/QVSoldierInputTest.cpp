@@ -92,9 +92,9 @@ TEST_F(SoldierInput, ValuesAreLimitedAndNoiseAndNonNumbersAreDropped) {
     const struct {
         const char* what;
         pi::PlayerInput in;
-        float speed;     // along the forward axis
-        uint16_t bits;   // state bits 0 to 3
-        float turn;      // the turn angle after the step
+        float speed;    // along the forward axis
+        uint16_t bits;  // state bits 0 to 3
+        float turn;     // the turn angle after the step
     } cases[] = {
         {"full throttle", input({{pi::PIThrottle, 1.0f}}), 1.0f, 0x1, 0.0f},
         {"throttle 5 acts as 1", input({{pi::PIThrottle, 5.0f}}), 1.0f, 0x1, 0.0f},

@@ -76,10 +76,10 @@ struct Carrier : ::testing::Test {
         korrin_test::registerFileModule();
         vosk::anim::Skeleton::initMemory();
         auto* machine = vosk::anim::AnimationStateMachine::init();
-        for (const char* name : {"Lb_Stand", "Ub_Aim", "Ub_StandRaiseWeaponrifle", "Ub_CrouchRaiseWeaponrifle",
-                                 "Ub_LieRaiseWeaponrifle", "Ub_StandRaiseWeaponpistol", "Lb_ParachuteFall",
-                                 "Lb_ParachuteOpen", "Ub_ParachuteOpen", "Lb_ParachuteHitGround", "Ub_ParachuteHitGround",
-                                 "WeaponOutOfAmmocarbine"})
+        for (const char* name :
+             {"Lb_Stand", "Ub_Aim", "Ub_StandRaiseWeaponrifle", "Ub_CrouchRaiseWeaponrifle", "Ub_LieRaiseWeaponrifle",
+              "Ub_StandRaiseWeaponpistol", "Lb_ParachuteFall", "Lb_ParachuteOpen", "Ub_ParachuteOpen",
+              "Lb_ParachuteHitGround", "Ub_ParachuteHitGround", "WeaponOutOfAmmocarbine"})
             machine->createState(name);
         machine->createState("Lb_Crouch")->setFlag(0x20);
         machine->createState("Lb_Lie")->setFlag(0x40);
@@ -231,8 +231,9 @@ TEST_F(Carrier, SlotsTakeItemsByTheirOwnIndexAndReportWhatTheyRefuse) {
     EXPECT_EQ(soldier->removeItem(12), nullptr);
     EXPECT_EQ(soldier->getWeapon(1), nullptr);
     EXPECT_EQ(soldier->getWeaponFromId(99999), nullptr);
-    EXPECT_EQ(channel(), "\nSTREAM_ERROR: removeItem() wrong index:12\nSTREAM_ERROR: getWeapon out of range, 1 size:1"
-                         "\nSTREAM_ERROR: getWeaponFromId not found:99999");
+    EXPECT_EQ(channel(),
+              "\nSTREAM_ERROR: removeItem() wrong index:12\nSTREAM_ERROR: getWeapon out of range, 1 size:1"
+              "\nSTREAM_ERROR: getWeaponFromId not found:99999");
 }
 
 // ---- The item in hand ---------------------------------------------------------------------------
@@ -260,8 +261,8 @@ TEST_F(Carrier, TheItemInHandSwitchesWithTheRaiseStateOfThePose) {
         {"crouching back to nothing new: an empty slot", "Lb_Crouch", 5, false, 3, nullptr, ""},
         {"the item put away", "Lb_Busy", 2, false, 3, nullptr, ""},
         {"a wrong slot", "Lb_Stand", 20, false, 3, nullptr, "\nSTREAM_ERROR: enableItem(), wrong index:20"},
-        {"an empty slot over the network raises the rifle again", "Lb_Crouch", 5, true, 3,
-         "Ub_CrouchRaiseWeaponrifle", ""},
+        {"an empty slot over the network raises the rifle again", "Lb_Crouch", 5, true, 3, "Ub_CrouchRaiseWeaponrifle",
+         ""},
         {"a wrong slot over the network is taken", "Lb_Stand", 20, true, 20, nullptr,
          "\nSTREAM_WARNING: enableItem(), wrong index??20"},
     };
@@ -300,7 +301,8 @@ TEST_F(Carrier, AKitIsTakenUpAsAWholeAndDroppedAlongTheGround) {
     vosk::zarn::geom::ITerrain* ground = vosk::zarn::geom::terrainBase;
     vosk::zarn::geom::terrainBase = &slope;
     // A stray object in the kit stays there and does not stop the taking.
-    auto* medic = const_cast<KitTemplate*>(static_cast<const KitTemplate*>(objectTemplateManager->getTemplate("MedicKit")));
+    auto* medic =
+        const_cast<KitTemplate*>(static_cast<const KitTemplate*>(objectTemplateManager->getTemplate("MedicKit")));
     w.world.createTemplate("SimpleObject", "stray");
     medic->addTemplate("stray");
     auto* kit = make<Kit>(medic);
@@ -387,8 +389,9 @@ TEST_F(Carrier, AKitPartWithoutItsBoneStaysInTheKit) {
     auto* kit = make<Kit>(t);
     channel();
     ASSERT_TRUE(soldier->pickupKit(kit));
-    EXPECT_EQ(channel(), "\nSTREAM_ERROR: addKitPart: badge bone not found: \"Carrier Badge Bone\""
-                         "\nSTREAM_ERROR: Unable to add kitPart <badge> to Soldier!");
+    EXPECT_EQ(channel(),
+              "\nSTREAM_ERROR: addKitPart: badge bone not found: \"Carrier Badge Bone\""
+              "\nSTREAM_ERROR: Unable to add kitPart <badge> to Soldier!");
     ASSERT_NE(kit->getChild(), nullptr);
     EXPECT_EQ(kit->getChild()->mTemplate->getName(), "badge");
     EXPECT_EQ(soldier->getActiveItemIndex(), 3);
@@ -557,8 +560,7 @@ TEST_F(Carrier, TheRepairPackRepairsTheNearestFriendlyVehicleStandingAndDisarmsC
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PlayerControlObject* v[2];
-        for (int i = 1; i >= 0; --i)
-            v[i] = vehicle("car" + std::to_string(n++), c.teams[i], c.x[i], c.size[i]);
+        for (int i = 1; i >= 0; --i) v[i] = vehicle("car" + std::to_string(n++), c.teams[i], c.x[i], c.size[i]);
         // The grid's list order decides which is met first.
         std::vector<IObject*> order;
         ObjectFlagPredicator roots(OFIsRootParent);

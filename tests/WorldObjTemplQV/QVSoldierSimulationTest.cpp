@@ -86,13 +86,30 @@ struct SoldierStep : ::testing::Test {
         vosk::anim::Skeleton::initMemory();
         machine = vosk::anim::AnimationStateMachine::init();
         for (const char* name : QVSoldierTemplate::kStateNames) machine->createState(name);
-        for (const char* name :
-             {"Lb_Stand", "Ub_DieInVehicle", "Lb_DieHitGround", "Ub_DieHitGround", "Ub_ExplosionForward",
-              "Ub_ExplosionBackward", "Lb_ExplosionLandFrontSurvive", "Ub_ExplosionLandFrontSurvive",
-              "Lb_ExplosionLandBackSurvive", "Ub_ExplosionLandBackSurvive", "Lb_ExplosionLandFront",
-              "Ub_ExplosionLandFront", "Lb_ExplosionLandBack", "Ub_ExplosionLandBack", "Lb_ExplosionBounceBack",
-              "Ub_ExplosionBounceBack", "Lb_ExplosionBounceFront", "Ub_ExplosionBounceFront", "Ub_ClimbLadder1",
-              "Ub_StartSwim", "Lb_EndSwim", "Ub_EndSwim", "Lb_SeatedByName", "Ub_SeatedByName"})
+        for (const char* name : {"Lb_Stand",
+                                 "Ub_DieInVehicle",
+                                 "Lb_DieHitGround",
+                                 "Ub_DieHitGround",
+                                 "Ub_ExplosionForward",
+                                 "Ub_ExplosionBackward",
+                                 "Lb_ExplosionLandFrontSurvive",
+                                 "Ub_ExplosionLandFrontSurvive",
+                                 "Lb_ExplosionLandBackSurvive",
+                                 "Ub_ExplosionLandBackSurvive",
+                                 "Lb_ExplosionLandFront",
+                                 "Ub_ExplosionLandFront",
+                                 "Lb_ExplosionLandBack",
+                                 "Ub_ExplosionLandBack",
+                                 "Lb_ExplosionBounceBack",
+                                 "Ub_ExplosionBounceBack",
+                                 "Lb_ExplosionBounceFront",
+                                 "Ub_ExplosionBounceFront",
+                                 "Ub_ClimbLadder1",
+                                 "Ub_StartSwim",
+                                 "Lb_EndSwim",
+                                 "Ub_EndSwim",
+                                 "Lb_SeatedByName",
+                                 "Ub_SeatedByName"})
             machine->createState(name);
         machine->createState("Lb_Crouch")->setFlag(0x20);
         machine->createState("Lb_Lie")->setFlag(0x40);
@@ -164,7 +181,8 @@ struct SoldierStep : ::testing::Test {
         float a = 0, b = 0, c = 0;
         int tag = 0;
         const Vec3 start(at.x - motion.x * 0.5f, at.y - motion.y * 0.5f, at.z - motion.z * 0.5f);
-        ASSERT_TRUE(collider->getDistanceToGeometry(false, Mat4::getIdentity(), start, motion, normal, point, a, b, c, &tag));
+        ASSERT_TRUE(
+            collider->getDistanceToGeometry(false, Mat4::getIdentity(), start, motion, normal, point, a, b, c, &tag));
     }
     // A ladder standing at `at` whose climbing face looks along +z: 2 wide, 5 high.
     IObject* ladder(const Pos3& at) {
@@ -418,8 +436,10 @@ TEST_F(SoldierStep, AnExplosionFallEndsInALandingByWhoAndHowItHits) {
         const char* expectedLower;
         const char* expectedUpper;
     } cases[] = {
-        {&bot, false, "Lb_ExplosionForward", Vec3(0, 1, 0), "Lb_ExplosionLandFrontSurvive", "Ub_ExplosionLandFrontSurvive"},
-        {&bot, false, "Lb_ExplosionBackward", Vec3(0, 1, 0), "Lb_ExplosionLandBackSurvive", "Ub_ExplosionLandBackSurvive"},
+        {&bot, false, "Lb_ExplosionForward", Vec3(0, 1, 0), "Lb_ExplosionLandFrontSurvive",
+         "Ub_ExplosionLandFrontSurvive"},
+        {&bot, false, "Lb_ExplosionBackward", Vec3(0, 1, 0), "Lb_ExplosionLandBackSurvive",
+         "Ub_ExplosionLandBackSurvive"},
         {&human, false, "Lb_ExplosionForward", Vec3(0, 1, 0), "Lb_Stand", "Ub_StandAim"},
         {&human, true, "Lb_ExplosionForward", Vec3(0, 1, 0), "Lb_ExplosionLandFront", "Ub_ExplosionLandFront"},
         {&human, true, "Lb_ExplosionBackward", Vec3(0, 0, 1), "Lb_ExplosionBounceBack", "Ub_ExplosionBounceBack"},
@@ -465,8 +485,7 @@ TEST_F(SoldierStep, TheServerLetsASoldierTakeALadderOnlyHeadOnOutOfDeepWater) {
         float placedY;
     } cases[] = {
         {1.0f, Vec3(0, 0, 1), 0.0f, -100.0f, true, 0.0f},  // from below along the ladder's forward axis
-        {0.0f, Vec3(0, 0, 1), 0.0f, -100.0f, false, 0.0f},
-        {-1.0f, Vec3(0, 0, 1), 0.0f, -100.0f, false, 0.0f},
+        {0.0f, Vec3(0, 0, 1), 0.0f, -100.0f, false, 0.0f},       {-1.0f, Vec3(0, 0, 1), 0.0f, -100.0f, false, 0.0f},
         {1.0f, Vec3(0.6f, 0, 0.8f), 0.0f, -100.0f, false, 0.0f},  // a cosine of exactly 0.8
         {1.0f, Vec3(0, 0, 1), 0.0f, 0.48f, false, 0.0f},          // 0.48 of water
         {1.0f, Vec3(0, 0, -1), 4.0f, -100.0f, true, 2.0f},        // from above: 2.0 lower

@@ -111,7 +111,6 @@ TEST_F(SoldierFixture, StateBitsSetParachutingAndRecoil) {
     EXPECT_EQ(soldier->getRecoilCount(), 0);
 }
 
-
 // ---- The soldier object: construction, entering and leaving, the view, the level of detail ----
 
 // A player of the kind the case needs: a local human, a remote human or a bot.
@@ -226,7 +225,8 @@ struct SoldierLodFixture : ::testing::Test {
     }
     IObject* part(int index) const {
         IObject* child = static_cast<IObject*>(soldier->getChild()->queryInterface(IID_IObject));
-        for (int i = 0; i < index; ++i) child = static_cast<IObject*>(child->getNextSibling()->queryInterface(IID_IObject));
+        for (int i = 0; i < index; ++i)
+            child = static_cast<IObject*>(child->getNextSibling()->queryInterface(IID_IObject));
         return child;
     }
     simple_world::SimpleWorld world;
@@ -242,8 +242,8 @@ TEST_F(SoldierLodFixture, TheLevelOfDetailChoosesTheParts) {
         bool farShown, nearShown;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, false, true},   {20.0f, 0.2f, false, true}, {40.0f, 0.4f, false, false},
-        {60.0f, 0.6f, true, false},  {100.0f, 1.0f, true, false}, {250.0f, 1.0f, true, false},
+        {0.0f, 0.0f, false, true},  {20.0f, 0.2f, false, true},  {40.0f, 0.4f, false, false},
+        {60.0f, 0.6f, true, false}, {100.0f, 1.0f, true, false}, {250.0f, 1.0f, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
@@ -315,8 +315,9 @@ TEST_F(SoldierSkeletonFixture, WithoutTheSpecialTemplatesInitRunsForEverySoldier
     soldierTemplate->createSkeleton("no/such.ske");
     world.channel.str("");
     objectTemplateManager->deleteTemplate("ExpPackProjectile");
-    const std::string each = "\nSTREAM_ERROR: no skeleton set\n\nSTREAM_ERROR: Bip01 Spine1 not found"
-                             "\nSTREAM_ERROR: Bip01 Head not found\nSTREAM_ERROR: Bip01 R Hand not found";
+    const std::string each =
+        "\nSTREAM_ERROR: no skeleton set\n\nSTREAM_ERROR: Bip01 Spine1 not found"
+        "\nSTREAM_ERROR: Bip01 Head not found\nSTREAM_ERROR: Bip01 R Hand not found";
     for (int i = 0; i < 2; ++i) {
         soldierTemplate->createObject()->init();
         EXPECT_EQ(world.takeChannel(), each);

@@ -74,12 +74,10 @@ TEST_F(SoldierTemplates, AFreshTemplateAnswersItsStartValues) {
         const char* command;
         const char* answer;
     } gets[] = {
-        {"healFactor", "0.1"},    {"selfHealFactor", "0.1"},      {"repairFactor", "0.1"},
-        {"repairDistance", "3"},  {"disarmMinesDistance", "2"},    {"healDistance", "5"},
-        {"slowDownMod", "0.4"},   {"center1pHands", "0/0/0"},      {"soldierStandingIcon", ""},
-        {"soldierCrouchIcon", ""}, {"soldierProneIcon", ""},       {"controlPointIcon", ""},
-        {"minimapIcon", ""},      {"ticketIcon", ""},              {"teamFlagIcon", ""},
-        {"radioLanguage", ""},
+        {"healFactor", "0.1"},        {"selfHealFactor", "0.1"}, {"repairFactor", "0.1"},  {"repairDistance", "3"},
+        {"disarmMinesDistance", "2"}, {"healDistance", "5"},     {"slowDownMod", "0.4"},   {"center1pHands", "0/0/0"},
+        {"soldierStandingIcon", ""},  {"soldierCrouchIcon", ""}, {"soldierProneIcon", ""}, {"controlPointIcon", ""},
+        {"minimapIcon", ""},          {"ticketIcon", ""},        {"teamFlagIcon", ""},     {"radioLanguage", ""},
     };
     for (const auto& g : gets) EXPECT_EQ(runLine(std::string("ObjectTemplate.") + g.command), g.answer) << g.command;
     EXPECT_EQ(runLine("ObjectTemplate.id"), std::to_string(t->getId()));
@@ -142,11 +140,21 @@ TEST_F(SoldierTemplates, StoresKeepTheirValuesAsGiven) {
         const char* command;
         const char* value;
     } properties[] = {
-        {"healFactor", "0.25"},         {"selfHealFactor", "0.5"},        {"repairFactor", "2"},
-        {"repairDistance", "4.5"},      {"disarmMinesDistance", "1.5"},    {"healDistance", "6"},
-        {"slowDownMod", "0.75"},        {"center1pHands", "1/2.5/-3"},     {"soldierCrouchIcon", "crouch.tga"},
-        {"soldierProneIcon", "prone.tga"}, {"controlPointIcon", "cp.tga"}, {"minimapIcon", "map.tga"},
-        {"ticketIcon", "ticket.tga"},   {"teamFlagIcon", "flag.tga"},      {"radioLanguage", "North"},
+        {"healFactor", "0.25"},
+        {"selfHealFactor", "0.5"},
+        {"repairFactor", "2"},
+        {"repairDistance", "4.5"},
+        {"disarmMinesDistance", "1.5"},
+        {"healDistance", "6"},
+        {"slowDownMod", "0.75"},
+        {"center1pHands", "1/2.5/-3"},
+        {"soldierCrouchIcon", "crouch.tga"},
+        {"soldierProneIcon", "prone.tga"},
+        {"controlPointIcon", "cp.tga"},
+        {"minimapIcon", "map.tga"},
+        {"ticketIcon", "ticket.tga"},
+        {"teamFlagIcon", "flag.tga"},
+        {"radioLanguage", "North"},
     };
     for (const auto& p : properties) {
         SCOPED_TRACE(p.command);
@@ -317,10 +325,21 @@ std::string constantOn(io::Console* console, const std::string& name) {
 
 TEST_F(SoldierTemplates, TheModulePublishesItsConstantsOnBothConsoles) {
     const std::pair<const char*, const char*> published[] = {
-        {"c_True", "1"},           {"c_False", "0"},           {"c_QvSoldierLying", "2"}, {"c_SstStand", "1"},
-        {"c_SstToCrouch", "6"},    {"c_SstHitDamage", "19"},   {"c_SstKilled", "21"},     {"c_SstParachuteLand", "18"},
-        {"c_AsmHideWeapon", "2"},  {"c_AsmIsLying", "64"},     {"c_AsmPlayLooping", "1"}, {"c_AsmWeaponState", "1"},
-        {"c_SeatShowStandingSoldier", "16"}, {"c_SeatIsOutside", "8"}, {"c_CGLandscape", "1"},
+        {"c_True", "1"},
+        {"c_False", "0"},
+        {"c_QvSoldierLying", "2"},
+        {"c_SstStand", "1"},
+        {"c_SstToCrouch", "6"},
+        {"c_SstHitDamage", "19"},
+        {"c_SstKilled", "21"},
+        {"c_SstParachuteLand", "18"},
+        {"c_AsmHideWeapon", "2"},
+        {"c_AsmIsLying", "64"},
+        {"c_AsmPlayLooping", "1"},
+        {"c_AsmWeaponState", "1"},
+        {"c_SeatShowStandingSoldier", "16"},
+        {"c_SeatIsOutside", "8"},
+        {"c_CGLandscape", "1"},
         {"c_CGProjectiles", "8"},
     };
     for (const auto& [name, value] : published) {

@@ -123,7 +123,9 @@ struct Depots : ::testing::Test {
         return s;
     }
     static FireArms* rifleOf(QVSoldier* s) { return dynamic_cast<FireArms*>(s->getWeapons().front()); }
-    static float hitPoints(IObject* o) { return static_cast<SimpleObject*>(static_cast<IPlayerObject*>(o))->findArmor()->getHitPoints(); }
+    static float hitPoints(IObject* o) {
+        return static_cast<SimpleObject*>(static_cast<IPlayerObject*>(o))->findArmor()->getHitPoints();
+    }
 
     ObjectWorld w;
     korrin_test::GameModuleSetUp game;
@@ -149,14 +151,14 @@ TEST_F(Depots, TheDepotTemplateWritesOnlyWhatDiffersAndAlwaysItsHealthLine) {
     EXPECT_EQ(korrin_test::templateScriptOf("plain"),
               "ObjectTemplate.create SupplyDepot plain\nObjectTemplate.setHealth -1 0.5 0.25\n");
 
-    SupplyDepotTemplate* t = depotTemplate("full", {"radius 4.5", "team -1", "workOnSoldiers 0", "workOnVehicles 1",
-                                                    "addAmmoType 3 -1 5 0", "addAmmoType 3 100 2 0.5",
-                                                    "addAmmoType 7 1500000 1 1", "addVehicleType jeep 200 15 10",
-                                                    "addVehicleType tank 2000000 15 10", "addVehicleType \"\" 5 1 1",
-                                                    "setHealth 2000000 2 1"});
+    SupplyDepotTemplate* t = depotTemplate(
+        "full", {"radius 4.5", "team -1", "workOnSoldiers 0", "workOnVehicles 1", "addAmmoType 3 -1 5 0",
+                 "addAmmoType 3 100 2 0.5", "addAmmoType 7 1500000 1 1", "addVehicleType jeep 200 15 10",
+                 "addVehicleType tank 2000000 15 10", "addVehicleType \"\" 5 1 1", "setHealth 2000000 2 1"});
     // A vehicle type without a name would write a line that does not read back: refused.
-    EXPECT_NE(w.world.channel.str().find("\nSTREAM_WARNING: ObjectTemplate.addVehicleType: \"\" refused: an empty name"),
-              std::string::npos)
+    EXPECT_NE(
+        w.world.channel.str().find("\nSTREAM_WARNING: ObjectTemplate.addVehicleType: \"\" refused: an empty name"),
+        std::string::npos)
         << w.world.channel.str();
     // Stores of millions are written whole: read back, "1.5e+06" would be a store of 1.
     const std::string full =
@@ -182,7 +184,6 @@ TEST_F(Depots, TheDepotTemplateWritesOnlyWhatDiffersAndAlwaysItsHealthLine) {
     EXPECT_EQ(back->m_ammoMaxStored[2], 1500000.0f);
     EXPECT_EQ(back->m_armorMaxStored[1], 2000000.0f);
     EXPECT_EQ(back->m_hpMaxStored, 2000000.0f);
-
 }
 
 TEST_F(Depots, TheSonarTemplateKeepsItsSettingsOutOfItsScript) {
@@ -208,13 +209,12 @@ TEST(SupplyCharge, OnlyWholeLackingPointsAreCharged) {
         float amount, missing, store, charged;
     };
     const Case cases[] = {
-        {10, 40, 10, 10},     // the store gives all it has to one missing more
-        {10, 4, 10, 4},       // only the four points lacking
-        {25, 40, 100, 25},    // a larger store: the whole amount
-        {0.25f, 30, 100, 0},  // less than a point per update never charges
-        {2.5f, 1, 100, 1},
-        {15, 0, 200, 0},      // nothing lacking
-        {15, -5, 200, 0},     // more than whole is no refill of the store
+        {10, 40, 10, 10},                      // the store gives all it has to one missing more
+        {10, 4, 10, 4},                        // only the four points lacking
+        {25, 40, 100, 25},                     // a larger store: the whole amount
+        {0.25f, 30, 100, 0},                   // less than a point per update never charges
+        {2.5f, 1, 100, 1},   {15, 0, 200, 0},  // nothing lacking
+        {15, -5, 200, 0},                      // more than whole is no refill of the store
     };
     for (const Case& c : cases)
         EXPECT_EQ(supplyCharge(c.amount, c.missing, c.store), c.charged)
@@ -500,7 +500,7 @@ TEST_F(Sonars, TheNearestEnemySetsThePingIntervalByHorizontalDistance) {
         float interval;  // 0: not detected
     };
     const Case cases[] = {
-        {Pos3(10, 0, 0), 0.4f}, {Pos3(0, 0, 40), 1.6f}, {Pos3(30, 0, 40), 2.0f},
+        {Pos3(10, 0, 0), 0.4f},    {Pos3(0, 0, 40), 1.6f},    {Pos3(30, 0, 40), 2.0f},
         {Pos3(50.1f, 0, 0), 0.0f}, {Pos3(0, -300, 40), 1.6f},  // height does not count
     };
     for (const Case& c : cases) {

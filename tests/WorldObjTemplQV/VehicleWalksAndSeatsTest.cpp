@@ -82,14 +82,13 @@ struct TreeWalks : ::testing::Test {
         module->release();
     }
     // A bundle template of the kind with the named children, in order.
-    BundleTemplate* kind(const char* kindName, const std::string& name, std::initializer_list<const char*> children = {}) {
+    BundleTemplate* kind(const char* kindName, const std::string& name,
+                         std::initializer_list<const char*> children = {}) {
         auto* t = world.createTemplate<BundleTemplate>(kindName, name);
         for (const char* child : children) t->addTemplate(child);
         return t;
     }
-    IObject* build(const std::string& name) {
-        return objectTemplateManager->getTemplate(name)->createObject();
-    }
+    IObject* build(const std::string& name) { return objectTemplateManager->getTemplate(name)->createObject(); }
     static IPlayerControlObject* control(IObject* o) {
         return static_cast<IPlayerControlObject*>(o->queryInterface(IID_IPlayerControlObject));
     }
@@ -179,8 +178,9 @@ TEST_F(TreeWalks, PositionIdsFillTheSmallestFreeIdsKeepingDuplicatesAndNegatives
 
 TEST_F(TreeWalks, ARidingSoldierLeavesTheLandscapeAndStaticGroupsAfterThePair) {
     for (const char* name : {"hand", "body"}) {
-        auto* t = kind("Bundle", name, std::string(name) == "body" ? std::initializer_list<const char*>{"hand"}
-                                                                     : std::initializer_list<const char*>{});
+        auto* t = kind("Bundle", name,
+                       std::string(name) == "body" ? std::initializer_list<const char*>{"hand"}
+                                                   : std::initializer_list<const char*>{});
         t->setHasMobilePhysics(true);
         t->setHasCollisionPhysics(true);
     }
@@ -287,9 +287,10 @@ TEST_F(TreeWalks, ASeatsScriptNamesItsBitsAndReadsBackToTheSameFlags) {
     runLine("ObjectTemplate.create SeatObject fresh");
     const std::string bundleLines = simple_world::scriptText(seatTemplate("fresh"));
     EXPECT_EQ(bundleLines.find("seat"), std::string::npos) << bundleLines;
-    for (const char* line : {"ObjectTemplate.create SeatObject driver", "ObjectTemplate.seatFlags 64",
-                             "ObjectTemplate.seatFlags c_SeatIsOutside", "ObjectTemplate.seatFlags c_SeatShowHalfBodySoldier",
-                             "ObjectTemplate.seatAnimationLowerBody Lb_Drive", "ObjectTemplate.seatAnimationUpperBody Ub_Drive"})
+    for (const char* line :
+         {"ObjectTemplate.create SeatObject driver", "ObjectTemplate.seatFlags 64",
+          "ObjectTemplate.seatFlags c_SeatIsOutside", "ObjectTemplate.seatFlags c_SeatShowHalfBodySoldier",
+          "ObjectTemplate.seatAnimationLowerBody Lb_Drive", "ObjectTemplate.seatAnimationUpperBody Ub_Drive"})
         runLine(line);
     SeatObjectTemplate* driver = seatTemplate("driver");
     EXPECT_EQ(driver->getSeatFlags(), 73);
@@ -411,8 +412,8 @@ TEST_F(TreeWalks, APositionSeatsItsSoldierWhoRidesOutsideTheLandscapeGroup) {
         control(root)->enter(&sitter);
         ASSERT_TRUE(control(root)->isOccupied());
         const bool seated = std::string(vehicle) == "cart";
-        EXPECT_EQ(soldier->getParent(), seated ? static_cast<ICompositeObject*>(root->getChild())
-                                              : static_cast<ICompositeObject*>(root));
+        EXPECT_EQ(soldier->getParent(),
+                  seated ? static_cast<ICompositeObject*>(root->getChild()) : static_cast<ICompositeObject*>(root));
         EXPECT_EQ((soldier->getFlags() & OFIsDisabled) != 0, !seated);
         EXPECT_EQ(response->getCollisionGroups() & 3u, 3u);
         control(root)->exit();

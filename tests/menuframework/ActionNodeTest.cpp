@@ -210,7 +210,7 @@ TEST(MenuActionNodes, TheOldFilterNodeSaysItIsDeprecatedWhenLoaded) {
     Object* cut = nullptr;
     EXPECT_FALSE(s.load("Menu/cut", cut));
     EXPECT_EQ(s.printed().find("DEPRECATED", 60), std::string::npos);  // a failed load says nothing of it
-    Object::clear(s, cut);  // what was read so far is the caller's
+    Object::clear(s, cut);                                             // what was read so far is the caller's
     s.exit();
 }
 

@@ -67,8 +67,8 @@ TEST(ComputedData, LogicAndArithmeticReadTheirOperandsAsWritten) {
     SubData sub;
     MulData mul;
     DivData div;
-    for (LogicalData* l : std::initializer_list<LogicalData*>{&equal, &notEqual, &less, &lessEqual, &orData, &andData,
-                                                              &exclusive}) {
+    for (LogicalData* l :
+         std::initializer_list<LogicalData*>{&equal, &notEqual, &less, &lessEqual, &orData, &andData, &exclusive}) {
         operandsOf(l, &a, &b);
     }
     for (OperatorData* o : std::initializer_list<OperatorData*>{&add, &sub, &mul, &div}) operandsOf(o, &a, &b);
@@ -218,7 +218,8 @@ TEST(ComputedData, PointerCoordinatesReadAndMoveThePointer) {
 
 // A menu file of the independent writer whose computed data refer to inline and registered data.
 TEST(ComputedData, MenuFileRecordsReadIntoTheirOperands) {
-    const std::vector<unsigned char> file = menutest::writtenMenuFile(R"({"class": "vosk::mosk::DataListData", "fields": [{"list": [
+    const std::vector<unsigned char> file =
+        menutest::writtenMenuFile(R"({"class": "vosk::mosk::DataListData", "fields": [{"list": [
         {"class": "vosk::mosk::SubData", "fields": [{"object": {"ref": "Values/players"}},
             {"object": {"class": "vosk::mosk::FloatData", "fields": [{"float": 7}]}}]},
         {"class": "vosk::mosk::NotData", "fields": [{"object": {"ref": "Values/players"}}]},

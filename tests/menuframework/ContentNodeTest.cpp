@@ -169,14 +169,13 @@ TEST(MenuContentNodes, EditFieldButtonsChangeTheTextByTheWrapRules) {
         int cursorAfter;
     };
     const Row rows[] = {
-        {"ab", 2, Button::Upwards, "abz", 2},    {"ab", 2, Button::Downwards, "abA", 2},
-        {"z", 0, Button::Downwards, " ", 0},     {" ", 0, Button::Upwards, "z", 0},
-        {"\x80", 0, Button::Upwards, "z", 0},    {"\x7f", 0, Button::Downwards, " ", 0},
-        {"ab", 0, Button::Backspace, "ab", 0},
-        {"ab", 2, Button::Delete, "ab", 2},      {"abc", 1, Button::Delete, "ac", 1},
-        {"abc", 1, Button::Backspace, "bc", 0},  {"ab", 0, Button::Leftwards, "ab", 0},
-        {"ab", 2, Button::Rightwards, "ab", 2},  {"ab", 1, Button::Rightwards, "ab", 2},
-        {"ab", 1, Button::Tab, "ab", 1},
+        {"ab", 2, Button::Upwards, "abz", 2},   {"ab", 2, Button::Downwards, "abA", 2},
+        {"z", 0, Button::Downwards, " ", 0},    {" ", 0, Button::Upwards, "z", 0},
+        {"\x80", 0, Button::Upwards, "z", 0},   {"\x7f", 0, Button::Downwards, " ", 0},
+        {"ab", 0, Button::Backspace, "ab", 0},  {"ab", 2, Button::Delete, "ab", 2},
+        {"abc", 1, Button::Delete, "ac", 1},    {"abc", 1, Button::Backspace, "bc", 0},
+        {"ab", 0, Button::Leftwards, "ab", 0},  {"ab", 2, Button::Rightwards, "ab", 2},
+        {"ab", 1, Button::Rightwards, "ab", 2}, {"ab", 1, Button::Tab, "ab", 1},
     };
     for (const Row& row : rows) {
         EditFixture f;

@@ -51,8 +51,7 @@ TEST(MenuData, ValueClassesConvertAsTheMenusRead) {
         {"int from a float beyond its range", &integer, nullptr, 3e38f, 2147483647.0f, "2147483647"},
         {"float 0.1 with nine digits", &real, nullptr, 0.1f, 0.1f, "0.100000001"},
         {"float's text follows its value", &real, "-2", 0, -2, "-2.000000000"},
-        {"the largest float's text", &real, nullptr, 3e38f, 3e38f,
-         "300000000549775575777803994281145270272.000000000"},
+        {"the largest float's text", &real, nullptr, 3e38f, 3e38f, "300000000549775575777803994281145270272.000000000"},
         {"string from 2.5", &string, nullptr, 2.5f, 2.5f, "2.5000000"},
         {"string from a text", &string, "12.5x", 0, 12.5f, "12.5x"},
         {"string from the largest float", &string, nullptr, -3e38f, -3e38f,
@@ -220,7 +219,7 @@ TEST(MenuData, BoundDataReadsAndWritesTheGamesVariables) {
     EXPECT_STREQ(name, "1.2500000");
     string.set(s, u"wide");
     EXPECT_STREQ(name, "wide");
-    Memory::stringDelete(name);  // the game's to free
+    Memory::stringDelete(name);                                     // the game's to free
     RuntimeObject* made = FloatRefData::absoluteClass()->create();  // a menu file's: its own storage
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(static_cast<FloatRefData*>(made)->value(s), 0);

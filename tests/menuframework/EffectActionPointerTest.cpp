@@ -129,7 +129,8 @@ TEST(MenuEffects, QuadsPassThroughTheStagesToTheSystem) {
     };
     const Case cases[] = {
         {"no effect", nullptr, 0.3f, sampleQuad()},
-        {"alpha fade at 0.25", &fade, 0.25f, coloured([](const Color& c) { return Color(c.red, c.green, c.blue, 0.2f); })},
+        {"alpha fade at 0.25", &fade, 0.25f,
+         coloured([](const Color& c) { return Color(c.red, c.green, c.blue, 0.2f); })},
         {"alpha fade at 1", &fade, 1.0f, sampleQuad()},
         {"move at 0", &move, 0.0f, moved(-100, 0)},
         {"move at 0.5", &move, 0.5f, moved(-50, 0)},
@@ -445,22 +446,27 @@ TEST(MenuPointer, PadsGetPlayerNumbersWhileLocked) {
              f.system.buttonPress(6, 1, 2);
              f.system.buttonPress(8, 3, 1);
          },
-         {"1 1 6 1", "1 2 6 2", "1 1 8 1"}, {2, kNone, 1, kNone}},
+         {"1 1 6 1", "1 2 6 2", "1 1 8 1"},
+         {2, kNone, 1, kNone}},
         {"locked: releases of a numbered pad and of a pad without a number",
          [](PointerFixture& f) {
              f.system.buttonRelease(6, 1);
              f.system.buttonRelease(6, 4);
          },
-         {"2 2 6 0", "2 100 6 0"}, {2, kNone, 1, kNone}},
-        {"characters keep their input index", [](PointerFixture& f) { f.system.unicodePress('a', 4, 2); },
-         {"4 4 97 2"}, {2, kNone, 1, kNone}},
+         {"2 2 6 0", "2 100 6 0"},
+         {2, kNone, 1, kNone}},
+        {"characters keep their input index",
+         [](PointerFixture& f) { f.system.unicodePress('a', 4, 2); },
+         {"4 4 97 2"},
+         {2, kNone, 1, kNone}},
         {"a pad number of 9 is posted as it came and touches no slot",
          [](PointerFixture& f) {
              f.system.buttonPress(6, 9, 1);
              f.system.buttonRelease(6, 9);
              f.system.buttonPress(6, -3, 1);
          },
-         {"1 9 6 1", "2 9 6 0", "1 -3 6 1"}, {2, kNone, 1, kNone}},
+         {"1 9 6 1", "2 9 6 0", "1 -3 6 1"},
+         {2, kNone, 1, kNone}},
         {"unlocked: the pressing pad is player 1",
          [](PointerFixture& f) {
              f.pointer->lock(false);
@@ -468,13 +474,15 @@ TEST(MenuPointer, PadsGetPlayerNumbersWhileLocked) {
              f.system.buttonRelease(6, 3);
              f.system.unicodeRelease('b', 4);
          },
-         {"1 1 6 1", "2 1 6 0", "5 4 98 0"}, {kNone, 1, kNone, kNone}},
+         {"1 1 6 1", "2 1 6 0", "5 4 98 0"},
+         {kNone, 1, kNone, kNone}},
         {"locking again clears the numbers: the next pad is player 1",
          [](PointerFixture& f) {
              f.pointer->lock(true);
              f.system.buttonPress(6, 4, 1);
          },
-         {"1 1 6 1"}, {kNone, kNone, kNone, 1}},
+         {"1 1 6 1"},
+         {kNone, kNone, kNone, 1}},
     };
     PointerFixture f;
     for (const Step& step : steps) {

@@ -10,7 +10,9 @@ namespace {
 
 using namespace vosk::mosk;
 
-EventData record(int kind, int inputIndex, float value0, float value1 = 0) { return {kind, inputIndex, value0, value1}; }
+EventData record(int kind, int inputIndex, float value0, float value1 = 0) {
+    return {kind, inputIndex, value0, value1};
+}
 
 // A filter loaded as a menu file gives it its fields, the repeat count included.
 template <class Filter>
@@ -48,10 +50,12 @@ TEST(MenuEvents, FiltersMatchTheirRecords) {
         {"the update kind of input 1", new TypeEvent(1, EventData::Update), update, false},
         {"a release is not a release outside", new ButtonEvent(0, EventData::ButtonRelease, Button::Select),
          selectOutside, false},
-        {"a pressed-state filter skips a release outside", [] {
+        {"a pressed-state filter skips a release outside",
+         [] {
              auto* any = new AnyKeyEvent(0);
              return static_cast<Event*>(any);
-         }(), selectOutside, false},
+         }(),
+         selectOutside, false},
         {"the first press only: first", firstPressOnly, selectPress, true},
         {"the first press only: held", firstPressOnly, heldSelect, false},
         {"a high unit is negative", new UnicodeEvent(0, EventData::UnicodePress, 0x8000), highUnit, true},
@@ -74,7 +78,8 @@ TEST(MenuEvents, FiltersMatchTheirRecords) {
     EXPECT_TRUE(Event::check(s, outside, characterOutside));
     EXPECT_TRUE(Event::check(s, pressed, characterPress));
     EXPECT_FALSE(Event::check(s, none, characterPress));
-    for (Object* o : {static_cast<Object*>(outside), static_cast<Object*>(pressed), static_cast<Object*>(none)}) o->kill();
+    for (Object* o : {static_cast<Object*>(outside), static_cast<Object*>(pressed), static_cast<Object*>(none)})
+        o->kill();
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         if (i == 11) continue;  // the same filter as the row before
         cases[i].filter->kill();

@@ -49,7 +49,7 @@ TEST(MenuLayoutNodes, ThePointerIsInsideUpToTheEdgesAndOnlyWithTheParentsFlag) {
     };
     // The transform's rectangle is (-390, -280) to (-350, -250).
     const Row rows[] = {
-        {-350, -250, true, true},  {-390, -280, true, true},   {-349.9f, -260, true, false},
+        {-350, -250, true, true},     {-390, -280, true, true},   {-349.9f, -260, true, false},
         {-370, -249.9f, true, false}, {-370, -260, false, false},
     };
     for (const Row& row : rows) {

@@ -151,7 +151,7 @@ TEST(MenuTree, MovesBetweenLists) {
     EXPECT_EQ(Tree::parent(a), b);
     EXPECT_EQ(Tree::firstSibling(b1), a);
     EXPECT_EQ(tree.root(), b);  // the removed entry was replaced by its next sibling
-    tree.moveOut(a);  // right after its old parent
+    tree.moveOut(a);            // right after its old parent
     EXPECT_EQ(Tree::parent(a), nullptr);
     EXPECT_EQ(Tree::nextSibling(b), a);
     EXPECT_EQ(Tree::nextSibling(a), c);

@@ -49,7 +49,9 @@ FileBytes readFile(const std::string& path) {
     return FileBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string writerCommand() { return "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/menu_file_writer.py "; }
+std::string writerCommand() {
+    return "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/menu_file_writer.py ";
+}
 
 FileBytes writerFile(const std::string& description) {
     const std::string json = scratchPath(".json");
@@ -71,7 +73,8 @@ FileBytes writerRereads(const FileBytes& bytes) {
     const std::string out = scratchPath(".mnu");
     std::ofstream(schema) << R"({"menutest::FileNode": ["object", "int", "string", "object", "object", "object",
                                  "list", "list"], "menutest::Holder": ["object", "int"]})";
-    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    std::ofstream(in, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     int status = -1;
     EXPECT_EQ(korrin_test::commandOutput(writerCommand() + "reread " + schema + " " + in + " " + out, &status), "");
     EXPECT_EQ(status, 0);
@@ -85,7 +88,8 @@ std::vector<std::string> tableOf(const FileBytes& file) {
     std::vector<std::string> entries;
     size_t at = 13;
     while (at < file.size() && file[at] != 0) {
-        entries.emplace_back(file.begin() + static_cast<long>(at) + 1, file.begin() + static_cast<long>(at + 1 + file[at]));
+        entries.emplace_back(file.begin() + static_cast<long>(at) + 1,
+                             file.begin() + static_cast<long>(at + 1 + file[at]));
         at += 1 + file[at];
     }
     return entries;
@@ -141,8 +145,8 @@ TEST(MenuFiles, ATreeSavesToItsFilesAndLoadsBackIntoTheSameFields) {
     const FileBytes& main = files["Pages/main"];
     ASSERT_GE(main.size(), 13u);
     EXPECT_EQ(std::string(main.begin() + 1, main.begin() + 13), "MoskFile 2.0");
-    EXPECT_EQ(tableOf(main), (std::vector<std::string>{"menutest::FileNode", "Values/shared", "menutest::Holder",
-                                                       "Pages/other"}));
+    EXPECT_EQ(tableOf(main),
+              (std::vector<std::string>{"menutest::FileNode", "Values/shared", "menutest::Holder", "Pages/other"}));
     EXPECT_EQ(writerRereads(main), main);
     EXPECT_EQ(writerRereads(files["Pages/other"]), files["Pages/other"]);
 
@@ -306,16 +310,14 @@ TEST(MenuFiles, FilesOfTheIndependentWriter) {
          "Mosk: Warning: reading differs from saved file \"menutest::Holder\"\r\n",
          1},
         {"the older layout",
-         holderFile(R"({"class": "menutest::Holder", "fields": [{"object": null}, {"int": 4}]})", "old"), true,
-         "", 4},
+         holderFile(R"({"class": "menutest::Holder", "fields": [{"object": null}, {"int": 4}]})", "old"), true, "", 4},
         {"an unknown class inside a record",
          holderFile(R"({"class": "menutest::Nobody", "fields": [{"int": 1}, {"string": "abc"}]})"), true,
          "Mosk: Error: Loading: Unknown class: menutest::Nobody\r\n", -1},
         {"a class that is no object class inside a record",
          holderFile(R"({"class": "vosk::mosk::ClassIStream", "fields": [{"int": 1}]})"), true,
          "Mosk: Error: Loading: Unknown class: vosk::mosk::ClassIStream\r\n", -1},
-        {"a size within the header",
-         holderFile(R"({"ref": "Values/a", "size_adjust": -3})"), false,
+        {"a size within the header", holderFile(R"({"ref": "Values/a", "size_adjust": -3})"), false,
          "Mosk: Error: Reading from istream \"menutest::Holder(Menu/page)\"\r\n", -1},
         {"a size past the end of the file",
          holderFile(R"({"class": "menutest::Holder", "size_adjust": 5, "fields": [{"object": null}, {"int": 4}]})"),
@@ -377,16 +379,16 @@ TEST(MenuFiles, HeadersAndTablesThatDoNotHold) {
                                 restOfNode + "]}");
     FileBytes longRing = writerFile(
         R"({"class": "menutest::FileNode", "fields": [{"object": {"class": "menutest::FileNode", "fields": [{"object":
-            {"ref": "Menu/page"}}, )" + restOfNode + "]}}, " + restOfNode + "]}");
+            {"ref": "Menu/page"}}, )" +
+        restOfNode + "]}}, " + restOfNode + "]}");
     const std::string refused =
         "Mosk: Loading: Menu/page\r\nMosk: Error: Reading from istream \"menutest::FileNode(Menu/page)\"\r\n";
     const std::string retry = "Mosk: Info: Trying old format \"Menu/page\"\r\n";
     const std::vector<Case> cases = {
-        {"a table reference beyond the entries", badReference,
-         "Mosk: Error: Reading from istream \"Menu/page\"\r\n"},
-        {"another version",
-         wrongVersion,
-         "Mosk: Error: Wrong file version(MoskFile 1.0)\r\n" + retry + "Mosk: Error: Class 'MoskFile 1.0' not found\r\n"},
+        {"a table reference beyond the entries", badReference, "Mosk: Error: Reading from istream \"Menu/page\"\r\n"},
+        {"another version", wrongVersion,
+         "Mosk: Error: Wrong file version(MoskFile 1.0)\r\n" + retry +
+             "Mosk: Error: Class 'MoskFile 1.0' not found\r\n"},
         {"a root class that is no object class", writerFile(R"({"class": "vosk::mosk::ClassIStream"})"),
          "Mosk: Error: Loading class 'Menu/page' need to be inherited from object\r\n"},
         {"a class name of 64 bytes", longClass,
@@ -461,9 +463,10 @@ TEST(MenuFiles, AReferenceToALoadedObjectOpensNoFileAndTheCacheReplaysTheBytesRe
     s.files = {{"load.cache", files["load.cache"]}};
     ASSERT_TRUE(s.load("Menu/page", "load.cache")) << s.printed();
     EXPECT_EQ(s.opened, std::vector<std::string>{"load.cache"});
-    EXPECT_EQ(s.printed(), "Mosk: Using cache file 'load.cache' for loading\r\nMosk: Loading: Menu/page\r\n"
-                           "Mosk: Loading: Menu/b\r\n"
-                           "Mosk: Warning: Reading differs from saved file \"menutest::Holder\"\r\n");
+    EXPECT_EQ(s.printed(),
+              "Mosk: Using cache file 'load.cache' for loading\r\nMosk: Loading: Menu/page\r\n"
+              "Mosk: Loading: Menu/b\r\n"
+              "Mosk: Warning: Reading differs from saved file \"menutest::Holder\"\r\n");
     check(s);
 }
 

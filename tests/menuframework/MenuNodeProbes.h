@@ -76,7 +76,8 @@ public:
         if (order != nullptr) order->push_back(label);
         vosk::mosk::PaintData quad;
         quad.clip = clip;
-        quad.vertices[0].position = vosk::mosk::Coordinate3(rectangle.position.x, rectangle.position.y, rectangle.depth);
+        quad.vertices[0].position =
+            vosk::mosk::Coordinate3(rectangle.position.x, rectangle.position.y, rectangle.depth);
         pipe.picturePaint(system, 1, quad);
     }
 

@@ -148,7 +148,8 @@ TEST(MenuSystem, RegistrationAndNames) {
         {"functions are called by path",
          [&refusing](FileSystem& s) {
              auto* page = new Page;  // freed below: the page belongs to the game
-             ASSERT_NE(s.registerFunction(new MemberFunction<Page>("Save", &refusing, &Page::save), "Options"), nullptr);
+             ASSERT_NE(s.registerFunction(new MemberFunction<Page>("Save", &refusing, &Page::save), "Options"),
+                       nullptr);
              ASSERT_NE(s.registerFunction(new MemberFunction<Page>("Reset", page, &Page::reset), "Options"), nullptr);
              ASSERT_NE(s.registerData(new IntData(1, "NotAFunction"), "Options"), nullptr);
              EXPECT_FALSE(s.callFunction("Options/Save"));  // the override answers
@@ -201,11 +202,19 @@ TEST(MenuSystem, InitMakesItsPartsAndExitFreesEveryRegistration) {
         std::snprintf(directory, sizeof directory, "Page%d/Group%d", i % 10, i % 30);
         Object* made = nullptr;
         switch (i % 6) {
-            case 0: made = system.registerData(new IntRefData(&ints[static_cast<size_t>(i / 6) % ints.size()], name), directory); break;
-            case 1: made = system.registerData(new StringRefData(&texts[static_cast<size_t>(i / 6) % texts.size()], name), directory); break;
+            case 0:
+                made = system.registerData(new IntRefData(&ints[static_cast<size_t>(i / 6) % ints.size()], name),
+                                           directory);
+                break;
+            case 1:
+                made = system.registerData(new StringRefData(&texts[static_cast<size_t>(i / 6) % texts.size()], name),
+                                           directory);
+                break;
             case 2: made = system.registerData(new FloatData(0.5f, name), directory); break;
             case 3: made = system.registerData(new WstringData(u"text", name), directory); break;
-            case 4: made = system.registerFunction(new MemberFunction<Page>(name, &page, &Page::reset), directory); break;
+            case 4:
+                made = system.registerFunction(new MemberFunction<Page>(name, &page, &Page::reset), directory);
+                break;
             default: made = system.registerData(new StringData("row", name), directory); break;
         }
         ASSERT_NE(made, nullptr) << i;

@@ -64,8 +64,9 @@ TEST(MenuNameTree, FindObjectHierarchical) {
         Object* found;
     };
     const Row rows[] = {
-        {"A/B/x", x},  {"A\\B\\x", x},  {"A/B\\x", x}, {"A", top},      {"A/", nullptr},   {"A/B", nullptr},
-        {"a/B/x", nullptr}, {"A/B/X", nullptr}, {"B/x", nullptr}, {"Empty/x", nullptr}, {"", nullptr},
+        {"A/B/x", x},     {"A\\B\\x", x},       {"A/B\\x", x},      {"A", top},
+        {"A/", nullptr},  {"A/B", nullptr},     {"a/B/x", nullptr}, {"A/B/X", nullptr},
+        {"B/x", nullptr}, {"Empty/x", nullptr}, {"", nullptr},
     };
     for (const Row& row : rows) EXPECT_EQ(f.tree.findObjectHierarchical(f.system, row.path), row.found) << row.path;
     EXPECT_EQ(f.tree.findObjectHierarchical(f.system, nullptr), nullptr);

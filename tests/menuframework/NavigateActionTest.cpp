@@ -78,8 +78,8 @@ TEST(MenuNavigateActions, MovesAndRunsOnTheTree) {
     struct Case {
         const char* what;
         NavigateAction* action;
-        const char* current;   // the current item before: "top", "item0", "item2" or "deep"
-        int selected;          // the top's focused child before
+        const char* current;  // the current item before: "top", "item0", "item2" or "deep"
+        int selected;         // the top's focused child before
         const char* currentAfter;
         const char* selectedAfter;  // the top's focused child after
         const char* ran;            // the items run, in order

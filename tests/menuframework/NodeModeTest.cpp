@@ -25,7 +25,8 @@ public:
         return false;
     }
     bool onButtonPress(System&, Rectangle&, Mode&, int button, int inputIndex, int repeat) override {
-        return note("buttonPress " + std::to_string(button) + " " + std::to_string(inputIndex) + " " + std::to_string(repeat));
+        return note("buttonPress " + std::to_string(button) + " " + std::to_string(inputIndex) + " " +
+                    std::to_string(repeat));
     }
     bool onButtonRelease(System&, Rectangle&, Mode&, int button, int inputIndex) override {
         return note("buttonRelease " + std::to_string(button) + " " + std::to_string(inputIndex));
@@ -80,10 +81,29 @@ public:
 
 TEST(MenuNodes, EachRecordKindReachesItsHandler) {
     const char* expected[] = {
-        "event 0", "buttonPress 6 2 3", "buttonRelease 6 2", "buttonReleaseOutside 6 2", "unicodePress 6 2 3",
-        "event 5", "event 6", "onGainFocus", "onLostFocus", "onPointerIn", "onPointerOut", "onPointerMove",
-        "onPointerMoveOutside", "onPreShow", "onPostShow", "onPreHide", "onPostHide", "onPreWaitShow",
-        "onPreWaitHide", "event 19", "onDisable", "onEnable", "event 22",
+        "event 0",
+        "buttonPress 6 2 3",
+        "buttonRelease 6 2",
+        "buttonReleaseOutside 6 2",
+        "unicodePress 6 2 3",
+        "event 5",
+        "event 6",
+        "onGainFocus",
+        "onLostFocus",
+        "onPointerIn",
+        "onPointerOut",
+        "onPointerMove",
+        "onPointerMoveOutside",
+        "onPreShow",
+        "onPostShow",
+        "onPreHide",
+        "onPostHide",
+        "onPreWaitShow",
+        "onPreWaitHide",
+        "event 19",
+        "onDisable",
+        "onEnable",
+        "event 22",
     };
     menutest::FileSystem system;
     HandlerNode node;
@@ -145,18 +165,33 @@ TEST(MenuModes, FrameStepsSendTheirRecordsAndMoveTheLevels) {
         std::vector<Step> steps;
     };
     const std::vector<Case> cases = {
-        {"a pressed mode keeps its level while the pointer leaves and returns", Mode(3, 3, true), true, 0,
+        {"a pressed mode keeps its level while the pointer leaves and returns",
+         Mode(3, 3, true),
+         true,
+         0,
          {{false, true, -1, {"onLostFocus", "onPointerOut"}, 3, false},
           {true, true, -1, {"onGainFocus", "onPointerIn"}, 3, true}}},
-        {"a highlighted mode falls to normal", Mode(2, 2, true), true, 0,
+        {"a highlighted mode falls to normal",
+         Mode(2, 2, true),
+         true,
+         0,
          {{false, true, -1, {"onLostFocus", "onPointerOut"}, 1, false}}},
-        {"a locked focus changes nowhere", Mode(1, 1, false), false, 1,
+        {"a locked focus changes nowhere",
+         Mode(1, 1, false),
+         false,
+         1,
          {{true, true, -1, {"onPointerIn"}, 2, true}, {false, true, -1, {"onPointerOut"}, 1, false}}},
-        {"disabling a focused subtree, then enabling it", Mode(2, 2, true), true, 0,
+        {"disabling a focused subtree, then enabling it",
+         Mode(2, 2, true),
+         true,
+         0,
          {{true, false, -1, {"onLostFocus", "onDisable"}, 0, true},
           {true, false, -1, {}, 0, true},
           {true, true, -1, {"onEnable", "onGainFocus"}, 2, true}}},
-        {"the step to a given level", Mode(1, 1, false), false, 0,
+        {"the step to a given level",
+         Mode(1, 1, false),
+         false,
+         0,
          {{true, true, 3, {"onGainFocus", "onPointerIn"}, 3, true},
           {true, true, 0, {}, 0, true},
           {false, true, 2, {"onLostFocus", "onPointerOut"}, 2, false},

@@ -246,7 +246,7 @@ TEST(MenuGeometry, PaintDataTransformsAndBlendNames) {
     }
     PaintData turned = quad;
     turned.rotateZ(Coordinate2(0, 0), static_cast<float>(M_PI / 2));
-    EXPECT_NEAR(turned.vertices[PaintData::TopRight].position.x, 0, 1e-6);   // (2,0) -> (0,-2)
+    EXPECT_NEAR(turned.vertices[PaintData::TopRight].position.x, 0, 1e-6);  // (2,0) -> (0,-2)
     EXPECT_NEAR(turned.vertices[PaintData::TopRight].position.y, -2, 1e-6);
     EXPECT_FLOAT_EQ(turned.vertices[PaintData::TopRight].position.z, 5);
 

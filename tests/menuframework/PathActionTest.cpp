@@ -112,8 +112,7 @@ TEST(MenuPathActions, TheTabstopActionCountsEveryTabstopAndTheFocusActionKeepsAM
         int expected;  // the tab stop the pointer lands on; -1 it stays
     };
     const Row rows[] = {
-        {true, 1.9f, 1}, {true, -0.5f, 0}, {true, 2, 2}, {false, 0, 0},
-        {true, 3, -1},   {true, -1, -1},   {true, -7, -1},
+        {true, 1.9f, 1}, {true, -0.5f, 0}, {true, 2, 2}, {false, 0, 0}, {true, 3, -1}, {true, -1, -1}, {true, -7, -1},
     };
     for (const Row& row : rows) {
         TabstopRow t;

@@ -42,8 +42,9 @@ struct AllKinds {
         return s.streamUbyte(ubyte, "Ubyte") && s.streamSbyte(sbyte, "Sbyte") && s.streamUshort(ushort, "Ushort") &&
                s.streamSshort(sshort, "Sshort") && s.streamUlong(ulong, "Ulong") && s.streamSlong(slong, "Slong") &&
                s.streamFloat(real, "Float") && s.streamBool(flag, "Bool") && s.streamInt(integer, "Int") &&
-               s.streamString(text, "String") && s.streamWstring(wide, "Wstring") && s.streamWchar(character, "Wchar") &&
-               s.streamPicture(system, picture, "Picture") && s.streamIndex(index, nullptr, nullptr, "Index");
+               s.streamString(text, "String") && s.streamWstring(wide, "Wstring") &&
+               s.streamWchar(character, "Wchar") && s.streamPicture(system, picture, "Picture") &&
+               s.streamIndex(index, nullptr, nullptr, "Index");
     }
 };
 
@@ -66,10 +67,11 @@ TEST(MenuStreams, EveryKindHasItsByteEncodingAndReadsBack) {
     out.index = 5;
     ByteOStream written;
     ASSERT_TRUE(out.visit(system, written));
-    const Bytes expected = {0xfe, 0xfe, 0x34, 0x12, 0xfe, 0xff, 0x04, 0x03, 0x02, 0x01, 0xfd, 0xff, 0xff, 0xff,
-                            0x00, 0x00, 0x80, 0x3f, 0x01, 0x07, 0, 0, 0, 0x02, 0, 0, 0, 'a', 'b', 0x01, 0, 0, 0,
-                            0x02, 0x01, 0x01, 0x80, 0xff, 0xff,  // the wchar 0x8001 as the Int -32767
-                            0x01, 'b', 0x05, 0, 0, 0};
+    const Bytes expected = {
+        0xfe, 0xfe, 0x34, 0x12, 0xfe, 0xff, 0x04, 0x03, 0x02, 0x01, 0xfd, 0xff, 0xff, 0xff,
+        0x00, 0x00, 0x80, 0x3f, 0x01, 0x07, 0,    0,    0,    0x02, 0,    0,    0,    'a',
+        'b',  0x01, 0,    0,    0,    0x02, 0x01, 0x01, 0x80, 0xff, 0xff,  // the wchar 0x8001 as the Int -32767
+        0x01, 'b',  0x05, 0,    0,    0};
     EXPECT_EQ(written.bytes, expected);
 
     ByteIStream source(written.bytes);
@@ -109,7 +111,7 @@ TEST(MenuStreams, EdgeRowsOfTheEncodings) {
         const char* text;  // null: the field stays null
     };
     const StringRow strings[] = {
-        {{0, 0, 0, 0}, true, nullptr},                    // null and "" are both written as 0
+        {{0, 0, 0, 0}, true, nullptr},  // null and "" are both written as 0
         {{2, 0, 0, 0, 'h', 'i'}, true, "hi"},
         {{0xff, 0xff, 0xff, 0xff, 'x'}, false, nullptr},  // negative length
         {{5, 0, 0, 0, 'a', 'b'}, false, nullptr},         // more than the source has
@@ -305,7 +307,9 @@ TEST(MenuStreams, RecordsNestedTooDeeplyAreRefused) {
     Bytes shallow(bytes.begin() + static_cast<long>(recordHead * (depth - 3)), bytes.end());
     for (int i = 0; i < 3; ++i) {
         const auto size = static_cast<unsigned>(recordHead * static_cast<size_t>(3 - i) + nullRecord);
-        for (int b = 0; b < 4; ++b) shallow[recordHead * static_cast<size_t>(i) + static_cast<size_t>(b)] = static_cast<unsigned char>(size >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            shallow[recordHead * static_cast<size_t>(i) + static_cast<size_t>(b)] =
+                static_cast<unsigned char>(size >> (8 * b));
     }
     ByteIStream shallowSource(shallow);
     ASSERT_TRUE(shallowSource.streamObject(system, loaded, "Object", nullptr));
@@ -359,7 +363,7 @@ TEST(MenuStreams, RegisterReplacesReferencesInsideUnnamedSubObjectsOfNamedObject
     for (Object** o : {&from, &to, &first, &second, &inner}) ASSERT_TRUE(Object::create(system, *o, cls));
     ASSERT_TRUE(system.setObjectName(first, "First"));
     ASSERT_TRUE(system.setObjectName(second, "Second"));
-    static_cast<Holder*>(first)->reference = inner;    // unnamed sub-object of a named object
+    static_cast<Holder*>(first)->reference = inner;  // unnamed sub-object of a named object
     static_cast<Holder*>(inner)->reference = from;
     static_cast<Holder*>(second)->reference = first;  // a named object met inside another
     static_cast<Holder*>(from)->reference = from;     // from refers to itself

@@ -48,9 +48,7 @@ struct Stops {
         }
     }
     ~Stops() { system.exit(); }
-    bool press(int button) {
-        return manager.onButtonPress(system, system.clipRect(), system.mode(), button, 1, 1);
-    }
+    bool press(int button) { return manager.onButtonPress(system, system.clipRect(), system.mode(), button, 1, 1); }
     bool send(int kind) {
         EventData event;
         event.eventType = kind;
@@ -83,8 +81,7 @@ TEST(MenuTabstops, DirectionsAndTabChooseTheTabstopAndTellItsIndex) {
         {"nothing to the right", {{-10, 0}}, {3, 4}, Button::Rightwards, {3, 4}, -1},
         {"the nearest below", {{0, 10}, {1, 20}, {3, 5}}, {0, 0}, Button::Downwards, {3, 5}, 2},
         {"the nearest above", {{0, -30}, {5, -10}}, {0, 0}, Button::Upwards, {5, -10}, 1},
-        {"disabled stops are passed", {{-5, 0}, {-20, 0, false}, {-30, 0}}, {-5, 0}, Button::Leftwards,
-         {-30, 0}, 1},
+        {"disabled stops are passed", {{-5, 0}, {-20, 0, false}, {-30, 0}}, {-5, 0}, Button::Leftwards, {-30, 0}, 1},
         {"tab from the last wraps", {{-10, 0}, {10, 0}, {0, 0}}, {0, 0}, Button::Tab, {-10, 0}, -1},
         {"tab from none goes to the first", {{-10, 0}, {10, 0}}, {0, 0}, Button::Tab, {-10, 0}, -1},
         {"tab goes to the next enabled", {{0, 0}, {10, 0, false}, {20, 0}}, {0, 0}, Button::Tab, {20, 0}, -1},
@@ -219,8 +216,7 @@ TEST(MenuTabstops, TheNavigateViewPaintsTheFocusPathWithTheFocusItemYellow) {
     };
     // "Main - X" is 64 units wide, centred in 100 from 0: it starts at 18.
     const Row rows[] = {
-        {true, "YYYY....", {{18, 50, 11}}},
-        {false, ".......Y", {}},  // one character: yellow, not underlined
+        {true, "YYYY....", {{18, 50, 11}}}, {false, ".......Y", {}},  // one character: yellow, not underlined
     };
     for (const Row& row : rows) {
         FontSystem system;

@@ -110,7 +110,7 @@ TEST(MenuVariableActions, SoftAndBrakingMovesOnUpdates) {
     EXPECT_FLOAT_EQ(soft.writes[0], 10);
     EXPECT_FLOAT_EQ(soft.writes[1], 20);
     EXPECT_EQ(soft.writes[2], 25.0f);  // reached exactly, then nothing more
-    goal.set(r.system, 0.0f);  // a target that moves is followed, downwards too
+    goal.set(r.system, 0.0f);          // a target that moves is followed, downwards too
     r.run(softAction, EventData::Update, 0.1f);
     EXPECT_FLOAT_EQ(soft.value(r.system), 15);
 

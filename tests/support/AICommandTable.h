@@ -32,8 +32,8 @@ namespace korrin_test {
 
 // The sample's settings lines that start the AI (two vehicle types, four bots, four behaviours, two
 // sides, a 4096 m world), then "AI.init 0".
-inline constexpr const char* kStartAILines[] = {"aiSettings.setNVehiclesTypes 2", "aiSettings.setMaxNBots 4",
-                                                "aiSettings.setNBehaviours 4",    "aiSettings.setNSides 2",
+inline constexpr const char* kStartAILines[] = {"aiSettings.setNVehiclesTypes 2",       "aiSettings.setMaxNBots 4",
+                                                "aiSettings.setNBehaviours 4",          "aiSettings.setNSides 2",
                                                 "aiSettings.setWorldMapSize 4096 4096", "AI.init 0"};
 
 struct AICommandCase {

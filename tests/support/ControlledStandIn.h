@@ -17,7 +17,8 @@ class ControlledStandIn {
 public:
     // `script`: the file name under tools/testtools; `options`: its command-line options.
     ControlledStandIn(const std::string& script, const std::string& options) {
-        mPipe = ::popen(("/usr/bin/python3 " + sourceDir() + "/tools/testtools/" + script + " " + options).c_str(), "r");
+        mPipe =
+            ::popen(("/usr/bin/python3 " + sourceDir() + "/tools/testtools/" + script + " " + options).c_str(), "r");
         char line[64] = {};
         if (mPipe == nullptr || std::fgets(line, sizeof line, mPipe) == nullptr) return;
         int control = 0;

@@ -170,7 +170,9 @@ public:
     bool getTKPunishMode() override { return false; }
     std::string getUniqueSessionString() const override { return std::string(); }
     bool reSpawnPlayer(QVPlayer* /*player*/) override { return false; }
-    bool startServer(const std::string& /*address*/, int /*port*/, const std::string& /*text*/, int) override { return false; }
+    bool startServer(const std::string& /*address*/, int /*port*/, const std::string& /*text*/, int) override {
+        return false;
+    }
     std::string getServerAddress() override { return std::string(); }
     void restartServer() override {}
     void restartMap() override {}

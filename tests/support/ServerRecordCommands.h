@@ -10,7 +10,9 @@ namespace korrin_test {
 
 class ServerRecordCommands {
 public:
-    ServerRecordCommands() { vosk::zarn::mainConsoleObjects.registerConsoleObjects(vosk::qv::menu::moduleConsoleObjects()); }
+    ServerRecordCommands() {
+        vosk::zarn::mainConsoleObjects.registerConsoleObjects(vosk::qv::menu::moduleConsoleObjects());
+    }
     ~ServerRecordCommands() {
         vosk::zarn::mainConsoleObjects.unregisterConsoleObjects(vosk::qv::menu::moduleConsoleObjects());
     }

@@ -34,7 +34,8 @@ struct Scene {
     Scene() {
         original = loadSampleSkeleton();
         // The lower body: the root, the pelvis and the legs; the upper body: the rest.
-        for (int b = 0; b < original->getBoneCount(); ++b) (b <= 1 || b >= 16 ? lowerKeys : upperKeys).bones.push_back(b);
+        for (int b = 0; b < original->getBoneCount(); ++b)
+            (b <= 1 || b >= 16 ? lowerKeys : upperKeys).bones.push_back(b);
         lower = load(lowerKeys);
         upper = load(upperKeys);
         for (int i = 0; i < kCopies; ++i) {
@@ -53,8 +54,8 @@ Scene& scene() {
 
 void count(benchmark::State& state) {
     // Each bone of each copy reads two frames of seven values.
-    state.counters["values"] = benchmark::Counter(double(state.iterations()) * kCopies * 22 * 2 * kChannels,
-                                                  benchmark::Counter::kIsRate);
+    state.counters["values"] =
+        benchmark::Counter(double(state.iterations()) * kCopies * 22 * 2 * kChannels, benchmark::Counter::kIsRate);
 }
 
 void BM_FloatKeysBaseline(benchmark::State& state) {

@@ -74,7 +74,8 @@ inline int16_t keyValue(int bone, int frame, int channel) {
         case 2: v = 0.25f * std::sin(0.7f * angle); break;
         case 3: v = 0.8f + 0.1f * std::cos(angle); break;
         default:
-            v = bone <= 1 ? 0.1f * std::sin(angle + static_cast<float>(channel)) : 0.05f * static_cast<float>(channel - 3);
+            v = bone <= 1 ? 0.1f * std::sin(angle + static_cast<float>(channel))
+                          : 0.05f * static_cast<float>(channel - 3);
             break;
     }
     return static_cast<int16_t>(std::lround(v * 32767.0f));

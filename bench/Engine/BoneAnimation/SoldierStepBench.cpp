@@ -55,9 +55,12 @@ struct Scene {
     Scene() : soldiers(kSoldiers) {
         original = loadSampleSkeleton();
         // The lower body: the root, the pelvis and the legs; the upper body: the rest.
-        for (int b = 0; b < original->getBoneCount(); ++b) (b <= 1 || b >= 16 ? lowerKeys : upperKeys).bones.push_back(b);
-        lower = std::make_unique<NamedAnimation>("Animations/3P/Lb_Bench.anim", loadAnimation(*original, lowerKeys).release());
-        upper = std::make_unique<NamedAnimation>("Animations/3P/Ub_Bench.anim", loadAnimation(*original, upperKeys).release());
+        for (int b = 0; b < original->getBoneCount(); ++b)
+            (b <= 1 || b >= 16 ? lowerKeys : upperKeys).bones.push_back(b);
+        lower = std::make_unique<NamedAnimation>("Animations/3P/Lb_Bench.anim",
+                                                 loadAnimation(*original, lowerKeys).release());
+        upper = std::make_unique<NamedAnimation>("Animations/3P/Ub_Bench.anim",
+                                                 loadAnimation(*original, upperKeys).release());
         buildMachine();
         for (Soldier& s : soldiers) {
             s.skeleton = new Skeleton(*original);
@@ -187,8 +190,9 @@ bool answersAgree() {
         return false;
     }
     delete soldier.skeleton;
-    std::printf("per_soldier: time per soldier and step; share_of_step: the fraction of a 1/30 s step that 64 "
-                "soldiers take (printed with the unit of a time)\n");
+    std::printf(
+        "per_soldier: time per soldier and step; share_of_step: the fraction of a 1/30 s step that 64 "
+        "soldiers take (printed with the unit of a time)\n");
     std::printf("goal: a ratio to the baseline of at most 2.0\n");
     return true;
 }

@@ -103,12 +103,12 @@ int main(int argc, char** argv) {
     // The two allocators take turns, so that both meet the same load of the machine.
     for (const Pattern& p : kPatterns) {
         for (int i = 0; i < kTurns; ++i) {
-            benchmark::RegisterBenchmark((std::string(p.name) + "/malloc").c_str(),
-                                         [p](benchmark::State& s) { run<SystemHeap>(s, p.lo, p.hi, p.order); })
-                ->MinTime(kMinSeconds);
-            benchmark::RegisterBenchmark((std::string(p.name) + "/pools").c_str(),
-                                         [p](benchmark::State& s) { run<Pools>(s, p.lo, p.hi, p.order); })
-                ->MinTime(kMinSeconds);
+            benchmark::RegisterBenchmark((std::string(p.name) + "/malloc").c_str(), [p](benchmark::State& s) {
+                run<SystemHeap>(s, p.lo, p.hi, p.order);
+            })->MinTime(kMinSeconds);
+            benchmark::RegisterBenchmark((std::string(p.name) + "/pools").c_str(), [p](benchmark::State& s) {
+                run<Pools>(s, p.lo, p.hi, p.order);
+            })->MinTime(kMinSeconds);
         }
     }
     benchmark::Initialize(&argc, argv);
@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\npools time / malloc time, fastest of %d turns each (below 1: the pools are faster)\n",
-                kTurns);
+    std::printf("\npools time / malloc time, fastest of %d turns each (below 1: the pools are faster)\n", kTurns);
     for (const Pattern& p : kPatterns) {
         auto m = reporter.times.find(std::string(p.name) + "/malloc");
         auto q = reporter.times.find(std::string(p.name) + "/pools");

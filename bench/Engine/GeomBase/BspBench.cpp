@@ -60,9 +60,11 @@ bool nearestHitsAgree() {
         const Hit brute = nearestByBruteForce(s.tree, s.soup.vertices, start, end, s.candidates);
         if (viaTree.face != brute.face || viaTree.along != brute.along) {
             if (++differing <= 5)
-                std::printf("differs: (%.9g %.9g %.9g) to (%.9g %.9g %.9g): tree face %d along %.9g, brute force face %d along %.9g\n",
-                            double(start.x), double(start.y), double(start.z), double(end.x), double(end.y),
-                            double(end.z), viaTree.face, double(viaTree.along), brute.face, double(brute.along));
+                std::printf(
+                    "differs: (%.9g %.9g %.9g) to (%.9g %.9g %.9g): tree face %d along %.9g, brute force face %d along "
+                    "%.9g\n",
+                    double(start.x), double(start.y), double(start.z), double(end.x), double(end.y), double(end.z),
+                    viaTree.face, double(viaTree.along), brute.face, double(brute.along));
         }
         if (brute.face >= 0) ++hits;
     }

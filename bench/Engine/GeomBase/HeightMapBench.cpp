@@ -58,8 +58,8 @@ World& world() {
                 bytes[2 * i + 1] = static_cast<uint8_t>(made->samples[i] >> 8);
             }
         const std::string stem = "/tmp/korrin-heightmap-bench-" + std::to_string(getpid());
-        std::ofstream(stem + ".raw", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                             static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(stem + ".raw", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         auto* module = new io::FileModule();
         classManager->registerServer(module);
         module->release();

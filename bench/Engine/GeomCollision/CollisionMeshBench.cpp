@@ -49,7 +49,8 @@ struct SimpleScene {
         const Soup soup = randomSoup(benchSize(5000, 500), 200.0f, 3.0f, 5000);
         mesh->beginCreation();
         for (const CollisionVertex& v : soup.vertices) mesh->addVertex(v.getPosition());
-        for (const BspNode::Face& f : soup.faces) mesh->addFace(f.vertex[0], f.vertex[1], f.vertex[2], f.material % 1000);
+        for (const BspNode::Face& f : soup.faces)
+            mesh->addFace(f.vertex[0], f.vertex[1], f.vertex[2], f.material % 1000);
         mesh->endCreation();
     }
     Answer viaMesh(const Vec3& start, const Vec3& end) const { return ask(mesh, start, end); }
@@ -99,8 +100,8 @@ struct GridScene {
             fall(-3.0f, 0.5f), far(-150.0f, 150.0f);
         for (int i = 0, n = benchSize(20000, 1000); i < n; ++i) {
             const Vec3 start(place(random), high(random), place(random));
-            Vec3 step = i % 2 == 0 ? Vec3(move(random), fall(random), move(random))  // a physics move
-                                   : Vec3(far(random), -12.0f, far(random));          // a long ray
+            Vec3 step = i % 2 == 0 ? Vec3(move(random), fall(random), move(random))            // a physics move
+                                   : Vec3(far(random), -12.0f, far(random));                   // a long ray
             if (i % 10 == 0) step = Vec3(0.01f * move(random), -12.0f, 0.01f * move(random));  // near vertical
             segments.emplace_back(start, start + step);
         }
@@ -147,7 +148,8 @@ void runQueries(benchmark::State& state, Scene& s, Query query) {
 }
 
 void BM_Baseline_SimpleBruteForce(benchmark::State& state) {
-    runQueries(state, simpleScene(), [](SimpleScene& s, const Vec3& a, const Vec3& b) { return s.bruteForce(a, b).hit; });
+    runQueries(state, simpleScene(),
+               [](SimpleScene& s, const Vec3& a, const Vec3& b) { return s.bruteForce(a, b).hit; });
 }
 void BM_SimpleMesh(benchmark::State& state) {
     runQueries(state, simpleScene(), [](SimpleScene& s, const Vec3& a, const Vec3& b) { return s.viaMesh(a, b).hit; });
@@ -193,10 +195,10 @@ bool answersAgree() {
         if (!sound) ++(vertical ? nearVerticalDiffering : gridDiffering);
         gridHits += b;
     }
-    std::printf("grid mesh of %zu triangles: %zu segments, %d hits, %d answers differ; near-vertical moves: %d, "
-                "%d of them differ\n",
-                grid.mesh->data().m_faceNormals.size(), checked, gridHits, gridDiffering, nearVertical,
-                nearVerticalDiffering);
+    std::printf(
+        "grid mesh of %zu triangles: %zu segments, %d hits, %d answers differ; near-vertical moves: %d, "
+        "%d of them differ\n",
+        grid.mesh->data().m_faceNormals.size(), checked, gridHits, gridDiffering, nearVertical, nearVerticalDiffering);
     return simpleDiffering == 0 && gridDiffering == 0;
 }
 

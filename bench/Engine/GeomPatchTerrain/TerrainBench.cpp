@@ -96,7 +96,8 @@ World& world() {
         heightMap = new HeightMap();
         static std::ostringstream quiet;
         setChannelStream(&quiet);
-        for (int side : {512, 1024, 2048}) writeMap("map" + std::to_string(side), side, side == kSide ? &made->samples : nullptr);
+        for (int side : {512, 1024, 2048})
+            writeMap("map" + std::to_string(side), side, side == kSide ? &made->samples : nullptr);
 
         made->owner->setFile(folder() + "/map1024");
         made->owner->setWorldSize(kWorldSize);
@@ -147,8 +148,10 @@ double referenceHeight(const World& w, double x, double z, D3* normal) {
         const double c = 1 - a - b;
         if (a < -1e-9 || b < -1e-9 || c < -1e-9) continue;
         if (normal) {
-            const D3 e1{(p[1].x - p[0].x) * w.gridScale, (p[1].y - p[0].y) * w.heightScale, (p[1].z - p[0].z) * w.gridScale};
-            const D3 e2{(p[2].x - p[0].x) * w.gridScale, (p[2].y - p[0].y) * w.heightScale, (p[2].z - p[0].z) * w.gridScale};
+            const D3 e1{(p[1].x - p[0].x) * w.gridScale, (p[1].y - p[0].y) * w.heightScale,
+                        (p[1].z - p[0].z) * w.gridScale};
+            const D3 e2{(p[2].x - p[0].x) * w.gridScale, (p[2].y - p[0].y) * w.heightScale,
+                        (p[2].z - p[0].z) * w.gridScale};
             D3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
             const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z) * (n.y < 0 ? -1 : 1);
             *normal = {n.x / length, n.y / length, n.z / length};
@@ -320,9 +323,10 @@ bool answersAgree(const char* name, const ITerrain& ground, const IVectorCollide
             segment = std::max({segment, std::fabs(hit.x - reference.x), std::fabs(hit.y - reference.y),
                                 std::fabs(hit.z - reference.z)});
     }
-    std::printf("%s: largest difference: height %g m, normal %g, segment hit %g m; segments answered differently: "
-                "%d of %zu\n",
-                name, height, normal, segment, missed, w.segments.size());
+    std::printf(
+        "%s: largest difference: height %g m, normal %g, segment hit %g m; segments answered differently: "
+        "%d of %zu\n",
+        name, height, normal, segment, missed, w.segments.size());
     return height < 1e-3 && normal < 1e-4 && segment < 0.05 && missed == 0;
 }
 

@@ -98,9 +98,10 @@ void BM_ArchiveRatio(benchmark::State& state) {
     const auto [archive, direct, copy] = timeInTurn<3>(state, {readArchive, decompressDirect, copyPlain});
     state.counters["archive/lzo"] = archive / direct;
     state.counters["archive/memcpy"] = archive / copy;
-    std::printf("all entries (%d x %u bytes), fastest pass: archive %.4f s, lzo1x_decompress_safe %.4f s, "
-                "memcpy %.4f s; archive/lzo %.2f, archive/memcpy %.1f\n",
-                kEntries, kEntrySize, archive, direct, copy, archive / direct, archive / copy);
+    std::printf(
+        "all entries (%d x %u bytes), fastest pass: archive %.4f s, lzo1x_decompress_safe %.4f s, "
+        "memcpy %.4f s; archive/lzo %.2f, archive/memcpy %.1f\n",
+        kEntries, kEntrySize, archive, direct, copy, archive / direct, archive / copy);
 }
 
 BENCHMARK(BM_ArchiveReadAll)->Unit(benchmark::kMillisecond);

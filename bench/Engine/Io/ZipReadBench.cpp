@@ -86,9 +86,10 @@ void BM_ZlibInflateDirect(benchmark::State& state) { benchRead(state, inflateDir
 void BM_ZipRatio(benchmark::State& state) {
     const auto [archive, direct] = timeInTurn<2>(state, {readArchive, inflateDirect});
     state.counters["archive/zlib"] = archive / direct;
-    std::printf("all entries (%d x %u bytes), fastest pass: archive %.4f s, zlib inflate %.4f s, "
-                "ratio archive/zlib %.2f\n",
-                kEntries, kEntrySize, archive, direct, archive / direct);
+    std::printf(
+        "all entries (%d x %u bytes), fastest pass: archive %.4f s, zlib inflate %.4f s, "
+        "ratio archive/zlib %.2f\n",
+        kEntries, kEntrySize, archive, direct, archive / direct);
 }
 
 BENCHMARK(BM_ZipReadAll)->Unit(benchmark::kMillisecond);

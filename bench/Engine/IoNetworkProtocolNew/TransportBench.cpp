@@ -22,7 +22,7 @@ using vosk::network::UDPSocket;
 namespace {
 
 double gEchoRate = 0.0;
-double gTransportRate = 0.0;          // the server reading at once
+double gTransportRate = 0.0;           // the server reading at once
 double gGatheringTransportRate = 0.0;  // the server gathering after each read
 const int kPayload = 64;
 
@@ -134,8 +134,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (gEchoRate > 0.0 && gTransportRate > 0.0)
-        std::printf("transport echo reading at once / plain UDP echo: %.3f, goal at least 0.8 (%.0f vs %.0f datagrams/s)\n",
-                    gTransportRate / gEchoRate, gTransportRate, gEchoRate);
+        std::printf(
+            "transport echo reading at once / plain UDP echo: %.3f, goal at least 0.8 (%.0f vs %.0f datagrams/s)\n",
+            gTransportRate / gEchoRate, gTransportRate, gEchoRate);
     if (gTransportRate > 0.0 && gGatheringTransportRate > 0.0) {
         // Two datagrams make a round trip.
         const double gathering = 2000.0 / gGatheringTransportRate, atOnce = 2000.0 / gTransportRate;

@@ -32,8 +32,13 @@ struct Scene {
             boxes.emplace_back(Vec3(-size(rng), -size(rng), -size(rng)), Vec3(size(rng), size(rng), size(rng)));
             const float a = angle(rng), c = std::cos(a), s = std::sin(a);
             Mat4 m = Mat4::getIdentity();
-            m[0] = c; m[2] = -s; m[8] = s; m[10] = c;  // a turn about y
-            m[12] = pos(rng); m[13] = pos(rng) * 0.2f; m[14] = pos(rng) + 150;
+            m[0] = c;
+            m[2] = -s;
+            m[8] = s;
+            m[10] = c;  // a turn about y
+            m[12] = pos(rng);
+            m[13] = pos(rng) * 0.2f;
+            m[14] = pos(rng) + 150;
             transforms.push_back(m);
         }
     }

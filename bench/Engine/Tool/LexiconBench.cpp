@@ -82,7 +82,8 @@ std::string lexiconFile(const std::vector<Row>& rows) {
 
 struct Scene {
     std::vector<Row> rows = generateRows(benchSize<size_t>(5000, 500));
-    std::string path = (std::filesystem::temp_directory_path() / ("korrin-lexicon-bench-" + std::to_string(getpid()))).string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("korrin-lexicon-bench-" + std::to_string(getpid()))).string();
     std::unordered_map<std::string, std::u16string> map;
     ExcelLexicon* lexicon = new ExcelLexicon();
     std::u16string text;

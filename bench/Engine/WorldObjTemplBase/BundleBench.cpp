@@ -47,8 +47,7 @@ class EngineChains {
 public:
     EngineChains() {
         for (int k = 0; k < kChain; ++k) {
-            auto* link =
-                world.createTemplate<RotationalBundleTemplate>("RotationalBundle", "link" + std::to_string(k));
+            auto* link = world.createTemplate<RotationalBundleTemplate>("RotationalBundle", "link" + std::to_string(k));
             link->setInputToYaw(io::PIYaw);
             link->setMaxSpeed(Vec3(kMaxSpeed, 1, 1));
             link->setAcceleration(Vec3(kAcceleration, 0.1f, 0.1f));
@@ -167,8 +166,8 @@ bool answersAgree() {
 }
 
 void setPerObject(benchmark::State& state) {
-    state.counters["per_object_step"] =
-        benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object_step"] = benchmark::Counter(
+        double(kObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BaselineFlatChains(benchmark::State& state) {

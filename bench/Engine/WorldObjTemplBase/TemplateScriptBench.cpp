@@ -34,28 +34,63 @@ void writeRound(std::ostream& out, const std::string& object, int round) {
     const std::string n = std::to_string(round);
     const std::string o = object + ".";
     out << o << "create SimpleObject prop" << n << "\n"
-        << o << "hasCollisionPhysics 1\n" << o << "mass 12.5\n" << o << "hasArmor 1\n" << o << "hitPoints 40\n"
-        << o << "maxHitPoints 40\n" << o << "material 12\n" << o << "dragOffset 0/0.5/0\n" << o << "geometry prop_m\n";
+        << o << "hasCollisionPhysics 1\n"
+        << o << "mass 12.5\n"
+        << o << "hasArmor 1\n"
+        << o << "hitPoints 40\n"
+        << o << "maxHitPoints 40\n"
+        << o << "material 12\n"
+        << o << "dragOffset 0/0.5/0\n"
+        << o << "geometry prop_m\n";
     out << o << "create Bundle car" << n << "\n"
-        << o << "hasCollisionPhysics 1\n" << o << "mass 900\n" << o << "addTemplate door" << n << "\n"
-        << o << "setPosition 1/0/0.5\n" << o << "setInputId 2\n" << o << "addTemplate gun" << n << "\n"
-        << o << "setPosition 0/1.5/0\n" << o << "setRotation 90/0/0\n";
+        << o << "hasCollisionPhysics 1\n"
+        << o << "mass 900\n"
+        << o << "addTemplate door" << n << "\n"
+        << o << "setPosition 1/0/0.5\n"
+        << o << "setInputId 2\n"
+        << o << "addTemplate gun" << n << "\n"
+        << o << "setPosition 0/1.5/0\n"
+        << o << "setRotation 90/0/0\n";
     out << o << "create RotationalBundle gun" << n << "\n"
-        << o << "setMinRotation -180/-10/0\n" << o << "setMaxRotation 180/30/0\n" << o << "setMaxSpeed 2/1/1\n"
-        << o << "inputToYaw 4\n" << o << "inputToPitch 5\n" << o << "automaticReset 1\n" << o << "lesserYawAtSpeed 0.5\n";
+        << o << "setMinRotation -180/-10/0\n"
+        << o << "setMaxRotation 180/30/0\n"
+        << o << "setMaxSpeed 2/1/1\n"
+        << o << "inputToYaw 4\n"
+        << o << "inputToPitch 5\n"
+        << o << "automaticReset 1\n"
+        << o << "lesserYawAtSpeed 0.5\n";
     out << o << "create Camera view" << n << "\n"
-        << o << "setPivotPosition 0/2/0\n" << o << "setHasTarget 1\n" << o << "cameraId 2\n" << o << "CVMFlyBy 0\n"
-        << o << "CVMTrace 1\n" << o << "outsideHudOffset 0/0.1/0\n" << o << "minRotation -90/0/0\n";
+        << o << "setPivotPosition 0/2/0\n"
+        << o << "setHasTarget 1\n"
+        << o << "cameraId 2\n"
+        << o << "CVMFlyBy 0\n"
+        << o << "CVMTrace 1\n"
+        << o << "outsideHudOffset 0/0.1/0\n"
+        << o << "minRotation -90/0/0\n";
     out << o << "create FreeCamera fly" << n << "\n"
-        << o << "setNetworkableInfo flyInfo\n" << o << "addTemplate lens" << n << "\n" << o << "setPosition 0/0/0.5\n"
-        << o << "cullRadiusScale 2\n" << o << "mass 1\n" << o << "drag 0.1\n" << o << "isBundable 0\n";
+        << o << "setNetworkableInfo flyInfo\n"
+        << o << "addTemplate lens" << n << "\n"
+        << o << "setPosition 0/0/0.5\n"
+        << o << "cullRadiusScale 2\n"
+        << o << "mass 1\n"
+        << o << "drag 0.1\n"
+        << o << "isBundable 0\n";
     out << o << "create EntryPoint door" << n << "\n"
-        << o << "setEntryRadius 2.5\n" << o << "attachToListener 1\n" << o << "hasCollisionPhysics 0\n"
-        << o << "mass 1\n" << o << "explosionRadius 3\n" << o << "hpLostWhileUpSideDown 2\n" << o << "drag 0\n";
+        << o << "setEntryRadius 2.5\n"
+        << o << "attachToListener 1\n"
+        << o << "hasCollisionPhysics 0\n"
+        << o << "mass 1\n"
+        << o << "explosionRadius 3\n"
+        << o << "hpLostWhileUpSideDown 2\n"
+        << o << "drag 0\n";
     out << o << "create SpawnPoint start" << n << "\n"
-        << o << "setSpawnRotation 90/0/0\n" << o << "setSpawnPositionOffset 0/1/0\n"
-        << o << "setSpawnPreventionDelay 4\n" << o << "setSpawnId 7\n" << o << "attachToListener 1\n"
-        << o << "mass 2\n" << o << "grip 2\n";
+        << o << "setSpawnRotation 90/0/0\n"
+        << o << "setSpawnPositionOffset 0/1/0\n"
+        << o << "setSpawnPreventionDelay 4\n"
+        << o << "setSpawnId 7\n"
+        << o << "attachToListener 1\n"
+        << o << "mass 2\n"
+        << o << "grip 2\n";
 }
 
 // Parses its arguments by their type names, as the typed bindings do, and does nothing else.

@@ -48,9 +48,7 @@ public:
         if (removed & OFIsInGrid) mManager.removeObjectFromGrid(this);
     }
 
-    void move(float x, float y, float z) {
-        mTransform[12] = x, mTransform[13] = y, mTransform[14] = z;
-    }
+    void move(float x, float y, float z) { mTransform[12] = x, mTransform[13] = y, mTransform[14] = z; }
     Vec3 at() const { return Vec3(mTransform[12], mTransform[13], mTransform[14]); }
 
     ObjectManager& mManager;

@@ -31,7 +31,7 @@ SetConsoleClassDefaults sDefaults("Bench", c_fullAccess);
 ConsoleMethod<void(int, float, const std::string&)> sNoop(gList, "noop", [](int, float, const std::string&) {});
 // Stand-ins for the content scripts' template commands: a create and a few property setters.
 ConsoleMethod<void(const std::string&, const std::string&)> sCreate(gList, "create",
-                                                                   [](const std::string&, const std::string&) {});
+                                                                    [](const std::string&, const std::string&) {});
 ConsoleMethod<void(float)> sSetMass(gList, "setMass", [](float) {});
 ConsoleMethod<void(const std::string&)> sSetGeometry(gList, "geometry", [](const std::string&) {});
 ConsoleMethod<void(int, int)> sAddChild(gList, "addChild", [](int, int) {});
@@ -81,9 +81,7 @@ void splitOnly(benchmark::State& state, const std::string& text) {
     reportLines(state);
 }
 
-void BM_Baseline_SplitWords(benchmark::State& state) {
-    splitOnly(state, commandText());
-}
+void BM_Baseline_SplitWords(benchmark::State& state) { splitOnly(state, commandText()); }
 
 void runConsole(benchmark::State& state, const std::string& text) {
     registerBenchCommands();

@@ -85,8 +85,15 @@ struct Draw {
 };
 
 float anyValue(Draw& draw) {
-    static const float values[] = {0.0f, 0.3f, 0.5f, 1.0f, -1.0f, 1e30f, -1e30f,
-                                   std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+    static const float values[] = {0.0f,
+                                   0.3f,
+                                   0.5f,
+                                   1.0f,
+                                   -1.0f,
+                                   1e30f,
+                                   -1e30f,
+                                   std::numeric_limits<float>::quiet_NaN(),
+                                   std::numeric_limits<float>::infinity(),
                                    -std::numeric_limits<float>::infinity()};
     const uint32_t pick = draw(12);
     if (pick < 10) return values[pick];
@@ -191,8 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (AnimationStateMachine* machine = AnimationStateMachine::getActiveAnimationStateMachine()) {
         machine->list();
         const std::string written = writeScripts(*machine);
-        for (int i = 0; i < machine->getNumStates(); ++i)
-            machine->getState(i)->changeAnimationSpeed(0.375f, -0.625f);
+        for (int i = 0; i < machine->getNumStates(); ++i) machine->getState(i)->changeAnimationSpeed(0.375f, -0.625f);
         std::string again;
         for (const char* script : kScripts) again += readDiskFile(script);
         run(again);

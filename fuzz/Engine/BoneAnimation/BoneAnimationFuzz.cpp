@@ -11,8 +11,8 @@
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Io/FileManager.h"
 
-using vosk::anim::BoneAnimation;
 using korrin_fuzz::sampleSkeleton;
+using vosk::anim::BoneAnimation;
 using vosk::anim::Skeleton;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

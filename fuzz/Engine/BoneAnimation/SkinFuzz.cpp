@@ -28,7 +28,8 @@ vosk::zarn::io::IMemStream* streamOver(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::ostringstream sink;
-    static const bool ready = (vosk::zarn::setChannelStream(&sink), Skeleton::initMemory(), sampleSkeleton() != nullptr);
+    static const bool ready =
+        (vosk::zarn::setChannelStream(&sink), Skeleton::initMemory(), sampleSkeleton() != nullptr);
     (void)ready;
     sink.str("");
 

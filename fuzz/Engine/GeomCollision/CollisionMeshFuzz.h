@@ -16,7 +16,8 @@ using namespace vosk::zarn;
 
 // `query` runs for every pair of a few points, `inspect` once on a mesh that loaded.
 template <class Mesh, class Query, class Inspect = void (*)(Mesh*)>
-int fuzzBlock(const uint8_t* data, size_t size, Query query, Inspect inspect = [](Mesh*) {}) {
+int fuzzBlock(
+    const uint8_t* data, size_t size, Query query, Inspect inspect = [](Mesh*) {}) {
     static std::ostringstream sink;
     setChannelStream(&sink);
     sink.str("");
@@ -27,7 +28,8 @@ int fuzzBlock(const uint8_t* data, size_t size, Query query, Inspect inspect = [
             for (const Vec3& b : points) query(mesh, a, b - a);
         inspect(mesh);
         const std::string first = collisiontest::savedBlock(mesh);
-        auto* again = static_cast<Mesh*>(static_cast<io::IStreamPersist*>(Mesh::create(io::IID_IStreamPersist, nullptr)));
+        auto* again =
+            static_cast<Mesh*>(static_cast<io::IStreamPersist*>(Mesh::create(io::IID_IStreamPersist, nullptr)));
         if (!collisiontest::loadBlock(again, first) || collisiontest::savedBlock(again) != first) std::abort();
         again->release();
     }

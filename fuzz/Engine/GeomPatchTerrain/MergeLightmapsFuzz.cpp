@@ -46,7 +46,6 @@ public:
     void setTeam(vosk::qv::QVPlayer*, int) override {}
 };
 
-
 // The folder with a flat 128-sample height map, the template, the terrain and the one that reads
 // the merged file back, made once and kept for the run.
 struct Level {
@@ -109,8 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bits = kLevel + "LightmapShadowBits.lsb";
     ByteReader in(data, size);
     const uint8_t flags = in.take<uint8_t>();
-    const std::string names[3] = {kLevel + "Textures/TerrainPalette.pal", kLevel + "Textures/TerrainPalette.act",
-                                  bits};
+    const std::string names[3] = {kLevel + "Textures/TerrainPalette.pal", kLevel + "Textures/TerrainPalette.act", bits};
     for (int f = 0; f < 3; ++f) {
         const size_t length = std::min<size_t>(in.take<uint16_t>(), in.left());
         const uint8_t* bytes = in.bytes(length);

@@ -37,7 +37,7 @@ bool readAndCheck(IMemStream* in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = [] {
         setDebugCallback(DTAssert, [](DebugType, const std::string&, const std::string&, int, const std::string&,
-                                       const std::string&, const std::string&) {});
+                                      const std::string&, const std::string&) {});
         return true;
     }();
     (void)quiet;

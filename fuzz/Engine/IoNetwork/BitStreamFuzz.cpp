@@ -55,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < bodySize && i < 64; ++i) {
         t.beginMarkedWrite();
         t.writeUInt(body[i], 1 + body[i] % 32);
-        if (t.hasError()) t.cancelMarkedWrite(); else t.endMarkedWrite();
+        if (t.hasError())
+            t.cancelMarkedWrite();
+        else
+            t.endMarkedWrite();
     }
     if (t.getBitSize() > 40) abort();
     vosk::zarn::setChannelStream(nullptr);

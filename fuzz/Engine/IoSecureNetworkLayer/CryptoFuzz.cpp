@@ -41,8 +41,7 @@ void keyText(const uint8_t* data, size_t size) {
     cutExponent(pub.exponent);
     Rsa rsa;
     unsigned char block[64], out[128];
-    for (size_t i = 0; i < sizeof block; ++i)
-        block[i] = static_cast<unsigned char>((size ? data[i % size] : 0) ^ i);
+    for (size_t i = 0; i < sizeof block; ++i) block[i] = static_cast<unsigned char>((size ? data[i % size] : 0) ^ i);
     unsigned length = 0;
     if (key.bits <= 1024) {
         if (rsa.privateDecrypt(out, &length, block, sizeof block, &key) && length > 117) __builtin_trap();

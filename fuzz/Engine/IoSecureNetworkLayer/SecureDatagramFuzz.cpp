@@ -78,7 +78,8 @@ public:
     }
     int receive(unsigned char* buffer, int size) override {
         if (inbox.empty()) return 0;
-        const int n = static_cast<int>(inbox.front().second.size()) < size ? static_cast<int>(inbox.front().second.size()) : size;
+        const int n =
+            static_cast<int>(inbox.front().second.size()) < size ? static_cast<int>(inbox.front().second.size()) : size;
         if (n > 0) std::memcpy(buffer, inbox.front().second.data(), static_cast<size_t>(n));
         inbox.pop_front();
         return n;
@@ -144,8 +145,7 @@ struct End {
     MemorySocket socket;
     SecureBlowfish layer;
     bool autoAccept;
-    End(Network& net, const Address& self, bool listening)
-        : socket(net, self), autoAccept(listening) {
+    End(Network& net, const Address& self, bool listening) : socket(net, self), autoAccept(listening) {
         layer.init(&socket);
         layer.setPrivateKey(fuzzKey());
         layer.setTitleVersionId(3);
@@ -179,7 +179,7 @@ enum Scenario {
     ClientConnecting,   // connecting end waiting for Accept
     ClientConfirming,   // connecting end waiting for ConnectionConfirmed
     ClientConnected,
-    ServerAccepting,    // accepting end waiting for AcceptConfirmation
+    ServerAccepting,  // accepting end waiting for AcceptConfirmation
     ServerConnected,
     ScenarioCount
 };
@@ -211,12 +211,38 @@ std::unique_ptr<Prepared> prepare(Scenario scenario) {
     switch (scenario) {
         case ListeningStranger:
         case ClosedStranger: break;
-        case ClientChallenging: p->target = &client; p->source = serverAddress; break;
-        case ClientConnecting: serverSteps = 1; clientSteps = 1; p->target = &client; p->source = serverAddress; break;
-        case ClientConfirming: serverSteps = 2; clientSteps = 2; p->target = &client; p->source = serverAddress; break;
-        case ClientConnected: serverSteps = 3; clientSteps = 3; p->target = &client; p->source = serverAddress; break;
-        case ServerAccepting: serverSteps = 2; clientSteps = 1; p->source = clientAddress; break;
-        case ServerConnected: serverSteps = 3; clientSteps = 3; p->source = clientAddress; break;
+        case ClientChallenging:
+            p->target = &client;
+            p->source = serverAddress;
+            break;
+        case ClientConnecting:
+            serverSteps = 1;
+            clientSteps = 1;
+            p->target = &client;
+            p->source = serverAddress;
+            break;
+        case ClientConfirming:
+            serverSteps = 2;
+            clientSteps = 2;
+            p->target = &client;
+            p->source = serverAddress;
+            break;
+        case ClientConnected:
+            serverSteps = 3;
+            clientSteps = 3;
+            p->target = &client;
+            p->source = serverAddress;
+            break;
+        case ServerAccepting:
+            serverSteps = 2;
+            clientSteps = 1;
+            p->source = clientAddress;
+            break;
+        case ServerConnected:
+            serverSteps = 3;
+            clientSteps = 3;
+            p->source = clientAddress;
+            break;
         default: break;
     }
     if (scenario >= ClientChallenging) {

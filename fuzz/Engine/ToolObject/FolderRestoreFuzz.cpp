@@ -81,8 +81,8 @@ struct Setup {
         manager->addArchiveHandler(handler);
         handler->release();
         fileManager = manager;
-        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/korrin-restore-fuzz-XXXXXX"
-                                                             : "/tmp/korrin-restore-fuzz-XXXXXX";
+        std::string pattern =
+            access("/dev/shm", W_OK) == 0 ? "/dev/shm/korrin-restore-fuzz-XXXXXX" : "/tmp/korrin-restore-fuzz-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         gRoot = pattern;
         std::atexit(removeRoot);

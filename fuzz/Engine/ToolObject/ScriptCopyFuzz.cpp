@@ -14,8 +14,7 @@ namespace {
 
 struct Checker final : tool::ScriptCopySink {
     void copyLine(const std::string& line) override {
-        if (line.empty() || line.size() > tool::MaxScriptLine || line.find('\n') != std::string::npos)
-            __builtin_trap();
+        if (line.empty() || line.size() > tool::MaxScriptLine || line.find('\n') != std::string::npos) __builtin_trap();
         if (line.size() >= 3 && equalsIgnoreCase(line.substr(0, 3), "rem")) __builtin_trap();
         if (line.size() >= 7 && equalsIgnoreCase(line.substr(0, 7), "include")) __builtin_trap();
     }

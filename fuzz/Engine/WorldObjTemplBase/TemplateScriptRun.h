@@ -51,7 +51,8 @@ inline const std::string& saveAll(SaveFilter keep = nullptr) {
         if (t == nullptr) break;
         if (keep != nullptr && !keep(*t)) continue;
         stream->clear();
-        if (const_cast<ObjectTemplate*>(static_cast<const ObjectTemplate*>(t))->makeScript(static_cast<io::IMemStream*>(stream)))
+        if (const_cast<ObjectTemplate*>(static_cast<const ObjectTemplate*>(t))
+                ->makeScript(static_cast<io::IMemStream*>(stream)))
             text.append(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
     }
     return text;
@@ -133,7 +134,8 @@ inline void freshTemplateManager(void (*registerMore)(IObjectTemplateManager&) =
     if (registerMore != nullptr) registerMore(*objectTemplateManager);
     // A target whose base kinds cannot be made reaches none of their commands: it stops at once.
     auto& manager = *static_cast<ObjectTemplateManager*>(objectTemplateManager);
-    for (const char* kind : {"Bundle", "Camera", "EntryPoint", "RotationalBundle", "SimpleObject", "SpawnPoint", "FreeCamera"}) {
+    for (const char* kind :
+         {"Bundle", "Camera", "EntryPoint", "RotationalBundle", "SimpleObject", "SpawnPoint", "FreeCamera"}) {
         if (manager.createTemplate(std::string(kind), std::string("kindCheck")) == nullptr) {
             std::fprintf(stderr, "template kind %s cannot be made\n", kind);
             std::abort();
@@ -166,7 +168,8 @@ inline void readBackChecked(const std::string& saved) {
         start = end;
         console.executeLine(line.back() == '\n' ? line : line + '\n', result, false, true, false, false, false);
         if (!console.refused.empty()) {
-            std::fprintf(stderr, "saved line refused on reading back: %s -> %s\n", line.c_str(), console.refused.c_str());
+            std::fprintf(stderr, "saved line refused on reading back: %s -> %s\n", line.c_str(),
+                         console.refused.c_str());
             std::abort();
         }
     }
@@ -238,7 +241,8 @@ inline size_t objectCount(const IObjectTemplate* t, size_t limit, int depth = 0)
     if (t == nullptr) return 0;
     if (depth > 16) return limit;
     size_t count = 1;
-    auto* bundle = static_cast<BundleTemplate*>(const_cast<IObjectTemplate*>(t)->queryImplementation(CID_BundleTemplate));
+    auto* bundle =
+        static_cast<BundleTemplate*>(const_cast<IObjectTemplate*>(t)->queryImplementation(CID_BundleTemplate));
     if (bundle == nullptr) return count;
     for (int i = 0; i < bundle->getNoTemplates() && count < limit; ++i)
         count += objectCount(objectTemplateManager->getTemplate(bundle->getTemplate(i)), limit - count, depth + 1);

@@ -36,9 +36,8 @@ namespace {
 // The effect kinds whose objects are built and updated; each kind's objects join as they are built
 // out.
 bool isBuiltKind(uint32_t classId) {
-    return classId == CID_LightTemplate || classId == CID_SpriteParticleNewTemplate ||
-           classId == CID_EmitterTemplate || classId == CID_EffectBundleTemplate || classId == CID_LensFlareTemplate ||
-           classId == CID_ParticleTemplate;
+    return classId == CID_LightTemplate || classId == CID_SpriteParticleNewTemplate || classId == CID_EmitterTemplate ||
+           classId == CID_EffectBundleTemplate || classId == CID_LensFlareTemplate || classId == CID_ParticleTemplate;
 }
 
 // A template of a kind the effect module gave its kind word.

@@ -47,7 +47,8 @@ void buildAndStep(PhysicsNodeManager& nodes) {
         if (t == nullptr) break;
         if (!isPart(t->getClassID()) || template_script::objectCount(t, 64) >= 64) continue;
         const std::string bodyName = "fuzzBody" + std::to_string(id);
-        auto* body = static_cast<BundleTemplate*>(const_cast<IObjectTemplate*>(objectTemplateManager->createTemplate("Bundle", bodyName)));
+        auto* body = static_cast<BundleTemplate*>(
+            const_cast<IObjectTemplate*>(objectTemplateManager->createTemplate("Bundle", bodyName)));
         if (body == nullptr) continue;
         body->setHasMobilePhysics(true);
         body->addTemplate(t->getName());

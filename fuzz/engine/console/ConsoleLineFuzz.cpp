@@ -20,10 +20,13 @@ std::list<ConsoleObject*> gList;
 int gValue = 0;
 SetConsoleClassDefaults sDefaults("Fuzz", c_fullAccess);
 ConsoleMethod<int(int, int)> sAdd(gList, "add", [](int a, int b) { return int(unsigned(a) + unsigned(b)); });
-ConsoleMethod<std::string(const std::string&, float, bool)> sMix(
-    gList, "mix", [](const std::string& s, float f, bool b) { return s + std::to_string(f) + (b ? "1" : "0"); },
-    {.minArgs = 1});
-ConsoleProperty<int> sValue(gList, "value", [] { return gValue; }, [](int v) { gValue = v; });
+ConsoleMethod<std::string(const std::string&, float, bool)> sMix(gList, "mix",
+                                                                 [](const std::string& s, float f, bool b) {
+                                                                     return s + std::to_string(f) + (b ? "1" : "0");
+                                                                 },
+                                                                 {.minArgs = 1});
+ConsoleProperty<int> sValue(
+    gList, "value", [] { return gValue; }, [](int v) { gValue = v; });
 ConsoleReadOnlyProperty<int> sRo(gList, "ro", [] { return 1; });
 SetConsoleClassDefaults sRestricted("FuzzArchive", 4);
 ConsoleMethod<void()> sRestrictedNoop(gList, "noop", [] {});

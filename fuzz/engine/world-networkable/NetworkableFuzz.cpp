@@ -193,12 +193,18 @@ NetworkableInfo* infoOfMode(unsigned index) {
 }
 
 const Kind kKinds[] = {
-    {io::CID_FreeCameraNetworkable, &makeFreeCamera}, {io::CID_SimpleObjectNetworkable, &makeCrate},
-    {io::CID_SimpleObjectNetworkable, &makeRock},     {io::CID_ProjectileNetworkable, &makeShell},
-    {io::CID_ProjectileNetworkable, &makeScoutCamera}, {io::CID_QVSoldierNetworkable, &makeSoldier},
-    {io::CID_SpringNetworkable, &makeSpring},         {io::CID_EngineNetworkable, &makeEngine},
-    {io::CID_RotationalBundleNetworkable, &makeTurret}, {io::CID_ControlPointNetworkable, &makeControlPoint},
-    {io::CID_FireArmsNetworkable, &makeFireArms},       {io::CID_ItemNetworkable, &makeItem},
+    {io::CID_FreeCameraNetworkable, &makeFreeCamera},
+    {io::CID_SimpleObjectNetworkable, &makeCrate},
+    {io::CID_SimpleObjectNetworkable, &makeRock},
+    {io::CID_ProjectileNetworkable, &makeShell},
+    {io::CID_ProjectileNetworkable, &makeScoutCamera},
+    {io::CID_QVSoldierNetworkable, &makeSoldier},
+    {io::CID_SpringNetworkable, &makeSpring},
+    {io::CID_EngineNetworkable, &makeEngine},
+    {io::CID_RotationalBundleNetworkable, &makeTurret},
+    {io::CID_ControlPointNetworkable, &makeControlPoint},
+    {io::CID_FireArmsNetworkable, &makeFireArms},
+    {io::CID_ItemNetworkable, &makeItem},
     {io::CID_KitNetworkable, &makeKit},
 };
 
@@ -206,12 +212,9 @@ const Kind kKinds[] = {
 // the libraries compares type names, and done for every update it took most of a run's time.
 struct Parts {
     explicit Parts(IObject* object)
-        : soldier(dynamic_cast<SoldierFace*>(object)),
-          engine(dynamic_cast<Engine*>(object)),
-          bundle(dynamic_cast<RotationalBundle*>(object)),
-          gun(dynamic_cast<FireArms*>(object)),
-          item(dynamic_cast<Item*>(object)),
-          kit(item != nullptr && dynamic_cast<Kit*>(item) != nullptr),
+        : soldier(dynamic_cast<SoldierFace*>(object)), engine(dynamic_cast<Engine*>(object)),
+          bundle(dynamic_cast<RotationalBundle*>(object)), gun(dynamic_cast<FireArms*>(object)),
+          item(dynamic_cast<Item*>(object)), kit(item != nullptr && dynamic_cast<Kit*>(item) != nullptr),
           spring(dynamic_cast<Spring*>(object)) {}
     SoldierFace* soldier;
     Engine* engine;
@@ -244,7 +247,8 @@ bool partStateSound(const Parts& parts) {
         const Vec3& r = bundle->getCurrentRotation();
         const Vec3& s = bundle->getRotationSpeed();
         for (int i = 0; i < 3; ++i)
-            if (!std::isfinite(r[i]) || !std::isfinite(s[i]) || !std::isfinite(bundle->getExcessInput()[i])) return false;
+            if (!std::isfinite(r[i]) || !std::isfinite(s[i]) || !std::isfinite(bundle->getExcessInput()[i]))
+                return false;
     }
     if (FireArms* gun = parts.gun) {
         if (gun->getMags().size() > size_t(kMagazines)) return false;
@@ -261,30 +265,19 @@ bool partStateSound(const Parts& parts) {
 
 IBase* createComponent(uint32_t classId) {
     switch (classId) {
-    case io::CID_FreeCameraNetworkable:
-        return FreeCameraNetworkable::create(io::IID_INetworkable, nullptr);
-    case io::CID_SimpleObjectNetworkable:
-        return SimpleObjectNetworkable::create(io::IID_INetworkable, nullptr);
-    case io::CID_ProjectileNetworkable:
-        return ProjectileNetworkable::create(io::IID_INetworkable, nullptr);
-    case io::CID_QVSoldierNetworkable:
-        return QVSoldierNetworkable::create(io::IID_INetworkable, nullptr);
-    case io::CID_SpringNetworkable:
-        return SpringNetworkable::create(io::IID_INetworkable, nullptr);
-    case io::CID_EngineNetworkable:
-        return EngineNetworkable::create(io::IID_INetworkable, nullptr);
-    case io::CID_RotationalBundleNetworkable:
-        return RotationalBundleNetworkable::create(io::IID_INetworkable, nullptr);
-    case io::CID_ControlPointNetworkable:
-        return ControlPointNetworkable::create(io::IID_INetworkable, nullptr);
-    case io::CID_FireArmsNetworkable:
-        return FireArmsNetworkable::create(io::IID_INetworkable, nullptr);
-    case io::CID_ItemNetworkable:
-        return ItemNetworkable::create(io::IID_INetworkable, nullptr);
-    case io::CID_KitNetworkable:
-        return KitNetworkable::create(io::IID_INetworkable, nullptr);
-    default:
-        return nullptr;
+        case io::CID_FreeCameraNetworkable: return FreeCameraNetworkable::create(io::IID_INetworkable, nullptr);
+        case io::CID_SimpleObjectNetworkable: return SimpleObjectNetworkable::create(io::IID_INetworkable, nullptr);
+        case io::CID_ProjectileNetworkable: return ProjectileNetworkable::create(io::IID_INetworkable, nullptr);
+        case io::CID_QVSoldierNetworkable: return QVSoldierNetworkable::create(io::IID_INetworkable, nullptr);
+        case io::CID_SpringNetworkable: return SpringNetworkable::create(io::IID_INetworkable, nullptr);
+        case io::CID_EngineNetworkable: return EngineNetworkable::create(io::IID_INetworkable, nullptr);
+        case io::CID_RotationalBundleNetworkable:
+            return RotationalBundleNetworkable::create(io::IID_INetworkable, nullptr);
+        case io::CID_ControlPointNetworkable: return ControlPointNetworkable::create(io::IID_INetworkable, nullptr);
+        case io::CID_FireArmsNetworkable: return FireArmsNetworkable::create(io::IID_INetworkable, nullptr);
+        case io::CID_ItemNetworkable: return ItemNetworkable::create(io::IID_INetworkable, nullptr);
+        case io::CID_KitNetworkable: return KitNetworkable::create(io::IID_INetworkable, nullptr);
+        default: return nullptr;
     }
 }
 
@@ -362,7 +355,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint32_t before = stream.getReadPos();
         component->setNetUpdate(stream, time, first && update == 0, withBaseline ? &baseline : nullptr);
         if (stream.hasError() || stream.getReadPos() > stream.getBitSize()) __builtin_trap();
-        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(parts) || !partStateSound(parts)) __builtin_trap();
+        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(parts) || !partStateSound(parts))
+            __builtin_trap();
         if (stream.getReadPos() == before) break;
         time += 50.0f;
     }
@@ -370,7 +364,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (predicting == nullptr) __builtin_trap();
     for (float now : {0.0f, time, time + 150.0f, time + 5000.0f}) {
         predicting->predict(now);
-        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(parts) || !partStateSound(parts)) __builtin_trap();
+        if (!finite(object->getAbsoluteTransformation()) || !statesKnown(parts) || !partStateSound(parts))
+            __builtin_trap();
     }
     object->setComponent(io::IID_INetworkable, nullptr);
     component->release();

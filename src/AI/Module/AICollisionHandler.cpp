@@ -66,7 +66,6 @@ int teamOf(Bot* bot) {
     return teamOf(player != nullptr ? player->getPlayer() : nullptr, -2);
 }
 
-
 // Where the bot's current equipment stands; false when its handle does not resolve.
 bool equipmentPosition(Bot* bot, zarn::Pos3& position) {
     Information* information = informationOf(bot->getCurrentEquipment());
@@ -199,8 +198,9 @@ void AICollisionHandler::handleCollision(zarn::world::IObject* projectileObject,
         return;
     }
     // The hit object is the root of a composite (a vehicle's part counts as the vehicle).
-    zarn::world::IObject* hit =
-        target->queryInterface(zarn::world::IID_ICompositeObject) != nullptr ? zarn::world::getRootParent(target) : target;
+    zarn::world::IObject* hit = target->queryInterface(zarn::world::IID_ICompositeObject) != nullptr
+                                    ? zarn::world::getRootParent(target)
+                                    : target;
     IAIObject* hitObject = hit != nullptr ? hit->getAIObject() : nullptr;
     // The bot that fired, if a bot did.
     Bot* shootingBot = activeBotOfPlayer(projectile->getPlayerId());
@@ -238,7 +238,8 @@ void AICollisionHandler::handleIndirectProjectileHit(zarn::world::IPlayer* shoot
         if (bot->isDeactivated() || teamOf(bot) == shooterTeam) return;
         zarn::Pos3 at;
         if (!equipmentPosition(bot, at)) return;
-        if (objFireLineDist(at, from, impact) < kLineOfFireDistance) tellOfFire(bot, shooterObject, from, impact, false);
+        if (objFireLineDist(at, from, impact) < kLineOfFireDistance)
+            tellOfFire(bot, shooterObject, from, impact, false);
     });
 }
 
@@ -276,7 +277,8 @@ void AICollisionHandler::handleProjectileFire(const zarn::Pos3& position, zarn::
                 target = informationOf(targetHandle);
             }
             InformationPlugIn* physical = target != nullptr ? target->getPlugIn(IPTPhysical) : nullptr;
-            Bot::SpottedObject* remembered = target != nullptr ? bot->getSpottedObjectFromHandle(targetHandle) : nullptr;
+            Bot::SpottedObject* remembered =
+                target != nullptr ? bot->getSpottedObjectFromHandle(targetHandle) : nullptr;
             if (physical != nullptr && physical->getType() == IPTPhysical && remembered != nullptr && weaponId >= 0 &&
                 legalWeaponId(weaponId) && weapon != nullptr && weapon->getTemplate() != nullptr)
                 remembered->firedDamage[weaponId] +=
@@ -301,11 +303,13 @@ void AICollisionHandler::handleProjectileDamage(zarn::world::IObject* damaged, f
     if (projectileTemplateId == kNoTemplate || damaged == nullptr) return;
     // The projectile's weapon template.
     auto* objectTemplate = const_cast<zarn::world::IObjectTemplate*>(
-        zarn::world::objectTemplateManager != nullptr ? zarn::world::objectTemplateManager->getTemplate(projectileTemplateId)
-                                                      : nullptr);
-    auto* simple = objectTemplate != nullptr ? static_cast<zarn::world::SimpleObjectTemplate*>(
-                                                   objectTemplate->queryImplementation(zarn::world::CID_SimpleObjectTemplate))
-                                             : nullptr;
+        zarn::world::objectTemplateManager != nullptr
+            ? zarn::world::objectTemplateManager->getTemplate(projectileTemplateId)
+            : nullptr);
+    auto* simple = objectTemplate != nullptr
+                       ? static_cast<zarn::world::SimpleObjectTemplate*>(
+                             objectTemplate->queryImplementation(zarn::world::CID_SimpleObjectTemplate))
+                       : nullptr;
     WeaponTemplate* weaponTemplate = simple != nullptr && WeaponTemplateManager::m_instance != nullptr
                                          ? WeaponTemplateManager::m_instance->getTemplate(simple->getAITemplate())
                                          : nullptr;
@@ -314,22 +318,27 @@ void AICollisionHandler::handleProjectileDamage(zarn::world::IObject* damaged, f
     zarn::world::IPlayer* attacker = playerOfId(attackerPlayerId);
     zarn::world::IObject* vehicle = attacker != nullptr ? attacker->getVehicle() : nullptr;
     auto* attackerObject = vehicle != nullptr ? dynamic_cast<AIObject*>(vehicle->getAIObject()) : nullptr;
-    auto* armament = attackerObject != nullptr ? dynamic_cast<AIObjectArmament*>(attackerObject->getPlugIn(AOKArmament)) : nullptr;
-    Bot* bot = armament != nullptr && IBotManager::instance != nullptr ? IBotManager::instance->getBot(attackerObject) : nullptr;
+    auto* armament =
+        attackerObject != nullptr ? dynamic_cast<AIObjectArmament*>(attackerObject->getPlugIn(AOKArmament)) : nullptr;
+    Bot* bot = armament != nullptr && IBotManager::instance != nullptr ? IBotManager::instance->getBot(attackerObject)
+                                                                       : nullptr;
     if (bot == nullptr || bot->isDeactivated()) return;
     // What the bot remembers of the damaged object, with its strength type.
     auto* damagedObject = dynamic_cast<AIObject*>(damaged->getAIObject());
     AIObjectPlugIn* physical = damagedObject != nullptr ? damagedObject->getPlugIn(AOKPhysical) : nullptr;
-    const auto* physicalTemplate = physical != nullptr ? dynamic_cast<const AITemplatePhysical*>(physical->getTemplate()) : nullptr;
+    const auto* physicalTemplate =
+        physical != nullptr ? dynamic_cast<const AITemplatePhysical*>(physical->getTemplate()) : nullptr;
     if (physicalTemplate == nullptr) return;
     Bot::SpottedObject* remembered = bot->getSpottedObjectFromHandle(damagedObject->getInformation(bot->getSide()));
     if (remembered == nullptr) return;
     // The attacker's weapon that fired this projectile.
-    const int weaponId = armament->getWeaponIdFromActivationId(weaponTemplate->weaponActivate, weaponTemplate->weaponFire);
+    const int weaponId =
+        armament->getWeaponIdFromActivationId(weaponTemplate->weaponActivate, weaponTemplate->weaponFire);
     if (weaponId == -1 || !legalWeaponId(weaponId)) return;
     // What was dealt never passes what was fired.
     const auto s = float(weaponTemplate->getStrength(physicalTemplate->strengthType));
-    if (remembered->dealtDamage[weaponId] + s <= remembered->firedDamage[weaponId]) remembered->dealtDamage[weaponId] += s;
+    if (remembered->dealtDamage[weaponId] + s <= remembered->firedDamage[weaponId])
+        remembered->dealtDamage[weaponId] += s;
 }
 
 void AICollisionHandler::handleProjectileTimeout(zarn::world::IObject* projectileObject) {

@@ -48,8 +48,8 @@ public:
     // the fire; the last argument has no effect.
     void handleIndirectProjectileHit(zarn::world::IPlayer* shooter, IAIObject* shooterObject,
                                      zarn::world::Projectile* projectile, int playerId);
-    void handleIndirectProjectileHit(zarn::world::IPlayer* shooter, IAIObject* shooterObject,
-                                     const zarn::Pos3& impact, int playerId) override;
+    void handleIndirectProjectileHit(zarn::world::IPlayer* shooter, IAIObject* shooterObject, const zarn::Pos3& impact,
+                                     int playerId) override;
 
     // Tracking of a bot's projectile; bot ids outside the records are ignored (and read as an
     // inactive record).
@@ -72,7 +72,7 @@ public:
 private:
     struct Record {
         zarn::world::Projectile* projectile = nullptr;  // not owned
-        uint32_t projectileId = 0;                     // its object id, to see that it still exists
+        uint32_t projectileId = 0;                      // its object id, to see that it still exists
         bool active = false;
         bool passed = false;
         zarn::Vec3 prePoint{0.0f, 0.0f, 0.0f};

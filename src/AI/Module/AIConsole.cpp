@@ -190,9 +190,7 @@ AIConsole::~AIConsole() {
     if (game != nullptr) game->setIsAiLevel(false);
 }
 
-AIMain* AIConsole::getActiveAIMain() {
-    return dynamic_cast<AIMain*>(IAIMain::instance);
-}
+AIMain* AIConsole::getActiveAIMain() { return dynamic_cast<AIMain*>(IAIMain::instance); }
 
 AIConsole* AIConsole::getSinglePlayerInstance() {
     if (game == nullptr || !game->getIsAiLevel() || game->getGamePlayMode() == GPM_COOP) return nullptr;
@@ -320,7 +318,8 @@ zarn::Vec3 AIConsole::cameraAngles(const zarn::Mat4& m) {
     const zarn::Vec3 up(m(1, 0), m(1, 1), m(1, 2));
     const zarn::Vec3 forward(m(2, 0), m(2, 1), m(2, 2));
     const zarn::Vec3 side = normalisedOrZero(zarn::Vec3(-forward.z, 0.0f, forward.x));
-    float roll = 180.0f - kDegreesPerRadian * std::acos(clampUnit(right.x * side.x + right.y * side.y + right.z * side.z));
+    float roll =
+        180.0f - kDegreesPerRadian * std::acos(clampUnit(right.x * side.x + right.y * side.y + right.z * side.z));
     if (right.y < 0.0f) roll = -roll;
     const float pitch = -(kDegreesPerRadian * std::asin(clampUnit(forward.y)));
     const bool steep = !(std::fabs(forward.y) < 0.95f);
@@ -360,7 +359,8 @@ void forgetStandard(const float* personality, const BotMoralAdmin* admin) {
     for (int side : {1, 2}) {
         if (personality != nullptr && settings->getStandardPersonality(side) == personality)
             modifier->setStandardPersonality(nullptr, side);
-        if (admin != nullptr && settings->getStandardMoralAdmin(side) == admin) modifier->setStandardMoralAdmin(nullptr, side);
+        if (admin != nullptr && settings->getStandardMoralAdmin(side) == admin)
+            modifier->setStandardMoralAdmin(nullptr, side);
     }
 }
 }  // namespace
@@ -461,8 +461,8 @@ void AIConsole::setVehicleBehaviour(const std::string& vehicle, const std::strin
         }
     }
     // A behaviour made carries the id its name was looked up under.
-    IAISettingsModifier::instance->addBehaviour(vehicleType, made != nullptr ? int(made->getId()) : behaviourIdOf(behaviour),
-                                                made);
+    IAISettingsModifier::instance->addBehaviour(vehicleType,
+                                                made != nullptr ? int(made->getId()) : behaviourIdOf(behaviour), made);
 }
 
 bool AIConsole::behaviourCountSet(int& count) const {
@@ -542,7 +542,8 @@ std::string AIConsole::listBehaviourModifiers() {
     for (int id = 0; IAISettings::instance != nullptr && id < IAISettings::instance->getNBehaviours() &&
                      id < m_activeBehaviourModifiers->second.length;
          ++id) {
-        const std::string name = behaviourManager() != nullptr ? behaviourManager()->getBehaviourName(id) : std::string();
+        const std::string name =
+            behaviourManager() != nullptr ? behaviourManager()->getBehaviourName(id) : std::string();
         char value[64];
         std::snprintf(value, sizeof value, "%f\n", double(getBehaviourModifier(name)));
         list += name + " = " + value;

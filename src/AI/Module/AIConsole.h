@@ -103,8 +103,8 @@ public:
     void botFlyTo(int botId, float radius, float minHeightDiff, float minAltitude, const zarn::Pos3& position);
     void botSetWaypoints_Patrol(int botId, float radius, int count, const zarn::Pos3& first, const zarn::Pos3& second,
                                 const zarn::Pos3& third);
-    void botSetWaypoints_Patrol3d(int botId, float radius, int count, const zarn::Pos3& first,
-                                  const zarn::Pos3& second, const zarn::Pos3& third);
+    void botSetWaypoints_Patrol3d(int botId, float radius, int count, const zarn::Pos3& first, const zarn::Pos3& second,
+                                  const zarn::Pos3& third);
 
     // The path-finding set-up of one search map (its flood's spawn points) and of one vehicle (its
     // search type's cost per level), after the checks of the service and of the id, each failure

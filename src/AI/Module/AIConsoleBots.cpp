@@ -102,8 +102,8 @@ BotMoralAdmin* makeDefaultMoralAdmin() {
     }
     std::fill_n(row.get(), n, 1.0f);
     modifiers[0] = row.get();
-    std::unique_ptr<BotMoral> moral(
-        new (std::nothrow) BotMoral(1, probabilities.get(), modifiers.get(), takingOrders.get()));
+    std::unique_ptr<BotMoral> moral(new (std::nothrow)
+                                        BotMoral(1, probabilities.get(), modifiers.get(), takingOrders.get()));
     if (moral == nullptr) {
         adminAllocationFailed();
         return nullptr;
@@ -348,7 +348,8 @@ std::string AIConsole::code(const std::string& word) {
             aiMain->setShowStrategicAreas(true);
             aiMain->setShowStrategies(true);
             const bool shown = gameServerHost != nullptr && gameServerHost->getShowAIStats();
-            answer << (shown ? "AI STATS are turned on. Behold the inner workings of the AI." : "AI STATS are turned off.");
+            answer << (shown ? "AI STATS are turned on. Behold the inner workings of the AI."
+                             : "AI STATS are turned off.");
             factor = 0.5f;
             break;
         }
@@ -371,8 +372,7 @@ std::string AIConsole::code(const std::string& word) {
                            : "SPAWNING AT CAMERA position is disabled.");
             factor = 0.8f;
             break;
-        case CheatCode::Zokit:
-            return "MNBLOX!";
+        case CheatCode::Zokit: return "MNBLOX!";
         case CheatCode::None:
             answer << "Trying to cheat? \nShame on you! \n Feel my Wrath.";
             if (score != nullptr && oldTickets > 1) score->setTickets(1);
@@ -410,7 +410,8 @@ void AIConsole::setStandardPersonality(const std::string& name, int side) {
         return;
     }
     if (!isStandardSide(side)) return;
-    if (IAISettingsModifier::instance != nullptr) IAISettingsModifier::instance->setStandardPersonality(personality, side);
+    if (IAISettingsModifier::instance != nullptr)
+        IAISettingsModifier::instance->setStandardPersonality(personality, side);
 }
 
 void AIConsole::setStandardMoralAdmin(const std::string& name, int side) {
@@ -431,8 +432,8 @@ void AIConsole::setStandardMoralAdmin(const std::string& name, int side) {
 Bot* AIConsole::orderedBot(int botId) const {
     int count = 0;
     if (!behaviourCountSet(count)) return nullptr;
-    Bot* bot = botId >= 0 && IBotManager::instance != nullptr ? IBotManager::instance->getBotFromId(unsigned(botId))
-                                                               : nullptr;
+    Bot* bot =
+        botId >= 0 && IBotManager::instance != nullptr ? IBotManager::instance->getBotFromId(unsigned(botId)) : nullptr;
     if (bot == nullptr) zarn::streamWarning() << "Error: Illegal bot id";
     return bot;
 }

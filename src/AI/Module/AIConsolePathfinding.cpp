@@ -64,8 +64,7 @@ int pathfindingCount(const char* operation, Count count) {
 
 // The set-up interface, or the warning naming the operation.
 IAIPathfindingSetup* setupFor(const char* operation) {
-    if (pathSetup() == nullptr)
-        zarn::streamWarning() << "Error while " << operation << ": No active pathfinding";
+    if (pathSetup() == nullptr) zarn::streamWarning() << "Error while " << operation << ": No active pathfinding";
     return pathSetup();
 }
 
@@ -94,18 +93,15 @@ void loadReport(bool loaded, const char* what) {
 }  // namespace
 
 void AIConsole::createMaps(unsigned vehicleId) {
-    if (IAIPathfindingSetup* setup = setupForVehicle(vehicleId))
-        debugReport(setup->createMaps(int(vehicleId)));
+    if (IAIPathfindingSetup* setup = setupForVehicle(vehicleId)) debugReport(setup->createMaps(int(vehicleId)));
 }
 
 void AIConsole::createSearchMaps(unsigned vehicleId) {
-    if (IAIPathfindingSetup* setup = setupForVehicle(vehicleId))
-        debugReport(setup->createSearchMaps(int(vehicleId)));
+    if (IAIPathfindingSetup* setup = setupForVehicle(vehicleId)) debugReport(setup->createSearchMaps(int(vehicleId)));
 }
 
 void AIConsole::createSearchTypes(unsigned vehicleId) {
-    if (IAIPathfindingSetup* setup = setupForVehicle(vehicleId))
-        debugReport(setup->createSearchTypes(int(vehicleId)));
+    if (IAIPathfindingSetup* setup = setupForVehicle(vehicleId)) debugReport(setup->createSearchTypes(int(vehicleId)));
 }
 
 void AIConsole::createAllMaps() {
@@ -113,13 +109,11 @@ void AIConsole::createAllMaps() {
 }
 
 void AIConsole::createAllSearchMaps() {
-    if (IAIPathfindingSetup* setup = setupFor("create search maps"))
-        debugReport(setup->createAllSearchMaps());
+    if (IAIPathfindingSetup* setup = setupFor("create search maps")) debugReport(setup->createAllSearchMaps());
 }
 
 void AIConsole::createAllSearchTypes() {
-    if (IAIPathfindingSetup* setup = setupFor("create search types"))
-        debugReport(setup->createAllSearchTypes());
+    if (IAIPathfindingSetup* setup = setupFor("create search types")) debugReport(setup->createAllSearchTypes());
 }
 
 void AIConsole::validateMaps() const {
@@ -131,7 +125,8 @@ void AIConsole::loadMaps() {
 }
 
 void AIConsole::loadSearchMaps() {
-    if (IAIPathfindingSetup* setup = setupFor("loading search maps")) loadReport(setup->loadSearchMaps(), "search maps");
+    if (IAIPathfindingSetup* setup = setupFor("loading search maps"))
+        loadReport(setup->loadSearchMaps(), "search maps");
 }
 
 void AIConsole::loadSearchTypes() {
@@ -150,8 +145,8 @@ void AIConsole::addSearchMap(const std::string& name, bool waterMap, float water
         zarn::streamWarning() << "Error while adding search maps: No active pathfinding";
         return;
     }
-    pathSetup()->addSearchMap(name, waterMap, waterDepth, maxSlope, brush, clipHeight0, clipHeight1, obstacles, minLevel,
-                          maxLevel);
+    pathSetup()->addSearchMap(name, waterMap, waterDepth, maxSlope, brush, clipHeight0, clipHeight1, obstacles,
+                              minLevel, maxLevel);
 }
 
 void AIConsole::clearMaps() {
@@ -194,12 +189,13 @@ std::string AIConsole::getVehicleName(unsigned vehicleId) {
 }
 
 std::string AIConsole::getVehicleLocalMapName(unsigned vehicleId) {
-    return vehicleMapName(vehicleId, "getVehicleLocalMapName", [](int v) { return pathQueries()->getVehicleLocalMapName(v); });
+    return vehicleMapName(vehicleId, "getVehicleLocalMapName",
+                          [](int v) { return pathQueries()->getVehicleLocalMapName(v); });
 }
 
 std::string AIConsole::getVehicleStrategicMapName(unsigned vehicleId) {
     return vehicleMapName(vehicleId, "getVehicleStrategicMapName",
-                   [](int v) { return pathQueries()->getVehicleStrategicMapName(v); });
+                          [](int v) { return pathQueries()->getVehicleStrategicMapName(v); });
 }
 
 bool AIConsole::addSearchType(const std::string& name, unsigned mapIndex, unsigned level) {

@@ -67,10 +67,10 @@ bool readMapPosText(const std::string& text, MapPos& cell);
 
 namespace vosk::zarn {
 
-#define KORRIN_AI_STREAMED_TYPE(T, typeName)                     \
-    template <>                                                  \
-    struct ConsoleType<T> : detail::StreamedConsoleType<T> {     \
-        static constexpr const char* name = typeName;            \
+#define KORRIN_AI_STREAMED_TYPE(T, typeName)                 \
+    template <>                                              \
+    struct ConsoleType<T> : detail::StreamedConsoleType<T> { \
+        static constexpr const char* name = typeName;        \
     }
 KORRIN_AI_STREAMED_TYPE(qv::ai::BotLodLevel, "BotLodLevel");
 KORRIN_AI_STREAMED_TYPE(qv::ai::BAPStatementType, "BAPStatementType");

@@ -53,7 +53,8 @@ void PlayerLODStats::update(float basicLODDistance, float speedFactor) {
     if (m_player == nullptr) return;
     float speed = 0.0f;
     IAIObject* controlled = m_player->getIsAlive() ? m_player->getCurrentVehicle() : nullptr;
-    Information* known = controlled != nullptr ? informationOf(controlled->getInformation(m_player->getSide())) : nullptr;
+    Information* known =
+        controlled != nullptr ? informationOf(controlled->getInformation(m_player->getSide())) : nullptr;
     if (known != nullptr) {
         m_position = zarn::Vec3(known->getPosition());
         speed = speedOf(known);

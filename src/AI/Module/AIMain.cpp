@@ -74,7 +74,6 @@ public:
         return score != nullptr ? float(score->tickets) : 0.0f;
     }
 
-
     // The spawn groups of the spawn-point manager; group 0 is none and asks nothing further.
     const std::vector<int>& getSpawnPointList(int team) override {
         QVSpawnPointManager* spawns = spawnPoints();

@@ -25,7 +25,6 @@ void putF32(std::string& out, float value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((bits >> shift) & 0xFF));
 }
 
-
 }  // namespace
 
 std::string aiMeshFilePath(const std::string& name) { return "AIMeshes/" + name + ".aim"; }
@@ -68,8 +67,8 @@ bool compileMesh(const std::string& name) {
                               << " keeps the first " << kAIMeshMaxFaces;
     std::string bytes;
     if (!encodeAIMeshFile(*mesh, bytes)) {
-        zarn::streamWarning() << "Couldn't write ai mesh file " << path << ": a face names a vertex the mesh "
-                              << name << " does not have";
+        zarn::streamWarning() << "Couldn't write ai mesh file " << path << ": a face names a vertex the mesh " << name
+                              << " does not have";
         return false;
     }
     if (!zarn::io::replaceFileContents(path, bytes)) {

@@ -33,8 +33,8 @@ geom::ICollisionMesh* AIMeshLoader::getAIMesh(geom::IGeometry* geometry) {
     }
     geom::IGeometryTemplate* geometryTemplate = geometry->getTemplate();
     if (geometryTemplate == nullptr) return nullptr;
-    auto* meshTemplate = static_cast<geom::IStandardMeshTemplate*>(
-        geometryTemplate->queryInterface(geom::IID_IStandardMeshTemplate));
+    auto* meshTemplate =
+        static_cast<geom::IStandardMeshTemplate*>(geometryTemplate->queryInterface(geom::IID_IStandardMeshTemplate));
     if (meshTemplate == nullptr) {
         zarn::streamDebug() << "queryInterface failed";
         return nullptr;
@@ -44,9 +44,10 @@ geom::ICollisionMesh* AIMeshLoader::getAIMesh(geom::IGeometry* geometry) {
 
 std::string AIMeshLoader::getMeshFile(geom::IGeometry* geometry) {
     geom::IGeometryTemplate* geometryTemplate = geometry != nullptr ? geometry->getTemplate() : nullptr;
-    auto* meshTemplate = geometryTemplate != nullptr ? static_cast<geom::IStandardMeshTemplate*>(
-                                                           geometryTemplate->queryInterface(geom::IID_IStandardMeshTemplate))
-                                                     : nullptr;
+    auto* meshTemplate = geometryTemplate != nullptr
+                             ? static_cast<geom::IStandardMeshTemplate*>(
+                                   geometryTemplate->queryInterface(geom::IID_IStandardMeshTemplate))
+                             : nullptr;
     return meshTemplate != nullptr ? meshTemplate->getFile() : std::string();
 }
 

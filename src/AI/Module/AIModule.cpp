@@ -46,8 +46,8 @@ WeaponTemplateManager* weaponTemplateManager = nullptr;
 KitTemplateManager* kitTemplateManager = nullptr;
 SmartFunctionContainer* smartFunctionContainer = nullptr;
 
-#define AI_COMMAND_LIST(name) \
-    AICommandList& name() {      \
+#define AI_COMMAND_LIST(name)      \
+    AICommandList& name() {        \
         static AICommandList list; \
         return list;               \
     }
@@ -74,11 +74,10 @@ const AICommandList& aiConsoleObjects() {
         // path-finding set-up's "AI" rows stand between the main object's and the queries on bots
         // and strategies.
         AICommandList* const table[] = {
-            &aiSettingsCommands(),    &aiStrategyCommands(),       &aiMainCommands(),  &aiPathfindingCommands(),
-            &aiMainQueryCommands(),   &aiBotManagerCommands(),
-            &aiStrategicAreaCommands(), &aiLandingZoneCommands(), &aiTemplateCommands(),       &aiTemplatePlugInCommands(),
-            &aiRadioCommands(),       &weaponTemplateCommands(),   &kitTemplateCommands(),     &aiCheatsCommands(),
-            &aiCommandList(),         &aiObjectCommands(),
+            &aiSettingsCommands(),  &aiStrategyCommands(),       &aiMainCommands(),          &aiPathfindingCommands(),
+            &aiMainQueryCommands(), &aiBotManagerCommands(),     &aiStrategicAreaCommands(), &aiLandingZoneCommands(),
+            &aiTemplateCommands(),  &aiTemplatePlugInCommands(), &aiRadioCommands(),         &weaponTemplateCommands(),
+            &kitTemplateCommands(), &aiCheatsCommands(),         &aiCommandList(),           &aiObjectCommands(),
         };
         AICommandList list;
         for (const AICommandList* object : table) list.insert(list.end(), object->begin(), object->end());
@@ -88,7 +87,6 @@ const AICommandList& aiConsoleObjects() {
 }
 
 }  // namespace vosk::qv::ai
-
 
 namespace vosk::qv::ai {
 
@@ -116,8 +114,8 @@ constexpr zarn::ConsoleBindingOptions kBots{.active = &hasBotManager, .objectNam
 using Name = const std::string&;
 
 // The debug switches that are plain properties of the main object.
-#define AI_MAIN_SWITCH(variable, command, getter, setter)                                                         \
-    ConsoleProperty<bool> variable(                                                                              \
+#define AI_MAIN_SWITCH(variable, command, getter, setter) \
+    ConsoleProperty<bool> variable(                       \
         aiMainCommands(), command, [] { return aiMain().getter(); }, [](bool on) { aiMain().setter(on); }, kMain)
 
 // The queries on bots and strategies, while the query container exists.
@@ -131,11 +129,13 @@ BotPlacementManager& placements() { return *BotPlacementManager::m_instance; }
 constexpr zarn::ConsoleBindingOptions kPlacements{.active = &hasPlacements, .objectName = "aI"};
 
 zarn::SetConsoleClassDefaults sAIDefaults("AI", zarn::c_fullAccess);
-ConsoleMethod<void(int)> sInit(aiMainCommands(), "init", [](int n) { AIConsole::m_instance->init(n); }, kConsole);
+ConsoleMethod<void(int)> sInit(
+    aiMainCommands(), "init", [](int n) { AIConsole::m_instance->init(n); }, kConsole);
 ConsoleMethod<std::string()> sReset(aiMainCommands(), "reset", &Module::reset);
 ConsoleMethod<std::string()> sKill(aiMainCommands(), "kill", &Module::kill);
 zarn::SetConsoleClassDefaults sAIMainDefaults("aI", zarn::c_fullAccess);
-ConsoleMethod<void()> sDebug(aiMainCommands(), "debug", [] { AIConsole::m_instance->debug(); }, kConsole);
+ConsoleMethod<void()> sDebug(
+    aiMainCommands(), "debug", [] { AIConsole::m_instance->debug(); }, kConsole);
 ConsoleProperty<double> sAISystemQuotient(
     aiMainCommands(), "aiSystemQuotient", [] { return aiMain().getAISystemQuotient(); },
     [](double q) { aiMain().setAISystemQuotient(q); }, kMain);
@@ -200,15 +200,15 @@ ConsoleMethod<void(int, float, int, ZarnPos3, ZarnPos3, ZarnPos3)> sBotSetWaypoi
 // (0, 0, 0) when it is not given.
 ConsoleMethod<void(float, ZarnPos3, int)> sBotMoveTo(
     aiMainCommands(), "botMoveTo",
-    [](float radius, ZarnPos3 position, int id) { AIConsole::m_instance->botMoveTo(radius, position, id); },
-    kConsole);
+    [](float radius, ZarnPos3 position, int id) { AIConsole::m_instance->botMoveTo(radius, position, id); }, kConsole);
 ConsoleMethod<void(int, float, float, float, ZarnPos3)> sBotFlyTo(
     aiMainCommands(), "botFlyTo",
     [](int id, float radius, float minHeightDiff, float minAltitude, ZarnPos3 position) {
         AIConsole::m_instance->botFlyTo(id, radius, minHeightDiff, minAltitude, position);
     },
     kConsole);
-ConsoleMethod<void()> sCreateSAI(aiMainCommands(), "createSAI", [] { aiMain().createSAI(); }, kMain);
+ConsoleMethod<void()> sCreateSAI(
+    aiMainCommands(), "createSAI", [] { aiMain().createSAI(); }, kMain);
 ConsoleProperty<bool> sSaiEnable(
     aiMainCommands(), "saiEnable", [] { return aiMain().getSAIEnable(); }, [](bool on) { aiMain().setSAIEnable(on); },
     kMain);
@@ -222,10 +222,11 @@ ConsoleMethod<void(int, const std::string&)> sAddSAIStrategy(
     aiMainCommands(), "addSAIStrategy",
     [](int side, const std::string& name) { AIConsole::m_instance->addSAIStrategy(side, name); }, kConsole);
 ConsoleProperty<int> sRenderSide(
-    aiMainCommands(), "renderSide", [] { return aiMain().getRenderSide(); }, [](int side) { aiMain().setRenderSide(side); },
-    kMain);
+    aiMainCommands(), "renderSide", [] { return aiMain().getRenderSide(); },
+    [](int side) { aiMain().setRenderSide(side); }, kMain);
 ConsoleProperty<int> sSnoopBot(
-    aiMainCommands(), "snoopBot", [] { return aiMain().getSnoopBot(); }, [](int id) { aiMain().setSnoopBot(id); }, kMain);
+    aiMainCommands(), "snoopBot", [] { return aiMain().getSnoopBot(); }, [](int id) { aiMain().setSnoopBot(id); },
+    kMain);
 AI_MAIN_SWITCH(sValidateDataStructuresEnabled, "validateDataStructuresEnabled", getValidateDataStructuresEnabled,
                setValidateDataStructuresEnabled);
 AI_MAIN_SWITCH(sShowBotUrgencies, "showBotUrgencies", getShowBotUrgencies, setShowBotUrgencies);
@@ -237,24 +238,30 @@ ConsoleProperty<bool> sShowBotSense(
     aiMainCommands(), "showBotSense", [] { return botManager().getRenderBotSensing(); },
     [](bool on) { botManager().setRenderBotSensing(on); }, kBots);
 AI_MAIN_SWITCH(sShowStrategicAreas, "showStrategicAreas", getShowStrategicAreas, setShowStrategicAreas);
-ConsoleMethod<void(bool)> sShowAll(aiMainCommands(), "showAll", [](bool on) { aiMain().showAll(on); }, kMain);
+ConsoleMethod<void(bool)> sShowAll(
+    aiMainCommands(), "showAll", [](bool on) { aiMain().showAll(on); }, kMain);
 ConsoleMethod<void(bool)> sShowStrategic(
     aiMainCommands(), "showStrategic", [](bool on) { aiMain().showStrategic(on); }, kMain);
-ConsoleMethod<void(bool)> sShowBot(aiMainCommands(), "showBot", [](bool on) { aiMain().showBot(on); }, kMain);
+ConsoleMethod<void(bool)> sShowBot(
+    aiMainCommands(), "showBot", [](bool on) { aiMain().showBot(on); }, kMain);
 ConsoleMethod<ZarnVec3()> sGetRendCameraPosition(
-    aiMainCommands(), "getRendCameraPosition", []() -> ZarnVec3 { return AIConsole::m_instance->getRendCameraPosition(); }, kConsole);
+    aiMainCommands(), "getRendCameraPosition",
+    []() -> ZarnVec3 { return AIConsole::m_instance->getRendCameraPosition(); }, kConsole);
 ConsoleMethod<ZarnVec3()> sGetRendCameraRotation(
-    aiMainCommands(), "getRendCameraRotation", []() -> ZarnVec3 { return AIConsole::m_instance->getRendCameraRotation(); }, kConsole);
+    aiMainCommands(), "getRendCameraRotation",
+    []() -> ZarnVec3 { return AIConsole::m_instance->getRendCameraRotation(); }, kConsole);
 ConsoleProperty<bool> sAttachCamera(
     aiMainCommands(), "attachCamera", [] { return aiMain().getAttachCamera(); },
     [](bool on) { aiMain().setAttachCamera(on); }, kMain);
 ConsoleMethod<void()> sAttachCameraCycle(
     aiMainCommands(), "attachCameraCycle", [] { aiMain().attachCameraCycle(); }, kMain);
-ConsoleMethod<std::string()> sGetAllBots(aiMainQueryCommands(), "getAllBots", [] { return queries().getAllBots(); }, kQueries);
+ConsoleMethod<std::string()> sGetAllBots(
+    aiMainQueryCommands(), "getAllBots", [] { return queries().getAllBots(); }, kQueries);
 ConsoleMethod<zarn::Vec3(AIUint)> sGetBotPosition(
     aiMainQueryCommands(), "getBotPosition", [](AIUint id) { return queries().getBotPosition(id.value); }, kQueries);
 ConsoleMethod<zarn::Vec3(AIUint)> sGetBotGoalPosition(
-    aiMainQueryCommands(), "getBotGoalPosition", [](AIUint id) { return queries().getBotGoalPosition(id.value); }, kQueries);
+    aiMainQueryCommands(), "getBotGoalPosition", [](AIUint id) { return queries().getBotGoalPosition(id.value); },
+    kQueries);
 ConsoleMethod<int(AIUint)> sGetBotSide(
     aiMainQueryCommands(), "getBotSide", [](AIUint id) { return queries().getBotSide(id.value); }, kQueries);
 ConsoleMethod<bool(AIUint)> sGetBotVitals(
@@ -271,7 +278,8 @@ ConsoleMethod<std::string(AIUint, AIUint)> sGetBehaviourInfo(
     aiMainQueryCommands(), "getBehaviourInfo",
     [](AIUint behaviour, AIUint id) { return queries().getBehaviourInfo(behaviour.value, id.value); }, kQueries);
 ConsoleMethod<int(AIUint)> sGetActiveBehaviour(
-    aiMainQueryCommands(), "getActiveBehaviour", [](AIUint id) { return queries().getActiveBehaviour(id.value); }, kQueries);
+    aiMainQueryCommands(), "getActiveBehaviour", [](AIUint id) { return queries().getActiveBehaviour(id.value); },
+    kQueries);
 ConsoleMethod<zarn::Vec2(AIUint, int)> sGetStrategyHeat(
     aiMainQueryCommands(), "getStrategyHeat",
     [](AIUint strategy, int side) { return queries().getStrategyHeat(strategy.value, side); }, kQueries);
@@ -279,12 +287,11 @@ ConsoleMethod<std::string(int)> sListSAIStrategies(
     aiMainQueryCommands(), "listSAIStrategies", [](int side) { return queries().listSAIStrategies(side); }, kQueries);
 ConsoleMethod<std::string(int)> sGetActiveStrategy(
     aiMainQueryCommands(), "getActiveStrategy", [](int side) { return queries().getActiveStrategy(side); }, kQueries);
-ConsoleMethod<bool(const std::string&, ZarnPos3, ZarnVec3, const std::string&, int, const std::string&)>
-    sAddPlacement(
-        aiMainQueryCommands(), "addPlacement",
-        [](const std::string& name, ZarnPos3 position, ZarnVec3 vector, const std::string& text1, int side,
-           const std::string& text2) { return placements().addPlacement(name, position, vector, text1, side, text2); },
-        kPlacements);
+ConsoleMethod<bool(const std::string&, ZarnPos3, ZarnVec3, const std::string&, int, const std::string&)> sAddPlacement(
+    aiMainQueryCommands(), "addPlacement",
+    [](const std::string& name, ZarnPos3 position, ZarnVec3 vector, const std::string& text1, int side,
+       const std::string& text2) { return placements().addPlacement(name, position, vector, text1, side, text2); },
+    kPlacements);
 ConsoleMethod<bool(int)> sSpawnBot(
     aiMainQueryCommands(), "spawnBot", [](int side) { return placements().spawnBot(side); }, kPlacements);
 #undef AI_MAIN_SWITCH
@@ -299,20 +306,21 @@ AILandingZone& activeLandingZone() { return *zones().getActiveZone(); }
 zarn::SetConsoleClassDefaults sLandingZoneDefaults("AILandingZone", zarn::c_fullAccess);
 constexpr zarn::ConsoleBindingOptions kZones{.active = &hasZones};
 constexpr zarn::ConsoleBindingOptions kZone{.active = &hasActiveZone};
-ConsoleMethod<std::string(const std::string&)> sActiveZone(
-    aiLandingZoneCommands(), "activeZone",
-    [](const std::string& name) {
-        if (zarn::ConsoleBindingBase::callArgCount() == 0) return zones().activeZone();
-        return zones().activeZone(name);
-    },
-    {.minArgs = 0, .active = &hasZones});
+ConsoleMethod<std::string(const std::string&)> sActiveZone(aiLandingZoneCommands(), "activeZone",
+                                                           [](const std::string& name) {
+                                                               if (zarn::ConsoleBindingBase::callArgCount() == 0)
+                                                                   return zones().activeZone();
+                                                               return zones().activeZone(name);
+                                                           },
+                                                           {.minArgs = 0, .active = &hasZones});
 ConsoleMethod<void(const std::string&, zarn::Pos2, zarn::Pos2, LandingZoneDirection)> sCreateLandingZone(
     aiLandingZoneCommands(), "createLandingZone",
     [](const std::string& name, zarn::Pos2 a, zarn::Pos2 b, LandingZoneDirection beach) {
         zones().createLandingZone(name, a, b, beach);
     },
     {.active = &hasZones, .scriptSafeText = true});
-ConsoleMethod<std::string()> sListZones(aiLandingZoneCommands(), "listZones", [] { return zones().listZones(); }, kZones);
+ConsoleMethod<std::string()> sListZones(
+    aiLandingZoneCommands(), "listZones", [] { return zones().listZones(); }, kZones);
 // The corners show their type as "Pos2", where the other commands show "zarn::Pos2".
 ConsoleProperty<PlainPos2> sMinCorner(
     aiLandingZoneCommands(), "minCorner", []() -> PlainPos2 { return activeLandingZone().getMinCorner(); },
@@ -363,13 +371,15 @@ ConsoleMethod<void(int)> sSetNBehaviours(
     aiSettingsCommands(), "setNBehaviours", [](int n) { modifier().setNBehaviours(n); }, kSet);
 // The sizes are read as integers.
 ConsoleMethod<void(int, int)> sSetWorldMapSize(
-    aiSettingsCommands(), "setWorldMapSize", [](int x, int z) { modifier().setWorldMapSize(float(x), float(z)); }, kSet);
+    aiSettingsCommands(), "setWorldMapSize", [](int x, int z) { modifier().setWorldMapSize(float(x), float(z)); },
+    kSet);
 ConsoleMethod<void(float)> sSetViewDistance(
     aiSettingsCommands(), "setViewDistance", [](float d) { modifier().setViewDistance(d); }, kSet);
 ConsoleMethod<void(float)> sSetStatsViewDistance(
     aiSettingsCommands(), "setStatsViewDistance", [](float d) { modifier().setStatsViewDistance(d); }, kSet);
 ConsoleMethod<void(int)> sSetInformationGridDimension(
-    aiSettingsCommands(), "setInformationGridDimension", [](int n) { modifier().setInformationGridDimension(n); }, kSet);
+    aiSettingsCommands(), "setInformationGridDimension", [](int n) { modifier().setInformationGridDimension(n); },
+    kSet);
 ConsoleMethod<int()> sGetInformationGridDimension(
     aiSettingsCommands(), "getInformationGridDimension", [] { return settings().getInformationGridDimension(); }, kGet);
 ConsoleMethod<float()> sGetViewDistance(
@@ -418,7 +428,8 @@ ConsoleMethod<void(const std::string&)> sSetBasicBotWeights(
     aiSettingsCommands(), "setBasicBotWeights", [](const std::string& name) { console().setBasicBotWeights(name); },
     kHandler);
 ConsoleMethod<void(int, const std::string&)> sSetVehicle(
-    aiSettingsCommands(), "setVehicle", [](int v, const std::string& name) { modifier().setVehicle(v, name); }, kSetNamed);
+    aiSettingsCommands(), "setVehicle", [](int v, const std::string& name) { modifier().setVehicle(v, name); },
+    kSetNamed);
 ConsoleMethod<void(int, const std::string&)> sSetBehaviour(
     aiSettingsCommands(), "setBehaviour", [](int id, const std::string& name) { console().setBehaviour(id, name); },
     kHandler);
@@ -458,20 +469,24 @@ ConsoleMethod<void(const std::string&, float, float, float, float)> sCreateUCXIn
 ConsoleMethod<std::string(float, float)> sCreateLODManager(
     aiSettingsCommands(), "createLODManager",
     [](float basic, float speedFactor) { return console().createLODManager(basic, speedFactor); }, kHandler);
-ConsoleMethod<bool(bool)> sLodEnable(
-    aiSettingsCommands(), "lodEnable",
-    [](bool on) {
-        if (zarn::ConsoleBindingBase::callArgCount() == 0) return AILODManager::getInstance()->lodEnable();
-        return AILODManager::getInstance()->lodEnable(on);
-    },
-    {.minArgs = 0, .active = &hasLOD, .objectName = "aiSettings"});
+ConsoleMethod<bool(bool)> sLodEnable(aiSettingsCommands(), "lodEnable",
+                                     [](bool on) {
+                                         if (zarn::ConsoleBindingBase::callArgCount() == 0)
+                                             return AILODManager::getInstance()->lodEnable();
+                                         return AILODManager::getInstance()->lodEnable(on);
+                                     },
+                                     {.minArgs = 0, .active = &hasLOD, .objectName = "aiSettings"});
 ConsoleMethod<void(float)> sSetBasicLODDistance(
-    aiSettingsCommands(), "setBasicLODDistance", [](float d) { AILODManager::getInstance()->setBasicLODDistance(d); }, kLOD);
-ConsoleMethod<void(int)> sSetNSides(aiSettingsCommands(), "setNSides", [](int n) { modifier().setNSides(n); }, kSet);
-ConsoleMethod<int()> sGetNSides(aiSettingsCommands(), "getNSides", [] { return settings().getNSides(); }, kGet);
+    aiSettingsCommands(), "setBasicLODDistance", [](float d) { AILODManager::getInstance()->setBasicLODDistance(d); },
+    kLOD);
+ConsoleMethod<void(int)> sSetNSides(
+    aiSettingsCommands(), "setNSides", [](int n) { modifier().setNSides(n); }, kSet);
+ConsoleMethod<int()> sGetNSides(
+    aiSettingsCommands(), "getNSides", [] { return settings().getNSides(); }, kGet);
 ConsoleMethod<void(float)> sSetBotSkill(
     aiSettingsCommands(), "setBotSkill", [](float s) { modifier().setBotSkill(s); }, kSet);
-ConsoleMethod<float()> sGetBotSkill(aiSettingsCommands(), "getBotSkill", [] { return settings().getBotSkill(); }, kGet);
+ConsoleMethod<float()> sGetBotSkill(
+    aiSettingsCommands(), "getBotSkill", [] { return settings().getBotSkill(); }, kGet);
 ConsoleMethod<int()> sGetNumberOfVehicleGroups(
     aiSettingsCommands(), "getNumberOfVehicleGroups", [] { return settings().getNumberOfVehicleGroups(); }, kGet);
 ConsoleMethod<int(int)> sGetVehicleGroup(
@@ -530,16 +545,17 @@ ConsoleMethod<void(AIUint, AIUint)> sSetDecisionMakingInterleave(
     aiBotManagerCommands(), "setDecisionMakingInterleave",
     [](AIUint p, AIUint u) { tuning().setDecisionMakingInterleave(p.value, u.value); }, kTuning);
 ConsoleMethod<void(AIUint, AIUint)> sSetSensingQuotient(
-    aiBotManagerCommands(), "setSensingQuotient", [](AIUint s, AIUint m) { tuning().setSensingQuotient(s.value, m.value); },
-    kTuning);
+    aiBotManagerCommands(), "setSensingQuotient",
+    [](AIUint s, AIUint m) { tuning().setSensingQuotient(s.value, m.value); }, kTuning);
 ConsoleMethod<void(AIUint, AIUint, AIUint)> sSetSystemQuotient(
     aiBotManagerCommands(), "setSystemQuotient",
     [](AIUint d, AIUint p, AIUint s) { tuning().setSystemQuotient(d.value, p.value, s.value); }, kTuning);
-#define BOT_MANAGER_UINT(var, name)                                                                  \
-    ConsoleMethod<AIUint()> var(                                                                     \
+#define BOT_MANAGER_UINT(var, name) \
+    ConsoleMethod<AIUint()> var(    \
         aiBotManagerCommands(), #name, [] { return AIUint{tuning().name()}; }, kTuning)
 #define BOT_MANAGER_DOUBLE(var, name) \
-    ConsoleMethod<double()> var(aiBotManagerCommands(), #name, [] { return tuning().name(); }, kTuning)
+    ConsoleMethod<double()> var(      \
+        aiBotManagerCommands(), #name, [] { return tuning().name(); }, kTuning)
 BOT_MANAGER_UINT(sGetLodLevelFullTicks, getLodLevelFullTicks);
 BOT_MANAGER_UINT(sGetLodLevelMediumTicks, getLodLevelMediumTicks);
 BOT_MANAGER_UINT(sGetLodLevelLightTicks, getLodLevelLightTicks);
@@ -603,8 +619,8 @@ constexpr zarn::ConsoleBindingOptions kCheats{.active = &hasSinglePlayerConsole}
 
 zarn::SetConsoleClassDefaults sCheatsDefaults("aiCheats", 1);
 ConsoleMethod<std::string(const std::string&)> sCheatCode(
-    aiCheatsCommands(), "code", [](const std::string& word) { return AIConsole::getSinglePlayerInstance()->code(word); },
-    kCheats);
+    aiCheatsCommands(), "code",
+    [](const std::string& word) { return AIConsole::getSinglePlayerInstance()->code(word); }, kCheats);
 
 }  // namespace
 

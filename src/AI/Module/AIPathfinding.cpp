@@ -48,12 +48,9 @@ int usedAreaCount(const StrategicMap::StrategicCell& cell) {
 // ---- The records ---------------------------------------------------------------------------------
 
 AIPathfinding::LocalMapInfo::LocalMapInfo(const std::string& name, zarn::geom::ITerrain* terrain, bool waterMap,
-                                          float waterDepth, float maxSlopeDegrees, float brushRadius,
-                                          float clipHeight0, float clipHeight1, bool withObstacles, unsigned minLevel,
-                                          unsigned maxLevel)
-    : brush(brushRadius),
-      obstacles(withObstacles),
-      clipHeights{clipHeight0, clipHeight1},
+                                          float waterDepth, float maxSlopeDegrees, float brushRadius, float clipHeight0,
+                                          float clipHeight1, bool withObstacles, unsigned minLevel, unsigned maxLevel)
+    : brush(brushRadius), obstacles(withObstacles), clipHeights{clipHeight0, clipHeight1},
       localMap(name, terrain, waterMap, waterDepth, maxSlopeDegrees, minLevel, maxLevel, MapPos::mSizeXInBits,
                MapPos::mSizeZInBits) {
     if (terrain == nullptr) pathfindingReport(__LINE__, "terrain");
@@ -61,10 +58,8 @@ AIPathfinding::LocalMapInfo::LocalMapInfo(const std::string& name, zarn::geom::I
 
 AIPathfinding::VehicleMapInfo::VehicleMapInfo(const std::string& name, unsigned index, int vehicleId,
                                               LocalMapInfo* info, unsigned level)
-    : mapIndex(index),
-      vehicle(&info->localMap, vehicleId, int(level), nullptr),
-      strategicMap(name, &vehicle, MapPos::mSizeXInBits, MapPos::mSizeZInBits),
-      mapInfo(info) {
+    : mapIndex(index), vehicle(&info->localMap, vehicleId, int(level), nullptr),
+      strategicMap(name, &vehicle, MapPos::mSizeXInBits, MapPos::mSizeZInBits), mapInfo(info) {
     vehicle.setStrategicMap(&strategicMap);
     for (unsigned j = level; j <= getMaxSearchLevel() && j < 32; ++j) levelMaps[j] = info->localMap.getLevelMap(int(j));
 }
@@ -171,7 +166,8 @@ bool AIPathfinding::isMapFileName(const char* command, const std::string& name) 
         return c == '"' || byte < 0x20 || byte == 0x7F;
     });
     if (!sound) {
-        zarn::streamWarning() << "Error: " << command << ": '" << zarn::escapeForLog(name) << "' cannot name a map file";
+        zarn::streamWarning() << "Error: " << command << ": '" << zarn::escapeForLog(name)
+                              << "' cannot name a map file";
         return false;
     }
     return zarn::io::checkRemotePath(command, getPathfindingFolder() + name);
@@ -189,7 +185,8 @@ bool AIPathfinding::addSearchMap(const std::string& name, bool waterMap, float w
         return false;
     }
     const uint64_t cellLog = uint64_t(maxLevel) + 6u;
-    if (cellLog > uint64_t(std::max(0, MapPos::mSizeXInBits)) || cellLog > uint64_t(std::max(0, MapPos::mSizeZInBits))) {
+    if (cellLog > uint64_t(std::max(0, MapPos::mSizeXInBits)) ||
+        cellLog > uint64_t(std::max(0, MapPos::mSizeZInBits))) {
         zarn::streamWarning() << "Invalid search map " << name << ": the cells of its level " << maxLevel << " (2^"
                               << cellLog << " grid steps) are wider than the grid (2^" << MapPos::mSizeXInBits
                               << " x 2^" << MapPos::mSizeZInBits << ")";
@@ -232,8 +229,9 @@ bool AIPathfinding::addSearchType(const std::string& name, unsigned mapIndex, un
         // A node's successors at the lowest level along one side of a top-level cell must fit the
         // engine's slots.
         if (highest - level > kMaxLevelsBelowTop) {
-            zarn::streamWarning() << "Invalid maplevel given" << level << ". Lowest searchable is:"
-                                  << highest - kMaxLevelsBelowTop << " for " << info->localMap.getName();
+            zarn::streamWarning() << "Invalid maplevel given" << level
+                                  << ". Lowest searchable is:" << highest - kMaxLevelsBelowTop << " for "
+                                  << info->localMap.getName();
             return false;
         }
         for (const auto& type : mSearchTypes)
@@ -391,7 +389,8 @@ bool AIPathfinding::requireAStar(int& handle) {
     if (m_freeResources.empty()) return false;
     const int taken = m_freeResources.front();
     m_freeResources.pop_front();
-    if (m_resources[size_t(taken)].second) pathfindingReport(__LINE__, "!m_resources[handle].second", "Resource already required");
+    if (m_resources[size_t(taken)].second)
+        pathfindingReport(__LINE__, "!m_resources[handle].second", "Resource already required");
     m_resources[size_t(taken)].second = true;
     handle = taken;
     return true;
@@ -562,8 +561,8 @@ bool AIPathfinding::walk(int vehicleId, const zarn::Pos2& from, const zarn::Pos2
     const bool inside = MapPos(int(to.x), 0, int(to.y)).isValid() && MapPos(int(from.x), 0, int(from.y)).isValid();
     auto onGrid = [&](int x, int z) { return record(x, z, map->getPixel(x, z) == 0); };
     auto anywhere = [&](int x, int z) { return record(x, z, passable(x, z)); };
-    const bool last = inside ? walkLine<decltype(onGrid), int>(from, to, goOnWhile, onGrid)
-                             : walkLine(from, to, goOnWhile, anywhere);
+    const bool last =
+        inside ? walkLine<decltype(onGrid), int>(from, to, goOnWhile, onGrid) : walkLine(from, to, goOnWhile, anywhere);
     if (goOnWhile && !found) recorded = zarn::Pos2(float(int(from.x)), float(int(from.y)));
     return last;
 }
@@ -749,7 +748,8 @@ bool AIPathfinding::getNearStrategicPosition(int vehicleId, const MapPos& positi
     }
     StrategicMap& map = type->strategicMap;
     const int sizeX = int(MapPos::mMaskX) + 1, sizeZ = int(MapPos::mMaskZ) + 1;
-    const MapPos p(std::clamp(position.getX(), 0, sizeX - 1), position.getY(), std::clamp(position.getZ(), 0, sizeZ - 1));
+    const MapPos p(std::clamp(position.getX(), 0, sizeX - 1), position.getY(),
+                   std::clamp(position.getZ(), 0, sizeZ - 1));
     if (usedAreaCount(map.constCellInMap(p)) > 0) {
         const int area = map.getStrategicCellInfoNo(p);
         if (area >= 0 && area < StrategicMap::kMaxAreas && map.isUsed(p, area))
@@ -766,10 +766,22 @@ bool AIPathfinding::getNearStrategicPosition(int vehicleId, const MapPos& positi
         if (usedAreaCount(map.constCellInMap(MapPos(x, 0, z))) > 0) candidates.emplace_back(x, 0, z);
     };
     while (candidates.empty()) {
-        if (lowX - cell >= 0) lowX -= cell; else ended |= 1u;
-        if (lowZ - cell >= 0) lowZ -= cell; else ended |= 2u;
-        if (highX + cell < sizeX) highX += cell; else ended |= 4u;
-        if (highZ + cell < sizeZ) highZ += cell; else ended |= 8u;
+        if (lowX - cell >= 0)
+            lowX -= cell;
+        else
+            ended |= 1u;
+        if (lowZ - cell >= 0)
+            lowZ -= cell;
+        else
+            ended |= 2u;
+        if (highX + cell < sizeX)
+            highX += cell;
+        else
+            ended |= 4u;
+        if (highZ + cell < sizeZ)
+            highZ += cell;
+        else
+            ended |= 8u;
         if (ended == 15u) return false;
         for (int z = lowZ; z <= highZ; z += cell) {
             examine(lowX, z);
@@ -850,8 +862,8 @@ bool AIPathfinding::retiredLocalSearch(int handle, int vehicleId, const zarn::Ve
                                        float radius, int maxLength, MapPos* path, unsigned short& length) {
     pathfindingReport(__LINE__, "false", "Dont use this function");
     zarn::streamDebug() << "LocalSearch begin1";
-    const bool found = retiredLocalSearch(handle, vehicleId, toMapPos(start), toMapPos(goal), radius, maxLength, path,
-                                          length);
+    const bool found =
+        retiredLocalSearch(handle, vehicleId, toMapPos(start), toMapPos(goal), radius, maxLength, path, length);
     zarn::streamDebug() << "LocalSearch end1: res " << (found ? 1 : 0);
     return found;
 }

@@ -222,8 +222,7 @@ public:
     using IAIPathfinding::trace;
     bool trace(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, unsigned level,
                zarn::Pos2* lastValid) const override;
-    bool traceValidPoint(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to,
-                         zarn::Pos2& found) const override;
+    bool traceValidPoint(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, zarn::Pos2& found) const override;
     bool traceValidPoint(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, zarn::Pos2& found,
                          unsigned level) const;
 
@@ -268,11 +267,14 @@ private:
                              IPathBuffer& out);
     // A retired form's whole search on the handle's engine after its checks: the engine holding
     // the found path, else null.
-    AStar* wholeSearch(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius, bool strategic);
+    AStar* wholeSearch(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius,
+                       bool strategic);
     // The retired forms into an array, with their lines.
     bool retiredIntoArray(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius,
                           bool strategic, int maxLength, MapPos* path, unsigned short& length);
-    void setPass(unsigned bit, bool on) { mMapGenerationPasses = on ? mMapGenerationPasses | bit : mMapGenerationPasses & ~bit; }
+    void setPass(unsigned bit, bool on) {
+        mMapGenerationPasses = on ? mMapGenerationPasses | bit : mMapGenerationPasses & ~bit;
+    }
     bool hasPass(unsigned bit) const { return (mMapGenerationPasses & bit) != 0; }
     void emptyPool();
     // Generation of one search map (the unread integer handed on) and of one search type, when

@@ -42,26 +42,26 @@ bool hasPathQueries() { return IAIPathfinding::instance != nullptr; }
 constexpr zarn::ConsoleBindingOptions kPathQueryRows{.active = &hasPathQueries, .objectName = "aI"};
 constexpr zarn::ConsoleBindingOptions kSetup{.active = &hasPathfindingSetup, .objectName = "aI"};
 
-#define AI_PASS_SWITCH(variable, command, getter, setter)                                                       \
-    ConsoleProperty<bool> variable(                                                                            \
-        aiPathfindingCommands(), command, [] { return pathfindingSetup().getter(); },                           \
+#define AI_PASS_SWITCH(variable, command, getter, setter)                             \
+    ConsoleProperty<bool> variable(                                                   \
+        aiPathfindingCommands(), command, [] { return pathfindingSetup().getter(); }, \
         [](bool on) { pathfindingSetup().setter(on); }, kSetup)
-#define AI_MAP_SETTING(setVariable, getVariable, setCommand, getCommand, setter, getter)                         \
-    ConsoleMethod<void(AIUint, float)> setVariable(                                                            \
-        aiPathfindingCommands(), setCommand, [](AIUint map, float value) { pathfindingSetup().setter(map.value, value); }, \
-        kSetup);                                                                                               \
-    ConsoleMethod<float(AIUint)> getVariable(                                                                  \
+#define AI_MAP_SETTING(setVariable, getVariable, setCommand, getCommand, setter, getter)       \
+    ConsoleMethod<void(AIUint, float)> setVariable(                                            \
+        aiPathfindingCommands(), setCommand,                                                   \
+        [](AIUint map, float value) { pathfindingSetup().setter(map.value, value); }, kSetup); \
+    ConsoleMethod<float(AIUint)> getVariable(                                                  \
         aiPathfindingCommands(), getCommand, [](AIUint map) { return pathfindingSetup().getter(map.value); }, kSetup)
 
 ConsoleProperty<int> sNumAStarResources(
     aiPathfindingCommands(), "numAStarResources", [] { return frontEnd().getNAStarResources(); },
     [](int count) { frontEnd().setNAStarResources(unsigned(count)); }, kFrontEnd);
-ConsoleMethod<int()> sGetNSearchMaps(aiPathfindingCommands(), "getNSearchMaps", [] { return frontEnd().getNSearchMaps(); },
-                                     kFrontEnd);
+ConsoleMethod<int()> sGetNSearchMaps(
+    aiPathfindingCommands(), "getNSearchMaps", [] { return frontEnd().getNSearchMaps(); }, kFrontEnd);
 ConsoleMethod<int()> sGetNSearchTypes(
     aiPathfindingCommands(), "getNSearchTypes", [] { return frontEnd().getNSearchTypes(); }, kFrontEnd);
-ConsoleMethod<int()> sGetNVehicles(aiPathfindingCommands(), "getNVehicles", [] { return frontEnd().getNVehicles(); },
-                                   kFrontEnd);
+ConsoleMethod<int()> sGetNVehicles(
+    aiPathfindingCommands(), "getNVehicles", [] { return frontEnd().getNVehicles(); }, kFrontEnd);
 ConsoleMethod<bool(const MapPos&)> sCheckStrategicPositionForAll(
     aiPathfindingCommands(), "checkStrategicPositionForAll",
     [](const MapPos& pos) { return IAIPathfinding::instance->checkStrategicPositionForAll(pos); }, kPathQueryRows);
@@ -90,29 +90,31 @@ ConsoleMethod<std::string(int)> sGetVehicleStrategicMapName(
     aiPathfindingCommands(), "getVehicleStrategicMapName",
     [](int id) { return frontEnd().getVehicleStrategicMapName(unsigned(id)); }, kFrontEnd);
 // A missing map or level is 4294967295: a name alone declares a vehicle without maps.
-ConsoleMethod<bool(Word, int, int)> sAddSearchType(
-    aiPathfindingCommands(), "addSearchType",
-    [](Word name, int map, int level) {
-        const int given = argumentsGiven();
-        return frontEnd().addSearchType(name, given >= 2 ? unsigned(map) : 0xFFFFFFFFu,
-                                        given >= 3 ? unsigned(level) : 0xFFFFFFFFu);
-    },
-    {.minArgs = 1, .active = &hasFrontEnd, .objectName = "aI"});
+ConsoleMethod<bool(Word, int, int)> sAddSearchType(aiPathfindingCommands(), "addSearchType",
+                                                   [](Word name, int map, int level) {
+                                                       const int given = argumentsGiven();
+                                                       return frontEnd().addSearchType(
+                                                           name, given >= 2 ? unsigned(map) : 0xFFFFFFFFu,
+                                                           given >= 3 ? unsigned(level) : 0xFFFFFFFFu);
+                                                   },
+                                                   {.minArgs = 1, .active = &hasFrontEnd, .objectName = "aI"});
 // The lowest level is 0 and the highest 2 unless given.
 ConsoleMethod<void(Word, bool, float, float, float, float, float, bool, int, int)> sAddSearchMap(
     aiPathfindingCommands(), "addSearchMap",
-    [](Word name, bool waterMap, float waterDepth, float maxSlope, float brush, float clip0, float clip1, bool obstacles,
-       int minLevel, int maxLevel) {
+    [](Word name, bool waterMap, float waterDepth, float maxSlope, float brush, float clip0, float clip1,
+       bool obstacles, int minLevel, int maxLevel) {
         const int given = argumentsGiven();
         frontEnd().addSearchMap(name, waterMap, waterDepth, maxSlope, brush, clip0, clip1, obstacles,
                                 given >= 9 ? unsigned(minLevel) : 0u, given >= 10 ? unsigned(maxLevel) : 2u);
     },
     {.minArgs = 8, .active = &hasFrontEnd, .objectName = "aI"});
-ConsoleMethod<void()> sClearMaps(aiPathfindingCommands(), "clearMaps", [] { frontEnd().clearMaps(); }, kFrontEnd);
-#define AI_MAP_FILES(variable, command, call)                                                                    \
-    ConsoleMethod<void()> variable(aiPathfindingCommands(), command, [] { frontEnd().call(); }, kFrontEnd)
-#define AI_VEHICLE_MAP_FILES(variable, command, call)                                                            \
-    ConsoleMethod<void(zarn::UnsignedInt)> variable(                                                           \
+ConsoleMethod<void()> sClearMaps(
+    aiPathfindingCommands(), "clearMaps", [] { frontEnd().clearMaps(); }, kFrontEnd);
+#define AI_MAP_FILES(variable, command, call) \
+    ConsoleMethod<void()> variable(           \
+        aiPathfindingCommands(), command, [] { frontEnd().call(); }, kFrontEnd)
+#define AI_VEHICLE_MAP_FILES(variable, command, call) \
+    ConsoleMethod<void(zarn::UnsignedInt)> variable(  \
         aiPathfindingCommands(), command, [](zarn::UnsignedInt id) { frontEnd().call(unsigned(id)); }, kFrontEnd)
 AI_MAP_FILES(sCreateAllMaps, "createAllMaps", createAllMaps);
 AI_MAP_FILES(sCreateAllSearchMaps, "createAllSearchMaps", createAllSearchMaps);

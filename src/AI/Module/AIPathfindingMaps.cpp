@@ -174,8 +174,8 @@ std::string AIPathfinding::createAllSearchTypes() { return allSearchTypes("AI.cr
 std::string AIPathfinding::createSearchTypes(int vehicleId) { return searchTypesOf(vehicleId, "AI.createSearchTypes"); }
 
 std::string AIPathfinding::createMaps(int vehicleId) {
-    const std::string name = vehicleId >= 0 && size_t(vehicleId) < mVehicles.size() ? mVehicles[size_t(vehicleId)]->name
-                                                                                    : std::string();
+    const std::string name =
+        vehicleId >= 0 && size_t(vehicleId) < mVehicles.size() ? mVehicles[size_t(vehicleId)]->name : std::string();
     std::string report = "Loading maps for " + name + "\n";
     report += searchMapsOf(vehicleId, "AI.createMaps");
     report += "\n";
@@ -226,8 +226,7 @@ std::string AIPathfinding::validateMaps() const {
         const CellMap* lowest = type->levelMap(type->getMinSearchLevel());
         if (lowest == nullptr) continue;
         StrategicMap& map = type->strategicMap;
-        const std::string failure =
-            type->mapInfo->localMap.getName() + ":" + map.getName() + " is incompatible\n";
+        const std::string failure = type->mapInfo->localMap.getName() + ":" + map.getName() + " is incompatible\n";
         bool failed = false;
         for (int z = 0; z < sizeZ && !failed; z += StrategicMap::kCellSize)
             for (int x = 0; x < sizeX && !failed; x += StrategicMap::kCellSize) {

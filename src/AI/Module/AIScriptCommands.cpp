@@ -60,11 +60,12 @@ using Text = std::string;
 using Name = const std::string&;
 
 ConsoleMethod<bool()> sEnableScripts(aiCommandList(), "enableScripts", &Tools::enableScripts);
-ConsoleMethod<Text(Name)> sRunScript(aiCommandList(), "runScript", [](Name n) -> Text { return scripts().runScript(n); },
-                                     kService);
+ConsoleMethod<Text(Name)> sRunScript(
+    aiCommandList(), "runScript", [](Name n) -> Text { return scripts().runScript(n); }, kService);
 ConsoleMethod<Text(Name)> sCreateScript(
     aiCommandList(), "createScript", [](Name n) -> Text { return scripts().createScript(n); }, kService);
-ConsoleMethod<Text()> sEndScript(aiCommandList(), "endScript", []() -> Text { return scripts().endScript(); }, kService);
+ConsoleMethod<Text()> sEndScript(
+    aiCommandList(), "endScript", []() -> Text { return scripts().endScript(); }, kService);
 ConsoleMethod<Text(ScriptFlowType)> sCreateScriptFlow(
     aiCommandList(), "createScriptFlow", [](ScriptFlowType t) -> Text { return scripts().createScriptFlow(t); },
     kService);
@@ -76,7 +77,8 @@ ConsoleMethod<Text(SCMoveType)> sCreateMoveCommand(
     kService);
 ConsoleMethod<Text(Name)> sCreateScriptAgain(
     aiCommandList(), "createScript", [](Name n) -> Text { return scripts().createScript(n); }, kService);
-ConsoleMethod<Text()> sClose(aiCommandList(), "close", []() -> Text { return scripts().close(); }, kService);
+ConsoleMethod<Text()> sClose(
+    aiCommandList(), "close", []() -> Text { return scripts().close(); }, kService);
 ConsoleMethod<Text(ScriptVariableType, Name)> sCreateScriptVariable(
     aiCommandList(), "createScriptVariable",
     [](ScriptVariableType t, Name n) -> Text { return scripts().createScriptVariable(t, n); }, kService);
@@ -108,13 +110,13 @@ ConsoleMethod<void(float)> sSetMinDistance(
     aiCommandList(), "setMinDistance", [](float d) { activeMoveCommand()->setMinDistance(d); }, kMove);
 ConsoleMethod<void(float)> sSetWeight(
     aiCommandList(), "setWeight", [](float w) { activeScriptCommand()->setWeight(w); }, kCommand);
-ConsoleMethod<Text(Name)> sAddBot(
-    aiCommandList(), "addBot",
-    [](Name n) -> Text {
-        ScriptCommandBase* command = activeScriptCommand();
-        return zarn::ConsoleBindingBase::callArgCount() == 0 ? command->addBot() : command->addBot(n);
-    },
-    {.minArgs = 0, .active = &hasOpenCommand});
+ConsoleMethod<Text(Name)> sAddBot(aiCommandList(), "addBot",
+                                  [](Name n) -> Text {
+                                      ScriptCommandBase* command = activeScriptCommand();
+                                      return zarn::ConsoleBindingBase::callArgCount() == 0 ? command->addBot()
+                                                                                           : command->addBot(n);
+                                  },
+                                  {.minArgs = 0, .active = &hasOpenCommand});
 ConsoleMethod<Text(ScriptVariableType, Name)> sCreateScriptVariableInScript(
     aiCommandList(), "createScriptVariable",
     [](ScriptVariableType t, Name n) -> Text { return scripts().createScriptVariable(t, n); }, kScript);
@@ -130,8 +132,7 @@ ConsoleMethod<Text(ScriptVariableUpdaterType, Name)> sCreateGlobalScriptVariable
     [](ScriptVariableUpdaterType t, Name n) -> Text { return scripts().createGlobalScriptVariableUpdater(t, n); },
     kScript);
 ConsoleMethod<Text(ScriptVariableUpdaterType, Name)> sGUpd(
-    aiCommandList(), "GUpd", [](ScriptVariableUpdaterType t, Name n) -> Text { return scripts().GUpd(t, n); },
-    kScript);
+    aiCommandList(), "GUpd", [](ScriptVariableUpdaterType t, Name n) -> Text { return scripts().GUpd(t, n); }, kScript);
 ConsoleMethod<Text(Name)> sSetActiveBot(
     aiCommandList(), "setActiveBot", [](Name n) -> Text { return scripts().setActiveBot(n); }, kService);
 ConsoleMethod<Text()> sAvoid(aiCommandList(), "Avoid", &Tools::Avoid, kServiceWord);
@@ -153,7 +154,8 @@ ConsoleMethod<Text(Name)> sBot(aiCommandList(), "bot", &Tools::bot, kServiceWord
 ConsoleMethod<void(bool)> sBool(aiCommandList(), "Bool", &Tools::Bool, kServiceWord);
 ConsoleMethod<void(float)> sFloat(aiCommandList(), "Float", &Tools::Float, kServiceWord);
 ConsoleMethod<void(int)> sInt(aiCommandList(), "Int", &Tools::Int, kServiceWord);
-ConsoleMethod<void(const ZarnVec3&)> sVec3(aiCommandList(), "Vec3", [](const ZarnVec3& v) { Tools::Vec3(v); }, kServiceWord);
+ConsoleMethod<void(const ZarnVec3&)> sVec3(
+    aiCommandList(), "Vec3", [](const ZarnVec3& v) { Tools::Vec3(v); }, kServiceWord);
 
 }  // namespace script_vocabulary
 }  // namespace

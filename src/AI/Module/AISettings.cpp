@@ -180,8 +180,9 @@ void AISettings::addBehaviour(int vehicleTypeId, int behaviourId, BotBehaviour* 
         delete behaviour;
         return;
     }
-    AI_SETTINGS_CHECK_AS(*slot == nullptr, "m_behaviourPool[vehicleTypeId][behaviourId] == 0",
-                      "Behaviour " << behaviourId << " for vehicle type " << vehicleTypeId << " has already been set");
+    AI_SETTINGS_CHECK_AS(
+        *slot == nullptr, "m_behaviourPool[vehicleTypeId][behaviourId] == 0",
+        "Behaviour " << behaviourId << " for vehicle type " << vehicleTypeId << " has already been set");
     // The behaviour it replaces is still owned here: it goes.
     if (*slot != behaviour) delete *slot;
     *slot = behaviour;
@@ -209,8 +210,8 @@ void AISettings::addGenerator(int vehicleTypeId, int behaviourId, PlanGenerator*
         return;
     }
     AI_SETTINGS_CHECK_AS(*slot == nullptr, "m_planGeneratorPool[vehicleTypeId][behaviourId] == 0",
-                      "Plan generator for behaviour " << behaviourId << " for vehicle type " << vehicleTypeId
-                                                      << " has already been set");
+                         "Plan generator for behaviour " << behaviourId << " for vehicle type " << vehicleTypeId
+                                                         << " has already been set");
     if (*slot != generator) delete *slot;
     *slot = generator;
 }
@@ -239,12 +240,11 @@ PlanInterpreter* AISettings::getPlanInterpreter(int vehicleType) const {
 // ---- Plan interpreters -------------------------------------------------------------------------
 
 // The vehicle type's interpreter, the pool made first; null (reported) for a bad vehicle type.
-#define AI_SETTINGS_INTERPRETER(vehicleTypeId)                                    \
-    if (!checkVehicleIndex(vehicleTypeId)) return;                                \
-    prepareInterpreterPool();                                                     \
-    BAPInterpreter* interpreter = size_t(vehicleTypeId) < m_planInterpreterPool.size() \
-                                      ? m_planInterpreterPool[size_t(vehicleTypeId)]     \
-                                      : nullptr;                                         \
+#define AI_SETTINGS_INTERPRETER(vehicleTypeId)                                                                         \
+    if (!checkVehicleIndex(vehicleTypeId)) return;                                                                     \
+    prepareInterpreterPool();                                                                                          \
+    BAPInterpreter* interpreter =                                                                                      \
+        size_t(vehicleTypeId) < m_planInterpreterPool.size() ? m_planInterpreterPool[size_t(vehicleTypeId)] : nullptr; \
     if (interpreter == nullptr) return
 
 void AISettings::addInterpreterEntry(int vehicleTypeId, BAPEntry* entry) {
@@ -321,8 +321,7 @@ int AISettings::getVehicleGroup(int vehicleType) const {
 
 int AISettings::getVehicleGroup(const std::string& groupName) const {
     auto groupIter = m_namesToVehicleGroups.find(groupName);
-    if (!AI_SETTINGS_CHECK(groupIter != m_namesToVehicleGroups.end(), groupName << " is an unknown group."))
-        return -1;
+    if (!AI_SETTINGS_CHECK(groupIter != m_namesToVehicleGroups.end(), groupName << " is an unknown group.")) return -1;
     return groupIter->second;
 }
 

@@ -38,10 +38,13 @@ constexpr int kValidPointTries = 20;
 
 ISAI* commanderOfSide(int side) { return IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr; }
 Bot* botOfId(int botId) {
-    return IBotManager::instance != nullptr && botId >= 0 ? IBotManager::instance->getBotFromId(unsigned(botId)) : nullptr;
+    return IBotManager::instance != nullptr && botId >= 0 ? IBotManager::instance->getBotFromId(unsigned(botId))
+                                                          : nullptr;
 }
 // The bot's current equipment as its side knows it; null without a bot or a record.
-Information* equipmentOf(const Bot* bot) { return bot != nullptr ? informationOf(bot->getCurrentEquipment()) : nullptr; }
+Information* equipmentOf(const Bot* bot) {
+    return bot != nullptr ? informationOf(bot->getCurrentEquipment()) : nullptr;
+}
 const IPIUnit* unitPlugInOf(const Information* info) {
     return info != nullptr ? static_cast<const IPIUnit*>(info->getPlugIn(IPTUnit)) : nullptr;
 }
@@ -231,12 +234,16 @@ bool AIStrategicArea::retainBot(int side, int botId) {
 void AIStrategicArea::orderBot(int side, const Route& route, int botId) {
     const Information* info = equipmentOf(botOfId(botId));
     if (info == nullptr || !info->isUnit())
-        reportAIAssertion(kAreaOrdersPath, __LINE__, "info->isUnit()", (std::to_string(botId) + " bot has no unit plugin.").c_str());
+        reportAIAssertion(kAreaOrdersPath, __LINE__, "info->isUnit()",
+                          (std::to_string(botId) + " bot has no unit plugin.").c_str());
     // A bot whose information is gone gets no list.
     if (info == nullptr) return;
-    if (!info->isMobile()) orderFixedBot(side, route, botId);
-    else if (info->isOfType(ITAir)) orderAirBot(side, route, botId);
-    else orderNormalBot(side, route, botId);
+    if (!info->isMobile())
+        orderFixedBot(side, route, botId);
+    else if (info->isOfType(ITAir))
+        orderAirBot(side, route, botId);
+    else
+        orderNormalBot(side, route, botId);
 }
 
 void AIStrategicArea::orderAirBot(int side, const Route& route, int botId) {
@@ -247,8 +254,10 @@ void AIStrategicArea::orderAirBot(int side, const Route& route, int botId) {
         const zarn::Pos2 centre = object->getPosition(side);
         waypoints.emplace_back(centre.x, groundHeightAt(centre) + kAirWaypointHeight, centre.y);
     };
-    if (route.empty()) over(this);
-    else if (route.size() == 1) over(route.front());
+    if (route.empty())
+        over(this);
+    else if (route.size() == 1)
+        over(route.front());
     else
         for (auto it = std::next(route.begin()); it != route.end(); ++it) over(*it);
     const float radius = std::min(m_radius[slot(side)], kAirMaxRadius);
@@ -265,7 +274,8 @@ void AIStrategicArea::orderNormalBot(int side, const Route& route, int botId) {
     const zarn::Pos3 position = info->getPosition();
 
     // A point of `area` the unit's vehicle may stand on, else `fallback`'s order position for it.
-    const auto validPoint = [&](const AIStrategicObject& area, const AIStrategicObject& fallback, const char* expression) {
+    const auto validPoint = [&](const AIStrategicObject& area, const AIStrategicObject& fallback,
+                                const char* expression) {
         const IAIPathfinding* paths = IAIPathfinding::getInstance();
         zarn::Vec2 point = randomPointIn(area, side, expression);
         if (paths == nullptr) return point;
@@ -274,24 +284,29 @@ void AIStrategicArea::orderNormalBot(int side, const Route& route, int botId) {
             point = randomPointIn(area, side, expression);
         }
         const AIStrategicArea* fallbackArea = asStrategicArea(&fallback);
-        const zarn::Pos2 order = fallbackArea != nullptr ? fallbackArea->getOrderPos(unit.vehicle, side) : fallback.getPosition(side);
+        const zarn::Pos2 order =
+            fallbackArea != nullptr ? fallbackArea->getOrderPos(unit.vehicle, side) : fallback.getPosition(side);
         point = zarn::Vec2(order.x, order.y);
         if (!paths->isValidPosition(unit.vehicle, order)) {
             std::ostringstream text;
             text << "Area: " << m_name << " v " << unit.vehicle << " e " << unit.vehicleType << " "
                  << info->getObjectTypeName() << " @ " << pointText(point);
-            reportAIAssertion(kAreaOrdersPath, __LINE__, "IAIPathfinding::getInstance()->isValidPosition(vehicle, randomizedPos)",
+            reportAIAssertion(kAreaOrdersPath, __LINE__,
+                              "IAIPathfinding::getInstance()->isValidPosition(vehicle, randomizedPos)",
                               text.str().c_str());
         }
         return point;
     };
     const auto landingLine = [&](const AIStrategicObject& area) {
         const AIStrategicArea* named = asStrategicArea(&area);
-        zarn::streamDebug() << "Landing in " << area.getId() << "  " << (named != nullptr ? named->getName() : std::string())
-                            << " v " << unit.vehicle << " e " << unit.vehicleType << " " << info->getObjectTypeName();
+        zarn::streamDebug() << "Landing in " << area.getId() << "  "
+                            << (named != nullptr ? named->getName() : std::string()) << " v " << unit.vehicle << " e "
+                            << unit.vehicleType << " " << info->getObjectTypeName();
     };
     // Only a landing-zone user, which is an area, is asked.
-    const auto closestZone = [&](const AIStrategicObject& area) { return asStrategicArea(&area)->getClosestLandingZone(position); };
+    const auto closestZone = [&](const AIStrategicObject& area) {
+        return asStrategicArea(&area)->getClosestLandingZone(position);
+    };
 
     std::list<AreaPoint> waypoints;
     float radius = 1.0f;
@@ -317,7 +332,8 @@ void AIStrategicArea::orderNormalBot(int side, const Route& route, int botId) {
             const AIStrategicObject& element = **it;
             if (unit.landsIn(&element)) {
                 landingLine(element);
-                handWaypoints<WPMoveToBeachLanding>(*bot, closestZone(element), radius, unit.vehicle, 3, waypoints, botMain);
+                handWaypoints<WPMoveToBeachLanding>(*bot, closestZone(element), radius, unit.vehicle, 3, waypoints,
+                                                    botMain);
                 return;
             }
             if (it == route.begin()) continue;

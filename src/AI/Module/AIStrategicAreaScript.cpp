@@ -101,7 +101,8 @@ void writeArea(const AIStrategicArea& area, const AIStrategicObjectManager& mana
     if (!area.getLandingZones().empty() && types <= 0) settings += "AIStrategicArea.addLandingZoneUnit LandingCraft\n";
     for (const AIStrategicObject* neighbour : area.getNeighbours())
         if (neighbour->getType() == 0)
-            settings += "AIStrategicArea.addNeighbour " + static_cast<const AIStrategicArea*>(neighbour)->getName() + "\n";
+            settings +=
+                "AIStrategicArea.addNeighbour " + static_cast<const AIStrategicArea*>(neighbour)->getName() + "\n";
     for (int f = 1; f <= 20; ++f)
         if (area.hasObjectTypeFlag(AIStrategicObject::StrategicObjectType(f))) {
             std::ostringstream flag;
@@ -133,13 +134,15 @@ std::string AIConsole::strategicAreasScript() {
     std::string groupLines, typeLines, categoryLines;
     if (groups > 0) {
         groupLines = "rem *** Create vehicle groups ***\n\n";
-        for (int g = 0; g < groups; ++g) groupLines += "aiSettings.createVehicleGroup " + ai->getVehicleGroupName(g) + "\n";
+        for (int g = 0; g < groups; ++g)
+            groupLines += "aiSettings.createVehicleGroup " + ai->getVehicleGroupName(g) + "\n";
         groupLines += "\n";
         typeLines = "rem * add vehicles to the groups *\n\n";
         for (int t = 0; t < types; ++t) {
             const int g = ai->getVehicleGroup(t);
             if (g >= 0 && g < groups)
-                typeLines += "aiSettings.addVehicleToVehicleGroup " + std::to_string(t) + " " + ai->getVehicleGroupName(g) + "\n";
+                typeLines += "aiSettings.addVehicleToVehicleGroup " + std::to_string(t) + " " +
+                             ai->getVehicleGroupName(g) + "\n";
         }
         typeLines += "\n\n";
     }

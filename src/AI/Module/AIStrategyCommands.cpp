@@ -39,7 +39,8 @@ constexpr zarn::ConsoleBindingOptions kStrategy{.active = &hasActiveStrategy};
 constexpr zarn::ConsoleBindingOptions kCondition{.active = &hasActiveCondition};
 
 ConsoleMethod<void(const std::string&)> sCreateStrategy(
-    aiStrategyCommands(), "createStrategy", [](const std::string& name) { strategies().createStrategy(name); }, kManager);
+    aiStrategyCommands(), "createStrategy", [](const std::string& name) { strategies().createStrategy(name); },
+    kManager);
 ConsoleMethod<void(const std::string&)> sSetActiveStrategy(
     aiStrategyCommands(), "setActiveStrategy", [](const std::string& name) { strategies().setActiveStrategy(name); },
     kManager);
@@ -87,7 +88,8 @@ ConsoleProperty<int> sNumberOfDefences(
     aiStrategyCommands(), "numberOfDefences", [] { return int(activeStrategy().getNumberOfDefences()); },
     [](int n) { activeStrategy().setNumberOfDefences(unsigned(n)); }, kStrategy);
 ConsoleMethod<void(const std::string&)> sSetPrerequisite(
-    aiStrategyCommands(), "setPrerequisite", [](const std::string& name) { strategies().setPrerequisite(name); }, kManager);
+    aiStrategyCommands(), "setPrerequisite", [](const std::string& name) { strategies().setPrerequisite(name); },
+    kManager);
 ConsoleMethod<bool(const std::string&)> sAddRequiredPrecedingStrategy(
     aiStrategyCommands(), "addRequiredPrecedingStrategy",
     [](const std::string& name) { return strategies().addRequiredPrecedingStrategy(name); }, kManager);
@@ -112,8 +114,8 @@ ConsoleMethod<float(ObjectType, Status)> sGetStrategicObjectsModifier(
     },
     {.minArgs = 1, .active = &hasActiveStrategy});
 ConsoleMethod<void()> sClearAllStrategicObjectsModifiers(
-    aiStrategyCommands(), "clearAllStrategicObjectsModifiers", [] { activeStrategy().clearAllStrategicObjectsModifiers(); },
-    kStrategy);
+    aiStrategyCommands(), "clearAllStrategicObjectsModifiers",
+    [] { activeStrategy().clearAllStrategicObjectsModifiers(); }, kStrategy);
 ConsoleMethod<bool(const std::string&, float)> sAddSpecificObjectModifier(
     aiStrategyCommands(), "addSpecificObjectModifier",
     [](const std::string& object, float modifier) { return strategies().addSpecificObjectModifier(object, modifier); },
@@ -128,19 +130,19 @@ ConsoleMethod<void(const std::string&)> sSetActivePrerequisite(
     aiStrategyCommands(), "setActivePrerequisite",
     [](const std::string& name) { strategies().setActivePrerequisite(name); }, kManager);
 ConsoleMethod<std::string()> sGetActivePrerequisiteName(
-    aiStrategyCommands(), "getActivePrerequisiteName", [] { return strategies().getActivePrerequisiteName(); }, kManager);
+    aiStrategyCommands(), "getActivePrerequisiteName", [] { return strategies().getActivePrerequisiteName(); },
+    kManager);
 ConsoleMethod<std::string()> sListPrerequisites(
     aiStrategyCommands(), "listPrerequisites", [] { return strategies().listPrerequisites(); }, kManager);
 // Without the weight the condition weighs 1.0.
-ConsoleMethod<void(const std::string&, float)> sAddCondition(
-    aiStrategyCommands(), "addCondition",
-    [](const std::string& name, float weight) {
-        if (zarn::ConsoleBindingBase::callArgCount() < 2)
-            strategies().addCondition(name);
-        else
-            strategies().addCondition(name, weight);
-    },
-    {.minArgs = 1, .active = &hasStrategyManager});
+ConsoleMethod<void(const std::string&, float)> sAddCondition(aiStrategyCommands(), "addCondition",
+                                                             [](const std::string& name, float weight) {
+                                                                 if (zarn::ConsoleBindingBase::callArgCount() < 2)
+                                                                     strategies().addCondition(name);
+                                                                 else
+                                                                     strategies().addCondition(name, weight);
+                                                             },
+                                                             {.minArgs = 1, .active = &hasStrategyManager});
 ConsoleMethod<void(const std::string&)> sSetActiveCondition(
     aiStrategyCommands(), "setActiveCondition", [](const std::string& name) { strategies().setActiveCondition(name); },
     kManager);
@@ -151,7 +153,9 @@ ConsoleMethod<std::string()> sListConditions(
 ConsoleMethod<bool(const std::string&, CompareType, Compare, Side, Conditional, float)> sCreateConstantCondition(
     aiStrategyCommands(), "createConstantCondition",
     [](const std::string& name, CompareType compareType, Compare compare, Side side, Conditional conditional,
-       float value) { return strategies().createConstantCondition(name, compareType, compare, side, conditional, value); },
+       float value) {
+        return strategies().createConstantCondition(name, compareType, compare, side, conditional, value);
+    },
     kManager);
 ConsoleMethod<bool(const std::string&, CompareType, Compare, Side, Conditional)> sCreateHomogenousCondition(
     aiStrategyCommands(), "createHomogenousCondition",
@@ -178,10 +182,10 @@ ConsoleMethod<void(Strength)> sSetConditionStrength(
     aiStrategyCommands(), "setConditionStrength",
     [](Strength strength) { activeCondition().setConditionStrength(strength); }, kCondition);
 ConsoleMethod<Strength()> sGetConditionStrength(
-    aiStrategyCommands(), "getConditionStrength", [] { return activeCondition().getConditionStrength(); },
-    kCondition);
+    aiStrategyCommands(), "getConditionStrength", [] { return activeCondition().getConditionStrength(); }, kCondition);
 ConsoleMethod<void(bool)> sSetIsAbortCondition(
-    aiStrategyCommands(), "setIsAbortCondition", [](bool on) { activeCondition().setIsAbortCondition(on); }, kCondition);
+    aiStrategyCommands(), "setIsAbortCondition", [](bool on) { activeCondition().setIsAbortCondition(on); },
+    kCondition);
 ConsoleMethod<bool()> sIsAbortCondition(
     aiStrategyCommands(), "isAbortCondition", [] { return activeCondition().isAbortCondition(); }, kCondition);
 ConsoleMethod<void()> sCompleteConditions(

@@ -16,7 +16,6 @@
 #include "engine/console/ConsoleMathTypes.h"
 #include "engine/console/ConsoleStreamed.h"
 
-
 namespace vosk::qv::ai {
 
 namespace {
@@ -43,8 +42,8 @@ ConsoleProperty<std::string> sTemplateActive(
     aiTemplateCommands(), "active", [] { return templates().getActive(); },
     [](std::string name) { templates().setActive(name); }, kTemplates);
 ConsoleProperty<int> sTemplateTypes(
-    aiTemplateCommands(), "types", [] { return activeTemplate().types; }, [](int types) { activeTemplate().types = types; },
-    kTemplate);
+    aiTemplateCommands(), "types", [] { return activeTemplate().types; },
+    [](int types) { activeTemplate().types = types; }, kTemplate);
 ConsoleProperty<float> sTemplateDegeneration(
     aiTemplateCommands(), "degeneration", [] { return activeTemplate().degeneration; },
     [](float value) { activeTemplate().degeneration = value; }, kTemplate);
@@ -80,7 +79,8 @@ AITemplatePlugIn* activePlugIn() {
 template <int Id, int TemplateKind = -1>
 bool plugInActive() {
     AITemplatePlugIn* active = activePlugIn();
-    return active != nullptr && active->getId() == Id && (TemplateKind < 0 || active->getTemplateKind() == TemplateKind);
+    return active != nullptr && active->getId() == Id &&
+           (TemplateKind < 0 || active->getTemplateKind() == TemplateKind);
 }
 // The active plug-in as its class; the binding's activity makes sure it is one.
 template <class T>
@@ -110,14 +110,14 @@ constexpr zarn::ConsoleBindingOptions kControl3d{.active = &plugInActive<AOKCont
 
 zarn::SetConsoleClassDefaults sPlugInDefaults("AITemplatePlugIn", zarn::c_fullAccess);
 // The control information's tuning and inputs, one property each.
-#define KORRIN_CONTROL_FLOAT(field)                                                                    \
-    ConsoleProperty<float> sControl_##field(                                                           \
-        aiTemplatePlugInCommands(), #field, [] { return plugIn<AITemplateControlInfo>().field; },                 \
+#define KORRIN_CONTROL_FLOAT(field)                                                               \
+    ConsoleProperty<float> sControl_##field(                                                      \
+        aiTemplatePlugInCommands(), #field, [] { return plugIn<AITemplateControlInfo>().field; }, \
         [](float value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
-#define KORRIN_CONTROL_INPUT(field)                                                                    \
-    ConsoleProperty<zarn::io::PlayerInputMap> sControl_##field(                                        \
-        aiTemplatePlugInCommands(), #field,                                                                       \
-        [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo>().field); },  \
+#define KORRIN_CONTROL_INPUT(field)                                                                  \
+    ConsoleProperty<zarn::io::PlayerInputMap> sControl_##field(                                      \
+        aiTemplatePlugInCommands(), #field,                                                          \
+        [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo>().field); }, \
         [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
 #define KORRIN_CONTROL3D_INPUT(field)                                                                  \
     ConsoleProperty<zarn::io::PlayerInputMap> sControl3d_##field(                                      \
@@ -128,8 +128,8 @@ zarn::SetConsoleClassDefaults sPlugInDefaults("AITemplatePlugIn", zarn::c_fullAc
 ConsoleMethod<std::string(Text, Text)> sPlugInCreate(
     aiTemplatePlugInCommands(), "create", [](Text kind, Text name) { return plugIns().create(kind, name); }, kPlugIns);
 ConsoleProperty<std::string> sPlugInActive(
-    aiTemplatePlugInCommands(), "active", [] { return plugIns().getActive(); }, [](std::string name) { plugIns().setActive(name); },
-    kPlugIns);
+    aiTemplatePlugInCommands(), "active", [] { return plugIns().getActive(); },
+    [](std::string name) { plugIns().setActive(name); }, kPlugIns);
 ConsoleProperty<float> sCoverValue(
     aiTemplatePlugInCommands(), "coverValue", [] { return plugIn<AITemplateCover>().coverValue; },
     [](float value) { plugIn<AITemplateCover>().coverValue = value; }, kCover);
@@ -155,7 +155,8 @@ ConsoleProperty<float> sCoverSearchRadius(
     aiTemplatePlugInCommands(), "coverSearchRadius", [] { return plugIn<AITemplateMobile>().coverSearchRadius; },
     [](float value) { plugIn<AITemplateMobile>().coverSearchRadius = value; }, kMobile);
 ConsoleProperty<float> sAvoidCollisionLookAhead(
-    aiTemplatePlugInCommands(), "avoidCollisionLookAhead", [] { return plugIn<AITemplateMobile>().avoidCollisionLookAhead; },
+    aiTemplatePlugInCommands(), "avoidCollisionLookAhead",
+    [] { return plugIn<AITemplateMobile>().avoidCollisionLookAhead; },
     [](float value) { plugIn<AITemplateMobile>().avoidCollisionLookAhead = value; }, kMobile);
 ConsoleProperty<bool> sIsTurnable(
     aiTemplatePlugInCommands(), "isTurnable", [] { return plugIn<AITemplateMobile>().getIsTurnable(); },
@@ -178,8 +179,8 @@ ConsoleMethod<void(float, float)> sSetHearingProbability(
 ConsoleMethod<int()> sGetStrType(
     aiTemplatePlugInCommands(), "getStrType", [] { return plugIn<AITemplatePhysical>().strengthType; }, kPhysical);
 ConsoleMethod<void(CombatStrengthType)> sSetStrType(
-    aiTemplatePlugInCommands(), "setStrType", [](CombatStrengthType type) { plugIn<AITemplatePhysical>().strengthType = type; },
-    kPhysical);
+    aiTemplatePlugInCommands(), "setStrType",
+    [](CombatStrengthType type) { plugIn<AITemplatePhysical>().strengthType = type; }, kPhysical);
 ConsoleMethod<void(bool)> sSetIsAntiAircraft(
     aiTemplatePlugInCommands(), "setIsAntiAircraft", [](bool on) { plugIn<AITemplateArmament>().isAntiAircraft = on; },
     kArmament);
@@ -196,16 +197,19 @@ ConsoleMethod<void(int, int)> sUnitSetStrategicStrength(
     aiTemplatePlugInCommands(), "setStrategicStrength",
     [](int index, int value) { plugIn<AITemplateUnit>().setStrategicStrength(index, value); }, kUnit);
 ConsoleProperty<zarn::io::PlayerInputMap> sSelectKey(
-    aiTemplatePlugInCommands(), "selectKey", [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateUnit>().selectKey); },
+    aiTemplatePlugInCommands(), "selectKey",
+    [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateUnit>().selectKey); },
     [](zarn::io::PlayerInputMap key) { plugIn<AITemplateUnit>().selectKey = key; }, kUnit);
 ConsoleMethod<void(bool)> sSetUseNoPathfindingToGetToObject(
     aiTemplatePlugInCommands(), "setUseNoPathfindingToGetToObject",
     [](bool on) { plugIn<AITemplateUnit>().useNoPathfindingToGetToObject = on; }, kUnit);
 ConsoleMethod<void(bool)> sSetHasExposedSoldier(
-    aiTemplatePlugInCommands(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
+    aiTemplatePlugInCommands(), "setHasExposedSoldier",
+    [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
 // Bots that attack the unit aim at the soldier who occupies it.
 ConsoleMethod<void(bool)> sSetAlwaysTargetSoldier(
-    aiTemplatePlugInCommands(), "setAlwaysTargetSoldier", [](bool on) { plugIn<AITemplateUnit>().alwaysTargetSoldier = on; }, kUnit);
+    aiTemplatePlugInCommands(), "setAlwaysTargetSoldier",
+    [](bool on) { plugIn<AITemplateUnit>().alwaysTargetSoldier = on; }, kUnit);
 // The inputs each group of controls uses, one bit per input: its number modulo 32, so "PINone"
 // (52) is bit 20 and an unset input (-1) bit 31; two controls on one input give one bit.
 ConsoleReadOnlyProperty<int> sDriveControls(
@@ -285,17 +289,17 @@ zarn::SetConsoleClassDefaults sWeaponDefaults("weaponTemplate", zarn::c_fullAcce
 ConsoleMethod<std::string(Text)> sWeaponCreate(
     weaponTemplateCommands(), "create", [](Text name) { return weapons().create(name); }, kWeapons);
 ConsoleProperty<std::string> sWeaponActive(
-    weaponTemplateCommands(), "active", [] { return weapons().getActive(); }, [](std::string name) { weapons().setActive(name); },
-    kWeapons);
+    weaponTemplateCommands(), "active", [] { return weapons().getActive(); },
+    [](std::string name) { weapons().setActive(name); }, kWeapons);
 // The active template's settings, in the order the commands are registered.
-#define KORRIN_WEAPON_PROPERTY(type, field)                                                            \
-    ConsoleProperty<type> sWeapon_##field(                                                             \
-        weaponTemplateCommands(), #field, [] { return activeWeapon().field; },                                  \
+#define KORRIN_WEAPON_PROPERTY(type, field)                                    \
+    ConsoleProperty<type> sWeapon_##field(                                     \
+        weaponTemplateCommands(), #field, [] { return activeWeapon().field; }, \
         [](type value) { activeWeapon().field = value; }, kWeapon);
 // The weapon's inputs show their type as "zarn::io::PlayerInputMap".
-#define KORRIN_WEAPON_INPUT(field)                                                                     \
-    ConsoleProperty<ZarnPlayerInputMap> sWeapon_##field(                                               \
-        weaponTemplateCommands(), #field, [] { return ZarnPlayerInputMap(activeWeapon().field); },        \
+#define KORRIN_WEAPON_INPUT(field)                                                                 \
+    ConsoleProperty<ZarnPlayerInputMap> sWeapon_##field(                                           \
+        weaponTemplateCommands(), #field, [] { return ZarnPlayerInputMap(activeWeapon().field); }, \
         [](ZarnPlayerInputMap value) { activeWeapon().field = int(value); }, kWeapon);
 KORRIN_WEAPON_PROPERTY(bool, burst)
 KORRIN_WEAPON_PROPERTY(float, deviation)
@@ -325,13 +329,14 @@ ConsoleMethod<int(CombatStrengthType)> sWeaponGetStrength(
     weaponTemplateCommands(), "getStrength",
     [](CombatStrengthType type) {
         const WeaponTemplate& weapon = activeWeapon();
-        return isTableIndex("weaponTemplate.getStrength", type, size_t(weapon.getNStrengths())) ? weapon.getStrength(type)
-                                                                                                  : 0;
+        return isTableIndex("weaponTemplate.getStrength", type, size_t(weapon.getNStrengths()))
+                   ? weapon.getStrength(type)
+                   : 0;
     },
     kWeapon);
 ConsoleMethod<void(CombatStrengthType, int)> sWeaponSetStrength(
-    weaponTemplateCommands(), "setStrength", [](CombatStrengthType type, int value) { activeWeapon().setStrength(type, value); },
-    kWeapon);
+    weaponTemplateCommands(), "setStrength",
+    [](CombatStrengthType type, int value) { activeWeapon().setStrength(type, value); }, kWeapon);
 
 // ---- "kitTemplate" ------------------------------------------------------------------------------
 
@@ -346,8 +351,8 @@ zarn::SetConsoleClassDefaults sKitDefaults("kitTemplate", zarn::c_fullAccess);
 ConsoleMethod<std::string(Text, KitType)> sKitCreate(
     kitTemplateCommands(), "create", [](Text name, KitType type) { return kits().create(name, type); }, kKits);
 ConsoleProperty<std::string> sKitActive(
-    kitTemplateCommands(), "active", [] { return kits().getActive(); }, [](std::string name) { kits().setActive(name); },
-    kKits);
+    kitTemplateCommands(), "active", [] { return kits().getActive(); },
+    [](std::string name) { kits().setActive(name); }, kKits);
 ConsoleMethod<int(int)> sKitGetStrategicStrength(
     kitTemplateCommands(), "getStrategicStrength",
     [](int index) {
@@ -370,7 +375,8 @@ ConsoleMethod<int(CombatStrengthType)> sKitGetBattleStrength(
 ConsoleMethod<void(CombatStrengthType, int)> sKitSetBattleStrength(
     kitTemplateCommands(), "setBattleStrength",
     [](CombatStrengthType type, int value) { kits().getActiveTemplate()->setBattleStrength(type, value); }, kKit);
-ConsoleMethod<KitType()> sKitGetType(kitTemplateCommands(), "getType", [] { return kits().getActiveTemplate()->getType(); }, kKit);
+ConsoleMethod<KitType()> sKitGetType(
+    kitTemplateCommands(), "getType", [] { return kits().getActiveTemplate()->getType(); }, kKit);
 
 }  // namespace
 

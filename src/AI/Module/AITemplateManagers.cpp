@@ -256,7 +256,8 @@ std::string KitTemplateManager::create(const std::string& name, KitType type) {
     }
     std::shared_ptr<KitTemplate> made = makeTemplate<KitTemplate>(type);
     if (made == nullptr) {
-        reportAIAssertion("AI/KitTemplateManager", 53, "newTemplate != __null", ("Failed to create kit " + name).c_str());
+        reportAIAssertion("AI/KitTemplateManager", 53, "newTemplate != __null",
+                          ("Failed to create kit " + name).c_str());
         mRegistry.clearActive();
         zarn::streamWarning() << "Template '" << name << "' could not be created";
         return "Error: Template '" + name + "' could not be created";
@@ -283,12 +284,18 @@ void KitTemplateManager::reset() {
 // The look-ups of the object side, out of line so that only the AI library calls the registries.
 
 AITemplatePlugIn* AITemplatePlugInManager::getTemplate(const std::string& name) { return mRegistry.find(name); }
-void AITemplatePlugInManager::getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
+void AITemplatePlugInManager::getAllUsedTemplateFiles(std::list<std::string>& files) const {
+    mRegistry.getAllUsedTemplateFiles(files);
+}
 
 WeaponTemplate* WeaponTemplateManager::getTemplate(const std::string& name) { return mRegistry.find(name); }
-void WeaponTemplateManager::getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
+void WeaponTemplateManager::getAllUsedTemplateFiles(std::list<std::string>& files) const {
+    mRegistry.getAllUsedTemplateFiles(files);
+}
 
 KitTemplate* KitTemplateManager::getTemplate(const std::string& name) { return mRegistry.find(name); }
-void KitTemplateManager::getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
+void KitTemplateManager::getAllUsedTemplateFiles(std::list<std::string>& files) const {
+    mRegistry.getAllUsedTemplateFiles(files);
+}
 
 }  // namespace vosk::qv::ai

@@ -104,7 +104,8 @@ public:
     }
 };
 
-#define KORRIN_GENERATOR(Family, Name) AcceptedGenerator<Family>{#Name, &makeGenerator<Family, Name>}
+#define KORRIN_GENERATOR(Family, Name) \
+    AcceptedGenerator<Family> { #Name, &makeGenerator < Family, Name> }
 #define KORRIN_CREATE_FUNCTION(Kind, Behaviour, Family, Refusal, ...)                            \
     class BBCreateFunction##Kind final : public BBCreateWithPattern<Behaviour, Family> {         \
         static constexpr AcceptedGenerator<Family> kAccepted[] = {__VA_ARGS__};                  \
@@ -130,8 +131,8 @@ KORRIN_CREATE_FUNCTION(MedicAssist, BBMedicAssist, PlanGenerator, " is not a val
                        KORRIN_GENERATOR(PlanGenerator, BBPMedicAssist));
 KORRIN_CREATE_FUNCTION(Idle, BBIdle, BBPIdle, " is not a valid Idle pattern.", KORRIN_GENERATOR(BBPIdle, BBPIdle2d),
                        KORRIN_GENERATOR(BBPIdle, BBPIdle3d), KORRIN_GENERATOR(BBPIdle, BBPIdleInfantery));
-KORRIN_CREATE_FUNCTION(Scout, BBScout, BBPScout, " is not a valid Scout pattern.",
-                       KORRIN_GENERATOR(BBPScout, BBPScout), KORRIN_GENERATOR(BBPScout, BBPScoutInfantery));
+KORRIN_CREATE_FUNCTION(Scout, BBScout, BBPScout, " is not a valid Scout pattern.", KORRIN_GENERATOR(BBPScout, BBPScout),
+                       KORRIN_GENERATOR(BBPScout, BBPScoutInfantery));
 KORRIN_CREATE_FUNCTION(Fire, BBFire, BBPFire, " is not a valid Fire pattern.", KORRIN_GENERATOR(BBPFire, BBPFire2d),
                        KORRIN_GENERATOR(BBPFire, BBPFireInfantery));
 KORRIN_CREATE_FUNCTION(Fire3d, BBFire3d, BBPFire, " is not a valid Fire pattern.",
@@ -144,11 +145,12 @@ KORRIN_CREATE_FUNCTION(FireLargeBore, BBFireLargeBore, BBPFire, " is not a valid
                        KORRIN_GENERATOR(BBPFire, BBPFire2d), KORRIN_GENERATOR(BBPFire, BBPFireInfantery));
 KORRIN_CREATE_FUNCTION(FireDriver, BBFireArtilleryDriver, BBPFire, " is not a valid Fire pattern.",
                        KORRIN_GENERATOR(BBPFire, BBPFire2dDriver));
-KORRIN_CREATE_FUNCTION(Roam, BBRoam, BBPRoam, " is not a valid Roam pattern.",
-                       KORRIN_GENERATOR(BBPRoam, BBPRoam2d), KORRIN_GENERATOR(BBPRoam, BBPRoam3d));
+KORRIN_CREATE_FUNCTION(Roam, BBRoam, BBPRoam, " is not a valid Roam pattern.", KORRIN_GENERATOR(BBPRoam, BBPRoam2d),
+                       KORRIN_GENERATOR(BBPRoam, BBPRoam3d));
 KORRIN_CREATE_FUNCTION(TakeCover, BBTakeCover, BBPTakeCover, " is not a valid TakeCover pattern",
                        KORRIN_GENERATOR(BBPTakeCover, BBPTakeCover));
-KORRIN_CREATE_FUNCTION(TakeCoverInfantry, BBTakeCoverInfantry, BBPTakeCoverInfantry, " is not a valid TakeCover pattern",
+KORRIN_CREATE_FUNCTION(TakeCoverInfantry, BBTakeCoverInfantry, BBPTakeCoverInfantry,
+                       " is not a valid TakeCover pattern",
                        KORRIN_GENERATOR(BBPTakeCoverInfantry, BBPTakeCoverInfantry));
 KORRIN_CREATE_FUNCTION(TakeCover3d, BBTakeCover3d, BBPTakeCover3d, " is not a valid TakeCover3d pattern.",
                        KORRIN_GENERATOR(BBPTakeCover3d, BBPTakeCover3d));

@@ -51,7 +51,6 @@ int behaviourCount() {
     return n > 0 ? n : 0;
 }
 
-
 // The player-control object of the object or of the nearest of its parents that has one.
 bool hasPlayerControl(zarn::world::IObject* object) {
     auto* composite = static_cast<zarn::world::IObject*>(object->queryInterface(zarn::world::IID_ICompositeObject));
@@ -142,7 +141,8 @@ public:
 
 private:
     void remember() {
-        if (AIPlayer* seat = getPlayer(); seat != nullptr && seat->getPlayer() != nullptr) mLastPlayerId = seat->getId();
+        if (AIPlayer* seat = getPlayer(); seat != nullptr && seat->getPlayer() != nullptr)
+            mLastPlayerId = seat->getId();
     }
     int mLastPlayerId = -1;
 };
@@ -170,7 +170,8 @@ BotManager::ManagedBot* BotManager::buildBot(zarn::world::IPlayer* player, unsig
         allocationFailed();
         return nullptr;
     }
-    if (viewDistance && IAISettings::instance != nullptr) seat->setViewDistance(IAISettings::instance->getViewDistance());
+    if (viewDistance && IAISettings::instance != nullptr)
+        seat->setViewDistance(IAISettings::instance->getViewDistance());
     auto* made = new (std::nothrow) ManagedBot(seat, id, personality, withOrder, moralAdmin, side);
     if (made == nullptr) {
         allocationFailed();
@@ -290,8 +291,8 @@ bool BotManager::addBot(zarn::world::IPlayer* player, int side, BotMoralAdmin* m
     if (vehicle->getAIObject() == nullptr) {
         const zarn::world::IObjectTemplate* kind = vehicle->getTemplate();
         assertion(__LINE__, "pNewObject != __null",
-                  "Bot " + player->getName() + " assigned to an unknown object type: " +
-                      (kind != nullptr ? kind->getName() : std::string()));
+                  "Bot " + player->getName() +
+                      " assigned to an unknown object type: " + (kind != nullptr ? kind->getName() : std::string()));
         return false;
     }
 
@@ -449,7 +450,8 @@ void BotManager::setBotChangedVehicle(int playerId, IAIObject* object) {
     if (changed == nullptr) return;
     if (object != nullptr && (object->getFlags() & kPhysicalFlag) != 0)
         if (auto* aiObject = dynamic_cast<AIObject*>(object))
-            if (AIObjectPlugIn* physical = aiObject->getPlugIn(kPhysicalPlugIn)) physical->enablePhysics(aiObject->getSide());
+            if (AIObjectPlugIn* physical = aiObject->getPlugIn(kPhysicalPlugIn))
+                physical->enablePhysics(aiObject->getSide());
     if (changed->isInTransitionPhase()) return;
     if (changed->isDead()) {
         zarn::streamDebug() << "Bot dead: " << changed->getName();
@@ -573,16 +575,34 @@ T BotManager::statistic(unsigned int botIndex, T BotInfo::*field) const {
     return info != nullptr ? info->*field : T();
 }
 
-unsigned int BotManager::getPlanExecutionUpdateCount(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_planExecutionUpdateCount); }
-unsigned int BotManager::getDecisionMakingUpdateCount(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_decisionMakingUpdateCount); }
-unsigned int BotManager::getSensingUpdateCount(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_sensingUpdateCount); }
-double BotManager::getPlanExecutionRunTime(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_planExecutionRunTime); }
-double BotManager::getDecisionMakingRunTime(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_decisionMakingRunTime); }
-double BotManager::getSensingRunTime(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_sensingRunTime); }
+unsigned int BotManager::getPlanExecutionUpdateCount(unsigned int botIndex) const {
+    return statistic(botIndex, &BotInfo::m_planExecutionUpdateCount);
+}
+unsigned int BotManager::getDecisionMakingUpdateCount(unsigned int botIndex) const {
+    return statistic(botIndex, &BotInfo::m_decisionMakingUpdateCount);
+}
+unsigned int BotManager::getSensingUpdateCount(unsigned int botIndex) const {
+    return statistic(botIndex, &BotInfo::m_sensingUpdateCount);
+}
+double BotManager::getPlanExecutionRunTime(unsigned int botIndex) const {
+    return statistic(botIndex, &BotInfo::m_planExecutionRunTime);
+}
+double BotManager::getDecisionMakingRunTime(unsigned int botIndex) const {
+    return statistic(botIndex, &BotInfo::m_decisionMakingRunTime);
+}
+double BotManager::getSensingRunTime(unsigned int botIndex) const {
+    return statistic(botIndex, &BotInfo::m_sensingRunTime);
+}
 bool BotManager::isPathfinding(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_isPathfinding); }
-bool BotManager::getLastPathfindingSucceeded(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_lastPathfindingSucceeded); }
-bool BotManager::getPathfindingStall(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_pathfindingStall); }
-double BotManager::getLastPathfindingRunTime(unsigned int botIndex) const { return statistic(botIndex, &BotInfo::m_lastPathfindingRunTime); }
+bool BotManager::getLastPathfindingSucceeded(unsigned int botIndex) const {
+    return statistic(botIndex, &BotInfo::m_lastPathfindingSucceeded);
+}
+bool BotManager::getPathfindingStall(unsigned int botIndex) const {
+    return statistic(botIndex, &BotInfo::m_pathfindingStall);
+}
+double BotManager::getLastPathfindingRunTime(unsigned int botIndex) const {
+    return statistic(botIndex, &BotInfo::m_lastPathfindingRunTime);
+}
 
 void BotManager::enableBotScriptDebugger(bool on) {
     for (auto& info : m_bots) info->m_bot->enableBotScriptDebugger(on);

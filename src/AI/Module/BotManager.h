@@ -51,7 +51,7 @@ public:
     struct BotInfo {
         explicit BotInfo(Bot* bot, bool owned = true) : m_bot(bot), m_owned(owned) {}
         Bot* m_bot;
-        bool m_owned;  // made by the manager, which destroys it
+        bool m_owned;          // made by the manager, which destroys it
         int m_deathState = 0;  // 0 in play, 1 died this step, 2 death handled
         unsigned int m_priority = 0;
         unsigned int m_pathfindingPriority = 0;

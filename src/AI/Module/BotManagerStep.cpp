@@ -109,8 +109,7 @@ BotManager::BotInfo* BotManager::BotHeap::pop() {
     return top;
 }
 
-BotManager::BotInfo* BotManager::takeTop(BotHeap& queue, unsigned int BotInfo::*key, int line,
-                                         const char* expression) {
+BotManager::BotInfo* BotManager::takeTop(BotHeap& queue, unsigned int BotInfo::*key, int line, const char* expression) {
     BotInfo* info = queue.pop();
     if (!queue.empty() && queue.top()->*key > info->*key) stepAssertion(line, expression, "");
     return info;
@@ -289,7 +288,7 @@ void BotManager::actionDecisionMaking(const double& budget) {
         Bot* bot = info->m_bot;
         if (informationOf(bot->getCurrentEquipment()) == nullptr) {
             stepAssertion(__LINE__, "informationManager->getInformation(botInfo->m_bot->getCurrentEquipment())",
-                      "Bot has no information, contact ai-team asap");
+                          "Bot has no information, contact ai-team asap");
             continue;
         }
         const BotLodLevel level = bot->getLodLevel();

@@ -38,8 +38,8 @@ public:
         if (!placementSide(side, "addPlacement")) return false;
         std::list<BotPlacement>& queue = m_placements[side - 1];
         queue.push_back(BotPlacement{name, position, vector, text1, text2});
-        zarn::streamDebug() << ' ' << name << ' ' << slashed(position) << ' ' << slashed(vector) << ' ' << text1
-                            << ' ' << text2 << ' ' << side << ' ' << queue.size();
+        zarn::streamDebug() << ' ' << name << ' ' << slashed(position) << ' ' << slashed(vector) << ' ' << text1 << ' '
+                            << text2 << ' ' << side << ' ' << queue.size();
         return true;
     }
 
@@ -60,13 +60,12 @@ public:
         IBotManager* bots = IBotManager::instance;
         const std::string count = std::to_string(bots != nullptr ? bots->getBotCount() : 0u);
         zarn::streamDebug() << " Trying to run 'ai/spawnBot " << placement.mName << ' ' << position << ' ' << vector
-                            << ' ' << placement.mText1 << ' ' << side << ' ' << name << ' ' << placement.mText2
-                            << "'.";
+                            << ' ' << placement.mText1 << ' ' << side << ' ' << name << ' ' << placement.mText2 << "'.";
         std::string output;
-        const bool ran = zarn::io::mainConsole != nullptr &&
-                         zarn::io::mainConsole->run("ai/spawnBot", placement.mName, position, vector,
-                                                    placement.mText1, std::to_string(side), count, placement.mText2,
-                                                    std::string(), output);
+        const bool ran =
+            zarn::io::mainConsole != nullptr &&
+            zarn::io::mainConsole->run("ai/spawnBot", placement.mName, position, vector, placement.mText1,
+                                       std::to_string(side), count, placement.mText2, std::string(), output);
         Bot* bot = bots != nullptr ? bots->getLastCreatedBot() : nullptr;
         if (bot == nullptr) return false;
         bot->setName(name);

@@ -91,8 +91,8 @@ int BotSpawner::chooseSpawnGroup(int side) {
     float sum = total + 5.0f * base * float(totalExcess);
     if (!(sum > 0.0f)) sum = 0.0f;
     const float whole = float(m_pointWeightVector.size()) * base + sum;
-    const auto chosen = weightedChoice(m_pointWeightVector.begin(), m_pointWeightVector.end(),
-                                       whole * drawForChoice(), [base](const spawnChoice& entry) {
+    const auto chosen = weightedChoice(m_pointWeightVector.begin(), m_pointWeightVector.end(), whole * drawForChoice(),
+                                       [base](const spawnChoice& entry) {
                                            float w = entry.temperature + 5.0f * base * float(entry.vehicleExcess);
                                            if (!(w > 0.0f)) w = 0.0f;
                                            return w + base;
@@ -112,8 +112,9 @@ bool BotSpawner::findSuitableSpawnGroup(const float* enemyStrengths, const float
     const KitTemplateManager* kits = KitTemplateManager::getInstance();
     AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
     const float u1 = zarn::Rand.getUniform();
-    AIStrategicObject* target =
-        u1 > 0.5f && manager != nullptr && lastOrderedObject >= 0 ? manager->getStrategicObject(lastOrderedObject) : nullptr;
+    AIStrategicObject* target = u1 > 0.5f && manager != nullptr && lastOrderedObject >= 0
+                                    ? manager->getStrategicObject(lastOrderedObject)
+                                    : nullptr;
 
     m_kitWeightVector.clear();
     float sum = 0.0f;
@@ -145,10 +146,13 @@ bool BotSpawner::findSuitableSpawnGroup(const float* enemyStrengths, const float
     }
     // With a target but no eligible point near it the weighted choice decides.
     int point = 0;
-    if (target != nullptr) point = nearestEligiblePoint(*environment, environment->getSpawnPointList(side), side,
-                                                        target->getPosition(side));
-    if (point != 0) countSpawn(commander, point);
-    else point = chooseSpawnGroup(side);
+    if (target != nullptr)
+        point =
+            nearestEligiblePoint(*environment, environment->getSpawnPointList(side), side, target->getPosition(side));
+    if (point != 0)
+        countSpawn(commander, point);
+    else
+        point = chooseSpawnGroup(side);
     bot->setSpawnTarget(point, kit);
     return true;
 }
@@ -170,8 +174,10 @@ void BotSpawner::sqrDistAndExcess(const float* wanted, const int* actual, float&
     sqrDist = excess = 0.0f;
     for (int i = 0; i < kStrengthTypes; ++i) {
         const float d = wanted[i] - float(actual[i]);
-        if (d < 0.0f) sqrDist += d * d;
-        else excess += d;
+        if (d < 0.0f)
+            sqrDist += d * d;
+        else
+            excess += d;
     }
 }
 

@@ -95,8 +95,10 @@ void SAI::removeBot(Bot* bot) {
         return;
     }
     const auto queued = queuedRespawn(botId);
-    if (queued != mRespawnQueue.end()) mRespawnQueue.erase(queued);
-    else info->remove(this);
+    if (queued != mRespawnQueue.end())
+        mRespawnQueue.erase(queued);
+    else
+        info->remove(this);
     mRecords[size_t(botId)].reset();
 }
 
@@ -165,89 +167,94 @@ void SAI::update(float budget) {
     bool going = true;
     while (going) {
         switch (mUpdateState) {
-        case 18:
-            mUpdateState = 0;
-            break;
-        case 0:
-            mUpdateState = 2;
-            going = !usedUp();
-            break;
-        case 2:
-            updateStrengths();
-            mUpdateState = 1;
-            going = !usedUp();
-            break;
-        case 1:
-            checkpointPassed("SAIMap::update Begin");
-            mMapUpdated = mMap == nullptr || mMap->update(*this, 0.95f * slice);
-            checkpointPassed("SAIMap::update End");
-            if (!mMapUpdated) {
-                going = false;
+            case 18: mUpdateState = 0; break;
+            case 0:
+                mUpdateState = 2;
+                going = !usedUp();
+                break;
+            case 2:
+                updateStrengths();
+                mUpdateState = 1;
+                going = !usedUp();
+                break;
+            case 1:
+                checkpointPassed("SAIMap::update Begin");
+                mMapUpdated = mMap == nullptr || mMap->update(*this, 0.95f * slice);
+                checkpointPassed("SAIMap::update End");
+                if (!mMapUpdated) {
+                    going = false;
+                    break;
+                }
+                mUpdateState = 3;
+                going = !usedUp();
+                break;
+            case 3: {
+                const float frequency =
+                    IAISettings::instance != nullptr ? IAISettings::instance->getSAIUpdateFrequency() : 35.0f;
+                if (!(frequency < sai::aiGameTime() - mLastUpdateTime)) {
+                    going = false;
+                    break;
+                }
+                prepareUpdate();
+                mUpdateState = 5;
+                going = !usedUp();
                 break;
             }
-            mUpdateState = 3;
-            going = !usedUp();
-            break;
-        case 3: {
-            const float frequency = IAISettings::instance != nullptr ? IAISettings::instance->getSAIUpdateFrequency() : 35.0f;
-            if (!(frequency < sai::aiGameTime() - mLastUpdateTime)) {
-                going = false;
+            case 5: {
+                checkpointPassed("SAI::updateStrategicObjects Begin");
+                // At least one object per call, so that a slice of 0 still ends the pass.
+                bool done = false;
+                do done = updateStrategicObjects();
+                while (!done && aiUpdateTime() <= start + limit);
+                checkpointPassed("SAI::updateStrategicObjects End");
+                if (!done) {
+                    going = false;
+                    break;
+                }
+                mUpdateState = 6;
+                going = !usedUp();
                 break;
             }
-            prepareUpdate();
-            mUpdateState = 5;
-            going = !usedUp();
-            break;
-        }
-        case 5: {
-            checkpointPassed("SAI::updateStrategicObjects Begin");
-            // At least one object per call, so that a slice of 0 still ends the pass.
-            bool done = false;
-            do done = updateStrategicObjects();
-            while (!done && aiUpdateTime() <= start + limit);
-            checkpointPassed("SAI::updateStrategicObjects End");
-            if (!done) {
-                going = false;
+            case 6:
+                going = step("SAI::chooseStrategy Begin", "SAI::chooseStrategy End", 7, &SAI::chooseStrategy);
+                break;
+            case 7:
+                going =
+                    step("SAI::modifyStrategicObjectsTemperatures Begin", "SAI::modifyStrategicObjectsTemperatures End",
+                         8, &SAI::modifyStrategicObjectsTemperatures);
+                break;
+            case 8:
+                checkpointPassed("SAI::updateBotPos Begin");
+                updateBotPositions();
+                checkpointPassed("SAI::updateBotPos End");
+                mUpdateState = 9;
+                going = !usedUp();
+                break;
+            case 9: going = step("SAI::updateDistr Begin", "SAI::updateDistr End", 10, &SAI::updateDistribution); break;
+            case 10: {
+                checkpointPassed("SAI::distributeResources Begin");
+                if (planned) distributeResources();
+                checkpointPassed("SAI::distributeResources End");
+                mUpdateState =
+                    ownStates() == nullptr || ownStates()[StrategyCondition::NumberOfFriendlyAreas] == 0.0f ? 14 : 11;
+                going = !usedUp();
                 break;
             }
-            mUpdateState = 6;
-            going = !usedUp();
-            break;
-        }
-        case 6: going = step("SAI::chooseStrategy Begin", "SAI::chooseStrategy End", 7, &SAI::chooseStrategy); break;
-        case 7:
-            going = step("SAI::modifyStrategicObjectsTemperatures Begin", "SAI::modifyStrategicObjectsTemperatures End", 8,
-                         &SAI::modifyStrategicObjectsTemperatures);
-            break;
-        case 8:
-            checkpointPassed("SAI::updateBotPos Begin");
-            updateBotPositions();
-            checkpointPassed("SAI::updateBotPos End");
-            mUpdateState = 9;
-            going = !usedUp();
-            break;
-        case 9: going = step("SAI::updateDistr Begin", "SAI::updateDistr End", 10, &SAI::updateDistribution); break;
-        case 10: {
-            checkpointPassed("SAI::distributeResources Begin");
-            if (planned) distributeResources();
-            checkpointPassed("SAI::distributeResources End");
-            mUpdateState = ownStates() == nullptr || ownStates()[StrategyCondition::NumberOfFriendlyAreas] == 0.0f ? 14 : 11;
-            going = !usedUp();
-            break;
-        }
-        case 11:
-            going = step("SAI::distributeDefence Begin", "SAI::distributeDefence End", 12, &SAI::distributeDefence);
-            break;
-        case 12: going = step("SAI::distributeAttack Begin", "SAI::distributeAttack End", 13, &SAI::distributeAttack); break;
-        case 13:
-            step("SAI::distributeArtillery Begin", "SAI::distributeArtillery End", 18, &SAI::distributeArtillery);
-            going = false;
-            break;
-        case 14:
-            step("SAI::distributeWNA Begin", "SAI::distributeWNA End", 18, &SAI::distributeWithNoAreas);
-            going = false;
-            break;
-        default: going = false; break;
+            case 11:
+                going = step("SAI::distributeDefence Begin", "SAI::distributeDefence End", 12, &SAI::distributeDefence);
+                break;
+            case 12:
+                going = step("SAI::distributeAttack Begin", "SAI::distributeAttack End", 13, &SAI::distributeAttack);
+                break;
+            case 13:
+                step("SAI::distributeArtillery Begin", "SAI::distributeArtillery End", 18, &SAI::distributeArtillery);
+                going = false;
+                break;
+            case 14:
+                step("SAI::distributeWNA Begin", "SAI::distributeWNA End", 18, &SAI::distributeWithNoAreas);
+                going = false;
+                break;
+            default: going = false; break;
         }
     }
     checkpointPassed("SAIUpdate_6");

@@ -219,8 +219,9 @@ public:
     // it finds no unit.
     void updateStrengths() {
         IAIEnvironment* environment = IAIEnvironment::instance;
-        IAIInformationGrid* grid =
-            environment != nullptr && informationManager != nullptr ? environment->getInformationGrid(mSide, true) : nullptr;
+        IAIInformationGrid* grid = environment != nullptr && informationManager != nullptr
+                                       ? environment->getInformationGrid(mSide, true)
+                                       : nullptr;
         if (grid != nullptr) {
             std::vector<unsigned int>& handles = mStrengthHandles;
             handles.clear();
@@ -287,7 +288,9 @@ public:
             if (mStrategies[i].strategy != nullptr) out << i << ' ' << mStrategies[i].strategy->getName() << '\n';
         return out.str();
     }
-    Strategy* getActiveStrategy() override { return activeContainer() != nullptr ? activeContainer()->strategy : nullptr; }
+    Strategy* getActiveStrategy() override {
+        return activeContainer() != nullptr ? activeContainer()->strategy : nullptr;
+    }
     // The active container's scores and activation time (zeros without one), and its strategy.
     Strategy* getActiveStrategy(float& previousScore, float& score, float& activatedAt) {
         const StrategyContainer* active = activeContainer();
@@ -362,7 +365,8 @@ private:
     void forEachCategory(void (SAI::*work)(const std::vector<AIStrategicObject*>&));
     // The areas of the list rated for defence (need) or attack (value), those above 0.1 ranked; for
     // defence an area of no need that is no attack lets go of its bots (added to `released`).
-    std::vector<Candidate> rankedCandidates(const std::vector<AIStrategicObject*>& objects, bool defence, int& released);
+    std::vector<Candidate> rankedCandidates(const std::vector<AIStrategicObject*>& objects, bool defence,
+                                            int& released);
     // Drops the candidates past `kept`: those that are attacks (`attacks`), or are not, let go of
     // their bots; how many bots went.
     int dropCandidates(std::vector<Candidate>& candidates, size_t kept, bool attacks);
@@ -395,7 +399,8 @@ private:
     static void addUnit(Information& record, float weight, float* strengths, float* types) {
         if (const auto* unit = static_cast<const IPIUnit*>(record.getPlugIn(IPTUnit))) {
             const std::vector<float>& battle = unit->getBattleStrengths();
-            for (int i = 0; i < kStrengthTypes && size_t(i) < battle.size(); ++i) strengths[i] += weight * battle[size_t(i)];
+            for (int i = 0; i < kStrengthTypes && size_t(i) < battle.size(); ++i)
+                strengths[i] += weight * battle[size_t(i)];
         }
         if (const auto* physical = static_cast<const IPIPhysical*>(record.getPlugIn(IPTPhysical))) {
             const int type = physical->getStrengthType();
@@ -487,7 +492,8 @@ inline void SAI::updateStates(float* own, float* enemy) {
 
     std::set<int> attacked, defended;
     AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
-    for (AIStrategicObject* object : manager != nullptr ? manager->getStrategicObjects() : std::vector<AIStrategicObject*>()) {
+    for (AIStrategicObject* object :
+         manager != nullptr ? manager->getStrategicObjects() : std::vector<AIStrategicObject*>()) {
         float* counted = nullptr;
         bool front = false;
         if (object->getType() == 0) {
@@ -497,23 +503,25 @@ inline void SAI::updateStates(float* own, float* enemy) {
             const auto heldArea = [&](float* held, float* other, StatusMap::Status otherStatus) {
                 held[23] += 1.0f, other[25] += 1.0f;
                 front = object->hasNeighbourWithStatus(otherStatus, mSide);
-                if (front) held[43] += 1.0f, other[45] += 1.0f;
-                else held[44] += 1.0f, other[46] += 1.0f;
+                if (front)
+                    held[43] += 1.0f, other[45] += 1.0f;
+                else
+                    held[44] += 1.0f, other[46] += 1.0f;
                 counted = held;
             };
             switch (object->getStatus(mSide)) {
-            case StatusMap::Owned: heldArea(own, enemy, StatusMap::Hostile); break;
-            case StatusMap::Hostile: heldArea(enemy, own, StatusMap::Owned); break;
-            case StatusMap::Neutral:
-                own[24] += 1.0f, enemy[24] += 1.0f;
-                if (object->hasNeighbouringObjectWithStatus(StatusMap::Owned, mSide)) own[42] += 1.0f;
-                if (object->hasNeighbouringObjectWithStatus(StatusMap::Hostile, mSide)) enemy[42] += 1.0f;
-                break;
-            default: {
-                const auto* area = static_cast<const AIStrategicArea*>(object);
-                zarn::streamDebug() << "UNKNOWN " << object->getId() << ' ' << area->getName() << ' ' << mSide;
-                break;
-            }
+                case StatusMap::Owned: heldArea(own, enemy, StatusMap::Hostile); break;
+                case StatusMap::Hostile: heldArea(enemy, own, StatusMap::Owned); break;
+                case StatusMap::Neutral:
+                    own[24] += 1.0f, enemy[24] += 1.0f;
+                    if (object->hasNeighbouringObjectWithStatus(StatusMap::Owned, mSide)) own[42] += 1.0f;
+                    if (object->hasNeighbouringObjectWithStatus(StatusMap::Hostile, mSide)) enemy[42] += 1.0f;
+                    break;
+                default: {
+                    const auto* area = static_cast<const AIStrategicArea*>(object);
+                    zarn::streamDebug() << "UNKNOWN " << object->getId() << ' ' << area->getName() << ' ' << mSide;
+                    break;
+                }
             }
         }
         if (object->getNumberOfAssignedUnits(mSide) > 0)

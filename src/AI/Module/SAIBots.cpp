@@ -59,8 +59,8 @@ AIStrategicObject* SAI::findObjectFor(Bot* bot, bool& unit, zarn::Pos3& position
     const auto* mobile = static_cast<const IPIMobile*>(equipment->getPlugIn(IPTMobile));
     AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
     if (manager == nullptr) return nullptr;
-    return manager->getClosestObject(position, unitPlugIn->getEquipmentType(), mobile != nullptr ? mobile->getVehicleNumber() : -1,
-                                     mSide);
+    return manager->getClosestObject(position, unitPlugIn->getEquipmentType(),
+                                     mobile != nullptr ? mobile->getVehicleNumber() : -1, mSide);
 }
 
 int SAI::BotInfo::id(const SAI* sai) const {
@@ -95,8 +95,10 @@ void SAI::BotInfo::respawn(AIStrategicObject* sob, SAI* sai) {
         if (!sob->setAsPresentUnit(bot, sai->mSide).second || wasPresent)
             saiAssert(__LINE__, "worked", botText(bot, name()) + " could not occupy " + std::to_string(sob->getId()));
     }
-    if (wasAssigned) saiAssert(__LINE__, "assignedIter == sai->m_assignedBots.end()", std::to_string(bot) + " already assiged.");
-    if (!sai->mFreeBots.insert(bot).second || wasFree) saiAssert(__LINE__, "worked", "Insert failed for " + std::to_string(bot));
+    if (wasAssigned)
+        saiAssert(__LINE__, "assignedIter == sai->m_assignedBots.end()", std::to_string(bot) + " already assiged.");
+    if (!sai->mFreeBots.insert(bot).second || wasFree)
+        saiAssert(__LINE__, "worked", "Insert failed for " + std::to_string(bot));
 }
 
 void SAI::BotInfo::occupy(AIStrategicObject* oldSob, AIStrategicObject* newSob, SAI* sai) {
@@ -122,10 +124,12 @@ void SAI::BotInfo::occupy(Iterator& presentIt, AIStrategicObject* oldSob, AIStra
     const bool assigned = sai->mAssignedBots.count(bot) != 0;
     if (oldSob->unregisterAvailableAttacker(bot, side)) {
         newSob->registerAvailableAttacker(bot, side);
-        if (!assigned) saiAssert(__LINE__, "assignedIter != sai->m_assignedBots.end()", std::to_string(bot) + " is not assiged.");
+        if (!assigned)
+            saiAssert(__LINE__, "assignedIter != sai->m_assignedBots.end()", std::to_string(bot) + " is not assiged.");
     } else if (oldSob->unregisterAvailableDefender(bot, side)) {
         newSob->registerAvailableDefender(bot, side);
-        if (!assigned) saiAssert(__LINE__, "assignedIter != sai->m_assignedBots.end()", std::to_string(bot) + " is not assiged.");
+        if (!assigned)
+            saiAssert(__LINE__, "assignedIter != sai->m_assignedBots.end()", std::to_string(bot) + " is not assiged.");
     }
     if (present) oldSob->removeAsPresentUnit(presentIt, side);
     m_currentlyOccupiedSquare = newSob->getId();
@@ -148,12 +152,15 @@ void SAI::BotInfo::assign(Iterator& freeIt, bool attack, SAI* sai) {
     if (m_currentlyOrderedSquare != -1) saiAssert(__LINE__, "m_currentlyOrderedSquare == -1", idText);
     if (m_currentlyOccupiedSquare == -1) saiAssert(__LINE__, "m_currentlyOccupiedSquare != -1", idText);
     const bool atEnd = freeIt == sai->mFreeBots.end();
-    if (atEnd) saiAssert(__LINE__, "freeIter != sai->m_freeBots.end()", idText);
-    else if (*freeIt != bot) saiAssert(__LINE__, "*freeIter == m_bot->getBotId()", idText);
+    if (atEnd)
+        saiAssert(__LINE__, "freeIter != sai->m_freeBots.end()", idText);
+    else if (*freeIt != bot)
+        saiAssert(__LINE__, "*freeIter == m_bot->getBotId()", idText);
     AIStrategicObject* position = object(m_currentlyOccupiedSquare);
     if (position == nullptr) {
         saiAssert(__LINE__, "position != __null", idText);
-    } else if (!(attack ? position->registerAvailableAttacker(bot, sai->mSide) : position->registerAvailableDefender(bot, sai->mSide))) {
+    } else if (!(attack ? position->registerAvailableAttacker(bot, sai->mSide)
+                        : position->registerAvailableDefender(bot, sai->mSide))) {
         saiAssert(__LINE__, "worked", idText);
     }
     if (!atEnd) freeIt = sai->mFreeBots.erase(freeIt);
@@ -217,23 +224,28 @@ void SAI::BotInfo::removeAssigned(AIStrategicObject* owner, Iterator& assignedIt
             saiAssert(__LINE__, "m_currentlyOrderedSquare == owner->getId()",
                       idText + " " + std::to_string(m_currentlyOrderedSquare) + " " + std::to_string(owner->getId()));
         AIStrategicObject::BotSet& assigned = owner->getAssignedUnits(side);
-        if (assignedIt == assigned.end()) saiAssert(__LINE__, "assignedIter != owner->getAssignedUnits(sai->m_side).end()", idText);
+        if (assignedIt == assigned.end())
+            saiAssert(__LINE__, "assignedIter != owner->getAssignedUnits(sai->m_side).end()", idText);
         if (assigned.find(bot) == assigned.end())
             saiAssert(__LINE__,
-                      "owner->getAssignedUnits(sai->m_side).end() != owner->getAssignedUnits(sai->m_side).find(m_bot->getBotId())",
+                      "owner->getAssignedUnits(sai->m_side).end() != "
+                      "owner->getAssignedUnits(sai->m_side).find(m_bot->getBotId())",
                       idText);
         if (assignedIt != assigned.end()) assignedIt = assigned.erase(assignedIt);
         if (assigned.find(bot) != assigned.end())
             saiAssert(__LINE__,
-                      "owner->getAssignedUnits(sai->m_side).end() == owner->getAssignedUnits(sai->m_side).find(m_bot->getBotId())",
+                      "owner->getAssignedUnits(sai->m_side).end() == "
+                      "owner->getAssignedUnits(sai->m_side).find(m_bot->getBotId())",
                       idText);
     }
     if (toFree) {
         if (sai->mAssignedBots.erase(bot) == 0)
             saiAssert(__LINE__, "assIter != sai->m_assignedBots.end()", idText + " not assiged.");
     } else if (AIStrategicObject* sob = object(m_currentlyOccupiedSquare)) {
-        if (owner != nullptr && owner->isAttack(side)) sob->registerAvailableAttacker(bot, side);
-        else sob->registerAvailableDefender(bot, side);
+        if (owner != nullptr && owner->isAttack(side))
+            sob->registerAvailableAttacker(bot, side);
+        else
+            sob->registerAvailableDefender(bot, side);
     } else {
         saiAssert(__LINE__, "sob != __null", idText);
     }
@@ -276,8 +288,10 @@ void SAI::BotInfo::remove(SAI* sai) {
     zarn::streamDebug() << "Remove";
     if (AIStrategicObject* ordered = object(m_currentlyOrderedSquare)) {
         removeAssigned(ordered, true, sai);
-        if (sob == nullptr) saiAssert(__LINE__, "sob != __null", std::to_string(bot));
-        else sob->removeAsPresentUnit(bot, sai->mSide);
+        if (sob == nullptr)
+            saiAssert(__LINE__, "sob != __null", std::to_string(bot));
+        else
+            sob->removeAsPresentUnit(bot, sai->mSide);
     } else if (sob != nullptr) {
         if (sai->mAssignedBots.count(bot) != 0) free(true, sai);
         sob->removeAsPresentUnit(bot, sai->mSide);
@@ -294,7 +308,8 @@ void SAI::BotInfo::setAsDead(SAI* sai) {
     if (sai->mFreeBots.count(bot) != 0)
         saiAssert(__LINE__, "sai->m_freeBots.find(m_bot->getBotId()) == sai->m_freeBots.end()", std::to_string(bot));
     if (sai->mAssignedBots.count(bot) != 0)
-        saiAssert(__LINE__, "sai->m_assignedBots.find(m_bot->getBotId()) == sai->m_assignedBots.end()", std::to_string(bot));
+        saiAssert(__LINE__, "sai->m_assignedBots.find(m_bot->getBotId()) == sai->m_assignedBots.end()",
+                  std::to_string(bot));
 }
 
 void SAI::BotInfo::setAsFree(SAI* sai) {
@@ -347,7 +362,8 @@ void SAI::setBotIsAlive(int botId) {
 
 // A bot is placed once it is free or assigned (alive and at an object), or queued for a spawn.
 bool SAI::isPlaced(int botId) {
-    return mFreeBots.count(botId) != 0 || mAssignedBots.count(botId) != 0 || queuedRespawn(botId) != mRespawnQueue.end();
+    return mFreeBots.count(botId) != 0 || mAssignedBots.count(botId) != 0 ||
+           queuedRespawn(botId) != mRespawnQueue.end();
 }
 
 // A bot the game spawned before the bot manager gave it its equipment had nothing to place by
@@ -511,8 +527,8 @@ bool SAI::releaseUnitFromObject(int objectId, std::set<int>::iterator& assignedI
         assignedIt = assigned.erase(assignedIt);
     }
     const AIStrategicArea* area = AIStrategicObjectManager::getInstance()->getStrategicArea(objectId);
-    zarn::streamDebug() << objectId << ' ' << (area != nullptr ? area->getName() : std::string()) << " dropped  bot: "
-                        << botId << " @ " << sai::aiGameTime();
+    zarn::streamDebug() << objectId << ' ' << (area != nullptr ? area->getName() : std::string())
+                        << " dropped  bot: " << botId << " @ " << sai::aiGameTime();
     return true;
 }
 
@@ -529,7 +545,8 @@ void SAI::updateBotPositions() {
         mNeighbourAreas.clear();
         for (AIStrategicObject* neighbour : area->getNeighbouringObjects())
             if (neighbour != nullptr && neighbour->getType() == 0)
-                if (auto* neighbourArea = cachedCast<AIStrategicArea>(neighbour)) mNeighbourAreas.push_back(neighbourArea);
+                if (auto* neighbourArea = cachedCast<AIStrategicArea>(neighbour))
+                    mNeighbourAreas.push_back(neighbourArea);
         AIStrategicObject::BotSet& present = area->getPresentUnits(mSide);
         for (auto it = present.begin(); it != present.end();) {
             const int id = *it;

@@ -157,7 +157,8 @@ void SAI::updateDistribution() {
     const auto unitOf = [&](int id, const IPIUnit*& unit) {
         Bot* bot = IBotManager::instance != nullptr ? IBotManager::instance->getBotFromId(unsigned(id)) : nullptr;
         if (bot == nullptr) {
-            zarn::Debug::constdebug(zarn::DTAssert, sai::kSAIPath, __LINE__, "bot != __null") << id << " is not a valid bot.";
+            zarn::Debug::constdebug(zarn::DTAssert, sai::kSAIPath, __LINE__, "bot != __null")
+                << id << " is not a valid bot.";
             return false;
         }
         unit = unitOfBot(bot);
@@ -203,7 +204,8 @@ void SAI::distributeResources() {
     float attackShare = strategy->getAggression(), defenceShare = 1.0f - attackShare;
     if (own[StrategyCondition::NumberOfFriendlyAreas] == 0.0f) {
         attackShare = 1.0f, defenceShare = 0.0f;
-    } else if (own[StrategyCondition::NumberOfNeutralAreas] == 0.0f && own[StrategyCondition::NumberOfHostileAreas] == 0.0f) {
+    } else if (own[StrategyCondition::NumberOfNeutralAreas] == 0.0f &&
+               own[StrategyCondition::NumberOfHostileAreas] == 0.0f) {
         attackShare = 0.0f, defenceShare = 1.0f;
     }
     AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
@@ -212,7 +214,8 @@ void SAI::distributeResources() {
         checkpointPassed("SAI::distributeResources 20");
         const int id = *it;
         BotInfo* info = record(id);
-        Information* equipment = info != nullptr && info->m_bot != nullptr ? informationOf(info->m_bot->getCurrentEquipment()) : nullptr;
+        Information* equipment =
+            info != nullptr && info->m_bot != nullptr ? informationOf(info->m_bot->getCurrentEquipment()) : nullptr;
         if (equipment == nullptr) {
             ++it;
             continue;
@@ -239,15 +242,21 @@ void SAI::distributeResources() {
         checkpointPassed("SAI::distributeResources 26");
         const int a = mAttackStrength, d = mDefenceStrength;
         bool attack;
-        if (a + d == 0) attack = attackShare >= 0.5f;
-        else if (attackShare <= 0.0f) attack = false;
-        else if (defenceShare <= 0.0f) attack = true;
-        else attack = float(a) / float(a + d) <= attackShare;
+        if (a + d == 0)
+            attack = attackShare >= 0.5f;
+        else if (attackShare <= 0.0f)
+            attack = false;
+        else if (defenceShare <= 0.0f)
+            attack = true;
+        else
+            attack = float(a) / float(a + d) <= attackShare;
         checkpointPassed("SAI::distributeResources 27");
         const auto* unit = static_cast<const IPIUnit*>(equipment->getPlugIn(IPTUnit));
         const float average = unit != nullptr ? unit->getAverageStrategicStrength() : 0.0f;
-        if (attack) mAttackStrength = addTruncated(mAttackStrength, unit != nullptr ? unit->getStrategicStrength(0) : 0.0f);
-        else mDefenceStrength = addTruncated(mDefenceStrength, unit != nullptr ? unit->getStrategicStrength(1) : 0.0f);
+        if (attack)
+            mAttackStrength = addTruncated(mAttackStrength, unit != nullptr ? unit->getStrategicStrength(0) : 0.0f);
+        else
+            mDefenceStrength = addTruncated(mDefenceStrength, unit != nullptr ? unit->getStrategicStrength(1) : 0.0f);
         mFreeStrength = addTruncated(mFreeStrength, -average);
         lastWasAttack = attack;
         checkpointPassed("SAI::distributeResources 28");
@@ -345,8 +354,10 @@ std::vector<SAI::Candidate> SAI::rankedCandidates(const std::vector<AIStrategicO
         AIStrategicArea* area = asArea(object);
         if (area == nullptr) continue;
         const float rating = defence ? area->calculateDefenseNeed(mSide) : area->calculateAttackValue(mSide);
-        if (rating > 0.1f) candidates.push_back(Candidate{area->getId(), rating});
-        else if (defence && rating <= 0.0f && !area->isAttack(mSide)) released += area->releaseAssignedResources(mSide);
+        if (rating > 0.1f)
+            candidates.push_back(Candidate{area->getId(), rating});
+        else if (defence && rating <= 0.0f && !area->isAttack(mSide))
+            released += area->releaseAssignedResources(mSide);
     }
     rankCandidates(candidates);
     return candidates;
@@ -356,7 +367,8 @@ int SAI::dropCandidates(std::vector<Candidate>& candidates, size_t kept, bool at
     int released = 0;
     for (size_t i = kept; i < candidates.size(); ++i) {
         AIStrategicObject* dropped = object(candidates[i].id);
-        if (dropped != nullptr && dropped->isAttack(mSide) == attacks) released += dropped->releaseAssignedResources(mSide);
+        if (dropped != nullptr && dropped->isAttack(mSide) == attacks)
+            released += dropped->releaseAssignedResources(mSide);
     }
     candidates.resize(std::min(kept, candidates.size()));
     return released;

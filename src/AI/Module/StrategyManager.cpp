@@ -178,8 +178,7 @@ bool StrategyManager::conditionNameInUse(const std::string& name) {
 }
 
 bool StrategyManager::createConstantCondition(const std::string& name, StrategyCondition::CompareType compareType,
-                                              StrategyCondition::Compare compare,
-                                              StrategyCondition::ConditionSide side,
+                                              StrategyCondition::Compare compare, StrategyCondition::ConditionSide side,
                                               StrategyCondition::Conditional conditional, float value) {
     if (conditionNameInUse(name)) return false;
     return storeCondition(name,
@@ -194,8 +193,7 @@ bool StrategyManager::createHomogenousCondition(const std::string& name, Strateg
     return storeCondition(name, new (std::nothrow) SCHomogeneous(name, compareType, compare, side, conditional, 0.0f));
 }
 
-bool StrategyManager::createHeterogeneousCondition(const std::string& name,
-                                                   StrategyCondition::CompareType compareType,
+bool StrategyManager::createHeterogeneousCondition(const std::string& name, StrategyCondition::CompareType compareType,
                                                    StrategyCondition::Compare compare,
                                                    StrategyCondition::ConditionSide side,
                                                    StrategyCondition::Conditional conditional,

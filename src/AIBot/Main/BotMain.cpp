@@ -93,8 +93,8 @@ BotMain::BotMain(AIPlayer* player, unsigned int botId, float* basicBehaviourMods
                  UrgencyGenerator** behaviourUrgencyGenerators)
     : m_botId(botId), m_basicBehaviourMods(basicBehaviourMods), m_moralMod(moralMod), m_marksmanship(marksmanship),
       m_harmlessThrsh(harmlessThrsh), m_side(side), m_presentMoral(presentMoral), m_memory(memory),
-      m_moralAdmin(moralAdmin), m_selector(selector),
-      m_behaviourUrgencyGenerators(behaviourUrgencyGenerators), m_player(player) {
+      m_moralAdmin(moralAdmin), m_selector(selector), m_behaviourUrgencyGenerators(behaviourUrgencyGenerators),
+      m_player(player) {
     const unsigned n = sBehaviourCount;
     // The records the bot owns from the start, and room for the containers refilled often.
     mPlanInterpreter = planInterpreter;
@@ -463,7 +463,6 @@ bool BotMain::validateDataStructures() {
 // ---- work that perception and path finding do ----
 // These run on the bot's state above; each answers as a bot that has nothing to do yet.
 
-
 // ---- decision making and plan execution ----
 
 float BotMain::urgencyFactor(unsigned i, int a, float now) {
@@ -643,7 +642,8 @@ int BotMain::decisionMaking(const double& budget) {
 }
 
 void BotMain::drive(int control, float value) {
-    if (mPlayerInput != nullptr && (mPlayerInput->mMappedSet >> control & 1u) != 0) mPlayerInput->mValues[control] = value;
+    if (mPlayerInput != nullptr && (mPlayerInput->mMappedSet >> control & 1u) != 0)
+        mPlayerInput->mValues[control] = value;
 }
 
 bool BotMain::planExecution(const double&) {
@@ -677,8 +677,8 @@ bool BotMain::planExecution(const double&) {
             auto* unit = static_cast<IPIUnit*>(unitPlugIn);
             const int type = unit->getEquipmentType();
             unit->setTime(gameTime());
-            BotBehaviour* fallback = IAISettings::instance != nullptr ? IAISettings::instance->getDefaultBehaviour(type)
-                                                                      : nullptr;
+            BotBehaviour* fallback =
+                IAISettings::instance != nullptr ? IAISettings::instance->getDefaultBehaviour(type) : nullptr;
             if (fallback == nullptr) {
                 reportAIAssertion(kBotPath, __LINE__, "defaultBehaviour", "");
             } else {
@@ -713,7 +713,8 @@ bool BotMain::planExecution(const double&) {
     // A soldier high above the ground opens its parachute.
     if (Information* info = equipmentInformation()) {
         if (info->isOfType(ITSoldier)) {
-            if (IAIEnvironment::instance != nullptr && IAIEnvironment::instance->getAltitude(info->getPosition()) > 5.0f)
+            if (IAIEnvironment::instance != nullptr &&
+                IAIEnvironment::instance->getAltitude(info->getPosition()) > 5.0f)
                 drive(zarn::io::PIMenuSelect9, 1.0f);
         } else {
             drive(zarn::io::PIMenuSelect9, 0.0f);

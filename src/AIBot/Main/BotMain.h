@@ -206,7 +206,9 @@ public:
     void resetPlayerControlObject() override;
     void playerRequestPlayerControlObject(zarn::world::IPlayer* player) override;
     unsigned int getPlayerRequestedPlayerControlObject() const override { return m_playerRequestedPlayerControlObject; }
-    float getPlayerRequestedPlayerControlObjectTime() const override { return m_playerRequestedPlayerControlObjectTime; }
+    float getPlayerRequestedPlayerControlObjectTime() const override {
+        return m_playerRequestedPlayerControlObjectTime;
+    }
     void setChangeTarget(unsigned int handle) override { m_changeTarget = handle; }
     unsigned int getChangeTarget() const override { return m_changeTarget; }
     void scoutInterrupt() override { m_isScouting = true; }

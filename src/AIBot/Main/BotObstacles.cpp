@@ -84,11 +84,11 @@ bool BotMain::addPotentialObstacle(unsigned int handle) {
     if (info == nullptr) return false;
     AIObject* object = info->getAIObject();
     // What the bot's own vehicle carries is no obstacle to it.
-    if (object != nullptr && object->getObjectSpawnerHolding() &&
-        holdingSpawner(object, m_side) == m_currentEquipment)
+    if (object != nullptr && object->getObjectSpawnerHolding() && holdingSpawner(object, m_side) == m_currentEquipment)
         return false;
     const bool primary = object == nullptr || object->isPrimary();
-    if (!primary) reportAIAssertion(kObstacleSource, __LINE__, "info->isPrimary()", "ObstacleInfo isn't a primary object");
+    if (!primary)
+        reportAIAssertion(kObstacleSource, __LINE__, "info->isPrimary()", "ObstacleInfo isn't a primary object");
     auto* physical = plugInOf<IPIPhysical>(info, IPTPhysical);
     if (physical == nullptr) return false;
     // The object the bot means to enter, or a part of it, stands in no way.
@@ -173,8 +173,7 @@ void BotMain::updatePotentialObstacles() {
         if (!keep) {
             const float dx = obstacle.mCentre.x - sphere.x, dy = obstacle.mCentre.y - sphere.y,
                         dz = obstacle.mCentre.z - sphere.z;
-            const bool oldAndFar =
-                now - obstacle.mTime > maxAge && dx * dx + dy * dy + dz * dz > farLimit * farLimit;
+            const bool oldAndFar = now - obstacle.mTime > maxAge && dx * dx + dy * dy + dz * dz > farLimit * farLimit;
             keep = info != nullptr && handle != target && !(speed > speedLimit) && !oldAndFar;
         }
         if (!keep) {

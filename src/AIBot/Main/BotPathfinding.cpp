@@ -143,25 +143,24 @@ bool BotMain::updatePathfinding(const double& budget, bool& notFinished, bool* n
     updatePotentialObstacles();
     mActiveCachePath->mTimeBudget = budget;
     switch (mActiveCachePath->mState) {
-    case Path::PSStrategic:
-        report(mActiveCache != PCAvoid, __LINE__, "mActiveCache != PCAvoid");
-        return updateStrategicPath(notFinished, noFree);
-    case Path::PSLocal:
-        return updateLocalPath(notFinished, noFree);
-    case Path::PSComplete:
-        if (mActiveCache == PCAvoid && internalReachedEndOfPath()) {
-            report(mAvoidOveriddenCache != PCAvoid, __LINE__, "mAvoidOveriddenCache != PCAvoid");
-            setActiveCache(mAvoidOveriddenCache);
-        }
-        return true;
-    case Path::PSNone:
-    default:
-        if (mActiveCache == PCAvoid) {
-            report(mAvoidOveriddenCache != PCAvoid, __LINE__, "mAvoidOveriddenCache != PCAvoid");
-            setActiveCache(mAvoidOveriddenCache);
-            mActiveCachePath->mState = Path::PSNone;
-        }
-        return false;
+        case Path::PSStrategic:
+            report(mActiveCache != PCAvoid, __LINE__, "mActiveCache != PCAvoid");
+            return updateStrategicPath(notFinished, noFree);
+        case Path::PSLocal: return updateLocalPath(notFinished, noFree);
+        case Path::PSComplete:
+            if (mActiveCache == PCAvoid && internalReachedEndOfPath()) {
+                report(mAvoidOveriddenCache != PCAvoid, __LINE__, "mAvoidOveriddenCache != PCAvoid");
+                setActiveCache(mAvoidOveriddenCache);
+            }
+            return true;
+        case Path::PSNone:
+        default:
+            if (mActiveCache == PCAvoid) {
+                report(mAvoidOveriddenCache != PCAvoid, __LINE__, "mAvoidOveriddenCache != PCAvoid");
+                setActiveCache(mAvoidOveriddenCache);
+                mActiveCachePath->mState = Path::PSNone;
+            }
+            return false;
     }
 }
 
@@ -332,15 +331,15 @@ void BotMain::stepInPath(Path& path) {
 
 bool BotMain::initPathfinding(const zarn::Pos3& goal, PathCache cache, float radius) {
     switch (cache) {
-    case PCPrimary: return initPathfinding(mPaths[0], goal, cache, radius);
-    case PCSecondary: return initPathfinding(mPaths[1], goal, cache, radius);
-    // Both object caches share one record: switching between them keeps its search.
-    case PCObjectPrimary:
-    case PCObjectSecondary: return initPathfinding(mPaths[2], goal, PCObjectPrimary, radius);
-    default:
-        zarn::Debug::constdebug(zarn::DTAssert, kPathSource, __LINE__, "false")
-            << "Invalid pathfindingcache is used: " << int(cache);
-        return false;
+        case PCPrimary: return initPathfinding(mPaths[0], goal, cache, radius);
+        case PCSecondary: return initPathfinding(mPaths[1], goal, cache, radius);
+        // Both object caches share one record: switching between them keeps its search.
+        case PCObjectPrimary:
+        case PCObjectSecondary: return initPathfinding(mPaths[2], goal, PCObjectPrimary, radius);
+        default:
+            zarn::Debug::constdebug(zarn::DTAssert, kPathSource, __LINE__, "false")
+                << "Invalid pathfindingcache is used: " << int(cache);
+            return false;
     }
 }
 
@@ -358,8 +357,8 @@ bool BotMain::initPathfinding(Path* path, const zarn::Pos3& goal, PathCache cach
     return initPathfinding(path, startPoints, goal, cache, radius);
 }
 
-bool BotMain::initPathfinding(Path* path, std::vector<zarn::Pos3>& startPoints, const zarn::Pos3& goal,
-                              PathCache cache, float radius) {
+bool BotMain::initPathfinding(Path* path, std::vector<zarn::Pos3>& startPoints, const zarn::Pos3& goal, PathCache cache,
+                              float radius) {
     IAIPathfinding* pathfinding = IAIPathfinding::instance;
     Information* info = equipmentInformation();
     IPIMobile* mobile = mobileOf(info);

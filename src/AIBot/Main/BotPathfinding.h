@@ -23,7 +23,8 @@ inline constexpr float kMinObstacleSegment = 1.0f;
 
 // The map position of a world position: each coordinate scaled to the grid, truncated towards 0.
 inline MapPos toMapPos(const zarn::Pos3& p) {
-    return MapPos(int32_t(p.x * MapPos::mInvScaleX), int32_t(p.y * MapPos::mInvScaleY), int32_t(p.z * MapPos::mInvScaleZ));
+    return MapPos(int32_t(p.x * MapPos::mInvScaleX), int32_t(p.y * MapPos::mInvScaleY),
+                  int32_t(p.z * MapPos::mInvScaleZ));
 }
 
 // A map position's x and z read as plane coordinates.

@@ -136,10 +136,10 @@ bool computeQuadrants(int& axisSector, int& diagonalSector, float& axisWeight, f
 
 void soldierHack_getSoldierCentre(zarn::Pos3& world, zarn::Vec3& local, AIObject* soldier) {
     switch (soldier != nullptr ? soldier->getSoldierPose() : SPNone) {
-    case SPLying: local = zarn::Vec3(0.0f, -0.7f, 0.0f); break;
-    case SPStanding:
-    case SPCrouching: local = zarn::Vec3(0.0f, 0.0f, 0.0f); break;
-    default: zarn::streamError() << "Unknown pose"; break;
+        case SPLying: local = zarn::Vec3(0.0f, -0.7f, 0.0f); break;
+        case SPStanding:
+        case SPCrouching: local = zarn::Vec3(0.0f, 0.0f, 0.0f); break;
+        default: zarn::streamError() << "Unknown pose"; break;
     }
     const zarn::Pos3 at = placeOf(soldier);
     world = zarn::Pos3(at.x + local.x, at.y + local.y, at.z + local.z);
@@ -216,8 +216,7 @@ void BotMain::sense(const double& budget) {
     if (m_visionFrustum == nullptr || m_bandFrustum == nullptr) return;
 
     // The eyes: the camera's third row looks forward, its fourth row is the eye.
-    const zarn::Mat4 camera =
-        m_player != nullptr ? m_player->getCameraTransformation() : zarn::Mat4::getIdentity();
+    const zarn::Mat4 camera = m_player != nullptr ? m_player->getCameraTransformation() : zarn::Mat4::getIdentity();
     const zarn::Vec3 forward(camera[8], camera[9], camera[10]);
     const zarn::Pos3 eye(camera[12], camera[13], camera[14]);
     m_obstructedView = equipment->isOfType(ITObstructedView) ? 1 : 0;
@@ -327,7 +326,8 @@ void BotMain::testCandidate(unsigned int handle, Information* equipment, const z
         bool picked = true;
         if (soldier) {
             picked = environment->pickSoldierRandomSensePosition(target, offset, object, index);
-            if (!picked) reportAIAssertion(kSensingPath, __LINE__, "result", "Environment::pickSoldierRandomSensePosition");
+            if (!picked)
+                reportAIAssertion(kSensingPath, __LINE__, "result", "Environment::pickSoldierRandomSensePosition");
         } else if (t == 0 && traces != 1) {
             offset = zarn::Vec3(0.0f, 0.0f, 0.0f);
         } else {
@@ -376,7 +376,8 @@ void BotMain::reportSighting(unsigned int handle, const zarn::Vec3& offset, unsi
     tell(vehicle);
     checkpointPassed("Sns2Propagate1");
     int it = 0;
-    for (AIObject* part = vehicle->getFirstSecondaryObject(it); part != nullptr; part = vehicle->getSecondaryObject(it)) {
+    for (AIObject* part = vehicle->getFirstSecondaryObject(it); part != nullptr;
+         part = vehicle->getSecondaryObject(it)) {
         Information* seat = sensedInformation(part->getInformation(m_side));
         if (seat == nullptr || seat->getAIObject() == nullptr) break;
         tell(seat->getAIObject());

@@ -48,7 +48,8 @@ zarn::world::IObject* worldObjectOf(Information* information) {
 // The sight line is clear.
 bool clearLine(const zarn::Pos3& eye, const zarn::Pos3& target, const std::vector<IAIObject*>& ignore, bool coarse) {
     IAIEnvironment* environment = IAIEnvironment::instance;
-    return environment == nullptr || !environment->collideLineWithWorld(eye, target, ignore, coarse, kSphereFactor, true);
+    return environment == nullptr ||
+           !environment->collideLineWithWorld(eye, target, ignore, coarse, kSphereFactor, true);
 }
 
 }  // namespace vision_memory
@@ -277,8 +278,9 @@ bool BotMain::checkRememberedObject(VisionMemory::iterator entry, const zarn::Po
     // Whether the object can be in view: dynamic objects and soldiers inside the vision frustum.
     const bool dynamic = (placed->getFlags() & kDynamicFlag) != 0;
     const bool soldier = information->isOfType(ITSoldier);
-    const bool inView = (dynamic || soldier) && m_visionFrustum != nullptr &&
-                        vision::sphereInFrustum(*m_visionFrustum, information->getPosition(), placed->getBoundingRadius());
+    const bool inView =
+        (dynamic || soldier) && m_visionFrustum != nullptr &&
+        vision::sphereInFrustum(*m_visionFrustum, information->getPosition(), placed->getBoundingRadius());
     const bool coarse = vision::tracedCoarsely(information);
     unsigned int reportedIndex = kNoHandle;
     bool visible = false;
@@ -357,7 +359,9 @@ bool BotMain::checkRememberedObject(VisionMemory::iterator entry, const zarn::Po
 
 void BotMain::updateIncomingFire() {
     const float time = vision_memory::now();
-    auto weight = [time](const FireObject* fire) { return 1.0f / ((time - fire->getTime()) * fire->getWeight() + 1.0f); };
+    auto weight = [time](const FireObject* fire) {
+        return 1.0f / ((time - fire->getTime()) * fire->getWeight() + 1.0f);
+    };
     // The strength type the bot's equipment counts as.
     Information* equipment = equipmentInformation();
     auto* physical = equipment != nullptr ? static_cast<IPIPhysical*>(equipment->getPlugIn(IPTPhysical)) : nullptr;

@@ -28,13 +28,15 @@ float UrgencyMerger::updateActiveUrgency(Bot* bot) {
             mpMaxGenerator = generator->getChosenGenerator();
         }
     }
-    if (mpMaxGenerator == nullptr) reportAIAssertion("AIBot/UrgencyMerger", __LINE__, kNoGeneratorExpression, kNoGenerator);
+    if (mpMaxGenerator == nullptr)
+        reportAIAssertion("AIBot/UrgencyMerger", __LINE__, kNoGeneratorExpression, kNoGenerator);
     return best;
 }
 
 bool UrgencyMerger::hasChangedTarget(Bot* bot) {
     for (int i = 0; i < mSize; ++i)
-        if (UrgencyGenerator* generator = at(i); generator != nullptr && !generator->hasChangedTarget(bot)) return false;
+        if (UrgencyGenerator* generator = at(i); generator != nullptr && !generator->hasChangedTarget(bot))
+            return false;
     return true;
 }
 

@@ -83,7 +83,8 @@ bool beachGoal(const AILandingZone* zone, bool inside, int vehicleType, const ch
                zarn::Pos3& goal) {
     if (!zone) return false;
     zarn::Pos2 at;
-    const bool worked = inside ? zone->getBeachPosition(vehicleType, at) : zone->getApproachPosition(vehicleType, at, 10.0f);
+    const bool worked =
+        inside ? zone->getBeachPosition(vehicleType, at) : zone->getApproachPosition(vehicleType, at, 10.0f);
     if (!worked) {
         const std::string text = std::string(inside ? "No beaching position found for vehicle "
                                                     : "No approach position found for vehicle ") +
@@ -298,8 +299,7 @@ float WPAltitudeCloseTo::getUrgency(const zarn::Pos3& position, Bot*) {
         return 0.0f;
     }
     const zarn::Pos3& target = information->getPosition();
-    if (squaredHorizontal(position, target) < mRadius * mRadius &&
-        std::fabs(target.y - position.y) < mMinHeightDiff) {
+    if (squaredHorizontal(position, target) < mRadius * mRadius && std::fabs(target.y - position.y) < mMinHeightDiff) {
         mGoalChanged = true;
         return 0.0f;
     }

@@ -6,12 +6,9 @@
 
 namespace vosk::qv::ai {
 
-BAPAAimAt::BAPAAimAt(const zarn::Vec3& offset, BAPCondition* breakCondition, unsigned long long controls,
-                     int creatorId, BAPVariable<bool>* validOut, BAPVariable<zarn::Vec3>* directionOut)
-    : BAPAction(creatorId, controls),
-      mOffset(offset),
-      mBreakCondition(breakCondition),
-      mValidOut(validOut),
+BAPAAimAt::BAPAAimAt(const zarn::Vec3& offset, BAPCondition* breakCondition, unsigned long long controls, int creatorId,
+                     BAPVariable<bool>* validOut, BAPVariable<zarn::Vec3>* directionOut)
+    : BAPAction(creatorId, controls), mOffset(offset), mBreakCondition(breakCondition), mValidOut(validOut),
       mDirectionOut(directionOut) {
     if (mBreakCondition != nullptr) mBreakCondition->setOwner(this);
 }

@@ -11,9 +11,7 @@ BAPAAimAt3d::BAPAAimAt3d(const zarn::Vec3& offset, BAPCondition* breakCondition,
                          int creatorId, float minAltitude, float failedAimAltitude)
     : BAPAction(creatorId, controls),
       BAPFlightMemory(zarn::Vec3(1.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 1.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 1.0f)),
-      mBreakCondition(breakCondition),
-      mOffset(offset),
-      mMinAltitude(minAltitude),
+      mBreakCondition(breakCondition), mOffset(offset), mMinAltitude(minAltitude),
       mFailedAimAltitude(failedAimAltitude) {
     if (mBreakCondition != nullptr) mBreakCondition->setOwner(this);
 }

@@ -11,11 +11,9 @@ class Bot;
 class BAPAAimAtObject final : public BAPAAimAt, public AIPooled<BAPAAimAtObject, 10> {
 public:
     BAPAAimAtObject(Bot* bot, unsigned int target, const zarn::Vec3& offset, BAPCondition* breakCondition,
-                    unsigned long long controls, int creatorId, bool aimWithoutSighting,
-                    BAPVariable<bool>* validOut, BAPVariable<zarn::Vec3>* directionOut)
-        : BAPAAimAt(offset, breakCondition, controls, creatorId, validOut, directionOut),
-          mBot(bot),
-          mTarget(target),
+                    unsigned long long controls, int creatorId, bool aimWithoutSighting, BAPVariable<bool>* validOut,
+                    BAPVariable<zarn::Vec3>* directionOut)
+        : BAPAAimAt(offset, breakCondition, controls, creatorId, validOut, directionOut), mBot(bot), mTarget(target),
           mAimWithoutSighting(aimWithoutSighting) {}
     int getAimAtType() const override { return 1; }
     Bot* getBot() const { return mBot; }

@@ -11,8 +11,7 @@ class BAPAAimAtObject3d final : public BAPAAimAt3d, public AIPooled<BAPAAimAtObj
 public:
     BAPAAimAtObject3d(Bot* bot, unsigned int target, const zarn::Vec3& offset, BAPCondition* breakCondition,
                       unsigned long long controls, int creatorId, float minAltitude, float failedAimAltitude)
-        : BAPAAimAt3d(offset, breakCondition, controls, creatorId, minAltitude, failedAimAltitude),
-          mBot(bot),
+        : BAPAAimAt3d(offset, breakCondition, controls, creatorId, minAltitude, failedAimAltitude), mBot(bot),
           mTarget(target) {}
     int getAimAtType() const override { return 1; }
     Bot* getBot() const { return mBot; }

@@ -14,8 +14,9 @@ namespace {
 constexpr const char* kChangeWeaponPath = "AIBotActionPlan/BAPAChangeWeapon";
 
 Information* changeWeaponEquipment(Bot* bot) {
-    return bot != nullptr && informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment())
-                                                           : nullptr;
+    return bot != nullptr && informationManager != nullptr
+               ? informationManager->getInformation(bot->getCurrentEquipment())
+               : nullptr;
 }
 
 // Writes an input the bot's record has; one outside the player inputs is left alone.
@@ -39,8 +40,9 @@ BAPAChangeWeapon::BAPAChangeWeapon(Bot* bot, int weaponId, int creatorId)
     }
     mWeapon = arms->getWeapon(weaponId);
     const WeaponTemplate* t = mWeapon != nullptr ? mWeapon->getTemplate() : nullptr;
-    mActivation = t != nullptr && t->weaponActivate >= 0 && t->weaponActivate < zarn::io::PINone ? t->weaponActivate
-                                                                                                  : int(zarn::io::PINone);
+    mActivation = t != nullptr && t->weaponActivate >= 0 && t->weaponActivate < zarn::io::PINone
+                      ? t->weaponActivate
+                      : int(zarn::io::PINone);
     if (mActivation == zarn::io::PINone)
         reportAIAssertion(kChangeWeaponPath, 34, "m_weapon->getWeaponActivate() != zarn::io::PINone",
                           "Weapon has no activation button");
@@ -48,7 +50,8 @@ BAPAChangeWeapon::BAPAChangeWeapon(Bot* bot, int weaponId, int creatorId)
 }
 
 bool BAPAChangeWeapon::execute(Bot* bot, bool& success, bool& finished) {
-    if (bot != m_bot) reportAIAssertion(kChangeWeaponPath, 49, "bot == m_bot", "BAPAChangeWeapon can't change owner bot");
+    if (bot != m_bot)
+        reportAIAssertion(kChangeWeaponPath, 49, "bot == m_bot", "BAPAChangeWeapon can't change owner bot");
     Information* equipment = changeWeaponEquipment(bot);
     if (equipment == nullptr) {
         success = false;

@@ -20,8 +20,8 @@ SoldierPose BAPAComponentSoldierPose::computeCurrentPose(float attack, float dan
     if (now - mLastDecisionTime < mTimeDuration) return mCurrentPose;
     mLastDecisionTime = now;
     SoldierPose pose = attack > mFireObjectsThreshold ? mIncommingFirePose
-                       : danger < mControlThreshold  ? mDangerPose
-                                                     : mNormalPose;
+                       : danger < mControlThreshold   ? mDangerPose
+                                                      : mNormalPose;
     // Deep water keeps the head above it; shallow water leaves no room to lie.
     if (const IAIEnvironment* environment = IAIEnvironment::getInstance()) {
         const float depth =

@@ -8,8 +8,8 @@ namespace vosk::qv::ai {
 
 zarn::Vec3 directionToTarget(Bot* bot, unsigned int target, bool& valid) {
     Information* aim = informationManager != nullptr ? informationManager->getInformation(target) : nullptr;
-    Information* from = aim != nullptr && bot != nullptr ? informationManager->getInformation(bot->getCurrentEquipment())
-                                                         : nullptr;
+    Information* from =
+        aim != nullptr && bot != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
     valid = from != nullptr;
     if (!valid) return zarn::Vec3(1.0f, 0.0f, 0.0f);
     const zarn::Pos3& a = aim->getPosition();

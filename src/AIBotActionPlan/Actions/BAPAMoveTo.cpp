@@ -10,8 +10,9 @@
 namespace vosk::qv::ai {
 
 Information* botVehicleInformation(const Bot* bot) {
-    return bot != nullptr && informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment())
-                                                           : nullptr;
+    return bot != nullptr && informationManager != nullptr
+               ? informationManager->getInformation(bot->getCurrentEquipment())
+               : nullptr;
 }
 
 BAPAMoveTo::BAPAMoveTo(const zarn::Pos3& goal, float maxSpeed, float maxArriveSpeed, BAPCondition* breakCondition,
@@ -31,7 +32,8 @@ bool BAPAMoveTo::execute(Bot*, bool& success, bool& finished) {
 
 void BAPAMoveTo::setStatus(int status) {
     if (status < 0 || status > 12)
-        reportAIAssertion("AIBotActionPlan/BAPAMoveTo", 106, "newStatus >= MTForward && newStatus <= MTSecondCircle", "");
+        reportAIAssertion("AIBotActionPlan/BAPAMoveTo", 106, "newStatus >= MTForward && newStatus <= MTSecondCircle",
+                          "");
     mStatus = status;
 }
 

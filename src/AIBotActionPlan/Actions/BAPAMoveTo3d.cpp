@@ -13,8 +13,8 @@ BAPAMoveTo3d::BAPAMoveTo3d(Bot* bot, const zarn::Pos3& point, const zarn::Pos3& 
                            float minAltitude, int id)
     : BAPAction(id, controls),
       BAPFlightMemory(zarn::Vec3(1.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 1.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 1.0f)),
-      mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed), mBreakCondition(breakCondition),
-      mFirstPoint(point), mMinAltitude(minAltitude) {
+      mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed), mBreakCondition(breakCondition), mFirstPoint(point),
+      mMinAltitude(minAltitude) {
     if (mBreakCondition != nullptr) mBreakCondition->setOwner(this);
     Information* vehicle = bot != nullptr && informationManager != nullptr
                                ? informationManager->getInformation(bot->getCurrentEquipment())

@@ -15,9 +15,8 @@ class Bot;
 class BAPAMoveTo3d final : public BAPAction, public BAPFlightMemory, public AIPooled<BAPAMoveTo3d, 5> {
 public:
     // The second point is not used.
-    BAPAMoveTo3d(Bot* bot, const zarn::Pos3& point, const zarn::Pos3& secondPoint, float maxSpeed,
-                 float maxArriveSpeed, BAPCondition* breakCondition, unsigned long long controls, float minAltitude,
-                 int id);
+    BAPAMoveTo3d(Bot* bot, const zarn::Pos3& point, const zarn::Pos3& secondPoint, float maxSpeed, float maxArriveSpeed,
+                 BAPCondition* breakCondition, unsigned long long controls, float minAltitude, int id);
     ~BAPAMoveTo3d() override;
 
     bool execute(Bot*, bool& success, bool& finished) override;

@@ -14,10 +14,7 @@ BAPAMoveTo3dDirection::BAPAMoveTo3dDirection(float distanceAhead, float maxSpeed
                                              float minAltitude, int id)
     : BAPAction(id, controls),
       BAPFlightMemory(zarn::Vec3(1.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 1.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 1.0f)),
-      mMaxSpeed(maxSpeed),
-      mMaxArriveSpeed(maxArriveSpeed),
-      mMinAltitude(minAltitude),
-      mBreakCondition(breakCondition),
+      mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed), mMinAltitude(minAltitude), mBreakCondition(breakCondition),
       mDistanceAhead(distanceAhead) {
     if (mBreakCondition != nullptr) mBreakCondition->setOwner(this);
 }

@@ -17,8 +17,8 @@ BAPAMoveTo3dObject::BAPAMoveTo3dObject(unsigned int object, float minDistance, f
                                        int id)
     : BAPAction(id, controls),
       BAPFlightMemory(zarn::Vec3(1.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 1.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 1.0f)),
-      mObject(object), mMinDistance(minDistance), mMaxSpeed(maxSpeed),
-      mMaxArriveSpeed(maxArriveSpeed), mBreakCondition(breakCondition), mMinAltitude(minAltitude) {
+      mObject(object), mMinDistance(minDistance), mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed),
+      mBreakCondition(breakCondition), mMinAltitude(minAltitude) {
     if (mBreakCondition != nullptr) mBreakCondition->setOwner(this);
     const Information* target = record(object);
     mObjectIsMobile = target != nullptr && target->isMobile();
@@ -32,8 +32,10 @@ const zarn::Pos3* BAPAMoveTo3dObject::getFirstPoint() {
     if (target == nullptr) return &mFirstPoint;
     // An object that moved when the statement was made is flown to where it is expected.
     auto* mobile = mObjectIsMobile ? static_cast<IPIMobile*>(target->getPlugIn(IPTMobile)) : nullptr;
-    if (mobile != nullptr) mobile->getPositionEstimate(mFirstPoint);
-    else mFirstPoint = target->getPosition();
+    if (mobile != nullptr)
+        mobile->getPositionEstimate(mFirstPoint);
+    else
+        mFirstPoint = target->getPosition();
     return &mFirstPoint;
 }
 

@@ -15,8 +15,8 @@ class BAPCondition;
 
 class BAPAMoveTo3dObject final : public BAPAction, public BAPFlightMemory, public AIPooled<BAPAMoveTo3dObject, 5> {
 public:
-    BAPAMoveTo3dObject(unsigned int object, float minDistance, float maxSpeed, float maxArriveSpeed,
-                       float minAltitude, BAPCondition* breakCondition, unsigned long long controls, int id);
+    BAPAMoveTo3dObject(unsigned int object, float minDistance, float maxSpeed, float maxArriveSpeed, float minAltitude,
+                       BAPCondition* breakCondition, unsigned long long controls, int id);
     ~BAPAMoveTo3dObject() override;
 
     bool execute(Bot*, bool& success, bool& finished) override;

@@ -87,7 +87,8 @@ void BAPAMoveToObjectFinding::initObjectFinding() {
                 objectMobile = mobileOf(knownInformation(primary->getInformation(mBot->getSide())));
     }
     float searchRadius = 3.4028235e38f;
-    if (auto* physical = static_cast<IPIPhysical*>(target->getPlugIn(IPTPhysical))) searchRadius = physical->getRadius() * 1.1f;
+    if (auto* physical = static_cast<IPIPhysical*>(target->getPlugIn(IPTPhysical)))
+        searchRadius = physical->getRadius() * 1.1f;
 
     IPIMobile* botMobile = mobileOf(own);
     if (botMobile == nullptr) {

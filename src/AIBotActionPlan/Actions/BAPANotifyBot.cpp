@@ -7,8 +7,8 @@ namespace vosk::qv::ai {
 
 bool BAPANotifyBot::execute(Bot* bot, bool& success, bool& finished) {
     if (mType == ShotCount) {
-        Bot::SpottedObject* record = bot != nullptr && mObject != nullptr ? bot->getSpottedObjectFromHandle(mObject->value)
-                                                                          : nullptr;
+        Bot::SpottedObject* record =
+            bot != nullptr && mObject != nullptr ? bot->getSpottedObjectFromHandle(mObject->value) : nullptr;
         if (record != nullptr && mAmount != nullptr) record->shotCount += mAmount->value;
     } else {
         zarn::streamError() << "Unkown type";

@@ -10,9 +10,7 @@ namespace vosk::qv::ai {
 
 class BAPCondition;
 
-class BAPASoldierPose final : public BAPAction,
-                              public BAPAComponentSoldierPose,
-                              public AIPooled<BAPASoldierPose, 10> {
+class BAPASoldierPose final : public BAPAction, public BAPAComponentSoldierPose, public AIPooled<BAPASoldierPose, 10> {
 public:
     // The lie and crouch inputs.
     static constexpr unsigned long long kControls = 0x30000000ull;

@@ -14,8 +14,8 @@ class BAPCondition;
 
 class BAPATrigger final : public BAPAction, public AIPooled<BAPATrigger, 10> {
 public:
-    BAPATrigger(zarn::io::PlayerInputMap button, BAPCondition* start, BAPCondition* abort,
-                unsigned long long controls, int creatorId);
+    BAPATrigger(zarn::io::PlayerInputMap button, BAPCondition* start, BAPCondition* abort, unsigned long long controls,
+                int creatorId);
     ~BAPATrigger() override;
 
     bool execute(Bot* bot, bool& success, bool& finished) override;

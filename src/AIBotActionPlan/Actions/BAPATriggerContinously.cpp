@@ -5,9 +5,8 @@
 
 namespace vosk::qv::ai {
 
-BAPATriggerContinously::BAPATriggerContinously(zarn::io::PlayerInputMap button, BAPCondition* start,
-                                               BAPCondition* stop, BAPCondition* abort, unsigned long long controls,
-                                               int creatorId)
+BAPATriggerContinously::BAPATriggerContinously(zarn::io::PlayerInputMap button, BAPCondition* start, BAPCondition* stop,
+                                               BAPCondition* abort, unsigned long long controls, int creatorId)
     : BAPAction(creatorId, controls), mButton(button), mStartCondition(start), mStopCondition(stop),
       mAbortCondition(abort) {
     if (mStartCondition != nullptr) mStartCondition->setOwner(this);

@@ -21,14 +21,13 @@ AIObject* wholeOf(unsigned int handle) {
 }  // namespace
 
 BAPATurnTowardsObject::BAPATurnTowardsObject(Bot* bot, unsigned int target, float allowedDeviation,
-                                             BAPCondition* breakCondition, unsigned long long controls,
-                                             int creatorId)
+                                             BAPCondition* breakCondition, unsigned long long controls, int creatorId)
     : BAPATurn(allowedDeviation, breakCondition, controls, creatorId), mBot(bot), mTarget(target) {
     adoptBreakCondition();
     AIObject* own = bot != nullptr ? wholeOf(bot->getCurrentEquipment()) : nullptr;
     if (own != nullptr && own == wholeOf(target))
-        reportAIAssertion("AIBotActionPlan/BAPATurnTowardsObject", 61, "botInfo->getObject() != targetInfo->getObject()",
-                          "");
+        reportAIAssertion("AIBotActionPlan/BAPATurnTowardsObject", 61,
+                          "botInfo->getObject() != targetInfo->getObject()", "");
 }
 
 zarn::Vec3 BAPATurnTowardsObject::getDirection(bool& valid) {

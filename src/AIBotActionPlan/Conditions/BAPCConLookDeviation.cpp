@@ -38,5 +38,4 @@ bool BAPCConLookDeviation::evaluate(Bot* bot) {
     return d.dot(f) >= mCosine;
 }
 
-
 }  // namespace vosk::qv::ai

@@ -14,8 +14,8 @@ bool BAPConLineOfFire::evaluate(Bot* bot) {
     if (bot == nullptr) return false;
     if (bot->getBotType() != 0)
         reportAIAssertion("AIBotActionPlan/BAPConLineOfFire", __LINE__, "rawBot->getBotType() == Bot::BotMain", "");
-    Information* own = informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment())
-                                                     : nullptr;
+    Information* own =
+        informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
     if (own == nullptr) return false;
     AIObject* object = own->getAIObject();
     zarn::Vec3 eye(0.0f, 0.0f, 0.0f);

@@ -27,7 +27,9 @@ protected:
     static Information* equipmentOf(Bot* bot);
     // The same, reported as "equipment" / "Bot has no equipment" from `path` when missing.
     static Information* requireEquipment(Bot* bot, const char* path);
-    static zarn::Vec3 positionOf(Information* information, bool estimate) { return knownPosition(information, estimate); }
+    static zarn::Vec3 positionOf(Information* information, bool estimate) {
+        return knownPosition(information, estimate);
+    }
     // Reports, unless `proper`, the handle followed by `complaint` under the expression.
     void assertHandle(const char* path, int line, const char* expression, bool proper, const char* complaint) const;
 

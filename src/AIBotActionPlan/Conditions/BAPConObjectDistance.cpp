@@ -14,8 +14,8 @@ BAPConObjectDistance::BAPConObjectDistance(unsigned int handle, float maxDistanc
     : BAPConObject(handle), mMinDistanceSquared(-1.0e20f), mMaxDistanceSquared(maxDistance * maxDistance),
       mUseEstimate(useEstimate), mFlat(flat) {}
 
-BAPConObjectDistance::BAPConObjectDistance(unsigned int handle, float minDistance, float maxDistance,
-                                           bool useEstimate, bool flat)
+BAPConObjectDistance::BAPConObjectDistance(unsigned int handle, float minDistance, float maxDistance, bool useEstimate,
+                                           bool flat)
     : BAPConObject(handle), mMinDistanceSquared(minDistance * minDistance),
       mMaxDistanceSquared(maxDistance * maxDistance), mUseEstimate(useEstimate), mFlat(flat) {}
 

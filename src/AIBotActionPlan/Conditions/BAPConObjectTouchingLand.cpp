@@ -12,7 +12,8 @@ BAPConObjectTouchingLand::BAPConObjectTouchingLand(unsigned int handle) : BAPCon
 
 bool BAPConObjectTouchingLand::evaluate(Bot*) {
     Information* object = resolve();
-    const auto* physical = object != nullptr ? static_cast<const IPIPhysical*>(object->getPlugIn(IPTPhysical)) : nullptr;
+    const auto* physical =
+        object != nullptr ? static_cast<const IPIPhysical*>(object->getPlugIn(IPTPhysical)) : nullptr;
     if (physical == nullptr) return false;
     zarn::Vec3 normal(0.0f, 0.0f, 0.0f);
     return physical->isTouchingLand(normal);

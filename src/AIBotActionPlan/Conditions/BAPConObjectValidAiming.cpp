@@ -21,7 +21,8 @@ bool BAPConObjectValidAiming::evaluate(Bot* bot) {
     if (!valid) return false;
     Information* shooter = aimShooter(bot, mShooter);
     AIObject* object = shooter != nullptr ? shooter->getAIObject() : nullptr;
-    const auto* control = object != nullptr ? dynamic_cast<AIObjectControlInfo*>(object->getPlugIn(AOKControlInfo)) : nullptr;
+    const auto* control =
+        object != nullptr ? dynamic_cast<AIObjectControlInfo*>(object->getPlugIn(AOKControlInfo)) : nullptr;
     return control != nullptr && withinLimits(*control, direction);
 }
 

@@ -11,7 +11,8 @@ namespace vosk::qv::ai {
 class BAPConObjectValidPosition final : public BAPConObject, public AIPooled<BAPConObjectValidPosition, 10> {
 public:
     explicit BAPConObjectValidPosition(unsigned int handle);
-    BAPConObjectValidPosition(unsigned int handle, int vehicleNumber) : BAPConObject(handle), mVehicleNumber(vehicleNumber) {}
+    BAPConObjectValidPosition(unsigned int handle, int vehicleNumber)
+        : BAPConObject(handle), mVehicleNumber(vehicleNumber) {}
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 28; }
     int getVehicleNumber() const { return mVehicleNumber; }

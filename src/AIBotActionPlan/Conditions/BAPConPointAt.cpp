@@ -21,8 +21,8 @@ bool BAPConPointAt::evaluate(Bot* bot) {
                                  : nullptr;
     if (equipment == nullptr) return true;
     const zarn::Pos3& at = object->getPosition();
-    const zarn::Vec3 v = normaliseForCondition(zarn::Vec3(mOffset.x + at.x, mOffset.y + at.y, mOffset.z + at.z),
-                                               1.1920929e-7f);
+    const zarn::Vec3 v =
+        normaliseForCondition(zarn::Vec3(mOffset.x + at.x, mOffset.y + at.y, mOffset.z + at.z), 1.1920929e-7f);
     const zarn::Mat4& m = equipment->getTransformation();
     return zarn::Vec3(m[8], m[9], m[10]).dot(v) >= mCosine;
 }

@@ -23,8 +23,9 @@ bool unreachable(const char* why) {
 bool BAPConWeaponTargetReachable::evaluate(Bot* bot) {
     Weapon* held = weapon();
     if (held == nullptr) return unreachable("No weapon");
-    Information* target =
-        informationManager != nullptr && mTarget != nullptr ? informationManager->getInformation(mTarget->value) : nullptr;
+    Information* target = informationManager != nullptr && mTarget != nullptr
+                              ? informationManager->getInformation(mTarget->value)
+                              : nullptr;
     if (target == nullptr) return unreachable("No info");
     Information* equipment = bot != nullptr && informationManager != nullptr
                                  ? informationManager->getInformation(bot->getCurrentEquipment())

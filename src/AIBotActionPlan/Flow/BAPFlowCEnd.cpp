@@ -28,7 +28,8 @@ bool BAPFlowCEnd::execute(Bot* bot, bool& success, bool& finished) {
     };
     const int type = mType;
     if (type < 0 || type > 2) {
-        reportAIAssertion("AIBotActionPlan/BAPFlowCEnd", 116, "false", ("Unknown EndType: " + std::to_string(type)).c_str());
+        reportAIAssertion("AIBotActionPlan/BAPFlowCEnd", 116, "false",
+                          ("Unknown EndType: " + std::to_string(type)).c_str());
         return true;
     }
     const int column = mCondition == nullptr ? 0 : mCondition->evaluate(bot) ? 1 : 2;

@@ -7,7 +7,8 @@ namespace vosk::qv::ai {
 BAPIWTakeCover::BAPIWTakeCover(unsigned int dangerObject, BAPStatement* statement, int creatorId)
     : BAPInfoWrapper(statement, creatorId), mDangerObject(dangerObject), mHasInfoHandle(true) {
     takeStatement();
-    if (Information* danger = informationManager != nullptr ? informationManager->getInformation(dangerObject) : nullptr)
+    if (Information* danger =
+            informationManager != nullptr ? informationManager->getInformation(dangerObject) : nullptr)
         mDangerPosition = danger->getPosition();
 }
 

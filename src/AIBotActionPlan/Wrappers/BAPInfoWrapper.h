@@ -13,9 +13,7 @@ class BAPInfoWrapper : public BAPDefaultStatement {
 public:
     BAPInfoWrapper(BAPStatement* statement, int id) : BAPDefaultStatement(id), mStatement(statement) {}
     bool execute(Bot* bot, bool& success, bool& finished) override;
-    unsigned long long getControls() const override {
-        return mStatement != nullptr ? mStatement->getControls() : 0;
-    }
+    unsigned long long getControls() const override { return mStatement != nullptr ? mStatement->getControls() : 0; }
     BAPStatementType getId() const override { return BAPSTInfoWrapper; }
     virtual int getInfoType() const { return 8; }
     BAPStatement* getStatement() const { return mStatement; }

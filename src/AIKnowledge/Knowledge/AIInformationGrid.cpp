@@ -76,7 +76,8 @@ void AIInformationGrid::getMinMax(int& minColumn, int& maxColumn, int& minRow, i
 AIInformationGrid::Range AIInformationGrid::rangeOf(const InfoInfo& info) const {
     Range range{};
     getMinMax(range.minColumn, range.maxColumn, range.minRow, range.maxRow,
-              zarn::Vec2(info.x - info.radius, info.z - info.radius), zarn::Vec2(info.x + info.radius, info.z + info.radius));
+              zarn::Vec2(info.x - info.radius, info.z - info.radius),
+              zarn::Vec2(info.x + info.radius, info.z + info.radius));
     return range;
 }
 
@@ -227,7 +228,8 @@ void AIInformationGrid::scan(const Range& range, std::vector<unsigned int>& out,
         }
 }
 
-void AIInformationGrid::getInformationWithinCircle(const zarn::Vec2& centre, float radius, std::vector<unsigned int>& out,
+void AIInformationGrid::getInformationWithinCircle(const zarn::Vec2& centre, float radius,
+                                                   std::vector<unsigned int>& out,
                                                    IAIInformationGridPredicate* predicate) const {
     Range range{};
     getMinMax(range.minColumn, range.maxColumn, range.minRow, range.maxRow,
@@ -288,8 +290,10 @@ void AIInformationGrid::getAllInformation(std::vector<unsigned int>& out, IAIInf
     for (auto entry = m_infoMap.begin(); entry != m_infoMap.end(); ++entry) {
         Information* record = informationOf(entry->first);
         bool drop = record == nullptr;
-        if (drop) warnStale();
-        else drop = remove != nullptr && remove->includeInformation(record);
+        if (drop)
+            warnStale();
+        else
+            drop = remove != nullptr && remove->includeInformation(record);
         if (drop) {
             unfile(*entry);
             continue;

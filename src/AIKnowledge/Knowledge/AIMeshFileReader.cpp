@@ -14,8 +14,8 @@ namespace {
 uint16_t aimU16(const uint8_t* data) { return static_cast<uint16_t>(data[0] | (data[1] << 8)); }
 
 float aimF32(const uint8_t* data) {
-    const uint32_t bits = uint32_t(data[0]) | (uint32_t(data[1]) << 8) | (uint32_t(data[2]) << 16) |
-                          (uint32_t(data[3]) << 24);
+    const uint32_t bits =
+        uint32_t(data[0]) | (uint32_t(data[1]) << 8) | (uint32_t(data[2]) << 16) | (uint32_t(data[3]) << 24);
     float value = 0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -35,8 +35,9 @@ bool decodeAIMeshFile(const uint8_t* data, size_t size, std::vector<float>& face
 
 bool readAIMeshFile(const std::string& path, std::vector<float>& faces) {
     faces.clear();
-    zarn::io::IStream* stream =
-        zarn::io::fileManager != nullptr ? zarn::io::fileManager->open(path, zarn::io::Open, zarn::io::Read, 0) : nullptr;
+    zarn::io::IStream* stream = zarn::io::fileManager != nullptr
+                                    ? zarn::io::fileManager->open(path, zarn::io::Open, zarn::io::Read, 0)
+                                    : nullptr;
     if (stream == nullptr) return false;
     const bool read = readAIMeshFile(stream, path, faces);
     stream->release();

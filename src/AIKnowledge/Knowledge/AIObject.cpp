@@ -36,7 +36,6 @@ InformationManager* informationManager = nullptr;
 
 namespace {
 
-
 // The player-control object of a world object: the object itself or its nearest ancestor that
 // is one; null when there is none.
 zarn::world::IPlayerControlObject* playerControlObjectOf(zarn::world::IObject* object) {
@@ -57,7 +56,9 @@ const AIObjectUnit* unitOf(const Information* information) {
     return unitPartOf(information != nullptr ? information->getAIObject() : nullptr);
 }
 
-uint32_t handleFor(AIObject* object, int side) { return object != nullptr ? object->getInformation(side) : kNoInformation; }
+uint32_t handleFor(AIObject* object, int side) {
+    return object != nullptr ? object->getInformation(side) : kNoInformation;
+}
 
 template <class T>
 const T* sourceAs(const std::shared_ptr<AITemplatePlugIn>& source) {
@@ -69,7 +70,9 @@ std::vector<float>& sized(std::vector<float>& table, int count) {
     return table;
 }
 
-int settingsBattleStrengths() { return IAISettings::instance != nullptr ? IAISettings::instance->getNBattleStrengths() : 0; }
+int settingsBattleStrengths() {
+    return IAISettings::instance != nullptr ? IAISettings::instance->getNBattleStrengths() : 0;
+}
 int settingsStrategicStrengths() {
     return IAISettings::instance != nullptr ? IAISettings::instance->getNStrategicStrengths() : 0;
 }
@@ -246,22 +249,26 @@ void AIObjectUnit::init() {
     if (!unit->isInitiatedFromObject()) {
         if (playerControlObjectOf(world) == nullptr) {
             const zarn::world::IObjectTemplate* t = world != nullptr ? world->getTemplate() : nullptr;
-            reportAIAssertion("AIKnowledge/AIObjectUnit", __LINE__, "getPlayerControlObject(mpObject->getObject()) != __null",
+            reportAIAssertion("AIKnowledge/AIObjectUnit", __LINE__,
+                              "getPlayerControlObject(mpObject->getObject()) != __null",
                               ("AIUnit created on non PCO:" + (t != nullptr ? t->getName() : std::string())).c_str());
         }
         unit->initFromObject(world);
     }
     zarn::world::IObjectTemplate* objectTemplate = world != nullptr ? world->getTemplate() : nullptr;
     const std::vector<int>* strategic = &unit->getStrategicStrengths();
-    if (objectTemplate != nullptr && objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) != nullptr) {
+    if (objectTemplate != nullptr &&
+        objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) != nullptr) {
         const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(world);
-        zarn::world::IObject* kit = soldier != nullptr && zarn::world::objectManager != nullptr
-                                        ? zarn::world::objectManager->getObjectFromGrid(static_cast<unsigned>(soldier->getKitId()))
-                                        : nullptr;
+        zarn::world::IObject* kit =
+            soldier != nullptr && zarn::world::objectManager != nullptr
+                ? zarn::world::objectManager->getObjectFromGrid(static_cast<unsigned>(soldier->getKitId()))
+                : nullptr;
         zarn::world::IObjectTemplate* kitKind = kit != nullptr ? kit->getTemplate() : nullptr;
-        const auto* simple = kitKind != nullptr ? static_cast<const zarn::world::SimpleObjectTemplate*>(
-                                                      kitKind->queryImplementation(zarn::world::CID_SimpleObjectTemplate))
-                                                : nullptr;
+        const auto* simple = kitKind != nullptr
+                                 ? static_cast<const zarn::world::SimpleObjectTemplate*>(
+                                       kitKind->queryImplementation(zarn::world::CID_SimpleObjectTemplate))
+                                 : nullptr;
         if (simple == nullptr) return;
         KitTemplate* kitTemplate = TemplateLookup<KitTemplate>::instance != nullptr
                                        ? TemplateLookup<KitTemplate>::instance->getTemplate(simple->getAITemplate())
@@ -272,7 +279,8 @@ void AIObjectUnit::init() {
             return;
         }
     }
-    for (size_t i = 0; i < mStrategicStrengths.size(); ++i) mStrategicStrengths[i] = entryOf(*strategic, static_cast<int>(i));
+    for (size_t i = 0; i < mStrategicStrengths.size(); ++i)
+        mStrategicStrengths[i] = entryOf(*strategic, static_cast<int>(i));
 }
 
 bool AIObjectUnit::isOccupied() const {
@@ -291,17 +299,18 @@ AIObject* AIObjectUnit::getOccupiedObject() const {
     if (objectTemplate == nullptr || objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) == nullptr)
         return nullptr;
     zarn::world::IPlayerControlObject* pco = playerControlObjectOf(world->getParent());
-    return pco != nullptr ? aiObjectOf(static_cast<zarn::world::IObject*>(pco->queryInterface(zarn::world::IID_IObject)))
-                          : nullptr;
+    return pco != nullptr
+               ? aiObjectOf(static_cast<zarn::world::IObject*>(pco->queryInterface(zarn::world::IID_IObject)))
+               : nullptr;
 }
 
 float AIObjectUnit::getEntryRadius() const {
     zarn::world::IPlayerControlObject* pco = playerControlObjectOf(mOwner != nullptr ? mOwner->getObject() : nullptr);
     zarn::world::IObject* entry = pco != nullptr ? zarn::world::getEntryPoint(pco) : nullptr;
     zarn::world::IObjectTemplate* kind = entry != nullptr ? entry->getTemplate() : nullptr;
-    const auto* entryTemplate =
-        kind != nullptr ? static_cast<const zarn::world::EntryPointTemplate*>(kind->queryImplementation(zarn::world::CID_EntryPointTemplate))
-                        : nullptr;
+    const auto* entryTemplate = kind != nullptr ? static_cast<const zarn::world::EntryPointTemplate*>(
+                                                      kind->queryImplementation(zarn::world::CID_EntryPointTemplate))
+                                                : nullptr;
     return entryTemplate != nullptr ? entryTemplate->getEntryRadius() : 0.0f;
 }
 
@@ -337,7 +346,9 @@ uint32_t AIObjectUnit::getMaxAmmo() const {
 
 int AIObjectUnit::getBattleStrength(int index) const { return entryOf(mBattleStrengths, index); }
 int AIObjectUnit::getStrategicStrength(int index) const { return entryOf(mStrategicStrengths, index); }
-void AIObjectUnit::setBattleStrength(int index, int value) { storeStrength(mBattleStrengths, index, value, "battle strength"); }
+void AIObjectUnit::setBattleStrength(int index, int value) {
+    storeStrength(mBattleStrengths, index, value, "battle strength");
+}
 void AIObjectUnit::setStrategicStrength(int index, int value) {
     storeStrength(mStrategicStrengths, index, value, "strategic strength");
 }
@@ -346,8 +357,8 @@ void AIObjectUnit::setStrategicStrength(int index, int value) {
 InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool real) {
     InformationPlugIn* made = nullptr;
     switch (getId()) {
-    case AOKCover: made = new (std::nothrow) IPICover(information); break;
-    default: return nullptr;
+        case AOKCover: made = new (std::nothrow) IPICover(information); break;
+        default: return nullptr;
     }
     if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
     return made;

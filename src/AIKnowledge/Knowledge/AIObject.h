@@ -329,7 +329,9 @@ public:
 
 private:
     // The plug-in is made only from a three-dimensional control-information template.
-    const AITemplateControlInfo3d& source3d() const { return *static_cast<const AITemplateControlInfo3d*>(getTemplate()); }
+    const AITemplateControlInfo3d& source3d() const {
+        return *static_cast<const AITemplateControlInfo3d*>(getTemplate());
+    }
 };
 
 // The armament of an object: its weapons in eight slots (0 to 7) and the active one. `init` and
@@ -391,7 +393,6 @@ private:
     int mActive = 0;
     std::vector<uint32_t> mHandles;
 };
-
 
 // The AI component of a world object. Four kinds, chosen by the AI template: primary objects stand
 // for a whole world object and file their records in their side's grids; secondary ones stand
@@ -492,7 +493,9 @@ public:
     bool isArmament() const { return (getFlags() & (1u << AOKArmament)) != 0; }
     bool isSame(int flags) const { return (getFlags() & static_cast<uint32_t>(flags)) == static_cast<uint32_t>(flags); }
     // The kinds a secondary takes from its primary: cover and physical.
-    static bool isLinked(AIObjectFlags kind) { return kind >= 0 && kind < AOKNumberOfKinds && m_plugInLinkVec[kind] != 0; }
+    static bool isLinked(AIObjectFlags kind) {
+        return kind >= 0 && kind < AOKNumberOfKinds && m_plugInLinkVec[kind] != 0;
+    }
     static constexpr unsigned char m_plugInLinkVec[AOKNumberOfKinds] = {1, 1, 0, 0, 0, 0};
 
     // The weapon the object fired last (null for none), held with a reference; the weapon keeps
@@ -538,7 +541,6 @@ protected:
     zarn::world::IObject* mObject;  // the world object owns this component
     Weapon* mLastFiredWeapon = nullptr;
     uint32_t mTable = 0;  // the serial of the table that issued the handles
-
 };
 
 // The unit part of an object (its unit plug-in), or null: what `dynamic_cast` answers, without

@@ -66,13 +66,15 @@ void AIObjectArmament::setActiveWeapon(int index, int side) {
 int AIObjectArmament::getActiveWeapon() const {
     zarn::world::IObject* world = mOwner != nullptr ? mOwner->getObject() : nullptr;
     zarn::world::IObjectTemplate* objectTemplate = world != nullptr ? world->getTemplate() : nullptr;
-    if (objectTemplate != nullptr && objectTemplate->queryImplementation(zarn::world::CID_PlayerControlObjectTemplate) != nullptr) {
+    if (objectTemplate != nullptr &&
+        objectTemplate->queryImplementation(zarn::world::CID_PlayerControlObjectTemplate) != nullptr) {
         if (getWeapon(mActive) != nullptr) return mActive;
         for (int id = 0; id < kWeaponSlots; ++id)
             if (mWeapons[size_t(id)] != nullptr) return id;
         return -1;
     }
-    if (objectTemplate != nullptr && objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) != nullptr) {
+    if (objectTemplate != nullptr &&
+        objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) != nullptr) {
         const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(world);
         if (soldier == nullptr) {
             reportAIAssertion(kArmamentPath, __LINE__, "soldier", "");
@@ -93,7 +95,8 @@ int AIObjectArmament::getWeaponIdFromActivationId(int activation, int fire) {
     if (activation >= zarn::io::PIMenuSelect1 && activation <= zarn::io::PIMenuSelect1 + 7)
         return activation - zarn::io::PIMenuSelect1;
     if (activation == zarn::io::PINone) return fire == zarn::io::PIFire ? 0 : 1;
-    reportAIAssertion(kArmamentPath, __LINE__, "false", (std::to_string(activation) + " is an unknown activation Id.").c_str());
+    reportAIAssertion(kArmamentPath, __LINE__, "false",
+                      (std::to_string(activation) + " is an unknown activation Id.").c_str());
     return -1;
 }
 
@@ -103,15 +106,15 @@ void AIObjectArmament::traverseObject(zarn::world::IObject* object) {
         if (weapon != nullptr) weapon->release();
         weapon = nullptr;
     }
-    auto* pco = static_cast<zarn::world::IPlayerControlObject*>(object->queryInterface(zarn::world::IID_IPlayerControlObject));
+    auto* pco =
+        static_cast<zarn::world::IPlayerControlObject*>(object->queryInterface(zarn::world::IID_IPlayerControlObject));
     if (pco == nullptr) {
         reportAIAssertion(kArmamentPath, __LINE__, "pPCObject", "");
         return;
     }
     for (zarn::world::IObject* carried : pco->getWeapons()) {
         if (carried == nullptr) continue;
-        auto* weapon = dynamic_cast<Weapon*>(
-            static_cast<IWeapon*>(carried->queryComponent(IID_IWeapon, IID_IWeapon)));
+        auto* weapon = dynamic_cast<Weapon*>(static_cast<IWeapon*>(carried->queryComponent(IID_IWeapon, IID_IWeapon)));
         const WeaponTemplate* weaponTemplate = weapon != nullptr ? weapon->getTemplate() : nullptr;
         if (weaponTemplate == nullptr) continue;
         weapon->update();
@@ -184,7 +187,9 @@ Weapon* AIObjectArmament::getLastFiredWeapon() const {
     return last;
 }
 
-bool AIObjectArmament::isAntiAircraft() const { return static_cast<const AITemplateArmament*>(mTemplate.get())->isAntiAircraft; }
+bool AIObjectArmament::isAntiAircraft() const {
+    return static_cast<const AITemplateArmament*>(mTemplate.get())->isAntiAircraft;
+}
 
 // ---- The template from the first object ------------------------------------------------------------
 
@@ -205,7 +210,8 @@ const zarn::world::IObjectTemplate* projectileTemplateOf(zarn::world::IObject* w
         return firearm != nullptr ? firearm->getProjectileTemplate() : nullptr;
     }
     if (kind == zarn::world::CID_FireArmsBundleTemplate)
-        if (auto* bundle = dynamic_cast<zarn::world::FireArmsBundle*>(weaponObject)) return bundle->getProjectileTemplate();
+        if (auto* bundle = dynamic_cast<zarn::world::FireArmsBundle*>(weaponObject))
+            return bundle->getProjectileTemplate();
     return nullptr;
 }
 
@@ -232,8 +238,8 @@ void learnProjectileShape(WeaponTemplate& weaponTemplate, zarn::world::IObject* 
     if (geometry == nullptr) {
         const zarn::world::IObjectTemplate* weaponKind = weaponObject->getTemplate();
         reportAIAssertion(kArmamentTemplatePath, __LINE__, "pGeometry != __null",
-                          ("No valid geometry found for projectile: " + projectile->getName() + " defined in FireArms " +
-                           (weaponKind != nullptr ? weaponKind->getName() : std::string()) +
+                          ("No valid geometry found for projectile: " + projectile->getName() +
+                           " defined in FireArms " + (weaponKind != nullptr ? weaponKind->getName() : std::string()) +
                            ".\nThis is NOT, I repeat NOT,\n an AI problem. It is you who has buggered up the freaking "
                            "collision mesh,\nand/or made headless changes in .con-files without respecting the AI,\n"
                            "Don't come buggering me about it.")
@@ -257,11 +263,14 @@ void learnProjectileShape(WeaponTemplate& weaponTemplate, zarn::world::IObject* 
 
 void AITemplateArmament::traverseObjects(zarn::world::IObject* object) {
     if (object == nullptr || object->queryInterface(zarn::world::IID_IObject) == nullptr) return;
-    if (auto* pco = static_cast<zarn::world::IPlayerControlObject*>(object->queryInterface(zarn::world::IID_IPlayerControlObject)))
+    if (auto* pco = static_cast<zarn::world::IPlayerControlObject*>(
+            object->queryInterface(zarn::world::IID_IPlayerControlObject)))
         for (zarn::world::IObject* carried : pco->getWeapons()) {
-            auto* weapon = carried != nullptr ? static_cast<IWeapon*>(carried->queryComponent(IID_IWeapon, IID_IWeapon)) : nullptr;
+            auto* weapon =
+                carried != nullptr ? static_cast<IWeapon*>(carried->queryComponent(IID_IWeapon, IID_IWeapon)) : nullptr;
             WeaponTemplate* weaponTemplate = weapon != nullptr ? weapon->getTemplate() : nullptr;
-            if (weaponTemplate != nullptr && !weaponTemplate->initialised) learnProjectileShape(*weaponTemplate, carried);
+            if (weaponTemplate != nullptr && !weaponTemplate->initialised)
+                learnProjectileShape(*weaponTemplate, carried);
         }
     for (zarn::world::ICompositeObject* child = object->getChild(); child != nullptr; child = child->getNextSibling())
         traverseObjects(child);
@@ -283,14 +292,16 @@ void IPIArmament::rearm(float fraction, int side) {
 
 int IPIArmament::getWeaponIdFromActivationId(int activation, int fire) const {
     if (objectArmament() == nullptr)
-        reportAIAssertion("Fendral/AIKnowledge/IPIArmament", __LINE__, "objArm", "IPIArmament, AIObjectArmament parent missing.");
+        reportAIAssertion("Fendral/AIKnowledge/IPIArmament", __LINE__, "objArm",
+                          "IPIArmament, AIObjectArmament parent missing.");
     return AIObjectArmament::getWeaponIdFromActivationId(activation, fire);
 }
 
 Weapon* IPIArmament::getLastFiredWeapon() const {
     const AIObjectArmament* armament = objectArmament();
     if (armament == nullptr) {
-        reportAIAssertion("Fendral/AIKnowledge/IPIArmament", __LINE__, "objArm", "IPIArmament, AIObjectArmament parent missing.");
+        reportAIAssertion("Fendral/AIKnowledge/IPIArmament", __LINE__, "objArm",
+                          "IPIArmament, AIObjectArmament parent missing.");
         return nullptr;
     }
     return armament->getLastFiredWeapon();

@@ -50,11 +50,13 @@ float degreesToLimit(float degrees) { return std::clamp(degrees * 0.017453292f, 
 }  // namespace
 
 void AITemplateControlInfo::setCameraRelativeMinRotationDeg(const zarn::Vec3& degrees) {
-    cameraRelativeMinRotation = zarn::Vec3(degreesToLimit(degrees.x), degreesToLimit(degrees.y), degreesToLimit(degrees.z));
+    cameraRelativeMinRotation =
+        zarn::Vec3(degreesToLimit(degrees.x), degreesToLimit(degrees.y), degreesToLimit(degrees.z));
 }
 
 void AITemplateControlInfo::setCameraRelativeMaxRotationDeg(const zarn::Vec3& degrees) {
-    cameraRelativeMaxRotation = zarn::Vec3(degreesToLimit(degrees.x), degreesToLimit(degrees.y), degreesToLimit(degrees.z));
+    cameraRelativeMaxRotation =
+        zarn::Vec3(degreesToLimit(degrees.x), degreesToLimit(degrees.y), degreesToLimit(degrees.z));
 }
 
 void AITemplateControlInfo::initFromObject(AIObject* object) {

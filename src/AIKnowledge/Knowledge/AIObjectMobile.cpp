@@ -43,8 +43,8 @@ AIObjectMobile::~AIObjectMobile() { subscribe(false); }
 
 zarn::world::IPortalPassing* AIObjectMobile::portalPassing() const {
     zarn::world::IObject* world = mOwner != nullptr ? mOwner->getObject() : nullptr;
-    return world != nullptr ? static_cast<zarn::world::IPortalPassing*>(
-                                  world->queryComponent(zarn::world::IID_IPortalPassing, zarn::world::IID_IPortalPassing))
+    return world != nullptr ? static_cast<zarn::world::IPortalPassing*>(world->queryComponent(
+                                  zarn::world::IID_IPortalPassing, zarn::world::IID_IPortalPassing))
                             : nullptr;
 }
 
@@ -79,14 +79,15 @@ bool AIObjectMobile::acceptsPosition(const zarn::Pos3& position) const {
 void AIObjectMobile::init() {
     if (portalPassing() != nullptr) subscribe(true);
     if (moverNodeOf(mOwner) == nullptr)
-        reportAIAssertion(kMobilePath, 70, "physicsNode", "Mobile plugin can only be used on object with IPhysicsNode component");
+        reportAIAssertion(kMobilePath, 70, "physicsNode",
+                          "Mobile plugin can only be used on object with IPhysicsNode component");
     const zarn::Pos3 position = mOwner->getPosition();
     mLastValidPosition = position;
     mHasValidPosition = acceptsPosition(position);
     if (mHasValidPosition) return;
     std::ostringstream line;
-    line << mOwner->getName() << "(" << mOwner->getAIName() << ")" << " is spawn on a invalid pathfinding position "
-         << position.x << "/" << position.y << "/" << position.z;
+    line << mOwner->getName() << "(" << mOwner->getAIName() << ")"
+         << " is spawn on a invalid pathfinding position " << position.x << "/" << position.y << "/" << position.z;
     if (IAIPathfinding::instance != nullptr && IAIPathfinding::instance->getDebugLevel() != 0)
         reportAIAssertion(kMobilePath, 84, "IAIPathfinding::getInstance()->getDebugLevel() == 0", line.str().c_str());
     zarn::streamDebug() << line.str();
@@ -146,8 +147,9 @@ void AIObjectMobile::PortalEventCallback::handleEvent(zarn::world::PortalEvent* 
 }
 
 InformationPlugIn* AIObjectMobile::createInformationPlugIn(Information* information, bool real) {
-    InformationPlugIn* made = real ? static_cast<InformationPlugIn*>(new (std::nothrow) IPIMobileReal(information, mTemplate))
-                                   : new (std::nothrow) IPIMobileKnown(information, mTemplate);
+    InformationPlugIn* made =
+        real ? static_cast<InformationPlugIn*>(new (std::nothrow) IPIMobileReal(information, mTemplate))
+             : new (std::nothrow) IPIMobileKnown(information, mTemplate);
     if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
     return made;
 }

@@ -79,8 +79,10 @@ void AITemplatePhysical::initFromObject(AIObject* object) {
         zarn::streamWarning() << "IPhysicsNode not available for object of template: " << templateNameOf(world);
     zarn::geom::IGeometry* geometry = world != nullptr ? IAIEnvironment::firstGeometry(world) : nullptr;
     if (geometry == nullptr) {
-        const std::string name = object != nullptr && object->getTemplate() != nullptr ? object->getAIName() : std::string();
-        reportAIAssertion("AIKnowledge/AITemplatePhysical", 53, "pGeometry != __null", noValidGeometryText(name).c_str());
+        const std::string name =
+            object != nullptr && object->getTemplate() != nullptr ? object->getAIName() : std::string();
+        reportAIAssertion("AIKnowledge/AITemplatePhysical", 53, "pGeometry != __null",
+                          noValidGeometryText(name).c_str());
         mInitiatedFromObject = true;
         return;
     }
@@ -101,8 +103,9 @@ AIObjectPhysical::~AIObjectPhysical() {
 }
 
 InformationPlugIn* AIObjectPhysical::createInformationPlugIn(Information* information, bool real) {
-    InformationPlugIn* made = real ? static_cast<InformationPlugIn*>(new (std::nothrow) IPIPhysicalReal(information, mTemplate))
-                                   : new (std::nothrow) IPIPhysicalKnown(information, mTemplate);
+    InformationPlugIn* made =
+        real ? static_cast<InformationPlugIn*>(new (std::nothrow) IPIPhysicalReal(information, mTemplate))
+             : new (std::nothrow) IPIPhysicalKnown(information, mTemplate);
     if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
     return made;
 }
@@ -185,14 +188,16 @@ float AIObjectPhysical::getSubSpheres2d(std::vector<zarn::Pos2>& centres) const 
         const int n = static_cast<int>(dz / dx);
         if (n > 1) {
             const float step = dz / static_cast<float>(n + 1);
-            for (int i = 1; i <= n; ++i) centres.emplace_back(box.min.x + dx * 0.5f, box.min.z + static_cast<float>(i) * step);
+            for (int i = 1; i <= n; ++i)
+                centres.emplace_back(box.min.x + dx * 0.5f, box.min.z + static_cast<float>(i) * step);
             return step;
         }
     } else if (dx > dz && dz != 0.0f) {
         const int n = static_cast<int>(dx / dz);
         if (n > 1) {
             const float step = dx / static_cast<float>(n + 1);
-            for (int i = 1; i <= n; ++i) centres.emplace_back(box.min.x + static_cast<float>(i) * step, box.min.z + dz * 0.5f);
+            for (int i = 1; i <= n; ++i)
+                centres.emplace_back(box.min.x + static_cast<float>(i) * step, box.min.z + dz * 0.5f);
             return step;
         }
     }

@@ -29,7 +29,9 @@ constexpr const char* kSharedPath = "AIKnowledge/AIObjectShared";
 double gameTimeNow() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0; }
 
 // The number of sides the AI settings declare (2 without settings).
-int declaredSides() { return IAISettings::instance != nullptr ? IAISettings::instance->getNSides() : AIObject::kMaxSide; }
+int declaredSides() {
+    return IAISettings::instance != nullptr ? IAISettings::instance->getNSides() : AIObject::kMaxSide;
+}
 
 // The player-control object above a world object (the object itself first), or null.
 zarn::world::IPlayerControlObject* controlAbove(zarn::world::IObject* object) {
@@ -44,8 +46,8 @@ zarn::world::IPlayerControlObject* controlAbove(zarn::world::IObject* object) {
 // The spawner object that made the player-control object, when it is an object spawner.
 zarn::world::ObjectSpawner* spawnerOf(zarn::world::IPlayerControlObject* control) {
     if (control == nullptr || zarn::world::objectManager == nullptr) return nullptr;
-    auto* spawner =
-        dynamic_cast<zarn::world::ObjectSpawner*>(zarn::world::objectManager->getObjectSpawner(control->getObjectSpawnerId()));
+    auto* spawner = dynamic_cast<zarn::world::ObjectSpawner*>(
+        zarn::world::objectManager->getObjectSpawner(control->getObjectSpawnerId()));
     const zarn::world::IObjectTemplate* kind = spawner != nullptr ? spawner->getTemplate() : nullptr;
     return kind != nullptr && kind->getClassID() == zarn::world::CID_ObjectSpawnerTemplate ? spawner : nullptr;
 }
@@ -73,8 +75,8 @@ bool IAIEnvironment::RadiusGrid::safeRemoveInfo(unsigned int handle, IAIInformat
 }
 
 void IAIEnvironment::RadiusGrid::getInformationWithinRectangle(const zarn::Vec2& min, const zarn::Vec2& max,
-                                                              std::vector<unsigned int>& out,
-                                                              IAIInformationGridPredicate* predicate) const {
+                                                               std::vector<unsigned int>& out,
+                                                               IAIInformationGridPredicate* predicate) const {
     for (unsigned int handle : filed) {
         Information* record = informationOf(handle);
         if (record == nullptr) continue;
@@ -164,7 +166,8 @@ void AIObject::init() {
     // The control information takes its camera's rest pose when it is first asked for it: the
     // cameras of a vehicle may not be attached yet when its AI object is initialised.
     for (int kind = 0; kind < AOKNumberOfKinds; ++kind)
-        if (kind != AOKControlInfo && mPlugIns[static_cast<size_t>(kind)] != nullptr) mPlugIns[static_cast<size_t>(kind)]->init();
+        if (kind != AOKControlInfo && mPlugIns[static_cast<size_t>(kind)] != nullptr)
+            mPlugIns[static_cast<size_t>(kind)]->init();
 }
 
 void AIObject::update() {
@@ -214,9 +217,10 @@ int AIObject::getSoldierPose() const {
 
 zarn::Vec3 AIObject::getSoldierPoseCameraPosition(int pose) const {
     zarn::world::IObjectTemplate* objectTemplate = mObject != nullptr ? mObject->getTemplate() : nullptr;
-    const auto* soldier = objectTemplate != nullptr ? static_cast<const zarn::world::QVSoldierTemplate*>(
-                                                          objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate))
-                                                    : nullptr;
+    const auto* soldier = objectTemplate != nullptr
+                              ? static_cast<const zarn::world::QVSoldierTemplate*>(
+                                    objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate))
+                              : nullptr;
     if (soldier == nullptr) {
         reportAIAssertion("AIKnowledge/AIObject", 208, "isSoldier", "This function only works for soldiers");
         return zarn::Vec3(0.0f, 0.0f, 0.0f);
@@ -242,7 +246,8 @@ bool AIObject::setTransformation(const zarn::Mat4& transformation, int side) {
 
 void AIObject::releaseObjectFromSpawner() {
     zarn::world::ObjectSpawner* spawner = spawnerOf(controlAbove(mObject));
-    if (spawner != nullptr && spawner->getLastSpawned() == static_cast<int>(mObject->getId())) spawner->dropSpawnedObject();
+    if (spawner != nullptr && spawner->getLastSpawned() == static_cast<int>(mObject->getId()))
+        spawner->dropSpawnedObject();
 }
 
 bool AIObject::getObjectSpawnerHolding() const {
@@ -255,8 +260,9 @@ AIObject* AIObject::getObjectSpawner() const {
     if (control == nullptr || zarn::world::objectManager == nullptr) return nullptr;
     zarn::world::IObject* spawner = zarn::world::objectManager->getObjectSpawner(control->getObjectSpawnerId());
     zarn::world::IPlayerControlObject* holder = controlAbove(spawner);
-    auto* holderObject =
-        holder != nullptr ? static_cast<zarn::world::IObject*>(holder->queryInterface(zarn::world::IID_IObject)) : nullptr;
+    auto* holderObject = holder != nullptr
+                             ? static_cast<zarn::world::IObject*>(holder->queryInterface(zarn::world::IID_IObject))
+                             : nullptr;
     return holderObject != nullptr ? dynamic_cast<AIObject*>(holderObject->getAIObject()) : nullptr;
 }
 
@@ -272,9 +278,7 @@ bool AIObject::sideInRange(int side, const char* path, int line) {
     return false;
 }
 
-Information* AIObject::resolve(uint32_t handle) {
-    return handle != kNoInformation ? informationOf(handle) : nullptr;
-}
+Information* AIObject::resolve(uint32_t handle) { return handle != kNoInformation ? informationOf(handle) : nullptr; }
 
 bool AIObject::store(uint32_t& handle, Information*& slot, Information* record) {
     // A record still in the slot is one no handle reaches any more (its handle was let go).
@@ -313,7 +317,8 @@ Information* AIObject::makeRecord(double time, int side, bool real) {
     const auto types = static_cast<uint32_t>(mTemplate->types);
     Information* record = nullptr;
     if (real)
-        record = new (std::nothrow) InformationReal(this, types, mTemplate->basicTemp, time, mTemplate->allowedTimeDiff);
+        record =
+            new (std::nothrow) InformationReal(this, types, mTemplate->basicTemp, time, mTemplate->allowedTimeDiff);
     else
         record = new (std::nothrow) InformationKnown(this, types, time, mTemplate->degeneration, mTemplate->basicTemp,
                                                      mTemplate->allowedTimeDiff, side);

@@ -45,7 +45,7 @@ public:
     }
     // A game player record (QVPlayer, or a class of its), which must not be null.
     template <class Record, class = std::enable_if_t<std::is_base_of_v<IAIPlayerRecord, Record> &&
-                                                      std::is_base_of_v<zarn::world::IPlayer, Record>>>
+                                                     std::is_base_of_v<zarn::world::IPlayer, Record>>>
     explicit AIPlayer(Record* player) {
         makeIdentity();
         if (player == nullptr) {
@@ -110,9 +110,9 @@ public:
                     object->queryInterface(zarn::world::IID_IPlayerControlObject)))
                 return control->getPcoId();
             zarn::world::ICompositeObject* parent = object->getParent();
-            object = parent != nullptr ? static_cast<zarn::world::IObject*>(
-                                             parent->queryInterface(zarn::world::IID_ICompositeObject))
-                                       : nullptr;
+            object = parent != nullptr
+                         ? static_cast<zarn::world::IObject*>(parent->queryInterface(zarn::world::IID_ICompositeObject))
+                         : nullptr;
         }
         return 0;
     }
@@ -160,8 +160,7 @@ public:
     // Takes the player out of the game: out of its vehicle, its default camera destroyed, then the
     // player itself, all through the game server. Without a player or a game server nothing happens.
     void removePlayerFromGame() {
-        if (mRecord == nullptr || game == nullptr || game->queryInterface(IID_IGameServer) == nullptr)
-            return;
+        if (mRecord == nullptr || game == nullptr || game->queryInterface(IID_IGameServer) == nullptr) return;
         IAIPlayerRecord* record = mRecord;
         bind(nullptr);
         record->leaveGame();
@@ -192,7 +191,6 @@ public:
     static inline const zarn::Mat4* identityMatrix = nullptr;
 
 private:
-
     zarn::world::IPlayer* mPlayer = nullptr;
     IAIPlayerRecord* mRecord = nullptr;
 };

@@ -22,15 +22,35 @@ namespace vosk::qv::ai {
 namespace {
 
 constexpr EnumText kInformationTypeTexts[] = {
-    {"ITProduction", ITProduction}, {"ITAmmunition", ITAmmunition}, {"ITRepair", ITRepair},
-    {"ITUnit", ITUnit}, {"ITAir", ITAir}, {"ITGround", ITGround}, {"ITNaval", ITNaval},
-    {"ITControlpoint", ITControlpoint}, {"ITRadar", ITRadar}, {"ITAirfield", ITAirfield},
-    {"ITTransportation", ITTransportation}, {"ITArtillery", ITArtillery}, {"ITFixed", ITFixed},
-    {"ITCover", ITCover}, {"ITMobile", ITMobile}, {"ITEditors", ITEditors}, {"ITTopography", ITTopography},
-    {"ITUnmanned", ITUnmanned}, {"ITLowPriority", ITLowPriority}, {"ITStructure", ITStructure},
-    {"ITBiological", ITBiological}, {"ITVegetation", ITVegetation}, {"ITSoldier", ITSoldier},
-    {"ITObstructedView", ITObstructedView}, {"ITNoTemperature", ITNoTemperature}, {"ITNoRender", ITNoRender},
-    {"ITNoChildRender", ITNoChildRender}, {"ITScaleRender", ITScaleRender}, {"ITSampling", ITSampling},
+    {"ITProduction", ITProduction},
+    {"ITAmmunition", ITAmmunition},
+    {"ITRepair", ITRepair},
+    {"ITUnit", ITUnit},
+    {"ITAir", ITAir},
+    {"ITGround", ITGround},
+    {"ITNaval", ITNaval},
+    {"ITControlpoint", ITControlpoint},
+    {"ITRadar", ITRadar},
+    {"ITAirfield", ITAirfield},
+    {"ITTransportation", ITTransportation},
+    {"ITArtillery", ITArtillery},
+    {"ITFixed", ITFixed},
+    {"ITCover", ITCover},
+    {"ITMobile", ITMobile},
+    {"ITEditors", ITEditors},
+    {"ITTopography", ITTopography},
+    {"ITUnmanned", ITUnmanned},
+    {"ITLowPriority", ITLowPriority},
+    {"ITStructure", ITStructure},
+    {"ITBiological", ITBiological},
+    {"ITVegetation", ITVegetation},
+    {"ITSoldier", ITSoldier},
+    {"ITObstructedView", ITObstructedView},
+    {"ITNoTemperature", ITNoTemperature},
+    {"ITNoRender", ITNoRender},
+    {"ITNoChildRender", ITNoChildRender},
+    {"ITScaleRender", ITScaleRender},
+    {"ITSampling", ITSampling},
 };
 static_assert(std::size(kInformationTypeTexts) == ITNumberOfTypes);
 
@@ -95,8 +115,8 @@ AIObjectPlugIn* AITemplateMobile::createPlugIn(AIObject* object, AITemplate*) {
     if (vehicles > 0 && (vehicleNumber < 0 || vehicleNumber >= vehicles)) {
         zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
         const zarn::world::IObjectTemplate* t = world != nullptr ? world->getTemplate() : nullptr;
-        const std::string text =
-            (t != nullptr ? t->getName() : std::string()) + " has invalid vehicle number " + std::to_string(vehicleNumber);
+        const std::string text = (t != nullptr ? t->getName() : std::string()) + " has invalid vehicle number " +
+                                 std::to_string(vehicleNumber);
         reportAIAssertion("AIKnowledge/AITemplateMobile", 35,
                           "miVehicleNumber >= 0 && miVehicleNumber < IAIPathfinding::getInstance()->getNVehicles()",
                           text.c_str());
@@ -128,8 +148,8 @@ AITemplateControlInfo::AITemplateControlInfo(float throttleSensitivity, float pi
 AITemplateControlInfo3d::AITemplateControlInfo3d(float throttleSensitivity, float pitchSensitivity,
                                                  float rollSensitivity, float yawSensitivity, float throttleLookAhead,
                                                  float pitchLookAhead, float rollLookAhead, float yawLookAhead,
-                                                 float throttleScale, float pitchScale, float rollScale,
-                                                 float yawScale, float maxClimbAngle, float maxRollAngle)
+                                                 float throttleScale, float pitchScale, float rollScale, float yawScale,
+                                                 float maxClimbAngle, float maxRollAngle)
     : AITemplateControlInfo(throttleSensitivity, pitchSensitivity, rollSensitivity, yawSensitivity, throttleLookAhead,
                             pitchLookAhead, rollLookAhead, yawLookAhead, throttleScale, pitchScale, rollScale, yawScale,
                             0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.002f),
@@ -159,7 +179,8 @@ int AITemplateUnit::getBattleStrength(int index) const {
 }
 
 int AITemplateUnit::getStrategicStrength(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < mStrategicStrengths.size() ? mStrategicStrengths[size_t(index)] : 0;
+    return index >= 0 && static_cast<size_t>(index) < mStrategicStrengths.size() ? mStrategicStrengths[size_t(index)]
+                                                                                 : 0;
 }
 
 void AITemplateUnit::initFromObject(zarn::world::IObject* object) {
@@ -170,11 +191,13 @@ void AITemplateUnit::initFromObject(zarn::world::IObject* object) {
 
 void AITemplateUnit::traverseObjects(zarn::world::IObject* object) {
     if (object == nullptr || object->queryInterface(zarn::world::IID_IObject) == nullptr) return;
-    auto* pco = static_cast<zarn::world::IPlayerControlObject*>(object->queryInterface(zarn::world::IID_IPlayerControlObject));
+    auto* pco =
+        static_cast<zarn::world::IPlayerControlObject*>(object->queryInterface(zarn::world::IID_IPlayerControlObject));
     if (pco == nullptr || mInitiatedFromObject) return;
     mInitiatedFromObject = true;
     for (zarn::world::IObject* carried : pco->getWeapons()) {
-        auto* weapon = carried != nullptr ? static_cast<IWeapon*>(carried->queryComponent(IID_IWeapon, IID_IWeapon)) : nullptr;
+        auto* weapon =
+            carried != nullptr ? static_cast<IWeapon*>(carried->queryComponent(IID_IWeapon, IID_IWeapon)) : nullptr;
         if (weapon == nullptr) continue;
         const int rounds = weapon->getAmmo();
         if (rounds == 0) continue;
@@ -234,11 +257,13 @@ IAIObject* AITemplate::createObject(int side, zarn::world::IObject* object) {
     // The kind: secondary or primary, shared or real.
     AIObject* made = nullptr;
     if (!secondary)
-        made = commonKnowledge ? static_cast<AIObject*>(new (std::nothrow) AIObjectPrimaryShared(std::move(self), side, object))
-                               : new (std::nothrow) AIObjectPrimaryReal(std::move(self), side, object);
+        made = commonKnowledge
+                   ? static_cast<AIObject*>(new (std::nothrow) AIObjectPrimaryShared(std::move(self), side, object))
+                   : new (std::nothrow) AIObjectPrimaryReal(std::move(self), side, object);
     else
-        made = commonKnowledge ? static_cast<AIObject*>(new (std::nothrow) AIObjectSecondaryShared(std::move(self), side, object))
-                               : new (std::nothrow) AIObjectSecondaryReal(std::move(self), side, object);
+        made = commonKnowledge
+                   ? static_cast<AIObject*>(new (std::nothrow) AIObjectSecondaryShared(std::move(self), side, object))
+                   : new (std::nothrow) AIObjectSecondaryReal(std::move(self), side, object);
     if (made == nullptr) {
         zarn::streamError() << "AI::Allocation failed";
         return nullptr;
@@ -318,10 +343,11 @@ void KitTemplate::setStrategicStrength(int index, int value) {
 
 void KitTemplate::initFromObject(IAIObject* aiObject) {
     auto* object = dynamic_cast<AIObject*>(aiObject);
-    const auto* unit = object != nullptr && object->isUnit() ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit))
-                                                             : nullptr;
+    const auto* unit =
+        object != nullptr && object->isUnit() ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
     if (unit == nullptr) {
-        const std::string text = "Object with kit has no unit: " + (object != nullptr ? object->getObjectTypeName() : "");
+        const std::string text =
+            "Object with kit has no unit: " + (object != nullptr ? object->getObjectTypeName() : "");
         reportAIAssertion("AIKnowledge/KitTemplate", __LINE__, "aiObject->isUnit()", text.c_str());
         return;
     }

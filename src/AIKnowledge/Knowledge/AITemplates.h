@@ -26,7 +26,7 @@ class IGeometry;
 namespace vosk::zarn {
 class BoundingBox;
 class PlanePolygon;
-}
+}  // namespace vosk::zarn
 
 namespace vosk::qv {
 enum KitType : int;
@@ -36,10 +36,36 @@ namespace vosk::qv::ai {
 
 // The kinds of information an AI template or object carries, as bits of its type word.
 enum InformationType : int {
-    ITProduction = 0, ITAmmunition, ITRepair, ITUnit, ITAir, ITGround, ITNaval, ITControlpoint, ITRadar, ITAirfield,
-    ITTransportation, ITArtillery, ITFixed, ITCover, ITMobile, ITEditors, ITTopography, ITUnmanned, ITLowPriority,
-    ITStructure, ITBiological, ITVegetation, ITSoldier, ITObstructedView, ITNoTemperature, ITNoRender,
-    ITNoChildRender, ITScaleRender, ITSampling, ITNumberOfTypes
+    ITProduction = 0,
+    ITAmmunition,
+    ITRepair,
+    ITUnit,
+    ITAir,
+    ITGround,
+    ITNaval,
+    ITControlpoint,
+    ITRadar,
+    ITAirfield,
+    ITTransportation,
+    ITArtillery,
+    ITFixed,
+    ITCover,
+    ITMobile,
+    ITEditors,
+    ITTopography,
+    ITUnmanned,
+    ITLowPriority,
+    ITStructure,
+    ITBiological,
+    ITVegetation,
+    ITSoldier,
+    ITObstructedView,
+    ITNoTemperature,
+    ITNoRender,
+    ITNoChildRender,
+    ITScaleRender,
+    ITSampling,
+    ITNumberOfTypes
 };
 
 // The text form: full names only, compared exactly; an unknown word is -1 with a warning, and a
@@ -49,11 +75,25 @@ std::ostream& operator<<(std::ostream& out, InformationType type);
 
 // The combat strength classes; CSTNumberOfTypes also stands for "all" and for an unknown class.
 enum CombatStrengthType : int {
-    CSTInfantry = 0, CSTLightArmour, CSTHeavyArmour, CSTNavalArmour, CSTSubmarine, CSTAir, CSTNumberOfTypes
+    CSTInfantry = 0,
+    CSTLightArmour,
+    CSTHeavyArmour,
+    CSTNavalArmour,
+    CSTSubmarine,
+    CSTAir,
+    CSTNumberOfTypes
 };
 
 // The object plug-in kinds: the slots of templates and AI objects, and the bits of their flags.
-enum AIObjectKind : int { AOKCover = 0, AOKPhysical, AOKMobile, AOKUnit, AOKArmament, AOKControlInfo, AOKNumberOfKinds };
+enum AIObjectKind : int {
+    AOKCover = 0,
+    AOKPhysical,
+    AOKMobile,
+    AOKUnit,
+    AOKArmament,
+    AOKControlInfo,
+    AOKNumberOfKinds
+};
 using AIObjectFlags = AIObjectKind;
 
 class AIObject;
@@ -503,7 +543,7 @@ public:
     // table reads 0 and is reported the first time for the template.
     int getStrengthAgainst(int type) const {
         return type >= 0 && static_cast<size_t>(type) < mStrengths.size() ? mStrengths[static_cast<size_t>(type)]
-                                                                           : strengthOutsideTable(type);
+                                                                          : strengthOutsideTable(type);
     }
     bool getIsThrown() const { return isThrown; }
     void setIsThrown(bool thrown) { isThrown = thrown; }

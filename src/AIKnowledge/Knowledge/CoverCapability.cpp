@@ -68,7 +68,7 @@ const zarn::geom::IPortalMesh* AIObjectCover::mesh() const {
 // The consistency check of init and getPortalCount: the object's portal mesh has portals exactly
 // when the template has portal info.
 static void reportPortalMismatch(const zarn::geom::IPortalMesh* portals, const AITemplateCover& source,
-                          zarn::world::IObject* world) {
+                                 zarn::world::IObject* world) {
     if (portals == nullptr) {
         if (source.hasPortals()) reportAIAssertion(kObjectCoverPath, __LINE__, "!mpTemplate->hasPortals()", "");
         return;
@@ -153,8 +153,8 @@ void AITemplateCover::initFromObject(AIObject* object) {
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
     zarn::geom::IGeometry* geometry = world != nullptr ? IAIEnvironment::firstGeometry(world) : nullptr;
     if (geometry == nullptr) {
-        const std::string name = world != nullptr && world->getTemplate() != nullptr ? world->getTemplate()->getName()
-                                                                                   : std::string();
+        const std::string name =
+            world != nullptr && world->getTemplate() != nullptr ? world->getTemplate()->getName() : std::string();
         reportAIAssertion(kTemplateCoverPath, __LINE__, "pGeometry", "");
         reportAIAssertion(kTemplateCoverPath, __LINE__, "pGeometry != __null", noValidGeometryText(name).c_str());
         return;
@@ -303,8 +303,8 @@ const zarn::PlanePolygon* IPICover::getLocalOutline() const {
 float IPICover::getVolume() const {
     Information* record = described();
     AIObject* object = record != nullptr ? record->getAIObject() : nullptr;
-    const auto* physical = object != nullptr ? dynamic_cast<const AIObjectPhysical*>(object->getPlugIn(AOKPhysical))
-                                             : nullptr;
+    const auto* physical =
+        object != nullptr ? dynamic_cast<const AIObjectPhysical*>(object->getPlugIn(AOKPhysical)) : nullptr;
     return physical != nullptr ? physical->getVolume() : 0.0f;
 }
 

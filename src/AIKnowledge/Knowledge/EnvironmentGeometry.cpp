@@ -105,7 +105,6 @@ private:
     AIObjectPredicate* mWrapped;
 };
 
-
 // ---- Tree walks ------------------------------------------------------------------------------
 
 class IObjectPredicate {
@@ -165,7 +164,8 @@ zarn::world::IObject* getFirstChildOf(zarn::world::IObject* object, IObjectPredi
     return nullptr;
 }
 
-void getAllChilds(zarn::world::IObject* object, std::vector<zarn::world::IObject*>& result, IObjectPredicate* predicate) {
+void getAllChilds(zarn::world::IObject* object, std::vector<zarn::world::IObject*>& result,
+                  IObjectPredicate* predicate) {
     if (predicate == nullptr || predicate->predicate(object)) result.push_back(object);
     for (zarn::world::IObject* child = firstChildOf(object); child != nullptr; child = child->getNextSibling())
         getAllChilds(child, result, predicate);
@@ -351,9 +351,10 @@ bool QVEnvironment::getPathfindingHeightAndNormal(Bot* bot, float x, float z, fl
         AIObject* ai = below != nullptr ? below->getAIObject() : nullptr;
         zarn::world::IObject* world = ai != nullptr ? ai->getObject() : nullptr;
         zarn::geom::ICollisionMesh* mesh = world != nullptr ? zarn::world::getCollisionMesh(world, nullptr) : nullptr;
-        auto* collider = mesh != nullptr ? static_cast<zarn::geom::IVectorCollider*>(
-                                               mesh->queryInterface(zarn::geom::IID_IVectorCollider))
-                                         : nullptr;
+        auto* collider =
+            mesh != nullptr
+                ? static_cast<zarn::geom::IVectorCollider*>(mesh->queryInterface(zarn::geom::IID_IVectorCollider))
+                : nullptr;
         if (collider == nullptr) continue;
         zarn::Vec3 hitNormal, hitPoint;
         float movement = 0.0f, distance = 0.0f, travel = 0.0f;

@@ -29,7 +29,8 @@ std::unique_ptr<float[]> copyStrengths(const float* strengths, int count) {
 }  // namespace
 
 int FireObject::strengthCount() {
-    return IAISettings::instance != nullptr ? std::max(IAISettings::instance->getNBattleStrengths(), 0) : CSTNumberOfTypes;
+    return IAISettings::instance != nullptr ? std::max(IAISettings::instance->getNBattleStrengths(), 0)
+                                            : CSTNumberOfTypes;
 }
 
 FireObject::FireObject(const zarn::Pos3& origin, const zarn::Pos3& target, const float* strengths, bool hit, float time,

@@ -127,8 +127,8 @@ public:
                                         const IAIInformationGridPredicate* /*predicate*/) const {}
     // The same for the records of the objects in the frustum.
     virtual void getObjectsWithinFrustum(std::vector<unsigned int>& /*result*/, const zarn::Frustum& /*frustum*/,
-                                         int /*side*/, bool /*unit*/, IAIInformationGridPredicate* /*predicate*/) const {
-    }
+                                         int /*side*/, bool /*unit*/,
+                                         IAIInformationGridPredicate* /*predicate*/) const {}
 
     // What the world looks like to a bot's eyes. Without a world nothing is in view, every line is
     // clear and an object is looked at where it stands; the game's environment asks the world.
@@ -142,8 +142,8 @@ public:
     // collision meshes; `ignoreTransparent` lets cover one sees through (transparency above 0.1)
     // pass the line.
     virtual bool collideLineWithWorld(const zarn::Pos3& /*from*/, const zarn::Pos3& /*to*/,
-                                      const std::vector<IAIObject*>& /*ignore*/, bool /*useSpheres*/,
-                                      float /*radius*/, bool /*ignoreTransparent*/) {
+                                      const std::vector<IAIObject*>& /*ignore*/, bool /*useSpheres*/, float /*radius*/,
+                                      bool /*ignoreTransparent*/) {
         return false;
     }
     // Whether a lobbed shot of the weapon from `from` reaches `to`: its aimer finds a high firing
@@ -197,7 +197,9 @@ public:
     virtual float getHeight(float /*x*/, float /*z*/) const { return 0.0f; }
     virtual float getAltitude(const zarn::Pos3& position) const { return position.y; }
     virtual int getMaterial(float /*x*/, float /*z*/) const { return 0; }
-    virtual void getNormal(float /*x*/, float /*z*/, zarn::Vec3& normal) const { normal = zarn::Vec3(0.0f, 1.0f, 0.0f); }
+    virtual void getNormal(float /*x*/, float /*z*/, zarn::Vec3& normal) const {
+        normal = zarn::Vec3(0.0f, 1.0f, 0.0f);
+    }
     virtual float getHeightAndNormal(float x, float z, zarn::Vec3& normal) const {
         getNormal(x, z, normal);
         return getHeight(x, z);
@@ -302,7 +304,8 @@ private:
     RadiusGrid mGrids[kGridSides][2];
 };
 
-inline void IAIEnvironment::pickRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, zarn::Pos3, IAIObject* object) {
+inline void IAIEnvironment::pickRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, zarn::Pos3,
+                                                    IAIObject* object) {
     local = zarn::Vec3(0.0f, 0.0f, 0.0f);
     if (zarn::world::IObject* o = object != nullptr ? object->getObject() : nullptr) world = o->getAbsolutePosition();
 }

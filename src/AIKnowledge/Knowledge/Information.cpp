@@ -177,9 +177,8 @@ int InformationReal::getSide() const {
 
 InformationKnown::InformationKnown(AIObject* object, uint32_t types, double time, float degeneration, float basicTemp,
                                    float allowedTimeDiff, int ownerSide)
-    : Information(object, ownerSide, types, basicTemp, -1.0f, allowedTimeDiff),
-      mSightingTime(static_cast<float>(time)), mDegeneration(degeneration),
-      mObjectSide(object != nullptr ? object->getSide() : ownerSide) {}
+    : Information(object, ownerSide, types, basicTemp, -1.0f, allowedTimeDiff), mSightingTime(static_cast<float>(time)),
+      mDegeneration(degeneration), mObjectSide(object != nullptr ? object->getSide() : ownerSide) {}
 
 void InformationKnown::setTime(float t) {
     if (mTime + mAllowedTimeDiff < t) {

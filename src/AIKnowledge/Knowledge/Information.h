@@ -27,7 +27,13 @@ inline constexpr uint32_t kNoInformation = 0xFFFFFFFFu;
 
 // The information plug-in types (the bits of a record's plug-in flags).
 enum InformationPlugInType : int {
-    IPTPhysical = 0, IPTCover, IPTMobile, IPTUnit, IPTArmament, IPTControlInfo, IPTNumberOfTypes
+    IPTPhysical = 0,
+    IPTCover,
+    IPTMobile,
+    IPTUnit,
+    IPTArmament,
+    IPTControlInfo,
+    IPTNumberOfTypes
 };
 
 class InformationPlugIn {
@@ -434,8 +440,9 @@ public:
     // strength types (it comes from content) reads 0, reported the first time for the record.
     float getBattleStrength(int type) const;
     float getStrategicStrength(int index) const {
-        return index >= 0 && static_cast<size_t>(index) < mStrategicStrengths.size() ? mStrategicStrengths[size_t(index)]
-                                                                                      : 0.0f;
+        return index >= 0 && static_cast<size_t>(index) < mStrategicStrengths.size()
+                   ? mStrategicStrengths[size_t(index)]
+                   : 0.0f;
     }
     float getAverageStrategicStrength() const;
     int getEquipmentType() const;
@@ -556,7 +563,8 @@ private:
 // kind and answers its direction and frame from the transformation.
 class IPIArmamentDummy : public IPIArmament {
 public:
-    explicit IPIArmamentDummy(const zarn::Mat4& transformation) : IPIArmament(nullptr), mTransformation(transformation) {}
+    explicit IPIArmamentDummy(const zarn::Mat4& transformation)
+        : IPIArmament(nullptr), mTransformation(transformation) {}
     void setTime() override {}
     void setTime(float /*time*/) override {}
     void setActiveWeapon(int /*index*/, int /*side*/) override {}
@@ -791,8 +799,8 @@ private:
         union {
             Information* record;  // a slot's record
             struct {
-                uint32_t head;    // the header entry's first free slot number
-                uint32_t tail;    // and last
+                uint32_t head;  // the header entry's first free slot number
+                uint32_t tail;  // and last
             } freeList;
         };
         uint16_t link;        // the next free slot number while free; 0 at the end and in use

@@ -112,9 +112,7 @@ private:
 };
 
 // The record of the bot's equipment; null when it does not resolve.
-Information* ownRecord(const Bot* bot) {
-    return bot != nullptr ? informationOf(bot->getCurrentEquipment()) : nullptr;
-}
+Information* ownRecord(const Bot* bot) { return bot != nullptr ? informationOf(bot->getCurrentEquipment()) : nullptr; }
 
 // The terrain, reported when there is none.
 zarn::geom::ITerrain* terrain() {
@@ -155,8 +153,7 @@ namespace {
 int gridDimension() {
     const int asked = IAISettings::instance != nullptr ? IAISettings::instance->getInformationGridDimension() : 32;
     const int d = std::clamp(asked, 1, 1024);
-    if (d != asked)
-        zarn::streamWarning() << "The information grid dimension " << asked << " is taken as " << d;
+    if (d != asked) zarn::streamWarning() << "The information grid dimension " << asked << " is taken as " << d;
     return d;
 }
 
@@ -216,29 +213,25 @@ void QVEnvironment::askGrids(int side, bool unit, Query query) const {
         if (const IAIInformationGrid* grid = getInformationGrid(index, unit)) query(*grid);
 }
 
-void QVEnvironment::getObjectsWithinRadius(std::vector<unsigned int>& results, const zarn::Pos3& position,
-                                           float radius, int side, bool unit,
-                                           const IAIInformationGridPredicate* predicate) const {
+void QVEnvironment::getObjectsWithinRadius(std::vector<unsigned int>& results, const zarn::Pos3& position, float radius,
+                                           int side, bool unit, const IAIInformationGridPredicate* predicate) const {
     auto* test = const_cast<IAIInformationGridPredicate*>(predicate);
     const zarn::Vec2 centre(position.x, position.z);
-    askGrids(side, unit, [&](const IAIInformationGrid& grid) {
-        grid.getInformationWithinCircle(centre, radius, results, test);
-    });
+    askGrids(side, unit,
+             [&](const IAIInformationGrid& grid) { grid.getInformationWithinCircle(centre, radius, results, test); });
 }
 
 void QVEnvironment::getObjectsWithinFrustum(std::vector<unsigned int>& result, const zarn::Frustum& frustum, int side,
                                             bool unit, IAIInformationGridPredicate* predicate) const {
-    askGrids(side, unit, [&](const IAIInformationGrid& grid) {
-        grid.getInformationWithinFrustum(frustum, result, predicate);
-    });
+    askGrids(side, unit,
+             [&](const IAIInformationGrid& grid) { grid.getInformationWithinFrustum(frustum, result, predicate); });
 }
 
 void QVEnvironment::getObjectsWithinRectangle(std::vector<unsigned int>& result, const zarn::Vec2& low,
                                               const zarn::Vec2& high, int side, bool unit,
                                               IAIInformationGridPredicate* predicate) const {
-    askGrids(side, unit, [&](const IAIInformationGrid& grid) {
-        grid.getInformationWithinRectangle(low, high, result, predicate);
-    });
+    askGrids(side, unit,
+             [&](const IAIInformationGrid& grid) { grid.getInformationWithinRectangle(low, high, result, predicate); });
 }
 
 void QVEnvironment::getFriendlyUnits(std::vector<unsigned int>& handles, const zarn::Pos3& position, Bot* bot) const {
@@ -412,8 +405,8 @@ const float* IAIEnvironment::getEnemyTypes(Bot* bot) const {
     return commander != nullptr ? commander->getEnemyTypes(int(bot->getBotId())) : kNoEnemy;
 }
 
-void IAIEnvironment::getObjectsWithinRadius(std::vector<unsigned int>& results, float radius, const Bot& bot,
-                                            bool unit, IAIInformationGridPredicate* predicate) const {
+void IAIEnvironment::getObjectsWithinRadius(std::vector<unsigned int>& results, float radius, const Bot& bot, bool unit,
+                                            IAIInformationGridPredicate* predicate) const {
     if (Information* own = ownRecord(&bot))
         getObjectsWithinRadius(results, own->getPosition(), radius, bot.getSide(), unit, predicate);
 }

@@ -58,8 +58,7 @@ public:
     // for u = 1.
     bool pickSoldierRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, IAIObject* soldier,
                                         unsigned int& index) override;
-    bool getSoldierSensePosition(zarn::Pos3& world, zarn::Vec3& local, IAIObject* soldier,
-                                 unsigned int index) override;
+    bool getSoldierSensePosition(zarn::Pos3& world, zarn::Vec3& local, IAIObject* soldier, unsigned int index) override;
 
     int getNumberOfControlPoints(int side) const override;
     void getControlPointInfo(int index, zarn::Vec3& position, float& radius) const override;

@@ -14,8 +14,7 @@ Information* knownBy(AIObject* object, int side) {
 }
 
 bool occupiedUnit(const Information* information) {
-    const auto* unit =
-        information != nullptr ? static_cast<const IPIUnit*>(information->getPlugIn(IPTUnit)) : nullptr;
+    const auto* unit = information != nullptr ? static_cast<const IPIUnit*>(information->getPlugIn(IPTUnit)) : nullptr;
     return unit != nullptr && unit->isOccupied();
 }
 

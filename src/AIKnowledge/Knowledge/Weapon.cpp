@@ -216,7 +216,8 @@ void WeaponFireArm::init() {
     mLink.listen(*this);
     const zarn::world::FireArmsTemplate* t = fireArms()->getFireArmsTemplate();
     if (t == nullptr) {
-        reportAIAssertion("AIKnowledge/WeaponFireArm", __LINE__, "pTemplate != __null", "FireArmBundle lacks firearms.");
+        reportAIAssertion("AIKnowledge/WeaponFireArm", __LINE__, "pTemplate != __null",
+                          "FireArmBundle lacks firearms.");
         return;
     }
     if (mTemplate->initialised) return;
@@ -317,7 +318,8 @@ void WeaponFireArmKnown::takeSnapshot() {
     mTransformation = fireArms()->getFireArmsTransformation();
     mPosition = fireArms()->getFireArmsPosition();
     const zarn::world::FireArmsTemplate* t = fireArms()->getFireArmsTemplate();
-    seeRounds(fireArms()->getTotalAmmo(), fireArms()->getMags(), size_t(std::max(t != nullptr ? t->getNumOfMag() : 0, 0)));
+    seeRounds(fireArms()->getTotalAmmo(), fireArms()->getMags(),
+              size_t(std::max(t != nullptr ? t->getNumOfMag() : 0, 0)));
     mReady = fireArms()->isReadyToUseFire();
     mHeatSeen = fireArms()->getHeat();
 }
@@ -336,7 +338,8 @@ void WeaponBundle::setObject(zarn::world::IObject* object) {
 
 zarn::world::FireArms* WeaponBundle::firstFireArms() const {
     if (bundle() == nullptr) return nullptr;
-    for (zarn::world::ICompositeObject* child = bundle()->getChild(); child != nullptr; child = child->getNextSibling()) {
+    for (zarn::world::ICompositeObject* child = bundle()->getChild(); child != nullptr;
+         child = child->getNextSibling()) {
         auto* object = static_cast<zarn::world::IObject*>(child->queryInterface(zarn::world::IID_IObject));
         const zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
         if (t == nullptr) continue;
@@ -368,7 +371,8 @@ void WeaponBundle::init() {
 void WeaponBundle::fire() { stampFiring(); }
 
 float WeaponBundle::getReloadTime() const {
-    const zarn::world::FireArmsBundleTemplate* t = bundle() != nullptr ? bundle()->getFireArmsBundleTemplate() : nullptr;
+    const zarn::world::FireArmsBundleTemplate* t =
+        bundle() != nullptr ? bundle()->getFireArmsBundleTemplate() : nullptr;
     return t != nullptr ? t->getReloadTime() : 0.0f;
 }
 
@@ -393,7 +397,8 @@ float WeaponBundle::liveHeat() const {
     if (!mHeat) return 0.0f;
     const zarn::world::FireArms* first = firstFireArms();
     if (first == nullptr) {
-        reportAIAssertion("AIKnowledge/WeaponBundleReal", __LINE__, "pTemplate != __null", "FireArmBundle lacks firearms.");
+        reportAIAssertion("AIKnowledge/WeaponBundleReal", __LINE__, "pTemplate != __null",
+                          "FireArmBundle lacks firearms.");
         return 0.0f;
     }
     return first->getHeat();
@@ -430,7 +435,8 @@ bool WeaponBundleReal::getFakeFire() const {
     if (bundle() == nullptr) return false;
     const zarn::world::FireArms* first = firstFireArms();
     if (first == nullptr) {
-        reportAIAssertion("AIKnowledge/WeaponBundleReal", __LINE__, "pTemplate != __null", "FireArmBundle lacks firearms.");
+        reportAIAssertion("AIKnowledge/WeaponBundleReal", __LINE__, "pTemplate != __null",
+                          "FireArmBundle lacks firearms.");
         return false;
     }
     return first->getFakeFire();
@@ -462,7 +468,8 @@ void WeaponBundleKnown::takeRounds() {
     const std::vector<int>& live = bundle()->getAmmo();
     const zarn::world::FireArmsBundleTemplate* t = bundle()->getFireArmsBundleTemplate();
     // The template's count, cut to the magazines the bundle has.
-    seeRounds(bundle()->getTotalAmmo(), live, std::min(size_t(std::max(t != nullptr ? t->getNumOfMag() : 0, 0)), live.size()));
+    seeRounds(bundle()->getTotalAmmo(), live,
+              std::min(size_t(std::max(t != nullptr ? t->getNumOfMag() : 0, 0)), live.size()));
     mHeatSeen = liveHeat();
 }
 

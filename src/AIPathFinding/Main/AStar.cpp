@@ -93,8 +93,10 @@ class Ties {
 public:
     Ties() {
         const int32_t now = zarn::Rand.getState();
-        if (now != gCoins.left) gCoins.refill(now);
-        else if (gCoins.next > kCoinsAhead - kCoinsPerOperation) gCoins.topUp();
+        if (now != gCoins.left)
+            gCoins.refill(now);
+        else if (gCoins.next > kCoinsAhead - kCoinsPerOperation)
+            gCoins.topUp();
         mCoins = gCoins.coins;
         mNext = gCoins.next;
         mFirst = mNext;
@@ -160,7 +162,8 @@ AStar::~AStar() {
 
 void AStar::mallocLists() {
     // Aligned to the cache line, as its tiles are.
-    mTable = static_cast<uint32_t*>(::operator new[](sizeof(uint32_t) * kTableSize, std::align_val_t(64), std::nothrow));
+    mTable =
+        static_cast<uint32_t*>(::operator new[](sizeof(uint32_t) * kTableSize, std::align_val_t(64), std::nothrow));
     if (mTable == nullptr) {
         zarn::streamError() << "AI::Allocation failed";
         return;
@@ -182,7 +185,6 @@ SearchNode* AStar::makeCountedNode() {
     mNodes.push_back(node);
     return node;
 }
-
 
 // ---- Open queue ------------------------------------------------------------------------------
 
@@ -285,8 +287,10 @@ void AStar::popFromClosedList(SearchNode* node, uint32_t number) {
         return;
     }
     mStates[number].closed = 0;
-    if (node->mPrev != nullptr) node->mPrev->mNext = node->mNext;
-    else mClosedList = node->mNext;
+    if (node->mPrev != nullptr)
+        node->mPrev->mNext = node->mNext;
+    else
+        mClosedList = node->mNext;
     if (node->mNext != nullptr) node->mNext->mPrev = node->mPrev;
     node->mPrev = node->mNext = nullptr;
 }
@@ -297,8 +301,8 @@ void AStar::popFromClosedList(SearchNode* node, uint32_t number) {
 [[gnu::always_inline]] inline uint32_t AStar::getNode(int stateX, int stateZ, int uniqueValue, uint32_t& slot) const {
     const uint32_t x = uint32_t(stateX), z = uint32_t(stateZ);
     uint32_t entry = 0;
-    if (uniqueValue == mGridLevel && ((x ^ mGridCentre) & mGridMask) == 0 &&
-        ((z ^ mGridCentre) & mGridMask) == 0 && x < mGridSizeX && z < mGridSizeZ) {
+    if (uniqueValue == mGridLevel && ((x ^ mGridCentre) & mGridMask) == 0 && ((z ^ mGridCentre) & mGridMask) == 0 &&
+        x < mGridSizeX && z < mGridSizeZ) {
         // A cell of the grid level: its entry is its own, no other state can hold it. The table is
         // laid out in tiles of 4 x 4 cells, one cache line each, so that an expansion's
         // neighbours mostly share a line.
@@ -331,8 +335,7 @@ void AStar::takeCellGrid(const AStarType& type) {
     mGridLevel = -1;
     const int level = type.mCellGridLevel;
     const uint32_t sizeX = uint32_t(MapPos::getSizeX()), sizeZ = uint32_t(MapPos::getSizeZ());
-    if (level < 0 || level > 15 || sizeX == 0 || sizeZ == 0 || (sizeX & (sizeX - 1)) != 0 ||
-        (sizeZ & (sizeZ - 1)) != 0)
+    if (level < 0 || level > 15 || sizeX == 0 || sizeZ == 0 || (sizeX & (sizeX - 1)) != 0 || (sizeZ & (sizeZ - 1)) != 0)
         return;
     const uint32_t cellsX = sizeX >> level, cellsZ = sizeZ >> level;
     if (cellsX == 0 || cellsZ == 0 || uint64_t(cellsX) * cellsZ > kMaxGridCells) return;
@@ -344,9 +347,10 @@ void AStar::takeCellGrid(const AStarType& type) {
         // at a cache line's start, as the tiles are.
         mGridStorage.reset(new (std::nothrow) uint32_t[cells + 15u]());
         mGridCapacity = mGridStorage != nullptr ? cells : 0;
-        mGrid = mGridStorage != nullptr
-                    ? reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(mGridStorage.get()) + 63u) & ~uintptr_t(63))
-                    : nullptr;
+        mGrid =
+            mGridStorage != nullptr
+                ? reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(mGridStorage.get()) + 63u) & ~uintptr_t(63))
+                : nullptr;
         if (mGrid == nullptr) return;
     }
     mGridLevel = level;
@@ -479,8 +483,10 @@ void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
         for (int i = 0; i < mNoDirections && !end.allocationFailed; ++i) {
             if (mNewNodes[i] != nullptr) continue;
             mNewNodes[i] = getNewNode();
-            if (mNewNodes[i] == nullptr) end.allocationFailed = true;
-            else mNewNodeNumbers[i] = uint32_t(mNodes.size() - 1);
+            if (mNewNodes[i] == nullptr)
+                end.allocationFailed = true;
+            else
+                mNewNodeNumbers[i] = uint32_t(mNodes.size() - 1);
         }
         if (end.allocationFailed) break;
         mNoDirections = mType->newPositionsAndCosts(*taken, mNewNodes, mCosts);
@@ -488,11 +494,14 @@ void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
         for (int d = 0; d < mNoDirections; ++d) {
             SearchNode* spare = mNewNodes[d];
             const AStarSuccessor candidate{spare->mPos, spare->mUniqueValue, spare->mCostToGoal, mCosts[d]};
-            weighSuccessor(candidate, taken, g, [&](uint32_t& number) {
-                number = mNewNodeNumbers[d];
-                mNewNodes[d] = nullptr;
-                return spare;
-            }, end);
+            weighSuccessor(
+                candidate, taken, g,
+                [&](uint32_t& number) {
+                    number = mNewNodeNumbers[d];
+                    mNewNodes[d] = nullptr;
+                    return spare;
+                },
+                end);
         }
         pushOnClosedList(taken, currentNumber);
     }
@@ -518,12 +527,15 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end
         mNoDirections = calls.expandInto(*taken, next);
         const int32_t g = taken->mCostFromStart;
         for (int d = 0; d < mNoDirections && !end.allocationFailed; ++d)
-            weighSuccessor(next[d], taken, g, [&](uint32_t& number) {
-                SearchNode* made = makeCountedNode();
-                number = uint32_t(mNodes.size() - 1);
-                if (made != nullptr) mCountedSpares.reset(size_t(d));
-                return made;
-            }, end);
+            weighSuccessor(
+                next[d], taken, g,
+                [&](uint32_t& number) {
+                    SearchNode* made = makeCountedNode();
+                    number = uint32_t(mNodes.size() - 1);
+                    if (made != nullptr) mCountedSpares.reset(size_t(d));
+                    return made;
+                },
+                end);
         if (end.allocationFailed) break;
         pushOnClosedList(taken, currentNumber);
     }
@@ -598,8 +610,7 @@ bool AStar::finish(bool reached, bool allocationFailed, bool& timedOut, bool dea
     if (reached) return true;
     if (debug) {
         if (mNodeCount == mMaxNodes) zarn::streamDebug() << "Nodespool exhausted, Iterations left: " << mIterationsLeft;
-        if (mIterationsLeft <= 0)
-            zarn::streamDebug() << "Iterations ran out, Nodespool: " << (mMaxNodes - mNodeCount);
+        if (mIterationsLeft <= 0) zarn::streamDebug() << "Iterations ran out, Nodespool: " << (mMaxNodes - mNodeCount);
         if (allocationFailed) zarn::streamDebug() << "Allocation failure: " << mNodeCount;
     }
     restoreLists();

@@ -185,8 +185,10 @@ private:
     uint32_t getNode(int x, int z, int uniqueValue, uint32_t& slot) const;
     void enterState(uint32_t slot, uint32_t number) {
         const uint32_t entry = (mGeneration << kIndexBits) | (number + 1u);
-        if ((slot & kCellSlot) != 0) mGrid[slot & ~kCellSlot] = entry;
-        else mTable[slot] = entry;
+        if ((slot & kCellSlot) != 0)
+            mGrid[slot & ~kCellSlot] = entry;
+        else
+            mTable[slot] = entry;
     }
     void takeCellGrid(const AStarType& type);
     void restoreLists();

@@ -368,10 +368,14 @@ bool AStarLocalSearch::resolveStartPositionAgainstConstraints(const Zones& restr
         if (grew[1]) hi[0] += c;
         if (grew[2]) lo[1] -= c;
         if (grew[3]) hi[1] += c;
-        if (grew[0]) for (int z = lo[1]; z <= hi[1]; z += c) consider(lo[0], z);
-        if (grew[1]) for (int z = lo[1]; z <= hi[1]; z += c) consider(hi[0], z);
-        if (grew[2]) for (int x = lo[0]; x <= hi[0]; x += c) consider(x, lo[1]);
-        if (grew[3]) for (int x = lo[0]; x <= hi[0]; x += c) consider(x, hi[1]);
+        if (grew[0])
+            for (int z = lo[1]; z <= hi[1]; z += c) consider(lo[0], z);
+        if (grew[1])
+            for (int z = lo[1]; z <= hi[1]; z += c) consider(hi[0], z);
+        if (grew[2])
+            for (int x = lo[0]; x <= hi[0]; x += c) consider(x, lo[1]);
+        if (grew[3])
+            for (int x = lo[0]; x <= hi[0]; x += c) consider(x, hi[1]);
     }
     return found;
 }
@@ -432,11 +436,16 @@ bool AStarLocalSearch::getSearchBox(Vehicle* vehicle, const MapPos& checkPos, Ma
                 const int x = side == 1 ? hi[0] : lo[0] - c;
                 for (int z = lo[1]; z < hi[1] && open; z += c) open = free(x, z);
             }
-            if (!open) blocked[side] = true;
-            else if (side == 0) hi[1] += c;
-            else if (side == 1) hi[0] += c;
-            else if (side == 2) lo[1] -= c;
-            else lo[0] -= c;
+            if (!open)
+                blocked[side] = true;
+            else if (side == 0)
+                hi[1] += c;
+            else if (side == 1)
+                hi[0] += c;
+            else if (side == 2)
+                lo[1] -= c;
+            else
+                lo[0] -= c;
             side = (side + 1) & 3;
         }
         const long long area = (long long)(hi[0] - lo[0]) * (hi[1] - lo[1]);

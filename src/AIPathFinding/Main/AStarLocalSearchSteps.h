@@ -79,7 +79,8 @@ inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
         float costs[AStar::kMaxDirections];
         for (int i = 0; i < AStar::kMaxDirections; ++i) slots[i] = &written[i];
         const int count = newPositionsAndCosts(node, slots, costs);
-        for (int d = 0; d < count; ++d) out[d] = {written[d].mPos, written[d].mUniqueValue, written[d].mCostToGoal, costs[d]};
+        for (int d = 0; d < count; ++d)
+            out[d] = {written[d].mPos, written[d].mUniqueValue, written[d].mCostToGoal, costs[d]};
         return count;
     }
     checkExpandedNode(node);

@@ -134,7 +134,8 @@ bool AStarStrategicSearch::isGoal(SearchNode& node) const {
     const bool sameCell = (node.mPos.getX() >> StrategicMap::kCellLog) == (mGoal.getX() >> StrategicMap::kCellLog) &&
                           (node.mPos.getZ() >> StrategicMap::kCellLog) == (mGoal.getZ() >> StrategicMap::kCellLog);
     // The strategic map reports an area number outside 0 to 3.
-    return sameCell && map->isUsed(node.mPos, a) && a == mGoal.getY() && distanceEstimateToGoal(node.mPos) <= mGoalRadius;
+    return sameCell && map->isUsed(node.mPos, a) && a == mGoal.getY() &&
+           distanceEstimateToGoal(node.mPos) <= mGoalRadius;
 }
 
 }  // namespace vosk::qv::ai

@@ -27,8 +27,8 @@ std::istream& operator>>(std::istream& in, Brush& brush) {
     const size_t width = token.find('/') == std::string::npos ? token.size() : token.find('/');
     // Every row, the last included, is width characters followed by a "/" (none after the last).
     const size_t height = (token.size() + 1) / (width + 1);
-    bool even = width > 0 && (token.size() + 1) % (width + 1) == 0 && height <= UINT32_MAX &&
-                width * height <= UINT32_MAX;
+    bool even =
+        width > 0 && (token.size() + 1) % (width + 1) == 0 && height <= UINT32_MAX && width * height <= UINT32_MAX;
     for (size_t row = 1; even && row < height; ++row) even = token[row * (width + 1) - 1] == '/';
     for (size_t i = 0; even && i < token.size(); ++i)
         if (token[i] == '/' && (i + 1) % (width + 1) != 0) even = false;

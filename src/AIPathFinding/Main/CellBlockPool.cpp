@@ -34,7 +34,7 @@ bool CellBlockPool::grow() {
             return false;
         }
     }
-    auto* chunk = static_cast<uint32_t*>(::operator new(mBlocksPerChunk * mBlockWords * 4, std::nothrow));
+    auto* chunk = static_cast<uint32_t*>(::operator new(mBlocksPerChunk* mBlockWords * 4, std::nothrow));
     if (chunk == nullptr) return false;
     mChunks.push_back(chunk);
     // Linked last block first, so that the chunk's blocks are handed out in address order.

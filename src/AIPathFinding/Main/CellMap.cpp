@@ -59,16 +59,15 @@ struct CellMap::Loaded {
 };
 
 CellMap::CellMap(const std::string& name, int pixelLog, int bitsLog, int cellLog, int xLog, int zLog)
-    : m_name(name),
-      m_pool(size_t(1) << wordsPerCellLogOf(pixelLog, bitsLog, cellLog)) {
+    : m_name(name), m_pool(size_t(1) << wordsPerCellLogOf(pixelLog, bitsLog, cellLog)) {
     // The logs come from the code that owns the map; ones no map can have are reported and
     // brought into range, so that every size below stays a sound count.
     const bool sound = bitsLog >= 0 && bitsLog <= kMaxBitsLog && cellLog >= 0 && cellLog <= kMaxCellLog &&
                        pixelLog >= 0 && pixelLog <= cellLog && xLog >= cellLog && zLog >= cellLog &&
                        xLog - cellLog <= kMaxCellsLog && zLog - cellLog <= kMaxCellsLog;
     if (!sound) {
-        reportAIAssertion(kCellMapPath, __LINE__,
-                          "0 <= pixelLog <= cellLog <= xLog, zLog && bitsLog <= 4", m_name.c_str());
+        reportAIAssertion(kCellMapPath, __LINE__, "0 <= pixelLog <= cellLog <= xLog, zLog && bitsLog <= 4",
+                          m_name.c_str());
     }
     m_cellLog = soundCellLog(cellLog);
     m_pixelLog = soundPixelLog(pixelLog, cellLog);
@@ -226,7 +225,8 @@ std::string CellMap::rawFileBytes() {
     pack(MapPos(0, 0, 0), MapPos(0, 0, 0));
     std::string out;
     out.reserve(24 + 4 * m_specials.size() + size_t(getCellCount()) * 4);
-    for (int32_t log : {m_cellsXLog, m_cellsZLog, m_cellLog, m_pixelLog, m_bitsPerPixelLog}) appendWord(out, uint32_t(log));
+    for (int32_t log : {m_cellsXLog, m_cellsZLog, m_cellLog, m_pixelLog, m_bitsPerPixelLog})
+        appendWord(out, uint32_t(log));
     appendWord(out, uint32_t(m_specials.size()));
     for (const uint32_t* special : m_specials) appendWord(out, special[0]);
     for (int i = 0; i < getCellCount(); ++i) {
@@ -406,9 +406,11 @@ bool CellMap::load8BitRawFile(const std::string& folder) {
     std::vector<uint8_t> image;
     const size_t got = readUpTo(*in.getStream(), image, expected + 1);
     if (got != expected) {
-        const std::string size = std::to_string(width) + " x " + std::to_string(height) + " = " + std::to_string(expected);
-        refuse(what, got > expected ? "it holds more than the " + size + " bytes of the map's pixels"
-                                    : "it holds " + std::to_string(got) + " bytes, not the " + size + " of the map's pixels");
+        const std::string size =
+            std::to_string(width) + " x " + std::to_string(height) + " = " + std::to_string(expected);
+        refuse(what, got > expected
+                         ? "it holds more than the " + size + " bytes of the map's pixels"
+                         : "it holds " + std::to_string(got) + " bytes, not the " + size + " of the map's pixels");
         return false;
     }
     // Every cell gets its block before the first pixel changes.

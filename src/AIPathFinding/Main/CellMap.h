@@ -145,7 +145,8 @@ private:
     [[gnu::always_inline]] unsigned read(int x, int z) const {
         const uint32_t bit = bitOffset(x, z);
         uint64_t pair;
-        std::memcpy(&pair, reinterpret_cast<const unsigned char*>(m_cells[cellIndex(x, z)]) + size_t(bit >> 6) * sizeof pair,
+        std::memcpy(&pair,
+                    reinterpret_cast<const unsigned char*>(m_cells[cellIndex(x, z)]) + size_t(bit >> 6) * sizeof pair,
                     sizeof pair);
         return unsigned(pair >> (bit & 63u)) & m_pixelMask;
     }

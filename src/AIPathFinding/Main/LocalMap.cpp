@@ -71,15 +71,8 @@ void LocalMap::MapRenderer::plot(int x, int z) {
 
 LocalMap::LocalMap(const std::string& name, zarn::geom::ITerrain* terrain, bool waterMap, float waterDepth,
                    float maxSlopeDegrees, unsigned minMapLevel, unsigned maxMapLevel, int xBits, int zBits)
-    : mName(name),
-      mXBits(xBits),
-      mZBits(zBits),
-      mWaterMap(waterMap),
-      mWaterDepth(waterDepth),
-      mMaxSlope(maxSlopeDegrees * 0.017453292f),
-      m_minLevel(minMapLevel),
-      m_maxLevel(maxMapLevel),
-      mTerrain(terrain) {
+    : mName(name), mXBits(xBits), mZBits(zBits), mWaterMap(waterMap), mWaterDepth(waterDepth),
+      mMaxSlope(maxSlopeDegrees * 0.017453292f), m_minLevel(minMapLevel), m_maxLevel(maxMapLevel), mTerrain(terrain) {
     if (!(minMapLevel < maxMapLevel))
         reportAIAssertion(kLocalMapPath, __LINE__, "minMapLevel < maxMapLevel",
                           "MinLevel must be strictly less than MaxLevel");
@@ -99,8 +92,7 @@ CellMap* LocalMap::makeLevel(const std::string& name, unsigned level) const {
     const int64_t cellLog = int64_t(level) + kCellLogAboveLevel;
     if (cellLog > mXBits || cellLog > mZBits) {
         zarn::streamWarning() << "The local map " << mName << " builds no level " << level << ": its cells of 2^"
-                              << cellLog << " grid steps are wider than the grid of 2^" << mXBits << " x 2^"
-                              << mZBits;
+                              << cellLog << " grid steps are wider than the grid of 2^" << mXBits << " x 2^" << mZBits;
         return nullptr;
     }
     return new CellMap(name, int(level), 0, int(cellLog), mXBits, mZBits);

@@ -101,7 +101,8 @@ void drawIntoImage(ObjectImage* image, const Vec3& a, const Vec3& b, bool solid)
 
 }  // namespace
 
-void LocalMap::renderObjects(float* clipHeights, int clipHeightCount, const Brush& brush, int reserved, bool obstacles) {
+void LocalMap::renderObjects(float* clipHeights, int clipHeightCount, const Brush& brush, int reserved,
+                             bool obstacles) {
     zarn::streamDebug() << "Clip and render objects";
     if (zarn::world::objectManager == nullptr) return;
     std::unique_ptr<Brush> halfBrush = getScaledBrush(&brush);
@@ -157,13 +158,16 @@ void LocalMap::objectClipAndRender(IObject* object, IObject* /*parent*/, float* 
     }
 
     std::vector<Triangle> aiTriangles;
-    zarn::geom::ICollisionMesh* aiMesh =
-        IAIMeshLoader::instance != nullptr && geometry != nullptr ? IAIMeshLoader::instance->getAIMesh(geometry) : nullptr;
+    zarn::geom::ICollisionMesh* aiMesh = IAIMeshLoader::instance != nullptr && geometry != nullptr
+                                             ? IAIMeshLoader::instance->getAIMesh(geometry)
+                                             : nullptr;
     if (aiMesh != nullptr) {
-        const MeshArrays ai{aiMesh->getFaceCount(), aiMesh->getVertexCount(), aiMesh->getFaces(), aiMesh->getVertices()};
+        const MeshArrays ai{aiMesh->getFaceCount(), aiMesh->getVertexCount(), aiMesh->getFaces(),
+                            aiMesh->getVertices()};
         for (uint32_t f = 0; !ai.empty() && f < ai.faceCount; ++f)
             if (ai.holds(ai.faces[f]))
-                aiTriangles.emplace_back(ai.corner(ai.faces[f], 0), ai.corner(ai.faces[f], 1), ai.corner(ai.faces[f], 2));
+                aiTriangles.emplace_back(ai.corner(ai.faces[f], 0), ai.corner(ai.faces[f], 1),
+                                         ai.corner(ai.faces[f], 2));
     }
     const bool useAIMesh = aiMesh != nullptr;
 
@@ -222,7 +226,8 @@ void LocalMap::objectClipAndRender(IObject* object, IObject* /*parent*/, float* 
             for (int h = 0; h < clipHeightCount; ++h)
                 for (unsigned k = 2; k < vertices; ++k) {
                     const Vec3 W1 = cover->getPortalVertex(i, k - 1), W2 = cover->getPortalVertex(i, k);
-                    if (clipFaceToPlane(W0 - lo, W1 - lo, W2 - lo, clipHeights[h], a, b)) segment(a + lo, b + lo, nullptr, false);
+                    if (clipFaceToPlane(W0 - lo, W1 - lo, W2 - lo, clipHeights[h], a, b))
+                        segment(a + lo, b + lo, nullptr, false);
                 }
         } else {
             for (const Triangle& A : aiTriangles)
@@ -263,7 +268,8 @@ void LocalMap::removeObjectAreas() {
                 const Vec3 w = toWorld(object->getAbsoluteTransformation(), point);
                 corners.emplace_back(w.x, w.z);
             }
-            for (size_t k = 2; k < corners.size(); ++k) drawFilledTriangle(corners[0], corners[k - 1], corners[k], base, 0);
+            for (size_t k = 2; k < corners.size(); ++k)
+                drawFilledTriangle(corners[0], corners[k - 1], corners[k], base, 0);
         }
     }
 
@@ -295,8 +301,9 @@ void LocalMap::removeObjectAreas() {
                             if (!all) break;
                             Vec3 normal, hit;
                             float along = 0, distance = 0, travel = 0;
-                            all = collider->getDistanceToGeometry(false, transform, Vec3(float(x) + u, p.y + r, float(z) + v),
-                                                                  down, normal, hit, along, distance, travel, nullptr);
+                            all = collider->getDistanceToGeometry(false, transform,
+                                                                  Vec3(float(x) + u, p.y + r, float(z) + v), down,
+                                                                  normal, hit, along, distance, travel, nullptr);
                         }
                     if (all) base->setPixel(MapPos(x, 0, z), 0);
                 }
@@ -309,9 +316,10 @@ void LocalMap::objectLandscapeRemoval(IObject* object) {
     if (object == nullptr) return;
     const auto* geometry = static_cast<const zarn::geom::IGeometry*>(
         object->queryComponent(zarn::geom::IID_IGeometry, zarn::geom::IID_IGeometry));
-    auto* mesh = geometry != nullptr
-                     ? static_cast<zarn::geom::ICollisionMesh*>(geometry->queryInterface(zarn::geom::IID_ICollisionMesh))
-                     : nullptr;
+    auto* mesh =
+        geometry != nullptr
+            ? static_cast<zarn::geom::ICollisionMesh*>(geometry->queryInterface(zarn::geom::IID_ICollisionMesh))
+            : nullptr;
     CellMap* base = entry(0);
     if (mesh == nullptr || base == nullptr) return;
     const MeshArrays arrays{mesh->getFaceCount(), mesh->getVertexCount(), mesh->getFaces(), mesh->getVertices()};

@@ -47,8 +47,7 @@ bool clipLineToPlane(const Vec3& a, const Vec3& b, float h, Vec3& out, bool warn
     return false;
 }
 
-bool clipFaceToPlane(const Vec3& p, const Vec3& q, const Vec3& r, float h, Vec3& outA, Vec3& outB,
-                     bool warnInPlane) {
+bool clipFaceToPlane(const Vec3& p, const Vec3& q, const Vec3& r, float h, Vec3& outA, Vec3& outB, bool warnInPlane) {
     if (clipLineToPlane(p, q, h, outA, warnInPlane))
         return clipLineToPlane(q, r, h, outB, warnInPlane) || clipLineToPlane(r, p, h, outB, warnInPlane);
     const bool first = clipLineToPlane(q, r, h, outA, warnInPlane);
@@ -108,7 +107,8 @@ bool clipFaceToFace(const Triangle& a, const Triangle& b, Vec3& outA, Vec3& outB
         return false;
     if (endB < startA || endA < startB) return false;
     const float start = std::max(startA, startB), end = std::min(endA, endB);
-    if (!(start <= end) && rule == FaceClipRule::LocalMap) reportAIAssertion(kRasterPath, __LINE__, "startParam1 <= endParam1", "");
+    if (!(start <= end) && rule == FaceClipRule::LocalMap)
+        reportAIAssertion(kRasterPath, __LINE__, "startParam1 <= endParam1", "");
     outA = line + scaledBy(dir, start);
     outB = line + scaledBy(dir, end);
     return true;

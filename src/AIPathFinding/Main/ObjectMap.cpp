@@ -63,9 +63,9 @@ public:
         }
         if (mReported) return;
         mReported = true;
-        reportAIAssertion(kObjectMapPath, __LINE__,
-                          "pos.getX() >= 0 && pos.getX() < mSize.getX() && pos.getZ() >= 0 && pos.getZ() < mSize.getZ()",
-                          "");
+        reportAIAssertion(
+            kObjectMapPath, __LINE__,
+            "pos.getX() >= 0 && pos.getX() < mSize.getX() && pos.getZ() >= 0 && pos.getZ() < mSize.getZ()", "");
     }
 
 private:
@@ -134,9 +134,10 @@ bool ObjectMap::initMap(const zarn::geom::ICollisionMesh* mesh) {
 
 void ObjectMap::createAndRender(const zarn::geom::IGeometry* geometry, const float* heights, int count, float,
                                 const zarn::geom::ICollisionMesh* clip) {
-    const auto* mesh = geometry != nullptr ? static_cast<const zarn::geom::ICollisionMesh*>(
-                                                 geometry->queryInterface(zarn::geom::IID_ICollisionMesh))
-                                           : nullptr;
+    const auto* mesh =
+        geometry != nullptr
+            ? static_cast<const zarn::geom::ICollisionMesh*>(geometry->queryInterface(zarn::geom::IID_ICollisionMesh))
+            : nullptr;
     if (mesh == nullptr || !initMap(mesh)) return;
     const zarn::geom::CollisionVertex* vertices = mesh->getVertices();
     const zarn::geom::CollisionFace* faces = mesh->getFaces();
@@ -161,7 +162,8 @@ void ObjectMap::createAndRender(const zarn::geom::IGeometry* geometry, const flo
     const uint32_t faceCount = faces != nullptr ? mesh->getFaceCount() : 0;
     for (uint32_t f = 0; f < faceCount; ++f) {
         zarn::Vec3 p, q, r;
-        if (!corner(vertices, vertexCount, faces[f].corner[0], p) || !corner(vertices, vertexCount, faces[f].corner[1], q) ||
+        if (!corner(vertices, vertexCount, faces[f].corner[0], p) ||
+            !corner(vertices, vertexCount, faces[f].corner[1], q) ||
             !corner(vertices, vertexCount, faces[f].corner[2], r))
             continue;
         zarn::Vec3 a, b;
@@ -239,8 +241,8 @@ bool ObjectMap::loadRawFile(const std::string& folder) {
     const int64_t expected = int64_t(sizes[0]) * sizes[2];
     if (fileSize - int64_t(kHeaderBytes) != expected) {
         refuse(path, "it holds " + std::to_string(fileSize - int64_t(kHeaderBytes)) + " image bytes, not the " +
-                         std::to_string(sizes[0]) + " x " + std::to_string(sizes[2]) + " = " + std::to_string(expected) +
-                         " of its sizes");
+                         std::to_string(sizes[0]) + " x " + std::to_string(sizes[2]) + " = " +
+                         std::to_string(expected) + " of its sizes");
         return false;
     }
     auto image = std::make_unique<uint8_t[]>(size_t(expected));
@@ -262,8 +264,8 @@ bool ObjectMap::loadRawFile(const std::string& folder) {
 }
 
 bool ObjectMap::save8BitRawFile(const std::string& folder) const {
-    const std::string bytes = mImage != nullptr ? std::string(reinterpret_cast<const char*>(mImage.get()), imageBytes())
-                                                : std::string();
+    const std::string bytes =
+        mImage != nullptr ? std::string(reinterpret_cast<const char*>(mImage.get()), imageBytes()) : std::string();
     return zarn::io::replaceFileContents(folder + mName + "8Bit.raw", bytes);
 }
 
@@ -276,7 +278,8 @@ bool ObjectMap::load8BitRawFile(const std::string& folder) {
     std::vector<uint8_t> bytes;
     const size_t got = rawbytes::readUpTo(*in.getStream(), bytes, expected + 1);
     if (got != expected) {
-        refuse(path, (got > expected ? std::string("it holds more than") : "it holds " + std::to_string(got) + " bytes, not") +
+        refuse(path, (got > expected ? std::string("it holds more than")
+                                     : "it holds " + std::to_string(got) + " bytes, not") +
                          " the " + std::to_string(mSize[0]) + " x " + std::to_string(mSize[2]) + " = " +
                          std::to_string(expected) + " bytes of the map's image");
         return false;
@@ -338,8 +341,8 @@ bool createObjectMap(const std::string& folder, const std::string& name, int lev
                 object->queryComponent(zarn::geom::IID_IGeometry, zarn::geom::IID_IGeometry));
             if (geometry == nullptr) continue;
             objectMap.createAndRender(geometry, heights, 2, 25.0f, nullptr);
-            const zarn::Mat4& transform =
-                object->getParent() != nullptr ? object->getRelativeTransformation() : object->getAbsoluteTransformation();
+            const zarn::Mat4& transform = object->getParent() != nullptr ? object->getRelativeTransformation()
+                                                                         : object->getAbsoluteTransformation();
             // The footprint's grid positions are worked out, but nothing is stamped into the cell map:
             // its files hold the map as it was made.
             (void)objectMap.footprintPositions(transform, object->getAbsolutePosition());

@@ -21,8 +21,7 @@ constexpr int kFarthestArea = 1048576;
 
 // ---- A* steps --------------------------------------------------------------------------------
 
-TaskAStarSearch::TaskAStarSearch(AStar& engine, const Task*& owner, const char* name)
-    : mEngine(engine), mOwner(owner) {
+TaskAStarSearch::TaskAStarSearch(AStar& engine, const Task*& owner, const char* name) : mEngine(engine), mOwner(owner) {
     mName = name;
 }
 
@@ -61,7 +60,8 @@ void TaskAStarSearch::execute() {
     mOwner = nullptr;
 }
 
-TaskAStarLocalSearch::TaskAStarLocalSearch() : TaskAStarSearch(AStar::Local, gLocalSearchOwner, "TaskAStarLocalSearch") {}
+TaskAStarLocalSearch::TaskAStarLocalSearch()
+    : TaskAStarSearch(AStar::Local, gLocalSearchOwner, "TaskAStarLocalSearch") {}
 
 TaskAStarStrategicSearch::TaskAStarStrategicSearch()
     : TaskAStarSearch(AStar::Strategic, gStrategicSearchOwner, "TaskAStarStrategicSearch") {}
@@ -101,8 +101,8 @@ void TaskPlayerMapSearch::execute() {
 TaskStrategicPlayerMapSearch::TaskStrategicPlayerMapSearch() { mName = "TaskStrategicPlayerMapSearch"; }
 
 void TaskStrategicPlayerMapSearch::init(Vehicle* vehicle, const MapPos& start, const MapPos& goal, MapPos* path,
-                                        int capacity, int* pathLengthResult, const MapPos& boxMin,
-                                        const MapPos& boxMax, float goalRadius) {
+                                        int capacity, int* pathLengthResult, const MapPos& boxMin, const MapPos& boxMax,
+                                        float goalRadius) {
     mName = "TaskStrategicPlayerMapSearch";
     mRequest.set(vehicle, start, goal, goalRadius, path, capacity, pathLengthResult);
     mBoxMin = boxMin;

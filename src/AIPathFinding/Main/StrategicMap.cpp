@@ -101,12 +101,8 @@ struct StrategicMap::Area {
 };
 
 StrategicMap::StrategicMap(const std::string& name, Vehicle* vehicle, int xBits, int zBits)
-    : mName(name),
-      mVehicle(vehicle),
-      mCellsXLog(std::max(0, xBits - kCellLog)),
-      mCellsZLog(std::max(0, zBits - kCellLog)),
-      mCellsX(1 << mCellsXLog),
-      mCellsZ(1 << mCellsZLog) {
+    : mName(name), mVehicle(vehicle), mCellsXLog(std::max(0, xBits - kCellLog)),
+      mCellsZLog(std::max(0, zBits - kCellLog)), mCellsX(1 << mCellsXLog), mCellsZ(1 << mCellsZLog) {
     mCells = std::make_unique<StrategicCell[]>(size_t(mCellsX) * size_t(mCellsZ));
     for (int i = 0; i < getCellCount(); ++i) mCells[size_t(i)].clear();
     const int lowest = vehicle != nullptr ? vehicle->getMinSearchLevel() : 0;
@@ -198,7 +194,8 @@ void StrategicMap::createStrategicCell(const MapPos& pos) {
                 ++area.size;
                 mAreaBytes[size_t(ox + oz * kCellSize)] = uint8_t(area.id);
                 unsigned level = maxLevel;
-                while (level > minLevel && (levels[level] == nullptr || levels[level]->getPixel(cellX + ox, cellZ + oz) != 0))
+                while (level > minLevel &&
+                       (levels[level] == nullptr || levels[level]->getPixel(cellX + ox, cellZ + oz) != 0))
                     --level;
                 const int distance = std::abs(32 - ox) + std::abs(32 - oz);
                 if (level > bestLevel || (level == bestLevel && distance < bestDistance)) {
@@ -313,7 +310,8 @@ void StrategicMap::checkMap() {
             if (!stratPos.isValid())
                 strategicAssert(false, __LINE__, "stratPos.isValid()", spaced(stratPos));
             else if (lowest->getPixel(stratPos) != 0)
-                strategicAssert(false, __LINE__, "mVehicle->getMinLevelMap()->getPixel(stratPos) == 0", spaced(stratPos));
+                strategicAssert(false, __LINE__, "mVehicle->getMinLevelMap()->getPixel(stratPos) == 0",
+                                spaced(stratPos));
         }
     }
 }

@@ -6,10 +6,7 @@
 namespace vosk::qv::ai {
 
 Vehicle::Vehicle(LocalMap* localMap, int type, int minSearchLevel, void* player)
-    : mPlayer(player),
-      mLocalMap(localMap),
-      mVehicleType(type),
-      mMinSearchLevel(minSearchLevel),
+    : mPlayer(player), mLocalMap(localMap), mVehicleType(type), mMinSearchLevel(minSearchLevel),
       mMaxSearchLevel(localMap != nullptr ? int(localMap->getMaxLevel()) : 0) {
     mName = "Vehicle";
     const uint32_t highest = uint32_t(mMaxSearchLevel);

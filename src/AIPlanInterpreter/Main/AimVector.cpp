@@ -187,7 +187,8 @@ bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const z
     zarn::Vec3 place(0.0f, 0.0f, 0.0f);
     zarn::Vec3 velocity(0.0f, 0.0f, 0.0f);
     if (object != nullptr) {
-        const Bot::SpottedObject* seen = bot != nullptr ? bot->getSpottedObjectFromHandle(object->getTarget()) : nullptr;
+        const Bot::SpottedObject* seen =
+            bot != nullptr ? bot->getSpottedObjectFromHandle(object->getTarget()) : nullptr;
         if (seen != nullptr) {
             place = zarn::pointOutOfRigid(target->getTransformation(), seen->localOffset);
         } else if (!object->getAimWithoutSighting()) {
@@ -235,7 +236,8 @@ bool getAimVec(BAPAAimAt3d& statement, Bot* bot, const zarn::Mat4& weapon, const
         if (IAITimer::instance == nullptr) reportAIAssertion(kPath, 104, "timer", "");
         Information* target = resolve(object->getTarget());
         if (target == nullptr) return false;
-        const Bot::SpottedObject* seen = bot != nullptr ? bot->getSpottedObjectFromHandle(object->getTarget()) : nullptr;
+        const Bot::SpottedObject* seen =
+            bot != nullptr ? bot->getSpottedObjectFromHandle(object->getTarget()) : nullptr;
         place = seen != nullptr ? zarn::pointOutOfRigid(target->getTransformation(), seen->localOffset)
                                 : zarn::Vec3(target->getPosition());
         place += statement.getOffset();
@@ -251,8 +253,7 @@ bool getAimVec(BAPAAimAt3d& statement, Bot* bot, const zarn::Mat4& weapon, const
     setUpAimer(aimer, ballistics);
     zarn::Vec3 predicted(0.0f, 0.0f, 0.0f), flown(0.0f, 0.0f, 0.0f);
     float impactTime = 0.0f;
-    const bool valid =
-        solve(aimer, transform, place - muzzle, velocity, ballistics, aim, predicted, impactTime, flown);
+    const bool valid = solve(aimer, transform, place - muzzle, velocity, ballistics, aim, predicted, impactTime, flown);
     statement.setSolution(valid, aim, predicted + muzzle, flown + muzzle, transform);
     if (IAIDebugRenderer* debug = object != nullptr && valid ? IAIDebugRenderer::instance : nullptr) {
         const zarn::Vec3 at = zarn::rigidTranslation(weapon);

@@ -32,20 +32,11 @@ void BAPDebugger::debug(DebugLevel level, BotScript* script, DebugPlace place, i
     std::string text;
     statement->debug(static_cast<DebugLevel>(effective), text);
     switch (effective) {
-    case DLSilent:
-        break;
-    case DLDebug:
-        zarn::streamDebug() << text;
-        break;
-    case DLError:
-        zarn::streamError() << text;
-        break;
-    case DLAssert:
-        reportAIAssertion("AIPlanInterpreter/BAPDebugger", 253, "false", text.c_str());
-        break;
-    default:
-        zarn::streamDebug() << "Unknown debug level.";
-        break;
+        case DLSilent: break;
+        case DLDebug: zarn::streamDebug() << text; break;
+        case DLError: zarn::streamError() << text; break;
+        case DLAssert: reportAIAssertion("AIPlanInterpreter/BAPDebugger", 253, "false", text.c_str()); break;
+        default: zarn::streamDebug() << "Unknown debug level."; break;
     }
 }
 

@@ -83,7 +83,8 @@ bool BoatControl::speedControl(Information* info, zarn::Vec2 w, float t, float a
     const zarn::Vec2 f(facing.x, facing.z);
     const zarn::Vec2 s = normalised2d(zarn::Vec2(f.y, -f.x));
     const AIObjectMobile* mobileObject = mobileObjectOf(*info);
-    const int levelClass = levelClassAt(mobileObject != nullptr ? mobileObject->getVehicleNumber() : 0, info->getPosition());
+    const int levelClass =
+        levelClassAt(mobileObject != nullptr ? mobileObject->getVehicleNumber() : 0, info->getPosition());
     // A boat that is driven is no longer its spawner's.
     if (AIObject* object = info->getAIObject()) object->releaseObjectFromSpawner();
 
@@ -93,8 +94,10 @@ bool BoatControl::speedControl(Information* info, zarn::Vec2 w, float t, float a
         writeBotInput(*input, zarn::io::PIYaw, 0.0f);
         if (ahead <= kStraightAhead) {
             float current = input->value(zarn::io::PIThrottle);
-            if (std::fabs(v) <= 3.0f && std::fabs(current) != 1.0f) current = signOf(v);
-            else if (std::fabs(v) > 3.0f) current = -signOf(v);
+            if (std::fabs(v) <= 3.0f && std::fabs(current) != 1.0f)
+                current = signOf(v);
+            else if (std::fabs(v) > 3.0f)
+                current = -signOf(v);
             writeBotInput(*input, zarn::io::PIThrottle, current);
             writeBotInput(*input, zarn::io::PIYaw, signOf(aside) * signOf(v));
         } else {
@@ -109,12 +112,13 @@ bool BoatControl::speedControl(Information* info, zarn::Vec2 w, float t, float a
         reportAIAssertion(kBoatControlPath, 226, "controls", "");
         return false;
     }
-    const float limit = (mobileObject != nullptr ? mobileObject->getMaxSpeed() : 0.0f) * speedLimitFactor(levelClass, a);
+    const float limit =
+        (mobileObject != nullptr ? mobileObject->getMaxSpeed() : 0.0f) * speedLimitFactor(levelClass, a);
     const float wanted = t * std::min(limit, wantedSpeed);
     float throttle = 0.0f;
     simpleReg(wanted - speed, statement->getLastSpeed() - speed, 1.0f, throttle);
-    const float y = std::clamp(std::sin(std::clamp(a, -kHalfPiFloat, kHalfPiFloat)) - 0.1f * std::clamp(yawRate, -1.0f, 1.0f),
-                               -1.0f, 1.0f);
+    const float y = std::clamp(
+        std::sin(std::clamp(a, -kHalfPiFloat, kHalfPiFloat)) - 0.1f * std::clamp(yawRate, -1.0f, 1.0f), -1.0f, 1.0f);
     statement->setLastDir(f);
     statement->setLastSpeed(speed);
     writeBotInput(*input, zarn::io::PIYaw, compressed(y));
@@ -149,8 +153,8 @@ bool BoatControl::resetControls(Bot* bot, bool drive, bool aim, bool buttons, bo
     if (aim)
         for (int control : {PIMouseLookX, PIMouseLookY}) writeBotInput(*input, control, 0.0f);
     if (buttons)
-        for (int control : {PIFire, PIAltFire, PIMenuSelect1, PIMenuSelect2, PIMenuSelect3, PIMenuSelect4, PIMenuSelect5,
-                            PIMenuSelect6, PICrouch, PILie, PIUse, PIReload})
+        for (int control : {PIFire, PIAltFire, PIMenuSelect1, PIMenuSelect2, PIMenuSelect3, PIMenuSelect4,
+                            PIMenuSelect5, PIMenuSelect6, PICrouch, PILie, PIUse, PIReload})
             writeBotInput(*input, control, 0.0f);
     return true;
 }

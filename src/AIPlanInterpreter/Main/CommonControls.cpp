@@ -197,8 +197,7 @@ std::optional<int> reverseFromMirrorPoint(Situation& at, const Steering& k, floa
 
 // Backing toward the point on the diagonal (6 or 7) of the run's end about the box's centre
 // while it lies behind and there is room.
-std::optional<int> reverseToDiagonalPoint(Situation& at, const Steering& k, int status, float& throttle,
-                                          float& angle) {
+std::optional<int> reverseToDiagonalPoint(Situation& at, const Steering& k, int status, float& throttle, float& angle) {
     float length = 0.0f;
     Vec2 end;
     if (!at.run(k.runDirection, length, end)) return 0;
@@ -246,8 +245,8 @@ bool CommonControls::getBox(Bot* bot, Pos2& position, Pos2& lower, Pos2& upper, 
     return pathfinding->getBox(vehicle, position, lower, upper, centre);
 }
 
-bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, BAPAMoveTo* statement,
-                                          float& throttle, float& angle, float& motionSign) {
+bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, BAPAMoveTo* statement, float& throttle,
+                                          float& angle, float& motionSign) {
     auto* mobile = info != nullptr ? static_cast<IPIMobile*>(info->getPlugIn(IPTMobile)) : nullptr;
     auto* physical = info != nullptr ? static_cast<IPIPhysical*>(info->getPlugIn(IPTPhysical)) : nullptr;
     if (mobile == nullptr || physical == nullptr || statement == nullptr) return false;
@@ -272,8 +271,8 @@ bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, 
     const float speed = mobile->getSpeedMagnitude() * motionSign;
     const Vec2 motion = motionSign != 0.0f ? times(f, motionSign) : f;
     const AIObject* object = info->getAIObject();
-    const auto* mobileObject = object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile))
-                                                 : nullptr;
+    const auto* mobileObject =
+        object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile)) : nullptr;
     k.turnRadius = mobileObject != nullptr ? mobileObject->getTurnRadius() : 0.0f;
     k.radius = physical->getRadius();
     k.runDirection = noDirection ? f : w;
@@ -284,41 +283,35 @@ bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, 
     throttle = 0.0f;
     std::optional<int> next;
     switch (statement->getStatus()) {
-    case 0:
-        if (q >= 0.0f) {
-            throttle = 1.0f;
+        case 0:
+            if (q >= 0.0f) {
+                throttle = 1.0f;
+                return true;
+            }
+            next = chooseManoeuvre(at, k, angle);
+            break;
+        case 9: {
+            float length = 0.0f;
+            Vec2 end;
+            const bool ok = at.run(motion, length, end);
+            if (q < 0.0f) angle = sigma * kPiFloat - angle;
+            if (ok && length >= k.turnRadius)
+                throttle = 1.0f;
+            else
+                statement->setStatus(0);
             return true;
         }
-        next = chooseManoeuvre(at, k, angle);
-        break;
-    case 9: {
-        float length = 0.0f;
-        Vec2 end;
-        const bool ok = at.run(motion, length, end);
-        if (q < 0.0f) angle = sigma * kPiFloat - angle;
-        if (ok && length >= k.turnRadius) throttle = 1.0f;
-        else statement->setStatus(0);
-        return true;
-    }
-    case 8:
-        next = reverseOutOfCorner(at, k, throttle, angle);
-        break;
-    case 2:
-    case 4:
-        next = turnToMirrorPoint(at, k, statement->getStatus(), throttle, angle);
-        break;
-    case 3:
-    case 5:
-        next = reverseFromMirrorPoint(at, k, throttle, angle);
-        break;
-    case 6:
-    case 7:
-        next = reverseToDiagonalPoint(at, k, statement->getStatus(), throttle, angle);
-        break;
-    default:
-        reportAIAssertion(kCommonControls, 819, "false",
-                          ("Unknown status " + std::to_string(statement->getStatus())).c_str());
-        return true;
+        case 8: next = reverseOutOfCorner(at, k, throttle, angle); break;
+        case 2:
+        case 4: next = turnToMirrorPoint(at, k, statement->getStatus(), throttle, angle); break;
+        case 3:
+        case 5: next = reverseFromMirrorPoint(at, k, throttle, angle); break;
+        case 6:
+        case 7: next = reverseToDiagonalPoint(at, k, statement->getStatus(), throttle, angle); break;
+        default:
+            reportAIAssertion(kCommonControls, 819, "false",
+                              ("Unknown status " + std::to_string(statement->getStatus())).c_str());
+            return true;
     }
     if (!next) return true;
     statement->setStatus(*next);

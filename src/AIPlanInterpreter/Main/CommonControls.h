@@ -18,8 +18,8 @@ public:
     // sign of the vehicle's motion (+1 forward, -1 backward, 0 standing) for the wanted direction
     // `w` (on the ground plane). False, writing nothing, when the vehicle lacks its mobile or
     // physical information.
-    static bool actionStatusDecision(Bot* bot, Information* info, zarn::Vec2& w, BAPAMoveTo* statement,
-                                     float& throttle, float& angle, float& motionSign);
+    static bool actionStatusDecision(Bot* bot, Information* info, zarn::Vec2& w, BAPAMoveTo* statement, float& throttle,
+                                     float& angle, float& motionSign);
     // The free box around `position` (moved to the vehicle's last valid position when the vehicle
     // may not stand there); false when the bot's vehicle, its parts or a box are missing.
     static bool getBox(Bot* bot, zarn::Pos2& position, zarn::Pos2& lower, zarn::Pos2& upper, zarn::Pos2& centre);

@@ -26,14 +26,14 @@ void clampSteer(float& steer) { steer = std::clamp(steer, -1.0f, 1.0f); }
 // The linear regulator's band factor for the relative difference; false: no change.
 bool linearBand(float relative, float tolerance, bool moving, float& factor) {
     if (moving) {
-        factor = relative < 0.01f * tolerance ? 0.02f
+        factor = relative < 0.01f * tolerance   ? 0.02f
                  : relative < 0.05f * tolerance ? 0.27f
                  : relative < 0.1f * tolerance  ? 0.55f
                                                 : 1.0f;
         return true;
     }
     if (relative < 0.01f * tolerance) return false;
-    factor = relative < 0.05f * tolerance ? 0.02f
+    factor = relative < 0.05f * tolerance  ? 0.02f
              : relative < 0.1f * tolerance ? 0.27f
              : relative < 0.4f * tolerance ? 0.55f
                                            : 1.0f;
@@ -176,15 +176,13 @@ void updateAngleDebug(float a, float b, float& steer, float gain, float lookAhea
 void updateAngleOuterLimit(float a, float b, float& steer, float gain, float lookAhead, float tolerance,
                            float outerValue, float outerLimit) {
     checkpointPassed(kControlFunctions, 777);
-    limited(a, b, steer, gain, lookAhead, tolerance, false,
-            [&](float) { return std::fabs(outerValue) / outerLimit; });
+    limited(a, b, steer, gain, lookAhead, tolerance, false, [&](float) { return std::fabs(outerValue) / outerLimit; });
 }
 
 void updateAngleOuterLimitDebug(float a, float b, float& steer, float gain, float lookAhead, float tolerance,
                                 float outerValue, float outerLimit) {
     checkpointPassed(kControlFunctions, 794);
-    limited(a, b, steer, gain, lookAhead, tolerance, true,
-            [&](float) { return std::fabs(outerValue) / outerLimit; });
+    limited(a, b, steer, gain, lookAhead, tolerance, true, [&](float) { return std::fabs(outerValue) / outerLimit; });
 }
 
 void updateAngleAccelerationLimit(float a, float b, float& steer, float gain, float lookAhead, float tolerance,
@@ -327,27 +325,23 @@ bool getBoxIntersections(const zarn::Pos2& a1, const zarn::Pos2& a2, const zarn:
         // Where the ends meet, the x axis ends the overlap at the first box's end, the y axis at
         // the second's.
         const float equalEnd = k == 0 ? a2.x : b2.y;
-        switch (boxAxisOverlap(boxCoord(a1, k), boxCoord(a2, k), boxCoord(b1, k), boxCoord(b2, k), equalEnd, from, to)) {
-        case BoxAxisBeyond:
-            zarn::streamDebug() << kApart[k][0];
-            return false;
-        case BoxAxisBefore:
-            zarn::streamDebug() << kApart[k][1];
-            return false;
-        case BoxAxisFirstWithin: {
-            const float v = boxCoord(b2, o) < boxCoord(a2, o) ? boxCoord(b2, o) : boxCoord(b1, o);
-            out1 = boxPoint(k, boxCoord(a1, k), v);
-            out2 = boxPoint(k, boxCoord(a2, k), v);
-            return true;
-        }
-        case BoxAxisSecondWithin: {
-            const float v = boxCoord(a2, o) < boxCoord(b2, o) ? boxCoord(a2, o) : boxCoord(a1, o);
-            out1 = boxPoint(k, boxCoord(b1, k), v);
-            out2 = boxPoint(k, boxCoord(b2, k), v);
-            return true;
-        }
-        case BoxAxisOverlap:
-            break;
+        switch (
+            boxAxisOverlap(boxCoord(a1, k), boxCoord(a2, k), boxCoord(b1, k), boxCoord(b2, k), equalEnd, from, to)) {
+            case BoxAxisBeyond: zarn::streamDebug() << kApart[k][0]; return false;
+            case BoxAxisBefore: zarn::streamDebug() << kApart[k][1]; return false;
+            case BoxAxisFirstWithin: {
+                const float v = boxCoord(b2, o) < boxCoord(a2, o) ? boxCoord(b2, o) : boxCoord(b1, o);
+                out1 = boxPoint(k, boxCoord(a1, k), v);
+                out2 = boxPoint(k, boxCoord(a2, k), v);
+                return true;
+            }
+            case BoxAxisSecondWithin: {
+                const float v = boxCoord(a2, o) < boxCoord(b2, o) ? boxCoord(a2, o) : boxCoord(a1, o);
+                out1 = boxPoint(k, boxCoord(b1, k), v);
+                out2 = boxPoint(k, boxCoord(b2, k), v);
+                return true;
+            }
+            case BoxAxisOverlap: break;
         }
         (k == 0 ? out1.x : out1.y) = from;
         (k == 0 ? out2.x : out2.y) = to;

@@ -29,7 +29,9 @@ zarn::Vec3 groundNormal(float x, float z) {
     return normal;
 }
 
-zarn::Vec3 onGround(const zarn::Pos3& origin, const zarn::Vec2& v) { return zarn::Vec3(origin.x + v.x, origin.y, origin.z + v.y); }
+zarn::Vec3 onGround(const zarn::Pos3& origin, const zarn::Vec2& v) {
+    return zarn::Vec3(origin.x + v.x, origin.y, origin.z + v.y);
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ void drawDriveLines(Information& info, const zarn::Vec2* wanted) {
     const zarn::Mat4& m = info.getTransformation();
     const zarn::Pos3 at(m[12], m[13], m[14]);
     const zarn::Vec3 from(at);
-    if (wanted != nullptr) renderer->renderLine(from, onGround(at, zarn::Vec2(3.0f * wanted->x, 3.0f * wanted->y)), 0xFFFF0000u, 0.025f);
+    if (wanted != nullptr)
+        renderer->renderLine(from, onGround(at, zarn::Vec2(3.0f * wanted->x, 3.0f * wanted->y)), 0xFFFF0000u, 0.025f);
     renderer->renderLine(from, onGround(at, zarn::Vec2(3.0f * m[0], 3.0f * m[2])), 0xFF00FF00u, 0.025f);
     renderer->renderLine(from, onGround(at, zarn::Vec2(3.0f * m[8], 3.0f * m[10])), 0xFF0000FFu, 0.025f);
 }
@@ -123,8 +126,8 @@ void releaseVehicleControls(zarn::io::PlayerInput& input, bool drive, bool aim, 
     if (aim)
         for (int control : {PIMouseLookX, PIMouseLookY}) writeBotInput(input, control, 0.0f);
     if (buttons)
-        for (int control : {PIFire, PIAltFire, PIMenuSelect1, PIMenuSelect2, PIMenuSelect3, PICrouch, PILie, PIUse,
-                            PIReload})
+        for (int control :
+             {PIFire, PIAltFire, PIMenuSelect1, PIMenuSelect2, PIMenuSelect3, PICrouch, PILie, PIUse, PIReload})
             writeBotInput(input, control, 0.0f);
 }
 

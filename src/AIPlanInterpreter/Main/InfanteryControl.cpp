@@ -28,9 +28,9 @@ void debugLine(const zarn::Vec3& from, const zarn::Vec2& to, unsigned int colour
 
 }  // namespace
 
-bool infanteryControlTowardsDirection(const zarn::Vec3& direction, zarn::io::PlayerInput* input,
-                                      const zarn::Mat4& body, const zarn::Mat4& view, IPIControlInfo* controlInfo,
-                                      bool& turning, int, int, float wantedThrottle) {
+bool infanteryControlTowardsDirection(const zarn::Vec3& direction, zarn::io::PlayerInput* input, const zarn::Mat4& body,
+                                      const zarn::Mat4& view, IPIControlInfo* controlInfo, bool& turning, int, int,
+                                      float wantedThrottle) {
     checkpointPassed(kInfanteryControlPath, 111);
     // The body's forward and side directions and the wanted one on the ground.
     const zarn::Vec2 forward = cm::normalised(view[8], view[10]);

@@ -20,9 +20,9 @@ inline constexpr float kInfanteryWalkAngle = 0.5497787f;  // 31.5 degrees
 // direction lies within 31.5 degrees ahead of the view; `turning` tells that the soldier turns on
 // the spot. A vertical direction keeps the view's forward axis and walks. Always true. The two
 // numbers are not used.
-bool infanteryControlTowardsDirection(const zarn::Vec3& direction, zarn::io::PlayerInput* input,
-                                      const zarn::Mat4& body, const zarn::Mat4& view, IPIControlInfo* controlInfo,
-                                      bool& turning, int, int, float wantedThrottle);
+bool infanteryControlTowardsDirection(const zarn::Vec3& direction, zarn::io::PlayerInput* input, const zarn::Mat4& body,
+                                      const zarn::Mat4& view, IPIControlInfo* controlInfo, bool& turning, int, int,
+                                      float wantedThrottle);
 
 // Releases groups of inputs by guarded writes: drive (yaw, roll, pitch, throttle and both looks),
 // aim (both looks) and buttons (fire, alternative fire, the first three menu keys, use, reload).

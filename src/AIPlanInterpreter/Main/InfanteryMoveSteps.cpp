@@ -37,7 +37,8 @@ Information* prepareInfanteryMove(const char* path, BAPCondition* breakCondition
     if (AIObject* object = info->getAIObject()) {
         if ((object->getFlags() & (1u << AOKPhysical)) == 0)
             reportAIAssertion(path, __LINE__, "pInfo->getObject()->isPhysical()", "Object is not physical.");
-        if (AIObjectPlugIn* physical = object->getPlugIn(AOKPhysical); physical != nullptr && !physical->hasPhysicsEnabled())
+        if (AIObjectPlugIn* physical = object->getPlugIn(AOKPhysical);
+            physical != nullptr && !physical->hasPhysicsEnabled())
             physical->enablePhysics(info->getSide());
     }
     return info;
@@ -52,8 +53,8 @@ int chooseInfanteryPose(BAPAComponentSoldierPose& pose, Bot* bot, Information& b
     return pose.computeCurrentPose(bot->getAttackerStrength(), place, now, body.getPosition());
 }
 
-void steerInfanteryTowards(BAPAMoveTo& move, Bot* bot, Information& body, const zarn::Pos2& target,
-                           bool endsOnArrival, bool& success, bool& finished) {
+void steerInfanteryTowards(BAPAMoveTo& move, Bot* bot, Information& body, const zarn::Pos2& target, bool endsOnArrival,
+                           bool& success, bool& finished) {
     zarn::io::PlayerInput& input = *bot->getPlayerInput();
     const zarn::Pos3& position = body.getPosition();
     // A point within the removal distance is passed.
@@ -76,8 +77,9 @@ void steerInfanteryTowards(BAPAMoveTo& move, Bot* bot, Information& body, const 
     const zarn::Vec3 direction(dx / r, 0.0f, dz / r);
     bool turning = false;
     const auto* mobile = static_cast<const IPIMobile*>(body.getPlugIn(IPTMobile));
-    success = infanteryControlTowardsDirection(direction, &input, body.getTransformation(), bot->getCameraTransformation(),
-                                               controls, turning, 0, 0, mobile->getMaxSpeed());
+    success =
+        infanteryControlTowardsDirection(direction, &input, body.getTransformation(), bot->getCameraTransformation(),
+                                         controls, turning, 0, 0, mobile->getMaxSpeed());
     // The soldier's pose.
     bot->requestSoldierPose(static_cast<SoldierPose>(chooseInfanteryPose(move, bot, body, false)));
     // A soldier that turns has the point behind it.

@@ -27,7 +27,7 @@ int chooseInfanteryPose(BAPAComponentSoldierPose& pose, Bot* bot, Information& b
 // released and the statement ends when `endsOnArrival` and the bot is at its path's end; else the
 // soldier turns and walks towards it at the body's top speed, takes the pose its policy wants and
 // the statement knows whether it turns on the spot. A body without control information fails.
-void steerInfanteryTowards(BAPAMoveTo& move, Bot* bot, Information& body, const zarn::Pos2& target,
-                           bool endsOnArrival, bool& success, bool& finished);
+void steerInfanteryTowards(BAPAMoveTo& move, Bot* bot, Information& body, const zarn::Pos2& target, bool endsOnArrival,
+                           bool& success, bool& finished);
 
 }  // namespace vosk::qv::ai

@@ -157,15 +157,16 @@ void carryLandVehicle(AIObject& object, const zarn::world::IObject& body, Bot* b
     }
     zarn::Vec3 normal;
     at.y = carriedHeight(bot, at.x, at.z, y0, step.clearance, normal);
-    if (writeCarriedFrame(object, bot, tiltedFrame(step.frame, heading, normal, at), move, "vehicle")) move.setStatus(0);
+    if (writeCarriedFrame(object, bot, tiltedFrame(step.frame, heading, normal, at), move, "vehicle"))
+        move.setStatus(0);
 }
 
 float poseSpeedFactor(int pose) {
     switch (pose) {
-    case SPStanding: return 1.0f;
-    case SPCrouching: return 0.5f;
-    case SPLying: return 0.25f;
-    default: return 0.0f;
+        case SPStanding: return 1.0f;
+        case SPCrouching: return 0.5f;
+        case SPLying: return 0.25f;
+        default: return 0.0f;
     }
 }
 
@@ -346,7 +347,8 @@ zarn::Mat4 tiltedFrame(const zarn::Mat4& base, const zarn::Vec3& f, const zarn::
 bool writeCarriedFrame(AIObject& object, Bot* bot, const zarn::Mat4& frame, BAPAction& statement, const char* what) {
     if (!finiteFrame(frame)) {
         if (statement.firstReportOf(kFaultNoFinitePlace))
-            zarn::streamWarning() << "A " << what << " moved at reduced detail got no finite place; it stays where it was.";
+            zarn::streamWarning() << "A " << what
+                                  << " moved at reduced detail got no finite place; it stays where it was.";
         return false;
     }
     object.setTransformation(frame, bot != nullptr ? bot->getSide() : -1);

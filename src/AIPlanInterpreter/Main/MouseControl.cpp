@@ -102,8 +102,8 @@ void mouseControlLookAtDirection(const zarn::Vec3& direction, const zarn::Mat4& 
         zarn::Mat4 base;
         controls.getCameraBaseTransformation(base);
         if (limited(low.y, high.y) && verticalAngle != 0.0f) {
-            const float g =
-                std::acos(cm::clampUnit(cm::dot(cm::row(base, 1), cm::row(camera, 1)))) * cm::signOf(cm::dot(cm::row(base, 1), cm::row(camera, 2)));
+            const float g = std::acos(cm::clampUnit(cm::dot(cm::row(base, 1), cm::row(camera, 1)))) *
+                            cm::signOf(cm::dot(cm::row(base, 1), cm::row(camera, 2)));
             if (!withinLimit(verticalAngle, g, low.y, high.y, false, cm::dot(cm::row(base, 2), cm::row(camera, 2)),
                              cm::dot(cm::row(base, 2), direction))) {
                 *reachable = false;
@@ -111,8 +111,8 @@ void mouseControlLookAtDirection(const zarn::Vec3& direction, const zarn::Mat4& 
             }
         }
         if (limited(low.x, high.x) && horizontalAngle != 0.0f) {
-            const float g =
-                std::acos(cm::clampUnit(cm::dot(cm::row(base, 0), cm::row(camera, 0)))) * cm::signOf(cm::dot(cm::row(base, 0), cm::row(camera, 2)));
+            const float g = std::acos(cm::clampUnit(cm::dot(cm::row(base, 0), cm::row(camera, 0)))) *
+                            cm::signOf(cm::dot(cm::row(base, 0), cm::row(camera, 2)));
             if (!withinLimit(horizontalAngle, g, low.x, high.x, true, cm::dot(cm::row(base, 0), cm::row(camera, 2)),
                              cm::dot(cm::row(base, 0), direction))) {
                 *reachable = false;
@@ -122,10 +122,10 @@ void mouseControlLookAtDirection(const zarn::Vec3& direction, const zarn::Mat4& 
         *reachable = true;
     }
     // The looks, scaled by the control's sensitivities and held within the largest look.
-    const float vertical =
-        std::clamp(verticalAngle * cm::signOf(controls.getPitchSensitivity()) * controls.getPitchScale(), -kMaxLook, kMaxLook);
-    const float horizontal =
-        std::clamp(horizontalAngle * cm::signOf(controls.getRollSensitivity()) * controls.getRollScale(), -kMaxLook, kMaxLook);
+    const float vertical = std::clamp(
+        verticalAngle * cm::signOf(controls.getPitchSensitivity()) * controls.getPitchScale(), -kMaxLook, kMaxLook);
+    const float horizontal = std::clamp(
+        horizontalAngle * cm::signOf(controls.getRollSensitivity()) * controls.getRollScale(), -kMaxLook, kMaxLook);
     writeLooks(input, controls, vertical, horizontal);
 }
 

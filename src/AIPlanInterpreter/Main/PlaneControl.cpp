@@ -56,7 +56,8 @@ zarn::Vec3 PlaneControl::reachableWay(const zarn::Vec3& to, const zarn::Vec3& f,
 
 float PlaneControl::turnRadiusAt(const Information& plane, float speed) {
     const AIObject* object = plane.getAIObject();
-    const auto* mobile = object != nullptr ? dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile)) : nullptr;
+    const auto* mobile =
+        object != nullptr ? dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile)) : nullptr;
     if (mobile == nullptr || !(mobile->getTurnRadius() > 0.0f) || !(mobile->getMaxSpeed() > 0.0f)) return 0.0f;
     const float share = speed / mobile->getMaxSpeed();
     return mobile->getTurnRadius() * share * share;
@@ -120,9 +121,9 @@ bool PlaneControl::towardsPoint(Bot* bot, Information* info, zarn::Pos3 target, 
                             mobile, planeControlsOf(info), 1.0f, speed, false);
 }
 
-bool PlaneControl::aimAtDirection(Bot* bot, Information* info, zarn::Vec3 direction, float distance,
-                                  float minThrottle, float clearance, const zarn::Vec3& va, const zarn::Vec3& vb,
-                                  const zarn::Vec3& vc, zarn::io::PlayerInput* input) {
+bool PlaneControl::aimAtDirection(Bot* bot, Information* info, zarn::Vec3 direction, float distance, float minThrottle,
+                                  float clearance, const zarn::Vec3& va, const zarn::Vec3& vb, const zarn::Vec3& vc,
+                                  zarn::io::PlayerInput* input) {
     IPIMobile* mobile = planeMobileOf(info);
     if (mobile == nullptr || bot == nullptr) {
         reportAIAssertion(kPlaneControlPath, 191, "false", kNoMobile);
@@ -144,14 +145,14 @@ bool PlaneControl::aimAtDirection(Bot* bot, Information* info, zarn::Vec3 direct
         direction.y = 0.3333f;
         noteAirborne(*bot, *info, *mobile, speed);
     }
-    return towardsDirection(direction, distance, input, m, shortage, clearance, !airborne, va, vb, vc, mobile,
-                            controls, minThrottle, speed, true);
+    return towardsDirection(direction, distance, input, m, shortage, clearance, !airborne, va, vb, vc, mobile, controls,
+                            minThrottle, speed, true);
 }
 
 bool PlaneControl::towardsDirection(zarn::Vec3 direction, float, zarn::io::PlayerInput* input, const zarn::Mat4& m,
-                                    float shortage, float clearance, bool takeOff, const zarn::Vec3&,
-                                    const zarn::Vec3&, const zarn::Vec3&, IPIMobile* mobile,
-                                    IPIControlInfo* controls, float minThrottle, float speed, bool diveRecovery) {
+                                    float shortage, float clearance, bool takeOff, const zarn::Vec3&, const zarn::Vec3&,
+                                    const zarn::Vec3&, IPIMobile* mobile, IPIControlInfo* controls, float minThrottle,
+                                    float speed, bool diveRecovery) {
     checkpointPassed(kPlaneControlPath, 402);
     const AIObjectControlInfo3d* values = aircraftControls(controls);
     if (mobile == nullptr || values == nullptr || input == nullptr) return false;
@@ -281,8 +282,8 @@ bool PlaneControl::resetControls(Bot* bot, Information* info, zarn::io::PlayerIn
     if (aim)
         for (int control : {PIMouseLookX, PIMouseLookY}) writeBotInput(*input, control, 0.0f);
     if (buttons)
-        for (int control : {PIFire, PIAltFire, PIMenuSelect1, PIMenuSelect2, PIMenuSelect3, PICrouch, PILie, PIUse,
-                            PIReload})
+        for (int control :
+             {PIFire, PIAltFire, PIMenuSelect1, PIMenuSelect2, PIMenuSelect3, PICrouch, PILie, PIUse, PIReload})
             writeBotInput(*input, control, 0.0f);
     return true;
 }

@@ -28,8 +28,7 @@ class PlaneControl {
 public:
     // False (reported) without the mobile plug-in or the aircraft's control information.
     static bool towardsPoint(Bot* bot, Information* info, zarn::Pos3 target, float unused, const zarn::Vec3& va,
-                             const zarn::Vec3& vb, const zarn::Vec3& vc, float clearance,
-                             zarn::io::PlayerInput* input);
+                             const zarn::Vec3& vb, const zarn::Vec3& vc, float clearance, zarn::io::PlayerInput* input);
     static bool aimAtDirection(Bot* bot, Information* info, zarn::Vec3 direction, float distance, float minThrottle,
                                float clearance, const zarn::Vec3& va, const zarn::Vec3& vb, const zarn::Vec3& vc,
                                zarn::io::PlayerInput* input);

@@ -12,7 +12,8 @@ namespace vosk::qv::ai {
 
 bool tellWeaponOfTheAim(Bot* bot, int button, bool& success, bool& finished) {
     if (bot == nullptr || (button != zarn::io::PIFire && button != zarn::io::PIAltFire)) return true;
-    Information* vehicle = informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
+    Information* vehicle =
+        informationManager != nullptr ? informationManager->getInformation(bot->getCurrentEquipment()) : nullptr;
     if (vehicle == nullptr) {
         reportAIAssertion("AIPlanInterpreter/EntryTrigger", __LINE__, "botInfo", "");
         return true;
@@ -23,8 +24,8 @@ bool tellWeaponOfTheAim(Bot* bot, int button, bool& success, bool& finished) {
     Weapon* weapon = armament->getWeapon(active);
     if (weapon == nullptr) {
         AIObject* object = vehicle->getAIObject();
-        zarn::streamWarning() << (object != nullptr ? object->getObjectTypeName() : std::string()) << " " << bot->getName()
-                              << " " << bot->getBotId() << " " << active;
+        zarn::streamWarning() << (object != nullptr ? object->getObjectTypeName() : std::string()) << " "
+                              << bot->getName() << " " << bot->getBotId() << " " << active;
         success = false;
         finished = true;
         return false;

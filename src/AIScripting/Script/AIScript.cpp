@@ -31,7 +31,8 @@ void AIScript::addGlobalUpdater(IAIScriptVariableUpdater* updater) {
 
 void AIScript::setStatement(IAIScriptStatement* statement) {
     if (m_statement != nullptr)
-        reportAIAssertion("AIScripting/AIScript", __LINE__, "m_statement == __null", "AIScript already has a statement.");
+        reportAIAssertion("AIScripting/AIScript", __LINE__, "m_statement == __null",
+                          "AIScript already has a statement.");
     m_statement = statement;
 }
 

@@ -32,15 +32,9 @@ enum class StackFault { Empty, LeftOver, Stalled };
 void reportStackFault(StackFault fault, const std::string& name, std::string& report) {
     report = "ERROR: Script " + name;
     switch (fault) {
-    case StackFault::Empty:
-        report += " is not finished but has an empty stack.";
-        break;
-    case StackFault::LeftOver:
-        report += " finished with statements left on the stack.";
-        break;
-    case StackFault::Stalled:
-        report += " has a statement that neither finishes, waits nor starts a child.";
-        break;
+        case StackFault::Empty: report += " is not finished but has an empty stack."; break;
+        case StackFault::LeftOver: report += " finished with statements left on the stack."; break;
+        case StackFault::Stalled: report += " has a statement that neither finishes, waits nor starts a child."; break;
     }
     reportAIAssertion(kExecuterPath, __LINE__, "false", report.c_str());
 }

@@ -28,25 +28,19 @@ constexpr const char* kInternalVariableBase = "____Internal_variable__#__";
 
 IAIScriptFlow* newFlow(ScriptFlowType type) {
     switch (type) {
-    case SFTCall:
-        return new (std::nothrow) SFCallSubroutine();
-    case SFTIf:
-        return new (std::nothrow) SFIf();
-    case SFTParallel:
-        return new (std::nothrow) SFParallel();
-    case SFTSerial:
-        return new (std::nothrow) SFSerial();
-    case SFTWhen:
-        return new (std::nothrow) SFWhen();
-    case SFTWhile:
-        return new (std::nothrow) SFWhile();
-    default:
-        return nullptr;
+        case SFTCall: return new (std::nothrow) SFCallSubroutine();
+        case SFTIf: return new (std::nothrow) SFIf();
+        case SFTParallel: return new (std::nothrow) SFParallel();
+        case SFTSerial: return new (std::nothrow) SFSerial();
+        case SFTWhen: return new (std::nothrow) SFWhen();
+        case SFTWhile: return new (std::nothrow) SFWhile();
+        default: return nullptr;
     }
 }
 
 const char* behaviourName(ScriptCommandType type) {
-    static const char* const kNames[] = {"Avoid", "Change", "Fire", "Idle", "MedicSupport", nullptr, "Scout", "TakeCover"};
+    static const char* const kNames[] = {"Avoid",        "Change", "Fire",  "Idle",
+                                         "MedicSupport", nullptr,  "Scout", "TakeCover"};
     return type >= 0 && type < 8 ? kNames[type] : nullptr;
 }
 
@@ -193,7 +187,8 @@ const std::string& AIScriptManager::close() {
     if (m_compileStack.empty()) return refuse("ERROR: No flow on stack.");
     IAIScriptStatement* top = m_compileStack.back();
     if (!top->isCloseable())
-        return refuse("ERROR: Flow of type " + std::to_string(top->getStatementType()) + " is not yet ready to be closed.");
+        return refuse("ERROR: Flow of type " + std::to_string(top->getStatementType()) +
+                      " is not yet ready to be closed.");
     m_compileStack.pop_back();
     if (m_compileStack.empty()) m_outermost = top;
     m_message = "Statement closed.";
@@ -296,27 +291,15 @@ IAIScriptVariable* AIScriptManager::makeVariable(ScriptVariableType type, const 
     }
     IAIScriptVariable* variable = nullptr;
     switch (type) {
-    case VTBool:
-        variable = new (std::nothrow) AIScriptVariable<bool>(m_activeBool, type, name);
-        break;
-    case VTBot:
-        variable = new (std::nothrow) AIScriptVariable<Bot*>(m_activeBot, type, name);
-        break;
-    case VTFloat:
-        variable = new (std::nothrow) AIScriptVariable<float>(m_activeFloat, type, name);
-        break;
-    case VTInformation:
-        variable = new (std::nothrow) AIScriptVariable<unsigned int>(4294967295u, type, name);
-        break;
-    case VTInt:
-        variable = new (std::nothrow) AIScriptVariable<int>(m_activeInt, type, name);
-        break;
-    case VTVec3:
-        variable = new (std::nothrow) AIScriptVariable<zarn::Vec3>(m_activeVec3, type, name);
-        break;
-    default:
-        refuse("ERROR: Unknown variable type of variable: " + name + ".");
-        return nullptr;
+        case VTBool: variable = new (std::nothrow) AIScriptVariable<bool>(m_activeBool, type, name); break;
+        case VTBot: variable = new (std::nothrow) AIScriptVariable<Bot*>(m_activeBot, type, name); break;
+        case VTFloat: variable = new (std::nothrow) AIScriptVariable<float>(m_activeFloat, type, name); break;
+        case VTInformation:
+            variable = new (std::nothrow) AIScriptVariable<unsigned int>(4294967295u, type, name);
+            break;
+        case VTInt: variable = new (std::nothrow) AIScriptVariable<int>(m_activeInt, type, name); break;
+        case VTVec3: variable = new (std::nothrow) AIScriptVariable<zarn::Vec3>(m_activeVec3, type, name); break;
+        default: refuse("ERROR: Unknown variable type of variable: " + name + "."); return nullptr;
     }
     if (variable == nullptr) {
         allocationFailed();
@@ -333,9 +316,8 @@ const std::string& AIScriptManager::createScriptVariable(ScriptVariableType type
 }
 
 IAIScriptVariable* AIScriptManager::createScriptVariable(ScriptVariableType type) {
-    IAIScriptVariable* variable =
-        makeVariable(type, kInternalVariableBase + std::to_string(m_internalVariableCount),
-                     " already exists. Please name your variables differently.");
+    IAIScriptVariable* variable = makeVariable(type, kInternalVariableBase + std::to_string(m_internalVariableCount),
+                                               " already exists. Please name your variables differently.");
     if (variable != nullptr) ++m_internalVariableCount;
     return variable;
 }
@@ -382,20 +364,18 @@ struct BotUpdaterKind {
     ScriptVariableType variableType;
     const char* typeText;
 };
-constexpr BotUpdaterKind kBotUpdaterKinds[] = {
-    {"Exists", VTBool, "bool"}, {"Health", VTFloat, "float"}, {"Pos", VTVec3, "Vec3"}, {"Vehicle", VTInformation, "Information"}};
+constexpr BotUpdaterKind kBotUpdaterKinds[] = {{"Exists", VTBool, "bool"},
+                                               {"Health", VTFloat, "float"},
+                                               {"Pos", VTVec3, "Vec3"},
+                                               {"Vehicle", VTInformation, "Information"}};
 
 // Null only when the allocation fails.
 IAIScriptVariableUpdater* newBotUpdater(ScriptVariableType type, Bot* bot, IAIScriptVariable* variable) {
     switch (type) {
-    case VTBool:
-        return new (std::nothrow) SVUBotExists(bot, typedVariable<bool>(variable));
-    case VTFloat:
-        return new (std::nothrow) SVUBotHealth(bot, typedVariable<float>(variable));
-    case VTVec3:
-        return new (std::nothrow) SVUBotPos(bot, typedVariable<zarn::Vec3>(variable));
-    default:
-        return new (std::nothrow) SVUBotVehicle(bot, typedVariable<unsigned int>(variable));
+        case VTBool: return new (std::nothrow) SVUBotExists(bot, typedVariable<bool>(variable));
+        case VTFloat: return new (std::nothrow) SVUBotHealth(bot, typedVariable<float>(variable));
+        case VTVec3: return new (std::nothrow) SVUBotPos(bot, typedVariable<zarn::Vec3>(variable));
+        default: return new (std::nothrow) SVUBotVehicle(bot, typedVariable<unsigned int>(variable));
     }
 }
 
@@ -422,23 +402,22 @@ IAIScriptVariableUpdater* AIScriptManager::createScriptVariableUpdaterInternal(S
     const std::string notFloat =
         failed + ". \nVariable is of type " + std::to_string(int(target->getType())) + ", not of 2.";
     switch (type) {
-    case SVUTBotHealth: {
-        if (target->getType() != VTFloat) return refuseUpdaterInto(message, notFloat);
-        if (m_activeBot == nullptr) return refuseUpdaterInto(message, failed + ". \nNo active bot set.");
-        const Information* equipment = informationOf(m_activeBot->getCurrentEquipment());
-        if (equipment == nullptr || equipment->isPhysical())
-            return refuseUpdaterInto(message, failed + ". \n Bot " + m_activeBot->getName());
-        break;
-    }
-    case SVUTTime:
-        if (target->getType() != VTFloat) return refuseUpdaterInto(message, notFloat);
-        break;
-    case SVUTPlayerExists:
-    case SVUTPlayerDistance:
-    case SVUTPlayerPosition:
-        return refuseUpdaterInto(message, failed + ". \nUpdaters for player is not yet implemented.");
-    default:
-        break;
+        case SVUTBotHealth: {
+            if (target->getType() != VTFloat) return refuseUpdaterInto(message, notFloat);
+            if (m_activeBot == nullptr) return refuseUpdaterInto(message, failed + ". \nNo active bot set.");
+            const Information* equipment = informationOf(m_activeBot->getCurrentEquipment());
+            if (equipment == nullptr || equipment->isPhysical())
+                return refuseUpdaterInto(message, failed + ". \n Bot " + m_activeBot->getName());
+            break;
+        }
+        case SVUTTime:
+            if (target->getType() != VTFloat) return refuseUpdaterInto(message, notFloat);
+            break;
+        case SVUTPlayerExists:
+        case SVUTPlayerDistance:
+        case SVUTPlayerPosition:
+            return refuseUpdaterInto(message, failed + ". \nUpdaters for player is not yet implemented.");
+        default: break;
     }
     // Left unsaid, the console would show the previous operation's text, often a success.
     return refuseUpdaterInto(message, failed + ". \nNo updater of this kind can be created.");
@@ -456,8 +435,7 @@ const std::string& AIScriptManager::createGlobalScriptVariableUpdater(ScriptVari
     return createScriptVariableUpdater(type, variable);
 }
 
-IAIScriptVariableUpdater* AIScriptManager::createBotUpdaterInternal(const std::string& kind,
-                                                                    const std::string& botName,
+IAIScriptVariableUpdater* AIScriptManager::createBotUpdaterInternal(const std::string& kind, const std::string& botName,
                                                                     const std::string& variableName,
                                                                     std::string& message) {
     const std::string failed = cannotCreateFor(variableName);
@@ -472,8 +450,7 @@ IAIScriptVariableUpdater* AIScriptManager::createBotUpdaterInternal(const std::s
             break;
         }
     // Left to the creation text, a word of no kind would read as an updater made.
-    if (matched == nullptr)
-        return refuseUpdaterInto(message, failed + ". \nUnknown bot updater type " + kind + ".");
+    if (matched == nullptr) return refuseUpdaterInto(message, failed + ". \nUnknown bot updater type " + kind + ".");
     if (variable->getType() != matched->variableType)
         return refuseUpdaterInto(message, failed + ". \nThe variable is not of type " + matched->typeText + ".");
     IAIScriptVariableUpdater* updater = newBotUpdater(matched->variableType, bot, variable);
@@ -511,34 +488,24 @@ IAIScriptVariableUpdater* AIScriptManager::createComparerUpdaterInternal(SVUComp
     IAIScriptVariable* b = m_activeScript->getVariable(second);
     if (b == nullptr) return refuseUpdaterInto(message, failed + ". \nThe variable " + second + " does not exist.");
     if (a->getType() != b->getType())
-        return refuseUpdaterInto(message, failed + ". \nThe variables " + first + " and " + second +
-                                              " are of different types.");
+        return refuseUpdaterInto(message,
+                                 failed + ". \nThe variables " + first + " and " + second + " are of different types.");
     IAIScriptVariable* r = m_activeScript->getVariable(result);
     if (r == nullptr) return refuseUpdaterInto(message, failed + ". \nThe variable does not exist.");
     if (r->getType() != VTBool) return refuseUpdaterInto(message, failed + ". \nThe variables must be of type bool.");
     AIScriptVariable<bool>* written = typedVariable<bool>(r);
     IAIScriptVariableUpdater* comparer = nullptr;
     switch (a->getType()) {
-    case VTVec3:
-        return refuseUpdaterInto(
-            message, "ERROR: Creating a comparer for Vec3 variables cannot be done: No comparer created for " + result + ".");
-    case VTBool:
-        comparer = newComparer<bool>(type, a, b, written);
-        break;
-    case VTBot:
-        comparer = newComparer<Bot*>(type, a, b, written);
-        break;
-    case VTFloat:
-        comparer = newComparer<float>(type, a, b, written);
-        break;
-    case VTInformation:
-        comparer = newComparer<unsigned int>(type, a, b, written);
-        break;
-    case VTInt:
-        comparer = newComparer<int>(type, a, b, written);
-        break;
-    default:
-        return refuseUpdaterInto(message, "ERROR: Unknown variable type of variable: " + first + ".");
+        case VTVec3:
+            return refuseUpdaterInto(
+                message, "ERROR: Creating a comparer for Vec3 variables cannot be done: No comparer created for " +
+                             result + ".");
+        case VTBool: comparer = newComparer<bool>(type, a, b, written); break;
+        case VTBot: comparer = newComparer<Bot*>(type, a, b, written); break;
+        case VTFloat: comparer = newComparer<float>(type, a, b, written); break;
+        case VTInformation: comparer = newComparer<unsigned int>(type, a, b, written); break;
+        case VTInt: comparer = newComparer<int>(type, a, b, written); break;
+        default: return refuseUpdaterInto(message, "ERROR: Unknown variable type of variable: " + first + ".");
     }
     if (comparer == nullptr) {
         allocationFailed();

@@ -36,7 +36,8 @@ public:
     const std::string& createScriptVariable(ScriptVariableType type, const std::string& name) override;
     const std::string& createGlobalScriptVariableUpdater(ScriptVariableUpdaterType type,
                                                          const std::string& variable) override;
-    const std::string& createScriptVariableUpdater(ScriptVariableUpdaterType type, const std::string& variable) override;
+    const std::string& createScriptVariableUpdater(ScriptVariableUpdaterType type,
+                                                   const std::string& variable) override;
     const std::string& createGlobalComparerUpdater(SVUCompareType type, const std::string& first,
                                                    const std::string& second, const std::string& result) override;
     const std::string& createComparerUpdater(SVUCompareType type, const std::string& first, const std::string& second,
@@ -66,7 +67,9 @@ public:
     const std::string& createScriptStatement(IAIScriptStatement* statement, const std::string& name);
     // An internal variable of the active script, or null (the report is in the message).
     IAIScriptVariable* createScriptVariable(ScriptVariableType type);
-    const std::string& Var(ScriptVariableType type, const std::string& name) { return createScriptVariable(type, name); }
+    const std::string& Var(ScriptVariableType type, const std::string& name) {
+        return createScriptVariable(type, name);
+    }
     const std::string& Upd(ScriptVariableUpdaterType type, const std::string& variable) {
         return createScriptVariableUpdater(type, variable);
     }

@@ -23,20 +23,13 @@ bool copyVariableValue(IAIScriptVariable* source, IAIScriptVariable* target) {
 
 bool copyByType(IAIScriptVariable* source, IAIScriptVariable* target) {
     switch (source->getType()) {
-    case VTBool:
-        return copyVariableValue<bool>(source, target);
-    case VTBot:
-        return copyVariableValue<Bot*>(source, target);
-    case VTInformation:
-        return copyVariableValue<unsigned int>(source, target);
-    case VTInt:
-        return copyVariableValue<int>(source, target);
-    case VTFloat:
-        return copyVariableValue<float>(source, target);
-    case VTVec3:
-        return copyVariableValue<zarn::Vec3>(source, target);
-    default:
-        return false;
+        case VTBool: return copyVariableValue<bool>(source, target);
+        case VTBot: return copyVariableValue<Bot*>(source, target);
+        case VTInformation: return copyVariableValue<unsigned int>(source, target);
+        case VTInt: return copyVariableValue<int>(source, target);
+        case VTFloat: return copyVariableValue<float>(source, target);
+        case VTVec3: return copyVariableValue<zarn::Vec3>(source, target);
+        default: return false;
     }
 }
 
@@ -51,7 +44,8 @@ void AIScriptSubroutine::initiateVariable(IAIScriptVariable* source, const std::
     IAIScriptVariable* target = m_script != nullptr ? m_script->getVariable(name) : nullptr;
     std::string error;
     if (target == nullptr)
-        error = "ERROR: Script " + (m_script != nullptr ? m_script->getName() : m_name) + " does not define var " + name + ".";
+        error = "ERROR: Script " + (m_script != nullptr ? m_script->getName() : m_name) + " does not define var " +
+                name + ".";
     else if (source != nullptr && source->getType() != target->getType())
         error = "ERROR: Script " + source->getName() + " is not of the same type as " + name + ".";
     else if (source == nullptr || !copyByType(source, target))

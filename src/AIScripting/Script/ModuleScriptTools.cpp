@@ -8,7 +8,9 @@
 
 namespace vosk::qv::ai {
 
-AIScriptManager* ModuleScriptTools::getManager() { return dynamic_cast<AIScriptManager*>(IAIScriptManager::m_instance); }
+AIScriptManager* ModuleScriptTools::getManager() {
+    return dynamic_cast<AIScriptManager*>(IAIScriptManager::m_instance);
+}
 
 IAIScriptStatement* ModuleScriptTools::getActiveStatement() {
     return IAIScriptManager::m_instance != nullptr ? IAIScriptManager::m_instance->getActiveStatement() : nullptr;

@@ -20,21 +20,13 @@ template <class V>
 bool compared(SVUCompareType type, const V& first, const V& second, bool& known) {
     known = true;
     switch (type) {
-    case SVUCTLess:
-        return first < second;
-    case SVUCTGreater:
-        return first > second;
-    case SVUCTLessEqual:
-        return first <= second;
-    case SVUCTGreaterEqual:
-        return first >= second;
-    case SVUCTEqual:
-        return first == second;
-    case SVUCTNotEqual:
-        return first != second;
-    default:
-        known = false;
-        return false;
+        case SVUCTLess: return first < second;
+        case SVUCTGreater: return first > second;
+        case SVUCTLessEqual: return first <= second;
+        case SVUCTGreaterEqual: return first >= second;
+        case SVUCTEqual: return first == second;
+        case SVUCTNotEqual: return first != second;
+        default: known = false; return false;
     }
 }
 

@@ -16,10 +16,7 @@ class SVUComparer final : public IAIScriptVariableUpdater {
 public:
     SVUComparer(SVUCompareType type, AIScriptVariable<T>* first, AIScriptVariable<T>* second,
                 AIScriptVariable<bool>* result)
-        : IAIScriptVariableUpdater(SVUTComparer),
-          m_compareType(type),
-          m_firstVariable(first),
-          m_secondVariable(second),
+        : IAIScriptVariableUpdater(SVUTComparer), m_compareType(type), m_firstVariable(first), m_secondVariable(second),
           m_resultVariable(result) {}
     void execute(bool& finished, bool& stop, bool& ok, float time, int& childIndex, std::string& message) override;
     SVUCompareType getCompareType() const { return m_compareType; }

@@ -116,7 +116,8 @@ std::string ScriptCommandBase::addBot() {
 }
 
 std::string ScriptCommandBase::addBot(const std::string& name) {
-    IAIScript* script = IAIScriptManager::m_instance != nullptr ? IAIScriptManager::m_instance->getActiveScript() : nullptr;
+    IAIScript* script =
+        IAIScriptManager::m_instance != nullptr ? IAIScriptManager::m_instance->getActiveScript() : nullptr;
     if (script == nullptr) return commandReport("No active script is available.", true);
     IAIScriptVariable* variable = script->getVariable(name);
     if (variable == nullptr) return commandReport("ERROR: Variable " + name + " does not exist.", true);
@@ -142,12 +143,18 @@ SCStandard::SCStandard(const std::string& name) : ScriptCommandBase(name), m_nam
     static const struct {
         const char* name;
         ScriptCommandType type;
-    } kBehaviours[] = {{"Avoid", SCTAvoid}, {"Change", SCTChange},   {"Fire", SCTFire},   {"Idle", SCTIdle},
-                       {"MedicSupport", SCTMedicSupport}, {"Scout", SCTScout}, {"TakeCover", SCTTakeCover}};
+    } kBehaviours[] = {{"Avoid", SCTAvoid},
+                       {"Change", SCTChange},
+                       {"Fire", SCTFire},
+                       {"Idle", SCTIdle},
+                       {"MedicSupport", SCTMedicSupport},
+                       {"Scout", SCTScout},
+                       {"TakeCover", SCTTakeCover}};
     for (const auto& b : kBehaviours)
         if (name == b.name) m_type = b.type;
     if (m_type == SCTUnknown)
-        reportAIAssertion("AIScripting/SCStandard", __LINE__, "false", ("Error: " + name + " is an unknown command type.").c_str());
+        reportAIAssertion("AIScripting/SCStandard", __LINE__, "false",
+                          ("Error: " + name + " is an unknown command type.").c_str());
 }
 
 void SCStandard::execute(bool& finished, bool& stop, bool& ok, float, int& childIndex, std::string& message) {
@@ -178,21 +185,18 @@ SCMove::SCMove(SCMoveType type) : ScriptCommandBase("MoveTo"), m_moveType(type) 
 bool SCMove::isCloseable() const {
     if (m_bots.empty()) return false;
     switch (m_moveType) {
-    case SCMTFollow:
-        return !m_targets.empty();
-    case SCMTMoveTo:
-        return !m_waypoints.empty();
-    case SCMTPatrol:
-        return m_waypoints.size() > 1;
-    default:
-        return false;
+        case SCMTFollow: return !m_targets.empty();
+        case SCMTMoveTo: return !m_waypoints.empty();
+        case SCMTPatrol: return m_waypoints.size() > 1;
+        default: return false;
     }
 }
 
 bool SCMove::isClosed() const { return m_moveType == SCMTFollow && !m_bots.empty() && !m_targets.empty(); }
 
 void SCMove::addWaypoint(const std::string& name) {
-    IAIScript* script = IAIScriptManager::m_instance != nullptr ? IAIScriptManager::m_instance->getActiveScript() : nullptr;
+    IAIScript* script =
+        IAIScriptManager::m_instance != nullptr ? IAIScriptManager::m_instance->getActiveScript() : nullptr;
     IAIScriptVariable* variable = script != nullptr ? script->getVariable(name) : nullptr;
     if (variable != nullptr && variable->getType() == VTVec3) {
         m_waypoints.push_back(static_cast<AIScriptVariable<zarn::Vec3>*>(variable));
@@ -219,19 +223,18 @@ bool SCMove::refreshMoveOrder() {
 WaypointList* SCMove::makeWaypoints(bool aircraft) const {
     const float d = m_minDistance;
     switch (m_moveType) {
-    case SCMTFollow: {
-        const unsigned int target = m_targets.front()->m_value;
-        if (aircraft) return new (std::nothrow) WPAltitudeCloseTo(target, d, d, kAircraftMinAltitude);
-        return new (std::nothrow) WPCloseTo(target, d);
-    }
-    case SCMTMoveTo:
-        if (aircraft) return new (std::nothrow) WPAltitudeMoveTo(d, d, kAircraftMinAltitude, 1, m_positions);
-        return new (std::nothrow) WPMoveTo(d, 1, m_positions, -1);
-    case SCMTPatrol:
-        if (aircraft) return new (std::nothrow) WPAltitudePatrol(d, d, kAircraftMinAltitude, 1, m_positions);
-        return new (std::nothrow) WPPatrol(d, 1, m_positions);
-    default:
-        return nullptr;
+        case SCMTFollow: {
+            const unsigned int target = m_targets.front()->m_value;
+            if (aircraft) return new (std::nothrow) WPAltitudeCloseTo(target, d, d, kAircraftMinAltitude);
+            return new (std::nothrow) WPCloseTo(target, d);
+        }
+        case SCMTMoveTo:
+            if (aircraft) return new (std::nothrow) WPAltitudeMoveTo(d, d, kAircraftMinAltitude, 1, m_positions);
+            return new (std::nothrow) WPMoveTo(d, 1, m_positions, -1);
+        case SCMTPatrol:
+            if (aircraft) return new (std::nothrow) WPAltitudePatrol(d, d, kAircraftMinAltitude, 1, m_positions);
+            return new (std::nothrow) WPPatrol(d, 1, m_positions);
+        default: return nullptr;
     }
 }
 

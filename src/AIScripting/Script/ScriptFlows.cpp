@@ -21,23 +21,17 @@ IAIScriptStatement* noFurtherChild(int& index) {
 
 const char* flowSourcePath(ScriptFlowType type) {
     switch (type) {
-    case SFTIf:
-        return "AIScripting/SFIf";
-    case SFTWhen:
-        return "AIScripting/SFWhen";
-    default:
-        return "AIScripting/SFWhile";
+        case SFTIf: return "AIScripting/SFIf";
+        case SFTWhen: return "AIScripting/SFWhen";
+        default: return "AIScripting/SFWhile";
     }
 }
 
 const char* flowArticle(ScriptFlowType type) {
     switch (type) {
-    case SFTIf:
-        return "an If.";
-    case SFTWhen:
-        return "an When.";
-    default:
-        return "a While.";
+        case SFTIf: return "an If.";
+        case SFTWhen: return "an When.";
+        default: return "a While.";
     }
 }
 
@@ -79,7 +73,8 @@ void SFCallSubroutine::setSubroutine(const std::string& name, std::string& messa
 }
 
 void SFCallSubroutine::execute(bool& finished, bool& stop, bool& ok, float time, int&, std::string& message) {
-    if (m_subroutine == nullptr) return failFlow("ERROR: Call statement lacks subroutine.", finished, stop, ok, message);
+    if (m_subroutine == nullptr)
+        return failFlow("ERROR: Call statement lacks subroutine.", finished, stop, ok, message);
     // The subroutine's script is executing further out, so it has reached itself, directly or
     // through others. A nested pass would execute statements that the outer pass has on its
     // stacks, with their shared state: it could walk this very call stack, or restart the outer
@@ -100,7 +95,8 @@ void ConditionalFlow::setConditional(const std::string& name) {
     IAIScript* script = ModuleScriptTools::getActiveScript();
     IAIScriptVariable* variable = script != nullptr ? script->getVariable(name) : nullptr;
     if (variable == nullptr) {
-        reportAIAssertion(flowSourcePath(getType()), __LINE__, "rawVar", ("ERROR: Variable " + name + " does not exist.").c_str());
+        reportAIAssertion(flowSourcePath(getType()), __LINE__, "rawVar",
+                          ("ERROR: Variable " + name + " does not exist.").c_str());
         return;
     }
     if (variable->getType() != VTBool) {
@@ -237,7 +233,7 @@ IAIScriptStatement* GuardedFlow::getNextChildAndIndex(int& index) {
 }
 
 bool GuardedFlow::lacksPart(const char* flowName, bool& finished, bool& stop, bool& ok, std::string& message) const {
-    const char* missing = !hasConditional()     ? " statement lacks conditional."
+    const char* missing = !hasConditional()    ? " statement lacks conditional."
                           : m_child == nullptr ? " statement lacks child statement."
                                                : nullptr;
     if (missing == nullptr) return false;

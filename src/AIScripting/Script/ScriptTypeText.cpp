@@ -44,29 +44,29 @@ constexpr WordForm kFlowTypeWords[] = {{"Call", 0}, {"If", 1},    {"Parallel", 2
                                        {"When", 4}, {"While", 5}, {"Unknown", 6}};
 
 constexpr const char* kVariableTypeNames[] = {"Bool", "Bot", "Float", "Information", "Int", "Vec3", "Unknown"};
-constexpr WordForm kVariableTypeWords[] = {{"Bool", 0}, {"Bot", 1}, {"Float", 2}, {"Info", 3},
-                                           {"Information", 3}, {"Int", 4}, {"Vec3", 5}, {"Unknown", 6}};
+constexpr WordForm kVariableTypeWords[] = {{"Bool", 0},        {"Bot", 1}, {"Float", 2}, {"Info", 3},
+                                           {"Information", 3}, {"Int", 4}, {"Vec3", 5},  {"Unknown", 6}};
 
-constexpr const char* kCommandTypeNames[] = {"Avoid", "Change", "Fire", "Idle", "MedicSupport", "Move", "Scout",
-                                             "TakeCover"};
-constexpr WordForm kCommandTypeWords[] = {{"Avoid", 0}, {"Change", 1}, {"Fire", 2}, {"Idle", 3},
-                                          {"MedicSupport", 4}, {"Move", 5}, {"Scout", 6}, {"TakeCover", 7}};
+constexpr const char* kCommandTypeNames[] = {"Avoid",        "Change", "Fire",  "Idle",
+                                             "MedicSupport", "Move",   "Scout", "TakeCover"};
+constexpr WordForm kCommandTypeWords[] = {{"Avoid", 0},        {"Change", 1}, {"Fire", 2},  {"Idle", 3},
+                                          {"MedicSupport", 4}, {"Move", 5},   {"Scout", 6}, {"TakeCover", 7}};
 
 constexpr const char* kMoveTypeNames[] = {"Follow", "MoveTo", "Patrol", "Unknown"};
 constexpr WordForm kMoveTypeWords[] = {{"Follow", 0}, {"MoveTo", 1}, {"Patrol", 2}, {"Unknown", 3}};
 
 constexpr const char* kUpdaterTypeNames[] = {
-    "BotExists",     "BotDistance",  "BotPosition",  "BotHealth",      "BotVehicle",     nullptr,  "ExecutionTime",
-    "Time",          nullptr,        "PlayerVehicle", "PlayerExists",  "PlayerDistance", "PlayerPosition", "Unknown"};
-constexpr WordForm kUpdaterTypeWords[] = {
-    {"BotExists", 0},     {"BotDistance", 1},   {"BotPosition", 2},    {"BotHealth", 3},
-    {"BotVehicle", 4},    {"Time", 7},          {"ExecutionTime", 6},  {"PlayerVehicle", 9},
-    {"PlayerExists", 10}, {"PlayerDistance", 11}, {"PlayerPosition", 12}, {"Unknown", 13}};
+    "BotExists", "BotDistance", "BotPosition",   "BotHealth",    "BotVehicle",     nullptr,          "ExecutionTime",
+    "Time",      nullptr,       "PlayerVehicle", "PlayerExists", "PlayerDistance", "PlayerPosition", "Unknown"};
+constexpr WordForm kUpdaterTypeWords[] = {{"BotExists", 0},       {"BotDistance", 1},     {"BotPosition", 2},
+                                          {"BotHealth", 3},       {"BotVehicle", 4},      {"Time", 7},
+                                          {"ExecutionTime", 6},   {"PlayerVehicle", 9},   {"PlayerExists", 10},
+                                          {"PlayerDistance", 11}, {"PlayerPosition", 12}, {"Unknown", 13}};
 
 constexpr const char* kCompareTypeSymbols[] = {"<", ">", "<=", ">=", "==", "!=", "?"};
 constexpr WordForm kCompareTypeWords[] = {
-    {"Less", 0},     {"<", 0},  {"Greater", 1},  {">", 1},  {"LessEqual", 2}, {"<=", 2}, {"GreaterEqual", 3},
-    {">=", 3},       {"Equal", 4}, {"==", 4},    {"NotEqual", 5}, {"!=", 5},  {"Unknown", 6},   {"?", 6}};
+    {"Less", 0}, {"<", 0},     {"Greater", 1}, {">", 1},        {"LessEqual", 2}, {"<=", 2},      {"GreaterEqual", 3},
+    {">=", 3},   {"Equal", 4}, {"==", 4},      {"NotEqual", 5}, {"!=", 5},        {"Unknown", 6}, {"?", 6}};
 
 }  // namespace
 

@@ -9,11 +9,15 @@ namespace vosk::qv::ai {
 AreaAssignment::AreaAssignment(const AreaAssignment& other) {
     setSize(other.m_size);
     for (auto [from, to] : {std::pair{&other.m_effectiveToMatch, &m_effectiveToMatch},
-                            {&other.m_effectiveStrength, &m_effectiveStrength}, {&other.m_strength, &m_strength},
-                            {&other.m_toMatch, &m_toMatch}, {&other.m_testStrength, &m_testStrength},
+                            {&other.m_effectiveStrength, &m_effectiveStrength},
+                            {&other.m_strength, &m_strength},
+                            {&other.m_toMatch, &m_toMatch},
+                            {&other.m_testStrength, &m_testStrength},
                             {&other.m_testEffectiveStrength, &m_testEffectiveStrength},
-                            {&other.m_testQuotient, &m_testQuotient}, {&other.m_testDifference, &m_testDifference},
-                            {&other.m_difference, &m_difference}, {&other.m_quotient, &m_quotient}})
+                            {&other.m_testQuotient, &m_testQuotient},
+                            {&other.m_testDifference, &m_testDifference},
+                            {&other.m_difference, &m_difference},
+                            {&other.m_quotient, &m_quotient}})
         copyArray(*from, *to);
     copyArray(other.m_testUnitCount, m_testUnitCount);
     copyArray(other.m_unitCount, m_unitCount);
@@ -42,8 +46,8 @@ void AreaAssignment::setSize(int n) {
         m_testUnitCount = ints(), m_unitCount = ints(), m_countToMatch = ints();
     }
     for (float* v : {m_effectiveToMatch.get(), m_effectiveStrength.get(), m_strength.get(), m_toMatch.get(),
-                     m_testStrength.get(), m_testEffectiveStrength.get(), m_testQuotient.get(),
-                     m_testDifference.get(), m_difference.get(), m_quotient.get()})
+                     m_testStrength.get(), m_testEffectiveStrength.get(), m_testQuotient.get(), m_testDifference.get(),
+                     m_difference.get(), m_quotient.get()})
         std::fill(v, v + m_size, 0.0f);
     for (int* v : {m_testUnitCount.get(), m_unitCount.get(), m_countToMatch.get()}) std::fill(v, v + m_size, 0);
     m_calculated = false;
@@ -84,14 +88,17 @@ void AreaAssignment::addTestStrength(const float* v, int index) {
 
 void AreaAssignment::calculateEffectiveStrengths() {
     for (int i = 0; i < m_size; ++i) {
-        m_effectiveToMatch[i] = m_toMatch[i] != 0.0f && m_unitCount[i] != 0 ? m_toMatch[i] / float(m_unitCount[i]) : 0.0f;
+        m_effectiveToMatch[i] =
+            m_toMatch[i] != 0.0f && m_unitCount[i] != 0 ? m_toMatch[i] / float(m_unitCount[i]) : 0.0f;
         m_effectiveStrength[i] =
             m_strength[i] != 0.0f && m_countToMatch[i] != 0 ? m_strength[i] / float(m_countToMatch[i]) : 0.0f;
     }
     m_calculated = true;
 }
 
-void AreaAssignment::calculateDifference() { add(-1.0f, m_difference.get(), m_effectiveToMatch.get(), m_effectiveStrength.get()); }
+void AreaAssignment::calculateDifference() {
+    add(-1.0f, m_difference.get(), m_effectiveToMatch.get(), m_effectiveStrength.get());
+}
 void AreaAssignment::calculateQuotient() { quotientOf(m_effectiveStrength.get(), m_quotient.get()); }
 float AreaAssignment::calculateSqrDistDifference() { return m_sqrDistDifference = sqrDist(m_difference.get()); }
 float AreaAssignment::calculateSqrDistQuotient() { return m_sqrDistQuotient = sqrDist(m_quotient.get()); }

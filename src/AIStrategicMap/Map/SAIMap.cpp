@@ -37,10 +37,14 @@ int positiveDimension(int dimension) {
 // The cell of a coordinate already scaled to cells, truncated toward zero; true on the map. A
 // value that is no number, or too large for an int, is off the map.
 bool cellOf(float scaled, int dimension, int& cell) {
-    if (std::isnan(scaled)) cell = -1;
-    else if (scaled <= float(INT_MIN)) cell = INT_MIN;
-    else if (scaled >= float(INT_MAX)) cell = INT_MAX;
-    else cell = int(scaled);
+    if (std::isnan(scaled))
+        cell = -1;
+    else if (scaled <= float(INT_MIN))
+        cell = INT_MIN;
+    else if (scaled >= float(INT_MAX))
+        cell = INT_MAX;
+    else
+        cell = int(scaled);
     return cell >= 0 && cell < dimension;
 }
 
@@ -89,7 +93,8 @@ SAIMap::Buffer::Buffer(int xDim, int yDim)
 }
 
 bool SAIMap::Buffer::allocated(int xDim, int yDim) const {
-    for (const ScalarMap* map : {&control, &temperature, &staticTemperature, &friendlyForces, &hostileForces, &security})
+    for (const ScalarMap* map :
+         {&control, &temperature, &staticTemperature, &friendlyForces, &hostileForces, &security})
         if (map->getXDim() != xDim || map->getYDim() != yDim) return false;
     return status.getXDim() == xDim && status.getYDim() == yDim && squares != nullptr;
 }
@@ -98,8 +103,8 @@ SAIMap::SAIMap(int side, int xDim, int yDim, zarn::Vec2 mapMin, zarn::Vec2 mapMa
                const TemperatureTreeModifiers* modifiers)
     : mSide(side), mXDim(positiveDimension(xDim)), mYDim(positiveDimension(yDim)), mMapMin(mapMin), mMapMax(mapMax),
       mSquareXSize((mapMax.x - mapMin.x) / float(mXDim)), mSquareYSize((mapMax.y - mapMin.y) / float(mYDim)),
-      mSquareBoundingCircleRadius(std::sqrt((mSquareXSize / 2) * (mSquareXSize / 2) +
-                                            (mSquareYSize / 2) * (mSquareYSize / 2))),
+      mSquareBoundingCircleRadius(
+          std::sqrt((mSquareXSize / 2) * (mSquareXSize / 2) + (mSquareYSize / 2) * (mSquareYSize / 2))),
       mBuffers{{mXDim, mYDim}, {mXDim, mYDim}}, mSmoothingMap(mXDim, mYDim),
       mModifiers(modifiers != nullptr ? modifiers : &defaultModifiers()), mClock(&zarn::monotonicClock()) {
     if (!mBuffers[0].allocated(mXDim, mYDim) || !mBuffers[1].allocated(mXDim, mYDim) ||
@@ -140,8 +145,7 @@ void SAIMap::setMapDimensionY(int) {
 }
 
 bool SAIMap::getSquareId(int& x, int& y, const zarn::BaseVec3f& position) const {
-    const bool column =
-        cellOf(float(mXDim) * float((position.x - mMapMin.x) / (mMapMax.x - mMapMin.x)), mXDim, x);
+    const bool column = cellOf(float(mXDim) * float((position.x - mMapMin.x) / (mMapMax.x - mMapMin.x)), mXDim, x);
     const bool row = cellOf(float(mYDim) * float((position.z - mMapMin.y) / (mMapMax.y - mMapMin.y)), mYDim, y);
     return column && row;
 }
@@ -161,16 +165,16 @@ void SAIMap::clearStates(float* a, float* b) {
 StatusMap::Status SAIMap::nextStatus(StatusMap::Status old, float c, bool friendly, bool hostile) {
     const bool present = friendly || hostile;
     switch (old) {
-    case StatusMap::Owned:
-        if (present) return c < 0.0f && !friendly ? StatusMap::Hostile : StatusMap::Owned;
-        return c < 0.001f ? StatusMap::Neutral : StatusMap::Owned;
-    case StatusMap::Hostile:
-        if (present) return c > 0.0f && !hostile ? StatusMap::Owned : StatusMap::Hostile;
-        return c > -0.001f ? StatusMap::Neutral : StatusMap::Hostile;
-    default:
-        if (c > 0.0f && !hostile) return StatusMap::Owned;
-        if (c < 0.0f && !friendly) return StatusMap::Hostile;
-        return StatusMap::Neutral;
+        case StatusMap::Owned:
+            if (present) return c < 0.0f && !friendly ? StatusMap::Hostile : StatusMap::Owned;
+            return c < 0.001f ? StatusMap::Neutral : StatusMap::Owned;
+        case StatusMap::Hostile:
+            if (present) return c > 0.0f && !hostile ? StatusMap::Owned : StatusMap::Hostile;
+            return c > -0.001f ? StatusMap::Neutral : StatusMap::Hostile;
+        default:
+            if (c > 0.0f && !hostile) return StatusMap::Owned;
+            if (c < 0.0f && !friendly) return StatusMap::Hostile;
+            return StatusMap::Neutral;
     }
 }
 
@@ -242,68 +246,72 @@ bool SAIMap::update(ISAI& sai, float budget) {
     for (;;) {
         bool done = true;
         switch (state.phase) {
-        case 0: break;
-        case 1:
-            done = rows([&](int x, int y, int id) {
-                tree(id).reset();
-                into.control(x, y) = 0.0f;
-            });
-            if (done) clearStates(into.friendlyStates, into.hostileStates);
-            break;
-        case 2: done = rows([&](int x, int y, int) { into.friendlyForces(x, y) = into.hostileForces(x, y) = 0.0f; }); break;
-        case 3: collectInformations(0, nullptr); break;
-        case 4: {
-            SecurityPredicate uncertain;
-            collectInformations(mSide, &uncertain);
-            break;
-        }
-        case 5: state.friendlyPresence = presenceArray(mXDim * mYDim); break;
-        case 6: state.hostilePresence = presenceArray(mXDim * mYDim); break;
-        case 7:
-            for (std::size_t i = std::size_t(state.progress); i < state.informations.size(); ++i) {
-                if (expired()) {
-                    state.progress = int(i);
-                    return false;
-                }
-                visitInformation(state.informations[i], sai, back);
-                worked = true;
+            case 0: break;
+            case 1:
+                done = rows([&](int x, int y, int id) {
+                    tree(id).reset();
+                    into.control(x, y) = 0.0f;
+                });
+                if (done) clearStates(into.friendlyStates, into.hostileStates);
+                break;
+            case 2:
+                done = rows([&](int x, int y, int) { into.friendlyForces(x, y) = into.hostileForces(x, y) = 0.0f; });
+                break;
+            case 3: collectInformations(0, nullptr); break;
+            case 4: {
+                SecurityPredicate uncertain;
+                collectInformations(mSide, &uncertain);
+                break;
             }
-            state.informations.clear();
-            break;
-        case 8:
-            done = rows([&](int x, int y, int id) {
-                into.temperature(x, y) = tree(id).getTemperature(TTNTop);
-                into.staticTemperature(x, y) = tree(id).getTemperature(TTNStatic);
-            });
-            break;
-        case 9:
-        case 10: done = smoothPass(into.temperature); break;
-        case 11:
-        case 12: done = smoothPass(into.staticTemperature); break;
-        case 13:
-        case 14: done = smoothPass(into.control); break;
-        case 15:
-            done = rows([&](int x, int y, int id) {
-                const bool friendly = state.friendlyPresence != nullptr && state.friendlyPresence[id] != 0;
-                const bool hostile = state.hostilePresence != nullptr && state.hostilePresence[id] != 0;
-                into.status(x, y) = nextStatus(from.status(x, y), into.control(x, y), friendly, hostile);
-            });
-            break;
-        case 16: done = rows([&](int x, int y, int id) { into.security(x, y) = tree(id).getFactor(TTNTop); }); break;
-        case 17:
-        case 18: done = smoothPass(into.security); break;
-        case 19:
-        case 20: done = smoothPass(into.friendlyForces); break;
-        case 21:
-        case 22: done = smoothPass(into.hostileForces); break;
-        case 23: sai.updateStates(into.friendlyStates, into.hostileStates); break;
-        default:
-            state.friendlyPresence.reset();
-            state.hostilePresence.reset();
-            state.phase = 0;
-            state.progress = 0;
-            mCurrentBuffer = back;
-            return true;
+            case 5: state.friendlyPresence = presenceArray(mXDim * mYDim); break;
+            case 6: state.hostilePresence = presenceArray(mXDim * mYDim); break;
+            case 7:
+                for (std::size_t i = std::size_t(state.progress); i < state.informations.size(); ++i) {
+                    if (expired()) {
+                        state.progress = int(i);
+                        return false;
+                    }
+                    visitInformation(state.informations[i], sai, back);
+                    worked = true;
+                }
+                state.informations.clear();
+                break;
+            case 8:
+                done = rows([&](int x, int y, int id) {
+                    into.temperature(x, y) = tree(id).getTemperature(TTNTop);
+                    into.staticTemperature(x, y) = tree(id).getTemperature(TTNStatic);
+                });
+                break;
+            case 9:
+            case 10: done = smoothPass(into.temperature); break;
+            case 11:
+            case 12: done = smoothPass(into.staticTemperature); break;
+            case 13:
+            case 14: done = smoothPass(into.control); break;
+            case 15:
+                done = rows([&](int x, int y, int id) {
+                    const bool friendly = state.friendlyPresence != nullptr && state.friendlyPresence[id] != 0;
+                    const bool hostile = state.hostilePresence != nullptr && state.hostilePresence[id] != 0;
+                    into.status(x, y) = nextStatus(from.status(x, y), into.control(x, y), friendly, hostile);
+                });
+                break;
+            case 16:
+                done = rows([&](int x, int y, int id) { into.security(x, y) = tree(id).getFactor(TTNTop); });
+                break;
+            case 17:
+            case 18: done = smoothPass(into.security); break;
+            case 19:
+            case 20: done = smoothPass(into.friendlyForces); break;
+            case 21:
+            case 22: done = smoothPass(into.hostileForces); break;
+            case 23: sai.updateStates(into.friendlyStates, into.hostileStates); break;
+            default:
+                state.friendlyPresence.reset();
+                state.hostilePresence.reset();
+                state.phase = 0;
+                state.progress = 0;
+                mCurrentBuffer = back;
+                return true;
         }
         if (!done) return false;
         worked = true;
@@ -346,16 +354,19 @@ void SAIMap::addInformation(Information& information, float sec, ISAI& sai, int 
     float total = 0.0f;
     if (unit != nullptr) {
         const std::vector<float>& battle = unit->getBattleStrengths();
-        const int counted = settings != nullptr ? settings->getNBattleStrengths() : TemperatureTreeModifiers::kCombatTypes;
+        const int counted =
+            settings != nullptr ? settings->getNBattleStrengths() : TemperatureTreeModifiers::kCombatTypes;
         for (int k = 0; k < TemperatureTreeModifiers::kCombatTypes; ++k)
-            if (k < counted && std::size_t(k) < battle.size() && battle[std::size_t(k)] > 0.0f) cs[k] = battle[std::size_t(k)];
+            if (k < counted && std::size_t(k) < battle.size() && battle[std::size_t(k)] > 0.0f)
+                cs[k] = battle[std::size_t(k)];
         // Without a unit every strength is 0 and so is their sum.
         for (float strength : cs) total += strength;
     }
     const float before = tree.getTemperature(TTNTop);
 
     if (ownSide) {
-        if (unit != nullptr) addPresence(friendly ? mCycleState.friendlyPresence.get() : mCycleState.hostilePresence.get(), id);
+        if (unit != nullptr)
+            addPresence(friendly ? mCycleState.friendlyPresence.get() : mCycleState.hostilePresence.get(), id);
         (friendly ? into.friendlyForces : into.hostileForces)(x, y) += total;
         states[C::Security] *= sec;
         if (unit != nullptr) {
@@ -370,7 +381,9 @@ void SAIMap::addInformation(Information& information, float sec, ISAI& sai, int 
 
     const TemperatureTreeModifiers& modifiers = *mModifiers;
     const auto combat = [&](int node) { tree.addTemperature(modifiers, node, cs, w, sec); };
-    const auto plain = [&](int node) { tree.addTemperature(modifiers, node, w * information.getBasicTemperature(), sec); };
+    const auto plain = [&](int node) {
+        tree.addTemperature(modifiers, node, w * information.getBasicTemperature(), sec);
+    };
     const float sign = friendly ? 1.0f : -1.0f;
     // A unit of the air, the ground or the sea: its heat at the side's node for mobile or fixed
     // ones (each mobile node follows its fixed one), and its control; true when it has a side of
@@ -389,53 +402,54 @@ void SAIMap::addInformation(Information& information, float sec, ISAI& sai, int 
     constexpr std::uint32_t kKinds = (std::uint32_t(1) << ITNumberOfTypes) - 1;
     for (std::uint32_t kinds = information.getTypes() & kKinds; kinds != 0; kinds &= kinds - 1) {
         switch (std::countr_zero(kinds)) {
-        case ITProduction:
-            if (unit == nullptr) reportAIAssertion(kSAIMapPath, __LINE__, "unit", "ITProduction must have IPIUnit plugin");
-            combat(TTNProduction);
-            break;
-        case ITAmmunition: plain(TTNSuppliesAmmunition); break;
-        case ITRepair: plain(TTNSuppliesRepair); break;
-        case ITAir:
-            if (force("ITAir must have IPIUnit plugin", TTNFriendAirFixed, TTNHostileAirFixed, 1.0f)) {
-                states[C::Bomber] += cs[CSTHeavyArmour];
-                states[C::Air] += total;
-                states[C::AntiAir] += cs[CSTAir];
-                states[C::AntiTank] += cs[CSTHeavyArmour];
-            }
-            break;
-        case ITGround:
-            if (force("ITGround must have IPIUnit plugin", TTNFriendGroundFixed, TTNHostileGroundFixed, 2.0f)) {
-                states[C::AntiAir] += cs[CSTAir];
-                states[C::AntiTank] += cs[CSTHeavyArmour];
-                if (strengthType() == CSTHeavyArmour) states[C::HeavyAttack] += cs[CSTHeavyArmour];
-                if (mobile != nullptr && mobile->getMaxSpeed() >= mFastThreshold) states[C::FastAttack] += total;
-            }
-            break;
-        case ITNaval:
-            if (force("ITNaval must have IPIUnit plugin", TTNFriendNavalFixed, TTNHostileNavalFixed, 4.0f)) {
-                if (strengthType() == CSTNavalArmour) states[C::BattleShip] += cs[CSTNavalArmour];
-                states[C::Naval] += total;
-                states[C::AntiAir] += cs[CSTAir];
-            }
-            break;
-        case ITControlpoint: combat(TTNControlPoint); break;
-        case ITRadar: plain(TTNRadar); break;
-        case ITAirfield:
-            plain(TTNAirfield);
-            if (ownSide && naval && mobile != nullptr) states[C::Carrier] += 1.0f;
-            break;
-        case ITTransportation:
-            if (ownSide && naval && mobile != nullptr) states[C::LCVP] += 1.0f;
-            break;
-        case ITArtillery:
-            combat(friendly ? TTNFriendArtillery : TTNHostileArtillery);
-            if (ownSide) states[C::Artillery] += total;
-            break;
-        case ITEditors: plain(TTNEditors); break;
-        case ITSoldier:
-            if (ownSide) states[C::Infantery] += total;
-            break;
-        default: break;
+            case ITProduction:
+                if (unit == nullptr)
+                    reportAIAssertion(kSAIMapPath, __LINE__, "unit", "ITProduction must have IPIUnit plugin");
+                combat(TTNProduction);
+                break;
+            case ITAmmunition: plain(TTNSuppliesAmmunition); break;
+            case ITRepair: plain(TTNSuppliesRepair); break;
+            case ITAir:
+                if (force("ITAir must have IPIUnit plugin", TTNFriendAirFixed, TTNHostileAirFixed, 1.0f)) {
+                    states[C::Bomber] += cs[CSTHeavyArmour];
+                    states[C::Air] += total;
+                    states[C::AntiAir] += cs[CSTAir];
+                    states[C::AntiTank] += cs[CSTHeavyArmour];
+                }
+                break;
+            case ITGround:
+                if (force("ITGround must have IPIUnit plugin", TTNFriendGroundFixed, TTNHostileGroundFixed, 2.0f)) {
+                    states[C::AntiAir] += cs[CSTAir];
+                    states[C::AntiTank] += cs[CSTHeavyArmour];
+                    if (strengthType() == CSTHeavyArmour) states[C::HeavyAttack] += cs[CSTHeavyArmour];
+                    if (mobile != nullptr && mobile->getMaxSpeed() >= mFastThreshold) states[C::FastAttack] += total;
+                }
+                break;
+            case ITNaval:
+                if (force("ITNaval must have IPIUnit plugin", TTNFriendNavalFixed, TTNHostileNavalFixed, 4.0f)) {
+                    if (strengthType() == CSTNavalArmour) states[C::BattleShip] += cs[CSTNavalArmour];
+                    states[C::Naval] += total;
+                    states[C::AntiAir] += cs[CSTAir];
+                }
+                break;
+            case ITControlpoint: combat(TTNControlPoint); break;
+            case ITRadar: plain(TTNRadar); break;
+            case ITAirfield:
+                plain(TTNAirfield);
+                if (ownSide && naval && mobile != nullptr) states[C::Carrier] += 1.0f;
+                break;
+            case ITTransportation:
+                if (ownSide && naval && mobile != nullptr) states[C::LCVP] += 1.0f;
+                break;
+            case ITArtillery:
+                combat(friendly ? TTNFriendArtillery : TTNHostileArtillery);
+                if (ownSide) states[C::Artillery] += total;
+                break;
+            case ITEditors: plain(TTNEditors); break;
+            case ITSoldier:
+                if (ownSide) states[C::Infantery] += total;
+                break;
+            default: break;
         }
     }
     information.setTemperature(tree.getTemperature(TTNTop) - before);

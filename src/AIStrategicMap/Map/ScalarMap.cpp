@@ -30,10 +30,10 @@ float ScalarMap::blockMean(int x, int y) const {
         }
     }
     switch (cells) {
-    case 9: return sum * 0.11111111f;
-    case 6: return sum * 0.16666667f;
-    case 4: return sum * 0.25f;
-    default: return sum / float(cells);  // a map narrower or lower than 2 cells
+        case 9: return sum * 0.11111111f;
+        case 6: return sum * 0.16666667f;
+        case 4: return sum * 0.25f;
+        default: return sum / float(cells);  // a map narrower or lower than 2 cells
     }
 }
 
@@ -71,8 +71,8 @@ bool ScalarMap::smooth(ScalarMap& smoothed, std::uint64_t deadline, int& row, co
         smoothed(0, y) = blockMean(0, y);
         smoothed(xDim - 1, y) = blockMean(xDim - 1, y);
     }
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{xDim - 1, 0}, std::pair{0, yDim - 1},
-                               std::pair{xDim - 1, yDim - 1}})
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{xDim - 1, 0}, std::pair{0, yDim - 1}, std::pair{xDim - 1, yDim - 1}})
         smoothed(x, y) = blockMean(x, y);
     return true;
 }

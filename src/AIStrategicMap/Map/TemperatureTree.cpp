@@ -10,9 +10,9 @@ namespace vosk::qv::ai {
 
 namespace {
 
-constexpr int kTemperatureParents[kTemperatureTreeNodes] = {
-    -1, 0, 0, 1, 1, 2, 2, 3, 4, 3, 4, 7, 7, 3, 8, 4, 8, 11, 11, 12, 12,
-    13, 13, 14, 14, 16, 16, 15, 15, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 38, 38};
+constexpr int kTemperatureParents[kTemperatureTreeNodes] = {-1, 0, 0, 1,  1,  2,  2,  3,  4,  3,  4,  7,  7,  3,
+                                                            8,  4, 8, 11, 11, 12, 12, 13, 13, 14, 14, 16, 16, 15,
+                                                            15, 5, 5, 5,  5,  6,  6,  6,  6,  6,  6,  38, 38};
 
 constexpr EnumText kTemperatureTreeNodeTexts[kTemperatureTreeNodes] = {
     {"TTNTop", TTNTop},
@@ -63,9 +63,7 @@ bool inTable(int index, int size) { return unsigned(index) < unsigned(size); }
 
 }  // namespace
 
-int getTemperatureTreeParent(int node) {
-    return inTable(node, kTemperatureTreeNodes) ? kTemperatureParents[node] : -1;
-}
+int getTemperatureTreeParent(int node) { return inTable(node, kTemperatureTreeNodes) ? kTemperatureParents[node] : -1; }
 
 std::istream& operator>>(std::istream& in, TemperatureTreeNode& node) {
     return readEnum(in, node, kTemperatureTreeNodeTexts, -1, " is not a known TemperatureTreeNode");

@@ -109,7 +109,9 @@ public:
     void propagateToParents(const TemperatureTreeModifiers& modifiers, int node, float value, float factor);
 
     // Stored nodes only; 0.0 and 1.0 for any other.
-    float getTemperature(int node) const { return unsigned(node) < unsigned(kStoredNodes) ? mTemperatures[node] : 0.0f; }
+    float getTemperature(int node) const {
+        return unsigned(node) < unsigned(kStoredNodes) ? mTemperatures[node] : 0.0f;
+    }
     float getFactor(int node) const { return unsigned(node) < unsigned(kStoredNodes) ? mFactors[node] : 1.0f; }
 
 private:

@@ -40,9 +40,8 @@ void onState(F&& f) {
 SetConsoleClassDefaults sDefaults("AnimationStateMachine", c_fullAccess);
 
 ConsoleMethod<void()> sInit(gList, "init", [] { AnimationStateMachine::init(); });
-ConsoleMethod<void()> sSaveAnimationCache(gList, "saveAnimationCache",
-                                          [] { onMachine([](AnimationStateMachine& m) { m.saveCache(); }); },
-                                          kOnMachine);
+ConsoleMethod<void()> sSaveAnimationCache(
+    gList, "saveAnimationCache", [] { onMachine([](AnimationStateMachine& m) { m.saveCache(); }); }, kOnMachine);
 ConsoleMethod<void(Text)> sAddSpeakConnectionSymbol(
     gList, "addSpeakConnectionSymbol",
     [](Text symbol) { onMachine([&](AnimationStateMachine& m) { m.addSpeakConnectionSymbol(symbol); }); }, kOnMachine);
@@ -55,7 +54,8 @@ ConsoleMethod<void(Text)> sCreateState(
 ConsoleMethod<void(Text, Text, Text, float, Text, float)> sCopyState(
     gList, "copyState",
     [](Text newName, Text search, Text replace3p, float speed3p, Text replace1p, float speed1p) {
-        onMachine([&](AnimationStateMachine& m) { m.copyState(newName, search, replace3p, speed3p, replace1p, speed1p); });
+        onMachine(
+            [&](AnimationStateMachine& m) { m.copyState(newName, search, replace3p, speed3p, replace1p, speed1p); });
     },
     kOnMachine);
 ConsoleMethod<void(Text, Text)> sCopyState2(
@@ -68,11 +68,10 @@ ConsoleMethod<void(Text)> sSetActiveState(
 ConsoleMethod<void(Text)> sSaveAll(
     gList, "saveAll", [](Text path) { onMachine([&](AnimationStateMachine& m) { m.saveAll(path); }); }, kOnMachine);
 ConsoleMethod<void(bool)> sDebugMode(
-    gList, "debugMode", [](bool on) { onMachine([&](AnimationStateMachine& m) { m.setDebugMode(on); }); },
-    kOnMachine);
+    gList, "debugMode", [](bool on) { onMachine([&](AnimationStateMachine& m) { m.setDebugMode(on); }); }, kOnMachine);
 
-ConsoleMethod<void()> sResetSkeleton(gList, "resetSkeleton",
-                                     [] { onState([](AnimationState& s) { s.mResetSkeleton = true; }); }, kOnState);
+ConsoleMethod<void()> sResetSkeleton(
+    gList, "resetSkeleton", [] { onState([](AnimationState& s) { s.mResetSkeleton = true; }); }, kOnState);
 ConsoleMethod<void(Text)> sSetAnimationGroup(
     gList, "setAnimationGroup", [](Text group) { onState([&](AnimationState& s) { s.setAnimationGroup(group); }); },
     kOnState);
@@ -84,9 +83,7 @@ ConsoleMethod<void(Text, float, bool)> sAddAnimation(
     kOnState);
 ConsoleMethod<void(bool, bool, bool)> sRemoveXYZonAnimations(
     gList, "removeXYZonAnimations",
-    [](bool x, bool y, bool z) {
-        onState([&](AnimationState& s) { s.mRemoveX = x, s.mRemoveY = y, s.mRemoveZ = z; });
-    },
+    [](bool x, bool y, bool z) { onState([&](AnimationState& s) { s.mRemoveX = x, s.mRemoveY = y, s.mRemoveZ = z; }); },
     kOnState);
 ConsoleMethod<void(int, float, float, Text)> sAddTransitionOne(
     gList, "addTransitionOne",
@@ -115,11 +112,10 @@ ConsoleMethod<void(int, Text)> sSetOtherState(
 ConsoleMethod<void(Text)> sReturnToState(
     gList, "returnToState", [](Text target) { onState([&](AnimationState& s) { s.returnToState(target); }); },
     kOnState);
-ConsoleMethod<void(Text)> sAddIdle(gList, "addIdle",
-                                   [](Text target) { onState([&](AnimationState& s) { s.addIdle(target); }); },
-                                   kOnState);
-ConsoleMethod<void()> sClearAllIdles(gList, "clearAllIdles",
-                                     [] { onState([](AnimationState& s) { s.clearAllIdles(); }); }, kOnState);
+ConsoleMethod<void(Text)> sAddIdle(
+    gList, "addIdle", [](Text target) { onState([&](AnimationState& s) { s.addIdle(target); }); }, kOnState);
+ConsoleMethod<void()> sClearAllIdles(
+    gList, "clearAllIdles", [] { onState([](AnimationState& s) { s.clearAllIdles(); }); }, kOnState);
 ConsoleMethod<void(float, float, float)> sSetSpeed(
     gList, "setSpeed", [](float a, float b, float c) { onState([&](AnimationState& s) { s.setSpeed(a, b, c); }); },
     kOnState);
@@ -141,14 +137,13 @@ ConsoleMethod<void(int, float, bool)> sSetAnimationInfo(
         onState([&](AnimationState& s) { s.setAnimationInfo(slot, speed, looping); });
     },
     kOnState);
-ConsoleMethod<void(int)> sSetFlag(gList, "setFlag",
-                                  [](int bits) { onState([&](AnimationState& s) { s.setFlag(bits); }); }, kOnState);
-ConsoleMethod<void()> sAddTransitionItem(gList, "addTransitionItem",
-                                         [] { onState([](AnimationState& s) { s.mTransitionItem = true; }); },
-                                         kOnState);
+ConsoleMethod<void(int)> sSetFlag(
+    gList, "setFlag", [](int bits) { onState([&](AnimationState& s) { s.setFlag(bits); }); }, kOnState);
+ConsoleMethod<void()> sAddTransitionItem(
+    gList, "addTransitionItem", [] { onState([](AnimationState& s) { s.mTransitionItem = true; }); }, kOnState);
 ConsoleMethod<void(bool)> sSetUseRandomStartTime(
-    gList, "setUseRandomStartTime",
-    [](bool on) { onState([&](AnimationState& s) { s.mUseRandomStartTime = on; }); }, kOnState);
+    gList, "setUseRandomStartTime", [](bool on) { onState([&](AnimationState& s) { s.mUseRandomStartTime = on; }); },
+    kOnState);
 ConsoleMethod<void(int)> sSetSoundTrigger(
     gList, "setSoundTrigger", [](int trigger) { onState([&](AnimationState& s) { s.mSoundTrigger = trigger; }); },
     kOnState);
@@ -177,13 +172,13 @@ ShakePair sSetCameraShakeInOut(gList, "setCameraShakeInOut", &shakePair<&Animati
                                kOnState);
 ShakeValue sSetCameraShakeFadeIn(gList, "setCameraShakeFadeIn", &shakeValue<&AnimationState::setCameraShakeFadeIn>,
                                  kOnState);
-ShakeValue sSetCameraShakeFadeOut(gList, "setCameraShakeFadeOut",
-                                  &shakeValue<&AnimationState::setCameraShakeFadeOut>, kOnState);
+ShakeValue sSetCameraShakeFadeOut(gList, "setCameraShakeFadeOut", &shakeValue<&AnimationState::setCameraShakeFadeOut>,
+                                  kOnState);
 ShakeValue sSetCameraShakeMinFactor(gList, "setCameraShakeMinFactor",
                                     &shakeValue<&AnimationState::setCameraShakeMinFactor>, kOnState);
 
-ConsoleMethod<void()> sList(gList, "list", [] { onMachine([](AnimationStateMachine& m) { m.list(); }); },
-                            kOnMachine);
+ConsoleMethod<void()> sList(
+    gList, "list", [] { onMachine([](AnimationStateMachine& m) { m.list(); }); }, kOnMachine);
 ConsoleMethod<void(Text, float)> sSet1pAnimationSpeed(
     gList, "set1pAnimationSpeed",
     [](Text state, float speed) { onMachine([&](AnimationStateMachine& m) { m.set1pAnimationSpeed(state, speed); }); },

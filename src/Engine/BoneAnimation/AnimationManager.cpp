@@ -39,8 +39,8 @@ bool readCacheNames(zarn::io::IStream* in, uint32_t size, std::vector<std::strin
         }
         left -= 4;
         if (length < 0 || static_cast<uint32_t>(length) > left) {
-            reason = at + "its length " + std::to_string(length) + " is not between 0 and the " +
-                     std::to_string(left) + " bytes left";
+            reason = at + "its length " + std::to_string(length) + " is not between 0 and the " + std::to_string(left) +
+                     " bytes left";
             return false;
         }
         std::string name(static_cast<size_t>(length), '\0');

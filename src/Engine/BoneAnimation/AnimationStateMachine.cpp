@@ -93,8 +93,7 @@ bool AnimationState::addAnimationAs(const char* command, const std::string& path
     if (!zarn::io::checkRemotePath(command, path)) return false;
     NamedAnimation* animation = mMachine.getAnimation(path);
     if (animation == nullptr) {
-        if (debugMode())
-            streamWarning() << "addAnimation to " << mName << " = " << path << " animation file not found";
+        if (debugMode()) streamWarning() << "addAnimation to " << mName << " = " << path << " animation file not found";
         return false;
     }
     if (debugMode()) streamWarning() << "LoadedAnimationFile:" << path << " for group:" << mAnimations.size();
@@ -179,9 +178,13 @@ void AnimationState::setShakePair(int slot, float (CameraShakeInfo::*pair)[2], f
     }
 }
 
-void AnimationState::setCameraShakePitch(int slot, float a, float f) { setShakePair(slot, &CameraShakeInfo::mPitch, a, f); }
+void AnimationState::setCameraShakePitch(int slot, float a, float f) {
+    setShakePair(slot, &CameraShakeInfo::mPitch, a, f);
+}
 void AnimationState::setCameraShakeYaw(int slot, float a, float f) { setShakePair(slot, &CameraShakeInfo::mYaw, a, f); }
-void AnimationState::setCameraShakeRoll(int slot, float a, float f) { setShakePair(slot, &CameraShakeInfo::mRoll, a, f); }
+void AnimationState::setCameraShakeRoll(int slot, float a, float f) {
+    setShakePair(slot, &CameraShakeInfo::mRoll, a, f);
+}
 void AnimationState::setCameraShakeUpDown(int slot, float a, float f) {
     setShakePair(slot, &CameraShakeInfo::mUpDown, a, f);
 }
@@ -236,7 +239,8 @@ int AnimationState::update(float time, const std::string& itemSuffix) {
     if (!mRandomTransitionNames.empty()) {
         mRandomTransitionStates.resize(mRandomTransitionNames.size(), -1);
         const size_t r = static_cast<size_t>(rand()) % mRandomTransitionNames.size();
-        if (mRandomTransitionStates[r] == -1) mRandomTransitionStates[r] = mMachine.findState(mRandomTransitionNames[r], true);
+        if (mRandomTransitionStates[r] == -1)
+            mRandomTransitionStates[r] = mMachine.findState(mRandomTransitionNames[r], true);
         return mRandomTransitionStates[r];
     }
     return -1;
@@ -694,8 +698,8 @@ bool AnimationStateMachineInstance::updateState(float dt, int slot, const std::s
         if (next == poseState || next == -2) {
             next = mFallbackState;
             if (state->getMachine().getDebugMode()) {
-                std::ostream& out = streamWarning() << "goto fallback state: " << static_cast<const void*>(this)
-                                                    << " newState:";
+                std::ostream& out = streamWarning()
+                                    << "goto fallback state: " << static_cast<const void*>(this) << " newState:";
                 if (const AnimationState* fallback = state->getMachine().getState(next)) out << fallback->getName();
             }
         }
@@ -810,8 +814,8 @@ bool AnimationStateMachineInstance::getCameraShakeTransform(Mat4& m, float dt) {
     if (shake.mMinFactor > mShakeFactor) mShakeFactor = shake.mMinFactor;
 
     const float t = mShakeTime, f = mShakeFactor;
-    const auto value = [t, f](const float (&pair)[2]) { return std::sin(t * pair[1]) * f * pair[0]; };
-    const float (*const angles[3])[2] = {&shake.mPitch, &shake.mYaw, &shake.mRoll};
+    const auto value = [t, f](const float(&pair)[2]) { return std::sin(t * pair[1]) * f * pair[0]; };
+    const float(*const angles[3])[2] = {&shake.mPitch, &shake.mYaw, &shake.mRoll};
     for (int axis = 0; axis < 3; ++axis) {
         if ((*angles[axis])[0] == 0.0f) continue;
         rotate(m, axis, std::clamp(value(*angles[axis]) * 0.0174532924f, -1000.0f, 1000.0f));

@@ -350,8 +350,8 @@ private:
     int mCurrentState = -2;
     int mEnteredState = -1;
     float mTimeToIdle = 10.0f;
-    int mCurrentSlot = -1;             // the animation slot of the entered state, -1 for none
-    uint64_t mEnteredMachine = 0;      // the serial of the machine the state was entered in
+    int mCurrentSlot = -1;         // the animation slot of the entered state, -1 for none
+    uint64_t mEnteredMachine = 0;  // the serial of the machine the state was entered in
     float mTime = 0.0f;
     float mBlend = 0.0f;
     float mStartTime = 0.0f;

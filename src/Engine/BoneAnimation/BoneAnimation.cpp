@@ -12,7 +12,7 @@ namespace vosk::anim {
 namespace {
 
 constexpr uint32_t kVersion = 3;
-constexpr int kMaxBones = 255;        // playback keeps the bone count in 8 bits
+constexpr int kMaxBones = 255;          // playback keeps the bone count in 8 bits
 constexpr uint32_t kMaxFrames = 65535;  // and the frame count in 16
 constexpr int kMaxNameBytes = 256;
 constexpr int kMaxPrecisionBits = 31;
@@ -75,8 +75,7 @@ std::string checkRuns(const uint16_t* words, uint32_t count, uint32_t frames) {
         if (length < needed)
             return at + " is " + std::to_string(length) + " words long, below the " + std::to_string(needed) +
                    " it needs";
-        if (pos + length > count)
-            return at + " reaches past the channel's " + std::to_string(count) + " words";
+        if (pos + length > count) return at + " reaches past the channel's " + std::to_string(count) + " words";
         covered += runFrames;
         pos += length;
     }
@@ -119,7 +118,9 @@ void CompressedAnim::GetKeyPair(int32_t bone, int32_t first, int32_t second, flo
             f -= base[pos] & 0x7F;
             pos += base[pos] >> 8;
         }
-        a[channel] = static_cast<float>(static_cast<int16_t>(base[pos + 1 + ((base[pos] & 0x80u) != 0 ? 0u : uint32_t(f))])) / scale;
+        a[channel] =
+            static_cast<float>(static_cast<int16_t>(base[pos + 1 + ((base[pos] & 0x80u) != 0 ? 0u : uint32_t(f))])) /
+            scale;
         if (second >= first) {
             f += second - first;
         } else {
@@ -130,7 +131,9 @@ void CompressedAnim::GetKeyPair(int32_t bone, int32_t first, int32_t second, flo
             f -= base[pos] & 0x7F;
             pos += base[pos] >> 8;
         }
-        b[channel] = static_cast<float>(static_cast<int16_t>(base[pos + 1 + ((base[pos] & 0x80u) != 0 ? 0u : uint32_t(f))])) / scale;
+        b[channel] =
+            static_cast<float>(static_cast<int16_t>(base[pos + 1 + ((base[pos] & 0x80u) != 0 ? 0u : uint32_t(f))])) /
+            scale;
     }
 }
 
@@ -238,8 +241,8 @@ bool BoneAnimation::loadFromMemory(const uint8_t* data, size_t size) {
                 return false;
             }
             if (length > kMaxNameBytes) {
-                reason = at + "name of " + std::to_string(length) + " bytes is longer than " +
-                         std::to_string(kMaxNameBytes);
+                reason =
+                    at + "name of " + std::to_string(length) + " bytes is longer than " + std::to_string(kMaxNameBytes);
                 return false;
             }
             const uint8_t* bytes = in.bytes(length);

@@ -129,8 +129,8 @@ bool applyIK2BoneSolver(const vosk::zarn::Vec3&, const vosk::zarn::Vec3& startJo
     const double cosTheta = clampUnit((reach.lengthSqr() - upperLength * upperLength - lowerLength * lowerLength) /
                                       (2.0 * upperLength * lowerLength));
     const double sinBeta = sineOf(cosBeta), sinTheta = sineOf(cosTheta);
-    const Quat bend = axisAngle(upper.cross(lower), cosTheta * cosBeta + sinTheta * sinBeta,
-                                sinTheta * cosBeta - cosTheta * sinBeta);
+    const Quat bend =
+        axisAngle(upper.cross(lower), cosTheta * cosBeta + sinTheta * sinBeta, sinTheta * cosBeta - cosTheta * sinBeta);
     const Vec bent = upper + rotated(lower, bend);
 
     store(shortestArc(bent, reach), startRotation);

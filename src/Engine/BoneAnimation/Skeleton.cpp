@@ -202,7 +202,8 @@ bool Skeleton::readBones(zarn::io::IStream* stream, std::string& reason) {
             return false;
         }
         if (length > kMaxNameBytes) {
-            reason = at + "name of " + std::to_string(length) + " bytes is longer than " + std::to_string(kMaxNameBytes);
+            reason =
+                at + "name of " + std::to_string(length) + " bytes is longer than " + std::to_string(kMaxNameBytes);
             return false;
         }
         char buffer[kMaxNameBytes];
@@ -297,7 +298,8 @@ void Skeleton::transform(const Mat4* root, int32_t depthLimit) {
             if (bone.parent != nullptr) setTranslation(bone.absoluteMatrix, translationOf(bone.parent->absoluteMatrix));
             continue;
         }
-        const IkHandle* handle = bone.ikHandle >= 0 && i >= 2 ? &mIkHandles[static_cast<size_t>(bone.ikHandle)] : nullptr;
+        const IkHandle* handle =
+            bone.ikHandle >= 0 && i >= 2 ? &mIkHandles[static_cast<size_t>(bone.ikHandle)] : nullptr;
         if (handle != nullptr) applyIK2BoneSolver(handle->target, i);
         if (bone.parent == nullptr) {
             if (root == nullptr)
@@ -376,7 +378,8 @@ void Skeleton::disableBoneTree(int16_t nameIndex) {
     mBones[p].disabledTreeSource = p;
     for (int i = 0; i < mBoneCount; ++i) {
         const Bone* parent = mBones[i].parent;
-        if (parent != nullptr && parent->disabledTreeSource >= 0) mBones[i].disabledTreeSource = parent->disabledTreeSource;
+        if (parent != nullptr && parent->disabledTreeSource >= 0)
+            mBones[i].disabledTreeSource = parent->disabledTreeSource;
     }
     mBones[p].disabledTreeSource = -1;
 }

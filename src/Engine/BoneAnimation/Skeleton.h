@@ -41,19 +41,19 @@ public:
     static constexpr uint16_t kNoParent = 0xFFFF;
 
     struct Bone {
-        int16_t nameIndex = 0;                       // in the bone name registry
-        Bone* parent = nullptr;                      // a bone of the same array, or null
-        Mat4 localMatrix = Mat4::getIdentity();      // relative to the parent
-        Mat4 absoluteMatrix = Mat4::getIdentity();   // in skeleton space; row 3 the position
-        Mat4* postAbsoluteMatrix = nullptr;          // &postAbsoluteStorage while one is set
+        int16_t nameIndex = 0;                      // in the bone name registry
+        Bone* parent = nullptr;                     // a bone of the same array, or null
+        Mat4 localMatrix = Mat4::getIdentity();     // relative to the parent
+        Mat4 absoluteMatrix = Mat4::getIdentity();  // in skeleton space; row 3 the position
+        Mat4* postAbsoluteMatrix = nullptr;         // &postAbsoluteStorage while one is set
         Mat4 postAbsoluteStorage = Mat4::getIdentity();
-        int32_t depth = 0;                           // number of ancestors
-        float collisionExtension = 0.0f;             // fraction of the bone's length added at both ends
-        float collisionRadius = -1.0f;               // compared with the squared distance of a shot
-        int32_t collisionPartNumber = 0;             // what a hit on this bone reports
-        int32_t disabledTreeSource = -1;             // the bone whose absolute transform this one copies
-        int32_t ikHandle = -1;                       // position in the IK handle list
-        bool largePool = false;                      // first bone only: the array is a large-pool block
+        int32_t depth = 0;                // number of ancestors
+        float collisionExtension = 0.0f;  // fraction of the bone's length added at both ends
+        float collisionRadius = -1.0f;    // compared with the squared distance of a shot
+        int32_t collisionPartNumber = 0;  // what a hit on this bone reports
+        int32_t disabledTreeSource = -1;  // the bone whose absolute transform this one copies
+        int32_t ikHandle = -1;            // position in the IK handle list
+        bool largePool = false;           // first bone only: the array is a large-pool block
     };
 
     // One bone's IK target: where its end should be and how it should turn (rotation rows only).

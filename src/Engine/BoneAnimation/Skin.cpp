@@ -231,8 +231,8 @@ void Skin::map(const Skeleton& skeleton) {
             if (position == kNotMapped) {
                 const int32_t found = skeleton.getBoneIndex(mBoneNames[k]);
                 if (found < 0) {
-                    zarn::streamWarning() << "bone not found: " << '"' << mBoneNameTexts[k] << '"' << " in skinfile:"
-                                          << mName << " skeletonfile:" << skeleton.getName();
+                    zarn::streamWarning() << "bone not found: " << '"' << mBoneNameTexts[k] << '"'
+                                          << " in skinfile:" << mName << " skeletonfile:" << skeleton.getName();
                     position = kNotInSkeleton;
                 } else {
                     position = static_cast<uint16_t>(found);

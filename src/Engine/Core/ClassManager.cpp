@@ -55,10 +55,11 @@ void ClassManager::registerServer(IClassServer* server) {
     std::vector<SingletonRegInfo> singletons;
     server->getSingletonList(singletons);
     for (const SingletonRegInfo& s : singletons) {
-        if (mSingletons.count(s.name)) streamError() << "Singleton \"" << s.name << "\" allready exists in another module!";
+        if (mSingletons.count(s.name))
+            streamError() << "Singleton \"" << s.name << "\" allready exists in another module!";
         mSingletons[s.name] = SingletonInfo{s.target, s.interfaceId, s.defaultClassId};
-        streamDebug() << "Singleton \"" << s.name << "\" in added (default class: \"" << classNameOrUnknown(s.defaultClassId)
-                      << "\")";
+        streamDebug() << "Singleton \"" << s.name << "\" in added (default class: \""
+                      << classNameOrUnknown(s.defaultClassId) << "\")";
     }
 }
 

@@ -14,10 +14,10 @@ namespace {
 
 std::ostream* gChannelStream = nullptr;
 
-const char* const kStreamPrefix[] = {"\nSTREAM_DEBUG: ", "\nSTREAM_LOG: ", "\nSTREAM_INFO: ", "\nSTREAM_WARNING: ",
-                                     "\nSTREAM_ERROR: "};
-const char* const kFormatPrefix[] = {"\nFORMAT_DEBUG: ", "\nFORMAT_LOG: ", "\nFORMAT_INFO: ", "\nFORMAT_WARNING: ",
-                                     "\nFORMAT_ERROR: "};
+const char* const kStreamPrefix[] = {
+    "\nSTREAM_DEBUG: ", "\nSTREAM_LOG: ", "\nSTREAM_INFO: ", "\nSTREAM_WARNING: ", "\nSTREAM_ERROR: "};
+const char* const kFormatPrefix[] = {
+    "\nFORMAT_DEBUG: ", "\nFORMAT_LOG: ", "\nFORMAT_INFO: ", "\nFORMAT_WARNING: ", "\nFORMAT_ERROR: "};
 
 // Where a silenced stream-form line goes: a stream without a buffer takes nothing.
 std::ostream& silencedLine() {
@@ -92,12 +92,12 @@ void formatChannel(Channel c, const char* format, ...) {
     va_end(args);
 }
 
-#define VOSK_DEFINE_FORMAT(fn, ch)              \
-    void fn(const char* format, ...) {          \
-        va_list args;                           \
-        va_start(args, format);                 \
-        vformatChannel(ch, format, args);       \
-        va_end(args);                           \
+#define VOSK_DEFINE_FORMAT(fn, ch)        \
+    void fn(const char* format, ...) {    \
+        va_list args;                     \
+        va_start(args, format);           \
+        vformatChannel(ch, format, args); \
+        va_end(args);                     \
     }
 VOSK_DEFINE_FORMAT(formatDebug, Channel::Debug)
 VOSK_DEFINE_FORMAT(formatLog, Channel::Log)

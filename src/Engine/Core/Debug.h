@@ -80,7 +80,7 @@ void splitDebugPath(const std::string& path, std::string& folder, std::string& f
 }  // namespace vosk::zarn
 
 // An assertion that reports and lets execution continue.
-#define VOSK_ASSERT_MSG(cond, path, msg)                                                      \
-    do {                                                                                     \
+#define VOSK_ASSERT_MSG(cond, path, msg)                                                                    \
+    do {                                                                                                    \
         if (!(cond)) ::vosk::zarn::Debug::constdebug(::vosk::zarn::DTAssert, path, __LINE__, #cond) << msg; \
     } while (0)

@@ -102,7 +102,8 @@ bool ownedByPools(const void* p) {
 }
 
 inline void drainIfNeeded() {
-    if (gFast.returned.load(std::memory_order_relaxed) != nullptr) [[unlikely]] drainReturnedBlocks();
+    if (gFast.returned.load(std::memory_order_relaxed) != nullptr) [[unlikely]]
+        drainReturnedBlocks();
 }
 
 // A class's first pool is full (or its list damaged): the pool chains another, and from then on

@@ -13,8 +13,8 @@ uint32_t calcStringHashValueNoCase(const std::string& s) {
         // The character as a signed byte widened with its sign; only ASCII a to z are folded.
         uint32_t c = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(ch)));
         if (c >= 0x61u && c <= 0x7Au) c -= 32u;
-        uint32_t charShift = (a & 7u) - (b & 7u) + 16u;   // 9 .. 23
-        uint32_t hashShift = (b & 3u) + 15u - (a & 3u);   // 12 .. 18
+        uint32_t charShift = (a & 7u) - (b & 7u) + 16u;  // 9 .. 23
+        uint32_t hashShift = (b & 3u) + 15u - (a & 3u);  // 12 .. 18
         h += (((c << charShift) + (h << hashShift)) >> 14) | i;
         a += 0x89234534u;
         b += 0x57542289u;

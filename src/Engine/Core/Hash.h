@@ -25,7 +25,8 @@ struct StringHashNoCaseFunc {
 template <class K, class V, class F>
 class Hash {
 public:
-    explicit Hash(F func = F(), size_t bucketCount = 1) : mFunc(func), mBuckets(bucketCount ? bucketCount : 1, nullptr) {}
+    explicit Hash(F func = F(), size_t bucketCount = 1)
+        : mFunc(func), mBuckets(bucketCount ? bucketCount : 1, nullptr) {}
     ~Hash() { clear(); }
     Hash(const Hash&) = delete;
     Hash& operator=(const Hash&) = delete;

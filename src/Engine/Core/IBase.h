@@ -98,8 +98,8 @@ protected:
     int32_t mRefCount = 1;
 };
 
-#define VOSK_IMPLEMENT_REFCOUNT                                     \
-    int32_t addRef() override { return this->doAddRef(); }       \
+#define VOSK_IMPLEMENT_REFCOUNT                            \
+    int32_t addRef() override { return this->doAddRef(); } \
     int32_t release() override { return this->doRelease(); }
 
 // A module that lists no classes or singletons and whose init and close do nothing; a module

@@ -20,8 +20,7 @@ size_t findEndUnit(const uint8_t* p, size_t units) {
     const __m128i zero = _mm_setzero_si128();
     for (; i + 16 <= units; i += 16) {
         const __m128i first = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i)), zero);
-        const __m128i second =
-            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i + 16)), zero);
+        const __m128i second = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i + 16)), zero);
         if (const unsigned mask = unsigned(_mm_movemask_epi8(first)) | unsigned(_mm_movemask_epi8(second)) << 16)
             return i + size_t(std::countr_zero(mask) >> 1);
     }

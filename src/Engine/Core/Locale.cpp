@@ -43,8 +43,8 @@ std::u16string Locale::asciiToUnicode(const std::string& text) {
 
 std::string Locale::getLanguage(LocaleId id) {
     if (!validLanguage(id)) {
-        streamError() << "Language id " << static_cast<int>(id) << " is out of range (0 to "
-                      << LocaleLanguageCount - 1 << ")";
+        streamError() << "Language id " << static_cast<int>(id) << " is out of range (0 to " << LocaleLanguageCount - 1
+                      << ")";
         return std::string();
     }
     return kLanguageNames[id];
@@ -52,8 +52,8 @@ std::string Locale::getLanguage(LocaleId id) {
 
 void Locale::setLocale(LocaleId id) {
     if (!validLanguage(id)) {
-        streamError() << "Language id " << static_cast<int>(id) << " is out of range (0 to "
-                      << LocaleLanguageCount - 1 << "); the language stays as it was";
+        streamError() << "Language id " << static_cast<int>(id) << " is out of range (0 to " << LocaleLanguageCount - 1
+                      << "); the language stays as it was";
         return;
     }
     if (mLocaleId == LOCALE_NONE) {
@@ -85,10 +85,9 @@ void Locale::loadLexicon(std::string fileName, bool remember) {
         return;
     }
     // The reader is the tool module's class, made through the class manager.
-    tool::ILexicon* lexicon =
-        classManager ? static_cast<tool::ILexicon*>(
-                           classManager->createInstance(tool::CID_ExcelLexicon, tool::IID_ILexicon, nullptr))
-                     : nullptr;
+    tool::ILexicon* lexicon = classManager ? static_cast<tool::ILexicon*>(classManager->createInstance(
+                                                 tool::CID_ExcelLexicon, tool::IID_ILexicon, nullptr))
+                                           : nullptr;
     if (lexicon == nullptr) {
         streamError() << "No memory for lexicon \"" << fileName << "\"";
         return;

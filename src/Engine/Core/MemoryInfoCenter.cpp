@@ -20,7 +20,7 @@ TypeMap& registry() {
     return *map;
 }
 
-const char* const kGraphicsTypes[] = {"Texture",   "VertexBlock", "IndexBlock",     "Animation",
+const char* const kGraphicsTypes[] = {"Texture",   "VertexBlock",      "IndexBlock",     "Animation",
                                       "Collision", "GeometryTemplate", "ObjectTemplate", "Effect"};
 const char* const kInstanceTypes[] = {"ObjectInstance", "MiscInstances", "PhysicInstance", "GeometryInstance"};
 
@@ -132,8 +132,7 @@ SystemMemory& getSystemMemory(const char* type, const char* subType, const std::
     return registry()[groupKey(type)][subType != nullptr ? subType : ""][name];
 }
 
-void MemoryInfoCenter::registerMemory(const char* type, const char* subType, const std::string& name,
-                                      unsigned bytes) {
+void MemoryInfoCenter::registerMemory(const char* type, const char* subType, const std::string& name, unsigned bytes) {
     SystemMemory& entry = getSystemMemory(type, subType, name);
     entry.bytes += bytes;
     entry.count += 1;
@@ -166,14 +165,13 @@ std::string MemoryInfoCenter::getSystemMemoryReport(int id, uint32_t total) {
                 subBytes += entry.bytes;
                 subCount += entry.count;
                 if (id == -1 || id == number)
-                    details += formatString("            %-30s  num: %-5d avgSize %-9.1f totSize: %-5.1fk\n",
-                                            name.c_str(), entry.count, average(entry.bytes, entry.count),
-                                            kilobytes(entry.bytes));
+                    details +=
+                        formatString("            %-30s  num: %-5d avgSize %-9.1f totSize: %-5.1fk\n", name.c_str(),
+                                     entry.count, average(entry.bytes, entry.count), kilobytes(entry.bytes));
             }
             if (subBytes != 0 && (id <= 0 || id == number)) {
                 typeText += formatString("%-3d   %-30s  num: %-5d avgSize %-9.1f totSize: %-5.1fk\n", number,
-                                         subType.c_str(), subCount, average(subBytes, subCount),
-                                         kilobytes(subBytes));
+                                         subType.c_str(), subCount, average(subBytes, subCount), kilobytes(subBytes));
                 typeText += details;
             }
             typeBytes += subBytes;

@@ -115,7 +115,8 @@ private:
     void* nextFree(void* block) {
         if (block != mUntouched) return *static_cast<void**>(block);
         uint8_t* next = mUntouched + mMaxAllocSize;
-        if (next > mCheckedEnd) [[unlikely]] showToLeakCheck(next);
+        if (next > mCheckedEnd) [[unlikely]]
+            showToLeakCheck(next);
         mUntouched = next < mMemory + mRegionBytes ? next : nullptr;
         return mUntouched;
     }
@@ -133,7 +134,7 @@ private:
     uint8_t* mMemory = nullptr;
     size_t mRegionBytes = 0;  // mMaxNumAllocs * mMaxAllocSize
     size_t mMaxAllocSize = 0;
-    uint8_t* mUntouched = nullptr;  // the first block never handed out, or null
+    uint8_t* mUntouched = nullptr;   // the first block never handed out, or null
     uint8_t* mCheckedEnd = nullptr;  // the end of what the leak checker scans of the region
 
     int32_t mRefCount = 1;

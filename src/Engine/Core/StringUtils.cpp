@@ -158,8 +158,8 @@ bool isScriptSafeValue(const std::string& value, bool quoted) {
     }
     // An unquoted word that begins like a variable or a constant is replaced by its value when the
     // script is read back.
-    if (!quoted && value.size() >= 2 && value[1] == '_' && (value[0] == 'v' || value[0] == 'V' || value[0] == 'c' ||
-                                                             value[0] == 'C'))
+    if (!quoted && value.size() >= 2 && value[1] == '_' &&
+        (value[0] == 'v' || value[0] == 'V' || value[0] == 'c' || value[0] == 'C'))
         return false;
     return true;
 }

@@ -19,9 +19,17 @@ enum BlendFunc : int {
 };
 
 // The names of the factors 1 to 11, in order.
-inline constexpr const char* kBlendFuncNames[] = {
-    "ZERO",      "ONE",           "SRC_COLOR", "ONE_MINUS_SRC_COLOR", "DST_COLOR",          "ONE_MINUS_DST_COLOR",
-    "SRC_ALPHA", "ONE_MINUS_SRC_ALPHA", "DST_ALPHA", "ONE_MINUS_DST_ALPHA", "SRC_ALPHA_SATURATE"};
+inline constexpr const char* kBlendFuncNames[] = {"ZERO",
+                                                  "ONE",
+                                                  "SRC_COLOR",
+                                                  "ONE_MINUS_SRC_COLOR",
+                                                  "DST_COLOR",
+                                                  "ONE_MINUS_DST_COLOR",
+                                                  "SRC_ALPHA",
+                                                  "ONE_MINUS_SRC_ALPHA",
+                                                  "DST_ALPHA",
+                                                  "ONE_MINUS_DST_ALPHA",
+                                                  "SRC_ALPHA_SATURATE"};
 inline constexpr int kBlendFuncCount = static_cast<int>(sizeof(kBlendFuncNames) / sizeof(kBlendFuncNames[0]));
 
 }  // namespace vosk::mosk

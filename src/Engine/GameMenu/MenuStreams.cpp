@@ -14,7 +14,8 @@ IStream::IStream(const char* path) {
     io::File file;
     if (path == nullptr || !file.open(path, io::Open, io::Read, 0)) return;
     if (classManager == nullptr) return;
-    m_memory = static_cast<io::IMemStream*>(classManager->createInstance(io::CID_MemStream, io::IID_IMemStream, nullptr));
+    m_memory =
+        static_cast<io::IMemStream*>(classManager->createInstance(io::CID_MemStream, io::IID_IMemStream, nullptr));
     if (m_memory == nullptr) return;
     const int32_t size = file.getSize();
     const uint32_t bytes = size > 0 ? static_cast<uint32_t>(size) : 0u;
@@ -68,7 +69,9 @@ int OStream::writeBuffer(const void* buffer, int size) {
 
 int OStream::position() { return m_file != nullptr ? static_cast<int>(m_file->getPosition()) : 0; }
 
-bool OStream::setPosition(int position) { return m_file != nullptr && position >= 0 && m_file->seek(io::Begin, position); }
+bool OStream::setPosition(int position) {
+    return m_file != nullptr && position >= 0 && m_file->seek(io::Begin, position);
+}
 
 int InfoOStream::writeBuffer(const void* buffer, int size) {
     const char* text = static_cast<const char*>(buffer);

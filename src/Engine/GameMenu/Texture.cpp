@@ -100,7 +100,8 @@ int QuadOutputCache::endCapture() {
         }
         const int block = m_availPos.back();
         if (block >= m_lines) {
-            Debug::constdebug(DTAssert, kTextureSource, 964, "ret < m_lines") << "Ret is out of bounds.. Ret: " << block;
+            Debug::constdebug(DTAssert, kTextureSource, 964, "ret < m_lines")
+                << "Ret is out of bounds.. Ret: " << block;
         }
         if (block < 0 || static_cast<size_t>(block) >= m_texture.size()) {
             Debug::constdebug(DTAssert, kTextureSource, 965, "ret < m_texture.size()")

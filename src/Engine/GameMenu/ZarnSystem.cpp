@@ -70,9 +70,7 @@ bool actionActive(const io::GameInput& input, int action) {
 }
 
 // Integer part of a timer that stays within the range of an int.
-int timerSteps(float timer) {
-    return std::isfinite(timer) && std::fabs(timer) < 2.0e9f ? static_cast<int>(timer) : 0;
-}
+int timerSteps(float timer) { return std::isfinite(timer) && std::fabs(timer) < 2.0e9f ? static_cast<int>(timer) : 0; }
 
 }  // namespace
 
@@ -89,10 +87,9 @@ bool ZarnSystem::init() {
     const bool started = System::init();
     fontHandle("KORRIN.font");
     if (m_renderView != nullptr) m_renderView->release();
-    m_renderView = classManager != nullptr
-                       ? static_cast<rend::IRenderView*>(
-                             classManager->createInstance(rend::CID_RenderView, rend::IID_IRenderView, nullptr))
-                       : nullptr;
+    m_renderView = classManager != nullptr ? static_cast<rend::IRenderView*>(classManager->createInstance(
+                                                 rend::CID_RenderView, rend::IID_IRenderView, nullptr))
+                                           : nullptr;
     for (int input = 0; input < kInputs; ++input) {
         clearGameInput(input);
         for (float& timer : m_repeatTimers[input]) timer = 0;

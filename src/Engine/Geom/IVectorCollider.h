@@ -47,9 +47,9 @@ public:
     // the surface normal and contact point, movement · normal, the signed distance of the end from
     // the surface, how far the contact lies along the movement, and the surface material when
     // material is not null. Outputs mean nothing when the answer is false.
-    virtual bool getDistanceToGeometry(bool twoSided, const Mat4& transform, const Vec3& position,
-                                       const Vec3& movement, Vec3& hitNormal, Vec3& hitPoint, float& normalMovement,
-                                       float& planeDistance, float& travelValue, int* material) const = 0;
+    virtual bool getDistanceToGeometry(bool twoSided, const Mat4& transform, const Vec3& position, const Vec3& movement,
+                                       Vec3& hitNormal, Vec3& hitPoint, float& normalMovement, float& planeDistance,
+                                       float& travelValue, int* material) const = 0;
 
 protected:
     ~IVectorCollider() = default;

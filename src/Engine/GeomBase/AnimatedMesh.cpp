@@ -129,8 +129,8 @@ uint32_t AnimatedMeshTemplate::paletteIndex(uint32_t lod, uint32_t bone) {
         if (mPalette[lod][i] == bone) return i;
     if (used >= kMaxPaletteBones) {
         // The palette is full: the bone is reported and gets the index past its end.
-        streamError() << "lod = " << lod << " :" << used + 1 << " is not supported in vertex shader! max is = "
-                      << kMaxPaletteBones;
+        streamError() << "lod = " << lod << " :" << used + 1
+                      << " is not supported in vertex shader! max is = " << kMaxPaletteBones;
         return kMaxPaletteBones;
     }
     mPalette[lod][used] = bone;
@@ -175,7 +175,8 @@ void AnimatedMeshTemplate::fillHwSkinnedBlock(VertexShader2BoneVertex* out, Anim
         const Vec3 normal(vertexFloatAt(src + 12), vertexFloatAt(src + 16), vertexFloatAt(src + 20));
         const uint32_t k = bucketOf(position);
         const VertexHashEntry* found = findIn(hash.bucket(k), position);
-        if (found == nullptr) found = findIn(hash.bucket((k + VertexHashTable::NumBuckets - 1) % VertexHashTable::NumBuckets), position);
+        if (found == nullptr)
+            found = findIn(hash.bucket((k + VertexHashTable::NumBuckets - 1) % VertexHashTable::NumBuckets), position);
         if (found == nullptr) found = findIn(hash.bucket((k + 1) % VertexHashTable::NumBuckets), position);
 
         VertexShader2BoneVertex& v = out[i];

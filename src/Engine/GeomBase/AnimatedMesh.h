@@ -46,10 +46,9 @@ static_assert(offsetof(VertexShader2BoneVertex, weight) == 12 && offsetof(Vertex
                   offsetof(VertexShader2BoneVertex, bones) == 36 && offsetof(VertexShader2BoneVertex, offset) == 40,
               "hardware-skinned vertex layout");
 
-class AnimatedMeshTemplate final
-    : public BStandardMeshTemplate<IStandardMeshTemplate, AnimatedMesh, AnimatedMeshBlock>,
-      public IAnimatedMeshTemplate,
-      public RefCounted {
+class AnimatedMeshTemplate final : public BStandardMeshTemplate<IStandardMeshTemplate, AnimatedMesh, AnimatedMeshBlock>,
+                                   public IAnimatedMeshTemplate,
+                                   public RefCounted {
 public:
     static constexpr uint32_t kPaletteLods = 10;
     static constexpr uint32_t kMaxPaletteBones = 28;

@@ -261,8 +261,10 @@ float BSpline::getUniform(float s, SplineCoherence* c) {
         if (valid >= lo && valid <= hi) return interpolateSample(k, valid);
         k += step;
         if (mClosed) {
-            if (k < 0) k = last;
-            else if (k > last) k = 0;
+            if (k < 0)
+                k = last;
+            else if (k > last)
+                k = 0;
         }
     }
     return getUniformFullBinarySearch(valid);
@@ -278,9 +280,12 @@ float BSpline::getUniformFullBinarySearch(float s) {
         const int mid = (lo + hi) / 2;
         float start, end;
         getLengthInterval(mid, start, end);
-        if (start > valid) hi = mid;
-        else if (valid > end) lo = mid;
-        else return interpolateSample(mid, valid);
+        if (start > valid)
+            hi = mid;
+        else if (valid > end)
+            lo = mid;
+        else
+            return interpolateSample(mid, valid);
     }
     // Only a table that is not ordered (lengths that are not numbers) ends here.
     return lo < 0 ? 0.0f : float(getSegmentCount());

@@ -22,16 +22,17 @@ void BaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_TreeMeshTemplate, "vosk.zarn.geom.GeometryTemplate.TreeMesh", &TreeMeshTemplate::create});
     classes.push_back({CID_TreeRenderer, "vosk.zarn.geom.TreeRenderer.Standard", &TreeRenderer::create});
     classes.push_back({CID_SimpleGeom, "vosk.zarn.geom.Geometry.SimpleGeom", &SimpleGeom::create});
-    classes.push_back({CID_SimpleGeomTemplate, "vosk.zarn.geom.GeometryTemplate.SimpleGeom", &SimpleGeomTemplate::create});
-    classes.push_back({CID_StandardMeshTemplate, "vosk.zarn.geom.GeometryTemplate.StandardMesh",
-                       &StandardMeshTemplate::create});
-    classes.push_back({CID_StandardMeshRenderer, "vosk.zarn.geom.StandardMeshRenderer.Standard",
-                       &StandardMeshRenderer::create});
+    classes.push_back(
+        {CID_SimpleGeomTemplate, "vosk.zarn.geom.GeometryTemplate.SimpleGeom", &SimpleGeomTemplate::create});
+    classes.push_back(
+        {CID_StandardMeshTemplate, "vosk.zarn.geom.GeometryTemplate.StandardMesh", &StandardMeshTemplate::create});
+    classes.push_back(
+        {CID_StandardMeshRenderer, "vosk.zarn.geom.StandardMeshRenderer.Standard", &StandardMeshRenderer::create});
     classes.push_back({CID_GenericHeightMap, "vosk.zarn.geom.HeightMap", &HeightMap::create});
     classes.push_back({CID_SkeletonCollisionMeshTemplate, "vosk.zarn.geom.GeometryTemplate.SkeletonCollisionMesh",
                        &SkeletonCollisionMeshTemplate::create});
-    classes.push_back({CID_AnimatedMeshTemplate, "vosk.zarn.geom.GeometryTemplate.AnimatedMesh",
-                       &AnimatedMeshTemplate::create});
+    classes.push_back(
+        {CID_AnimatedMeshTemplate, "vosk.zarn.geom.GeometryTemplate.AnimatedMesh", &AnimatedMeshTemplate::create});
 }
 
 bool BaseModule::init() {

@@ -74,7 +74,9 @@ void HelperClass::setLodRange(int lod0, float distance0, int lod1, float distanc
 IAnimatedMeshTemplate* getAnimatedMeshTemplate() {
     return queryActiveGeometryTemplate<IAnimatedMeshTemplate>(IID_IAnimatedMeshTemplate);
 }
-ITreeMeshTemplate* getTreeMeshTemplate() { return queryActiveGeometryTemplate<ITreeMeshTemplate>(IID_ITreeMeshTemplate); }
+ITreeMeshTemplate* getTreeMeshTemplate() {
+    return queryActiveGeometryTemplate<ITreeMeshTemplate>(IID_ITreeMeshTemplate);
+}
 ISimpleGeomTemplate* getSimpleGeomTemplate() {
     return queryActiveGeometryTemplate<ISimpleGeomTemplate>(IID_ISimpleGeomTemplate);
 }
@@ -164,7 +166,8 @@ KORRIN_PROPERTY(Vec3, "shadowColor", tt, ShadowColor, kOnTreeTemplate);
 KORRIN_PROPERTY(Vec3, "specularColor", tt, SpecularColor, kOnTreeTemplate);
 KORRIN_PROPERTY(float, "specularPower", tt, SpecularPower, kOnTreeTemplate);
 KORRIN_PROPERTY(float, "gradiantFactor", tt, GradiantFactor, kOnTreeTemplate);
-ConsoleMethod<void()> sTreeReload(list, "reload", [] { tt().reload(); }, kOnTreeTemplate);
+ConsoleMethod<void()> sTreeReload(
+    list, "reload", [] { tt().reload(); }, kOnTreeTemplate);
 KORRIN_PROPERTY(Vec2, "swayDirection", tt, SwayDirection, kOnTreeTemplate);
 KORRIN_PROPERTY(bool, "mergeable", tt, Mergeable, kOnTreeTemplate);
 KORRIN_PROPERTY(Vec3, "shadowAmbient", tt, ShadowAmbient, kOnTreeTemplate);
@@ -178,17 +181,20 @@ KORRIN_PROPERTY(bool, "swayEnable", tt, SwayEnable, kOnTreeTemplate);
 KORRIN_PROPERTY(SimpleGeomType, "type", st, Type, kOnSimpleTemplate);
 KORRIN_PROPERTY(Vec3, "color", st, Color, kOnSimpleTemplate);
 KORRIN_PROPERTY(Tesselation, "tesselation", st, Tesselation, kOnSimpleTemplate);
-ConsoleMethod<void()> sReloadShader(list, "reloadShader", [] { st().reloadShader(); }, kOnSimpleTemplate);
+ConsoleMethod<void()> sReloadShader(
+    list, "reloadShader", [] { st().reloadShader(); }, kOnSimpleTemplate);
 KORRIN_PROPERTY(Text, "file", mt, File, kOnMeshTemplate);
-ConsoleReadOnlyProperty<uint32_t> sLods(list, "lods", [] { return mt().getLodCount(); }, kOnMeshTemplate);
+ConsoleReadOnlyProperty<uint32_t> sLods(
+    list, "lods", [] { return mt().getLodCount(); }, kOnMeshTemplate);
 ConsoleMethod<void(int, float, int, float, int, float)> sSetLodRange(
-    list, "setLodRange", [](int a, float b, int c, float d, int e, float f) { helperClass->setLodRange(a, b, c, d, e, f); },
-    kOnHelper);
+    list, "setLodRange",
+    [](int a, float b, int c, float d, int e, float f) { helperClass->setLodRange(a, b, c, d, e, f); }, kOnHelper);
 ConsoleMethod<void(uint32_t, float)> sSetLodDistance(
     list, "setLodDistance", [](uint32_t lod, float distance) { mt().setLodDistance(lod, distance); }, kOnMeshTemplate);
 ConsoleMethod<float(uint32_t)> sGetLodDistance(
     list, "getLodDistance", [](uint32_t lod) { return mt().getLodDistance(lod); }, kOnMeshTemplate);
-ConsoleMethod<void()> sMeshReload(list, "reload", [] { mt().reload(); }, kOnMeshTemplate);
+ConsoleMethod<void()> sMeshReload(
+    list, "reload", [] { mt().reload(); }, kOnMeshTemplate);
 KORRIN_PROPERTY(float, "textureFadeMaxDist", mt, TextureFadeMaxDist, kOnMeshTemplate);
 KORRIN_PROPERTY(float, "alphaLodDistance", mt, AlphaLodDistance, kOnMeshTemplate);
 KORRIN_PROPERTY(float, "alphaTestValue", mt, AlphaTestValue, kOnMeshTemplate);
@@ -207,7 +213,8 @@ ConsoleMethod<void(float)> sApplySwayForce(
     list, "geometry.applySwayForce", [](float force) { tree().applySwayForce(force); }, kOnTree);
 ConsoleMethod<void(Vec2, float)> sApplySway(
     list, "geometry.applySway", [](Vec2 direction, float force) { tree().applySway(direction, force); }, kOnTree);
-ConsoleMethod<void()> sObjectReload(list, "geometry.reload", [] { getStandardMesh()->reload(); }, kOnMesh);
+ConsoleMethod<void()> sObjectReload(
+    list, "geometry.reload", [] { getStandardMesh()->reload(); }, kOnMesh);
 KORRIN_PROPERTY(SimpleGeomType, "geometry.type", sg, Type, kOnSimple);
 KORRIN_PROPERTY(Vec3, "geometry.color", sg, Color, kOnSimple);
 KORRIN_PROPERTY(Tesselation, "geometry.tesselation", sg, Tesselation, kOnSimple);

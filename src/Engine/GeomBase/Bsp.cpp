@@ -95,8 +95,7 @@ struct AxisCorner {
 };
 
 KORRIN_SAME_PATH_EVERY_INPUT
-void countAxisSides(const std::vector<AxisCorner>& corners, float point, float step, uint32_t& front,
-                    uint32_t& back) {
+void countAxisSides(const std::vector<AxisCorner>& corners, float point, float step, uint32_t& front, uint32_t& back) {
     for (size_t f = 0; f + 2 < corners.size(); f += 3) {
         int side = 0;
         for (size_t i = 0; i < 3; ++i) {
@@ -278,7 +277,8 @@ public:
     explicit BspStreamParser(io::IStream* stream) : mStream(stream) {}
 
     bool parse() {
-        if (!u32(faceReferenceCount) || !u32(nodeCount) || !u32(faceCount)) return fail("the stream ends in the counts");
+        if (!u32(faceReferenceCount) || !u32(nodeCount) || !u32(faceCount))
+            return fail("the stream ends in the counts");
         const uint64_t faceBytes = uint64_t(faceCount) * FaceCodec::size;
         if (faceBytes > mStream->getAvailableBytes())
             return fail("face count " + std::to_string(faceCount) + " needs " + std::to_string(faceBytes) +
@@ -325,8 +325,7 @@ private:
         if (present == 0) return true;
         if (depth + 1 >= Bsp::kMaxDepth)
             return fail("the tree is deeper than " + std::to_string(Bsp::kMaxDepth) + " levels");
-        if (nodes.size() - 1 >= nodeCount)
-            return fail("more nodes than the node count " + std::to_string(nodeCount));
+        if (nodes.size() - 1 >= nodeCount) return fail("more nodes than the node count " + std::to_string(nodeCount));
         const size_t child = nodes.size();
         nodes.emplace_back();
         (front ? nodes[parent].front : nodes[parent].back) = static_cast<int64_t>(child);
@@ -595,9 +594,9 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
     const uint64_t plannable = (testsLeft + node.faceCount - 1) / node.faceCount;
     const bool advances = step.x > 0.0f || step.y > 0.0f || step.z > 0.0f;
     const int lastCandidate = !advances ? 1 : static_cast<int>(std::min<uint64_t>(kMaxCandidates, plannable));
-    const int candidates = byKeys ? walkSplitKeys(node, axis, end, step, lastCandidate, bestScore, bestPoint, scratch)
-                                  : walkSplitSides(node, axis, point, end, step, lastCandidate, vertices, bestScore,
-                                                   bestPoint, scratch);
+    const int candidates =
+        byKeys ? walkSplitKeys(node, axis, end, step, lastCandidate, bestScore, bestPoint, scratch)
+               : walkSplitSides(node, axis, point, end, step, lastCandidate, vertices, bestScore, bestPoint, scratch);
     mSideTests += uint64_t(node.faceCount) * uint64_t(candidates);
     if (bestScore == 10.0f) streamError() << "no splitplane found";
     divideLeaf(node, bestPoint, step, byKeys ? axis : -1, vertices, budget, scratch);
@@ -618,8 +617,8 @@ void Bsp::gatherSplitKeys(const BspNode& node, int axis, bool byKeys, const std:
                 float low = never, high = -never;
                 for (int k = 0; k < 3; ++k) {
                     const Vec3 p = vertices[static_cast<size_t>(mFaces[f].vertex[k])].getPosition();
-                    const bool neverBehind = std::isnan(p[axis]) || !std::isfinite(p[(axis + 1) % 3]) ||
-                                              !std::isfinite(p[(axis + 2) % 3]);
+                    const bool neverBehind =
+                        std::isnan(p[axis]) || !std::isfinite(p[(axis + 1) % 3]) || !std::isfinite(p[(axis + 2) % 3]);
                     const float key = neverBehind ? never : p[axis];
                     low = std::min(low, key);
                     high = std::max(high, key);
@@ -704,8 +703,8 @@ int Bsp::walkSplitKeys(const BspNode& node, int axis, const Vec3& end, const Vec
     return candidate;
 }
 
-int Bsp::walkSplitSides(const BspNode& node, int axis, Vec3 point, const Vec3& end, const Vec3& step,
-                        int lastCandidate, const std::vector<CollisionVertex>& vertices, float& bestScore, Vec3& best,
+int Bsp::walkSplitSides(const BspNode& node, int axis, Vec3 point, const Vec3& end, const Vec3& step, int lastCandidate,
+                        const std::vector<CollisionVertex>& vertices, float& bestScore, Vec3& best,
                         SplitScratch& scratch) const {
     const float n = static_cast<float>(node.faceCount);
     for (int candidate = 1;; ++candidate) {

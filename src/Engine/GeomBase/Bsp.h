@@ -26,12 +26,12 @@ struct BspNode {
         int32_t material = 0;           // carried unchanged
     };
 
-    uint32_t faceCount = 0;          // non-zero exactly for a leaf
-    Face** faces = nullptr;          // the leaf's face list; null for an inner node
+    uint32_t faceCount = 0;              // non-zero exactly for a leaf
+    Face** faces = nullptr;              // the leaf's face list; null for an inner node
     Vec3 planePoint{0.0f, 0.0f, 0.0f};   // a point of the split plane (zero until a split sets it)
     Vec3 planeNormal{0.0f, 0.0f, 0.0f};  // its normal, of any length
-    BspNode* front = nullptr;        // where (p - planePoint) · planeNormal >= 0
-    BspNode* back = nullptr;         // where it is < 0
+    BspNode* front = nullptr;            // where (p - planePoint) · planeNormal >= 0
+    BspNode* back = nullptr;             // where it is < 0
 
     // Appends to the list, which was allocated with room for every face the node receives.
     void addFace(Face* face) { faces[faceCount++] = face; }
@@ -170,7 +170,7 @@ private:
     std::vector<std::unique_ptr<BspNode[]>> mBuiltNodeBlocks;
     size_t mBuiltNodesLeft = 0;
     uint32_t mFaceReferenceCount = 0;
-    uint64_t mSideTests = 0;  // face-against-plane tests made by the splits so far
+    uint64_t mSideTests = 0;     // face-against-plane tests made by the splits so far
     size_t mVerticesNeeded = 0;  // one more than the largest corner index of the faces added
     // The open leaves of a built tree in depth-first order (front before back), the order in
     // which a pass splits them: a pass looks at these alone, not at the whole tree. Worked out

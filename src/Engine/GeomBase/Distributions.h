@@ -94,10 +94,10 @@ inline std::string RandomDistribution::toString() const {
 inline float RandomDistribution::draw() const {
     float v = 0.0f;
     switch (mKind) {
-    case CRD_NONE: v = mFirst; break;
-    case CRD_UNIFORM: v = mFirst + Rand.getUniform() * (mSecond - mFirst); break;
-    case CRD_EXPONENTIAL: v = -mFirst * std::log(Rand.getUniform()); break;
-    case CRD_NORMAL: v = mFirst + mSecond * Rand.getNormal(); break;
+        case CRD_NONE: v = mFirst; break;
+        case CRD_UNIFORM: v = mFirst + Rand.getUniform() * (mSecond - mFirst); break;
+        case CRD_EXPONENTIAL: v = -mFirst * std::log(Rand.getUniform()); break;
+        case CRD_NORMAL: v = mFirst + mSecond * Rand.getNormal(); break;
     }
     if (mFlag && !(Rand.getUniform() > 0.5f)) v = -v;
     return v;
@@ -241,8 +241,9 @@ inline std::istream& operator>>(std::istream& in, OverTimeDistribution& curve) {
 // Four curves, one per channel (red, green, blue, alpha).
 struct OverTimeVec4Distribution {
     OverTimeVec4Distribution() = default;
-    explicit OverTimeVec4Distribution(float value) : channels{OverTimeDistribution(value), OverTimeDistribution(value),
-                                                              OverTimeDistribution(value), OverTimeDistribution(value)} {}
+    explicit OverTimeVec4Distribution(float value)
+        : channels{OverTimeDistribution(value), OverTimeDistribution(value), OverTimeDistribution(value),
+                   OverTimeDistribution(value)} {}
     std::array<OverTimeDistribution, 4> channels;
     bool operator==(const OverTimeVec4Distribution&) const = default;
 };

@@ -84,8 +84,7 @@ void HeightMap::subArea(float x, float z, const IHeightMap& brush, float factor)
 }
 
 void HeightMap::setArea(float x, float z, const IHeightMap& brush, float value) {
-    applyBrush(x, z, brush,
-               [value](uint16_t& cell, uint16_t w, int, int) { cell = blendTowards(cell, value, w); });
+    applyBrush(x, z, brush, [value](uint16_t& cell, uint16_t w, int, int) { cell = blendTowards(cell, value, w); });
 }
 
 void HeightMap::setArea(float x, float z, float width, float depth, float value) {

@@ -77,8 +77,8 @@ const char* imeshWriteProblem(IMESH_TAG* mesh, const ImeshMaterialTable& table) 
     if (missing(mesh->numVertices, mesh->vertexCapacity, mesh->vertices) ||
         missing(mesh->numFaces, mesh->faceCapacity, mesh->faces) ||
         missing(mesh->numTexCoords, mesh->texCoordCapacity, mesh->texCoords) ||
-        missing(mesh->numNormals, mesh->normalCapacity, mesh->normals) ||
-        missing(mesh->numStrips, 0, mesh->strips) || missing(mesh->numMaterials, 0, mesh->materials))
+        missing(mesh->numNormals, mesh->normalCapacity, mesh->normals) || missing(mesh->numStrips, 0, mesh->strips) ||
+        missing(mesh->numMaterials, 0, mesh->materials))
         return "an array named by a count is missing";
     for (const ImeshExtraSlot& slot : kImeshExtraFileOrder) {
         if ((mesh->flags & slot.flag) == 0) continue;
@@ -95,7 +95,8 @@ const char* imeshWriteProblem(IMESH_TAG* mesh, const ImeshMaterialTable& table) 
         if (table.table != nullptr)
             for (uint32_t i = 0; i < mesh->numFaces; ++i) {
                 const int32_t m = mesh->faceAttributes[i].material;
-                if (m < 0 || uint32_t(m) >= table.count) return "a face's material index is not below the material count";
+                if (m < 0 || uint32_t(m) >= table.count)
+                    return "a face's material index is not below the material count";
             }
     }
     if ((mesh->flags & kIMeshStripLayers) != 0 && table.table != nullptr && mesh->numStrips != 0) {
@@ -171,8 +172,8 @@ void initIMESH(IMESH_TAG* mesh) {
 std::size_t getSize(IMESH_TAG* mesh) {
     if (mesh == nullptr) return 0;
     return std::size_t(mesh->numMaterials) * kIMaterialSize + std::size_t(mesh->numVertices) * 12 +
-           std::size_t(mesh->numFaces) * 44 + std::size_t(mesh->numNormals) * 12 +
-           std::size_t(mesh->numTexCoords) * 8 + 844;
+           std::size_t(mesh->numFaces) * 44 + std::size_t(mesh->numNormals) * 12 + std::size_t(mesh->numTexCoords) * 8 +
+           844;
 }
 
 int writeIMESHVersion(std::ostream* out) {
@@ -326,7 +327,8 @@ int readIMESH(IMESH_TAG* mesh, IMATERIAL_TAG* materials, std::istream* in, uint3
     mesh->flags = flags;
     allocateMemoryIMESH(mesh, 1);
     for (int i = 0; i < 4; ++i)
-        if (IMESH_EXTRA_TAG* extra = mesh->*kImeshExtraFileOrder[i].member) *extra = {extras[i].count, extras[i].size, nullptr};
+        if (IMESH_EXTRA_TAG* extra = mesh->*kImeshExtraFileOrder[i].member)
+            *extra = {extras[i].count, extras[i].size, nullptr};
     allocateGenericMemoryIMESH(mesh);
 
     auto readExtra = [&](IMESH_EXTRA_TAG* extra) {
@@ -337,7 +339,8 @@ int readIMESH(IMESH_TAG* mesh, IMATERIAL_TAG* materials, std::istream* in, uint3
         ok = r.f32(mesh->vertices[i].x) && r.f32(mesh->vertices[i].y) && r.f32(mesh->vertices[i].z);
     for (uint32_t i = 0; ok && i < mesh->numFaces; ++i) ok = imeshReadInts(r, mesh->faces[i].v, 3);
     for (uint32_t i = 0; ok && i < mesh->numMaterials; ++i) ok = r.bytes(mesh->materials[i].bytes, kIMaterialSize);
-    for (uint32_t i = 0; ok && i < mesh->numTexCoords; ++i) ok = r.f32(mesh->texCoords[i].u) && r.f32(mesh->texCoords[i].v);
+    for (uint32_t i = 0; ok && i < mesh->numTexCoords; ++i)
+        ok = r.f32(mesh->texCoords[i].u) && r.f32(mesh->texCoords[i].v);
     for (uint32_t i = 0; ok && i < mesh->numNormals; ++i)
         ok = r.f32(mesh->normals[i].x) && r.f32(mesh->normals[i].y) && r.f32(mesh->normals[i].z);
     if ((flags & kIMeshFaceAttributes) != 0)
@@ -355,8 +358,8 @@ int readIMESH(IMESH_TAG* mesh, IMATERIAL_TAG* materials, std::istream* in, uint3
     for (uint32_t i = 0; finite && i < mesh->numTexCoords; ++i)
         finite = std::isfinite(mesh->texCoords[i].u) && std::isfinite(mesh->texCoords[i].v);
     for (uint32_t i = 0; finite && i < mesh->numNormals; ++i)
-        finite = std::isfinite(mesh->normals[i].x) && std::isfinite(mesh->normals[i].y) &&
-                 std::isfinite(mesh->normals[i].z);
+        finite =
+            std::isfinite(mesh->normals[i].x) && std::isfinite(mesh->normals[i].y) && std::isfinite(mesh->normals[i].z);
     if (!finite) return refuse("a vertex, texture coordinate or normal is not a finite number");
 
     const ImeshMaterialTable table = imeshMaterialTable(mesh, materials, materialCount);
@@ -387,14 +390,16 @@ int readIMESH(IMESH_TAG* mesh, IMATERIAL_TAG* materials, std::istream* in, uint3
     if ((flags & kIMeshFaceAttributes) != 0 && table.table != nullptr)
         for (uint32_t i = 0; i < mesh->numFaces; ++i) {
             const int32_t m = mesh->faceAttributes[i].material;
-            if (m < 0 || uint32_t(m) >= table.count) return refuse("a face's material index is not below the material count");
+            if (m < 0 || uint32_t(m) >= table.count)
+                return refuse("a face's material index is not below the material count");
         }
     return 1;
 }
 
 int writeIMESHGROUP(IMESHGROUP_TAG* group, std::ostream* out) {
     if (group == nullptr || out == nullptr) return 0;
-    if ((group->numMeshes != 0 && group->meshes == nullptr) || (group->numMaterials != 0 && group->materials == nullptr))
+    if ((group->numMeshes != 0 && group->meshes == nullptr) ||
+        (group->numMaterials != 0 && group->materials == nullptr))
         return imeshRefuse("writeIMESHGROUP", "an array named by a count is missing");
     writeIMESHVersion(out);
     meshio::Writer w(out);

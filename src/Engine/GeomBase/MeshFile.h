@@ -104,8 +104,8 @@ struct IMESHGROUP_TAG {
 // One change of a face corner when a vertex is added or removed.
 struct FaceUpdateTag {
     int32_t face;
-    int32_t kind;       // 1-3 vertex, 4-6 normal, 7-9 texture coordinate of corner (kind - 1) % 3
-    int32_t value[2];   // indexed by Direction
+    int32_t kind;      // 1-3 vertex, 4-6 normal, 7-9 texture coordinate of corner (kind - 1) % 3
+    int32_t value[2];  // indexed by Direction
 };
 
 struct VertexUpdateTag {

@@ -123,8 +123,10 @@ public:
 protected:
     pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
         off_type base = 0;
-        if (dir == std::ios_base::cur) base = gptr() - eback();
-        else if (dir == std::ios_base::end) base = egptr() - eback();
+        if (dir == std::ios_base::cur)
+            base = gptr() - eback();
+        else if (dir == std::ios_base::end)
+            base = egptr() - eback();
         const off_type to = base + off;
         if (to < 0 || to > egptr() - eback()) return pos_type(off_type(-1));
         setg(eback(), eback() + to, egptr());

@@ -92,14 +92,17 @@ int mrmCornerVertex(int& count, Vertex1SetTex2D* out, int base, IMESH_TAG* mesh,
     }
     const IMESH_FACE_ATTRIBUTE* attribute = mesh->faceAttributes != nullptr ? &mesh->faceAttributes[face] : nullptr;
     const int32_t vertex = mesh->faces[face].v[corner];
-    if (vertex < 0 || uint32_t(vertex) >= mrmCapacity(mesh->numVertices, mesh->vertexCapacity) || mesh->vertices == nullptr) {
-        mrmRefuse(fn, "face " + std::to_string(face) + " names vertex " + std::to_string(vertex) + " past the vertices");
+    if (vertex < 0 || uint32_t(vertex) >= mrmCapacity(mesh->numVertices, mesh->vertexCapacity) ||
+        mesh->vertices == nullptr) {
+        mrmRefuse(fn,
+                  "face " + std::to_string(face) + " names vertex " + std::to_string(vertex) + " past the vertices");
         return -1;
     }
     const IMESH_TEXCOORD* texCoord = nullptr;
     if (mesh->numTexCoords != 0) {
         const int32_t t = attribute != nullptr ? attribute->texCoords[corner] : -1;
-        if (t < 0 || uint32_t(t) >= mrmCapacity(mesh->numTexCoords, mesh->texCoordCapacity) || mesh->texCoords == nullptr) {
+        if (t < 0 || uint32_t(t) >= mrmCapacity(mesh->numTexCoords, mesh->texCoordCapacity) ||
+            mesh->texCoords == nullptr) {
             mrmRefuse(fn, "face " + std::to_string(face) + " names a texture coordinate past the texture coordinates");
             return -1;
         }
@@ -110,7 +113,8 @@ int mrmCornerVertex(int& count, Vertex1SetTex2D* out, int base, IMESH_TAG* mesh,
         normal = attribute != nullptr ? attribute->normals[corner] : -1;
         if (corner == 2 && normal >= int64_t(mesh->numNormals)) normal = vertex;
     }
-    if (normal < 0 || normal >= int64_t(mrmCapacity(mesh->numNormals, mesh->normalCapacity)) || mesh->normals == nullptr) {
+    if (normal < 0 || normal >= int64_t(mrmCapacity(mesh->numNormals, mesh->normalCapacity)) ||
+        mesh->normals == nullptr) {
         mrmRefuse(fn, "face " + std::to_string(face) + " names a normal past the normals");
         return -1;
     }
@@ -172,7 +176,8 @@ public:
             }
     }
     void restore(int& count) const {
-        if (!mFaces.empty()) std::memcpy(static_cast<void*>(mMesh->faces), mFaces.data(), mFaces.size() * sizeof(IMESH_FACE));
+        if (!mFaces.empty())
+            std::memcpy(static_cast<void*>(mMesh->faces), mFaces.data(), mFaces.size() * sizeof(IMESH_FACE));
         if (!mAttributes.empty())
             std::memcpy(static_cast<void*>(mMesh->faceAttributes), mAttributes.data(),
                         mAttributes.size() * sizeof(IMESH_FACE_ATTRIBUTE));
@@ -222,8 +227,8 @@ bool mrmCheckCompanion(const std::string& name, const IMESH_TAG* mesh) {
         mrmRefuse("MRMBuildTable", uvc + " is shorter than its face count");
         return false;
     }
-    const int32_t words = int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
-                                  uint32_t(data[3]) << 24);
+    const int32_t words =
+        int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24);
     if (int64_t(words / 3) != int64_t(mesh->numFaces)) formatError("MEMBuildTable() %s, mesh mismatch", uvc.c_str());
     return true;
 }
@@ -246,13 +251,14 @@ int readMRMUpdates(MRMUpdatesTag* updates, std::istream* in) {
     if (!r.bytes(version, kIMeshVersionSize)) return mrmRefuse("readMRMUpdates", "the data ends inside the version");
     const std::string block(version, kIMeshVersionSize);
     if (block != mrmVersionBlock("MRM 1.0") && block != mrmVersionBlock("MRM 0.7")) {
-        streamWarning() << "Incompatible MRM versions, reader is " << mrmVersionBlock("MRM 1.0").substr(0, kMrmVersionTextWidth)
-                        << ", file is " << version;
+        streamWarning() << "Incompatible MRM versions, reader is "
+                        << mrmVersionBlock("MRM 1.0").substr(0, kMrmVersionTextWidth) << ", file is " << version;
         return 0;
     }
     uint32_t n = 0, header2 = 0, total = 0;
     if (!r.u32(n) || !r.u32(header2)) return mrmRefuse("readMRMUpdates", "the data ends inside the header");
-    if (!r.has(uint64_t(n) * 16 + 4)) return mrmRefuse("readMRMUpdates", "the update count runs past the end of the data");
+    if (!r.has(uint64_t(n) * 16 + 4))
+        return mrmRefuse("readMRMUpdates", "the update count runs past the end of the data");
     auto* records = n != 0 ? new VertexUpdateTag[n]() : nullptr;
     uint64_t sum = 0;
     for (uint32_t i = 0; i < n; ++i) {
@@ -265,9 +271,12 @@ int readMRMUpdates(MRMUpdatesTag* updates, std::istream* in) {
         sum += u.numFaceUpdates;
     }
     const char* problem = nullptr;
-    if (!r.u32(total)) problem = "the data ends inside the update records";
-    else if (total != sum) problem = "the face-update total differs from the sum of the records' counts";
-    else if (!r.has(uint64_t(total) * 16)) problem = "the face updates run past the end of the data";
+    if (!r.u32(total))
+        problem = "the data ends inside the update records";
+    else if (total != sum)
+        problem = "the face-update total differs from the sum of the records' counts";
+    else if (!r.has(uint64_t(total) * 16))
+        problem = "the face updates run past the end of the data";
     if (problem != nullptr) {
         delete[] records;
         return mrmRefuse("readMRMUpdates", problem);
@@ -362,7 +371,8 @@ int MRMFree(MRMUpdatesTag* updates) {
         uint64_t total = 0;
         for (uint32_t i = 0; i < n; ++i) total += records[i].numFaceUpdates;
         const uintptr_t firstEnd = uintptr_t(records[0].faceUpdates) + total * sizeof(FaceUpdateTag);
-        const uintptr_t lastEnd = uintptr_t(records[n - 1].faceUpdates) + records[n - 1].numFaceUpdates * sizeof(FaceUpdateTag);
+        const uintptr_t lastEnd =
+            uintptr_t(records[n - 1].faceUpdates) + records[n - 1].numFaceUpdates * sizeof(FaceUpdateTag);
         if (firstEnd == lastEnd) {
             delete[] records[0].faceUpdates;
         } else {
@@ -399,9 +409,12 @@ int BuildMRMUpdateFaces(int& count, Vertex1SetTex2D* out, int base, IMESH_TAG* m
         const int32_t value = fu.value[d];
         if (mrmIsMarked(value)) formatError("BuildMRM error");
         const int corner = (fu.kind - 1) % 3;
-        if (fu.kind <= 3) mesh->faces[fu.face].v[corner] = value;
-        else if (fu.kind <= 6) mesh->faceAttributes[fu.face].normals[corner] = value;
-        else mesh->faceAttributes[fu.face].texCoords[corner] = value;
+        if (fu.kind <= 3)
+            mesh->faces[fu.face].v[corner] = value;
+        else if (fu.kind <= 6)
+            mesh->faceAttributes[fu.face].normals[corner] = value;
+        else
+            mesh->faceAttributes[fu.face].texCoords[corner] = value;
     }
     for (uint16_t i = 0; i < update->numFaceUpdates; ++i) {
         FaceUpdateTag& fu = update->faceUpdates[i];
@@ -478,7 +491,8 @@ int MRMfastSetNumVertices(MRMUpdatesTag* updates, IMESH_TAG* mesh, int vertexCou
 
     // Checks and applies one record in direction d.
     auto apply = [&](const VertexUpdateTag& u, Direction d) {
-        if (u.numFaceUpdates != 0 && u.faceUpdates == nullptr) return mrmRefuse(fn, "an update's face updates are missing");
+        if (u.numFaceUpdates != 0 && u.faceUpdates == nullptr)
+            return mrmRefuse(fn, "an update's face updates are missing");
         for (uint16_t i = 0; i < u.numFaceUpdates; ++i) {
             const FaceUpdateTag& fu = u.faceUpdates[i];
             if (fu.kind >= 1 && fu.kind <= 9 && (fu.face < 0 || uint32_t(fu.face) >= faces))

@@ -90,7 +90,7 @@ public:
     void setUseProjectedLightmaps(bool on);
     bool getUseProjectedLightmaps() const { return mUseProjectedLightmaps; }
 
-#define KORRIN_PARTICLE_SETTING(Type, Name, member) \
+#define KORRIN_PARTICLE_SETTING(Type, Name, member)       \
     void set##Name(const Type& value) { member = value; } \
     const Type& get##Name() const { return member; }
     KORRIN_PARTICLE_SETTING(bool, HasCollisionPhysics, mHasCollisionPhysics)

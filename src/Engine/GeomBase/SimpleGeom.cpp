@@ -39,9 +39,7 @@ void forEachCellCorner(const Tesselation& grid, Emit emit) {
         }
 }
 
-float gridStep(uint32_t index, uint32_t count) {
-    return count > 1 ? float(index) / float(count - 1) : 0.0f;
-}
+float gridStep(uint32_t index, uint32_t count) { return count > 1 ? float(index) / float(count - 1) : 0.0f; }
 
 LocalBoundingBox& sharedBox() {
     static LocalBoundingBox box(Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 0.0f));
@@ -52,12 +50,9 @@ LocalBoundingBox& sharedBox() {
 
 std::string simpleGeomTypeName(SimpleGeomType type) {
     switch (type) {
-        case SGT_Sphere:
-            return "Sphere";
-        case SGT_Box:
-            return "Box";
-        case SGT_Plane:
-            return "Plane";
+        case SGT_Sphere: return "Sphere";
+        case SGT_Box: return "Box";
+        case SGT_Plane: return "Plane";
     }
     return std::string();
 }
@@ -110,7 +105,9 @@ void buildPlane(const Tesselation& grid, SimpleGeomBuild& out) {
 
 // ---- Template -------------------------------------------------------------------------------------
 
-IBase* SimpleGeomTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<SimpleGeomTemplate>(iid, outer); }
+IBase* SimpleGeomTemplate::create(uint32_t iid, IBase* outer) {
+    return createInstanceOf<SimpleGeomTemplate>(iid, outer);
+}
 
 SimpleGeomTemplate::~SimpleGeomTemplate() = default;
 
@@ -131,8 +128,8 @@ IGeometry* SimpleGeomTemplate::createGeometry() {
 
 void SimpleGeomTemplate::setTesselation(const Tesselation& tesselation) {
     if (!isUsableTesselation(tesselation)) {
-        streamWarning() << "SimpleGeom template \"" << escapeForLog(mName) << "\": tesselation " << tesselation.x
-                        << "/" << tesselation.y << " refused: each side must be 1 to " << kMaxTesselation;
+        streamWarning() << "SimpleGeom template \"" << escapeForLog(mName) << "\": tesselation " << tesselation.x << "/"
+                        << tesselation.y << " refused: each side must be 1 to " << kMaxTesselation;
         return;
     }
     mTesselation = tesselation;

@@ -30,8 +30,8 @@ Vec3 scaled(const Vec3& v, float s) { return Vec3(v.x * s, v.y * s, v.z * s); }
 // not along it.
 void bodyFrame(const Vec3& p0, const Vec3& p1, Vec3& axis, Vec3& side, Vec3& up) {
     const Vec3 d = p1 - p0;
-    const Vec3 reference = std::fabs(d.x) < 0.1f && std::fabs(d.y) < 0.1f ? Vec3(0.0f, 1.0f, 0.0f)
-                                                                          : Vec3(0.0f, 0.0f, 1.0f);
+    const Vec3 reference =
+        std::fabs(d.x) < 0.1f && std::fabs(d.y) < 0.1f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(0.0f, 0.0f, 1.0f);
     axis = normalisedByEngineRule(d);
     side = normalisedByEngineRule(crossProduct(axis, normalisedByEngineRule(reference)));
     up = normalisedByEngineRule(crossProduct(side, axis));
@@ -146,9 +146,7 @@ float checkEllipsoidCollision(const Vec3& p0, const Vec3& p1, const Vec3& q0, co
     Vec3 axis, side, up;
     bodyFrame(p0, p1, axis, side, up);
     const Vec3 along = normalisedByEngineRule(crossProduct(up, side));
-    auto applyA = [&](const Vec3& x) {
-        return Vec3(0.01f * side.dot(x), 0.01f * up.dot(x), 0.01f * along.dot(x));
-    };
+    auto applyA = [&](const Vec3& x) { return Vec3(0.01f * side.dot(x), 0.01f * up.dot(x), 0.01f * along.dot(x)); };
     const Vec3 w = q0 - (p0 + scaled(p1 - p0, 0.5f));
     const Vec3 v = q1 - q0;
     const float qa = v.dot(applyA(v));

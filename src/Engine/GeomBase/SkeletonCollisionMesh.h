@@ -123,7 +123,7 @@ public:
 
 private:
     SkeletonCollisionMeshTemplate* mTemplate;  // not counted: the template outlives its meshes
-    anim::Skeleton* mSkeleton = nullptr;      // not counted
+    anim::Skeleton* mSkeleton = nullptr;       // not counted
     Vec3 mCollisionOffset{0.0f, 0.0f, 0.0f};
     // Written by the const query: the latest hit belongs to the answer, not to the shape.
     mutable Vec3 mLatestCollisionDirection{0.0f, 0.0f, 0.0f};

@@ -169,7 +169,8 @@ void SkidMarkTemplate::setDynamicVertexBlock(rend::IVertexBlock* block) {
 
 SkidMark::SkidMark(SkidMarkTemplate& owner) : mTemplate(&owner) {
     owner.addRef();
-    mBoundingBox = LocalBoundingBox(Vec3(9999999.0f, 9999999.0f, 9999999.0f), Vec3(-9999999.0f, -9999999.0f, -9999999.0f));
+    mBoundingBox =
+        LocalBoundingBox(Vec3(9999999.0f, 9999999.0f, 9999999.0f), Vec3(-9999999.0f, -9999999.0f, -9999999.0f));
     mBoundingBox.calcRadius();
     mBoundingBox.min = Vec3(-25.0f, -5.0f, -25.0f);
     mBoundingBox.max = Vec3(25.0f, 5.0f, 25.0f);
@@ -201,10 +202,10 @@ void SkidMark::detach() {
 }
 
 void SkidMark::extendBox(const Vec3& p) {
-    mBoundingBox.min = Vec3(std::min(mBoundingBox.min.x, p.x), std::min(mBoundingBox.min.y, p.y),
-                            std::min(mBoundingBox.min.z, p.z));
-    mBoundingBox.max = Vec3(std::max(mBoundingBox.max.x, p.x), std::max(mBoundingBox.max.y, p.y),
-                            std::max(mBoundingBox.max.z, p.z));
+    mBoundingBox.min =
+        Vec3(std::min(mBoundingBox.min.x, p.x), std::min(mBoundingBox.min.y, p.y), std::min(mBoundingBox.min.z, p.z));
+    mBoundingBox.max =
+        Vec3(std::max(mBoundingBox.max.x, p.x), std::max(mBoundingBox.max.y, p.y), std::max(mBoundingBox.max.z, p.z));
     mBoundingBox.radiusOutOfDate = true;
 }
 
@@ -215,8 +216,7 @@ void SkidMark::storePair(const SkidVertex& left, const SkidVertex& right) {
     extendBox(right.position);
 }
 
-bool SkidMark::updateDataBegin(const Vec3& origin, const Vec3& left, const Vec3& right, int material,
-                               float intensity) {
+bool SkidMark::updateDataBegin(const Vec3& origin, const Vec3& left, const Vec3& right, int material, float intensity) {
     if (mVertices == nullptr || !validMaterial(material, "strip start")) return false;
     SkidMarkTemplate& t = *mTemplate;
     const Vec3 l = left - origin, r = right - origin;

@@ -14,9 +14,8 @@ class StandardMeshTemplate;
 // Instances per chunk of the standard mesh pool.
 inline constexpr int kStandardMeshesPerChunk = 4096;
 
-class StandardMeshTemplate final
-    : public BStandardMeshTemplate<IStandardMeshTemplate, StandardMesh, StandardMeshBlock>,
-      public RefCounted {
+class StandardMeshTemplate final : public BStandardMeshTemplate<IStandardMeshTemplate, StandardMesh, StandardMeshBlock>,
+                                   public RefCounted {
 public:
     static IBase* create(uint32_t iid, IBase* outer);
 

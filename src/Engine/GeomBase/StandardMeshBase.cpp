@@ -123,7 +123,8 @@ bool skipLodSections(io::IStream* stream, const std::string& file) {
 }
 
 std::string meshLightmapName(const std::string& templateName, const Mat4& transformation) {
-    const std::string levelPath = world::currentGame != nullptr ? world::currentGame->getGameLevelPath() : std::string();
+    const std::string levelPath =
+        world::currentGame != nullptr ? world::currentGame->getGameLevelPath() : std::string();
     char position[64];
     std::snprintf(position, sizeof position, "_%d-%d-%d.tga", wholeUnits(transformation[12]),
                   wholeUnits(transformation[13]), wholeUnits(transformation[14]));

@@ -47,7 +47,6 @@ inline constexpr uint32_t kMaxLodBlocks = 10000;
 // the class manager's pool class, or the standard pool without a class manager.
 IMemoryPool* createInstancePool(size_t blockBytes, int perChunk);
 
-
 // Blocks of an instance pool: null after "mem err" on the error channel when the pool does not
 // exist; a block given back to a pool that no longer exists is reported the same way.
 void* allocInstance(IMemoryPool* pool, size_t size);
@@ -136,10 +135,7 @@ struct MeshClassSwitches {
 // ---- Template base ------------------------------------------------------------------------------
 
 template <class ITemplate, class Mesh, class Block>
-class BStandardMeshTemplate : public ITemplate,
-                              public IStringInit,
-                              public IScaleable,
-                              public io::IConsoleSaveable {
+class BStandardMeshTemplate : public ITemplate, public IStringInit, public IScaleable, public io::IConsoleSaveable {
 public:
     static constexpr uint32_t kLodDistances = 10;
 
@@ -161,12 +157,14 @@ public:
             if (mesh != nullptr) mesh->release();
         for (IVectorCollider* collider : m_collider)
             if (collider != nullptr) collider->release();
-        if (mRegistered) MemoryInfoCenter::unregisterMemory("StandardMeshTemplate", "StandardMeshTemplate", mName, templateBytes());
+        if (mRegistered)
+            MemoryInfoCenter::unregisterMemory("StandardMeshTemplate", "StandardMeshTemplate", mName, templateBytes());
     }
 
     // IGeometryTemplate
     void setName(const std::string& name) override {
-        if (mRegistered) MemoryInfoCenter::unregisterMemory("StandardMeshTemplate", "StandardMeshTemplate", mName, templateBytes());
+        if (mRegistered)
+            MemoryInfoCenter::unregisterMemory("StandardMeshTemplate", "StandardMeshTemplate", mName, templateBytes());
         mName = name;
         MemoryInfoCenter::registerMemory("StandardMeshTemplate", "StandardMeshTemplate", mName, templateBytes());
         mRegistered = true;
@@ -262,7 +260,8 @@ public:
         if (hasShadowLods != 0) {
             if (!loadShadowLods(stream)) return false;
         } else if (mHasDynamicShadow) {
-            streamWarning() << "Shadow has been set by " << mName << " GeometryTemplate but .sm file doesn't support it ";
+            streamWarning() << "Shadow has been set by " << mName
+                            << " GeometryTemplate but .sm file doesn't support it ";
         }
         return loadPortalMesh(stream);
     }
@@ -309,17 +308,18 @@ public:
             uint32_t classId = 0;
             if (!io::safeRead(stream, classId)) return refused("the colliders are cut short");
             if (m_collider[i] != nullptr) m_collider[i]->release();
-            m_collider[i] = isMeshFileClass(classId, IID_IVectorCollider)
-                                ? static_cast<IVectorCollider*>(
-                                      classManager->createInstance(classId, IID_IVectorCollider, nullptr))
-                                : nullptr;
+            m_collider[i] =
+                isMeshFileClass(classId, IID_IVectorCollider)
+                    ? static_cast<IVectorCollider*>(classManager->createInstance(classId, IID_IVectorCollider, nullptr))
+                    : nullptr;
             if (m_collider[i] == nullptr) {
                 // The collider's data cannot be read past without its class: the file is refused.
                 Debug::constdebug(DTAssert, kStandardMeshBaseSource, __LINE__, "m_collider[i] != __null")
                     << "Unable to create collider with class id " << classId;
                 return false;
             }
-            if (auto* persist = static_cast<io::IStreamPersist*>(m_collider[i]->queryInterface(io::IID_IStreamPersist))) {
+            if (auto* persist =
+                    static_cast<io::IStreamPersist*>(m_collider[i]->queryInterface(io::IID_IStreamPersist))) {
                 if (!persist->load(stream)) {
                     streamWarning() << "Error loading collision mesh in StandardMesh \"" << mFile << "\"";
                     return false;
@@ -382,7 +382,8 @@ public:
         if (mPortalCollider != nullptr)
             mPortalCollider->addRef();
         else
-            Debug::constdebug(DTAssert, kStandardMeshBaseSource, __LINE__, "m_portalCollider") << "Portal mesh has no collider";
+            Debug::constdebug(DTAssert, kStandardMeshBaseSource, __LINE__, "m_portalCollider")
+                << "Portal mesh has no collider";
         return true;
     }
     virtual bool useDynamicVb() { return false; }
@@ -397,16 +398,11 @@ public:
             case IID_IBase:
             case IID_IPersist:
             case IID_IGeometryTemplate:
-            case IID_IStandardMeshTemplate:
-                return static_cast<IStandardMeshTemplate*>(self);
-            case IID_IStringInit:
-                return static_cast<IStringInit*>(self);
-            case io::IID_IConsoleSaveable:
-                return static_cast<io::IConsoleSaveable*>(self);
-            case IID_IScaleable:
-                return static_cast<IScaleable*>(self);
-            default:
-                return nullptr;
+            case IID_IStandardMeshTemplate: return static_cast<IStandardMeshTemplate*>(self);
+            case IID_IStringInit: return static_cast<IStringInit*>(self);
+            case io::IID_IConsoleSaveable: return static_cast<io::IConsoleSaveable*>(self);
+            case IID_IScaleable: return static_cast<IScaleable*>(self);
+            default: return nullptr;
         }
     }
 
@@ -467,10 +463,10 @@ protected:
     std::string mUseCluster;
     std::string mClusterFolder;
     uint32_t mClusterVertexOffset = 0;
-    std::vector<IVectorCollider*> m_collider;         // counted
-    std::vector<ICollisionMesh*> mCollisionMeshes;    // counted, parallel to m_collider
-    IPortalMesh* mPortalMesh = nullptr;               // counted
-    IPortalCollider* mPortalCollider = nullptr;       // counted
+    std::vector<IVectorCollider*> m_collider;       // counted
+    std::vector<ICollisionMesh*> mCollisionMeshes;  // counted, parallel to m_collider
+    IPortalMesh* mPortalMesh = nullptr;             // counted
+    IPortalCollider* mPortalCollider = nullptr;     // counted
     bool mRegistered = false;
 };
 
@@ -583,9 +579,9 @@ public:
                                                          normalMovement, planeDistance, travelValue, material);
         g_scaled = true;
         g_scale = mScale;
-        const bool hit = colliders[lod]->getDistanceToGeometry(twoSided, transform, position, movement, hitNormal,
-                                                               hitPoint, normalMovement, planeDistance, travelValue,
-                                                               material);
+        const bool hit =
+            colliders[lod]->getDistanceToGeometry(twoSided, transform, position, movement, hitNormal, hitPoint,
+                                                  normalMovement, planeDistance, travelValue, material);
         g_scaled = false;
         return hit;
     }
@@ -680,20 +676,13 @@ public:
             case IID_IBase:
             case IID_IStandardMesh:
             case IID_IGeometry:
-            case IID_IRenderable:
-                return static_cast<IMesh*>(self);
-            case IID_IScaleable:
-                return static_cast<IScaleable*>(self);
-            case IID_IVectorCollider:
-                return static_cast<IVectorCollider*>(self);
-            case IID_ICollisionMesh:
-                return static_cast<ICollisionMesh*>(self);
-            case IID_IViewModifier:
-                return static_cast<IViewModifier*>(self);
-            case io::IID_IConsoleSaveable:
-                return static_cast<io::IConsoleSaveable*>(self);
-            default:
-                return nullptr;
+            case IID_IRenderable: return static_cast<IMesh*>(self);
+            case IID_IScaleable: return static_cast<IScaleable*>(self);
+            case IID_IVectorCollider: return static_cast<IVectorCollider*>(self);
+            case IID_ICollisionMesh: return static_cast<ICollisionMesh*>(self);
+            case IID_IViewModifier: return static_cast<IViewModifier*>(self);
+            case io::IID_IConsoleSaveable: return static_cast<io::IConsoleSaveable*>(self);
+            default: return nullptr;
         }
     }
     IBase* answerPortalAndSamplingFaces(uint32_t iid) const {
@@ -725,7 +714,8 @@ protected:
     // the renderer's list, the template's instance and the template reference.
     template <class Self>
     void leave(Self* self) {
-        MemoryInfoCenter::unregisterMemory("StandardMeshTemplate", "StandardMesh", mTemplate->getName(), mInstanceBytes);
+        MemoryInfoCenter::unregisterMemory("StandardMeshTemplate", "StandardMesh", mTemplate->getName(),
+                                           mInstanceBytes);
         if (standardMeshRenderer != nullptr) standardMeshRenderer->removeMesh(this);
         mTemplate->remove(self);
         mTemplate->release();

@@ -49,14 +49,9 @@ SwayerTemplate::SwayerTemplate() : m_swayDirection(randomDirection()) {
 SwayerTemplate::SwayerTemplate(bool bush, float forceRangeDegrees, float forceLengthSeconds, float forcePeriodSeconds,
                                float windFactor, float secondaryPeriod, float rangeDegrees, float periodSeconds,
                                Vec2& direction)
-    : m_bushSwayEnable(bush),
-      m_secondarySwayPeriod(secondaryPeriod),
-      m_swayRangeDegrees(rangeDegrees),
-      m_swayPeriodSeconds(periodSeconds),
-      m_swayWindFactor(windFactor),
-      m_swayForcePeriodSeconds(forcePeriodSeconds),
-      m_swayForceRangeDegrees(forceRangeDegrees),
-      m_swayForceLengthSeconds(forceLengthSeconds) {
+    : m_bushSwayEnable(bush), m_secondarySwayPeriod(secondaryPeriod), m_swayRangeDegrees(rangeDegrees),
+      m_swayPeriodSeconds(periodSeconds), m_swayWindFactor(windFactor), m_swayForcePeriodSeconds(forcePeriodSeconds),
+      m_swayForceRangeDegrees(forceRangeDegrees), m_swayForceLengthSeconds(forceLengthSeconds) {
     setSwayDirection(direction);
 }
 

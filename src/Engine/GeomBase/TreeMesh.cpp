@@ -37,7 +37,8 @@ bool isUsableScale(const Vec3& s) {
 }
 
 TreeMesh::TreeMesh(TreeMeshTemplate& from)
-    : mTemplate(&from), mBoundingBox(from.getBoundingBox()), mLightingBox(from.getLightingBox()), mScale(from.getScale()) {
+    : mTemplate(&from), mBoundingBox(from.getBoundingBox()), mLightingBox(from.getLightingBox()),
+      mScale(from.getScale()) {
     mLargestScale = std::max({mScale.x, mScale.y, mScale.z});
     if (mBoundingBox.radiusOutOfDate) mBoundingBox.calcRadius();
     if (mLightingBox.radiusOutOfDate) mLightingBox.calcRadius();
@@ -91,15 +92,15 @@ void TreeMesh::takeScaledBoxes(const Vec3& ratio) {
     mRadius = mBoundingBox.radius;
     mLightingBox.min = componentWiseMult(mLightingBox.min, ratio);
     mLightingBox.max = componentWiseMult(mLightingBox.max, ratio);
-    mLightingCentre = Vec3((mLightingBox.min.x + mLightingBox.max.x) * 0.5f,
-                           (mLightingBox.min.y + mLightingBox.max.y) * 0.5f,
-                           (mLightingBox.min.z + mLightingBox.max.z) * 0.5f);
+    mLightingCentre =
+        Vec3((mLightingBox.min.x + mLightingBox.max.x) * 0.5f, (mLightingBox.min.y + mLightingBox.max.y) * 0.5f,
+             (mLightingBox.min.z + mLightingBox.max.z) * 0.5f);
     mLightingBox.calcRadius();
     mLightingRadius = mLightingBox.centredRadius;
     if (mLightingRadius != 0.0f)
-        mInverseLightingExtents = Vec4(1.0f / (mLightingBox.max.x - mLightingBox.min.x),
-                                       1.0f / (mLightingBox.max.y - mLightingBox.min.y),
-                                       1.0f / (mLightingBox.max.z - mLightingBox.min.z), 1.0f);
+        mInverseLightingExtents =
+            Vec4(1.0f / (mLightingBox.max.x - mLightingBox.min.x), 1.0f / (mLightingBox.max.y - mLightingBox.min.y),
+                 1.0f / (mLightingBox.max.z - mLightingBox.min.z), 1.0f);
     else
         mInverseLightingExtents = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -203,7 +203,7 @@ private:
     std::vector<VertexDifNormal2SetTex2D> mVertices;
     std::vector<uint16_t> mIndexes;
     uint32_t mCollisionLevel = 0;
-    std::vector<IVectorCollider*> mColliders;         // counted
+    std::vector<IVectorCollider*> mColliders;       // counted
     std::vector<ICollisionMesh*> mCollisionMeshes;  // counted
 };
 

@@ -186,7 +186,8 @@ bool TreeMeshTemplate::load(io::IStream* stream, const std::string& name) {
         const bool isCollisionMesh = classManager != nullptr && classManager->getClassName(classId, className) &&
                                      className.rfind(kCollisionMeshClassPrefix, 0) == 0;
         if (isCollisionMesh)
-            collider = static_cast<IVectorCollider*>(classManager->createInstance(classId, IID_IVectorCollider, nullptr));
+            collider =
+                static_cast<IVectorCollider*>(classManager->createInstance(classId, IID_IVectorCollider, nullptr));
         if (collider != nullptr && (collider->queryInterface(IID_ICollisionMesh) == nullptr ||
                                     collider->queryInterface(io::IID_IStreamPersist) == nullptr)) {
             collider->release();
@@ -277,8 +278,8 @@ bool TreeMeshTemplate::load(io::IStream* stream, const std::string& name) {
 }
 
 bool TreeMeshTemplate::save() {
-    io::IStream* stream = io::fileManager != nullptr ? io::fileManager->open(mFile + ".tm", io::Create, io::Write, 0)
-                                                     : nullptr;
+    io::IStream* stream =
+        io::fileManager != nullptr ? io::fileManager->open(mFile + ".tm", io::Create, io::Write, 0) : nullptr;
     if (stream == nullptr) return false;
     bool saved = save(stream);
     saved = io::finishWriting(stream) && saved;
@@ -294,8 +295,9 @@ bool TreeMeshTemplate::save(io::IStream* stream) {
     whole = writeBox(stream, mLightingBox) && whole;
     for (const std::vector<Block>& list : mBlocks) whole = io::write(stream, list) && whole;
     IVectorCollider* collider = mColliders.empty() ? nullptr : colliderAtLevel();
-    auto* persist =
-        collider != nullptr ? static_cast<io::IStreamPersist*>(collider->queryInterface(io::IID_IStreamPersist)) : nullptr;
+    auto* persist = collider != nullptr
+                        ? static_cast<io::IStreamPersist*>(collider->queryInterface(io::IID_IStreamPersist))
+                        : nullptr;
     if (persist != nullptr) {
         whole = io::safeWrite(stream, persist->getClassID()) && whole;
         if (!persist->save(stream)) return false;

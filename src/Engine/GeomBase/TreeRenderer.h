@@ -14,7 +14,6 @@ class ITexture2D;
 
 namespace vosk::zarn::geom {
 
-
 class TreeRenderer final : public ITreeRenderer, public RefCounted {
 public:
     static IBase* create(uint32_t iid, IBase* outer);

@@ -34,7 +34,8 @@ bool cellOf(float scaled, int64_t& cell) {
 // The Cohen-Sutherland clipper on x and z; y is never changed.
 class CohenSutherland {
 public:
-    CohenSutherland(float minX, float maxX, float minZ, float maxZ) : mMinX(minX), mMaxX(maxX), mMinZ(minZ), mMaxZ(maxZ) {}
+    CohenSutherland(float minX, float maxX, float minZ, float maxZ)
+        : mMinX(minX), mMaxX(maxX), mMinZ(minZ), mMaxZ(maxZ) {}
 
     int compOutCode(float x, float z) const {
         int code = z > mMaxZ ? 1 : (z < mMinZ ? 8 : 0);
@@ -124,7 +125,8 @@ template <class T>
 std::string checkIndexes(const std::vector<uint32_t>& indexes, const std::vector<T>& into, const char* what) {
     for (uint32_t index : indexes)
         if (index >= into.size())
-            return std::string(what) + " index " + std::to_string(index) + " is not below " + std::to_string(into.size());
+            return std::string(what) + " index " + std::to_string(index) + " is not below " +
+                   std::to_string(into.size());
     return {};
 }
 
@@ -187,7 +189,9 @@ std::string checkGrid(const GridCollisionMesh::Data& d) {
     return {};
 }
 
-bool readPair(io::IStream* stream, float pair[2]) { return io::safeRead(stream, pair[0]) && io::safeRead(stream, pair[1]); }
+bool readPair(io::IStream* stream, float pair[2]) {
+    return io::safeRead(stream, pair[0]) && io::safeRead(stream, pair[1]);
+}
 bool writePair(io::IStream* stream, const float pair[2]) {
     return io::safeWrite(stream, pair[0]) && io::safeWrite(stream, pair[1]);
 }
@@ -286,16 +290,17 @@ bool GridCollisionMesh::load(io::IStream* stream) {
         !io::readBytes(stream, d.m_materials) || !io::readBytes(stream, d.m_faceNormals))
         return refuseCollisionBlock(kGridMeshName, "an array is cut short");
     uint32_t leafCount = 0;
-    if (!io::safeRead(stream, leafCount)) return refuseCollisionBlock(kGridMeshName, "the block ends before its leaves");
+    if (!io::safeRead(stream, leafCount))
+        return refuseCollisionBlock(kGridMeshName, "the block ends before its leaves");
     if (leafCount * kLeafRecordMinimum > stream->getAvailableBytes())
         return refuseCollisionBlock(kGridMeshName, "leaf count " + std::to_string(leafCount) + " beyond the block");
     d.m_leaves.resize(leafCount);
     for (uint32_t i = 0; i < leafCount; ++i) {
         GridCollisionLeaf& leaf = d.m_leaves[i];
-        if (!readPair(stream, leaf.m_min) || !readPair(stream, leaf.m_max) || !io::safeRead(stream, leaf.m_cellsPerUnit) ||
-            !io::safeRead(stream, leaf.m_gridSize) || !io::safeRead(stream, leaf.m_shortLists) ||
-            !io::readBytes(stream, leaf.m_cellStart) || !io::readBytes(stream, leaf.m_cellTriangles16) ||
-            !io::readBytes(stream, leaf.m_cellTriangles32))
+        if (!readPair(stream, leaf.m_min) || !readPair(stream, leaf.m_max) ||
+            !io::safeRead(stream, leaf.m_cellsPerUnit) || !io::safeRead(stream, leaf.m_gridSize) ||
+            !io::safeRead(stream, leaf.m_shortLists) || !io::readBytes(stream, leaf.m_cellStart) ||
+            !io::readBytes(stream, leaf.m_cellTriangles16) || !io::readBytes(stream, leaf.m_cellTriangles32))
             return refuseCollisionBlock(kGridMeshName, "leaf " + std::to_string(i) + " is cut short");
     }
     const std::string why = checkGrid(d);
@@ -355,8 +360,7 @@ bool GridCollisionMesh::getDistanceToGeometry(bool, const Mat4& transform, const
         if (x < 0 || x >= size || z < 0 || z >= size) continue;
         for (size_t at = d.m_cellStart[size_t(x * size + z)]; d.m_cellLeaves[at] != kLeafListEnd; ++at) {
             if (d.m_leaves[d.m_cellLeaves[at]].checkCollisions(*this, start, movement, hitNormal, hitPoint,
-                                                                  normalMovement, planeDistance, travelValue,
-                                                                  material)) {
+                                                               normalMovement, planeDistance, travelValue, material)) {
                 hitPoint += translation;
                 return true;
             }

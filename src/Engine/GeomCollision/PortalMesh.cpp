@@ -77,13 +77,15 @@ const Vec3& PortalMesh::getPortalVertex(unsigned portalIndex, unsigned vertexInd
 
 bool PortalMesh::load(io::IStream* stream) {
     uint32_t version = 0;
-    if (!io::safeRead(stream, version)) return refuseCollisionBlock(kPortalMeshName, "the block ends before its version");
+    if (!io::safeRead(stream, version))
+        return refuseCollisionBlock(kPortalMeshName, "the block ends before its version");
     if (version < 1 || version > kVersion) {
         portalAssert(__LINE__, "version >= 1 && version < 5");
         return refuseCollisionBlockVersion(kPortalMeshName, version, "1 to 4");
     }
     uint32_t count = 0;
-    if (!io::safeRead(stream, count)) return refuseCollisionBlock(kPortalMeshName, "the block ends before its polygon count");
+    if (!io::safeRead(stream, count))
+        return refuseCollisionBlock(kPortalMeshName, "the block ends before its polygon count");
     if (uint64_t(count) * 4 > stream->getAvailableBytes())
         return refuseCollisionBlock(kPortalMeshName, "polygon count " + std::to_string(count) + " beyond the block");
     std::vector<std::vector<Vec3>> polygons(count);
@@ -93,8 +95,8 @@ bool PortalMesh::load(io::IStream* stream) {
         for (const Vec3& corner : polygons[k]) {
             const float position[3] = {corner.x, corner.y, corner.z};
             if (!allFinite(position, 3))
-                return refuseCollisionBlock(kPortalMeshName, "polygon " + std::to_string(k) +
-                                                                 " has a corner that is not a finite position");
+                return refuseCollisionBlock(
+                    kPortalMeshName, "polygon " + std::to_string(k) + " has a corner that is not a finite position");
         }
     }
     Bsp tree;
@@ -113,8 +115,8 @@ bool PortalMesh::load(io::IStream* stream) {
                     fits = offset >= 0 && uint64_t(offset) < polygons[size_t(f.material)].size();
                 }
                 if (!fits)
-                    return refuseCollisionBlock(kPortalMeshName, "tree face " + std::to_string(i) +
-                                                                     " does not lie in a polygon of the block");
+                    return refuseCollisionBlock(
+                        kPortalMeshName, "tree face " + std::to_string(i) + " does not lie in a polygon of the block");
             }
         }
     }

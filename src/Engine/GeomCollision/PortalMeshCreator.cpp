@@ -24,8 +24,22 @@ void lookAtMatrix(Mat4& frame, const Vec3& position, const Vec3& target, const V
     const Vec3 f = normalisedByEngineRule(target - position);
     const Vec3 r = normalisedByEngineRule(crossProduct(up, f));
     const Vec3 u = crossProduct(f, r);
-    const float rows[16] = {r.x, u.x, f.x, 0.0f, r.y, u.y, f.y, 0.0f, r.z, u.z, f.z, 0.0f,
-                            -r.dot(position), -u.dot(position), -f.dot(position), 1.0f};
+    const float rows[16] = {r.x,
+                            u.x,
+                            f.x,
+                            0.0f,
+                            r.y,
+                            u.y,
+                            f.y,
+                            0.0f,
+                            r.z,
+                            u.z,
+                            f.z,
+                            0.0f,
+                            -r.dot(position),
+                            -u.dot(position),
+                            -f.dot(position),
+                            1.0f};
     for (int i = 0; i < 16; ++i) frame[i] = rows[i];
 }
 

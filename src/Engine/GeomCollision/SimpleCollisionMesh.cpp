@@ -35,7 +35,9 @@ void growBox(LocalBoundingBox& box, const Vec3& p) {
 
 }  // namespace
 
-IBase* SimpleCollisionMesh::create(uint32_t iid, IBase* outer) { return createInstanceOf<SimpleCollisionMesh>(iid, outer); }
+IBase* SimpleCollisionMesh::create(uint32_t iid, IBase* outer) {
+    return createInstanceOf<SimpleCollisionMesh>(iid, outer);
+}
 
 SimpleCollisionMesh::SimpleCollisionMesh() { mBoundingBox.radiusOutOfDate = true; }
 
@@ -51,7 +53,8 @@ IBase* SimpleCollisionMesh::queryInterface(uint32_t iid) const {
 
 bool SimpleCollisionMesh::load(io::IStream* stream) {
     uint32_t version = 0;
-    if (!io::safeRead(stream, version)) return refuseCollisionBlock(kSimpleMeshName, "the block ends before its version");
+    if (!io::safeRead(stream, version))
+        return refuseCollisionBlock(kSimpleMeshName, "the block ends before its version");
     if (version != kVersion) return refuseCollisionBlockVersion(kSimpleMeshName, version, "5");
     std::vector<CollisionVertex> vertices;
     std::vector<CollisionFace> faces;
@@ -165,8 +168,8 @@ bool SimpleCollisionMesh::getDistanceToGeometry(bool twoSided, const Mat4& trans
         float depth = 0, along = 0;
         if (!checkFaceAndEdgeCollision(mVertices[size_t(face->vertex[0])].getPosition(),
                                        mVertices[size_t(face->vertex[1])].getPosition(),
-                                       mVertices[size_t(face->vertex[2])].getPosition(), face->normal, start, end, point,
-                                       depth, along, twoSided))
+                                       mVertices[size_t(face->vertex[2])].getPosition(), face->normal, start, end,
+                                       point, depth, along, twoSided))
             continue;
         found = true;
         if (along < travelValue) {

@@ -13,7 +13,10 @@
 
 namespace vosk::zarn::geom {
 
-class SimpleCollisionMesh final : public IVectorCollider, public ICollisionMesh, public io::IStreamPersist, public RefCounted {
+class SimpleCollisionMesh final : public IVectorCollider,
+                                  public ICollisionMesh,
+                                  public io::IStreamPersist,
+                                  public RefCounted {
 public:
     static constexpr uint32_t kVersion = 5;
 

@@ -120,8 +120,9 @@ bool LightmapBlockSampler::updateSamples() {
     for (uint32_t n = 0; n < mLastCount && mWriteRow < mImage->height; ++n) {
         // The lit intensity runs from 0 to 1; anything outside is held at its end.
         const float value = mSamples[n].result[0] * 255.0f;
-        mImage->pixels[size_t(mWriteRow) * mImage->width + mWriteColumn] =
-            value >= 255.0f ? 255 : value > 0.0f ? uint8_t(value) : 0;
+        mImage->pixels[size_t(mWriteRow) * mImage->width + mWriteColumn] = value >= 255.0f ? 255
+                                                                           : value > 0.0f  ? uint8_t(value)
+                                                                                           : 0;
         if (++mWriteColumn == mImage->width) {
             mWriteColumn = 0;
             ++mWriteRow;

@@ -42,8 +42,7 @@ namespace {
 
 bool refuseRecord(io::INonlinearStream* stream, const std::string& fileName, uint32_t start, const char* what) {
     streamWarning() << "Lightmap shadow bits \"" << escapeForLog(fileName) << "\": the patch record at byte " << start
-                    << " " << what
-                    << "; this patch and the ones after it get no shadow bits";
+                    << " " << what << "; this patch and the ones after it get no shadow bits";
     stream->seek(io::End, 0);
     return false;
 }
@@ -63,7 +62,8 @@ bool Patch::load(io::INonlinearStream* stream, const std::string& fileName) {
     if (width == 0) return true;
     if (left() < 4 || !io::safeRead(stream, rowCount)) return refuseRecord(stream, fileName, start, "is cut off");
     // Every row needs its extra count and its first entry.
-    if (uint64_t(rowCount) * 6 > left()) return refuseRecord(stream, fileName, start, "announces more rows than the file holds");
+    if (uint64_t(rowCount) * 6 > left())
+        return refuseRecord(stream, fileName, start, "announces more rows than the file holds");
 
     std::vector<uint32_t> extraCounts(rowCount);
     uint64_t extraTotal = 0;

@@ -138,8 +138,8 @@ uint32_t createPatchVertices(std::vector<uint16_t>& indexes, std::vector<uint16_
 PatchCellGeometry::~PatchCellGeometry() { clear(); }
 
 void PatchCellGeometry::accountMemory(bool add) {
-    const std::string text = formatString("Code: %i  Vertices: %i  Indices: %i", mCode, int(mVertices.size()),
-                                          int(mIndexes.size()));
+    const std::string text =
+        formatString("Code: %i  Vertices: %i  Indices: %i", mCode, int(mVertices.size()), int(mIndexes.size()));
     const auto bytes = unsigned((mVertices.size() + mIndexes.size()) * 2);
     if (add)
         MemoryInfoCenter::registerMemory("PatchTerrain", "PatchCellGeometry", text, bytes);
@@ -204,8 +204,8 @@ bool PatchCellGeometry::read(io::IStream* stream) {
     if (vertexCount > kPatchCellMaxVertices)
         return refuse(formatString("%u vertices, more than a cell's %u", vertexCount, kPatchCellMaxVertices));
     if (indexCount > kPatchCellMaxIndices || indexCount % 3 != 0)
-        return refuse(formatString("%u indexes, not whole triangles within a cell's %u", indexCount,
-                                   kPatchCellMaxIndices));
+        return refuse(
+            formatString("%u indexes, not whole triangles within a cell's %u", indexCount, kPatchCellMaxIndices));
     std::vector<uint16_t> vertices(vertexCount), indexes(indexCount);
     for (uint16_t& v : vertices) {
         if (!io::safeRead(stream, v)) return refuse("the vertices are cut off");

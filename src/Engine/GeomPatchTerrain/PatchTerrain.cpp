@@ -145,11 +145,12 @@ bool PatchTerrain::init() {
     ScopedProfilerTimer timing(timer, "PatchTerrain_init");
     clear();
 
-    if (heightMap == nullptr && classManager != nullptr) classManager->setSingletonClass("HeightMap", CID_GenericHeightMap);
+    if (heightMap == nullptr && classManager != nullptr)
+        classManager->setSingletonClass("HeightMap", CID_GenericHeightMap);
     const std::string& file = mTemplate.getFile();
-    auto* deformable =
-        heightMap != nullptr ? static_cast<IHeightMapDeformable*>(heightMap->queryInterface(IID_IHeightMapDeformable))
-                             : nullptr;
+    auto* deformable = heightMap != nullptr
+                           ? static_cast<IHeightMapDeformable*>(heightMap->queryInterface(IID_IHeightMapDeformable))
+                           : nullptr;
     if (deformable == nullptr || !deformable->load(file)) {
         formatError("PatchTerrain::init, unable to load height map %s\n", escapeForLog(file).c_str());
         return false;
@@ -157,18 +158,20 @@ bool PatchTerrain::init() {
     const int32_t size = heightMap->getSizeX();
     if (size < kMinSide || !isPowerOf2(uint32_t(size)) || !isPowerOf2(uint32_t(size / 64)) ||
         heightMap->getSizeZ() != size) {
-        formatError("PatchTerrain::init, height map %s has %d samples a side: it must be a power of two of at least %d\n",
-                    escapeForLog(file).c_str(), size, kMinSide);
+        formatError(
+            "PatchTerrain::init, height map %s has %d samples a side: it must be a power of two of at least %d\n",
+            escapeForLog(file).c_str(), size, kMinSide);
         return false;
     }
     // Below the side the grid scale would be 0 and divide every query by zero.
     const float worldSize = mTemplate.getWorldSize();
     if (!std::isfinite(worldSize) || worldSize < float(size) ||
         worldSize >= float(WaterPatch::kMaxCellsPerSide + 1) * WaterPatch::kCellSize) {
-        formatError("PatchTerrain::init, worldSize %g of %s is refused: it must be a number from %d (the height map's "
-                    "side) to below %g\n",
-                    double(worldSize), escapeForLog(file).c_str(), size,
-                    double(float(WaterPatch::kMaxCellsPerSide + 1) * WaterPatch::kCellSize));
+        formatError(
+            "PatchTerrain::init, worldSize %g of %s is refused: it must be a number from %d (the height map's "
+            "side) to below %g\n",
+            double(worldSize), escapeForLog(file).c_str(), size,
+            double(float(WaterPatch::kMaxCellsPerSide + 1) * WaterPatch::kCellSize));
         return false;
     }
     const int32_t materialSize = mTemplate.getMaterialSize();
@@ -385,8 +388,8 @@ void PatchTerrain::getNormal(int i, int j, Vec3& normal) const {
         for (int b = j - 1; b <= j + 1; ++b) {
             Vec3 n;
             getNormal2(a, b, n);
-            normal = normalise(Vec3(0.5f * normal.x + 0.5f * n.x, 0.5f * normal.y + 0.5f * n.y,
-                                    0.5f * normal.z + 0.5f * n.z));
+            normal = normalise(
+                Vec3(0.5f * normal.x + 0.5f * n.x, 0.5f * normal.y + 0.5f * n.y, 0.5f * normal.z + 0.5f * n.z));
         }
 }
 
@@ -426,8 +429,8 @@ int PatchTerrain::getMaterial(float x, float z) const {
 }
 
 bool PatchTerrain::getDistanceToGeometry(bool, const Mat4& transform, const Vec3& position, const Vec3& movement,
-                                         Vec3& hitNormal, Vec3& hitPoint, float& normalMovement,
-                                         float& planeDistance, float& travelValue, int*) const {
+                                         Vec3& hitNormal, Vec3& hitPoint, float& normalMovement, float& planeDistance,
+                                         float& travelValue, int*) const {
     if (mSize == 0 || heightMap == nullptr) return false;
     return heightMapSegment(*this, *heightMap, mGridScale, mHeightScale, transform, position, movement, hitNormal,
                             hitPoint, normalMovement, planeDistance, travelValue);
@@ -530,23 +533,22 @@ void PatchTerrain::getVisibleCells(rend::IRenderView* view, rend::IRenderView*, 
     }
     const CameraReach camera = cameraReach(*view);
     const float fov = view->getFieldOfView();
-    walkCells(camera.position, camera.reach,
-              [&](PatchCell& cell, int32_t column, int32_t row, const Vec3& centre, float) {
-                  for (const Plane& plane : camera.frustum->mWorldPlanes)
-                      if (!(plane.distance(centre) <= cell.radius)) return;
-                  const uint32_t level = levelOfDetail(centre, camera.position, fov);
-                  Patch& patch = mPatches[getPatchForCellNoWrap(uint32_t(column) & mCellMask,
-                                                                uint32_t(row) & mCellMask)];
-                  if (!patch.visited) {
-                      patch.visited = true;
-                      patch.blockList = nullptr;
-                      patch.next = *patches;
-                      *patches = &patch;
-                  }
-                  PatchCellBlock* block = mCellCaches[level]->getCellBlock(&cell, column, row, level);
-                  block->nextInPatch = patch.blockList;
-                  patch.blockList = block;
-              });
+    walkCells(
+        camera.position, camera.reach, [&](PatchCell& cell, int32_t column, int32_t row, const Vec3& centre, float) {
+            for (const Plane& plane : camera.frustum->mWorldPlanes)
+                if (!(plane.distance(centre) <= cell.radius)) return;
+            const uint32_t level = levelOfDetail(centre, camera.position, fov);
+            Patch& patch = mPatches[getPatchForCellNoWrap(uint32_t(column) & mCellMask, uint32_t(row) & mCellMask)];
+            if (!patch.visited) {
+                patch.visited = true;
+                patch.blockList = nullptr;
+                patch.next = *patches;
+                *patches = &patch;
+            }
+            PatchCellBlock* block = mCellCaches[level]->getCellBlock(&cell, column, row, level);
+            block->nextInPatch = patch.blockList;
+            patch.blockList = block;
+        });
 }
 
 void PatchTerrain::getShadowCells(rend::IRenderView* view, rend::IRenderView* lightView, std::vector<unsigned>& out) {

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kSamplingSource = "Engine/GeomPatchTerrain/PatchTerrainLightSampling";
 constexpr uint32_t kPalBytes = 1048;  // a 24-byte header, then red, green, blue and flags per entry
 constexpr uint32_t kPalHeader = 24;
-constexpr uint32_t kActBytes = 768;   // red, green and blue per entry
+constexpr uint32_t kActBytes = 768;  // red, green and blue per entry
 
 // Reads exactly `size` bytes of the file through the file manager; false when it cannot be
 // opened or holds fewer.

@@ -17,7 +17,9 @@ std::list<ConsoleObject*>& patchTerrainCommandList() {
     return list;
 }
 
-ITerrainTemplate* getPatchTerrainTemplate() { return queryActiveGeometryTemplate<ITerrainTemplate>(IID_ITerrainTemplate); }
+ITerrainTemplate* getPatchTerrainTemplate() {
+    return queryActiveGeometryTemplate<ITerrainTemplate>(IID_ITerrainTemplate);
+}
 
 PatchTerrainTemplate* getRealPatchTerrainTemplate() {
     ITerrainTemplate* active = getPatchTerrainTemplate();
@@ -119,9 +121,10 @@ void setShallowColor(Vec3 v) {
     water().shallowColor = v;
     water().commitWaterSettings();
 }
-ConsoleProperty<Vec3> sShallowColor(list, "shallowColor", [] { return water().shallowColor; }, &setShallowColor,
-                                    kOnWater);
-ConsoleProperty<Vec3> sColor(list, "Color", [] { return water().shallowColor; }, &setShallowColor, kOnWater);
+ConsoleProperty<Vec3> sShallowColor(
+    list, "shallowColor", [] { return water().shallowColor; }, &setShallowColor, kOnWater);
+ConsoleProperty<Vec3> sColor(
+    list, "Color", [] { return water().shallowColor; }, &setShallowColor, kOnWater);
 ConsoleProperty<float> sWaterAlphaDepth(
     list, "waterAlphaDepth", [] { return water().waterAlphaDepth; },
     [](float v) {
@@ -147,10 +150,9 @@ ConsoleProperty<bool> sUseATIWin98Fix(
     list, "useATIWin98Fix", [] { return water().useATIWin98Fix; }, [](bool v) { water().useATIWin98Fix = v; },
     kOnWater);
 
-#define KORRIN_BUILDER_PROPERTY(Type, command, Name)                                                    \
-    ConsoleProperty<Type> sBuilder##Name(                                                               \
-        list, command, [] { return Type(builder().get##Name()); }, [](Type v) { builder().set##Name(v); }, \
-        kOnBuilder)
+#define KORRIN_BUILDER_PROPERTY(Type, command, Name) \
+    ConsoleProperty<Type> sBuilder##Name(            \
+        list, command, [] { return Type(builder().get##Name()); }, [](Type v) { builder().set##Name(v); }, kOnBuilder)
 KORRIN_BUILDER_PROPERTY(float, "scrollLayer1", ScrollLayer1);
 KORRIN_BUILDER_PROPERTY(float, "scrollLayer2", ScrollLayer2);
 KORRIN_BUILDER_PROPERTY(float, "scrollNormalmap", ScrollNormalmap);

@@ -47,9 +47,7 @@ public:
 protected:
     // The defaults the two templates give differently.
     TerrainTemplateValues(std::string materialMap, int32_t texOffset, std::string waterTexName)
-        : mMaterialMap(std::move(materialMap)),
-          mTexOffsetX(texOffset),
-          mTexOffsetY(texOffset),
+        : mMaterialMap(std::move(materialMap)), mTexOffsetX(texOffset), mTexOffsetY(texOffset),
           mWaterTexName(std::move(waterTexName)) {}
 
     std::string mName;

@@ -70,8 +70,8 @@ WaterPatch::~WaterPatch() {
 void WaterPatch::resetDynamicFill() { sFillDynamicPending = true; }
 
 bool WaterPatch::init(PatchTerrainTemplate* owner, float waterLevel, float waveHeight, const rend::Light&,
-                      uint32_t terrainCellsPerSide, uint32_t terrainCellShift, float inverseGridScale,
-                      float gridScale, float heightScale) {
+                      uint32_t terrainCellsPerSide, uint32_t terrainCellShift, float inverseGridScale, float gridScale,
+                      float heightScale) {
     mTemplate = owner;
     mWaterLevel = waterLevel;
     mWaveHeight = waveHeight;

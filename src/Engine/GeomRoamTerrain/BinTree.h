@@ -19,8 +19,8 @@ struct BinTree {
     BinTree* rightNeighbour;
     BinTree* leftChild;
     BinTree* rightChild;
-    uint8_t cullState;  // 0 outside, 1 crossing, 3 inside the view
-    float morph;        // 0 to 1
+    uint8_t cullState;    // 0 outside, 1 crossing, 3 inside the view
+    float morph;          // 0 to 1
     uint32_t firstIndex;  // where the emission put the leaf's index triple
 
     // A root: morph factor 1, no neighbours, no children.

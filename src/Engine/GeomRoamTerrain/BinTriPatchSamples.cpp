@@ -91,10 +91,9 @@ struct Tree {
 // Its corners' heights are known; it reads its centre and its children's. (Plain comparisons:
 // std::max would take the values' addresses, and this runs for every node.)
 template <class T>
-[[gnu::always_inline]] inline int varianceNodeAndLeaves(PatchGrid<T> grid, Tree tree, uint32_t apexX,
-                                                         uint32_t apexZ, int apexHeight, uint32_t leftX,
-                                                         uint32_t leftZ, int leftHeight, uint32_t rightX,
-                                                         uint32_t rightZ, int rightHeight, int index) {
+[[gnu::always_inline]] inline int varianceNodeAndLeaves(PatchGrid<T> grid, Tree tree, uint32_t apexX, uint32_t apexZ,
+                                                        int apexHeight, uint32_t leftX, uint32_t leftZ, int leftHeight,
+                                                        uint32_t rightX, uint32_t rightZ, int rightHeight, int index) {
     int v = nodeError(grid.at((leftX + rightX) / 2, (leftZ + rightZ) / 2), leftHeight, rightHeight);
     if (index < tree.length - index) {
         // The left child: hypotenuse from this apex to the left corner; the right child: from the
@@ -134,8 +133,8 @@ int varianceNode(PatchGrid<T> grid, Tree tree, uint32_t apexX, uint32_t apexZ, i
     const bool rightToo = leftChild + 1 < tree.length;
     int l, r = 0;
     if (2 * leftChild >= tree.length - 2 * leftChild) {
-        l = varianceNodeAndLeaves(grid, tree, cx, cz, centreHeight, apexX, apexZ, apexHeight, leftX, leftZ,
-                                  leftHeight, leftChild);
+        l = varianceNodeAndLeaves(grid, tree, cx, cz, centreHeight, apexX, apexZ, apexHeight, leftX, leftZ, leftHeight,
+                                  leftChild);
         if (rightToo)
             r = varianceNodeAndLeaves(grid, tree, cx, cz, centreHeight, rightX, rightZ, rightHeight, apexX, apexZ,
                                       apexHeight, leftChild + 1);
@@ -163,9 +162,9 @@ struct SampleRect {
 // so each node's error fits the tree as error / 256, and the largest of the three stored values is
 // the stored value of the largest error.
 template <class T>
-int varianceNodeInRect(PatchGrid<T> grid, Tree tree, uint32_t apexX, uint32_t apexZ, int apexHeight,
-                       uint32_t leftX, uint32_t leftZ, int leftHeight, uint32_t rightX, uint32_t rightZ,
-                       int rightHeight, int index, const SampleRect& rect) {
+int varianceNodeInRect(PatchGrid<T> grid, Tree tree, uint32_t apexX, uint32_t apexZ, int apexHeight, uint32_t leftX,
+                       uint32_t leftZ, int leftHeight, uint32_t rightX, uint32_t rightZ, int rightHeight, int index,
+                       const SampleRect& rect) {
     // The triangle's box: the hypotenuse's ends are opposite corners of it, or the apex is.
     const auto minX = int(std::min(std::min(leftX, rightX), apexX));
     const auto maxX = int(std::max(std::max(leftX, rightX), apexX));
@@ -185,8 +184,8 @@ int varianceNodeInRect(PatchGrid<T> grid, Tree tree, uint32_t apexX, uint32_t ap
         v = std::max(v, varianceNodeInRect(grid, tree, cx, cz, centreHeight, apexX, apexZ, apexHeight, leftX, leftZ,
                                            leftHeight, 2 * index, rect));
     if (index < tree.length - index - 1)
-        v = std::max(v, varianceNodeInRect(grid, tree, cx, cz, centreHeight, rightX, rightZ, rightHeight, apexX,
-                                           apexZ, apexHeight, 2 * index + 1, rect));
+        v = std::max(v, varianceNodeInRect(grid, tree, cx, cz, centreHeight, rightX, rightZ, rightHeight, apexX, apexZ,
+                                           apexHeight, 2 * index + 1, rect));
     tree.nodes[index] = uint8_t(v);
     return v;
 }
@@ -208,8 +207,8 @@ int BinTriPatch::calcVarianceTree(int length) {
 void BinTriPatch::updateVarianceTree(int length, int minX, int minZ, int maxX, int maxZ) {
     if (length <= 1 || (leftVariance == nullptr && rightVariance == nullptr)) return;
     // In the coordinates of the patch's grid: mirrored for a patch of negative side.
-    const SampleRect rect = Base::mPatchSize - 1 >= 0 ? SampleRect{minX, minZ, maxX, maxZ}
-                                                      : SampleRect{-maxX, -maxZ, -minX, -minZ};
+    const SampleRect rect =
+        Base::mPatchSize - 1 >= 0 ? SampleRect{minX, minZ, maxX, maxZ} : SampleRect{-maxX, -maxZ, -minX, -minZ};
     withPatchGrid(originX, originZ, Base::mPatchSize - 1, [&](const auto& grid, uint32_t s) {
         const int corner = grid.at(0, 0), far = grid.at(s, s), left = grid.at(0, s), right = grid.at(s, 0);
         if (leftVariance != nullptr)

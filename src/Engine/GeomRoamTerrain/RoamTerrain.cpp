@@ -115,12 +115,13 @@ bool RoamTerrain::init() {
     const int32_t triangleCount = 20 * target;
 
     const ViewSettings view = viewSettings();
-    streamDebug() << "init " << escapeForLog(file) << "f:" << view.fov << ", " << view.aspect << ", "
-                  << view.nearPlane << ", " << view.viewDistance;
+    streamDebug() << "init " << escapeForLog(file) << "f:" << view.fov << ", " << view.aspect << ", " << view.nearPlane
+                  << ", " << view.viewDistance;
 
     if (mInitialised) shutdown();
 
-    if (heightMap == nullptr && classManager != nullptr) classManager->setSingletonClass("HeightMap", CID_GenericHeightMap);
+    if (heightMap == nullptr && classManager != nullptr)
+        classManager->setSingletonClass("HeightMap", CID_GenericHeightMap);
     IHeightMapDeformable* map = deformable();
     if (map == nullptr || !map->load(file)) {
         formatDebug("Failed to load heightmap %s", escapeForLog(file).c_str());
@@ -352,8 +353,7 @@ float RoamTerrain::getHeight(float x, float z) const {
     const int32_t side = mapSide();
     if (side == 0) return 0.0f;
     float dX, dZ;
-    return chessboardHeight(*heightMap, gridPosition(x * mOneOverXZScale, z * mOneOverXZScale, side), dX, dZ) *
-           mYScale;
+    return chessboardHeight(*heightMap, gridPosition(x * mOneOverXZScale, z * mOneOverXZScale, side), dX, dZ) * mYScale;
 }
 
 void RoamTerrain::getNormal(float x, float z, Vec3& normal) const {
@@ -411,8 +411,9 @@ bool RoamTerrain::intersectRay(const Vec3& origin, const Vec3& direction, Vec3& 
 // ---- Height-map edits -------------------------------------------------------------------------------
 
 IHeightMapDeformable* RoamTerrain::deformable() const {
-    return heightMap != nullptr ? static_cast<IHeightMapDeformable*>(heightMap->queryInterface(IID_IHeightMapDeformable))
-                                : nullptr;
+    return heightMap != nullptr
+               ? static_cast<IHeightMapDeformable*>(heightMap->queryInterface(IID_IHeightMapDeformable))
+               : nullptr;
 }
 
 bool RoamTerrain::load(const std::string& name) {

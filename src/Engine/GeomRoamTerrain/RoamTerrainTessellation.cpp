@@ -220,8 +220,8 @@ void RoamTerrain::splitPatch(BinTriPatch* patch) {
     split(patch->rightRoot, s, s, s, 0, 0, s, 1);
 }
 
-void RoamTerrain::split(BinTree* node, uint16_t apexX, uint16_t apexZ, uint16_t leftX, uint16_t leftZ,
-                        uint16_t rightX, uint16_t rightZ, int index) {
+void RoamTerrain::split(BinTree* node, uint16_t apexX, uint16_t apexZ, uint16_t leftX, uint16_t leftZ, uint16_t rightX,
+                        uint16_t rightZ, int index) {
     if (mError != 0 || node == nullptr) return;
     const auto cx = uint16_t((leftX + rightX) >> 1), cz = uint16_t((leftZ + rightZ) >> 1);
     const float priority = calcPriority(cx, cz, index);

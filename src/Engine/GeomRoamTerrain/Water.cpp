@@ -130,11 +130,23 @@ void Water::buildWaterVertexBuffers() {
             for (int i = 0; i < 3; ++i) {
                 const float x = originX + float(i) * step, z = originZ + float(j) * step, y = mWaterLevel;
                 VertexA& a = record.verticesA[3 * j + i];
-                a = {x, y, z, kOpaqueWhite, x * mTexScales[0] + mLayers[0].offsetU,
-                     z * mTexScales[0] + mLayers[0].offsetV, mEye.x - x, mEye.y - y, mEye.z - z};
+                a = {x,
+                     y,
+                     z,
+                     kOpaqueWhite,
+                     x * mTexScales[0] + mLayers[0].offsetU,
+                     z * mTexScales[0] + mLayers[0].offsetV,
+                     mEye.x - x,
+                     mEye.y - y,
+                     mEye.z - z};
                 VertexB& b = record.verticesB[3 * j + i];
-                b = {x, y, z, kOpaqueWhite, x * mTexScales[1] + mLayers[1].offsetU,
-                     z * mTexScales[1] + mLayers[1].offsetV, x * mTexScales[2] + mLayers[2].offsetU,
+                b = {x,
+                     y,
+                     z,
+                     kOpaqueWhite,
+                     x * mTexScales[1] + mLayers[1].offsetU,
+                     z * mTexScales[1] + mLayers[1].offsetV,
+                     x * mTexScales[2] + mLayers[2].offsetU,
                      z * mTexScales[2] + mLayers[2].offsetV};
                 const size_t n = size_t(base) + size_t(3 * j + i);
                 std::memcpy(bytesA + n * sizeof(VertexA), &a, sizeof a);

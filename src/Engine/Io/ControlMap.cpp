@@ -67,8 +67,8 @@ bool ControlMap::addAxisMapping(AxisToAxisOptions option, int action, InputDevic
     return true;
 }
 
-bool ControlMap::addAxisMapping(int positiveAction, int negativeAction, InputDeviceFlags device,
-                                InputDeviceAxes axis, bool invert, bool secondary) {
+bool ControlMap::addAxisMapping(int positiveAction, int negativeAction, InputDeviceFlags device, InputDeviceAxes axis,
+                                bool invert, bool secondary) {
     const bool positive = addAxisMapping(PositiveHalf, positiveAction, device, axis, invert, secondary);
     const bool negative = addAxisMapping(NegativeHalf, negativeAction, device, axis, invert, secondary);
     return positive && negative;
@@ -91,8 +91,8 @@ bool ControlMap::addAxisMapping(int action, InputDeviceFlags device, InputDevice
     return true;
 }
 
-bool ControlMap::addAxisMapping(int action, InputDeviceFlags device, InputDeviceKeys positive,
-                                InputDeviceKeys negative, bool secondary) {
+bool ControlMap::addAxisMapping(int action, InputDeviceFlags device, InputDeviceKeys positive, InputDeviceKeys negative,
+                                bool secondary) {
     AxisMapping* mapping = axisMappingFor(action, secondary);
     if (mapping == nullptr) return false;
     mapping->mapType = 3;
@@ -103,8 +103,8 @@ bool ControlMap::addAxisMapping(int action, InputDeviceFlags device, InputDevice
     return true;
 }
 
-bool ControlMap::addAxisMapping(int action, InputDeviceFlags device, InputDevicePOVs pov, bool horizontal,
-                                bool invert, bool secondary) {
+bool ControlMap::addAxisMapping(int action, InputDeviceFlags device, InputDevicePOVs pov, bool horizontal, bool invert,
+                                bool secondary) {
     AxisMapping* mapping = axisMappingFor(action, secondary);
     if (mapping == nullptr) return false;
     mapping->mapType = 4;
@@ -115,8 +115,8 @@ bool ControlMap::addAxisMapping(int action, InputDeviceFlags device, InputDevice
     return true;
 }
 
-bool ControlMap::addAxisMapping(int horizontalAction, int verticalAction, InputDeviceFlags device,
-                                InputDevicePOVs pov, bool, bool, bool invert) {
+bool ControlMap::addAxisMapping(int horizontalAction, int verticalAction, InputDeviceFlags device, InputDevicePOVs pov,
+                                bool, bool, bool invert) {
     const bool horizontal = addAxisMapping(horizontalAction, device, pov, true, invert, false);
     const bool vertical = addAxisMapping(verticalAction, device, pov, false, invert, false);
     if (!(horizontal && vertical)) return false;
@@ -177,8 +177,8 @@ bool ControlMap::addTriggerMapping(int action, InputDeviceFlags device, InputDev
     return true;
 }
 
-bool ControlMap::addTriggerMapping(AxisToAxisOptions option, int action, InputDeviceFlags device,
-                                   InputDeviceAxes axis, bool secondary, float) {
+bool ControlMap::addTriggerMapping(AxisToAxisOptions option, int action, InputDeviceFlags device, InputDeviceAxes axis,
+                                   bool secondary, float) {
     TriggerMapping* mapping = triggerMappingFor(action, secondary);
     if (mapping == nullptr) return false;
     mapping->mapType = 1;
@@ -282,16 +282,10 @@ float ControlMap::resolveAxisMapping(AxisMapping& mapping, float dt) {
     if (device == nullptr) return 0.0f;
     float result = 0.0f;
     switch (mapping.mapType) {
-        case 1:
-            result = axisToAxis(mapping, device);
-            break;
+        case 1: result = axisToAxis(mapping, device); break;
         case 2:
-        case 3:
-            result = buttonsToAxis(mapping, device, nullptr, nullptr, dt);
-            break;
-        case 4:
-            result = povToAxis(mapping, device, dt);
-            break;
+        case 3: result = buttonsToAxis(mapping, device, nullptr, nullptr, dt); break;
+        case 4: result = povToAxis(mapping, device, dt); break;
         case 5: {
             IInputDevice* positive = deviceFor(mapping.positiveDevice);
             IInputDevice* negative = deviceFor(mapping.negativeDevice);
@@ -301,9 +295,7 @@ float ControlMap::resolveAxisMapping(AxisMapping& mapping, float dt) {
                 result = buttonsToAxis(mapping, device, positive, negative, dt);
             break;
         }
-        default:
-            streamDebug() << "invalid mapType detected";
-            break;
+        default: streamDebug() << "invalid mapType detected"; break;
     }
     return mapping.invert ? -result : result;
 }
@@ -326,8 +318,9 @@ float ControlMap::buttonsToAxis(AxisMapping& mapping, IInputDevice* device, IInp
     bool positive = false;
     bool negative = false;
     if (mapping.mapType == 5) {
-        positive = mapping.positiveDevice == IDFKeyboard ? positiveDevice->isKeyDown(keyByte(mapping.keyFirstPositiveKey))
-                                                         : device->isButtonDown(mapping.buttonFirstPositiveButton);
+        positive = mapping.positiveDevice == IDFKeyboard
+                       ? positiveDevice->isKeyDown(keyByte(mapping.keyFirstPositiveKey))
+                       : device->isButtonDown(mapping.buttonFirstPositiveButton);
         negative = mapping.negativeDevice == IDFKeyboard
                        ? negativeDevice->isKeyDown(keyByte(mapping.buttonFirstNegativeKey))
                        : device->isButtonDown(mapping.keyFirstNegativeButton);
@@ -384,13 +377,10 @@ bool ControlMap::resolveTriggerMapping(TriggerMapping& mapping, float dt) {
     IInputDevice* device = deviceFor(mapping.device);
     if (device == nullptr) return false;
     switch (mapping.mapType) {
-        case 1:
-            return axisToTrigger(mapping, device);
+        case 1: return axisToTrigger(mapping, device);
         case 2:
-        case 3:
-            return buttonsToTrigger(mapping, device, dt);
-        default:
-            return false;
+        case 3: return buttonsToTrigger(mapping, device, dt);
+        default: return false;
     }
 }
 
@@ -419,12 +409,9 @@ bool ControlMap::axisToTrigger(TriggerMapping& mapping, IInputDevice* device) {
             const float v = advanced->getAxis(mapping.axis, true);
             return mapping.axisOption == NegativeHalf ? v < 0.0f : v > 0.0f;
         }
-        case IDTGameController:
-            return device->isButtonDown(mapping.button);
-        case IDTKeyboard:
-            return device->isKeyDown(keyByte(mapping.key));
-        default:
-            return false;
+        case IDTGameController: return device->isButtonDown(mapping.button);
+        case IDTKeyboard: return device->isKeyDown(keyByte(mapping.key));
+        default: return false;
     }
 }
 
@@ -436,9 +423,7 @@ ControlMapManager::~ControlMapManager() {
     for (IControlMap* map : mMade) map->release();
 }
 
-IBase* ControlMapManager::create(uint32_t iid, IBase* outer) {
-    return createInstanceOf<ControlMapManager>(iid, outer);
-}
+IBase* ControlMapManager::create(uint32_t iid, IBase* outer) { return createInstanceOf<ControlMapManager>(iid, outer); }
 
 IBase* ControlMapManager::queryInterface(uint32_t iid) const {
     if (iid == IID_IBase || iid == IID_IControlMapManager) return const_cast<ControlMapManager*>(this);

@@ -84,19 +84,19 @@ int32_t File::getSize() {
 }
 
 // Typed values: their little-endian bytes, as the stream encodings store them.
-#define KORRIN_FILE_VALUE(T)                                                                   \
-    bool File::read(T& value) {                                                                \
-        if (mStream == nullptr) return false;                                                  \
-        uint8_t bytes[sizeof(T)];                                                              \
-        if (mStream->read(bytes, sizeof(T)) != sizeof(T)) return false;                        \
-        std::memcpy(&value, bytes, sizeof(T));                                                 \
-        return true;                                                                           \
-    }                                                                                          \
-    bool File::write(T value) {                                                                \
-        if (mStream == nullptr) return false;                                                  \
-        uint8_t bytes[sizeof(T)];                                                              \
-        std::memcpy(bytes, &value, sizeof(T));                                                 \
-        return mStream->write(bytes, sizeof(T)) == sizeof(T);                                  \
+#define KORRIN_FILE_VALUE(T)                                            \
+    bool File::read(T& value) {                                         \
+        if (mStream == nullptr) return false;                           \
+        uint8_t bytes[sizeof(T)];                                       \
+        if (mStream->read(bytes, sizeof(T)) != sizeof(T)) return false; \
+        std::memcpy(&value, bytes, sizeof(T));                          \
+        return true;                                                    \
+    }                                                                   \
+    bool File::write(T value) {                                         \
+        if (mStream == nullptr) return false;                           \
+        uint8_t bytes[sizeof(T)];                                       \
+        std::memcpy(bytes, &value, sizeof(T));                          \
+        return mStream->write(bytes, sizeof(T)) == sizeof(T);           \
     }
 KORRIN_FILE_VALUE(uint32_t)
 KORRIN_FILE_VALUE(int32_t)

@@ -18,7 +18,9 @@ namespace {
 // The profiler's report files, through the current file manager.
 class FileManagerReportFiles final : public IReportFiles {
 public:
-    bool fileExists(const std::string& name) override { return fileManager != nullptr && fileManager->fileExists(name); }
+    bool fileExists(const std::string& name) override {
+        return fileManager != nullptr && fileManager->fileExists(name);
+    }
     bool writeFile(const std::string& name, const std::string& text) override {
         return fileManager != nullptr &&
                fileManager->writeFile(name, text.data(), static_cast<uint32_t>(text.size()), true);
@@ -174,7 +176,9 @@ int FileManager::findFiles(const std::string& folderIn, bool recursive, std::lis
     return static_cast<int>(out.size());
 }
 
-bool FileManager::deleteFile(const std::string& name) { return m_baseSystem != nullptr && m_baseSystem->deleteFile(name); }
+bool FileManager::deleteFile(const std::string& name) {
+    return m_baseSystem != nullptr && m_baseSystem->deleteFile(name);
+}
 
 bool FileManager::moveFile(const std::string& from, const std::string& to) {
     return m_baseSystem != nullptr && m_baseSystem->moveFile(from, to);

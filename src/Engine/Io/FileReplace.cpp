@@ -83,8 +83,7 @@ int makeTemporary(const std::string& path, std::string& temporary) {
         unsigned char random[kSuffixLetters] = {};
         fillSecureRandom(random, sizeof(random));
         temporary = path + ".";
-        for (unsigned char r : random)
-            temporary += kSuffixAlphabet[(r + attempt) % (sizeof(kSuffixAlphabet) - 1)];
+        for (unsigned char r : random) temporary += kSuffixAlphabet[(r + attempt) % (sizeof(kSuffixAlphabet) - 1)];
         const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kTemporaryFileMode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -130,7 +129,8 @@ bool FileReplacement::begin(const std::string& pathIn, FileAccessMode access, bo
     const bool exists = ::stat(mPath.c_str(), &old) == 0;
     const std::string folder = replacedFileFolder(mPath);
     if (makeMissingFolders) makeFolders(folder);
-    mMode = access == FileAccessMode::Private || !exists ? 0600 : old.st_mode & 07777;  // new: as the file layer makes them
+    mMode =
+        access == FileAccessMode::Private || !exists ? 0600 : old.st_mode & 07777;  // new: as the file layer makes them
     removeLeftovers(folder, replacedFileBase(mPath));
     mDescriptor = makeTemporary(mPath, mTemporary);
     if (mDescriptor < 0) {
@@ -204,8 +204,10 @@ void FileReplacement::abandon() {
 void FileReplacement::fail(const char* step, int error) {
     const std::string command = currentCommand();
     std::ostream& warning = streamWarning();
-    if (!command.empty()) warning << escapeForLog(command) << ": could not save \"";
-    else warning << "Could not save \"";
+    if (!command.empty())
+        warning << escapeForLog(command) << ": could not save \"";
+    else
+        warning << "Could not save \"";
     warning << escapeForLog(mAsked) << "\": " << step;
     if (error != 0) warning << " (" << std::strerror(error) << ")";
     warning << "; the previous file is kept";

@@ -83,8 +83,8 @@ private:
 
 // Replaces the file's contents with the text (as FileReplacement does). False, with the warning,
 // when the text could not be written whole.
-bool replaceFileContents(const std::string& path, const std::string& text,
-                         FileAccessMode access = FileAccessMode::Keep, bool makeFolders = true);
+bool replaceFileContents(const std::string& path, const std::string& text, FileAccessMode access = FileAccessMode::Keep,
+                         bool makeFolders = true);
 
 // Where replaceFileContents sends the text instead, for a program that keeps its files in memory
 // (the fuzz targets): the replacer answers for it. Null, the default, writes to the disk as above.

@@ -402,7 +402,9 @@ uint32_t AsyncMultiStream::getBytesTransferred(int index) {
 
 // ---- AsyncMultiStreamer ---------------------------------------------------------------------
 
-IBase* AsyncMultiStreamer::create(uint32_t iid, IBase* outer) { return createInstanceOf<AsyncMultiStreamer>(iid, outer); }
+IBase* AsyncMultiStreamer::create(uint32_t iid, IBase* outer) {
+    return createInstanceOf<AsyncMultiStreamer>(iid, outer);
+}
 
 IBase* AsyncMultiStreamer::queryInterface(uint32_t iid) const {
     if (iid == IID_IBase || iid == IID_IAsyncMultiStreamer)

@@ -14,15 +14,59 @@ namespace {
 
 // Every action by number, then the name of 52.
 const char* const kPlayerInputConstants[] = {
-    "c_PIYaw", "c_PIPitch", "c_PIRoll", "c_PIThrottle", "c_PIMouseLookX", "c_PIMouseLookY", "c_PICameraX",
-    "c_PICameraY", "c_PIFire", "c_PIAction", "c_PIUse", "c_PIMouseLook", "c_PIWalk", "c_PIRun",
-    "c_PIMenuSelect1", "c_PIMenuSelect2", "c_PIMenuSelect3", "c_PIMenuSelect4", "c_PIMenuSelect5",
-    "c_PIMenuSelect6", "c_PIMenuSelect7", "c_PIMenuSelect8", "c_PIMenuSelect9", "c_PIAltFire", "c_PIReload",
-    "c_PIDrop", "c_PIToggleCameraMode", "c_PIToggleCamera", "c_PILie", "c_PICrouch", "c_PICameraMode1",
-    "c_PICameraMode2", "c_PICameraMode3", "c_PICameraMode4", "c_PIRadio1", "c_PIRadio2", "c_PIRadio3",
-    "c_PIRadio4", "c_PIRadio5", "c_PIRadio6", "c_PIRadio7", "c_PIRadio8", "c_PIScreenShot", "c_PIToolTip",
-    "c_PISayAll", "c_PISayTeam", "c_PINextItem", "c_PIPrevItem", "c_PICommunication", "c_PIShowScoreBoard",
-    "c_PIMap", "c_PIZoomMap", "c_PINone",
+    "c_PIYaw",
+    "c_PIPitch",
+    "c_PIRoll",
+    "c_PIThrottle",
+    "c_PIMouseLookX",
+    "c_PIMouseLookY",
+    "c_PICameraX",
+    "c_PICameraY",
+    "c_PIFire",
+    "c_PIAction",
+    "c_PIUse",
+    "c_PIMouseLook",
+    "c_PIWalk",
+    "c_PIRun",
+    "c_PIMenuSelect1",
+    "c_PIMenuSelect2",
+    "c_PIMenuSelect3",
+    "c_PIMenuSelect4",
+    "c_PIMenuSelect5",
+    "c_PIMenuSelect6",
+    "c_PIMenuSelect7",
+    "c_PIMenuSelect8",
+    "c_PIMenuSelect9",
+    "c_PIAltFire",
+    "c_PIReload",
+    "c_PIDrop",
+    "c_PIToggleCameraMode",
+    "c_PIToggleCamera",
+    "c_PILie",
+    "c_PICrouch",
+    "c_PICameraMode1",
+    "c_PICameraMode2",
+    "c_PICameraMode3",
+    "c_PICameraMode4",
+    "c_PIRadio1",
+    "c_PIRadio2",
+    "c_PIRadio3",
+    "c_PIRadio4",
+    "c_PIRadio5",
+    "c_PIRadio6",
+    "c_PIRadio7",
+    "c_PIRadio8",
+    "c_PIScreenShot",
+    "c_PIToolTip",
+    "c_PISayAll",
+    "c_PISayTeam",
+    "c_PINextItem",
+    "c_PIPrevItem",
+    "c_PICommunication",
+    "c_PIShowScoreBoard",
+    "c_PIMap",
+    "c_PIZoomMap",
+    "c_PINone",
 };
 static_assert(sizeof kPlayerInputConstants / sizeof *kPlayerInputConstants == PINumInput + 1);
 
@@ -70,9 +114,7 @@ void PlayerInput::setInput(int control, bool on) {
     storeInput<PlayerInput, PINumInput>(*this, control, on ? 1.0f : 0.0f, 2);
 }
 void GameInput::setInput(int action, float v) { storeInput<GameInput, GINumInput>(*this, action, v, 1); }
-void GameInput::setInput(int action, bool on) {
-    storeInput<GameInput, GINumInput>(*this, action, on ? 1.0f : 0.0f, 2);
-}
+void GameInput::setInput(int action, bool on) { storeInput<GameInput, GINumInput>(*this, action, on ? 1.0f : 0.0f, 2); }
 
 bool getPlayerInput(PlayerInput& input, IControlMap* map) {
     if (map == nullptr) return false;
@@ -98,9 +140,7 @@ const char* playerInputConstantName(int input) {
     return input >= 0 && input <= PINone ? kPlayerInputConstants[input] : nullptr;
 }
 
-const char* playerInputBareName(int input) {
-    return hasBareName(input) ? kPlayerInputConstants[input] + 2 : nullptr;
-}
+const char* playerInputBareName(int input) { return hasBareName(input) ? kPlayerInputConstants[input] + 2 : nullptr; }
 
 std::ostream& operator<<(std::ostream& out, PlayerInputMap input) {
     if (const char* name = playerInputBareName(input)) return out << "c_" << name;

@@ -114,8 +114,8 @@ protected:
 // Ends the writing of a stream that can tell (IWriteErrorStream::finishWriting); true for any other
 // and for none. The caller still releases the stream.
 inline bool finishWriting(IStream* stream) {
-    auto* writer = stream != nullptr ? static_cast<IWriteErrorStream*>(stream->queryInterface(IID_IWriteErrorStream))
-                                     : nullptr;
+    auto* writer =
+        stream != nullptr ? static_cast<IWriteErrorStream*>(stream->queryInterface(IID_IWriteErrorStream)) : nullptr;
     return writer == nullptr || writer->finishWriting();
 }
 

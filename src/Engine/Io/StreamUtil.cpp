@@ -79,10 +79,10 @@ uint32_t readResized(IStream* stream, std::u16string& s, size_t length) {
 
 void reportShortTransfer(int line, const char* expression) { report(line, expression); }
 
-#define KORRIN_STREAM_SCALAR(T)                                                               \
-    void write(IStream* stream, T value) { writeScalar(stream, value, __LINE__); }            \
-    void read(IStream* stream, T& value) { readScalar(stream, value, __LINE__); }             \
-    bool safeWrite(IStream* stream, T value) { return safeWriteScalar(stream, value); }       \
+#define KORRIN_STREAM_SCALAR(T)                                                         \
+    void write(IStream* stream, T value) { writeScalar(stream, value, __LINE__); }      \
+    void read(IStream* stream, T& value) { readScalar(stream, value, __LINE__); }       \
+    bool safeWrite(IStream* stream, T value) { return safeWriteScalar(stream, value); } \
     bool safeRead(IStream* stream, T& value) { return safeReadScalar(stream, value); }
 KORRIN_STREAM_SCALAR_TYPES(KORRIN_STREAM_SCALAR)
 #undef KORRIN_STREAM_SCALAR
@@ -116,7 +116,8 @@ void read(IStream* stream, std::string& value) {
     read(stream, length);
     if (static_cast<uint32_t>(length) >= kMaxString) {
         report(__LINE__, "length >= 0 && length < 1000000") << "Invalid string length in stream";
-        if (length > 0) length = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(length), stream->getAvailableBytes()));
+        if (length > 0)
+            length = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(length), stream->getAvailableBytes()));
     }
     if (length <= 0) {
         value.clear();
@@ -139,14 +140,17 @@ void read(IStream* stream, std::u16string& value) {
     read(stream, length);
     if (static_cast<uint32_t>(length) >= kMaxWideString) {
         report(__LINE__, "length >= 0 && length < 500000") << "Invalid string length in stream";
-        if (length > 0) length = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(length), stream->getAvailableBytes() / 2));
+        if (length > 0)
+            length =
+                static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(length), stream->getAvailableBytes() / 2));
     }
     if (length <= 0) {
         value.clear();
         return;
     }
     uint32_t bytesRead = readResized(stream, value, static_cast<size_t>(length));
-    if (bytesRead != static_cast<uint64_t>(length) * 2u) report(__LINE__, "bytesRead == length*sizeof(_STL::wstring::value_type)");
+    if (bytesRead != static_cast<uint64_t>(length) * 2u)
+        report(__LINE__, "bytesRead == length*sizeof(_STL::wstring::value_type)");
 }
 
 void write(IStream* stream, std::ostringstream& value) { write(stream, value.str()); }

@@ -25,10 +25,10 @@ namespace vosk::zarn::io {
     X(long long)                      \
     X(unsigned long long)
 
-#define KORRIN_STREAM_SCALAR(T)                 \
-    void write(IStream* stream, T value);       \
-    void read(IStream* stream, T& value);       \
-    bool safeWrite(IStream* stream, T value);   \
+#define KORRIN_STREAM_SCALAR(T)               \
+    void write(IStream* stream, T value);     \
+    void read(IStream* stream, T& value);     \
+    bool safeWrite(IStream* stream, T value); \
     bool safeRead(IStream* stream, T& value);
 KORRIN_STREAM_SCALAR(bool)
 KORRIN_STREAM_SCALAR_TYPES(KORRIN_STREAM_SCALAR)

@@ -12,7 +12,8 @@ inline void write(IStream* stream, const LocalBoundingBox& box) {
     const float corners[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
     uint8_t bytes[sizeof corners];
     std::memcpy(bytes, corners, sizeof bytes);
-    if (stream->write(bytes, sizeof bytes) != sizeof bytes) reportShortTransfer(__LINE__, "bytesWritten == 2*sizeof(Vec3)");
+    if (stream->write(bytes, sizeof bytes) != sizeof bytes)
+        reportShortTransfer(__LINE__, "bytesWritten == 2*sizeof(Vec3)");
 }
 
 inline void read(IStream* stream, LocalBoundingBox& box) {

@@ -54,8 +54,8 @@ bool FileChangeManager::addListener(IFileChangeListener* listener, const std::st
         if (equalsIgnoreCase(p, folder)) watched = true;
     if (!watched) {
         IFileSystem* base = fileManager ? fileManager->getBaseSystem() : nullptr;
-        auto* notifier = base ? static_cast<IDirectoryChangeNotifier*>(base->queryInterface(IID_IDirectoryChangeNotifier))
-                              : nullptr;
+        auto* notifier =
+            base ? static_cast<IDirectoryChangeNotifier*>(base->queryInterface(IID_IDirectoryChangeNotifier)) : nullptr;
         if (notifier == nullptr || !notifier->addListener(this, folder, false, 16)) return false;
         m_paths.push_back(folder);
     }

@@ -20,7 +20,8 @@ void FileModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_FlatArchiveHandler, "vosk.zarn.io.ArchiveHandler.Flat", &FlatArchiveHandler::create});
     classes.push_back({CID_MemStream, "vosk.zarn.io.Stream.Memory", &MemStream::create});
     classes.push_back({CID_BufferedStream, "vosk.zarn.io.Stream.Buffered", &BufferedStream::create});
-    classes.push_back({CID_AsyncMultiStreamer, "vosk.zarn.io.AsyncMultiStreamer.Standard", &AsyncMultiStreamer::create});
+    classes.push_back(
+        {CID_AsyncMultiStreamer, "vosk.zarn.io.AsyncMultiStreamer.Standard", &AsyncMultiStreamer::create});
     classes.push_back({CID_RemoteFileSystem, "vosk.zarn.io.FileSystem.Remote", &RemoteFileSystem::create});
 }
 

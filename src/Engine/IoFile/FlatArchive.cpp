@@ -105,7 +105,9 @@ int splitFilePath(const std::string& path, std::list<std::string>& pieces) {
 
 // ---- Handler --------------------------------------------------------------------------------
 
-IBase* FlatArchiveHandler::create(uint32_t iid, IBase* outer) { return createInstanceOf<FlatArchiveHandler>(iid, outer); }
+IBase* FlatArchiveHandler::create(uint32_t iid, IBase* outer) {
+    return createInstanceOf<FlatArchiveHandler>(iid, outer);
+}
 
 IBase* FlatArchiveHandler::queryInterface(uint32_t iid) const {
     if (iid == IID_IBase || iid == IID_IArchiveHandler || iid == IID_IFlatArchiveHandler)
@@ -417,7 +419,8 @@ bool FlatArchive::readFile(const std::string& name, void* buffer, uint32_t buffe
     if (mCompression == FACNone) {
         uint32_t n = std::min(bufferSize, f.csize);
         bytesRead = 0;
-        if (n != 0 && mStream != nullptr && mStream->seek(Begin, static_cast<int>(f.offset))) bytesRead = mStream->read(buffer, n);
+        if (n != 0 && mStream != nullptr && mStream->seek(Begin, static_cast<int>(f.offset)))
+            bytesRead = mStream->read(buffer, n);
     } else if (mCompression == FACLZO) {
         bytesRead = 0;
         auto* s = new FlatLZOReadStream(this, f, getFixPath(name));
@@ -594,15 +597,13 @@ uint32_t FlatWriteStream::getSize() { return m_memStream->getSize(); }
 
 // ---- Entry readers --------------------------------------------------------------------------
 
-FlatEntryReadStream::FlatEntryReadStream(FlatArchive* archive, const FlatArchive::File& file,
-                                         const std::string& name, uint32_t length)
+FlatEntryReadStream::FlatEntryReadStream(FlatArchive* archive, const FlatArchive::File& file, const std::string& name,
+                                         uint32_t length)
     : m_archive(archive), m_file(file), m_name(name), m_length(length) {
     m_archive->attachStream();
 }
 
-FlatEntryReadStream::~FlatEntryReadStream() {
-    m_archive->detachStream();
-}
+FlatEntryReadStream::~FlatEntryReadStream() { m_archive->detachStream(); }
 
 IBase* FlatEntryReadStream::queryInterface(uint32_t iid) const {
     if (iid == IID_IBase || iid == IID_IStream || iid == IID_INonlinearStream)
@@ -801,7 +802,8 @@ uint32_t FlatLZOReadStream::read(void* buffer, uint32_t n) {
     if (n == 0) return 0;
     auto blockAt = [&](uint32_t position) {
         return static_cast<size_t>(std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), position) -
-                                   m_blockStarts.begin()) - 1;
+                                   m_blockStarts.begin()) -
+               1;
     };
     const size_t last = blockAt(m_position + n - 1);
     auto* out = static_cast<uint8_t*>(buffer);

@@ -16,9 +16,9 @@ namespace vosk::zarn::io {
 inline constexpr uint32_t IID_IFlatArchive = 0xD0B8F8FB;
 inline constexpr uint32_t IID_IFlatArchiveHandler = 0x990BEDFC;
 inline constexpr uint32_t CID_FlatArchiveHandler = 0x4FFFCDFE;
-using zpk::FACompression;
 using zpk::FACLZO;
 using zpk::FACNone;
+using zpk::FACompression;
 
 class IFlatArchive : public IArchive {
 public:
@@ -195,8 +195,7 @@ public:
     uint32_t getSize() override { return m_length; }
 
 protected:
-    FlatEntryReadStream(FlatArchive* archive, const FlatArchive::File& file, const std::string& name,
-                        uint32_t length);
+    FlatEntryReadStream(FlatArchive* archive, const FlatArchive::File& file, const std::string& name, uint32_t length);
     ~FlatEntryReadStream() override;
 
     FlatArchive* m_archive;

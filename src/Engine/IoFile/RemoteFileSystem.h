@@ -72,11 +72,30 @@ public:
         uint32_t flags = 0;
     };
     enum Request : int32_t {
-        RqConnect = 10000, RqAddListener = 10002, RqRemoveListener = 10003, RqUpdate = 10004, RqOpen = 10005,
-        RqClose = 10006, RqFileExists = 10007, RqDeleteFile = 10008, RqMoveFile = 10009, RqCopyFile = 10010,
-        RqReadFile = 10011, RqWriteFile = 10012, RqFindFiles = 10013, RqGetFileInfo = 10014,
-        RqGetFullFileName = 10015, RqRead = 10016, RqWrite = 10017, RqSkip = 10018, RqAvailable = 10019,
-        RqCanRead = 10020, RqCanWrite = 10021, RqGetSize = 10022, RqSeek = 10023, RqGetPosition = 10024,
+        RqConnect = 10000,
+        RqAddListener = 10002,
+        RqRemoveListener = 10003,
+        RqUpdate = 10004,
+        RqOpen = 10005,
+        RqClose = 10006,
+        RqFileExists = 10007,
+        RqDeleteFile = 10008,
+        RqMoveFile = 10009,
+        RqCopyFile = 10010,
+        RqReadFile = 10011,
+        RqWriteFile = 10012,
+        RqFindFiles = 10013,
+        RqGetFileInfo = 10014,
+        RqGetFullFileName = 10015,
+        RqRead = 10016,
+        RqWrite = 10017,
+        RqSkip = 10018,
+        RqAvailable = 10019,
+        RqCanRead = 10020,
+        RqCanWrite = 10021,
+        RqGetSize = 10022,
+        RqSeek = 10023,
+        RqGetPosition = 10024,
     };
 
     RemoteFileSystem() = default;

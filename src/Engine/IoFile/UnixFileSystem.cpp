@@ -84,10 +84,9 @@ IStream* UnixFileSystem::open(const std::string& name, FileMode mode, FileAccess
         return nullptr;
     }
     if (mode == Open && access == Read && (flags & 3) == 0) {
-        auto* buffered = classManager
-                             ? static_cast<IBufferedStream*>(
-                                   classManager->createInstance(CID_BufferedStream, IID_IBufferedStream, nullptr))
-                             : nullptr;
+        auto* buffered = classManager ? static_cast<IBufferedStream*>(classManager->createInstance(
+                                            CID_BufferedStream, IID_IBufferedStream, nullptr))
+                                      : nullptr;
         if (buffered == nullptr) {
             Debug::constdebug(DTAssert, kUnixFileSystemSource, __LINE__, "bufferedStream != __null");
             return static_cast<INonlinearStream*>(stream);

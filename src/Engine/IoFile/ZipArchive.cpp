@@ -29,7 +29,9 @@ uint32_t u32(const uint8_t* p) {
            static_cast<uint32_t>(p[3]) << 24;
 }
 
-bool readExactly(INonlinearStream* s, void* buffer, uint32_t size) { return size == 0 || s->read(buffer, size) == size; }
+bool readExactly(INonlinearStream* s, void* buffer, uint32_t size) {
+    return size == 0 || s->read(buffer, size) == size;
+}
 }  // namespace
 
 // Offsets within the 42 bytes after the central header's signature.
@@ -111,7 +113,8 @@ bool ZipArchive::open(const std::string& name, IFileSystem* baseSystem, bool) {
     // under it (positioned through the buffered one, which drops its buffer on every seek).
     auto* buffered = static_cast<IBufferedStream*>(mStream->queryInterface(IID_IBufferedStream));
     IStream* inner = buffered != nullptr ? buffered->getStream() : nullptr;
-    auto* data = inner != nullptr ? static_cast<INonlinearStream*>(inner->queryInterface(IID_INonlinearStream)) : nullptr;
+    auto* data =
+        inner != nullptr ? static_cast<INonlinearStream*>(inner->queryInterface(IID_INonlinearStream)) : nullptr;
     if (data == nullptr) data = mStream;
     data->addRef();
     if (mData) mData->release();
@@ -199,7 +202,8 @@ bool ZipArchive::locateData(INonlinearStream* stream, const Entry& entry, uint32
     if (stream == nullptr || !stream->seek(Begin, static_cast<int>(entry.localHeaderOffset())) ||
         !readExactly(stream, local, kLocalHeaderSize) || u32(local) != 0x04034b50)
         return false;
-    uint64_t start = static_cast<uint64_t>(entry.localHeaderOffset()) + kLocalHeaderSize + u16(local + 26) + u16(local + 28);
+    uint64_t start =
+        static_cast<uint64_t>(entry.localHeaderOffset()) + kLocalHeaderSize + u16(local + 26) + u16(local + 28);
     if (start + entry.compressedSize() > mFileSize) return false;
     dataStart = static_cast<uint32_t>(start);
     return stream->seek(Begin, static_cast<int>(start));
@@ -274,7 +278,7 @@ bool ZipArchive::readFile(const std::string& name, void* buffer, uint32_t buffer
         next += piece;
     }
     bool complete = !inputEnded && (result == Z_STREAM_END ||
-                                     (result == Z_BUF_ERROR && z.avail_in == 0 && z.avail_out == 0 && left == 0));
+                                    (result == Z_BUF_ERROR && z.avail_in == 0 && z.avail_out == 0 && left == 0));
     complete = complete && z.total_out == usize;
     inflateEnd(&z);
     if (!complete) {
@@ -290,8 +294,9 @@ IStream* ZipArchive::open(const std::string& name, FileMode mode, FileAccess acc
     const Entry* e = findEntry(name);
     // Only stored and deflated entries can be read; their sizes were checked against the file.
     if (e == nullptr || (e->method() != 0 && e->method() != 8)) return nullptr;
-    auto* mem = classManager ? static_cast<IMemStream*>(classManager->createInstance(CID_MemStream, IID_IMemStream, nullptr))
-                             : nullptr;
+    auto* mem = classManager
+                    ? static_cast<IMemStream*>(classManager->createInstance(CID_MemStream, IID_IMemStream, nullptr))
+                    : nullptr;
     if (mem == nullptr) {
         Debug::constdebug(DTAssert, kZipArchiveSource, __LINE__, "memStream != __null");
         mem = new MemStream();
@@ -357,7 +362,8 @@ ZipReadStream::ZipReadStream(ZipArchive* archive, const ZipArchive::Entry& entry
     }
     uint32_t dataStart = 0;
     if (!m_archive->locateData(m_stream, m_entry, dataStart)) {
-        streamError() << "Error opening zipfile entry \"" << m_entry.name << "\" in \"" << m_archive->getFileName() << "\"";
+        streamError() << "Error opening zipfile entry \"" << m_entry.name << "\" in \"" << m_archive->getFileName()
+                      << "\"";
         m_ok = false;
     }
 }

@@ -334,9 +334,7 @@ void BitStream::writeRanged(uint32_t v, uint32_t lower, uint32_t upper) {
     writeUInt(v - lower, rangedBits(lower, upper));
 }
 
-uint32_t BitStream::readRanged(uint32_t lower, uint32_t upper) {
-    return readValue(rangedBits(lower, upper)) + lower;
-}
+uint32_t BitStream::readRanged(uint32_t lower, uint32_t upper) { return readValue(rangedBits(lower, upper)) + lower; }
 
 int32_t BitStream::readSInt(uint32_t numBits) {
     uint32_t raw = readValue(numBits);
@@ -508,8 +506,8 @@ bool BitStream::roomFor(uint32_t bits) {
 void BitStream::appendBits(const unsigned char* source, uint32_t from, uint32_t bits) {
     constexpr uint32_t kChunk = 32;
     const uint64_t end = uint64_t(mWritePos) + bits;
-    if (std::endian::native == std::endian::little && mMode == WriteMode && !mError &&
-        (end + 7) / 8 + 8 <= mByteSize && (mBitLimit == 0 || end <= mBitLimit)) {
+    if (std::endian::native == std::endian::little && mMode == WriteMode && !mError && (end + 7) / 8 + 8 <= mByteSize &&
+        (mBitLimit == 0 || end <= mBitLimit)) {
         // All of it fits: word by word, without the checks of each write. An eight-byte word
         // holds 56 bits at any of the eight bit offsets.
         constexpr uint32_t kWordChunk = 56;

@@ -148,20 +148,34 @@ public:
     void readQuaternion(float* x, float* y, float* z, float* w, uint32_t numBits);
 
     // Adapters for the engine's vector and quaternion types (anything with x, y, z [, w]).
-    template <class V> void writeFullVector(const V& v) { writeFullVector(v.x, v.y, v.z); }
-    template <class V> void readFullVector(V& v) { readFullVector(&v.x, &v.y, &v.z); }
-    template <class V> int writeCompressedVector(const V& p, const V& base, float precision) {
+    template <class V>
+    void writeFullVector(const V& v) {
+        writeFullVector(v.x, v.y, v.z);
+    }
+    template <class V>
+    void readFullVector(V& v) {
+        readFullVector(&v.x, &v.y, &v.z);
+    }
+    template <class V>
+    int writeCompressedVector(const V& p, const V& base, float precision) {
         const float a[3] = {p.x, p.y, p.z}, b[3] = {base.x, base.y, base.z};
         return writeCompressedVector(a, b, precision);
     }
-    template <class V> void readCompressedVector(V& out, const V& base, float precision) {
+    template <class V>
+    void readCompressedVector(V& out, const V& base, float precision) {
         float o[3];
         const float b[3] = {base.x, base.y, base.z};
         readCompressedVector(o, b, precision);
         out.x = o[0], out.y = o[1], out.z = o[2];
     }
-    template <class Q> void writeQuaternion(const Q& q, uint32_t numBits) { writeQuaternion(q.x, q.y, q.z, q.w, numBits); }
-    template <class Q> void readQuaternion(Q& q, uint32_t numBits) { readQuaternion(&q.x, &q.y, &q.z, &q.w, numBits); }
+    template <class Q>
+    void writeQuaternion(const Q& q, uint32_t numBits) {
+        writeQuaternion(q.x, q.y, q.z, q.w, numBits);
+    }
+    template <class Q>
+    void readQuaternion(Q& q, uint32_t numBits) {
+        readQuaternion(&q.x, &q.y, &q.z, &q.w, numBits);
+    }
 
     // Reference position for relative position writes.
     void setReference(float x, float y, float z) {
@@ -176,7 +190,8 @@ public:
     const float* getReference() const { return mReference; }
     // A position relative to the reference, which the stream has.
     void writeReferencedVector(const float v[3], float precision);
-    template <class V> void writeReferencedVector(const V& v, float precision) {
+    template <class V>
+    void writeReferencedVector(const V& v, float precision) {
         const float a[3] = {v.x, v.y, v.z};
         writeReferencedVector(a, precision);
     }

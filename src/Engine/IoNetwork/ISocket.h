@@ -75,9 +75,7 @@ public:
     virtual void setPeerAddress(const Address& address) = 0;
     virtual const Address& getPeerAddress() const = 0;
     virtual unsigned int getChallengeIp(const Address& address) const = 0;
-    virtual bool stringToNameAndPort(const std::string& text, std::string* name, unsigned short* port) {
-        return false;
-    }
+    virtual bool stringToNameAndPort(const std::string& text, std::string* name, unsigned short* port) { return false; }
     // 0 done, 1 the host has no address, 2 a numeric address text longer than 15 characters.
     virtual int nameToAddress(const std::string& text, Address* out, std::list<Address>* others) = 0;
     virtual bool addressToString(const Address& address, std::string* out) = 0;

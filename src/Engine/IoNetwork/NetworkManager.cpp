@@ -438,8 +438,8 @@ NetworkableDescriptor* NetworkManager::getDescriptor(uint16_t id) {
 
 // ---- State ----------------------------------------------------------------------------------------
 
-bool NetworkManager::writeState(BitStream& s, NetworkableDescriptor* d, BaseLineData* baseline,
-                                const uint32_t* masks, int mode, bool ghosted) {
+bool NetworkManager::writeState(BitStream& s, NetworkableDescriptor* d, BaseLineData* baseline, const uint32_t* masks,
+                                int mode, bool ghosted) {
     if (d == nullptr) return false;
     uint64_t freeBits;
     if (s.getMode() == BitStream::ReadMode) {
@@ -461,8 +461,7 @@ bool NetworkManager::writeState(BitStream& s, NetworkableDescriptor* d, BaseLine
     return true;
 }
 
-bool NetworkManager::readState(BitStream& s, NetworkableDescriptor* d, BaseLineData* baseline, float time,
-                               bool flag) {
+bool NetworkManager::readState(BitStream& s, NetworkableDescriptor* d, BaseLineData* baseline, float time, bool flag) {
     if (d == nullptr) return false;
     if (baseline) baseline->fill = 0;
     for (const UniqueNetProperty& p : d->mProperties) {
@@ -506,8 +505,8 @@ bool NetworkManager::getBaseLine(BaseLineData& b, NetworkableDescriptor* d) {
     return true;
 }
 
-bool NetworkManager::getNetUpdateDelta(BitStream& s, NetworkableDescriptor* d, BaseLineData& b,
-                                       const uint32_t* masks, int mode, bool ghosted) {
+bool NetworkManager::getNetUpdateDelta(BitStream& s, NetworkableDescriptor* d, BaseLineData& b, const uint32_t* masks,
+                                       int mode, bool ghosted) {
     return writeState(s, d, &b, masks, mode, ghosted);
 }
 
@@ -516,8 +515,7 @@ bool NetworkManager::getNetUpdateDelta(BitStream& s, uint16_t id, BaseLineData& 
     return getNetUpdateDelta(s, getDescriptor(id), b, masks, mode, ghosted);
 }
 
-bool NetworkManager::setNetUpdateDelta(BitStream& s, NetworkableDescriptor* d, BaseLineData& b, float time,
-                                       bool flag) {
+bool NetworkManager::setNetUpdateDelta(BitStream& s, NetworkableDescriptor* d, BaseLineData& b, float time, bool flag) {
     return readState(s, d, &b, time, flag);
 }
 

@@ -70,9 +70,9 @@ private:
     };
     uint32_t mSerial = 0;          // the last serial any bit changed
     uint32_t mPreviousSerial = 0;  // the serial of the record before it
-    uint32_t mEvicted = 0;  // the newest serial no longer among the recent ones
-    int mNewest = 0;        // the ring's newest entry
-    int mGroups = 0;        // one above the highest group that ever changed
+    uint32_t mEvicted = 0;         // the newest serial no longer among the recent ones
+    int mNewest = 0;               // the ring's newest entry
+    int mGroups = 0;               // one above the highest group that ever changed
     Recent mRecent[kRecent];
     uint32_t mGroupSerials[kGroups] = {};  // the last serial a bit of the group changed
     std::vector<uint32_t> mBitSerials;     // 32 a group up to the highest group changed
@@ -200,10 +200,9 @@ public:
     bool mDumpNetworkDebugStats = false;
 
 private:
-    bool writeState(BitStream& stream, NetworkableDescriptor* descriptor, BaseLineData* baseline,
-                    const uint32_t* masks, int mode, bool ghosted);
-    bool readState(BitStream& stream, NetworkableDescriptor* descriptor, BaseLineData* baseline, float time,
-                   bool flag);
+    bool writeState(BitStream& stream, NetworkableDescriptor* descriptor, BaseLineData* baseline, const uint32_t* masks,
+                    int mode, bool ghosted);
+    bool readState(BitStream& stream, NetworkableDescriptor* descriptor, BaseLineData* baseline, float time, bool flag);
 
     void descriptorsChanged() { mDescriptorsVersion = ++sDescriptorsVersions; }
 

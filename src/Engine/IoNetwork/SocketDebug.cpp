@@ -62,7 +62,9 @@ void SocketDebug::pulse(float seconds) {
 void SocketDebug::close() {
     if (mWrapped) mWrapped->close();
 }
-int SocketDebug::receiveFrom(unsigned char* buffer, int size) { return mWrapped ? mWrapped->receiveFrom(buffer, size) : 0; }
+int SocketDebug::receiveFrom(unsigned char* buffer, int size) {
+    return mWrapped ? mWrapped->receiveFrom(buffer, size) : 0;
+}
 int SocketDebug::receive(unsigned char* buffer, int size) { return mWrapped ? mWrapped->receive(buffer, size) : 0; }
 bool SocketDebug::setBroadcast(unsigned short port) { return mWrapped && mWrapped->setBroadcast(port); }
 void SocketDebug::setPeerAddress(const Address& address) {

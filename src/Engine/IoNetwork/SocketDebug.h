@@ -60,8 +60,8 @@ private:
     bool enqueue(const Address& to, const unsigned char* data, int length, float due);
 
     float mLagMin = 0.0f, mLagMax = 0.0f;
-    float mCorruptRatio = 0.0f, mSpoofingRatio = 0.0f, mDuplicateRatio = 0.0f, mDropRatio = 0.0f,
-          mCatalogRatio = 0.0f, mSizeRatio = 0.0f, mReorderRatio = 0.0f;
+    float mCorruptRatio = 0.0f, mSpoofingRatio = 0.0f, mDuplicateRatio = 0.0f, mDropRatio = 0.0f, mCatalogRatio = 0.0f,
+          mSizeRatio = 0.0f, mReorderRatio = 0.0f;
     unsigned char mScratch[kScratchSize] = {};
     std::vector<std::unique_ptr<Packet>> mQueue;
     float mClock = 0.0f;

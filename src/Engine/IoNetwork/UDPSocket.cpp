@@ -154,7 +154,8 @@ void UDPSocket::flushSends() {
     size_t done = 0;
     while (done < count && mDescriptor != -1) {
         // MSG_NOSIGNAL: a vanished peer never raises SIGPIPE.
-        const int n = ::sendmmsg(mDescriptor, held.messages.data() + done, static_cast<unsigned>(count - done), MSG_NOSIGNAL);
+        const int n =
+            ::sendmmsg(mDescriptor, held.messages.data() + done, static_cast<unsigned>(count - done), MSG_NOSIGNAL);
         if (n > 0) {
             done += static_cast<size_t>(n);
         } else if (n < 0 && errno == EINTR) {
@@ -203,8 +204,8 @@ int UDPSocket::receiveFrom(unsigned char* buffer, int size) {
     if (mDescriptor == -1 || buffer == nullptr || size <= 0) return 0;
     sockaddr_in from{};
     socklen_t fromLength = sizeof(from);
-    ssize_t n = ::recvfrom(mDescriptor, buffer, static_cast<size_t>(size), 0, reinterpret_cast<sockaddr*>(&from),
-                           &fromLength);
+    ssize_t n =
+        ::recvfrom(mDescriptor, buffer, static_cast<size_t>(size), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (n <= 0) return 0;
     if (from.sin_family == AF_INET) fromSockaddr(from, &mPeerAddress);
     return static_cast<int>(n);
@@ -224,13 +225,11 @@ struct DatagramBatch::Headers {
 };
 
 DatagramBatch::DatagramBatch(int capacity, int size)
-    : mCapacity(capacity > 0 ? capacity : 1),
-      mSize(size > 0 ? size : 1),
+    : mCapacity(capacity > 0 ? capacity : 1), mSize(size > 0 ? size : 1),
       mBytes(new unsigned char[static_cast<size_t>(mCapacity) * static_cast<size_t>(mSize)]),
       mLengths(new int[static_cast<size_t>(mCapacity)]()),
       mSenders(new ISocket::Address[static_cast<size_t>(mCapacity)]),
-      mAges(new int64_t[static_cast<size_t>(mCapacity)]()),
-      mHeaders(new Headers) {
+      mAges(new int64_t[static_cast<size_t>(mCapacity)]()), mHeaders(new Headers) {
     mHeaders->messages.reset(new mmsghdr[static_cast<size_t>(mCapacity)]());
     mHeaders->vectors.reset(new iovec[static_cast<size_t>(mCapacity)]());
     mHeaders->names.reset(new sockaddr_in[static_cast<size_t>(mCapacity)]());
@@ -266,10 +265,12 @@ int UDPSocket::receiveBatch(DatagramBatch& batch) {
     bool stamped = false;
     for (int i = 0; i < n; ++i) {
         msghdr& m = messages[i].msg_hdr;
-        if (m.msg_namelen >= sizeof(sockaddr_in) && names[i].sin_family == AF_INET) fromSockaddr(names[i], &mPeerAddress);
+        if (m.msg_namelen >= sizeof(sockaddr_in) && names[i].sin_family == AF_INET)
+            fromSockaddr(names[i], &mPeerAddress);
         batch.mAges[i] = 0;
         for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c)) {
-            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS || c->cmsg_len < CMSG_LEN(sizeof(timespec)))
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS ||
+                c->cmsg_len < CMSG_LEN(sizeof(timespec)))
                 continue;
             if (!stamped) {
                 clock_gettime(CLOCK_REALTIME, &now);  // the arrival times' clock
@@ -277,7 +278,8 @@ int UDPSocket::receiveBatch(DatagramBatch& batch) {
             }
             timespec at;
             std::memcpy(&at, CMSG_DATA(c), sizeof(at));
-            const int64_t age = (static_cast<int64_t>(now.tv_sec) - at.tv_sec) * 1000000000 + (now.tv_nsec - at.tv_nsec);
+            const int64_t age =
+                (static_cast<int64_t>(now.tv_sec) - at.tv_sec) * 1000000000 + (now.tv_nsec - at.tv_nsec);
             // A step of the wall clock between the arrival and now says nothing of the age.
             batch.mAges[i] = age > 0 && age < kMaxArrivalAge ? age : 0;
         }
@@ -475,8 +477,7 @@ void UDPSocket::setPacketDropRatio(float ratio) {
 }
 
 bool UDPSocket::getNonLocalInterfaceList(std::vector<Address>& out) {
-    vosk::zarn::printStub("getNonLocalInterfaceList", "Engine/IoSecureNetworkLayer/Socket/UDPSocket",
-                 817);
+    vosk::zarn::printStub("getNonLocalInterfaceList", "Engine/IoSecureNetworkLayer/Socket/UDPSocket", 817);
     if (!out.empty()) return true;
     vosk::zarn::streamWarning() << " no nonlocal interfaces found";
     return false;
@@ -553,7 +554,8 @@ int SocketManager::sleep(std::vector<ISocket*>& sockets, float seconds) {
     };
     bool watching = false;
     for (int fd : mWatched)
-        if (std::find(mReadableWatched.begin(), mReadableWatched.end(), fd) == mReadableWatched.end()) watching |= add(fd);
+        if (std::find(mReadableWatched.begin(), mReadableWatched.end(), fd) == mReadableWatched.end())
+            watching |= add(fd);
     for (ISocket* s : sockets) {
         auto* udp = dynamic_cast<UDPSocket*>(s);
         if (udp != nullptr) add(udp->getDescriptor());

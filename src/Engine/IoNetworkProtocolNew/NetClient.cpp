@@ -425,9 +425,7 @@ PResult NetClient::update() {
                 }
                 return r;
             }
-            default:
-                formatDebug("Invalid packet type %d", static_cast<int>(h.kind));
-                return PRIgnored;
+            default: formatDebug("Invalid packet type %d", static_cast<int>(h.kind)); return PRIgnored;
         }
     }
 }

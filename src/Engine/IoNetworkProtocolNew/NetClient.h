@@ -12,7 +12,7 @@
 namespace vosk::network {
 class DatagramBatch;
 class UDPSocket;
-}
+}  // namespace vosk::network
 
 namespace vosk::zarn::io {
 

@@ -31,7 +31,7 @@ constexpr int kServerBatchSize = 16;
 constexpr double kGatherSeconds = 0.004;
 // Whether the transport time `now` has reached `due` (both wrap with the 32-bit time).
 bool reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
-}
+}  // namespace
 
 void NetServer::setOutputDebugInfo(bool on) { gOutputDebugInfo = on; }
 void NetServer::setRealTimeReads(bool on) { gRealTimeReads = on; }
@@ -85,7 +85,8 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     }
     // The listening socket reads its datagrams a batch at a time when it can.
     mBatchSocket = dynamic_cast<UDPSocket*>(mUdpSocket);
-    if (mBatchSocket != nullptr) mBatch.reset(new (std::nothrow) vosk::network::DatagramBatch(kServerBatchSize, kMaxPacketSize));
+    if (mBatchSocket != nullptr)
+        mBatch.reset(new (std::nothrow) vosk::network::DatagramBatch(kServerBatchSize, kMaxPacketSize));
     if (!mBatch) mBatchSocket = nullptr;
     // What a pass or the game's frame sends goes out at its end, in one system call.
     if (mBatchSocket != nullptr) mBatchSocket->setBatchedSends(true);
@@ -292,9 +293,9 @@ void NetServer::noteUnanswered(const ISocket::Address& from) {
         for (auto it = mUnansweredAt.begin(); it != mUnansweredAt.end();)
             it = now - it->second >= kUnansweredMemoryMs ? mUnansweredAt.erase(it) : std::next(it);
         if (mUnansweredAt.size() >= kMaxUnansweredAddresses)
-            mUnansweredAt.erase(std::min_element(mUnansweredAt.begin(), mUnansweredAt.end(), [now](const auto& a, const auto& b) {
-                return now - a.second > now - b.second;
-            }));
+            mUnansweredAt.erase(
+                std::min_element(mUnansweredAt.begin(), mUnansweredAt.end(),
+                                 [now](const auto& a, const auto& b) { return now - a.second > now - b.second; }));
     }
     mUnansweredAt[from.ipv4()] = now;
 }
@@ -527,9 +528,9 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         unsigned char theirs[4], ours[4] = {0, 0, 0, 0};
         std::memcpy(theirs, p + 80, 4);
         std::memcpy(ours, mReconnectPassword.data(), std::min<size_t>(4, mReconnectPassword.size()));
-        reconnecting = mReconnectPassword.empty() ||
-                       zarn::sameSecret(std::string_view(reinterpret_cast<const char*>(theirs), 4),
-                                        std::string_view(reinterpret_cast<const char*>(ours), 4));
+        reconnecting =
+            mReconnectPassword.empty() || zarn::sameSecret(std::string_view(reinterpret_cast<const char*>(theirs), 4),
+                                                           std::string_view(reinterpret_cast<const char*>(ours), 4));
         if (!reconnecting && mMaxConnections <= mReconnectSlots + mConnections.size()) {
             sendDenied(PRServerIsFull);
             return;
@@ -744,9 +745,7 @@ PResult NetServer::updateConnections(int& id) {
     return PROk;
 }
 
-bool NetServer::gathers() const {
-    return mBatchSocket != nullptr && mClock.clock().passesByItself() && gRealTimeReads;
-}
+bool NetServer::gathers() const { return mBatchSocket != nullptr && mClock.clock().passesByItself() && gRealTimeReads; }
 
 void NetServer::readAndGather(int& id, bool gather) {
     const bool read = readNow(id);
@@ -761,8 +760,10 @@ void NetServer::tick(float seconds, bool gather) {
         // The pass's answers (pings, accepts) leave together at its end.
         vosk::network::SendBatch answers;
         updateConnections(id);
-        if (mBatchSocket != nullptr) readAndGather(id, gather);
-        else receiveLoop(id);
+        if (mBatchSocket != nullptr)
+            readAndGather(id, gather);
+        else
+            receiveLoop(id);
         return;
     }
     const vosk::zarn::Clock& clock = mClock.clock();

@@ -15,7 +15,7 @@ namespace vosk::network {
 class UDPSocket;
 class DatagramBatch;
 class SecureBlowfish;
-}
+}  // namespace vosk::network
 
 namespace vosk::zarn::io {
 

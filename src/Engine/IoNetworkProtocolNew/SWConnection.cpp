@@ -51,8 +51,8 @@ SWConnection::~SWConnection() {
 void SWConnection::reset() {
     for (float& t : mPrevTotals) t = 0;
     mLastStatsTime = 0;
-    mNumSent = mNumConfirmed = mNumReceived = mNumAccepted = mBytesSent = mBytesReceived = mNumLost =
-        mNumNotifiedLost = 0;
+    mNumSent = mNumConfirmed = mNumReceived = mNumAccepted = mBytesSent = mBytesReceived = mNumLost = mNumNotifiedLost =
+        0;
     mSendWindowFull = 0;
     mLastRoundTrip = mRoundTripSum = mRoundTripCount = mMaxRoundTrip = 0;
     mMinRoundTrip = 0xFFFFFFFFu;
@@ -311,8 +311,8 @@ void SWConnection::updateStats() {
     uint32_t now = mConnectedClock.getTime();
     uint32_t elapsed = now - mLastStatsTime;
     if (elapsed < 500) return;
-    const float totals[6] = {float(mBytesSent), float(mBytesReceived), float(mNumSent),
-                             float(mNumReceived),  float(mNumLost),       float(mNumNotifiedLost)};
+    const float totals[6] = {float(mBytesSent),   float(mBytesReceived), float(mNumSent),
+                             float(mNumReceived), float(mNumLost),       float(mNumNotifiedLost)};
     float rates[6];
     for (int i = 0; i < 6; ++i) rates[i] = (totals[i] - mPrevTotals[i]) * 1000.0f / float(elapsed);
     CONNSTATSENTRY& e = mStatsRing[mRingIndex];

@@ -97,11 +97,10 @@ public:
     uint32_t mPendingSince = 0;     // transport time of the request that made the connection pending
     bool mInvalidKindSaid = false;  // a datagram of an unknown kind was reported
     uint32_t mLastPingSent = 0;
-    uint32_t mLastRoundTrip = 0, mMinRoundTrip = 0xFFFFFFFFu, mRoundTripSum = 0, mRoundTripCount = 0,
-             mMaxRoundTrip = 0;
+    uint32_t mLastRoundTrip = 0, mMinRoundTrip = 0xFFFFFFFFu, mRoundTripSum = 0, mRoundTripCount = 0, mMaxRoundTrip = 0;
     bool mStatsEnabled = true;
-    uint32_t mNumSent = 0, mNumConfirmed = 0, mNumReceived = 0, mNumAccepted = 0, mBytesSent = 0,
-             mBytesReceived = 0, mNumLost = 0, mNumNotifiedLost = 0;
+    uint32_t mNumSent = 0, mNumConfirmed = 0, mNumReceived = 0, mNumAccepted = 0, mBytesSent = 0, mBytesReceived = 0,
+             mNumLost = 0, mNumNotifiedLost = 0;
     uint32_t mSendWindowFull = 0;
     uint32_t mNextSequence = 1;
     uint32_t mLastReceivedSequence = 0;

@@ -176,7 +176,9 @@ ConsoleMethod<bool(Text)> sDeleteFile(
     onFileManager);
 ConsoleMethod<bool(Text, Text)> sMoveFile(
     commands(), "moveFile",
-    [](Text from, Text to) { return remoteMayUse("FileManager.moveFile", from, to) && fileManager->moveFile(from, to); },
+    [](Text from, Text to) {
+        return remoteMayUse("FileManager.moveFile", from, to) && fileManager->moveFile(from, to);
+    },
     onFileManager);
 ConsoleMethod<bool(Text, Text)> sCopyFile(
     commands(), "copyFile",

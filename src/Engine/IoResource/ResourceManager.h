@@ -13,7 +13,7 @@ struct ResourceInfo {
     IResource* resource = nullptr;  // not counted
     std::string name;               // the name at registration
     float priority = 0.0f;
-    unsigned int lastUsed = 0;      // frame of the last addPriority
+    unsigned int lastUsed = 0;  // frame of the last addPriority
     ResourceType type = RTNormal;
 };
 

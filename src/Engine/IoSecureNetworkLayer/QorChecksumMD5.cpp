@@ -82,10 +82,22 @@ void QorChecksumMD5::Transform(const unsigned char* block) {
         unsigned g;
         const unsigned round = i / 16;
         switch (round) {
-            case 0: f = (b & c) | (~b & d); g = i; break;
-            case 1: f = (b & d) | (c & ~d); g = (1 + 5 * i) & 15; break;
-            case 2: f = b ^ c ^ d; g = (5 + 3 * i) & 15; break;
-            default: f = c ^ (b | ~d); g = (7 * i) & 15; break;
+            case 0:
+                f = (b & c) | (~b & d);
+                g = i;
+                break;
+            case 1:
+                f = (b & d) | (c & ~d);
+                g = (1 + 5 * i) & 15;
+                break;
+            case 2:
+                f = b ^ c ^ d;
+                g = (5 + 3 * i) & 15;
+                break;
+            default:
+                f = c ^ (b | ~d);
+                g = (7 * i) & 15;
+                break;
         }
         const unsigned int next = b + rotl(a + f + kSine[i] + x[g], kShift[round][i & 3]);
         a = d;

@@ -372,8 +372,8 @@ bool Rsa::privateBlock(unsigned char* out, unsigned int* outLength, const unsign
     N::Decode(dQ, kMax, key->primeExponent[1], PrimeBytes);
     N::Decode(qInv, kMax, key->coefficient, PrimeBytes);
     const unsigned nDigits = N::Digits(n, kMax);
-    bool ok = nDigits > 0 && (N::Bits(n, nDigits) + 7) / 8 <= k && N::Cmp(c, n, kMax) < 0 &&
-              !N::Zero(p, kMax) && !N::Zero(q, kMax);
+    bool ok = nDigits > 0 && (N::Bits(n, nDigits) + 7) / 8 <= k && N::Cmp(c, n, kMax) < 0 && !N::Zero(p, kMax) &&
+              !N::Zero(q, kMax);
     if (ok) {
         // Every value fits in the modulus' digit count; working with one count keeps the calls uniform.
         const unsigned D = nDigits;
@@ -448,8 +448,8 @@ bool Rsa::privateDecrypt(unsigned char* out, unsigned int* outLength, const unsi
     if (k > NumberBytes || inLength > k) return false;
     unsigned char block[NumberBytes];
     unsigned int blockLength = 0;
-    const bool ok = privateBlock(block, &blockLength, in, inLength, key) &&
-                     takeMessage(block, blockLength, k, 2, out, outLength);
+    const bool ok =
+        privateBlock(block, &blockLength, in, inLength, key) && takeMessage(block, blockLength, k, 2, out, outLength);
     wipeBytes(block, sizeof block);
     return ok;
 }
@@ -461,8 +461,8 @@ bool Rsa::publicDecrypt(unsigned char* out, unsigned int* outLength, const unsig
     if (k > NumberBytes || inLength > k) return false;
     unsigned char block[NumberBytes];
     unsigned int blockLength = 0;
-    const bool ok = publicBlock(block, &blockLength, in, inLength, key) &&
-                    takeMessage(block, blockLength, k, 1, out, outLength);
+    const bool ok =
+        publicBlock(block, &blockLength, in, inLength, key) && takeMessage(block, blockLength, k, 1, out, outLength);
     wipeBytes(block, sizeof block);
     return ok;
 }

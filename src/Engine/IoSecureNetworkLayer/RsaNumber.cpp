@@ -313,9 +313,7 @@ Digit RsaNumber::SubDigitMult(Digit* a, const Digit* b, Digit c, const Digit* d,
 }
 
 KORRIN_SAME_PATH_EVERY_INPUT
-unsigned RsaNumber::DigitBits(Digit a) {
-    return static_cast<unsigned>(std::bit_width(a));
-}
+unsigned RsaNumber::DigitBits(Digit a) { return static_cast<unsigned>(std::bit_width(a)); }
 
 void RsaNumber::DigitMult(Digit a[2], Digit b, Digit c) {
     const Wide t = static_cast<Wide>(b) * c;

@@ -104,11 +104,8 @@ bool SecureBlowfish::Connection::pulse(float elapsed) {
             else
                 mOwner->sendAcceptConfirmation(*this);
             break;
-        case GaveUpChallenging:
-            mTimer = 1e12f;
-            break;
-        default:
-            break;
+        case GaveUpChallenging: mTimer = 1e12f; break;
+        default: break;
     }
     return true;
 }
@@ -122,13 +119,8 @@ bool SecureBlowfish::AddressLess::operator()(const Address& a, const Address& b)
 SecureBlowfish::SecureBlowfish() { changeChallengeNumber(); }
 
 SecureBlowfish::SecureBlowfish(const SecureBlowfish& other)
-    : SocketForwarder<ISecure>(),
-      mKey(other.mKey),
-      mEvents(other.mEvents),
-      mChallengeNumber(other.mChallengeNumber),
-      mTitleVersion(other.mTitleVersion),
-      mPulseAccumulator(other.mPulseAccumulator),
-      mListening(other.mListening),
+    : SocketForwarder<ISecure>(), mKey(other.mKey), mEvents(other.mEvents), mChallengeNumber(other.mChallengeNumber),
+      mTitleVersion(other.mTitleVersion), mPulseAccumulator(other.mPulseAccumulator), mListening(other.mListening),
       mRenewalClock(other.mRenewalClock) {
     for (const auto& [peer, c] : other.mConnections) {
         auto copy = std::make_unique<Connection>(*c);
@@ -347,7 +339,7 @@ bool SecureBlowfish::send(const unsigned char* data, int length) {
     if (!mCurrent || !mCurrent->mEncrypted) return mWrapped->send(data, length);
     if (length < 0 || length > MaxPayload || (!data && length > 0) || !mWork) {
         zarn::streamWarning() << "Secure layer: a payload of " << length << " bytes cannot be framed (at most "
-                        << MaxPayload << "); not sent";
+                              << MaxPayload << "); not sent";
         return false;
     }
     unsigned char* d = mWork.get();
@@ -434,8 +426,7 @@ int SecureBlowfish::process(unsigned char* buffer, int length) {
             if (length == ConnectionConfirmedLength && buffer[0] == KindConnectionConfirmed)
                 processConnectionConfirmed(*c, buffer);
             break;
-        default:
-            break;
+        default: break;
     }
     return 0;
 }

@@ -46,14 +46,14 @@ public:
     public:
         enum State {
             Created = 0,
-            Challenging = 1,         // connecting: Challenge sent
-            Connecting = 2,          // connecting: Connect sent
-            Accepting = 3,           // accepting: Accept sent
-            Confirming = 4,          // connecting: AcceptConfirmation sent
-            GaveUpChallenging = 7,   // connecting: inert until connect is called again
-            GaveUpAccepting = 8,     // accepting: deleted by the same pulse
-            Established = 9,         // both: encrypted
-            WrongChallenge = 10,     // accepting: the confirmation carried a wrong challenge; inert
+            Challenging = 1,        // connecting: Challenge sent
+            Connecting = 2,         // connecting: Connect sent
+            Accepting = 3,          // accepting: Accept sent
+            Confirming = 4,         // connecting: AcceptConfirmation sent
+            GaveUpChallenging = 7,  // connecting: inert until connect is called again
+            GaveUpAccepting = 8,    // accepting: deleted by the same pulse
+            Established = 9,        // both: encrypted
+            WrongChallenge = 10,    // accepting: the confirmation carried a wrong challenge; inert
         };
 
         explicit Connection(SecureBlowfish* owner, const Address& peer);

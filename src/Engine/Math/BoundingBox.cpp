@@ -7,8 +7,7 @@
 
 namespace vosk::zarn {
 
-bool LocalBoundingBox::getCorner(int i, Vec3& out) const
-{
+bool LocalBoundingBox::getCorner(int i, Vec3& out) const {
     if (i < 0 || i > 7) {
         streamError() << "Invalid corner index";
         return false;
@@ -17,8 +16,7 @@ bool LocalBoundingBox::getCorner(int i, Vec3& out) const
     return true;
 }
 
-void LocalBoundingBox::calcRadius()
-{
+void LocalBoundingBox::calcRadius() {
     const Vec3 centre((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f);
     float farthest = 0.0f;
     float farthestFromCentre = 0.0f;
@@ -39,8 +37,7 @@ void LocalBoundingBox::calcRadius()
 
 namespace vosk::zarn {
 
-bool LocalBoundingBox::inside(const Frustum* frustum, const Mat4* matrix, unsigned char planeMask) const
-{
+bool LocalBoundingBox::inside(const Frustum* frustum, const Mat4* matrix, unsigned char planeMask) const {
     unsigned acc = planeMask;
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner((i & 4) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 1) ? max.z : min.z);
@@ -50,51 +47,43 @@ bool LocalBoundingBox::inside(const Frustum* frustum, const Mat4* matrix, unsign
     return false;
 }
 
-void BoundingBox::initWithLocalBoundingBox(const LocalBoundingBox& box)
-{
+void BoundingBox::initWithLocalBoundingBox(const LocalBoundingBox& box) {
     for (int i = 0; i < 8; ++i) box.getCorner(i, mCorners[i]);
 }
 
-void BoundingBox::transform(const Mat4& m)
-{
+void BoundingBox::transform(const Mat4& m) {
     for (Vec3& c : mCorners) c = transformPosition(c, m);
 }
 
-Vec3 BoundingBox::getMin() const
-{
+Vec3 BoundingBox::getMin() const {
     Vec3 r = mCorners[0];
     for (const Vec3& c : mCorners) r.set(std::fmin(r.x, c.x), std::fmin(r.y, c.y), std::fmin(r.z, c.z));
     return r;
 }
 
-Vec3 BoundingBox::getMax() const
-{
+Vec3 BoundingBox::getMax() const {
     Vec3 r = mCorners[0];
     for (const Vec3& c : mCorners) r.set(std::fmax(r.x, c.x), std::fmax(r.y, c.y), std::fmax(r.z, c.z));
     return r;
 }
 
-Vec3 BoundingBox::getCentre() const
-{
+Vec3 BoundingBox::getCentre() const {
     return Vec3((mCorners[0].x + mCorners[7].x) * 0.5f, (mCorners[0].y + mCorners[7].y) * 0.5f,
                 (mCorners[0].z + mCorners[7].z) * 0.5f);
 }
 
-bool BoundingBox::inside(const Frustum& frustum) const
-{
+bool BoundingBox::inside(const Frustum& frustum) const {
     unsigned acc = 0x3f;
     for (const Vec3& c : mCorners) acc &= frustum.outsideMask(c);
     return acc == 0;
 }
 
-bool BoundingBox::intersect(const BoundingBox& other) const
-{
+bool BoundingBox::intersect(const BoundingBox& other) const {
     // Half extents a[k] and unit axes u[k] of a box, edges in the order x (4 - 0), y (2 - 0), z (1 - 0).
     struct Axes {
         float a[3];
         Vec3 u[3];
-        explicit Axes(const BoundingBox& b)
-        {
+        explicit Axes(const BoundingBox& b) {
             const int ends[3] = {4, 2, 1};
             for (int k = 0; k < 3; ++k) {
                 Vec3 e = b.mCorners[ends[k]] - b.mCorners[0];
@@ -117,8 +106,7 @@ bool BoundingBox::intersect(const BoundingBox& other) const
     for (int i = 0; i < 3; ++i) ta[i] = t.dot(A.u[i]);
     // A NaN comparison is false, so it separates nothing.
     for (int i = 0; i < 3; ++i)
-        if (vosk::zarn::abs(ta[i]) > A.a[i] + B.a[0] * ar[i][0] + B.a[1] * ar[i][1] + B.a[2] * ar[i][2])
-            return false;
+        if (vosk::zarn::abs(ta[i]) > A.a[i] + B.a[0] * ar[i][0] + B.a[1] * ar[i][1] + B.a[2] * ar[i][2]) return false;
     for (int j = 0; j < 3; ++j)
         if (vosk::zarn::abs(t.dot(B.u[j])) > B.a[j] + A.a[0] * ar[0][j] + A.a[1] * ar[1][j] + A.a[2] * ar[2][j])
             return false;

@@ -5,14 +5,15 @@
 namespace vosk::zarn {
 
 class Frustum;
-template <class T> class BaseMatrix4;
+template <class T>
+class BaseMatrix4;
 
 class LocalBoundingBox {
 public:
-    Vec3 min;             // minimum corner
-    Vec3 max;             // maximum corner
-    float radius = 0.0f;  // distance from the local origin to the farthest corner
-    float centredRadius = 0.0f;  // distance from the box centre to the farthest corner
+    Vec3 min;                     // minimum corner
+    Vec3 max;                     // maximum corner
+    float radius = 0.0f;          // distance from the local origin to the farthest corner
+    float centredRadius = 0.0f;   // distance from the box centre to the farthest corner
     bool radiusOutOfDate = true;  // cleared by calcRadius
 
     LocalBoundingBox() = default;  // corners left unset

@@ -2,8 +2,7 @@
 
 namespace vosk::zarn {
 
-void Frustum::setupFrustum(float fov, float aspect, float nearDist, float farDist)
-{
+void Frustum::setupFrustum(float fov, float aspect, float nearDist, float farDist) {
     mNearDist = nearDist;
     mFarDist = farDist;
     const float h = fov * 0.5f;
@@ -18,8 +17,7 @@ void Frustum::setupFrustum(float fov, float aspect, float nearDist, float farDis
     mLocalPlanes[5] = Plane(0.0f, 0.0f, 1.0f, -farDist);
 }
 
-void Frustum::setupOrtho(float width, float height, float nearDist, float farDist)
-{
+void Frustum::setupOrtho(float width, float height, float nearDist, float farDist) {
     mLocalPlanes[0] = Plane(-1.0f, 0.0f, 0.0f, -width * 0.5f);
     mLocalPlanes[1] = Plane(1.0f, 0.0f, 0.0f, -width * 0.5f);
     mLocalPlanes[2] = Plane(0.0f, 1.0f, 0.0f, -height * 0.5f);
@@ -30,8 +28,7 @@ void Frustum::setupOrtho(float width, float height, float nearDist, float farDis
     mFarDist = farDist;
 }
 
-void Frustum::setupPlanes(const Vec3& min, const Vec3& max)
-{
+void Frustum::setupPlanes(const Vec3& min, const Vec3& max) {
     mLocalPlanes[0] = Plane(-1.0f, 0.0f, 0.0f, min.x);
     mLocalPlanes[1] = Plane(1.0f, 0.0f, 0.0f, -max.x);
     mLocalPlanes[2] = Plane(0.0f, -1.0f, 0.0f, min.y);
@@ -40,15 +37,13 @@ void Frustum::setupPlanes(const Vec3& min, const Vec3& max)
     mLocalPlanes[5] = Plane(0.0f, 0.0f, 1.0f, -max.z);
 }
 
-void Frustum::setNearDist(float d)
-{
+void Frustum::setNearDist(float d) {
     if (!(d > 0.0f)) return;
     mLocalPlanes[4] = Plane(0.0f, 0.0f, -1.0f, d);
     mNearDist = d;
 }
 
-void Frustum::setFarDist(float d)
-{
+void Frustum::setFarDist(float d) {
     if (!(d > 0.0f)) return;
     mFarDist = d;
     mLocalPlanes[5] = Plane(0.0f, 0.0f, 1.0f, -d);
@@ -56,8 +51,7 @@ void Frustum::setFarDist(float d)
 
 void Frustum::setFov(float fov, float aspect) { setupFrustum(fov, aspect, mNearDist, mFarDist); }
 
-void Frustum::calculatePoints()
-{
+void Frustum::calculatePoints() {
     const float depths[2] = {mNearDist, mFarDist};
     for (int k = 0; k < 2; ++k) {
         const float z = depths[k];
@@ -72,8 +66,7 @@ void Frustum::calculatePoints()
     for (int i = 0; i < 8; ++i) mWorldPoints[i] = transformPosition(mLocalPoints[i], mMatrix);
 }
 
-void Frustum::calculateBoundingSphere(Vec3& centre, float& radius)
-{
+void Frustum::calculateBoundingSphere(Vec3& centre, float& radius) {
     calculatePoints();
     Vec3 sum(0.0f, 0.0f, 0.0f);
     for (const Vec3& p : mWorldPoints) sum += p;
@@ -87,13 +80,11 @@ void Frustum::calculateBoundingSphere(Vec3& centre, float& radius)
     radius = vosk::zarn::sqrt(largest);
 }
 
-bool Frustum::operator==(const Frustum& other) const
-{
+bool Frustum::operator==(const Frustum& other) const {
     for (int i = 0; i < 6; ++i) {
         const Plane& a = mWorldPlanes[i];
         const Plane& b = other.mWorldPlanes[i];
-        if (!(a.normal.x == b.normal.x) || !(a.normal.y == b.normal.y) || !(a.normal.z == b.normal.z) ||
-            !(a.d == b.d))
+        if (!(a.normal.x == b.normal.x) || !(a.normal.y == b.normal.y) || !(a.normal.z == b.normal.z) || !(a.d == b.d))
             return false;
     }
     return true;

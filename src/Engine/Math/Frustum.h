@@ -7,14 +7,14 @@
 namespace vosk::zarn {
 
 // p moved by m as a position: p.x * row 0 + p.y * row 1 + p.z * row 2 + row 3.
-inline Vec3 transformPosition(const Vec3& p, const Mat4& m)
-{
+inline Vec3 transformPosition(const Vec3& p, const Mat4& m) {
     return Vec3(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12], p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
                 p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]);
 }
 
 // A plane n.p + d = 0; a point with n.p + d > 0 lies on its outer side.
-template <class T> class BasePlane3 {
+template <class T>
+class BasePlane3 {
 public:
     BaseVector3<T, VectorTraits3<T> > normal;
     T d;
@@ -27,15 +27,14 @@ public:
     // This plane becomes `plane` moved by m (rows 0 to 2 the rotation, row 3 the translation):
     // the normal turned by the upper 3x3, the point -d.n moved as a position. Assumes a unit
     // normal.
-    void transform(const BasePlane3& plane, const BaseMatrix4<T>& m)
-    {
+    void transform(const BasePlane3& plane, const BaseMatrix4<T>& m) {
         const auto& n = plane.normal;
         normal.set(n.x * m[0] + n.y * m[4] + n.z * m[8], n.x * m[1] + n.y * m[5] + n.z * m[9],
                    n.x * m[2] + n.y * m[6] + n.z * m[10]);
         const T px = -plane.d * n.x, py = -plane.d * n.y, pz = -plane.d * n.z;
         const BaseVector3<T, VectorTraits3<T> > p(px * m[0] + py * m[4] + pz * m[8] + m[12],
-                                                   px * m[1] + py * m[5] + pz * m[9] + m[13],
-                                                   px * m[2] + py * m[6] + pz * m[10] + m[14]);
+                                                  px * m[1] + py * m[5] + pz * m[9] + m[13],
+                                                  px * m[2] + py * m[6] + pz * m[10] + m[14]);
         d = -normal.dot(p);
     }
 };
@@ -63,8 +62,7 @@ public:
     bool operator==(const Frustum& other) const;
 
     // Bit i set when p lies strictly outside world plane i.
-    unsigned outsideMask(const Vec3& p) const
-    {
+    unsigned outsideMask(const Vec3& p) const {
         unsigned mask = 0;
         for (int i = 0; i < 6; ++i)
             if (mWorldPlanes[i].distance(p) > 0.0f) mask |= 1u << i;
@@ -84,8 +82,7 @@ public:
 
     // Places the frustum in the world: the world planes become the local planes moved by m, the
     // matrix field m and the position field m's translation row. The points are not recomputed.
-    void transform(const Mat4& m)
-    {
+    void transform(const Mat4& m) {
         for (int i = 0; i < 6; ++i) mWorldPlanes[i].transform(mLocalPlanes[i], m);
         mMatrix = m;
         mPosition.set(m[12], m[13], m[14]);

@@ -4,7 +4,8 @@
 
 namespace vosk::zarn {
 
-template <class T> class BaseMatrix4 {
+template <class T>
+class BaseMatrix4 {
 public:
     T m[16];
 
@@ -18,23 +19,20 @@ public:
     T& operator()(int row, int column) { return m[4 * row + column]; }
     const T& operator()(int row, int column) const { return m[4 * row + column]; }
 
-    bool operator==(const BaseMatrix4& b) const
-    {
+    bool operator==(const BaseMatrix4& b) const {
         for (int i = 0; i < 16; ++i)
             if (m[i] != b.m[i]) return false;
         return true;
     }
 
     // A shared identity matrix, a constant built by the compiler.
-    static const BaseMatrix4& getIdentity()
-    {
+    static const BaseMatrix4& getIdentity() {
         static constexpr BaseMatrix4 identity = makeIdentity();
         return identity;
     }
 
 private:
-    static constexpr BaseMatrix4 makeIdentity()
-    {
+    static constexpr BaseMatrix4 makeIdentity() {
         BaseMatrix4 r;
         for (int i = 0; i < 16; ++i) r.m[i] = T(0);
         r.m[0] = r.m[5] = r.m[10] = r.m[15] = T(1);
@@ -65,8 +63,8 @@ namespace vosk::zarn {
 
 // The general inverse by cofactors over the determinant; a singular matrix gives infinities or
 // not-a-numbers, unchecked.
-template <class T> BaseMatrix4<T> inverseByCofactors(const BaseMatrix4<T>& a)
-{
+template <class T>
+BaseMatrix4<T> inverseByCofactors(const BaseMatrix4<T>& a) {
     const T* m = a.m;
     BaseMatrix4<T> r;
     T* inv = r.m;
@@ -100,8 +98,8 @@ template <class T> BaseMatrix4<T> inverseByCofactors(const BaseMatrix4<T>& a)
              m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
     inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
               m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
-    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
-              m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6] -
+              m[8] * m[2] * m[5];
     const T det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
     const T scale = T(1) / det;
     for (T& v : r.m) v *= scale;

@@ -5,7 +5,8 @@
 
 namespace vosk::zarn {
 
-template <class T> class BaseQuaternion {
+template <class T>
+class BaseQuaternion {
 public:
     T x, y, z, w;
 
@@ -16,8 +17,7 @@ public:
     const T* data() const { return &x; }
 
     // Sets this quaternion to the rotation held in the upper 3x3 of m; returns it.
-    BaseQuaternion& fromMat(const BaseMatrix4<T>& m)
-    {
+    BaseQuaternion& fromMat(const BaseMatrix4<T>& m) {
         const T trace = m(0, 0) + m(1, 1) + m(2, 2);
         if (trace > T(0)) {
             const T s = vosk::zarn::sqrt(trace + T(1));
@@ -49,8 +49,7 @@ public:
     // fourth column's first three elements and in the translation row, 1 in the last element. A
     // quaternion that is not of unit length gives the rotation of its normalised form (s = 2 / |q|^2);
     // one of no length gives the identity.
-    void toMat(BaseMatrix4<T>& m) const
-    {
+    void toMat(BaseMatrix4<T>& m) const {
         const T lengthSqr = x * x + y * y + z * z + w * w;
         const T s = lengthSqr > T(0) ? T(2) / lengthSqr : T(0);
         const T xx = x * x, yy = y * y, zz = z * z;
@@ -73,8 +72,7 @@ public:
     // shorter arc (b negated when the two point apart). The dot product is taken in extended
     // precision; rotations within 1e-6 of each other are interpolated linearly. The result is not
     // normalised. Sine arguments are clamped to -1000..1000, so any t gives finite weights.
-    BaseQuaternion& slerp(const BaseQuaternion& a, const BaseQuaternion& b, T t)
-    {
+    BaseQuaternion& slerp(const BaseQuaternion& a, const BaseQuaternion& b, T t) {
         using Wide = long double;
         Wide d = Wide(a.x) * Wide(b.x) + Wide(a.y) * Wide(b.y) + Wide(a.z) * Wide(b.z) + Wide(a.w) * Wide(b.w);
         T sign = T(1);

@@ -12,8 +12,7 @@ bool gSparePending = false;
 float gSpare = 0.0f;
 }  // namespace
 
-float Random::getNormal()
-{
+float Random::getNormal() {
     if (gSparePending) {
         gSparePending = false;
         return gSpare;

@@ -16,8 +16,7 @@ public:
     // The state becomes the seed with its top bit cleared. The two seeds that leave the
     // generator stuck at zero (0 and 2^31 - 1) are replaced by the start seed: from a zero state
     // every draw would repeat and the normal draw would never finish.
-    constexpr void setSeed(unsigned seed)
-    {
+    constexpr void setSeed(unsigned seed) {
         std::uint32_t s = seed & Modulus;
         if (s == 0 || s == Modulus) s = StartSeed;
         mState = static_cast<std::int32_t>(s);
@@ -28,8 +27,7 @@ public:
     constexpr void setState(std::uint32_t state) { mState = static_cast<std::int32_t>(state & Modulus); }
 
     // One uniform draw: advances the state and returns a float in (0, 1] with 24-bit resolution.
-    float getUniform()
-    {
+    float getUniform() {
         step();
         const std::uint32_t s = static_cast<std::uint32_t>(mState);
         return static_cast<float>(((s >> 7) | 1u) + 1u) * (1.0f / 16777216.0f);
@@ -41,8 +39,7 @@ public:
     float getNormal();
 
 private:
-    static constexpr std::uint32_t mulMod(std::uint32_t a, std::uint32_t s)
-    {
+    static constexpr std::uint32_t mulMod(std::uint32_t a, std::uint32_t s) {
         // The product has at most 46 bits; folding the part above bit 31 back in is exact
         // because 2^31 is 1 modulo 2^31 - 1.
         const std::uint64_t p = static_cast<std::uint64_t>(a) * s;
@@ -50,8 +47,7 @@ private:
         if (r >= Modulus) r -= Modulus;
         return static_cast<std::uint32_t>(r);
     }
-    void step()
-    {
+    void step() {
         std::uint32_t s = static_cast<std::uint32_t>(mState);
         s = mulMod(24112u, s);
         s = mulMod(26143u, s);

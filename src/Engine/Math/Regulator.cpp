@@ -7,14 +7,12 @@ namespace vosk::zarn {
 
 Regulator::Regulator(float reference) : mPrevInput(reference), mRefInput(reference) {}
 
-void Regulator::setRefInput(float reference)
-{
+void Regulator::setRefInput(float reference) {
     mRefInput = reference;
     mPrevInput = reference;
 }
 
-float Regulator::updatePIDRegulator(float input, float dt)
-{
+float Regulator::updatePIDRegulator(float input, float dt) {
     const float error = mRefInput - input;
     const float sample = error * dt;
     mWindow[mWindowWrite] = sample;
@@ -25,8 +23,7 @@ float Regulator::updatePIDRegulator(float input, float dt)
         mIntegralSum -= mWindow[mWindowWrite];
         mWindowRead = (mWindowWrite + 1) % WindowSize;
     }
-    const float result =
-        mGain * (error + mIntegralSum / mIntegralTime + mDerivativeTime * (input - mPrevInput) / dt);
+    const float result = mGain * (error + mIntegralSum / mIntegralTime + mDerivativeTime * (input - mPrevInput) / dt);
     mPrevInput = input;
     return result;
 }
@@ -43,8 +40,7 @@ void Regulator::moveOutputBase(std::int32_t& count, const char* how) {
     streamDebug() << how << " m_bestInputDelta: " << m_bestInputDelta << " and m_outputBase: " << m_outputBase;
 }
 
-float Regulator::update(float input, float dt)
-{
+float Regulator::update(float input, float dt) {
     if (!(mRefInput > 0.0f)) return 0.0f;
 
     mInputSum += input;

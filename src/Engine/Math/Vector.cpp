@@ -6,8 +6,7 @@
 
 namespace vosk::zarn {
 
-bool checkVec3ForNAN(const Vec3& v)
-{
+bool checkVec3ForNAN(const Vec3& v) {
     if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return false;
     streamWarning() << "checkVec3ForNan";
     return true;

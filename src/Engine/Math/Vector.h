@@ -8,23 +8,26 @@
 
 namespace vosk::zarn {
 
-template <class T> struct VectorTraits2;
-template <class T> struct VectorTraits3;
-template <class T> struct VectorTraits4;
+template <class T>
+struct VectorTraits2;
+template <class T>
+struct VectorTraits3;
+template <class T>
+struct VectorTraits4;
 
-template <> struct VectorTraits2<float> {
+template <>
+struct VectorTraits2<float> {
     static void clip(float*) {}
-    static void getVectorTo(float* out, const float* a, const float* b)
-    {
+    static void getVectorTo(float* out, const float* a, const float* b) {
         out[0] = b[0] - a[0];
         out[1] = b[1] - a[1];
     }
 };
 
-template <> struct VectorTraits3<float> {
+template <>
+struct VectorTraits3<float> {
     static void clip(float*) {}
-    static void getVectorTo(float* out, const float* a, const float* b)
-    {
+    static void getVectorTo(float* out, const float* a, const float* b) {
         out[0] = b[0] - a[0];
         out[1] = b[1] - a[1];
         out[2] = b[2] - a[2];
@@ -33,16 +36,17 @@ template <> struct VectorTraits3<float> {
     static float* initWrapper(float*, float* element) { return element; }
 };
 
-template <> struct VectorTraits4<float> {
+template <>
+struct VectorTraits4<float> {
     static void clip(float*) {}
-    static void getVectorTo(float* out, const float* a, const float* b)
-    {
+    static void getVectorTo(float* out, const float* a, const float* b) {
         for (int i = 0; i < 4; ++i) out[i] = b[i] - a[i];
     }
 };
 
 // ---- Two components -------------------------------------------------------------------------
-template <class T, class Traits> class BaseVector2 {
+template <class T, class Traits>
+class BaseVector2 {
 public:
     T x, y;
 
@@ -53,14 +57,12 @@ public:
     T* data() { return &x; }
     const T* data() const { return &x; }
 
-    void set(const T* p)
-    {
+    void set(const T* p) {
         x = p[0];
         y = p[1];
         Traits::clip(data());
     }
-    void set(T x_, T y_)
-    {
+    void set(T x_, T y_) {
         x = x_;
         y = y_;
         Traits::clip(data());
@@ -71,8 +73,7 @@ public:
     T& operator[](int i) { return data()[i]; }
 
     // The vector from this point to b.
-    BaseVector2 getVectorTo(const BaseVector2& b) const
-    {
+    BaseVector2 getVectorTo(const BaseVector2& b) const {
         BaseVector2 r;
         Traits::getVectorTo(r.data(), data(), b.data());
         return r;
@@ -81,27 +82,23 @@ public:
     T getMagnitude() const { return vosk::zarn::sqrt(getMagnitudeSqr()); }
     T dot(const BaseVector2& b) const { return x * b.x + y * b.y; }
 
-    BaseVector2& operator+=(const BaseVector2& b)
-    {
+    BaseVector2& operator+=(const BaseVector2& b) {
         x += b.x;
         y += b.y;
         return clip();
     }
-    BaseVector2& operator-=(const BaseVector2& b)
-    {
+    BaseVector2& operator-=(const BaseVector2& b) {
         x -= b.x;
         y -= b.y;
         return clip();
     }
-    BaseVector2& operator*=(T s)
-    {
+    BaseVector2& operator*=(T s) {
         x *= s;
         y *= s;
         return clip();
     }
     // Multiplies by the reciprocal, computed once; s = 0 gives infinities.
-    BaseVector2& operator/=(T s)
-    {
+    BaseVector2& operator/=(T s) {
         const T r = T(1) / s;
         x *= r;
         y *= r;
@@ -111,15 +108,15 @@ public:
     BaseVector2 operator-(const BaseVector2& b) const { return BaseVector2(*this) -= b; }
     bool operator==(const BaseVector2& b) const { return x == b.x && y == b.y; }
 
-    BaseVector2& clip()
-    {
+    BaseVector2& clip() {
         Traits::clip(data());
         return *this;
     }
 };
 
 // ---- Three components -----------------------------------------------------------------------
-template <class T, class Traits> class BaseVector3 {
+template <class T, class Traits>
+class BaseVector3 {
 public:
     T x, y, z;
 
@@ -130,15 +127,13 @@ public:
     T* data() { return &x; }
     const T* data() const { return &x; }
 
-    void set(const T* p)
-    {
+    void set(const T* p) {
         x = p[0];
         y = p[1];
         z = p[2];
         Traits::clip(data());
     }
-    void set(T x_, T y_, T z_)
-    {
+    void set(T x_, T y_, T z_) {
         x = x_;
         y = y_;
         z = z_;
@@ -149,8 +144,7 @@ public:
     const T& operator[](int i) const { return data()[i]; }
     T& operator[](int i) { return *Traits::initWrapper(data(), data() + i); }
 
-    BaseVector3 getVectorTo(const BaseVector3& b) const
-    {
+    BaseVector3 getVectorTo(const BaseVector3& b) const {
         BaseVector3 r;
         Traits::getVectorTo(r.data(), data(), b.data());
         return r;
@@ -159,29 +153,25 @@ public:
     T getMagnitude() const { return vosk::zarn::sqrt(getMagnitudeSqr()); }
     T dot(const BaseVector3& b) const { return x * b.x + y * b.y + z * b.z; }
 
-    BaseVector3& operator+=(const BaseVector3& b)
-    {
+    BaseVector3& operator+=(const BaseVector3& b) {
         x += b.x;
         y += b.y;
         z += b.z;
         return clip();
     }
-    BaseVector3& operator-=(const BaseVector3& b)
-    {
+    BaseVector3& operator-=(const BaseVector3& b) {
         x -= b.x;
         y -= b.y;
         z -= b.z;
         return clip();
     }
-    BaseVector3& operator*=(T s)
-    {
+    BaseVector3& operator*=(T s) {
         x *= s;
         y *= s;
         z *= s;
         return clip();
     }
-    BaseVector3& operator/=(T s)
-    {
+    BaseVector3& operator/=(T s) {
         const T r = T(1) / s;
         x *= r;
         y *= r;
@@ -192,28 +182,26 @@ public:
     BaseVector3 operator-(const BaseVector3& b) const { return BaseVector3(*this) -= b; }
     bool operator==(const BaseVector3& b) const { return x == b.x && y == b.y && z == b.z; }
 
-    BaseVector3& clip()
-    {
+    BaseVector3& clip() {
         Traits::clip(data());
         return *this;
     }
 
     // A shared (0, 0, 0), built on first use; callers treat it as a constant.
-    static const BaseVector3& getZero()
-    {
+    static const BaseVector3& getZero() {
         static const BaseVector3 zero(T(0), T(0), T(0));
         return zero;
     }
     // A shared (1, 1, 1), built on first use; callers treat it as a constant.
-    static const BaseVector3& getIdentity()
-    {
+    static const BaseVector3& getIdentity() {
         static const BaseVector3 ones(T(1), T(1), T(1));
         return ones;
     }
 };
 
 // ---- Four components ------------------------------------------------------------------------
-template <class T, class Traits> class BaseVector4 {
+template <class T, class Traits>
+class BaseVector4 {
 public:
     T x, y, z, w;
 
@@ -224,8 +212,7 @@ public:
     T* data() { return &x; }
     const T* data() const { return &x; }
 
-    void set(T x_, T y_, T z_, T w_)
-    {
+    void set(T x_, T y_, T z_, T w_) {
         x = x_;
         y = y_;
         z = z_;
@@ -241,16 +228,14 @@ public:
     T getMagnitude() const { return vosk::zarn::sqrt(getMagnitudeSqr()); }
     T dot(const BaseVector4& b) const { return x * b.x + y * b.y + z * b.z + w * b.w; }
 
-    BaseVector4& operator+=(const BaseVector4& b)
-    {
+    BaseVector4& operator+=(const BaseVector4& b) {
         x += b.x;
         y += b.y;
         z += b.z;
         w += b.w;
         return clip();
     }
-    BaseVector4& operator-=(const BaseVector4& b)
-    {
+    BaseVector4& operator-=(const BaseVector4& b) {
         x -= b.x;
         y -= b.y;
         z -= b.z;
@@ -261,8 +246,7 @@ public:
     BaseVector4 operator-(const BaseVector4& b) const { return BaseVector4(*this) -= b; }
     bool operator==(const BaseVector4& b) const { return x == b.x && y == b.y && z == b.z && w == b.w; }
 
-    BaseVector4& clip()
-    {
+    BaseVector4& clip() {
         Traits::clip(data());
         return *this;
     }
@@ -299,14 +283,12 @@ public:
     Vec3& operator=(const Pos3& p);
 
     // The shared (0, 0, 0) as a Vec3.
-    static const Vec3& getZero()
-    {
+    static const Vec3& getZero() {
         static const Vec3 zero(0.0f, 0.0f, 0.0f);
         return zero;
     }
     // The shared (1, 1, 1) as a Vec3.
-    static const Vec3& getIdentity()
-    {
+    static const Vec3& getIdentity() {
         static const Vec3 ones(1.0f, 1.0f, 1.0f);
         return ones;
     }
@@ -322,8 +304,7 @@ public:
 };
 
 inline Vec3::Vec3(const Pos3& p) : BaseVec3f(p.x, p.y, p.z) {}
-inline Vec3& Vec3::operator=(const Pos3& p)
-{
+inline Vec3& Vec3::operator=(const Pos3& p) {
     set(p.x, p.y, p.z);
     return *this;
 }
@@ -336,8 +317,7 @@ bool checkVec3ForNAN(const Vec3& v);
 inline bool allFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // a × b.
-inline Vec3 crossProduct(const Vec3& a, const Vec3& b)
-{
+inline Vec3 crossProduct(const Vec3& a, const Vec3& b) {
     return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
@@ -345,8 +325,7 @@ inline Vec3 crossProduct(const Vec3& a, const Vec3& b)
 // as it is, one whose squared length is below 2^-23 gives (0, 0, 0), any other is divided by its
 // length.
 inline constexpr float kUnitLengthEpsilon = 1.1920929e-07f;
-inline Vec3 normalisedByEngineRule(const Vec3& v)
-{
+inline Vec3 normalisedByEngineRule(const Vec3& v) {
     const float lengthSqr = v.getMagnitudeSqr();
     if (std::fabs(lengthSqr - 1.0f) <= kUnitLengthEpsilon) return v;
     if (lengthSqr < kUnitLengthEpsilon) return Vec3(0.0f, 0.0f, 0.0f);

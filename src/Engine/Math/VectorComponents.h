@@ -14,9 +14,7 @@ inline bool anyComponentBeyond(const Vec3& v, float tolerance) {
 }
 
 // True when a component is not exactly `value`.
-inline bool anyComponentOtherThan(const Vec3& v, float value) {
-    return v.x != value || v.y != value || v.z != value;
-}
+inline bool anyComponentOtherThan(const Vec3& v, float value) { return v.x != value || v.y != value || v.z != value; }
 
 // The value limited to [low, high]: above high gives high, else below low gives low.
 inline float clampComponent(float value, float low, float high) {

@@ -29,9 +29,9 @@ const char* const kDeviceBehaviourTexts[4] = {"DBMHardwareVertexProcessing", "DB
                                               "DBMPureDevice", "DBMSoftwareVertexProcessing"};  // 1 to 4
 
 // The texts of 1 to 16; 11 has none.
-const char* const kTextureFormatTexts[16] = {"RGB 888",  "ARGB 8888", "XRGB 8888", "ARGB 4444", "ARGB 1555", "RGB 565",
-                                             "RGB 555",  "Alpha 8",   "Lum 8",     "Pal 8",     nullptr,     "DXT1",
-                                             "DXT2",     "DXT3",      "DXT4",      "DXT5"};
+const char* const kTextureFormatTexts[16] = {"RGB 888", "ARGB 8888", "XRGB 8888", "ARGB 4444", "ARGB 1555", "RGB 565",
+                                             "RGB 555", "Alpha 8",   "Lum 8",     "Pal 8",     nullptr,     "DXT1",
+                                             "DXT2",    "DXT3",      "DXT4",      "DXT5"};
 
 constexpr const char* kScaleFilterPrefix = "vosk.zarn.rend.ScaleFilter.";
 
@@ -92,9 +92,9 @@ void readTextureFormat(std::istream& in, uint32_t& format) {
 void readScaleFilter(std::istream& in, IScaleFilter*& filter) {
     std::string word;
     in >> word;
-    IBase* made = classManager != nullptr ? classManager->createInstance(kScaleFilterPrefix + word, IID_IScaleFilter,
-                                                                         nullptr)
-                                          : nullptr;
+    IBase* made = classManager != nullptr
+                      ? classManager->createInstance(kScaleFilterPrefix + word, IID_IScaleFilter, nullptr)
+                      : nullptr;
     filter = static_cast<IScaleFilter*>(made);
 }
 

@@ -20,22 +20,21 @@ const char* const kStateNames[States::NumStates] = {
     "SLightingEnable", "SSpecularEnable", "SMaterial", "SBackMaterial", "SMaterialSource", "SShadeMode",
     "STwosidedLightingEnable", "SNormalizeNormalsEnable", "SLocalViewerEnable", "SAmbient", "SBackAmbient",
     "SColorWrite", nullptr, "SFogEnable", nullptr, "SFogEnable", "SFogStart", "SFogEnd", "SFogDensity", "SFogColor",
-    "SPointSpriteEnable", "SPointSpriteScaleEnable", "SPointSpriteSize", "SPointSpriteSizeMin",
-    "SPointSpriteSizeMax", "SPointSpriteScaleA", "SPointSpriteScaleB", "SPointSpriteScaleC",
+    "SPointSpriteEnable", "SPointSpriteScaleEnable", "SPointSpriteSize", "SPointSpriteSizeMin", "SPointSpriteSizeMax",
+    "SPointSpriteScaleA", "SPointSpriteScaleB", "SPointSpriteScaleC",
     // 52 to 59: the lights; 60 to 67: their enables. Only the first of each has a text.
-    "SLight", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    "SLightEnable", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    "STextureFactor", "STexture0", "STexture1", "STexture2", "STexture3", "SColorCombine0", "SColorCombine1",
-    "SColorCombine2", "SColorCombine3", "SAlphaCombine0", "SAlphaCombine1", "SAlphaCombine2", "SAlphaCombine3",
-    "STexturePalette0", "STexturePalette1", "STexturePalette2", "STexturePalette3", "STextureFilter0",
-    "STextureFilter1", "STextureFilter2", "STextureFilter3", "STextureCoord0", "STextureCoord1", "STextureCoord2",
-    "STextureCoord3", "STextureTransform0", "STextureTransform1", "STextureTransform2", "STextureTransform3",
-    "STextureAddressMode0", "STextureAddressMode1", "STextureAddressMode2", "STextureAddressMode3",
-    "STextureMatrix0", "STextureMatrix1", "STextureMatrix2", "STextureMatrix3", "STextureAlphaKill0",
-    "STextureAlphaKill1", "STextureAlphaKill2", "STextureAlphaKill3", "STextureMipmapBias0", "STextureMipmapBias1",
-    "STextureMipmapBias2", "STextureMipmapBias3", "SBumpEnvLumScale0", "SBumpEnvLumScale1", "SBumpEnvLumScale2",
-    "SBumpEnvLumScale3", "SBumpEnvLumOffset0", "SBumpEnvLumOffset1", "SBumpEnvLumOffset2", "SBumpEnvLumOffset3",
-    "SBumpEnvDuDvMatrix0", "SBumpEnvDuDvMatrix1", "SBumpEnvDuDvMatrix2", "SBumpEnvDuDvMatrix3",
+    "SLight", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "SLightEnable", nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, "STextureFactor", "STexture0", "STexture1", "STexture2", "STexture3",
+    "SColorCombine0", "SColorCombine1", "SColorCombine2", "SColorCombine3", "SAlphaCombine0", "SAlphaCombine1",
+    "SAlphaCombine2", "SAlphaCombine3", "STexturePalette0", "STexturePalette1", "STexturePalette2", "STexturePalette3",
+    "STextureFilter0", "STextureFilter1", "STextureFilter2", "STextureFilter3", "STextureCoord0", "STextureCoord1",
+    "STextureCoord2", "STextureCoord3", "STextureTransform0", "STextureTransform1", "STextureTransform2",
+    "STextureTransform3", "STextureAddressMode0", "STextureAddressMode1", "STextureAddressMode2",
+    "STextureAddressMode3", "STextureMatrix0", "STextureMatrix1", "STextureMatrix2", "STextureMatrix3",
+    "STextureAlphaKill0", "STextureAlphaKill1", "STextureAlphaKill2", "STextureAlphaKill3", "STextureMipmapBias0",
+    "STextureMipmapBias1", "STextureMipmapBias2", "STextureMipmapBias3", "SBumpEnvLumScale0", "SBumpEnvLumScale1",
+    "SBumpEnvLumScale2", "SBumpEnvLumScale3", "SBumpEnvLumOffset0", "SBumpEnvLumOffset1", "SBumpEnvLumOffset2",
+    "SBumpEnvLumOffset3", "SBumpEnvDuDvMatrix0", "SBumpEnvDuDvMatrix1", "SBumpEnvDuDvMatrix2", "SBumpEnvDuDvMatrix3",
     "SFrontFaceVertexOrder", "SLineWidth", "SLineAntialiasingEnable"};
 
 // Keeps the value in the mirror when it differs; true then.
@@ -74,10 +73,8 @@ bool findBlendMode(const std::string& word, BlendMode& mode) {
 // --- values -------------------------------------------------------------------------------------
 
 Color32::Color32(const Vec3& rgb, uint8_t alpha)
-    : b(static_cast<uint8_t>(rgb.z * 255.0f)),
-      g(static_cast<uint8_t>(rgb.y * 255.0f)),
-      r(static_cast<uint8_t>(rgb.x * 255.0f)),
-      a(alpha) {}
+    : b(static_cast<uint8_t>(rgb.z * 255.0f)), g(static_cast<uint8_t>(rgb.y * 255.0f)),
+      r(static_cast<uint8_t>(rgb.x * 255.0f)), a(alpha) {}
 
 Color32 Color32::fromValue(uint32_t argb) {
     return Color32(uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24));
@@ -262,8 +259,7 @@ void States::pop() {
 }
 
 void States::beginIM() {
-    if (m_immediateMode)
-        Debug::constdebug(DTAssert, kStatesSource, __LINE__, "m_immediateMode == false");
+    if (m_immediateMode) Debug::constdebug(DTAssert, kStatesSource, __LINE__, "m_immediateMode == false");
     applyStack();
     m_immediateMode = true;
 }
@@ -296,11 +292,11 @@ bool States::checkIndex(uint32_t index, uint32_t count, const char* expression) 
 
 #define VOSK_STATE_MIRROR(name, Type, field) \
     bool States::name##IM(Type v) { return changeMirror(m_curStack.field, v); }
-#define VOSK_STATE_SETTER(name, Type, field, state)  \
-    void States::name(Type v) {                      \
-        Stack* top = beginSet(state);                \
-        name##IM(v);                                 \
-        if (top != nullptr) top->field = v;          \
+#define VOSK_STATE_SETTER(name, Type, field, state) \
+    void States::name(Type v) {                     \
+        Stack* top = beginSet(state);               \
+        name##IM(v);                                \
+        if (top != nullptr) top->field = v;         \
     }
 #define VOSK_STATE(name, Type, field, state) \
     VOSK_STATE_MIRROR(name, Type, field)     \

@@ -129,10 +129,10 @@ enum State : uint32_t {
     SPointSpriteScaleA = 49,
     SPointSpriteScaleB = 50,
     SPointSpriteScaleC = 51,
-    SLight = 52,          // to 59, one per light
-    SLightEnable = 60,    // to 67
+    SLight = 52,        // to 59, one per light
+    SLightEnable = 60,  // to 67
     STextureFactor = 68,
-    STexture0 = 69,       // to 72, one per stage
+    STexture0 = 69,  // to 72, one per stage
     SColorCombine0 = 73,
     SAlphaCombine0 = 77,
     STexturePalette0 = 81,

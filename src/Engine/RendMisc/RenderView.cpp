@@ -9,9 +9,7 @@ namespace vosk::zarn::rend {
 IBase* RenderView::create(uint32_t iid, IBase* outer) { return createInstanceOf<RenderView>(iid, outer); }
 
 RenderView::RenderView()
-    : mTransformation(Mat4::getIdentity()),
-      mViewMatrix(Mat4::getIdentity()),
-      mProjectionMatrix(Mat4::getIdentity()),
+    : mTransformation(Mat4::getIdentity()), mViewMatrix(Mat4::getIdentity()), mProjectionMatrix(Mat4::getIdentity()),
       mProjectionMatrixTranspose(Mat4::getIdentity()) {}
 
 IBase* RenderView::queryInterface(uint32_t iid) const {

@@ -64,8 +64,7 @@ ExcelLexicon::ExcelLexicon() = default;
 IBase* ExcelLexicon::create(uint32_t iid, IBase* outer) { return createInstanceOf<ExcelLexicon>(iid, outer); }
 
 IBase* ExcelLexicon::queryInterface(uint32_t iid) const {
-    if (iid == IID_IBase || iid == IID_ILexicon)
-        return const_cast<ILexicon*>(static_cast<const ILexicon*>(this));
+    if (iid == IID_IBase || iid == IID_ILexicon) return const_cast<ILexicon*>(static_cast<const ILexicon*>(this));
     return nullptr;
 }
 
@@ -232,8 +231,7 @@ bool ExcelLexicon::loadBytes(const std::vector<uint8_t>& file, const std::string
         mLanguage = language;
     else
         releaseData();
-    if (!chosen)
-        streamWarning() << "Language \"" << language << "\" not found in lexicon \"" << name << "\"";
+    if (!chosen) streamWarning() << "Language \"" << language << "\" not found in lexicon \"" << name << "\"";
     return success;
 }
 

@@ -49,28 +49,58 @@ constexpr ConsoleBindingOptions OnBenchmark{.active = &benchmarkExists};
 SetConsoleClassDefaults sToolBenchmarkDefaults("ToolBenchmark", c_fullAccess);
 
 ConsoleMethod<void(bool)> sBenchmarkSetActive(
-    benchmarkCommands(), "setActive", [](bool active) { if (toolBenchmark) toolBenchmark->setActive(active); },
+    benchmarkCommands(), "setActive",
+    [](bool active) {
+        if (toolBenchmark) toolBenchmark->setActive(active);
+    },
     OnBenchmark);
 ConsoleMethod<void(Vec3)> sBenchmarkAddSplinePoint(
-    benchmarkCommands(), "addSplinePoint", [](Vec3 point) { if (toolBenchmark) toolBenchmark->addSplinePoint(point); },
+    benchmarkCommands(), "addSplinePoint",
+    [](Vec3 point) {
+        if (toolBenchmark) toolBenchmark->addSplinePoint(point);
+    },
     OnBenchmark);
 ConsoleMethod<void()> sBenchmarkClearAllSplinePoints(
-    benchmarkCommands(), "clearAllSplinePoints", [] { if (toolBenchmark) toolBenchmark->clearAllSplinePoints(); },
+    benchmarkCommands(), "clearAllSplinePoints",
+    [] {
+        if (toolBenchmark) toolBenchmark->clearAllSplinePoints();
+    },
     OnBenchmark);
 ConsoleMethod<void()> sBenchmarkBuildSpline(
-    benchmarkCommands(), "buildSpline", [] { if (toolBenchmark) toolBenchmark->buildSpline(); }, OnBenchmark);
+    benchmarkCommands(), "buildSpline",
+    [] {
+        if (toolBenchmark) toolBenchmark->buildSpline();
+    },
+    OnBenchmark);
 ConsoleMethod<void(const std::string&)> sBenchmarkSave(
-    benchmarkCommands(), "save", [](const std::string& path) { if (toolBenchmark) toolBenchmark->save(path); },
+    benchmarkCommands(), "save",
+    [](const std::string& path) {
+        if (toolBenchmark) toolBenchmark->save(path);
+    },
     OnBenchmark);
 ConsoleMethod<void(bool)> sBenchmarkStart(
-    benchmarkCommands(), "start", [](bool loop) { if (toolBenchmark) toolBenchmark->start(loop); }, OnBenchmark);
+    benchmarkCommands(), "start",
+    [](bool loop) {
+        if (toolBenchmark) toolBenchmark->start(loop);
+    },
+    OnBenchmark);
 ConsoleMethod<void()> sBenchmarkStop(
-    benchmarkCommands(), "stop", [] { if (toolBenchmark) toolBenchmark->stop(); }, OnBenchmark);
+    benchmarkCommands(), "stop",
+    [] {
+        if (toolBenchmark) toolBenchmark->stop();
+    },
+    OnBenchmark);
 ConsoleMethod<void(float)> sBenchmarkSetSpeed(
-    benchmarkCommands(), "setSpeed", [](float speed) { if (toolBenchmark) toolBenchmark->setSpeed(speed); },
+    benchmarkCommands(), "setSpeed",
+    [](float speed) {
+        if (toolBenchmark) toolBenchmark->setSpeed(speed);
+    },
     OnBenchmark);
 ConsoleMethod<void(bool)> sBenchmarkShowSpline(
-    benchmarkCommands(), "showSpline", [](bool show) { if (toolBenchmark) toolBenchmark->showSpline(show); },
+    benchmarkCommands(), "showSpline",
+    [](bool show) {
+        if (toolBenchmark) toolBenchmark->showSpline(show);
+    },
     OnBenchmark);
 
 }  // namespace

@@ -15,7 +15,6 @@ namespace vosk::zarn::world {
 class ICompositeObject;
 }
 
-
 namespace vosk::zarn::tool {
 
 using world::ICompositeObject;

@@ -26,8 +26,8 @@ float maxAlongAxis(world::IObject* object, const Vec3& axis) {
     const Mat4& m = object->getAbsoluteTransformation();
     streamDebug() << "(maxAlongAxis)";
     const Vec3 local = rotateIntoRigid(m, axis);
-    auto* mesh = static_cast<const geom::ICollisionMesh*>(
-        object->queryComponent(geom::IID_IGeometry, geom::IID_ICollisionMesh));
+    auto* mesh =
+        static_cast<const geom::ICollisionMesh*>(object->queryComponent(geom::IID_IGeometry, geom::IID_ICollisionMesh));
     if (mesh == nullptr) {
         streamDebug() << "No collision mesh";
         return 0.0f;

@@ -10,7 +10,7 @@ class IBase;
 namespace vosk::zarn::world {
 class IObject;
 class IPlayerObject;
-}
+}  // namespace vosk::zarn::world
 namespace vosk::zarn::rend {
 class IRenderView;
 }

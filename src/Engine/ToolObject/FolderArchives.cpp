@@ -81,8 +81,7 @@ int ObjectTemplateAdm::saveFolderToArchive(const std::string& folder, bool withS
 }
 
 int ObjectTemplateAdm::addArchiveFiles(const std::string&, std::vector<std::string>&, bool) {
-    vosk::zarn::printStub("ObjectTemplateAdm::addArchiveFiles",
-                 "Engine/ToolObject/ObjectTemplateAdm", 2233);
+    vosk::zarn::printStub("ObjectTemplateAdm::addArchiveFiles", "Engine/ToolObject/ObjectTemplateAdm", 2233);
     return 0;
 }
 

@@ -73,7 +73,8 @@ ObjectRef createObjectCommand(ConstTemplateRef t, Pos3 position, Vec3 rotation) 
     }
 }
 
-ConsoleMethod<ObjectRef(ConstTemplateRef, Pos3, Vec3)> sObjectCreate(commands(), "create", &createObjectCommand, Optional);
+ConsoleMethod<ObjectRef(ConstTemplateRef, Pos3, Vec3)> sObjectCreate(commands(), "create", &createObjectCommand,
+                                                                     Optional);
 ConsoleProperty<ObjectRef> sObjectActive(
     commands(), "active", [] { return ObjectRef(activeObject()); }, [](ObjectRef o) { adm().setActiveObject(o); });
 ConsoleMethod<Text(ObjectRef)> sObjectInfo(
@@ -104,8 +105,7 @@ ConsoleMethod<bool(Text)> sObjectLoadAll(
     Optional);
 ConsoleMethod<Vec3(ObjectRef)> sObjectSetObjectToGround(commands(), "setObjectToGround",
                                                         [](ObjectRef o) { return adm().setObjectToGround(o); });
-ConsoleMethod<Vec3(Vec3)> sObjectGetGroundPos(commands(), "getGroundPos",
-                                              [](Vec3 p) { return adm().getGroundPos(p); });
+ConsoleMethod<Vec3(Vec3)> sObjectGetGroundPos(commands(), "getGroundPos", [](Vec3 p) { return adm().getGroundPos(p); });
 ConsoleProperty<Text> sObjectDefaultSaveFile(
     commands(), "defaultSaveFile", [] { return ObjectTemplateAdm::mDefaultSaveObjectFile; },
     [](Text file) { ObjectTemplateAdm::mDefaultSaveObjectFile = file; });
@@ -134,10 +134,10 @@ ConsoleMethod<bool()> sTemplateSaveAll(commands(), "saveAll", [] {
                   [] { return adm().saveAllTemplates(ObjectTemplateAdm::mDefaultSaveObjectTemplateFile); });
 });
 ConsoleMethod<bool(ConstTemplateRef)> sTemplateSave(
-    commands(), "save",
-    [](ConstTemplateRef t) { return adm().saveTemplate(templateOrActive(t), "object/"); }, Optional);
+    commands(), "save", [](ConstTemplateRef t) { return adm().saveTemplate(templateOrActive(t), "object/"); },
+    Optional);
 ConsoleMethod<bool()> sTemplateLoadAll(commands(), "loadAll",
-                                      [] { return adm().loadAllTemplates("ObjectTemplates.con", "object/"); });
+                                       [] { return adm().loadAllTemplates("ObjectTemplates.con", "object/"); });
 ConsoleMethod<Text(TemplateRef)> sTemplateType(
     commands(), "type", [](TemplateRef t) { return adm().getTemplateType(templateOrActive(t)); }, Optional);
 ConsoleProperty<Text> sTemplateDefaultSaveFile(
@@ -183,8 +183,8 @@ ConsoleMethod<bool()> sEditorSaveAllTemplatesAndObjects(commands(), "saveAllTemp
     });
 });
 ConsoleMethod<bool(Text)> sEditorLoadAllObjects(
-    commands(), "loadAllObjects",
-    [](Text file) { return adm().loadAllObjects(textOr(file, "Objects.con"), "level/"); }, Optional);
+    commands(), "loadAllObjects", [](Text file) { return adm().loadAllObjects(textOr(file, "Objects.con"), "level/"); },
+    Optional);
 ConsoleMethod<bool()> sEditorLoadAllTemplatesAndObjects(commands(), "loadAllTemplatesAndObjects", [] {
     return adm().loadAllTemplatesAndObjects("Objects.con", "level/", "ObjectTemplates.con", "object/");
 });
@@ -220,24 +220,28 @@ ConsoleMethod<void(ObjectRef)> sEditorStart(
     commands(), "start", [](ObjectRef o) { adm().start(objectOrActive(o)); }, Optional);
 ConsoleMethod<void(ObjectRef)> sEditorStop(
     commands(), "stop", [](ObjectRef o) { adm().stop(objectOrActive(o)); }, Optional);
-ConsoleMethod<void(ConstTemplateRef)> sEditorQuickReloadTemplate(
-    commands(), "quickReloadTemplate", [](ConstTemplateRef t) { adm().quickReloadTemplate(t); });
+ConsoleMethod<void(ConstTemplateRef)> sEditorQuickReloadTemplate(commands(), "quickReloadTemplate",
+                                                                 [](ConstTemplateRef t) {
+                                                                     adm().quickReloadTemplate(t);
+                                                                 });
 ConsoleMethod<void()> sEditorQuickReloadActiveTemplate(commands(), "quickReloadActiveTemplate",
                                                        [] { adm().quickReloadActiveTemplate(activeTemplate()); });
-ConsoleMethod<bool(Text, Text)> sEditorSaveTemplateToFile(
-    commands(), "saveTemplateToFile", [](Text name, Text second) {
-        return saveAs("Editor.saveTemplateToFile", [&] { return adm().saveTemplateToFile(name, second); });
-    });
+ConsoleMethod<bool(Text, Text)> sEditorSaveTemplateToFile(commands(), "saveTemplateToFile", [](Text name, Text second) {
+    return saveAs("Editor.saveTemplateToFile", [&] { return adm().saveTemplateToFile(name, second); });
+});
 ConsoleMethod<void()> sEditorSaveAllEffects(commands(), "saveAllEffects", [] { adm().saveAllEffects(); });
-ConsoleMethod<int(Text, bool, bool)> sEditorSaveFolderToArchive(
-    commands(), "saveFolderToArchive",
-    [](Text folder, bool first, bool second) { return adm().saveFolderToArchive(folder, first, second); });
+ConsoleMethod<int(Text, bool, bool)> sEditorSaveFolderToArchive(commands(), "saveFolderToArchive",
+                                                                [](Text folder, bool first, bool second) {
+                                                                    return adm().saveFolderToArchive(folder, first,
+                                                                                                     second);
+                                                                });
 ConsoleProperty<bool> sEditorSaveVehicles(
     commands(), "saveVehicles", [] { return adm().getSaveVehicles(); }, [](bool on) { adm().setSaveVehicles(on); });
 ConsoleMethod<Text()> sEditorListMeshes(commands(), "listMeshes", [] { return adm().listMeshes(); });
 ConsoleMethod<Text()> sEditorListTextures(commands(), "listTextures", [] { return adm().listTextures(); });
 ConsoleMethod<void()> sEditorDeleteAllLayers(commands(), "deleteAllLayers", [] { adm().deleteAllLayers(); });
-ConsoleMethod<Text()> sEditorGetActiveLayer(commands(), "getActiveLayer", [] { return ObjectTemplateAdm::mActiveLayer; });
+ConsoleMethod<Text()> sEditorGetActiveLayer(commands(), "getActiveLayer",
+                                            [] { return ObjectTemplateAdm::mActiveLayer; });
 ConsoleMethod<int()> sEditorGetActiveLayerId(commands(), "getActiveLayerId",
                                              [] { return int(ObjectTemplateAdm::mActiveLayerId); });
 ConsoleMethod<Text()> sEditorListLayers(commands(), "listLayers", [] { return adm().listLayers(); });
@@ -280,14 +284,18 @@ ConsoleProperty<bool> sEdFixToGround(
 ConsoleProperty<float> sEdFixToGroundHeight(
     commands(), "fixToGroundHeight", [] { return ed().getFixToGroundHeight(); },
     [](float height) { ed().setFixToGroundHeight(height); }, WithEditor);
-ConsoleMethod<bool()> sEdIsStrafing(commands(), "isStrafing", [] { return ed().isStrafing(); }, WithEditor);
-ConsoleMethod<void()> sEdEnable(commands(), "enable", [] { ed().enable(); }, WithEditor);
-ConsoleMethod<void()> sEdDisable(commands(), "disable", [] { ed().disable(); }, WithEditor);
-ConsoleMethod<void()> sEdEnableChildEditing(commands(), "enableChildEditing", [] { ed().enableChildEditing(); },
-                                            WithEditor);
-ConsoleMethod<void()> sEdDisableChildEditing(commands(), "disableChildEditing", [] { ed().disableChildEditing(); },
-                                             WithEditor);
-ConsoleMethod<void(bool)> sEdSetStrafing(commands(), "setStrafing", [](bool on) { ed().setStrafing(on); }, WithEditor);
+ConsoleMethod<bool()> sEdIsStrafing(
+    commands(), "isStrafing", [] { return ed().isStrafing(); }, WithEditor);
+ConsoleMethod<void()> sEdEnable(
+    commands(), "enable", [] { ed().enable(); }, WithEditor);
+ConsoleMethod<void()> sEdDisable(
+    commands(), "disable", [] { ed().disable(); }, WithEditor);
+ConsoleMethod<void()> sEdEnableChildEditing(
+    commands(), "enableChildEditing", [] { ed().enableChildEditing(); }, WithEditor);
+ConsoleMethod<void()> sEdDisableChildEditing(
+    commands(), "disableChildEditing", [] { ed().disableChildEditing(); }, WithEditor);
+ConsoleMethod<void(bool)> sEdSetStrafing(
+    commands(), "setStrafing", [](bool on) { ed().setStrafing(on); }, WithEditor);
 ConsoleMethod<void(bool)> sEdSetForceCameraToGround(
     commands(), "setForceCameraToGround", [](bool on) { ed().setForceCameraToGround(on); }, WithEditor);
 ConsoleMethod<void(float)> sEdSetCameraHeight(
@@ -297,18 +305,19 @@ ConsoleMethod<void(bool)> sEdShowObjectEditorObjects(
 ConsoleMethod<void(Text, Text)> sEdViewMesh(
     commands(), "viewMesh", [](Text first, Text second) { ed().viewMesh(first, second); }, WithEditor);
 ConsoleMethod<void(bool, bool, bool)> sEdSetRotatingAxisYPR(
-    commands(), "setRotatingAxisYPR", [](bool yaw, bool pitch, bool roll) { ed().setRotatingAxisYPR(yaw, pitch, roll); },
-    WithEditor);
+    commands(), "setRotatingAxisYPR",
+    [](bool yaw, bool pitch, bool roll) { ed().setRotatingAxisYPR(yaw, pitch, roll); }, WithEditor);
 ConsoleMethod<void(bool, bool, bool)> sEdSetPositionAxisDUR(
     commands(), "setPositionAxisDUR", [](bool down, bool up, bool right) { ed().setPositionAxisDUR(down, up, right); },
     WithEditor);
-ConsoleMethod<Text()> sEdGetRotatingAxisYPR(commands(), "getRotatingAxisYPR", [] { return ed().getRotatingAxisYPR(); },
-                                            WithEditor);
-ConsoleMethod<Text()> sEdGetPositionAxisDUR(commands(), "getPositionAxisDUR", [] { return ed().getPositionAxisDUR(); },
-                                            WithEditor);
+ConsoleMethod<Text()> sEdGetRotatingAxisYPR(
+    commands(), "getRotatingAxisYPR", [] { return ed().getRotatingAxisYPR(); }, WithEditor);
+ConsoleMethod<Text()> sEdGetPositionAxisDUR(
+    commands(), "getPositionAxisDUR", [] { return ed().getPositionAxisDUR(); }, WithEditor);
 ConsoleMethod<void(ObjectEditorState)> sEdSetState(
     commands(), "setState", [](ObjectEditorState state) { ed().setState(state); }, WithEditor);
-ConsoleMethod<ObjectEditorState()> sEdGetState(commands(), "getState", [] { return ed().getState(); }, WithEditor);
+ConsoleMethod<ObjectEditorState()> sEdGetState(
+    commands(), "getState", [] { return ed().getState(); }, WithEditor);
 ConsoleMethod<void(Vec3)> sEdSetCameraPosition(
     commands(), "setCameraPosition",
     [](Vec3 position) {
@@ -328,8 +337,8 @@ template <auto Member, class T>
 void setEditorSetting(T value) {
     ed().*Member = value;
 }
-#define KORRIN_EDITOR_SETTING(T, var, name, member)                                                     \
-    ConsoleProperty<T> var(commands(), name, &editorSetting<&ObjectEditor::member>,                      \
+#define KORRIN_EDITOR_SETTING(T, var, name, member)                                 \
+    ConsoleProperty<T> var(commands(), name, &editorSetting<&ObjectEditor::member>, \
                            &setEditorSetting<&ObjectEditor::member, T>, WithEditor)
 KORRIN_EDITOR_SETTING(bool, sEdEnableRandScale, "enableRandScale", enableRandScale);
 KORRIN_EDITOR_SETTING(bool, sEdEnableRandRotation, "enableRandRotation", enableRandRotation);
@@ -347,8 +356,8 @@ KORRIN_EDITOR_SETTING(Vec3, sEdRandColorMax, "randColorMax", randColorMax);
 #undef KORRIN_EDITOR_SETTING
 
 ConsoleMethod<void(ConstTemplateRef)> sEdRandAllObjectsOfTemplate(
-    commands(), "randAllObjectsOfTemplate", [](ConstTemplateRef t) { ed().randAllObjectsOfTemplate(templateOrActive(t)); },
-    WithEditorOptional);
+    commands(), "randAllObjectsOfTemplate",
+    [](ConstTemplateRef t) { ed().randAllObjectsOfTemplate(templateOrActive(t)); }, WithEditorOptional);
 
 }  // namespace
 

@@ -299,8 +299,7 @@ void ObjectEditor::createMarkObject(IObject* target, IPlayerObject*& marker, int
     Mat4 m = orthonormalCopy(placement);
     setMatrixPosition(m, pointOutOfRigid(placement, centre));
     marker->setAbsoluteTransformation(m);
-    if (geom::IScaleable* scaleable = scaleableOf(marker))
-        scaleable->setScale(box.max - box.min);
+    if (geom::IScaleable* scaleable = scaleableOf(marker)) scaleable->setScale(box.max - box.min);
 }
 
 void ObjectEditor::forgetWorldObjects() {
@@ -316,8 +315,8 @@ void ObjectEditor::forgetWorldObjects() {
 
 // ---- Ground -------------------------------------------------------------------------------------
 
-bool runVectorCollider(IObject* object, const geom::IVectorCollider* collider, const Vec3& start,
-                       const Vec3& direction, Vec3& hit) {
+bool runVectorCollider(IObject* object, const geom::IVectorCollider* collider, const Vec3& start, const Vec3& direction,
+                       Vec3& hit) {
     const Mat4& m = object->getAbsoluteTransformation();
     Vec3 normal(0, 0, 0), point(0, 0, 0);
     float normalMovement = 0, planeDistance = 0, travel = 0;
@@ -334,9 +333,9 @@ void ObjectEditor::lookUpGroundSource(GroundSource& source, const char* name) co
     if (source.collider != nullptr || objectManager == nullptr) return;
     IObject* object = objectManager->getObjectFromNameHash(name);
     IBase* geometry = object != nullptr ? object->queryComponent(geom::IID_IGeometry, geom::IID_IGeometry) : nullptr;
-    auto* collider =
-        geometry != nullptr ? static_cast<geom::IVectorCollider*>(geometry->queryInterface(geom::IID_IVectorCollider))
-                            : nullptr;
+    auto* collider = geometry != nullptr
+                         ? static_cast<geom::IVectorCollider*>(geometry->queryInterface(geom::IID_IVectorCollider))
+                         : nullptr;
     if (collider == nullptr) return;
     source.object = object;
     source.collider = collider;

@@ -60,8 +60,9 @@ void rotateAboutOwnRow(Mat4& m, int row, float degrees) {
         const Vec3 v = rigidAxis(m, r);
         const Vec3 kv = crossProduct(k, v);
         const float along = k.dot(v) * (1.0f - c);
-        frameSetRow(m, r, Vec3(v.x * c + kv.x * s + k.x * along, v.y * c + kv.y * s + k.y * along,
-                               v.z * c + kv.z * s + k.z * along));
+        frameSetRow(
+            m, r,
+            Vec3(v.x * c + kv.x * s + k.x * along, v.y * c + kv.y * s + k.y * along, v.z * c + kv.z * s + k.z * along));
     }
 }
 
@@ -371,7 +372,7 @@ void ObjectEditor::handleKey(char key, IPlayerObject*& active) {
             if (focus != nullptr) deleteFocus(active);
             break;
         case 9: {
-            IPlayerObject* source = active != nullptr && active->getTemplate() != nullptr  ? active
+            IPlayerObject* source = active != nullptr && active->getTemplate() != nullptr ? active
                                     : focus != nullptr && focus->getTemplate() != nullptr ? focus
                                                                                           : nullptr;
             if (source == nullptr) break;

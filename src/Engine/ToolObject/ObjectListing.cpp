@@ -67,8 +67,7 @@ std::string ObjectTemplateAdm::listTemplates(const std::string& prefix) {
     std::string out;
     for (const IObjectTemplate* t : templatesInCreationOrder()) {
         const std::string& name = t->getName();
-        if (name.size() >= prefix.size() && equalsIgnoreCase(name.substr(0, prefix.size()), prefix))
-            out += name + "\n";
+        if (name.size() >= prefix.size() && equalsIgnoreCase(name.substr(0, prefix.size()), prefix)) out += name + "\n";
     }
     return out;
 }

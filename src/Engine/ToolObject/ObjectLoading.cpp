@@ -46,8 +46,7 @@ bool ObjectTemplateAdm::loadAllTemplates(const std::string& fileName, const std:
 }
 
 bool ObjectTemplateAdm::loadAllTemplatesAndObjects(const std::string& objectFile, const std::string& objectFolder,
-                                                   const std::string& templateFile,
-                                                   const std::string& templateFolder) {
+                                                   const std::string& templateFile, const std::string& templateFolder) {
     // Loading the templates destroys every object, so a missing object script is found out first.
     if (!scriptAvailable("loadAllObjects", objectFile, objectFolder)) return false;
     if (!loadAllTemplates(templateFile, templateFolder)) return false;

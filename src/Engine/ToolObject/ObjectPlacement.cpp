@@ -34,7 +34,9 @@ const Mat4& cameraTransformation() {
     return camera != nullptr ? camera->getAbsoluteTransformation() : Mat4::getIdentity();
 }
 
-bool hasGeometry(IObject* object) { return object->queryComponent(geom::IID_IGeometry, geom::IID_IGeometry) != nullptr; }
+bool hasGeometry(IObject* object) {
+    return object->queryComponent(geom::IID_IGeometry, geom::IID_IGeometry) != nullptr;
+}
 
 // The object whose bounding radius places the object: itself, or the chosen level of a
 // level-of-detail object (itself or its first child) when it has no geometry of its own.
@@ -44,7 +46,7 @@ IObject* radiusObject(IObject* object) {
     if (child == nullptr) return object;
     IObject* lod = object->queryInterface(world::IID_ILodObject) != nullptr  ? object
                    : child->queryInterface(world::IID_ILodObject) != nullptr ? child
-                                                                              : nullptr;
+                                                                             : nullptr;
     if (lod == nullptr) return object;
     IObject* chosen = lod->getChild();  // the level its selector chooses now
     return chosen != nullptr && hasGeometry(chosen) ? chosen : object;
@@ -71,7 +73,8 @@ IObject* ObjectTemplateAdm::createPlacedObject(const IObjectTemplate* t, const P
         return nullptr;
     }
     if (objectTemplateManager != nullptr) objectTemplateManager->setActiveObjectTemplate(t);
-    const IObjectTemplate* active = objectTemplateManager != nullptr ? objectTemplateManager->getActiveObjectTemplate() : t;
+    const IObjectTemplate* active =
+        objectTemplateManager != nullptr ? objectTemplateManager->getActiveObjectTemplate() : t;
     IObject* object = active != nullptr ? active->createObject() : nullptr;
     if (object == nullptr) {
         activateObject(nullptr, false);
@@ -146,8 +149,9 @@ bool ObjectTemplateAdm::setShowEntryPoints(bool show) {
             if (object->queryInterface(world::IID_IEntryPointObject) != nullptr) entryPoints.push_back(object);
         for (IObject* object : entryPoints) {
             auto* t = static_cast<const world::EntryPointTemplate*>(
-                object->getTemplate() != nullptr ? object->getTemplate()->queryImplementation(world::CID_EntryPointTemplate)
-                                                 : nullptr);
+                object->getTemplate() != nullptr
+                    ? object->getTemplate()->queryImplementation(world::CID_EntryPointTemplate)
+                    : nullptr);
             const float d = 2.0f * (t != nullptr ? t->getEntryRadius() : 0.0f) - EntryMarkerOffset;
             world::setGeometry(object, "dummySphere");
             if (auto* scaleable =

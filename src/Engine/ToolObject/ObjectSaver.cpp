@@ -96,8 +96,7 @@ constexpr SpawnerFiles spawnerFiles[3] = {
 }  // namespace
 
 bool ObjectTemplateAdm::saveAllSpawners() {
-    for (int kind = 0; kind < 3; ++kind)
-        saveAllObjects(spawnerFiles[kind].objects, kind == 0, kind == 1, kind == 2);
+    for (int kind = 0; kind < 3; ++kind) saveAllObjects(spawnerFiles[kind].objects, kind == 0, kind == 1, kind == 2);
     for (int kind = 0; kind < 3; ++kind)
         saveAllSpawnTemplates(spawnerFiles[kind].templates, kind == 0, kind == 1, kind == 2);
     return true;

@@ -42,14 +42,19 @@ uint32_t templateClassOf(IObject* object) {
 bool isSpawnPoint(IObject* object) {
     return object != nullptr && object->queryInterface(world::IID_ISpawnPoint) != nullptr;
 }
-bool isControlPoint(IObject* object) { return object != nullptr && templateClassOf(object) == CID_ControlPointTemplate; }
+bool isControlPoint(IObject* object) {
+    return object != nullptr && templateClassOf(object) == CID_ControlPointTemplate;
+}
 bool isObjectSpawner(IObject* object) {
     return object != nullptr && templateClassOf(object) == CID_ObjectSpawnerTemplate;
 }
 bool isSpawnPointTemplate(const IObjectTemplate* t) {
-    return t != nullptr && (t->getClassID() == CID_QVSpawnPointTemplate || t->getClassID() == world::CID_SpawnPointTemplate);
+    return t != nullptr &&
+           (t->getClassID() == CID_QVSpawnPointTemplate || t->getClassID() == world::CID_SpawnPointTemplate);
 }
-bool isControlPointTemplate(const IObjectTemplate* t) { return t != nullptr && t->getClassID() == CID_ControlPointTemplate; }
+bool isControlPointTemplate(const IObjectTemplate* t) {
+    return t != nullptr && t->getClassID() == CID_ControlPointTemplate;
+}
 bool isObjectSpawnerTemplate(const IObjectTemplate* t) {
     return t != nullptr && t->getClassID() == CID_ObjectSpawnerTemplate;
 }
@@ -79,7 +84,8 @@ void ObjectTemplateAdm::initMemStream() {
         return;
     }
     if (classManager == nullptr) return;
-    mMemStream = static_cast<io::IMemStream*>(classManager->createInstance(io::CID_MemStream, io::IID_IMemStream, nullptr));
+    mMemStream =
+        static_cast<io::IMemStream*>(classManager->createInstance(io::CID_MemStream, io::IID_IMemStream, nullptr));
 }
 
 std::string ObjectTemplateAdm::printTemplateCreationScript(const IObjectTemplate* t) {

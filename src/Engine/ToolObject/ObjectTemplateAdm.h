@@ -165,8 +165,7 @@ public:
     std::string getObjectInfo(const IObject* object);
     std::string getObjectTemplateInfo(const IObjectTemplate* objectTemplate);
     std::string getTemplateType(const IObjectTemplate* objectTemplate);
-    bool saveAllSpawnTemplates(const std::string& fileName, bool spawnPoints, bool objectSpawners,
-                               bool controlPoints);
+    bool saveAllSpawnTemplates(const std::string& fileName, bool spawnPoints, bool objectSpawners, bool controlPoints);
     void saveAllEffects();
 
     // ---- Template scripts ----

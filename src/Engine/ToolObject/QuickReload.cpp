@@ -180,8 +180,7 @@ void quickReload(const IObjectTemplate* objectTemplate, bool keepPositions) {
     if (fresh == nullptr) return;
     bool simpleMade = false;
     for (const Pos3& position : positions) {
-        IObject* object =
-            qv::game != nullptr ? qv::game->spawnObject(fresh, Pos3(0, 0, 0), Vec3(0, 0, 0)) : nullptr;
+        IObject* object = qv::game != nullptr ? qv::game->spawnObject(fresh, Pos3(0, 0, 0), Vec3(0, 0, 0)) : nullptr;
         if (object == nullptr) {
             streamDebug() << "Couldn't create replacement";
             continue;
@@ -190,8 +189,8 @@ void quickReload(const IObjectTemplate* objectTemplate, bool keepPositions) {
         const IObjectTemplate* own = object->getTemplate();
         if (asSimpleTemplate(own) != nullptr) {
             if (!keepPositions && hasMobilePhysics(own))
-                world::setPhysicsApart(static_cast<world::IPlayerObject*>(object->queryInterface(world::IID_IPlayerObject)),
-                                       true, true);
+                world::setPhysicsApart(
+                    static_cast<world::IPlayerObject*>(object->queryInterface(world::IID_IPlayerObject)), true, true);
             objectTemplateManager->setActiveObjectTemplate(own);
             simpleMade = true;
         }

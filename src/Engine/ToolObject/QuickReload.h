@@ -15,10 +15,18 @@ using world::IObjectTemplate;
 
 // The folders below the content root that hold template folders, in the order they are probed.
 inline constexpr const char* ObjectFolderPrefixes[] = {
-    "Objects/Vehicles/Assembly/",      "Objects/Vehicles/Land/",          "Objects/Vehicles/Air/",
-    "Objects/Vehicles/Sea/",           "Objects/Vehicles/Other/",         "Objects/Stationary_Weapons/",
-    "Objects/Buildings/EasternEurope/", "Objects/Buildings/WesternEurope/", "Objects/Buildings/Pacific/",
-    "Objects/Buildings/Common/",       "Objects/Buildings/Africa/",       "Objects/MOVE_FILES/",
+    "Objects/Vehicles/Assembly/",
+    "Objects/Vehicles/Land/",
+    "Objects/Vehicles/Air/",
+    "Objects/Vehicles/Sea/",
+    "Objects/Vehicles/Other/",
+    "Objects/Stationary_Weapons/",
+    "Objects/Buildings/EasternEurope/",
+    "Objects/Buildings/WesternEurope/",
+    "Objects/Buildings/Pacific/",
+    "Objects/Buildings/Common/",
+    "Objects/Buildings/Africa/",
+    "Objects/MOVE_FILES/",
 };
 // The category scripts of a template folder, in the order they run; the last is also the marker
 // by which a template folder is recognised.

@@ -117,7 +117,8 @@ std::vector<ChildName> childrenOf(const IObjectTemplate* t, bool withProjectile)
 // The child's template when the walk goes into it: it exists, is not saved in a file of its own and
 // has not been reached yet. The name is then entered.
 const IObjectTemplate* enterChild(const std::string& name, WrittenNames& written) {
-    const IObjectTemplate* child = objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(name) : nullptr;
+    const IObjectTemplate* child =
+        objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(name) : nullptr;
     if (child == nullptr || (child->getFlags() & SeparateFile) != 0 || written.exists(name)) return nullptr;
     written.add(name, 0);
     return child;
@@ -153,10 +154,9 @@ void ObjectTemplateAdm::saveTemplateHierarchy2(io::IStream* objects, io::IStream
     if (t->getClassID() == world::CID_LodObjectTemplate) {
         auto* lod = static_cast<world::ILodObjectTemplate*>(t->queryInterface(world::IID_ILodObjectTemplate));
         const std::string selectorName = lod != nullptr ? lod->getLodSelector() : std::string();
-        world::ILodSelectorTemplate* selector =
-            !selectorName.empty() && world::lodSelectorTemplateManager != nullptr
-                ? world::lodSelectorTemplateManager->getTemplate(selectorName)
-                : nullptr;
+        world::ILodSelectorTemplate* selector = !selectorName.empty() && world::lodSelectorTemplateManager != nullptr
+                                                    ? world::lodSelectorTemplateManager->getTemplate(selectorName)
+                                                    : nullptr;
         if (selector != nullptr && !written.exists(selector->getName())) {
             written.add(selector->getName(), 0);
             if (auto* saveable = static_cast<io::IConsoleSaveable*>(selector->queryInterface(io::IID_IConsoleSaveable)))
@@ -356,7 +356,8 @@ bool ObjectTemplateAdm::saveAllUsedTemplates(const std::string& fileName) const 
             if (g != nullptr) list.addObjectFile(geom::geometryTemplateManager->getWorkingFolderAndFile(g));
     if (io::networkableInfoManager != nullptr)
         for (const io::INetworkableInfo* info : io::networkableInfoManager->getAllUsedTemplates())
-            if (info != nullptr) list.addObjectFile(io::networkableInfoManager->getWorkingFolderAndFile(info->getName()));
+            if (info != nullptr)
+                list.addObjectFile(io::networkableInfoManager->getWorkingFolderAndFile(info->getName()));
     addAiFiles<qv::ai::AIObjectMaker>(list);
     addAiFiles<qv::ai::AITemplatePlugIn>(list);
     addAiFiles<qv::ai::KitTemplate>(list);

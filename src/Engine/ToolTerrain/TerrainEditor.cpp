@@ -81,7 +81,9 @@ geom::IHeightMapDeformable* levelHeightMap() {
     return static_cast<geom::IHeightMapDeformable*>(geom::heightMap->queryInterface(geom::IID_IHeightMapDeformable));
 }
 
-float terrainHeight(float x, float z) { return geom::terrainBase != nullptr ? geom::terrainBase->getHeight(x, z) : 0.0f; }
+float terrainHeight(float x, float z) {
+    return geom::terrainBase != nullptr ? geom::terrainBase->getHeight(x, z) : 0.0f;
+}
 
 void TerrainEditor::enable() {
     mWentActive = !mIsActive;
@@ -221,8 +223,9 @@ void TerrainEditor::initRoamTerrain(const std::string& name) {
                          ? static_cast<geom::IGeometry*>(geom::terrainBase->queryInterface(geom::IID_IGeometry))
                          : nullptr;
     geom::IGeometryTemplate* base = geometry != nullptr ? geometry->getTemplate() : nullptr;
-    auto* terrainTemplate =
-        base != nullptr ? static_cast<geom::ITerrainTemplate*>(base->queryInterface(geom::IID_ITerrainTemplate)) : nullptr;
+    auto* terrainTemplate = base != nullptr
+                                ? static_cast<geom::ITerrainTemplate*>(base->queryInterface(geom::IID_ITerrainTemplate))
+                                : nullptr;
     if (terrainTemplate == nullptr) return;
     // Dropping the terrain before the new one stands would leave the world without ground: the file
     // is read aside first.

@@ -27,8 +27,9 @@ void rotateCamera(Mat4& m, int axisRow, float degrees) {
         const Vec3 v = matrixRow(m, row);
         const Vec3 across = crossProduct(a, v);
         const float along = a.dot(v) * (1.0f - c);
-        setMatrixRow(m, row, Vec3(v.x * c + across.x * s + a.x * along, v.y * c + across.y * s + a.y * along,
-                                  v.z * c + across.z * s + a.z * along));
+        setMatrixRow(m, row,
+                     Vec3(v.x * c + across.x * s + a.x * along, v.y * c + across.y * s + a.y * along,
+                          v.z * c + across.z * s + a.z * along));
     }
 }
 

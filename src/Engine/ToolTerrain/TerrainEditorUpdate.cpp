@@ -31,8 +31,8 @@ std::string printedValue(float value) {
 
 // The answers of the mouse device for buttons 1 and 2 this frame; both released without one.
 void mouseButtons(bool& button1, bool& button2) {
-    io::IInputDevice* mouse = io::inputDeviceManager != nullptr ? io::inputDeviceManager->getInputDevice(io::IDFMouse)
-                                                                 : nullptr;
+    io::IInputDevice* mouse =
+        io::inputDeviceManager != nullptr ? io::inputDeviceManager->getInputDevice(io::IDFMouse) : nullptr;
     if (mouse == nullptr) {
         formatError("Failed to get mouse device");
         button1 = button2 = false;
@@ -151,8 +151,7 @@ void TerrainEditor::editStep(bool button1, bool button2) {
             case Smooth:
                 if (button1) d->smoothArea(x, z, mBrush, mBrushStrength);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     brush[12] = kept.x;

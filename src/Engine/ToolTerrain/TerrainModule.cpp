@@ -70,7 +70,8 @@ ConsoleMethod<float()> sGetNoBrushes(commands(), "getNoBrushes", &Editor::getNoB
 ConsoleMethod<void()> sEnable(commands(), "enable", &Editor::enable);
 ConsoleMethod<void()> sDisable(commands(), "disable", &Editor::disable);
 ConsoleMethod<void(bool)> sSetStrafing(commands(), "setStrafing", &Editor::setStrafing);
-ConsoleMethod<void(bool)> sSetForceCameraToGround(commands(), "setForceCameraToGround", &Editor::setForceCameraToGround);
+ConsoleMethod<void(bool)> sSetForceCameraToGround(commands(), "setForceCameraToGround",
+                                                  &Editor::setForceCameraToGround);
 ConsoleMethod<void(float)> sSetCameraHeight(commands(), "setCameraHeight", &Editor::setCameraHeight);
 ConsoleMethod<void(bool)> sSetFixToGround(commands(), "setFixToGround", &Editor::setFixToGround);
 ConsoleMethod<void(bool)> sSetSnapToGrid(commands(), "setSnapToGrid", &Editor::setSnapToGrid);

@@ -76,8 +76,7 @@ void Bundle::explodeOffParent() {
     const float radius = root->getBoundingRadius();
     const Pos3& own = getAbsolutePosition();
     const Pos3& centre = root->getAbsolutePosition();
-    Vec3 direction =
-        normalisedByEngineRule(Vec3(own.x - centre.x, own.y + 2.0f * radius - centre.y, own.z - centre.z));
+    Vec3 direction = normalisedByEngineRule(Vec3(own.x - centre.x, own.y + 2.0f * radius - centre.y, own.z - centre.z));
     direction *= 10.0f;
     IPhysicsNode* node = getPhysicsNode();
     if (node == nullptr) {

@@ -171,7 +171,8 @@ IPlayerObject* BundleTemplate::createBundleChild(IPlayerObject* bundle, const Te
         if (++gRandomGeometryCounter > r.mRandomGeometries) gRandomGeometryCounter = 1;
         name += std::to_string(gRandomGeometryCounter);
     }
-    const IObjectTemplate* found = objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(name) : nullptr;
+    const IObjectTemplate* found =
+        objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(name) : nullptr;
     if (found == nullptr) {
         streamError() << getName() << " addBundleChilds() template not found:" << r.mTemplateName;
         return nullptr;

@@ -28,8 +28,8 @@ constexpr float kMouseLookDecay = 0.75f;
 }  // namespace
 
 SoldierFace* soldierOf(IObject* object) {
-    const bool soldier = object != nullptr && object->mTemplate != nullptr &&
-                         object->mTemplate->getClassID() == CID_QVSoldierTemplate;
+    const bool soldier =
+        object != nullptr && object->mTemplate != nullptr && object->mTemplate->getClassID() == CID_QVSoldierTemplate;
     return soldier ? dynamic_cast<SoldierFace*>(object) : nullptr;
 }
 
@@ -46,20 +46,13 @@ IObject* CameraTemplate::createObject() const { return new Camera(this); }
 bool CameraTemplate::allowsViewMode(CameraViewMode mode) const {
     switch (mode) {
         case 0:
-        case 3:
-            return mCVMInside;
-        case 12:
-            return mCVMChase;
-        case 13:
-            return mCVMFrontChase;
-        case 14:
-            return mCVMFlyBy;
-        case 16:
-            return mCVMTrace;
-        case 17:
-            return mCVMExternTrace;
-        default:
-            return false;
+        case 3: return mCVMInside;
+        case 12: return mCVMChase;
+        case 13: return mCVMFrontChase;
+        case 14: return mCVMFlyBy;
+        case 16: return mCVMTrace;
+        case 17: return mCVMExternTrace;
+        default: return false;
     }
 }
 
@@ -108,9 +101,7 @@ bool Camera::getToggleMouseLook() {
     return t != nullptr && t->getToggleMouseLook();
 }
 
-IPlayerControlObject* Camera::playerControlObject() const {
-    return findPlayerControlObject(const_cast<Camera*>(this));
-}
+IPlayerControlObject* Camera::playerControlObject() const { return findPlayerControlObject(const_cast<Camera*>(this)); }
 
 int Camera::getPcoId() {
     if (mPcoId != -1) return mPcoId;

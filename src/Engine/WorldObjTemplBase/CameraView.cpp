@@ -20,7 +20,9 @@ constexpr float kEpsilon = kUnitLengthEpsilon;
 constexpr float kChaseRate = 2.0f;
 constexpr float kSpeedLead = 0.6f;
 
-IObject* traceTarget(unsigned int id) { return objectManager != nullptr ? objectManager->getObjectFromGrid(id) : nullptr; }
+IObject* traceTarget(unsigned int id) {
+    return objectManager != nullptr ? objectManager->getObjectFromGrid(id) : nullptr;
+}
 
 // The root's speed when it has a physics node.
 const Vec3* rootSpeed(const IObject* root) {
@@ -87,7 +89,8 @@ void Camera::viewInside(Mat4& out) {
     if (IObject* parent = getParent()) {
         soldier = soldierOf(parent);
         if (soldier == nullptr)
-            if (IPlayerControlObject* pco = findPlayerControlObject(this)) soldier = soldierOf(pco->getOccupingObject());
+            if (IPlayerControlObject* pco = findPlayerControlObject(this))
+                soldier = soldierOf(pco->getOccupingObject());
     }
     Mat4 local = soldier != nullptr ? soldier->getCurrentCameraShake(0.0f) : Mat4::getIdentity();
     if (mUseOutsideHudOffset)
@@ -154,8 +157,8 @@ void Camera::viewExternTrace(Mat4& out) {
     if (findPlayerControlObject(this) == nullptr) return;
     const Vec3 t = rowOf(mExternCameraTrans, 3);
     IObject* target = traceTarget(mTraceObjectId);
-    const Vec3 goal = target != nullptr ? Vec3(target->getAbsolutePosition())
-                                        : t + scaled(rowOf(mExternCameraTrans, 2), 20.0f);
+    const Vec3 goal =
+        target != nullptr ? Vec3(target->getAbsolutePosition()) : t + scaled(rowOf(mExternCameraTrans, 2), 20.0f);
     mTracePoint = easeToward(mTracePoint, goal, 0.1f);
     out = lookAt(t, mTracePoint - t, rowOf(mExternCameraTrans, 1));
 }

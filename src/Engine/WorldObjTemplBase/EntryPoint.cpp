@@ -9,7 +9,9 @@ namespace vosk::zarn::world {
 
 static const WorldObjectBlockReservation sEntryPointBlock(sizeof(EntryPoint));
 
-IBase* EntryPointTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<EntryPointTemplate>(iid, outer); }
+IBase* EntryPointTemplate::create(uint32_t iid, IBase* outer) {
+    return createInstanceOf<EntryPointTemplate>(iid, outer);
+}
 
 void* EntryPointTemplate::queryImplementation(uint32_t classId) {
     return classId == CID_EntryPointTemplate ? this : SimpleObjectTemplate::queryImplementation(classId);

@@ -79,7 +79,9 @@ ICameraObject* defaultCameraOf(IPlayer* player) {
 
 // ---- Template ---------------------------------------------------------------------------------
 
-IBase* FreeCameraTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<FreeCameraTemplate>(iid, outer); }
+IBase* FreeCameraTemplate::create(uint32_t iid, IBase* outer) {
+    return createInstanceOf<FreeCameraTemplate>(iid, outer);
+}
 
 void* FreeCameraTemplate::queryImplementation(uint32_t classId) {
     return classId == CID_FreeCameraTemplate ? this : BundleTemplate::queryImplementation(classId);
@@ -337,7 +339,8 @@ void FreeCamera::followView(IPlayer* followed) {
 void FreeCamera::liftAboveGroundAndWater() {
     if (geom::terrainBase == nullptr) return;
     Pos3 q = getAbsolutePosition();
-    const float h = std::max(geom::terrainBase->getHeight(q.x, q.z) + 1.0f, geom::terrainBase->getWaterLevel(q.x, q.z) + 1.0f);
+    const float h =
+        std::max(geom::terrainBase->getHeight(q.x, q.z) + 1.0f, geom::terrainBase->getWaterLevel(q.x, q.z) + 1.0f);
     if (q.y < h) {
         q.y = h;
         setAbsolutePosition(q);

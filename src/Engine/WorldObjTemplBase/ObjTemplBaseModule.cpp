@@ -25,13 +25,16 @@ void ObjTemplBaseModule::getClassList(std::vector<ClassRegInfo>& classes) {
         {CID_ObjectTemplateManager, "vosk.zarn.world.ObjectTemplateManager.Standard", &ObjectTemplateManager::create});
     classes.push_back({CID_BundleTemplate, "vosk.zarn.world.ObjectTemplate.Bundle", &BundleTemplate::create});
     classes.push_back({CID_CameraTemplate, "vosk.zarn.world.ObjectTemplate.Camera", &CameraTemplate::create});
-    classes.push_back({CID_EntryPointTemplate, "vosk.zarn.world.ObjectTemplate.EntryPoint", &EntryPointTemplate::create});
+    classes.push_back(
+        {CID_EntryPointTemplate, "vosk.zarn.world.ObjectTemplate.EntryPoint", &EntryPointTemplate::create});
     classes.push_back({CID_RotationalBundleTemplate, "vosk.zarn.world.ObjectTemplate.RotationalBundle",
                        &RotationalBundleTemplate::create});
     classes.push_back(
         {CID_SimpleObjectTemplate, "vosk.zarn.world.ObjectTemplate.SimpleObject", &SimpleObjectTemplate::create});
-    classes.push_back({CID_SpawnPointTemplate, "vosk.zarn.world.ObjectTemplate.SpawnPoint", &SpawnPointTemplate::create});
-    classes.push_back({CID_FreeCameraTemplate, "vosk.zarn.world.ObjectTemplate.FreeCamera", &FreeCameraTemplate::create});
+    classes.push_back(
+        {CID_SpawnPointTemplate, "vosk.zarn.world.ObjectTemplate.SpawnPoint", &SpawnPointTemplate::create});
+    classes.push_back(
+        {CID_FreeCameraTemplate, "vosk.zarn.world.ObjectTemplate.FreeCamera", &FreeCameraTemplate::create});
 }
 
 void registerBaseTemplateClasses(IObjectTemplateManager& manager) {

@@ -24,9 +24,7 @@ IBase* ObjectTemplate::queryTemplateInterface(uint32_t iid) const {
     return nullptr;
 }
 
-void* ObjectTemplate::queryImplementation(uint32_t classId) {
-    return classId == CID_ObjectTemplate ? this : nullptr;
-}
+void* ObjectTemplate::queryImplementation(uint32_t classId) { return classId == CID_ObjectTemplate ? this : nullptr; }
 
 void ObjectTemplate::setComponent(uint32_t iid, IBase* component) { mComponents[iid].reset(component); }
 

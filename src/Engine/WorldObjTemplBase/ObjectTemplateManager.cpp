@@ -186,8 +186,8 @@ const IObjectTemplate* ObjectTemplateManager::createTemplate(uint32_t classId, c
         mActiveTemplate = nullptr;
         return nullptr;
     }
-    IBase* created = classManager != nullptr ? classManager->createInstance(classId, IID_IObjectTemplate, nullptr)
-                                             : nullptr;
+    IBase* created =
+        classManager != nullptr ? classManager->createInstance(classId, IID_IObjectTemplate, nullptr) : nullptr;
     if (created == nullptr) {
         mActiveTemplate = nullptr;
         return nullptr;

@@ -30,8 +30,10 @@ void* RotationalBundleTemplate::queryImplementation(uint32_t classId) {
 }
 
 bool RotationalBundleTemplate::networkedAlike(IObjectTemplate* a, IObjectTemplate* b) {
-    auto* ra = a ? static_cast<RotationalBundleTemplate*>(a->queryImplementation(CID_RotationalBundleTemplate)) : nullptr;
-    auto* rb = b ? static_cast<RotationalBundleTemplate*>(b->queryImplementation(CID_RotationalBundleTemplate)) : nullptr;
+    auto* ra =
+        a ? static_cast<RotationalBundleTemplate*>(a->queryImplementation(CID_RotationalBundleTemplate)) : nullptr;
+    auto* rb =
+        b ? static_cast<RotationalBundleTemplate*>(b->queryImplementation(CID_RotationalBundleTemplate)) : nullptr;
     if (ra == nullptr || rb == nullptr) return false;
     auto same = [](const Vec3& x, const Vec3& y) { return x.x == y.x && x.y == y.y && x.z == y.z; };
     return ra->getAutomaticReset() == rb->getAutomaticReset() && ra->getInputToYaw() == rb->getInputToYaw() &&

@@ -50,12 +50,12 @@ void removeFromWorld(IObject* object) {
         object->destroy();
 }
 
-
 }  // namespace
 
 IPlayerControlObject* findPlayerControlObject(IObject* object) {
     for (IObject* o = object; o != nullptr; o = o->getParent())
-        if (IBase* found = o->queryInterface(IID_IPlayerControlObject)) return static_cast<IPlayerControlObject*>(found);
+        if (IBase* found = o->queryInterface(IID_IPlayerControlObject))
+            return static_cast<IPlayerControlObject*>(found);
     return nullptr;
 }
 
@@ -90,10 +90,12 @@ SimpleObject::SimpleObject(const SimpleObjectTemplate* t) : BPlayerObject<IPlaye
     const std::string& aiName = t->getAITemplate();
     if (isAiLevel() && qv::ai::IAIMain::instance != nullptr && !aiName.empty()) {
         // Through the registries' and templates' header-only faces: no symbol of the AI is needed.
-        qv::ai::TemplateLookup<qv::ai::AIObjectMaker>* aiTemplates = qv::ai::TemplateLookup<qv::ai::AIObjectMaker>::instance;
+        qv::ai::TemplateLookup<qv::ai::AIObjectMaker>* aiTemplates =
+            qv::ai::TemplateLookup<qv::ai::AIObjectMaker>::instance;
         qv::ai::TemplateLookup<qv::ai::AIWeaponMaker>* weaponTemplates =
             qv::ai::TemplateLookup<qv::ai::AIWeaponMaker>::instance;
-        qv::ai::TemplateLookup<qv::ai::KitTemplate>* kitTemplates = qv::ai::TemplateLookup<qv::ai::KitTemplate>::instance;
+        qv::ai::TemplateLookup<qv::ai::KitTemplate>* kitTemplates =
+            qv::ai::TemplateLookup<qv::ai::KitTemplate>::instance;
         qv::ai::AIObjectMaker* aiTemplate = aiTemplates ? aiTemplates->getTemplate(aiName) : nullptr;
         qv::ai::AIWeaponMaker* weaponTemplate =
             aiTemplate == nullptr && weaponTemplates ? weaponTemplates->getTemplate(aiName) : nullptr;
@@ -112,7 +114,8 @@ SimpleObject::SimpleObject(const SimpleObjectTemplate* t) : BPlayerObject<IPlaye
             setComponent(qv::ai::IID_IWeapon, weapon);
             if (weapon != nullptr) weapon->release();
         } else if (kitTemplates == nullptr || kitTemplates->getTemplate(aiName) == nullptr) {
-            Debug::constdebug(DTAssert, kSource, 179, "false") << "Ai related template '" << aiName << "' doesn't exist";
+            Debug::constdebug(DTAssert, kSource, 179, "false")
+                << "Ai related template '" << aiName << "' doesn't exist";
         }
     }
     initSound(t);
@@ -235,7 +238,8 @@ void SimpleObject::fade(const SimpleObjectTemplate& t) {
     // The comparison level is the one that fades.
     LodObjectSwitches::m_comparisonLodSelectorValue = 1;
     geom::IGeometry* geometry = nullptr;
-    if (IObject* lod = internalFindFirstChildOfCID(getChild(), CID_LodObjectTemplate, CID_PlayerControlObjectTemplate)) {
+    if (IObject* lod =
+            internalFindFirstChildOfCID(getChild(), CID_LodObjectTemplate, CID_PlayerControlObjectTemplate)) {
         if (IObject* level = lod->getChild()) geometry = level->getGeometry();
     } else if (mParent == nullptr) {
         geometry = getGeometry();
@@ -258,8 +262,8 @@ bool SimpleObject::handleCollision(IObject* other, const Vec3& speed, const Vec3
             error << " other:" << (other->mTemplate != nullptr ? other->mTemplate->getName() : std::string());
         else
             error << " other: terrain";
-        error << " me:" << (mTemplate != nullptr ? mTemplate->getName() : std::string()) << " relPos:"
-              << ConsoleType<Vec3>::format(relativePosition) << " mat:" << otherMaterial;
+        error << " me:" << (mTemplate != nullptr ? mTemplate->getName() : std::string())
+              << " relPos:" << ConsoleType<Vec3>::format(relativePosition) << " mat:" << otherMaterial;
     }
     if (otherMaterial == MaterialKillZone) {
         if (IWorldGameServer* server = gameServer())

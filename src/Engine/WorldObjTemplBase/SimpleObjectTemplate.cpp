@@ -51,14 +51,14 @@ bool hasGripConstant(uint8_t grip) {
 
 std::ostream& operator<<(std::ostream& out, PhysicsGripFlags grip) {
     switch (grip) {
-    case PGFNoGrip: return out << "c_PGFNoGrip";
-    case PGFContactGrip: return out << "c_PGFContactGrip";
-    case PGFRollGrip: return out << "c_PGFRollGrip";
-    case PGFEngineGrip: return out << "c_PGFEngineGrip";
-    case PGFRollGripWhenOccupied: return out << "c_PGFRollGripWhenOccupied";
-    case PGFDummyGrip: return out << "c_PGFDummyGrip";
-    case PGFEngineDummyGrip: return out << "c_PGFEngineDummyGrip";
-    case PGFStaticFriction: return out << "c_PGFStaticFriction";
+        case PGFNoGrip: return out << "c_PGFNoGrip";
+        case PGFContactGrip: return out << "c_PGFContactGrip";
+        case PGFRollGrip: return out << "c_PGFRollGrip";
+        case PGFEngineGrip: return out << "c_PGFEngineGrip";
+        case PGFRollGripWhenOccupied: return out << "c_PGFRollGripWhenOccupied";
+        case PGFDummyGrip: return out << "c_PGFDummyGrip";
+        case PGFEngineDummyGrip: return out << "c_PGFEngineDummyGrip";
+        case PGFStaticFriction: return out << "c_PGFStaticFriction";
     }
     streamWarning() << "Error: Unknown PhysicsGripFlags";
     return out << "c_PGFContactGrip";
@@ -71,7 +71,9 @@ SimpleObjectTemplate::~SimpleObjectTemplate() {
     mDamageEffects.clear();
 }
 
-IBase* SimpleObjectTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<SimpleObjectTemplate>(iid, outer); }
+IBase* SimpleObjectTemplate::create(uint32_t iid, IBase* outer) {
+    return createInstanceOf<SimpleObjectTemplate>(iid, outer);
+}
 
 int32_t SimpleObjectTemplate::release() {
     const int32_t count = --mRefCount;
@@ -176,7 +178,8 @@ void SimpleObjectTemplate::addEffect(const std::string& name, const Vec3& positi
         mDamageEffects.emplace(level, nullptr);
         return;
     }
-    const IObjectTemplate* effect = objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(name) : nullptr;
+    const IObjectTemplate* effect =
+        objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(name) : nullptr;
     if (effect == nullptr) return;
     auto entry = mDamageEffects.find(level);
     if (entry == mDamageEffects.end()) {

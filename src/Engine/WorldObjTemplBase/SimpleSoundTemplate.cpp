@@ -22,7 +22,8 @@ bool SimpleSoundTemplate::makeScript(io::IStream* stream, const std::string& tem
     std::string text;
     if (mAttachToListener && !mSoundScriptNames.empty()) text += "ObjectTemplate.setAttachToListener 1\n";
     for (const std::string& name : mSoundScriptNames)
-        text += "ObjectTemplate.loadSoundScript " + (name.size() < folderLength ? name : name.substr(folderLength)) + "\n";
+        text +=
+            "ObjectTemplate.loadSoundScript " + (name.size() < folderLength ? name : name.substr(folderLength)) + "\n";
     return writeScriptText(stream, text);
 }
 

@@ -10,7 +10,9 @@ namespace vosk::zarn::world {
 
 static const WorldObjectBlockReservation sSpawnPointBlock(sizeof(SpawnPoint));
 
-IBase* SpawnPointTemplate::create(uint32_t iid, IBase* outer) { return createInstanceOf<SpawnPointTemplate>(iid, outer); }
+IBase* SpawnPointTemplate::create(uint32_t iid, IBase* outer) {
+    return createInstanceOf<SpawnPointTemplate>(iid, outer);
+}
 
 void* SpawnPointTemplate::queryImplementation(uint32_t classId) {
     return classId == CID_SpawnPointTemplate ? this : SimpleObjectTemplate::queryImplementation(classId);
@@ -32,11 +34,8 @@ bool SpawnPointTemplate::makeScript(io::IStream* stream) {
 }
 
 SpawnPoint::SpawnPoint(const SpawnPointTemplate* t)
-    : SimpleObject(t),
-      mSpawnRotation(t->getSpawnRotation()),
-      mSpawnPositionOffset(t->getSpawnPositionOffset()),
-      mSpawnPreventionDelay(t->getSpawnPreventionDelay()),
-      mSpawnId(t->getSpawnId()),
+    : SimpleObject(t), mSpawnRotation(t->getSpawnRotation()), mSpawnPositionOffset(t->getSpawnPositionOffset()),
+      mSpawnPreventionDelay(t->getSpawnPreventionDelay()), mSpawnId(t->getSpawnId()),
       mLastSpawnTime(-t->getSpawnPreventionDelay()) {
     updateFlags(0, OFIsVisible);
 }

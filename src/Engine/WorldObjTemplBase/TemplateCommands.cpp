@@ -133,8 +133,8 @@ KORRIN_PROPERTY(float, "damageMod", simple, DamageMod, kOnSimple);
 KORRIN_PROPERTY(float, "speedMod", simple, SpeedMod, kOnSimple);
 KORRIN_PROPERTY(float, "angleMod", simple, AngleMod, kOnSimple);
 ConsoleMethod<void(int, Text, Vec3)> sAddArmorEffect(
-    list, "addArmorEffect",
-    [](int level, Text name, Vec3 offset) { simple().addArmorEffect(level, name, offset); }, kOnSimple);
+    list, "addArmorEffect", [](int level, Text name, Vec3 offset) { simple().addArmorEffect(level, name, offset); },
+    kOnSimple);
 KORRIN_PROPERTY(float, "criticalDamage", simple, CriticalDamage, kOnSimple);
 KORRIN_PROPERTY(float, "hpLostWhileCriticalDamage", simple, HpLostWhileCriticalDamage, kOnSimple);
 KORRIN_PROPERTY(float, "hpLostWhileUpSideDown", simple, HpLostWhileUpSideDown, kOnSimple);
@@ -183,8 +183,10 @@ KORRIN_PROPERTY(Vec3, "portalPassingPosition", simple, PortalPassingPosition, kO
 
 // ---- Bundle child records -------------------------------------------------------------------------
 
-ConsoleMethod<Text()> sListTemplates(list, "listTemplates", [] { return bundle().listTemplates(); }, kOnBundle);
-ConsoleMethod<void()> sClearTemplateList(list, "clearTemplateList", [] { bundle().clearTemplateList(); }, kOnBundle);
+ConsoleMethod<Text()> sListTemplates(
+    list, "listTemplates", [] { return bundle().listTemplates(); }, kOnBundle);
+ConsoleMethod<void()> sClearTemplateList(
+    list, "clearTemplateList", [] { bundle().clearTemplateList(); }, kOnBundle);
 // The add, remove and read of a record go through the bundle face, so a kind that replaces them
 // answers with its own.
 ConsoleMethod<Text(int)> sGetTemplate(
@@ -208,8 +210,8 @@ ConsoleMethod<void(int)> sRemoveTemplate(
 ConsoleMethod<void(int)> sSetActiveTemplate(
     list, "setActiveTemplate", [](int index) { bundle().setActiveTemplate(index); }, kOnBundle);
 ConsoleMethod<void(int, int)> sSetRandomGeometries(
-    list, "setRandomGeometries", [](int count, int index) { bundle().setRandomGeometries(count, recordIndex(index, 2)); },
-    kOnBundleIndexOptional);
+    list, "setRandomGeometries",
+    [](int count, int index) { bundle().setRandomGeometries(count, recordIndex(index, 2)); }, kOnBundleIndexOptional);
 ConsoleMethod<void(MathVec3, int)> sSetPosition(
     list, "setPosition", [](MathVec3 position, int index) { bundle().setPosition(position, recordIndex(index, 2)); },
     kOnBundleIndexOptional);
@@ -245,7 +247,8 @@ KORRIN_PROPERTY(bool, "automaticPitchStabilization", rotational, AutomaticPitchS
 
 // ---- Cameras --------------------------------------------------------------------------------------
 
-ConsoleMethod<void(bool)> sSetHasTarget(list, "setHasTarget", [](bool on) { camera().setHasTarget(on); }, kOnCamera);
+ConsoleMethod<void(bool)> sSetHasTarget(
+    list, "setHasTarget", [](bool on) { camera().setHasTarget(on); }, kOnCamera);
 KORRIN_PROPERTY(int, "pcoId", camera, PcoId, kOnCamera);
 KORRIN_PROPERTY(int, "cameraId", camera, CameraId, kOnCamera);
 KORRIN_PROPERTY(bool, "CVMInside", camera, CVMInside, kOnCamera);

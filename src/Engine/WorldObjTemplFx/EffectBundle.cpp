@@ -129,7 +129,8 @@ void EffectBundle::init() {
     forEachMember([&](IObject* child, const EffectInfo*) {
         IObjectTemplate* childTemplate = child->getTemplate();
         if (childTemplate == nullptr || childTemplate->getClassID() != CID_EmitterTemplate) return;
-        const auto* emitter = static_cast<const EmitterTemplate*>(childTemplate->queryImplementation(CID_EmitterTemplate));
+        const auto* emitter =
+            static_cast<const EmitterTemplate*>(childTemplate->queryImplementation(CID_EmitterTemplate));
         if (emitter == nullptr) return;
         if (emitter->getStartAtCreation()) handleMessage(0, nullptr);
         if (emitter->getLodDistance() > largest) largest = emitter->getLodDistance();
@@ -186,8 +187,8 @@ void EffectBundle::handleUpdate(float timeStep, unsigned int) {
     const EffectBundleTemplate* t = getEffectBundleTemplate();
     if (t == nullptr || t->getMinDistanceUnderWaterSurface() < 0.0f || geom::terrainBase == nullptr) return;
     const float depth = geom::terrainBase->getWaterLevel(0.0f, 0.0f) - getAbsolutePosition().y;
-    const bool outOfBand = depth < 0.0f || depth < t->getMinDistanceUnderWaterSurface() ||
-                           depth > t->getMaxDistanceUnderWaterSurface();
+    const bool outOfBand =
+        depth < 0.0f || depth < t->getMinDistanceUnderWaterSurface() || depth > t->getMaxDistanceUnderWaterSurface();
     if (outOfBand == !mInBand) return;
     mInBand = !outOfBand;
     const TemplateMessage message = mInBand ? 0 : 1;

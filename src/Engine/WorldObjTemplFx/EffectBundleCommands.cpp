@@ -74,8 +74,8 @@ ConsoleMethod<void(EffectMask, int)> sSetStopOnEffects(sBundleCommands, "setStop
                                                        kOnEffectBundleIndexOptional);
 ConsoleMethod<int(int)> sGetStartOnEffects(sBundleCommands, "getStartOnEffects",
                                            &getMemberMask<&EBT::getStartOnEffects>, kOnEffectBundleNoIndex);
-ConsoleMethod<int(int)> sGetStopOnEffects(sBundleCommands, "getStopOnEffects",
-                                          &getMemberMask<&EBT::getStopOnEffects>, kOnEffectBundleNoIndex);
+ConsoleMethod<int(int)> sGetStopOnEffects(sBundleCommands, "getStopOnEffects", &getMemberMask<&EBT::getStopOnEffects>,
+                                          kOnEffectBundleNoIndex);
 ConsoleProperty<RandomDistribution> sEffectBundleTimeToLive =
     OnEffectBundle::property<RandomDistribution, &EBT::getTimeToLive, &EBT::setTimeToLive>(sBundleCommands,
                                                                                            "timeToLive");

@@ -27,10 +27,10 @@ namespace vosk::zarn::world {
 
 // The events of a member's start and stop masks.
 enum EffectEvents : uint32_t {
-    EEFire = 1,        // the player's fire input is pressed
-    EEAction = 2,      // the action input
-    EEUse = 4,         // the use input
-    EEMessage2 = 8,    // template messages 2 to 5 (a player getting in: 2 then 4; out: 5 then 3)
+    EEFire = 1,      // the player's fire input is pressed
+    EEAction = 2,    // the action input
+    EEUse = 4,       // the use input
+    EEMessage2 = 8,  // template messages 2 to 5 (a player getting in: 2 then 4; out: 5 then 3)
     EEMessage3 = 16,
     EEMessage4 = 32,
     EEMessage5 = 64,

@@ -66,9 +66,10 @@ void releasePool(IMemoryPool*& pool) {
 // ---- Effect bundles ---------------------------------------------------------------------------
 
 // The object manager's frustum query reads the distance through this.
-[[maybe_unused]] const bool sLodDistanceReader = (effectBundleLodDistance = [](void* implementation) {
-    return static_cast<EffectBundleTemplate*>(implementation)->getLodDistance();
-}, true);
+[[maybe_unused]] const bool sLodDistanceReader = (
+    effectBundleLodDistance =
+        [](void* implementation) { return static_cast<EffectBundleTemplate*>(implementation)->getLodDistance(); },
+    true);
 
 IBase* EffectBundleTemplate::create(uint32_t iid, IBase* outer) {
     return createInstanceOf<EffectBundleTemplate>(iid, outer);
@@ -122,8 +123,8 @@ IObject* LightTemplate::createObject() const { return new Light(this); }
 bool LightTemplate::makeScript(io::IStream* stream) {
     if (!SimpleObjectTemplate::makeScript(stream)) return false;
     std::ostringstream line;
-    line << "ObjectTemplate.setAmbient " << double(mAmbient.x) << '/' << double(mAmbient.y) << '/'
-         << double(mAmbient.z) << '\n';
+    line << "ObjectTemplate.setAmbient " << double(mAmbient.x) << '/' << double(mAmbient.y) << '/' << double(mAmbient.z)
+         << '\n';
     return writeScriptText(stream, line.str());
 }
 
@@ -225,9 +226,7 @@ void DecalEmitter::addDecal(const Vec3& position, const Vec3& normal, int32_t ta
     const Vec3 right(n.z + 0.0f, 0.0f, 0.0f - n.x);
     const Vec3 top(n.y * right.z - n.z * right.y + 0.0f, n.z * right.x - n.x * right.z + 0.0f,
                    n.x * right.y - n.y * right.x + 0.0f);
-    const struct {
-        float t, r, u, v;
-    } corners[4] = {{1, 1, 0, 0}, {1, -1, 0, 1}, {-1, -1, 1, 0}, {-1, 1, 1, 1}};
+    const struct { float t, r, u, v; } corners[4] = {{1, 1, 0, 0}, {1, -1, 0, 1}, {-1, -1, 1, 0}, {-1, 1, 1, 1}};
     for (int k = 0; k < 4; ++k) {
         decal.corners[k].position = plus(p, top, corners[k].t, right, corners[k].r);
         decal.corners[k].colour = 0xFFFFFFFFu;

@@ -33,12 +33,12 @@ using EffectBindingList = std::list<ConsoleObject*>;
 
 // ---- The runs, in registration order (console object, the target) ----
 // ObjectTemplate, access 2, dynamic.
-extern EffectBindingList emitterTemplateCommands;           // emitter templates, 38005
-extern EffectBindingList particleTemplateCommands;          // mesh particle templates, 38011
-extern EffectBindingList spriteParticleTemplateCommands;    // sprite particle templates, 38048
-extern EffectBindingList effectBundleTemplateCommands;      // effect bundle templates, 38004
-extern EffectBindingList lightTemplateCommands;             // light templates, 38010
-extern EffectBindingList lensFlareTemplateCommands;         // lens flare templates, 38009
+extern EffectBindingList emitterTemplateCommands;         // emitter templates, 38005
+extern EffectBindingList particleTemplateCommands;        // mesh particle templates, 38011
+extern EffectBindingList spriteParticleTemplateCommands;  // sprite particle templates, 38048
+extern EffectBindingList effectBundleTemplateCommands;    // effect bundle templates, 38004
+extern EffectBindingList lightTemplateCommands;           // light templates, 38010
+extern EffectBindingList lensFlareTemplateCommands;       // lens flare templates, 38009
 // lensFlare, skidMark, Debug: the effects' global switches and databases, always active.
 extern EffectBindingList lensFlareCommands;
 extern EffectBindingList skidMarkCommands;

@@ -25,7 +25,8 @@ ConsoleProperty<std::string> sEmitterTemplate(
 ConsoleProperty<bool> sEmitterUseCameraOrientation =
     OnEmitter::property<bool, &ET::getUseCameraOrientation, &ET::setUseCameraOrientation>(sEmitterCommands,
                                                                                           "useCameraOrientation");
-ConsoleProperty<bool> sEmitterLooping = OnEmitter::property<bool, &ET::getLooping, &ET::setLooping>(sEmitterCommands, "looping");
+ConsoleProperty<bool> sEmitterLooping =
+    OnEmitter::property<bool, &ET::getLooping, &ET::setLooping>(sEmitterCommands, "looping");
 ConsoleProperty<bool> sEmitterStartAtCreation =
     OnEmitter::property<bool, &ET::getStartAtCreation, &ET::setStartAtCreation>(sEmitterCommands, "startAtCreation");
 ConsoleProperty<float> sEmitterIntensityAtSpeed =
@@ -47,10 +48,10 @@ ConsoleProperty<OverTimeDistribution> sEmitterIntensityOverTime =
         sEmitterCommands, "intensityOverTime");
 
 // A random setting copied whole, the random-sign flag included.
-#define KORRIN_EMITTER_DISTRIBUTION(Name, command)                                                               \
-    ConsoleProperty<Rd> sEmitter##Name = OnEmitter::property<Rd, &ET::get##Name,                                 \
-                                                             static_cast<void (ET::*)(const Rd&)>(&ET::set##Name)>( \
-        sEmitterCommands, command)
+#define KORRIN_EMITTER_DISTRIBUTION(Name, command)                                                     \
+    ConsoleProperty<Rd> sEmitter##Name =                                                               \
+        OnEmitter::property<Rd, &ET::get##Name, static_cast<void (ET::*)(const Rd&)>(&ET::set##Name)>( \
+            sEmitterCommands, command)
 KORRIN_EMITTER_DISTRIBUTION(Delay, "delay");
 KORRIN_EMITTER_DISTRIBUTION(TimeToLive, "timeToLive");
 KORRIN_EMITTER_DISTRIBUTION(Intensity, "intensity");
@@ -68,16 +69,16 @@ KORRIN_EMITTER_DISTRIBUTION(StartRotation, "startRotation");
 
 ConsoleProperty<bool> sEmitterHasOverDamage =
     OnEmitter::property<bool, &ET::getHasOverDamage, &ET::setHasOverDamage>(sEmitterCommands, "hasOverDamage");
-ConsoleProperty<bool> sEmitterNoPhysics = OnEmitter::property<bool, &ET::getNoPhysics, &ET::setNoPhysics>(sEmitterCommands,
-                                                                                                   "noPhysics");
+ConsoleProperty<bool> sEmitterNoPhysics =
+    OnEmitter::property<bool, &ET::getNoPhysics, &ET::setNoPhysics>(sEmitterCommands, "noPhysics");
 ConsoleProperty<bool> sEmitterShowInFirstPerson =
     OnEmitter::property<bool, &ET::getShowInFirstPerson, &ET::setShowInFirstPerson>(sEmitterCommands,
                                                                                     "showInFirstPerson");
 ConsoleProperty<bool> sEmitterShowInThirdPerson =
     OnEmitter::property<bool, &ET::getShowInThirdPerson, &ET::setShowInThirdPerson>(sEmitterCommands,
                                                                                     "showInThirdPerson");
-ConsoleProperty<bool> sEmitterAddChild = OnEmitter::property<bool, &ET::getAddChild, &ET::setAddChild>(sEmitterCommands,
-                                                                                                "addChild");
+ConsoleProperty<bool> sEmitterAddChild =
+    OnEmitter::property<bool, &ET::getAddChild, &ET::setAddChild>(sEmitterCommands, "addChild");
 ConsoleProperty<bool> sEmitterMoveToWaterSurface =
     OnEmitter::property<bool, &ET::getMoveToWaterSurface, &ET::setMoveToWaterSurface>(sEmitterCommands,
                                                                                       "moveToWaterSurface");

@@ -115,9 +115,9 @@ public:
     void setDelay(ContRandDist kind, float first, float second, bool randomSign);
     void setTimeToLive(ContRandDist kind, float first, float second, bool randomSign);
     // The placement and speed settings, stored as given.
-#define KORRIN_EMITTER_SETTING_BY_PARTS(Name)                                               \
+#define KORRIN_EMITTER_SETTING_BY_PARTS(Name)                                       \
     void set##Name(ContRandDist kind, float first, float second, bool randomSign) { \
-        m##Name = {kind, first, second, randomSign};                                  \
+        m##Name = {kind, first, second, randomSign};                                \
     }
     KORRIN_EMITTER_SETTING_BY_PARTS(RelativePositionInDof)
     KORRIN_EMITTER_SETTING_BY_PARTS(RelativePositionInUp)

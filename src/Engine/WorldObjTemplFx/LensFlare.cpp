@@ -57,7 +57,8 @@ bool LensFlareTemplate::makeScript(io::IStream*) {
 }
 
 void LensFlareTemplate::setLensFlareCount(int32_t count) {
-    if (count > 20) Debug::constdebug(DTAssert, kLensFlareTemplateSource, __LINE__, "n<=20") << "Only 20 flares is allowed!!!!";
+    if (count > 20)
+        Debug::constdebug(DTAssert, kLensFlareTemplateSource, __LINE__, "n<=20") << "Only 20 flares is allowed!!!!";
     if (m_numFlares == 0) m_numFlares = count;
 }
 
@@ -203,7 +204,8 @@ void LensFlare::buildFlare(int32_t i) {
         v[3].offset = Vec2(sx, -sy);
     }
     for (int k = 0; k < 4; ++k) v[k].colour = packFlareColour(colours[k]);
-    const float angle = std::clamp(f.m_rot * 360.0f * f.m_rotFactor * kDegreesToRadians, -kMaxFlareAngle, kMaxFlareAngle);
+    const float angle =
+        std::clamp(f.m_rot * 360.0f * f.m_rotFactor * kDegreesToRadians, -kMaxFlareAngle, kMaxFlareAngle);
     const Vec2 rotation(std::sin(angle), std::cos(angle));
     for (int k = 0; k < 4; ++k) v[k].rotation = rotation;
     v[0].texCoord = Vec2(1.0f, 1.0f);

@@ -81,9 +81,7 @@ public:
     void setFlareRot(float rot, int32_t index) { set<&Flare::m_rot>(flare(index), rot); }
     void setFlareColor(const Vec4& colour, int32_t index) { set<&Flare::m_color>(flare(index), colour); }
     void setFlareColor2(const Vec4& colour, int32_t index) { set<&Flare::m_color2>(flare(index), colour); }
-    void setFlareFadeAngleFactor(float factor, int32_t index) {
-        set<&Flare::m_fadeAngleFactor>(flare(index), factor);
-    }
+    void setFlareFadeAngleFactor(float factor, int32_t index) { set<&Flare::m_fadeAngleFactor>(flare(index), factor); }
     void setCoronaSize(const Vec2& size, int32_t index) { set<&Flare::m_size>(corona(index), size); }
     void setCoronaSize2(const Vec2& size, int32_t index) { set<&Flare::m_size2>(corona(index), size); }
     void setCoronaRot(float rot, int32_t index) { set<&Flare::m_rot>(corona(index), rot); }

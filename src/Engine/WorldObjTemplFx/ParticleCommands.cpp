@@ -44,16 +44,16 @@ ConsoleProperty<std::string> sParticleGeometry(
     kOnTemplateOfScriptText<CID_ParticleTemplate>);
 ConsoleProperty<bool> sParticleHasCollisionPhysics =
     OnParticle::property<bool, &PT::getHasCollisionPhysics, &PT::setHasCollisionPhysics>(sParticleCommands,
-                                                                                        "hasCollisionPhysics");
+                                                                                         "hasCollisionPhysics");
 ConsoleProperty<bool> sParticleHasResponsePhysics =
     OnParticle::property<bool, &PT::getHasResponsePhysics, &PT::setHasResponsePhysics>(sParticleCommands,
-                                                                                      "hasResponsePhysics");
+                                                                                       "hasResponsePhysics");
 
 // A setting of a type with an overloaded setter (the point editors and setters by parts share its
 // name): the setter taking the whole value.
-#define KORRIN_PARTICLE_WHOLE(Type, Name, command)                                                                 \
-    ConsoleProperty<Type> sParticle##Name =                                                                        \
-        OnParticle::property<Type, &PT::get##Name, static_cast<void (PT::*)(const Type&)>(&PT::set##Name)>(        \
+#define KORRIN_PARTICLE_WHOLE(Type, Name, command)                                                          \
+    ConsoleProperty<Type> sParticle##Name =                                                                 \
+        OnParticle::property<Type, &PT::get##Name, static_cast<void (PT::*)(const Type&)>(&PT::set##Name)>( \
             sParticleCommands, command)
 KORRIN_PARTICLE_WHOLE(Rd, TimeToLive, "timeToLive");
 KORRIN_PARTICLE_WHOLE(Rd, Size, "size");

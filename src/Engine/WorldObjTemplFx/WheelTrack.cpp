@@ -101,7 +101,8 @@ WheelTrack* WheelTrackDB::initWheelTrack(Vec3& position, Vec3& second, int mater
     track->setAbsoluteTransformation(transformation);
     track->getLastPosition() = position;
     track->init();
-    if (geom::SkidMark* mark = track->getSkidMark()) mark->updateDataBegin(position, position, second, material, intensity);
+    if (geom::SkidMark* mark = track->getSkidMark())
+        mark->updateDataBegin(position, position, second, material, intensity);
     addWheelTrack(track);
     return track;
 }

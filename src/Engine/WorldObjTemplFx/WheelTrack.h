@@ -128,7 +128,7 @@ private:
     // Destroys the track and lets go of the database's reference.
     static void dropTrack(WheelTrack* track);
 
-    WheelTrackTemplate* mWheelTrackTemplate = nullptr;   // one reference
+    WheelTrackTemplate* mWheelTrackTemplate = nullptr;    // one reference
     geom::SkidMarkTemplate* mSkidMarkTemplate = nullptr;  // one reference
     std::list<WheelTrack*> mTracks;
     bool mEnabled = false;

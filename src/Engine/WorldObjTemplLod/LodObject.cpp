@@ -87,8 +87,7 @@ void LodObject::addChild(ICompositeObject* child) {
     m_lodChilds.push_back(child);
     if (mFlags & OFIsDynamic) child->updateFlags(OFHasDynamicParent, 0);
     IObjectManagerForImpl* grid = nullptr;
-    if ((child->mFlags & OFIsInGrid) != 0 && (grid = managerImpl()) != nullptr)
-        grid->removeObjectFromGrid(child);
+    if ((child->mFlags & OFIsInGrid) != 0 && (grid = managerImpl()) != nullptr) grid->removeObjectFromGrid(child);
     child->updateFlags(0, OFIsAbsolute);
     child->setRelativeTransformation(Mat4::getIdentity());
     updateFlags(kLevelsChanged, 0);
@@ -102,8 +101,7 @@ void LodObject::removeChild(ICompositeObject* child) {
     child->updateFlags(OFIsAbsolute, OFHasDynamicParent);
     child->setParent(nullptr);
     IObjectManagerForImpl* grid = nullptr;
-    if ((child->mFlags & OFIsInGrid) != 0 && (grid = managerImpl()) != nullptr)
-        grid->addObjectToGrid(child);
+    if ((child->mFlags & OFIsInGrid) != 0 && (grid = managerImpl()) != nullptr) grid->addObjectToGrid(child);
     updateFlags(kLevelsChanged, 0);
     auto found = std::find(m_lodChilds.begin(), m_lodChilds.end(), child);
     if (found != m_lodChilds.end()) m_lodChilds.erase(found);

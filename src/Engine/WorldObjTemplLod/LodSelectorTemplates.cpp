@@ -175,7 +175,8 @@ IBase* LodSelectorTemplateManager::create(uint32_t iid, IBase* outer) {
 
 IBase* LodSelectorTemplateManager::queryInterface(uint32_t iid) const {
     auto* self = const_cast<LodSelectorTemplateManager*>(this);
-    if (iid == IID_IBase || iid == IID_ILodSelectorTemplateManager) return static_cast<ILodSelectorTemplateManager*>(self);
+    if (iid == IID_IBase || iid == IID_ILodSelectorTemplateManager)
+        return static_cast<ILodSelectorTemplateManager*>(self);
     if (iid == io::IID_IConsoleSaveable) return static_cast<io::IConsoleSaveable*>(self);
     return nullptr;
 }

@@ -59,7 +59,8 @@ protected:
 };
 
 class DistLodSelectorTemplate final
-    : public LodSelectorTemplateOf<IDistLodSelectorTemplate, IID_IDistLodSelectorTemplate, CID_DistLodSelectorTemplate> {
+    : public LodSelectorTemplateOf<IDistLodSelectorTemplate, IID_IDistLodSelectorTemplate,
+                                   CID_DistLodSelectorTemplate> {
 public:
     static IBase* create(uint32_t iid, IBase* outer);
     ILodSelector* createLodSelector() override;

@@ -24,9 +24,9 @@ int lodThresholdLevel(const std::vector<float>& ascending, float value) {
 
 void PathLodSelector::createMemoryPool() {
     if (mMemoryPool != nullptr) return;
-    mMemoryPool = vosk::zarn::createMemoryPool(static_cast<int>(LodSelectorPoolBlockSize),
-                                               static_cast<int>(LodSelectorPoolBlockSize) * kPoolBlocksPerChunk,
-                                               false, 0);
+    mMemoryPool =
+        vosk::zarn::createMemoryPool(static_cast<int>(LodSelectorPoolBlockSize),
+                                     static_cast<int>(LodSelectorPoolBlockSize) * kPoolBlocksPerChunk, false, 0);
 }
 
 void* PathLodSelector::operator new(size_t size) noexcept {
@@ -87,21 +87,15 @@ void PathLodSelector::init(IPathLodSelectorTemplate* selectorTemplate) {
 
 int PathLodSelector::getLodLevel(const ILodObject* lodObject) const {
     if (lodObject == nullptr) return 0;
-    auto* node = static_cast<const ICompositeObject*>(
-        static_cast<IObject*>(lodObject->queryInterface(IID_ICompositeObject)));
+    auto* node =
+        static_cast<const ICompositeObject*>(static_cast<IObject*>(lodObject->queryInterface(IID_ICompositeObject)));
     size_t named = 0;
     for (Step step : mSteps) {
         if (node == nullptr) break;
         switch (step) {
-            case StepParent:
-                node = node->getParent();
-                break;
-            case StepFirstChild:
-                node = node->getChild();
-                break;
-            case StepNextSibling:
-                node = node->getNextSibling();
-                break;
+            case StepParent: node = node->getParent(); break;
+            case StepFirstChild: node = node->getChild(); break;
+            case StepNextSibling: node = node->getNextSibling(); break;
             case StepNamedChild: {
                 const std::string& name = mStepNames[named++];
                 const ICompositeObject* found = nullptr;

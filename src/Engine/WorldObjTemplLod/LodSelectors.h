@@ -135,8 +135,8 @@ private:
 };
 
 // The block size of the selector pool: the largest selector.
-inline constexpr size_t LodSelectorPoolBlockSize = std::max({sizeof(DistLodSelector), sizeof(CompareLodSelector),
-                                                             sizeof(DistCompareLodSelector),
-                                                             sizeof(DistCompareLodSelector2)});
+inline constexpr size_t LodSelectorPoolBlockSize =
+    std::max({sizeof(DistLodSelector), sizeof(CompareLodSelector), sizeof(DistCompareLodSelector),
+              sizeof(DistCompareLodSelector2)});
 
 }  // namespace vosk::zarn::world

@@ -52,7 +52,8 @@ const char* const kDefaultFile = "LodSelectorTemplates.con";
 
 template <class I>
 I* activeAs(uint32_t iid) {
-    ILodSelectorTemplate* active = lodSelectorTemplateManager != nullptr ? lodSelectorTemplateManager->getActive() : nullptr;
+    ILodSelectorTemplate* active =
+        lodSelectorTemplateManager != nullptr ? lodSelectorTemplateManager->getActive() : nullptr;
     return active != nullptr ? static_cast<I*>(active->queryInterface(iid)) : nullptr;
 }
 
@@ -76,76 +77,92 @@ ConsoleProperty<float> sDistanceLodFactor(objTemplLodCommandList(), "lodObjectDi
                                           &LodObject::getDistanceLodFactor, &LodObject::setDistanceLodFactor);
 
 SetConsoleClassDefaults sSelectorTemplateDefaults("LodSelectorTemplate", c_fullAccess);
-ConsoleMethod<bool(Text)> sSaveAll(
-    objTemplLodCommandList(), "saveAll",
-    [](Text fileName) {
-        return lodSelectorTemplate_saveAll(ConsoleBindingBase::callArgCount() == 0 ? kDefaultFile : fileName, "");
-    },
-    {.minArgs = 0});
+ConsoleMethod<bool(Text)> sSaveAll(objTemplLodCommandList(), "saveAll",
+                                   [](Text fileName) {
+                                       return lodSelectorTemplate_saveAll(
+                                           ConsoleBindingBase::callArgCount() == 0 ? kDefaultFile : fileName, "");
+                                   },
+                                   {.minArgs = 0});
 ConsoleMethod<ILodSelectorTemplate*(Text, Text)> sCreate(objTemplLodCommandList(), "create",
                                                          &lodSelectorTemplate_create);
 ConsoleMethod<std::string()> sPrintScript(objTemplLodCommandList(), "printScript", &lodSelectorTemplate_printScript);
-ConsoleMethod<void()> sDeleteAll(
-    objTemplLodCommandList(), "deleteAll", [] { lodSelectorTemplateManager->deleteAll(); }, {.active = &hasManager});
+ConsoleMethod<void()> sDeleteAll(objTemplLodCommandList(), "deleteAll", [] { lodSelectorTemplateManager->deleteAll(); },
+                                 {.active = &hasManager});
 ConsoleProperty<ILodSelectorTemplate*> sActive(
     objTemplLodCommandList(), "active", [] { return lodSelectorTemplateManager->getActive(); },
     [](ILodSelectorTemplate* t) { lodSelectorTemplateManager->setActive(t); }, {.active = &hasManager});
-ConsoleReadOnlyProperty<std::string> sName(
-    objTemplLodCommandList(), "name", [] { return getLodSelectorTemplate()->getName(); }, {.active = &hasActive});
+ConsoleReadOnlyProperty<std::string> sName(objTemplLodCommandList(), "name",
+                                           [] { return getLodSelectorTemplate()->getName(); }, {.active = &hasActive});
 ConsoleProperty<std::string> sPath(
     objTemplLodCommandList(), "path", [] { return getPathLodSelectorTemplate()->getPath(); },
     [](std::string path) { getPathLodSelectorTemplate()->setPath(path); }, {.active = &hasPath});
 
-ConsoleMethod<void(float)> sDistAdd(
-    objTemplLodCommandList(), "addLodDistance", [](float d) { getDistLodSelectorTemplate()->addLodDistance(d); },
-    {.active = &isDist});
-ConsoleMethod<float(int)> sDistGet(
-    objTemplLodCommandList(), "getLodDistance",
-    [](int i) { return getDistLodSelectorTemplate()->getLodDistance(static_cast<unsigned>(i)); }, {.active = &isDist});
-ConsoleMethod<int()> sDistCount(
-    objTemplLodCommandList(), "getLodLevelCount", [] { return getDistLodSelectorTemplate()->getLodLevelCount(); },
-    {.active = &isDist});
+ConsoleMethod<void(float)> sDistAdd(objTemplLodCommandList(), "addLodDistance",
+                                    [](float d) { getDistLodSelectorTemplate()->addLodDistance(d); },
+                                    {.active = &isDist});
+ConsoleMethod<float(int)> sDistGet(objTemplLodCommandList(), "getLodDistance",
+                                   [](int i) {
+                                       return getDistLodSelectorTemplate()->getLodDistance(static_cast<unsigned>(i));
+                                   },
+                                   {.active = &isDist});
+ConsoleMethod<int()> sDistCount(objTemplLodCommandList(), "getLodLevelCount",
+                                [] { return getDistLodSelectorTemplate()->getLodLevelCount(); }, {.active = &isDist});
 
-ConsoleMethod<void(float)> sCompareAdd(
-    objTemplLodCommandList(), "addLodComparison",
-    [](float c) { getCompareLodSelectorTemplate()->addLodComparison(c); }, {.active = &isCompare});
-ConsoleMethod<float(int)> sCompareGet(
-    objTemplLodCommandList(), "getLodComparison",
-    [](int i) { return getCompareLodSelectorTemplate()->getLodComparison(static_cast<unsigned>(i)); },
-    {.active = &isCompare});
-ConsoleMethod<int()> sCompareCount(
-    objTemplLodCommandList(), "getLodLevelCount", [] { return getCompareLodSelectorTemplate()->getLodLevelCount(); },
-    {.active = &isCompare});
+ConsoleMethod<void(float)> sCompareAdd(objTemplLodCommandList(), "addLodComparison",
+                                       [](float c) { getCompareLodSelectorTemplate()->addLodComparison(c); },
+                                       {.active = &isCompare});
+ConsoleMethod<float(int)> sCompareGet(objTemplLodCommandList(), "getLodComparison",
+                                      [](int i) {
+                                          return getCompareLodSelectorTemplate()->getLodComparison(
+                                              static_cast<unsigned>(i));
+                                      },
+                                      {.active = &isCompare});
+ConsoleMethod<int()> sCompareCount(objTemplLodCommandList(), "getLodLevelCount",
+                                   [] { return getCompareLodSelectorTemplate()->getLodLevelCount(); },
+                                   {.active = &isCompare});
 
-ConsoleMethod<void(float)> sDistCompareAddComparison(
-    objTemplLodCommandList(), "addLodComparison",
-    [](float c) { getDistCompareLodSelectorTemplate()->addLodComparison(c); }, {.active = &isDistCompare});
-ConsoleMethod<void(float)> sDistCompareAddDistance(
-    objTemplLodCommandList(), "addLodDistance",
-    [](float d) { getDistCompareLodSelectorTemplate()->addLodDistance(d); }, {.active = &isDistCompare});
-ConsoleMethod<float(int)> sDistCompareGet(
-    objTemplLodCommandList(), "getLodComparison",
-    [](int i) { return getDistCompareLodSelectorTemplate()->getLodComparison(static_cast<unsigned>(i)); },
-    {.active = &isDistCompare});
-ConsoleMethod<int()> sDistCompareCount(
-    objTemplLodCommandList(), "getLodLevelCount",
-    [] { return getDistCompareLodSelectorTemplate()->getLodLevelCount(); }, {.active = &isDistCompare});
+ConsoleMethod<void(float)> sDistCompareAddComparison(objTemplLodCommandList(), "addLodComparison",
+                                                     [](float c) {
+                                                         getDistCompareLodSelectorTemplate()->addLodComparison(c);
+                                                     },
+                                                     {.active = &isDistCompare});
+ConsoleMethod<void(float)> sDistCompareAddDistance(objTemplLodCommandList(), "addLodDistance",
+                                                   [](float d) {
+                                                       getDistCompareLodSelectorTemplate()->addLodDistance(d);
+                                                   },
+                                                   {.active = &isDistCompare});
+ConsoleMethod<float(int)> sDistCompareGet(objTemplLodCommandList(), "getLodComparison",
+                                          [](int i) {
+                                              return getDistCompareLodSelectorTemplate()->getLodComparison(
+                                                  static_cast<unsigned>(i));
+                                          },
+                                          {.active = &isDistCompare});
+ConsoleMethod<int()> sDistCompareCount(objTemplLodCommandList(), "getLodLevelCount",
+                                       [] { return getDistCompareLodSelectorTemplate()->getLodLevelCount(); },
+                                       {.active = &isDistCompare});
 
-ConsoleMethod<void(float)> sDistCompare2AddComparison(
-    objTemplLodCommandList(), "addLodComparison",
-    [](float c) { getDistCompareLodSelectorTemplate2()->addLodComparison(c); }, {.active = &isDistCompare2});
-ConsoleMethod<void(float)> sDistCompare2AddDistance(
-    objTemplLodCommandList(), "addLodDistance",
-    [](float d) { getDistCompareLodSelectorTemplate2()->addLodDistance(d); }, {.active = &isDistCompare2});
-ConsoleMethod<float(int)> sDistCompare2Get(
-    objTemplLodCommandList(), "getLodDistance",
-    [](int i) { return getDistCompareLodSelectorTemplate2()->getLodDistance(static_cast<unsigned>(i)); },
-    {.active = &isDistCompare2});
-ConsoleMethod<int()> sDistCompare2Count(
-    objTemplLodCommandList(), "getLodLevelCount",
-    [] { return getDistCompareLodSelectorTemplate2()->getLodLevelCount(); }, {.active = &isDistCompare2});
+ConsoleMethod<void(float)> sDistCompare2AddComparison(objTemplLodCommandList(), "addLodComparison",
+                                                      [](float c) {
+                                                          getDistCompareLodSelectorTemplate2()->addLodComparison(c);
+                                                      },
+                                                      {.active = &isDistCompare2});
+ConsoleMethod<void(float)> sDistCompare2AddDistance(objTemplLodCommandList(), "addLodDistance",
+                                                    [](float d) {
+                                                        getDistCompareLodSelectorTemplate2()->addLodDistance(d);
+                                                    },
+                                                    {.active = &isDistCompare2});
+ConsoleMethod<float(int)> sDistCompare2Get(objTemplLodCommandList(), "getLodDistance",
+                                           [](int i) {
+                                               return getDistCompareLodSelectorTemplate2()->getLodDistance(
+                                                   static_cast<unsigned>(i));
+                                           },
+                                           {.active = &isDistCompare2});
+ConsoleMethod<int()> sDistCompare2Count(objTemplLodCommandList(), "getLodLevelCount",
+                                        [] { return getDistCompareLodSelectorTemplate2()->getLodLevelCount(); },
+                                        {.active = &isDistCompare2});
 ConsoleProperty<bool> sDistCompare2Destroyed(
-    objTemplLodCommandList(), "hasDestroyedLod", [] { return getDistCompareLodSelectorTemplate2()->getHasDestroyedLod(); },
+    objTemplLodCommandList(), "hasDestroyedLod",
+    [] { return getDistCompareLodSelectorTemplate2()->getHasDestroyedLod(); },
     [](bool on) { getDistCompareLodSelectorTemplate2()->setHasDestroyedLod(on); }, {.active = &isDistCompare2});
 
 SetConsoleClassDefaults sObjectTemplateDefaults("ObjectTemplate", c_fullAccess);
@@ -178,7 +195,8 @@ void ObjTemplLodModule::getSingletonList(std::vector<SingletonRegInfo>& singleto
 
 bool ObjTemplLodModule::init() {
     mainConsoleObjects.registerConsoleObjects(objTemplLodCommandList());
-    if (objectTemplateManager != nullptr) objectTemplateManager->registerTemplateClass(CID_LodObjectTemplate, "LodObject");
+    if (objectTemplateManager != nullptr)
+        objectTemplateManager->registerTemplateClass(CID_LodObjectTemplate, "LodObject");
     PathLodSelector::createMemoryPool();
     return true;
 }
@@ -241,8 +259,7 @@ bool lodSelectorTemplate_saveAll(const std::string& fileName, const std::string&
     if (!io::checkRemotePath("LodSelectorTemplate.saveAll", path)) return false;
     if (lodSelectorTemplateManager == nullptr) return false;
     return io::saveScriptFile(
-        static_cast<io::IConsoleSaveable*>(lodSelectorTemplateManager->queryInterface(io::IID_IConsoleSaveable)),
-        path);
+        static_cast<io::IConsoleSaveable*>(lodSelectorTemplateManager->queryInterface(io::IID_IConsoleSaveable)), path);
 }
 
 std::string lodSelectorTemplate_printScript() {

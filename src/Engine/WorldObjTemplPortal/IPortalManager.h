@@ -99,8 +99,7 @@ public:
                                                     IPortalEventCallback* callback) = 0;
     virtual bool unSubscribePortalPassingObjectEvents(PortalEventType type, IObject* object,
                                                       IPortalEventCallback* callback) = 0;
-    virtual bool subscribeSectorEvents(PortalEventType type, IObject* sectorObject,
-                                       IPortalEventCallback* callback) = 0;
+    virtual bool subscribeSectorEvents(PortalEventType type, IObject* sectorObject, IPortalEventCallback* callback) = 0;
     virtual bool unSubscribeSectorEvents(PortalEventType type, IObject* sectorObject,
                                          IPortalEventCallback* callback) = 0;
 

@@ -116,7 +116,8 @@ void PortalManager::registerPortalPassingObject(IObject* object, const Vec3& coo
 void PortalManager::unRegisterPortalPassingObject(IObject* object) {
     auto objectIt = mPortalMap.find(object);
     if (objectIt == mPortalMap.end()) {
-        Debug::constdebug(DTAssert, kSource, __LINE__, "objectIt != m_portalMap.end()") << "Object is not in portalmap!";
+        Debug::constdebug(DTAssert, kSource, __LINE__, "objectIt != m_portalMap.end()")
+            << "Object is not in portalmap!";
         return;
     }
     dropPassing(object, objectIt->second);
@@ -158,8 +159,7 @@ bool PortalManager::unSubscribePortalPassingObjectEvents(PortalEventType type, I
     return true;
 }
 
-bool PortalManager::subscribeSectorEvents(PortalEventType type, IObject* sectorObject,
-                                          IPortalEventCallback* callback) {
+bool PortalManager::subscribeSectorEvents(PortalEventType type, IObject* sectorObject, IPortalEventCallback* callback) {
     auto* sector = dynamic_cast<Sector*>(sectorOf(sectorObject));
     if (sector == nullptr) return false;
     sector->subscribeEvents(type, callback);
@@ -209,7 +209,8 @@ void PortalManager::update(float) {
 
 void PortalManager::updateObject(IObject* object, PassingData& data) {
     PortalPassing* passing = data.passing;
-    const Vec3 newPosition = transformPosition(passing->getPortalPassingCoordinate(), object->getAbsoluteTransformation());
+    const Vec3 newPosition =
+        transformPosition(passing->getPortalPassingCoordinate(), object->getAbsoluteTransformation());
     const Vec3 lastPosition = data.lastPosition;
     Vec3 start = lastPosition;
     const Vec3 move = newPosition - start;
@@ -224,8 +225,8 @@ void PortalManager::updateObject(IObject* object, PassingData& data) {
     bool searchEntries = true;
     if (IObject* current = passing->getSector()) {
         if (mDebugLevel > 1)
-            streamDebug() << "Object '" << templateName(object) << "' currently inside sector '" << templateName(current)
-                          << "'";
+            streamDebug() << "Object '" << templateName(object) << "' currently inside sector '"
+                          << templateName(current) << "'";
         if (PortalCollision* leaving = checkAddPortalCollision(mCollisions, current, start, newPosition, false))
             start = pastCrossing(leaving->point);
         else

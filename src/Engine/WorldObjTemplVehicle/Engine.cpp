@@ -20,18 +20,17 @@ namespace vosk::zarn::world {
 static_assert(sizeof(PhysicsEngine) <= PhysicsNodeBlockSize, "an engine node must fit the physics node pool");
 static const zarn::world::WorldObjectBlockReservation sEngineBlock(sizeof(Engine));
 
-
 namespace {
 
 // The constant naming the kind; null for a value that is not one of the kinds, after a warning.
 const char* engineTypeName(EngineType type) {
     switch (type) {
-    case ETPlane: return "c_ETPlane";
-    case ETCar: return "c_ETCar";
-    case ETTank: return "c_ETTank";
-    case ETShip: return "c_ETShip";
-    case ETRocket: return "c_ETRocket";
-    case ETTorpedo: return "c_ETTorpedo";
+        case ETPlane: return "c_ETPlane";
+        case ETCar: return "c_ETCar";
+        case ETTank: return "c_ETTank";
+        case ETShip: return "c_ETShip";
+        case ETRocket: return "c_ETRocket";
+        case ETTorpedo: return "c_ETTorpedo";
     }
     streamWarning() << "Error: Unknown EngineType";
     return nullptr;
@@ -66,7 +65,8 @@ OverTimeDistribution curveThrough(std::initializer_list<CurvePoint> points) {
 EngineTemplate::EngineTemplate() {
     static const OverTimeDistribution torque =
         curveThrough({{0, 0.7f}, {10, 0.8f}, {30, 0.9f}, {60, 1.0f}, {85, 0.85f}, {100, 0.7f}});
-    static const OverTimeDistribution ratio = curveThrough({{20, 3.5f}, {40, 2.2f}, {60, 1.5f}, {80, 1.1f}, {100, 0.94f}});
+    static const OverTimeDistribution ratio =
+        curveThrough({{20, 3.5f}, {40, 2.2f}, {60, 1.5f}, {80, 1.1f}, {100, 0.94f}});
     mTorqueCurve = torque;
     mGearRatioCurve = ratio;
 }
@@ -302,26 +302,26 @@ void Engine::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float) {
 void Engine::handleMessage(TemplateMessage message, IPlayer* player) {
     RotationalBundle::handleMessage(message, player);
     switch (message) {
-    case MessageStartEngine:
-        if (PhysicsEngine* node = getPhysicsEngine()) node->enterPush();
-        if (!engineDisabled) engineOn = true;
-        break;
-    case MessageStopEngine: engineOn = false; break;
-    case MessageRepaired: {
-        IArmor* armor = findArmor();
-        if (armor != nullptr && armor->isSendingMessage()) engineDisabled = false;
-        IPlayerControlObject* control = findPlayerControlObject(this);
-        if (control != nullptr && control->isOccupied()) engineOn = true;
-        break;
-    }
-    case MessageDamaged:
-    case MessageDestroyed: {
-        engineOn = false;
-        IArmor* armor = findArmor();
-        if (armor != nullptr && armor->isSendingMessage()) engineDisabled = true;
-        break;
-    }
-    default: break;
+        case MessageStartEngine:
+            if (PhysicsEngine* node = getPhysicsEngine()) node->enterPush();
+            if (!engineDisabled) engineOn = true;
+            break;
+        case MessageStopEngine: engineOn = false; break;
+        case MessageRepaired: {
+            IArmor* armor = findArmor();
+            if (armor != nullptr && armor->isSendingMessage()) engineDisabled = false;
+            IPlayerControlObject* control = findPlayerControlObject(this);
+            if (control != nullptr && control->isOccupied()) engineOn = true;
+            break;
+        }
+        case MessageDamaged:
+        case MessageDestroyed: {
+            engineOn = false;
+            IArmor* armor = findArmor();
+            if (armor != nullptr && armor->isSendingMessage()) engineDisabled = true;
+            break;
+        }
+        default: break;
     }
 }
 

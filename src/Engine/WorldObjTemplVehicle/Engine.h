@@ -27,11 +27,11 @@ enum EngineType : int {
     ETTorpedo = 25,
 };
 enum EngineTypeBits : int {
-    ETBPush = 1,      // the node pushes with a propeller
-    ETBWheel = 2,     // feedback limited to -1..1
-    ETBTracked = 4,   // per-side revolutions, extreme feedback
-    ETBWater = 8,     // pushes under the water surface only
-    ETBAlwaysOn = 16, // started at creation, throttle held full
+    ETBPush = 1,       // the node pushes with a propeller
+    ETBWheel = 2,      // feedback limited to -1..1
+    ETBTracked = 4,    // per-side revolutions, extreme feedback
+    ETBWater = 8,      // pushes under the water surface only
+    ETBAlwaysOn = 16,  // started at creation, throttle held full
 };
 inline constexpr int kMaxEngineType = 26;
 

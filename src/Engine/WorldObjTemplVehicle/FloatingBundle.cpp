@@ -91,7 +91,8 @@ void PhysicsFloatingBundle::updatePhysics(float) {
     const Vec3 v = parent->getTangentSpeed(p);
     const float mass = parent->getMass();
     // Without mass there is nothing to damp.
-    const float damping = mass != 0.0f ? ((1.0f - d) + 25.0f * d) * 100.0f * area * parent->getDrag() / mass * v.y : 0.0f;
+    const float damping =
+        mass != 0.0f ? ((1.0f - d) + 25.0f * d) * 100.0f * area * parent->getDrag() / mass * v.y : 0.0f;
     parent->addAccelerationAtAbsolutePosition(p, Vec3(0.0f, damping + buoyancy, 0.0f));
 }
 

@@ -36,8 +36,9 @@ LandingGear::LandingGear(const LandingGearTemplate* t) : RotationalBundle(t), mP
 
 void LandingGear::handleUpdate(float dt, unsigned int updateMask) {
     IObjectTemplate* base = getTemplate();
-    auto* t = base != nullptr ? static_cast<const LandingGearTemplate*>(base->queryImplementation(CID_LandingGearTemplate))
-                              : nullptr;
+    auto* t = base != nullptr
+                  ? static_cast<const LandingGearTemplate*>(base->queryImplementation(CID_LandingGearTemplate))
+                  : nullptr;
     if (t == nullptr) return;
     const Pos3& p = getAbsolutePosition();
     const float altitude = std::min(p.y - groundHeightAt(p.x, p.z), p.y - waterLevelAt(p.x, p.z));

@@ -38,9 +38,9 @@ void registerVehicleTemplateClasses(IObjectTemplateManager& manager) {
     const struct {
         uint32_t classId;
         const char* name;
-    } kinds[] = {{CID_BundleTemplate, "Bundle"}, {CID_EngineTemplate, "Engine"},
-                 {CID_FloatingBundleTemplate, "FloatingBundle"}, {CID_SpringTemplate, "Spring"},
-                 {CID_WingTemplate, "Wing"}, {CID_LandingGearTemplate, "LandingGear"}};
+    } kinds[] = {
+        {CID_BundleTemplate, "Bundle"}, {CID_EngineTemplate, "Engine"}, {CID_FloatingBundleTemplate, "FloatingBundle"},
+        {CID_SpringTemplate, "Spring"}, {CID_WingTemplate, "Wing"},     {CID_LandingGearTemplate, "LandingGear"}};
     for (const auto& kind : kinds) manager.registerTemplateClass(kind.classId, kind.name);
 }
 

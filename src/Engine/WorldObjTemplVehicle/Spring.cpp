@@ -56,7 +56,8 @@ bool SpringTemplate::makeScript(io::IStream* stream) {
     if (mAxisFixation.x != 0.0f || mAxisFixation.y != 1.0f) own.line("ObjectTemplate.setAxisFixation ", mAxisFixation);
     if (mStrength != 1.0f) own.line("ObjectTemplate.setStrength ", mStrength);
     if (mDamping != 0.5f) own.line("ObjectTemplate.setDamping ", mDamping);
-    return writePartScript(stream, [this](io::IStream* buffer) { return BundleTemplate::makeScript(buffer); }, own);
+    return writePartScript(
+        stream, [this](io::IStream* buffer) { return BundleTemplate::makeScript(buffer); }, own);
 }
 
 // ---- Node ----------------------------------------------------------------------------------------
@@ -116,7 +117,8 @@ Spring::Spring(const SpringTemplate* t) : Bundle(t) { updateFlags(OFHasUpdate, 0
 
 void Spring::init() {
     SimpleObject::init();
-    if (auto* node = static_cast<PhysicsSpring*>(getPhysicsNode()); node != nullptr && templateClassOf(this) == CID_SpringTemplate)
+    if (auto* node = static_cast<PhysicsSpring*>(getPhysicsNode());
+        node != nullptr && templateClassOf(this) == CID_SpringTemplate)
         node->setRelationToParentPosition(getRelativePosition());
     sendToChildrenOfClass(this, CID_EffectBundleTemplate, MessageStopEffects);
 }

@@ -47,7 +47,8 @@ constexpr ConsoleBindingOptions kOnWing{.active = &isActiveTemplateOf<CID_WingTe
         list, command, [] { return Type(kind().get##Name()); }, [](Type v) { kind().set##Name(v); }, options)
 // A method storing its one argument through set<Name>.
 #define KORRIN_PART_SETTER(Type, kind, Name, options) \
-    ConsoleMethod<void(Type)> s##Name(list, "set" #Name, [](Type v) { kind().set##Name(v); }, options)
+    ConsoleMethod<void(Type)> s##Name(                \
+        list, "set" #Name, [](Type v) { kind().set##Name(v); }, options)
 
 SetConsoleClassDefaults sObjectTemplateDefaults("ObjectTemplate", c_fullAccess);
 
@@ -76,7 +77,8 @@ KORRIN_PART_PROPERTY(float, "gearUpHeight", gear, GearUpHeight, kOnGear);
 KORRIN_PART_PROPERTY(float, "gearDownEngineInput", gear, GearDownEngineInput, kOnGear);
 KORRIN_PART_PROPERTY(float, "gearUpEngineInput", gear, GearUpEngineInput, kOnGear);
 
-ConsoleMethod<std::string()> sListTemplates(list, "listTemplates", [] { return wing().listTemplates(); }, kOnWing);
+ConsoleMethod<std::string()> sListTemplates(
+    list, "listTemplates", [] { return wing().listTemplates(); }, kOnWing);
 KORRIN_PART_SETTER(float, wing, PitchOffset, kOnWing);
 KORRIN_PART_SETTER(MathVec3, wing, PositionOffset, kOnWing);
 KORRIN_PART_SETTER(float, wing, WingLift, kOnWing);

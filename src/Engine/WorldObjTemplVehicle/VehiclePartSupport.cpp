@@ -25,9 +25,13 @@ constexpr float kNoWater = -1.0e9f;
 
 float currentGravity() { return basicPhysicsSystem != nullptr ? basicPhysicsSystem->getGravity() : kDefaultGravity; }
 
-float waterLevelAt(float x, float z) { return geom::terrainBase != nullptr ? geom::terrainBase->getWaterLevel(x, z) : kNoWater; }
+float waterLevelAt(float x, float z) {
+    return geom::terrainBase != nullptr ? geom::terrainBase->getWaterLevel(x, z) : kNoWater;
+}
 
-float groundHeightAt(float x, float z) { return geom::terrainBase != nullptr ? geom::terrainBase->getHeight(x, z) : 0.0f; }
+float groundHeightAt(float x, float z) {
+    return geom::terrainBase != nullptr ? geom::terrainBase->getHeight(x, z) : 0.0f;
+}
 
 Mat4 pitchRotation(float degrees) {
     const float radians = partRadians(degrees);
@@ -119,8 +123,9 @@ bool writePartScript(io::IStream* stream, const std::function<bool(io::IStream*)
     const PartBuffer part;
     io::MemStream* buffer = part.get();
     const std::string& ownText = own.str();
-    const bool written = base(static_cast<io::IMemStream*>(buffer)) &&
-                         (ownText.empty() || buffer->write(ownText.data(), static_cast<uint32_t>(ownText.size())) == ownText.size());
+    const bool written =
+        base(static_cast<io::IMemStream*>(buffer)) &&
+        (ownText.empty() || buffer->write(ownText.data(), static_cast<uint32_t>(ownText.size())) == ownText.size());
     bool complete = written;
     if (written && buffer->getSize() > 0)
         complete = stream != nullptr && stream->write(buffer->getPtr(), buffer->getSize()) == buffer->getSize();

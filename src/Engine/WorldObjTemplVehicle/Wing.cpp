@@ -112,8 +112,8 @@ void PhysicsWing::updatePhysics(float) {
         const Vec3 straight = scaled(row(top->getAbsoluteTransformation(), 2), v.getMagnitude());
         const float l1 = calculateLift(straight, chord, normal, k);
         const float l2 = wing().calculateNeutralLift(straight, -mTemplate->getPitchOffset(), k);
-        const float r = -(l1 + l2 * mTemplate->getWingToRegulatorRatio() + mTemplate->getRegulateToLift()) * g /
-                        kReferenceGravity;
+        const float r =
+            -(l1 + l2 * mTemplate->getWingToRegulatorRatio() + mTemplate->getRegulateToLift()) * g / kReferenceGravity;
         wing().setLiftRegulatedInput(clampValue(r, -1.0f, 1.0f));
     }
 }

@@ -453,8 +453,7 @@ bool BinTreeCuller::save(const std::string& path) {
             }
         }
     }
-    for (const auto& [t, indexes] : groups)
-        streamInfo() << "writing: " << t->getName() << " num: " << indexes.size();
+    for (const auto& [t, indexes] : groups) streamInfo() << "writing: " << t->getName() << " num: " << indexes.size();
     streamInfo() << "BinTreeCuller: saved " << kept << " culler objects to \"" << path << "\"";
     const bool whole = io::finishWriting(stream);
     stream->release();

@@ -23,7 +23,8 @@ inline constexpr uint32_t CID_ObjectManager = 50012;
 
 // Objects by id. Its entries come and go with every shot and every object that joins or leaves the
 // grid: their nodes are kept and used again.
-using ObjectMap = std::map<unsigned, IObject*, std::less<unsigned>, RecyclingAllocator<std::pair<const unsigned, IObject*>>>;
+using ObjectMap =
+    std::map<unsigned, IObject*, std::less<unsigned>, RecyclingAllocator<std::pair<const unsigned, IObject*>>>;
 
 class IObjectManager : public IBase {
 public:
@@ -51,8 +52,8 @@ public:
     // Direction query: the objects along the segment from start to start + ray, nearest first.
     virtual void getObjectsFromGrid(const Pos3& start, const Vec3& ray, std::vector<IObject*>& out,
                                     ObjectPredicator* predicate, bool exact) = 0;
-    virtual bool intersectLine(IObject*& hitObject, Vec3& hitPosition, Vec3& hitNormal, int& value,
-                               const Pos3& start, const Vec3& ray, ObjectPredicator* predicate) = 0;
+    virtual bool intersectLine(IObject*& hitObject, Vec3& hitPosition, Vec3& hitNormal, int& value, const Pos3& start,
+                               const Vec3& ray, ObjectPredicator* predicate) = 0;
     virtual bool intersectLineWithSpheres(IObject*& hitObject, Vec3& hitPosition, Vec3& hitNormal, int& value,
                                           const Pos3& start, const Vec3& ray, ObjectPredicator* accept,
                                           ObjectPredicator* stop, float chance) = 0;

@@ -11,7 +11,7 @@
 namespace vosk::zarn::geom {
 class IVectorCollider;
 class ICollisionMesh;
-}
+}  // namespace vosk::zarn::geom
 
 namespace vosk::zarn::world {
 

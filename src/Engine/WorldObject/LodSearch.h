@@ -11,8 +11,8 @@ namespace vosk::zarn::world {
 // Depth first from `object`: null at an object of the stop class (its following siblings are not
 // searched either); the object itself when its template is of the level-of-detail class and its
 // selector of the selector class; else the result of its first child, then of its next sibling.
-inline IObject* internalFindChildOfLodSelectorCID(IObject* object, uint32_t lodTemplateClass,
-                                                           uint32_t selectorClass, uint32_t stopClass) {
+inline IObject* internalFindChildOfLodSelectorCID(IObject* object, uint32_t lodTemplateClass, uint32_t selectorClass,
+                                                  uint32_t stopClass) {
     if (object == nullptr) return nullptr;
     IObjectTemplate* t = object->getTemplate();
     uint32_t classId = t ? t->getClassID() : 0;

@@ -91,7 +91,8 @@ BObject<I>::BObject(const IObjectTemplate* objectTemplate) {
     // The manager is asked again whenever one exists, so that a manager made after an earlier
     // one was released is the one objects register with.
     if (objectManager != nullptr)
-        mObjectManagerImpl = static_cast<IObjectManagerForImpl*>(objectManager->queryInterface(IID_IObjectManagerForImpl));
+        mObjectManagerImpl =
+            static_cast<IObjectManagerForImpl*>(objectManager->queryInterface(IID_IObjectManagerForImpl));
     if (mObjectManagerImpl == nullptr) {
         Debug::constdebug(DTAssert, kSource, 62, "mObjectManagerImpl") << "There must be an IObjectManagerForImpl!!";
         return;
@@ -165,38 +166,32 @@ template <class I>
 bool BObject<I>::setComponent(uint32_t iid, IBase* component) {
     tellObject(component, this);
     switch (iid) {
-    case qv::ai::IID_IAIObject:
-        replaceSlot(this->mAIObjectComp, component, iid);
-        break;
-    case io::IID_INetworkable:
-        replaceSlot(this->mNetworkableComp, component, iid);
-        break;
-    case IID_IResponsePhysics:
-        replaceSlot(this->mResponsePhysicsComp, component, iid);
-        break;
-    case geom::IID_IGeometry:
-        replaceSlot(this->mGeometryComp, component, iid);
-        if (component != nullptr)
-            this->updateFlags(OFHasGeometry, 0);
-        else
-            this->updateFlags(0, OFHasGeometry);
-        this->updateFlags(OFRadiusChangedFlags, 0);
-        break;
-    default: {
-        auto entry = mComponents.find(iid);
-        if (component == nullptr) {
-            if (entry != mComponents.end()) {
-                IBase* old = entry->second;
-                mComponents.erase(entry);
-                old->release();
+        case qv::ai::IID_IAIObject: replaceSlot(this->mAIObjectComp, component, iid); break;
+        case io::IID_INetworkable: replaceSlot(this->mNetworkableComp, component, iid); break;
+        case IID_IResponsePhysics: replaceSlot(this->mResponsePhysicsComp, component, iid); break;
+        case geom::IID_IGeometry:
+            replaceSlot(this->mGeometryComp, component, iid);
+            if (component != nullptr)
+                this->updateFlags(OFHasGeometry, 0);
+            else
+                this->updateFlags(0, OFHasGeometry);
+            this->updateFlags(OFRadiusChangedFlags, 0);
+            break;
+        default: {
+            auto entry = mComponents.find(iid);
+            if (component == nullptr) {
+                if (entry != mComponents.end()) {
+                    IBase* old = entry->second;
+                    mComponents.erase(entry);
+                    old->release();
+                }
+                return true;
             }
-            return true;
+            // An id keeps its first component; a later one is not stored and so takes no reference.
+            if (entry != mComponents.end()) return true;
+            mComponents.emplace(iid, component);
+            break;
         }
-        // An id keeps its first component; a later one is not stored and so takes no reference.
-        if (entry != mComponents.end()) return true;
-        mComponents.emplace(iid, component);
-        break;
-    }
     }
     if (component != nullptr) component->addRef();
     return true;
@@ -205,20 +200,19 @@ bool BObject<I>::setComponent(uint32_t iid, IBase* component) {
 template <class I>
 IBase* BObject<I>::queryComponent(uint32_t componentIid, uint32_t wantedIid) const {
     switch (componentIid) {
-    case qv::ai::IID_IAIObject:
-        if (this->mAIObjectComp) return askSlot(this->mAIObjectComp, componentIid, wantedIid);
-        break;
-    case io::IID_INetworkable:
-        if (this->mNetworkableComp) return askSlot(this->mNetworkableComp, componentIid, wantedIid);
-        break;
-    case IID_IResponsePhysics:
-        if (this->mResponsePhysicsComp) return askSlot(this->mResponsePhysicsComp, componentIid, wantedIid);
-        break;
-    case geom::IID_IGeometry:
-        if (this->mGeometryComp) return askSlot(this->mGeometryComp, componentIid, wantedIid);
-        break;
-    default:
-        break;
+        case qv::ai::IID_IAIObject:
+            if (this->mAIObjectComp) return askSlot(this->mAIObjectComp, componentIid, wantedIid);
+            break;
+        case io::IID_INetworkable:
+            if (this->mNetworkableComp) return askSlot(this->mNetworkableComp, componentIid, wantedIid);
+            break;
+        case IID_IResponsePhysics:
+            if (this->mResponsePhysicsComp) return askSlot(this->mResponsePhysicsComp, componentIid, wantedIid);
+            break;
+        case geom::IID_IGeometry:
+            if (this->mGeometryComp) return askSlot(this->mGeometryComp, componentIid, wantedIid);
+            break;
+        default: break;
     }
     auto entry = mComponents.find(componentIid);
     return entry == mComponents.end() ? nullptr : entry->second->queryInterface(wantedIid);
@@ -401,8 +395,8 @@ void BCompositeObject<I>::deriveAbsolute() const {
 
 template <class I>
 void BCompositeObject<I>::deriveRelative() const {
-    if (this->mParent == nullptr || (this->mFlags & (OFTransformationDirty | OFIsAbsolute)) !=
-                                        (OFTransformationDirty | OFIsAbsolute))
+    if (this->mParent == nullptr ||
+        (this->mFlags & (OFTransformationDirty | OFIsAbsolute)) != (OFTransformationDirty | OFIsAbsolute))
         return;
     Mat4 inverse;
     rigidInverse(this->mParent->getAbsoluteTransformation(), inverse);
@@ -544,8 +538,7 @@ void BCompositeObject<I>::setParent(ICompositeObject* parent) {
     } else {
         void* block = nullptr;
         if (mRelativeTransformation == &identyTrans) {
-            if (mMat4MemoryPool != nullptr)
-                block = mMat4MemoryPool->alloc(sizeof(Mat4));
+            if (mMat4MemoryPool != nullptr) block = mMat4MemoryPool->alloc(sizeof(Mat4));
             if (block == nullptr) reportError("mem err");
         }
         if (block != nullptr) mRelativeTransformation = new (block) Mat4(Mat4::getIdentity());
@@ -720,20 +713,20 @@ IBase* answerObject(const T* self, uint32_t iid) {
 
 }  // namespace
 
-#define VOSK_WORLD_OBJECT_DEFINE(Name, Base, ClassId)                                               \
-    Name::Name(const IObjectTemplate* objectTemplate) : Base(objectTemplate) {}                   \
-    IBase* Name::create(uint32_t iid, IBase* outer) { return createObjectOf<Name>(iid, outer); }  \
-    void* Name::operator new(size_t size) noexcept {                                               \
-        static_assert(sizeof(Name) <= WorldObjectBlockSize);                                       \
-        return allocWorldObject(size);                                                              \
-    }                                                                                               \
-    void Name::operator delete(void* block) { freeWorldObject(block); }                            \
-    int32_t Name::release() {                                                                      \
-        const int32_t count = --mRefCount;                                                         \
-        if (count == 0) delete this;                                                               \
-        return count;                                                                               \
-    }                                                                                               \
-    IBase* Name::queryInterface(uint32_t iid) const { return answerObject(this, iid); }            \
+#define VOSK_WORLD_OBJECT_DEFINE(Name, Base, ClassId)                                            \
+    Name::Name(const IObjectTemplate* objectTemplate) : Base(objectTemplate) {}                  \
+    IBase* Name::create(uint32_t iid, IBase* outer) { return createObjectOf<Name>(iid, outer); } \
+    void* Name::operator new(size_t size) noexcept {                                             \
+        static_assert(sizeof(Name) <= WorldObjectBlockSize);                                     \
+        return allocWorldObject(size);                                                           \
+    }                                                                                            \
+    void Name::operator delete(void* block) { freeWorldObject(block); }                          \
+    int32_t Name::release() {                                                                    \
+        const int32_t count = --mRefCount;                                                       \
+        if (count == 0) delete this;                                                             \
+        return count;                                                                            \
+    }                                                                                            \
+    IBase* Name::queryInterface(uint32_t iid) const { return answerObject(this, iid); }          \
     uint32_t Name::getClassID() const { return ClassId; }
 
 VOSK_WORLD_OBJECT_DEFINE(Object, BObject<IObject>, CID_Object)

@@ -166,25 +166,25 @@ protected:
 
 // The concrete classes: a reference count and a class factory over each layer. Their storage
 // comes from the world object pool.
-#define VOSK_WORLD_OBJECT_CLASS(Name, Base, Interface)                                              \
-    class Name : public Base<Interface> {                                                          \
-    public:                                                                                         \
-        explicit Name(const IObjectTemplate* objectTemplate);                                      \
-        static IBase* create(uint32_t iid, IBase* outer);                                          \
-        static void* operator new(size_t size) noexcept;                                          \
-        static void operator delete(void* block);                                                  \
-        int32_t addRef() override { return ++mRefCount; }                                          \
-        int32_t release() override;                                                               \
-        IBase* queryInterface(uint32_t iid) const override;                                        \
-        int32_t internalRelease() override { return release(); }                                   \
-        virtual uint32_t getClassID() const;                                                       \
-        int32_t getRefCount() const { return mRefCount; }                                          \
-                                                                                                    \
-    protected:                                                                                      \
-        ~Name() override = default;                                                                \
-                                                                                                    \
-    private:                                                                                        \
-        int32_t mRefCount = 1;                                                                     \
+#define VOSK_WORLD_OBJECT_CLASS(Name, Base, Interface)           \
+    class Name : public Base<Interface> {                        \
+    public:                                                      \
+        explicit Name(const IObjectTemplate* objectTemplate);    \
+        static IBase* create(uint32_t iid, IBase* outer);        \
+        static void* operator new(size_t size) noexcept;         \
+        static void operator delete(void* block);                \
+        int32_t addRef() override { return ++mRefCount; }        \
+        int32_t release() override;                              \
+        IBase* queryInterface(uint32_t iid) const override;      \
+        int32_t internalRelease() override { return release(); } \
+        virtual uint32_t getClassID() const;                     \
+        int32_t getRefCount() const { return mRefCount; }        \
+                                                                 \
+    protected:                                                   \
+        ~Name() override = default;                              \
+                                                                 \
+    private:                                                     \
+        int32_t mRefCount = 1;                                   \
     };
 
 VOSK_WORLD_OBJECT_CLASS(Object, BObject, IObject)

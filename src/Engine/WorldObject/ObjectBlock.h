@@ -9,6 +9,7 @@
 
 namespace vosk::zarn::world {
 
-inline constexpr size_t WorldObjectBlockSize = std::max({sizeof(Object), sizeof(CompositeObject), sizeof(PlayerObject)});
+inline constexpr size_t WorldObjectBlockSize =
+    std::max({sizeof(Object), sizeof(CompositeObject), sizeof(PlayerObject)});
 
 }  // namespace vosk::zarn::world

@@ -20,20 +20,20 @@ struct EnumWords {
     const char* name;
 };
 
-constexpr std::string_view kAmmoTypes[] = {"None",         "AmmoBar",   "Icon",          "IconAndStrengthBar",
-                                           "IconAndReloadBar", "IconNoText", "IconAndHeatBar"};
-constexpr std::string_view kAmmoBars[] = {"None",          "AmmoBarOnly",   "AmmoBarHeatBar", "AmmoBarReloadBar",
-                                          "HeatBarOnly",   "ReloadBarOnly", "IconOnly"};
+constexpr std::string_view kAmmoTypes[] = {
+    "None", "AmmoBar", "Icon", "IconAndStrengthBar", "IconAndReloadBar", "IconNoText", "IconAndHeatBar"};
+constexpr std::string_view kAmmoBars[] = {"None",        "AmmoBarOnly",   "AmmoBarHeatBar", "AmmoBarReloadBar",
+                                          "HeatBarOnly", "ReloadBarOnly", "IconOnly"};
 constexpr std::string_view kCrossHairs[] = {"None", "Icon", "CrossHair"};
 constexpr std::string_view kCategories[] = {"Land", "Sea", "Air"};
-constexpr std::string_view kVehicleTypes[] = {
-    "HeavyTank",  "LightTank",  "Artillery", "Apc",     "ScoutCar", "Fighter",     "DiveBomber",
-    "Bomber",     "AAGun",      "StationaryMG", "Destroyer", "Battleship", "Carrier", "Submarine",
-    "Lcvp",       "DefGun",     "LevelBomber", "ArmoredCar", "TankHunter", "ATGun"};
+constexpr std::string_view kVehicleTypes[] = {"HeavyTank", "LightTank",   "Artillery",  "Apc",        "ScoutCar",
+                                              "Fighter",   "DiveBomber",  "Bomber",     "AAGun",      "StationaryMG",
+                                              "Destroyer", "Battleship",  "Carrier",    "Submarine",  "Lcvp",
+                                              "DefGun",    "LevelBomber", "ArmoredCar", "TankHunter", "ATGun"};
 constexpr std::string_view kToolTips[] = {
-    "HeavyTank",  "LightTank",  "Artillery", "Apc",     "ScoutCar", "Fighter",     "DiveBomber",
-    "Bomber",     "AAGun",      "StationaryMG", "Destroyer", "Battleship", "Carrier", "Submarine",
-    "Lcvp",       "DefGun",     "QV110",     "Mosquito", "ATGun",   "ArmoredCar",  "SturmGeschutz", "M3GMC"};
+    "HeavyTank", "LightTank",    "Artillery", "Apc",        "ScoutCar",      "Fighter",   "DiveBomber", "Bomber",
+    "AAGun",     "StationaryMG", "Destroyer", "Battleship", "Carrier",       "Submarine", "Lcvp",       "DefGun",
+    "QV110",     "Mosquito",     "ATGun",     "ArmoredCar", "SturmGeschutz", "M3GMC"};
 
 constexpr EnumWords kAmmoTypeWords{"AT", kAmmoTypes, 7, "AmmoType"};
 constexpr EnumWords kAmmoBarWords{"AB", kAmmoBars, 7, "AmmoBar"};
@@ -48,8 +48,8 @@ int32_t readWord(std::istream& in, const EnumWords& words) {
     const std::string_view w(word);
     for (int32_t value = 0; value < words.count; ++value) {
         const std::string_view base = words.bases[value];
-        if (w == base || (w.size() == words.prefix.size() + base.size() && w.substr(0, words.prefix.size()) == words.prefix &&
-                          w.substr(words.prefix.size()) == base))
+        if (w == base || (w.size() == words.prefix.size() + base.size() &&
+                          w.substr(0, words.prefix.size()) == words.prefix && w.substr(words.prefix.size()) == base))
             return value;
     }
     streamWarning() << "Error: " << word << " is an unknown " << words.name << ".";
@@ -96,7 +96,6 @@ std::ostream& operator<<(std::ostream& out, CrossHairType value) { return writeW
 std::ostream& operator<<(std::ostream& out, VehicleCategory value) { return writeWord(out, value, kCategoryWords); }
 std::ostream& operator<<(std::ostream& out, VehicleType value) { return writeWord(out, value, kVehicleTypeWords); }
 std::ostream& operator<<(std::ostream& out, ToolTipType value) { return writeWord(out, value, kToolTipWords); }
-
 
 namespace {
 constexpr std::pair<ControlPointType, std::string_view> kControlPointWords[] = {

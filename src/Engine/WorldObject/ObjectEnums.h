@@ -9,23 +9,74 @@
 namespace vosk::zarn::world {
 
 enum AmmoType : int32_t {
-    ATNone, ATAmmoBar, ATIcon, ATIconAndStrengthBar, ATIconAndReloadBar, ATIconNoText, ATIconAndHeatBar, ATUnknown
+    ATNone,
+    ATAmmoBar,
+    ATIcon,
+    ATIconAndStrengthBar,
+    ATIconAndReloadBar,
+    ATIconNoText,
+    ATIconAndHeatBar,
+    ATUnknown
 };
 enum AmmoBar : int32_t {
-    ABNone, ABAmmoBarOnly, ABAmmoBarHeatBar, ABAmmoBarReloadBar, ABHeatBarOnly, ABReloadBarOnly, ABIconOnly,
+    ABNone,
+    ABAmmoBarOnly,
+    ABAmmoBarHeatBar,
+    ABAmmoBarReloadBar,
+    ABHeatBarOnly,
+    ABReloadBarOnly,
+    ABIconOnly,
     ABUnknown
 };
 enum CrossHairType : int32_t { CHTNone, CHTIcon, CHTCrossHair, CHTUnknown };
 enum VehicleCategory : int32_t { VCLand, VCSea, VCAir, VCUnknown };
 enum VehicleType : int32_t {
-    VTHeavyTank, VTLightTank, VTArtillery, VTApc, VTScoutCar, VTFighter, VTDiveBomber, VTBomber, VTAAGun,
-    VTStationaryMG, VTDestroyer, VTBattleship, VTCarrier, VTSubmarine, VTLcvp, VTDefGun, VTLevelBomber,
-    VTArmoredCar, VTTankHunter, VTATGun, VTUnknown
+    VTHeavyTank,
+    VTLightTank,
+    VTArtillery,
+    VTApc,
+    VTScoutCar,
+    VTFighter,
+    VTDiveBomber,
+    VTBomber,
+    VTAAGun,
+    VTStationaryMG,
+    VTDestroyer,
+    VTBattleship,
+    VTCarrier,
+    VTSubmarine,
+    VTLcvp,
+    VTDefGun,
+    VTLevelBomber,
+    VTArmoredCar,
+    VTTankHunter,
+    VTATGun,
+    VTUnknown
 };
 enum ToolTipType : int32_t {
-    TTHeavyTank, TTLightTank, TTArtillery, TTApc, TTScoutCar, TTFighter, TTDiveBomber, TTBomber, TTAAGun,
-    TTStationaryMG, TTDestroyer, TTBattleship, TTCarrier, TTSubmarine, TTLcvp, TTDefGun, TTQV110, TTMosquito,
-    TTATGun, TTArmoredCar, TTSturmGeschutz, TTM3GMC, TTUnknown
+    TTHeavyTank,
+    TTLightTank,
+    TTArtillery,
+    TTApc,
+    TTScoutCar,
+    TTFighter,
+    TTDiveBomber,
+    TTBomber,
+    TTAAGun,
+    TTStationaryMG,
+    TTDestroyer,
+    TTBattleship,
+    TTCarrier,
+    TTSubmarine,
+    TTLcvp,
+    TTDefGun,
+    TTQV110,
+    TTMosquito,
+    TTATGun,
+    TTArmoredCar,
+    TTSturmGeschutz,
+    TTM3GMC,
+    TTUnknown
 };
 
 // What a control point serves (no command takes it): only the three prefixed words; the reader

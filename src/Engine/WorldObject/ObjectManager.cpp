@@ -214,7 +214,8 @@ IObject* ObjectManager::getCamera() {
     const IObjectTemplate* cameraTemplate = nullptr;
     if (objectTemplateManager != nullptr) {
         cameraTemplate = objectTemplateManager->getTemplate(std::string("ObjectManagerCamera"));
-        if (cameraTemplate == nullptr) cameraTemplate = objectTemplateManager->createTemplate("Camera", "ObjectManagerCamera");
+        if (cameraTemplate == nullptr)
+            cameraTemplate = objectTemplateManager->createTemplate("Camera", "ObjectManagerCamera");
     }
     if (cameraTemplate == nullptr) {
         streamError() << "can't create camera object template!";

@@ -52,8 +52,8 @@ public:
                             bool testPartial, float value) override;
     void getNoCollisionObjectsFromGrid(const Frustum& frustum, std::vector<IObject*>& out, ObjectPredicator* predicate,
                                        bool testPartial, float value) override;
-    void getObjectsFromGrid(const Pos3& start, const Vec3& ray, std::vector<IObject*>& out,
-                            ObjectPredicator* predicate, bool exact) override;
+    void getObjectsFromGrid(const Pos3& start, const Vec3& ray, std::vector<IObject*>& out, ObjectPredicator* predicate,
+                            bool exact) override;
     bool intersectLine(IObject*& hitObject, Vec3& hitPosition, Vec3& hitNormal, int& value, const Pos3& start,
                        const Vec3& ray, ObjectPredicator* predicate) override;
     bool intersectLineWithSpheres(IObject*& hitObject, Vec3& hitPosition, Vec3& hitNormal, int& value,
@@ -161,8 +161,8 @@ private:
     void updateCullerEntry(IObject* object);
     void removeCullerEntry(IObject* object);
     void refreshDynamicEntries(ObjectMap& objects);
-    void frustumQuery(ICuller* staticCuller, ICuller* dynamicCuller, const Frustum& frustum,
-                      std::vector<IObject*>& out, ObjectPredicator* predicate, bool testPartial);
+    void frustumQuery(ICuller* staticCuller, ICuller* dynamicCuller, const Frustum& frustum, std::vector<IObject*>& out,
+                      ObjectPredicator* predicate, bool testPartial);
     void gatherRayCandidates(const Pos3& start, const Vec3& ray);
     void collectLineObjects(IObject* candidate, std::vector<IObject*>& out, ObjectPredicator* accept,
                             ObjectPredicator* stop);

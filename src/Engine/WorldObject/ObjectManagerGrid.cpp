@@ -241,8 +241,8 @@ void ObjectManager::clearGetObjectsFromGrid() {
 
 // ---- Frustum query --------------------------------------------------------------------------
 
-void ObjectManager::getObjectsFromGrid(const Frustum& frustum, std::vector<IObject*>& out,
-                                       ObjectPredicator* predicate, bool testPartial, float) {
+void ObjectManager::getObjectsFromGrid(const Frustum& frustum, std::vector<IObject*>& out, ObjectPredicator* predicate,
+                                       bool testPartial, float) {
     frustumQuery(mStaticCuller, mDynamicCuller, frustum, out, predicate, testPartial);
 }
 
@@ -291,9 +291,9 @@ void ObjectManager::frustumQuery(ICuller* staticCuller, ICuller* dynamicCuller, 
             if (t != nullptr && t->getClassID() == CID_EffectBundleTemplate) {
                 // Without the effect classes there is no distance to compare.
                 void* bundle = t->queryImplementation(CID_EffectBundleTemplate);
-                const float lod = bundle == nullptr ? 0.0f
+                const float lod = bundle == nullptr                    ? 0.0f
                                   : effectBundleLodDistance != nullptr ? effectBundleLodDistance(bundle)
-                                                                      : std::numeric_limits<float>::infinity();
+                                                                       : std::numeric_limits<float>::infinity();
                 if (lod * lod < s) continue;
             } else {
                 const float r = object->getBoundingRadius() * (t ? t->getCullRadiusScale() : 1.0f);
@@ -335,8 +335,8 @@ void ObjectManager::getObjectsFromGrid(const Pos3& start, const Vec3& ray, std::
         auto* collider = static_cast<geom::IVectorCollider*>(g->queryInterface(geom::IID_IVectorCollider));
         Vec3 normal, position;
         float f1 = 0, f2 = 0, f3 = 0;
-        if (collider != nullptr && collider->getDistanceToGeometry(false, object->getAbsoluteTransformation(), from, ray,
-                                                                   normal, position, f1, f2, f3, nullptr)) {
+        if (collider != nullptr && collider->getDistanceToGeometry(false, object->getAbsoluteTransformation(), from,
+                                                                   ray, normal, position, f1, f2, f3, nullptr)) {
             out.push_back(object);
             break;
         }
@@ -385,7 +385,8 @@ void ObjectManager::refreshTerrainSampling() {
                 if (classId == CID_LodObjectTemplate) {
                     lod = c;
                 } else if (classId != kPlayerControlTemplate) {
-                    lod = internalFindFirstChildOfCID(c->getNextSibling(), CID_LodObjectTemplate, kPlayerControlTemplate);
+                    lod =
+                        internalFindFirstChildOfCID(c->getNextSibling(), CID_LodObjectTemplate, kPlayerControlTemplate);
                     if (lod == nullptr)
                         lod = internalFindFirstChildOfCID(c->getChild(), CID_LodObjectTemplate, kPlayerControlTemplate);
                 }
@@ -402,8 +403,7 @@ void ObjectManager::refreshTerrainSampling() {
     }
 }
 
-void ObjectManager::getSamplePoints(const Vec3& direction, const Vec3& origin, float distance,
-                                    std::vector<Vec3>& out) {
+void ObjectManager::getSamplePoints(const Vec3& direction, const Vec3& origin, float distance, std::vector<Vec3>& out) {
     Vec3 v = direction;
     v *= distance * 1.1f;
     for (int i = 0; i < 5; ++i) {

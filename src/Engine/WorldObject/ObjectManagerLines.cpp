@@ -129,7 +129,8 @@ bool ObjectManager::intersectLine(IObject*& hitObject, Vec3& hitPosition, Vec3& 
         }
         if (!predicate->predicate(object)) continue;
         geom::IGeometry* g = getGeometry(object, nullptr);
-        auto* collider = g ? static_cast<geom::IVectorCollider*>(g->queryInterface(geom::IID_IVectorCollider)) : nullptr;
+        auto* collider =
+            g ? static_cast<geom::IVectorCollider*>(g->queryInterface(geom::IID_IVectorCollider)) : nullptr;
         if (collider == nullptr) continue;
         Vec3 s, e;
         if (!clipToSphere(object, from, d, length, "t1 <= t2", s, e)) continue;

@@ -26,9 +26,9 @@ bool hasObjectManager() { return objectManager != nullptr; }
 
 SetConsoleClassDefaults sObjectDefaults("Object", c_fullAccess);
 SetConsoleClassDefaults sTerrainDefaults("Terrain", c_fullAccess);
-ConsoleMethod<void()> sRefreshTerrainSampling(
-    objectModuleCommandList(), "refreshTerrainSampling", [] { objectManager->refreshTerrainSampling(); },
-    {.active = &hasObjectManager});
+ConsoleMethod<void()> sRefreshTerrainSampling(objectModuleCommandList(), "refreshTerrainSampling",
+                                              [] { objectManager->refreshTerrainSampling(); },
+                                              {.active = &hasObjectManager});
 
 }  // namespace
 
@@ -37,7 +37,8 @@ void ObjectModule::getClassList(std::vector<ClassRegInfo>& classes) {
     classes.push_back({CID_Object, "vosk.zarn.world.Object.Standard", &Object::create});
     classes.push_back({CID_CompositeObject, "vosk.zarn.world.CompositeObject.Standard", &CompositeObject::create});
     classes.push_back({CID_PlayerObject, "vosk.zarn.world.PlayerObject.Standard", &PlayerObject::create});
-    classes.push_back({CID_SpawnPointManager, "vosk.zarn.world.SpawnPointManager.Standard", &SpawnPointManager::create});
+    classes.push_back(
+        {CID_SpawnPointManager, "vosk.zarn.world.SpawnPointManager.Standard", &SpawnPointManager::create});
     classes.push_back({CID_ObjectDrawer, "vosk.zarn.world.ObjectDrawer.Standard", &ObjectDrawer::create});
     classes.push_back({CID_ObjectPriorityCalculator, "vosk.zarn.world.ObjectPriorityCalculator.Standard",
                        &ObjectPriorityCalculator::create});

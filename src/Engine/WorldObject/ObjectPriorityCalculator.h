@@ -21,7 +21,6 @@ public:
 
 private:
     ~ObjectPriorityCalculator() = default;
-
 };
 
 }  // namespace vosk::zarn::world

@@ -27,7 +27,6 @@ Vec3 normalised(Vec3 v) {
     return Vec3(v.x / length, v.y / length, v.z / length);
 }
 
-
 Vec3 row(const Mat4& m, int r) { return Vec3(m.m[4 * r], m.m[4 * r + 1], m.m[4 * r + 2]); }
 
 Vec3 cross(const Vec3& a, const Vec3& b) {
@@ -126,7 +125,8 @@ bool BObject<I>::makeScript(io::IStream* stream) {
         text += "Object.rotation " + number(angles.x) + "/" + number(angles.y) + "/" + number(angles.z) + "\n";
     stream->write(text.data(), uint32_t(text.size()));
     if (this->mGeometryComp != nullptr) {
-        if (auto* saveable = static_cast<io::IConsoleSaveable*>(this->mGeometryComp->queryInterface(io::IID_IConsoleSaveable)))
+        if (auto* saveable =
+                static_cast<io::IConsoleSaveable*>(this->mGeometryComp->queryInterface(io::IID_IConsoleSaveable)))
             saveable->makeScript(stream);
     }
     return true;

@@ -225,7 +225,8 @@ void togglePlayerEntryPoint(IPlayer* player, IEntryPointObject* entryPoint, floa
     if (entryPoint != current) {
         player->setVehicle(object ? getRootParent(object) : nullptr, object ? object->getInputId() : -1);
         IObject* vehicle = player->getVehicle();
-        if (vehicle != nullptr && object != nullptr) vehicle->setAbsoluteTransformation(object->getAbsoluteTransformation());
+        if (vehicle != nullptr && object != nullptr)
+            vehicle->setAbsoluteTransformation(object->getAbsoluteTransformation());
         return;
     }
     if (object == nullptr) return;

@@ -59,7 +59,8 @@ void PlayerManager::addPlayer(IPlayer* player) {
 }
 
 void PlayerManager::removePlayer(IPlayer* player) {
-    formatDebug("Removing player 0x%lX localPlayer 0x%lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(player)),
+    formatDebug("Removing player 0x%lX localPlayer 0x%lX",
+                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(player)),
                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mLocalHumanPlayer)));
     removeName(player->getName());
     mPlayers.remove(player);

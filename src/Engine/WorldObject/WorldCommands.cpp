@@ -95,10 +95,11 @@ ConsoleMethod<void(bool)> sObjectSetIsInTweakModeRecursive(worldCommands(), "set
                                                            {.active = &hasActiveObject});
 ConsoleProperty<Vec3> sObjectRotation(worldCommands(), "rotation", &objectRotation, &setObjectRotation,
                                       {.active = &hasActiveObject});
-ConsoleMethod<void(Vec2, Vec2, int, Vec3)> sObjectInitGrid(
-    worldCommands(), "initGrid",
-    [](Vec2 min, Vec2 max, int count, Vec3 vector) { objectManager->initGrid(min, max, count, vector); },
-    {.active = &hasWorldObjectManager});
+ConsoleMethod<void(Vec2, Vec2, int, Vec3)> sObjectInitGrid(worldCommands(), "initGrid",
+                                                           [](Vec2 min, Vec2 max, int count, Vec3 vector) {
+                                                               objectManager->initGrid(min, max, count, vector);
+                                                           },
+                                                           {.active = &hasWorldObjectManager});
 ConsoleProperty<bool> sObjectIsVisible(worldCommands(), "isVisible", &objectFlag<OFIsVisible>,
                                        &setObjectFlag<OFIsVisible>, {.active = &hasActiveObject});
 ConsoleProperty<bool> sObjectIsInTweakMode(worldCommands(), "isInTweakMode", &objectFlag<OFIsInTweakMode>,
@@ -107,8 +108,8 @@ ConsoleProperty<bool> sObjectHasUpdate(worldCommands(), "hasUpdate", &objectFlag
                                        &setObjectFlag<OFHasUpdate>, {.active = &hasActiveObject});
 ConsoleProperty<bool> sObjectHasCollision(worldCommands(), "hasCollision", &objectFlag<OFHasCollision>,
                                           &setObjectFlag<OFHasCollision>, {.active = &hasActiveObject});
-ConsoleProperty<bool> sObjectIsInGrid(worldCommands(), "isInGrid", &objectFlag<OFIsInGrid>,
-                                      &setObjectFlag<OFIsInGrid>, {.active = &hasActiveObject});
+ConsoleProperty<bool> sObjectIsInGrid(worldCommands(), "isInGrid", &objectFlag<OFIsInGrid>, &setObjectFlag<OFIsInGrid>,
+                                      {.active = &hasActiveObject});
 ConsoleProperty<bool> sObjectHasDynamicShadow(worldCommands(), "hasDynamicShadow", &objectFlag<OFHasDynamicShadow>,
                                               &setObjectFlag<OFHasDynamicShadow>, {.active = &hasActiveObject});
 ConsoleProperty<bool> sObjectIsSaveable(worldCommands(), "isSaveable", &objectFlag<OFIsSaveable>,
@@ -159,8 +160,8 @@ IObjectTemplate* createObjectTemplate(Text className, Text name) {
 }
 
 SetConsoleClassDefaults sWorldTemplateDefaults("ObjectTemplate", c_fullAccess);
-ConsoleReadOnlyProperty<std::string> sTemplateName(
-    worldCommands(), "name", [] { return activeTemplate()->getName(); }, {.active = &hasActiveTemplate});
+ConsoleReadOnlyProperty<std::string> sTemplateName(worldCommands(), "name", [] { return activeTemplate()->getName(); },
+                                                   {.active = &hasActiveTemplate});
 ConsoleMethod<IObjectTemplate*(Text, Text)> sTemplateCreate(worldCommands(), "create", &createObjectTemplate);
 ConsoleMethod<std::string()> sTemplateListTemplateClasses(worldCommands(), "listTemplateClasses",
                                                           &objectTemplateManager_listTemplateClasses);
@@ -172,8 +173,8 @@ ConsoleProperty<bool> sTemplateCreateInvisible(worldCommands(), "createInvisible
                                                &setTemplateFlag<4>, {.active = &hasActiveTemplate});
 ConsoleProperty<bool> sTemplateCreateVisibleInEditor(worldCommands(), "createVisibleInEditor", &templateFlag<8>,
                                                      &setTemplateFlag<8>, {.active = &hasActiveTemplate});
-ConsoleProperty<bool> sTemplateIsNotSaveable(worldCommands(), "isNotSaveable", &templateFlag<16>,
-                                             &setTemplateFlag<16>, {.active = &hasActiveTemplate});
+ConsoleProperty<bool> sTemplateIsNotSaveable(worldCommands(), "isNotSaveable", &templateFlag<16>, &setTemplateFlag<16>,
+                                             {.active = &hasActiveTemplate});
 ConsoleProperty<bool> sTemplateHasBeenUsed(worldCommands(), "templateHasBeenUsed", &templateFlag<32>,
                                            &setTemplateFlag<32>, {.active = &hasActiveTemplate});
 ConsoleProperty<bool> sTemplatePreCacheObject(worldCommands(), "preCacheObject", &templateFlag<64>,
@@ -208,10 +209,9 @@ bool saveAllPlayers(Text fileName) {
 
 SetConsoleClassDefaults sWorldPlayerDefaults("Player", c_fullAccess);
 ConsoleMethod<IPlayer*(Text, Text)> sPlayerCreate(worldCommands(), "create", &createWorldPlayer);
-ConsoleProperty<IPlayer*> sPlayerActive(
-    worldCommands(), "active", &activePlayer, [](IPlayer* player) {
-        if (playerManager != nullptr) playerManager->setActivePlayer(player);
-    });
+ConsoleProperty<IPlayer*> sPlayerActive(worldCommands(), "active", &activePlayer, [](IPlayer* player) {
+    if (playerManager != nullptr) playerManager->setActivePlayer(player);
+});
 ConsoleMethod<std::string()> sPlayerListPlayerClasses(worldCommands(), "listPlayerClasses",
                                                       &playerManager_listTemplateClasses);
 ConsoleMethod<std::string()> sPlayerList(worldCommands(), "list", &playerManager_list);
@@ -220,15 +220,16 @@ ConsoleProperty<bool> sPlayerIsAi(worldCommands(), "isAi", &playerFlag<&PFIsAi>,
                                   {.active = &hasActivePlayer});
 ConsoleProperty<bool> sPlayerIsNetwork(worldCommands(), "isNetwork", &playerFlag<&PFIsNetwork>,
                                        &setPlayerFlag<&PFIsNetwork>, {.active = &hasActivePlayer});
-ConsoleReadOnlyProperty<std::string> sPlayerName(
-    worldCommands(), "name", [] { return activePlayer()->getName(); }, {.active = &hasActivePlayer});
+ConsoleReadOnlyProperty<std::string> sPlayerName(worldCommands(), "name", [] { return activePlayer()->getName(); },
+                                                 {.active = &hasActivePlayer});
 ConsoleProperty<IObject*> sPlayerVehicle(
     worldCommands(), "vehicle", [] { return activePlayer()->getVehicle(); },
     [](IObject* object) { activePlayer()->setVehicle(object, -1); }, {.active = &hasActivePlayer});
-ConsoleMethod<bool(IObject*, int)> sPlayerSetVehicleWithInputId(
-    worldCommands(), "setVehicleWithInputId",
-    [](IObject* object, int inputId) { return activePlayer()->setVehicle(object, inputId); },
-    {.active = &hasActivePlayer});
+ConsoleMethod<bool(IObject*, int)> sPlayerSetVehicleWithInputId(worldCommands(), "setVehicleWithInputId",
+                                                                [](IObject* object, int inputId) {
+                                                                    return activePlayer()->setVehicle(object, inputId);
+                                                                },
+                                                                {.active = &hasActivePlayer});
 
 // ---- Physics ------------------------------------------------------------------------------------
 
@@ -244,9 +245,9 @@ ConsoleProperty<Vec3> sPhysicsWind(
 ConsoleProperty<float> sPhysicsAirDensityZeroAtHeight(
     worldCommands(), "airDensityZeroAtHeight", [] { return basicPhysicsSystem->getAirDensityZeroAtHeight(); },
     [](float height) { basicPhysicsSystem->setAirDensityZeroAtHeight(height); }, {.active = &hasPhysicsSystem});
-ConsoleMethod<std::string()> sPhysicsListProperties(
-    worldCommands(), "listProperties", [] { return basicPhysicsSystem->listProperties(); },
-    {.active = &hasPhysicsSystem});
+ConsoleMethod<std::string()> sPhysicsListProperties(worldCommands(), "listProperties",
+                                                    [] { return basicPhysicsSystem->listProperties(); },
+                                                    {.active = &hasPhysicsSystem});
 
 // ---- The object grid ------------------------------------------------------------------------------
 

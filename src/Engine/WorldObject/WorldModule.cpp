@@ -26,8 +26,8 @@ void WorldModule::getSingletonList(std::vector<SingletonRegInfo>& singletons) {
         {"PhysicsNodeManager", singletonSlot(physicsNodeManager), IID_IPhysicsNodeManager, CID_PhysicsNodeManager});
     singletons.push_back(
         {"SpawnPointManager", singletonSlot(spawnPointManager), IID_ISpawnPointManager, CID_SpawnPointManager});
-    singletons.push_back({"ResponsePhysicsManager", singletonSlot(responsePhysicsManager),
-                          IID_IResponsePhysicsManager, CID_ResponsePhysicsManager});
+    singletons.push_back({"ResponsePhysicsManager", singletonSlot(responsePhysicsManager), IID_IResponsePhysicsManager,
+                          CID_ResponsePhysicsManager});
 }
 
 bool WorldModule::init() {
@@ -59,9 +59,7 @@ std::string namesOf(const std::list<std::pair<unsigned int, std::string>>& class
 
 }  // namespace
 
-void setPhysicsNodeManager(uint32_t classId) {
-    replaceManager(physicsNodeManager, classId, IID_IPhysicsNodeManager);
-}
+void setPhysicsNodeManager(uint32_t classId) { replaceManager(physicsNodeManager, classId, IID_IPhysicsNodeManager); }
 
 void setResponsePhysicsManager(uint32_t classId) {
     replaceManager(responsePhysicsManager, classId, IID_IResponsePhysicsManager);

@@ -29,8 +29,9 @@ IBase* answer(const T* self, uint32_t iid, uint32_t own) {
 }  // namespace
 
 const PhysicsModule::GripConstant PhysicsModule::gripConstants[7] = {
-    {"c_PGFNoGrip", 0},     {"c_PGFContactGrip", 1},          {"c_PGFRollGrip", 2},  {"c_PGFEngineGrip", 4},
-    {"c_PGFRollGripWhenOccupied", 8}, {"c_PGFDummyGrip", 32}, {"c_PGFEngineDummyGrip", 36},
+    {"c_PGFNoGrip", 0},           {"c_PGFContactGrip", 1},          {"c_PGFRollGrip", 2},
+    {"c_PGFEngineGrip", 4},       {"c_PGFRollGripWhenOccupied", 8}, {"c_PGFDummyGrip", 32},
+    {"c_PGFEngineDummyGrip", 36},
 };
 
 IBase* BasicPhysicsSystem::queryInterface(uint32_t iid) const {
@@ -181,7 +182,8 @@ bool PhysicsModule::init() {
 }
 
 void PhysicsModule::getClassList(std::vector<ClassRegInfo>& classes) {
-    classes.push_back({CID_BasicPhysicsSystem, "vosk.zarn.world.PhysicsSystem.Basic", &createInstanceOf<BasicPhysicsSystem>});
+    classes.push_back(
+        {CID_BasicPhysicsSystem, "vosk.zarn.world.PhysicsSystem.Basic", &createInstanceOf<BasicPhysicsSystem>});
     classes.push_back({CID_PhysicsNode, "vosk.zarn.world.PhysicsNode.Basic", &PhysicsNode::create});
     classes.push_back(
         {CID_PhysicsNodeManager, "vosk.zarn.world.PhysicsNodeManager.Basic", &createInstanceOf<PhysicsNodeManager>});

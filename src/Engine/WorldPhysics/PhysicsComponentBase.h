@@ -53,7 +53,8 @@ public:
     VOSK_IMPLEMENT_REFCOUNT
     static IBase* create(uint32_t iid, IBase* outer) { return createInstanceOf<Derived>(iid, outer); }
     IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == IID_IPhysicsNode) return static_cast<IPhysicsNode*>(const_cast<PhysicsNodeBase*>(this));
+        if (iid == IID_IBase || iid == IID_IPhysicsNode)
+            return static_cast<IPhysicsNode*>(const_cast<PhysicsNodeBase*>(this));
         return nullptr;
     }
 

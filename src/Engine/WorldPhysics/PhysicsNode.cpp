@@ -134,8 +134,7 @@ void PhysicsNode::addAccelerationAtAbsolutePosition(const Pos3& position, const 
 }
 
 void PhysicsNode::addAccelerationAtRelativePosition(const Vec3& offset, const Vec3& acceleration) {
-    if (IPhysicsNode* parent = forwardTarget())
-        return parent->addAccelerationAtRelativePosition(offset, acceleration);
+    if (IPhysicsNode* parent = forwardTarget()) return parent->addAccelerationAtRelativePosition(offset, acceleration);
     mPositionalAcceleration += acceleration;
     mRotationalAcceleration += crossProduct(offset - mCenterOfMassOffset, acceleration);
 }
@@ -180,8 +179,8 @@ void PhysicsNode::calcAdvancedRotationalDrag(float areaZ, float areaY, float are
     const Mat4& m = getAbsoluteTransformation();
     const Vec3& w = mRotationalSpeed;
     const float c = -density * mDrag * w.getMagnitude() / mMass;
-    const Vec3 drag = scaled(projection(w, row(m, 0)), areaZ + areaY) + scaled(projection(w, row(m, 1)), areaZ + areaX) +
-                      scaled(projection(w, row(m, 2)), areaY + areaX);
+    const Vec3 drag = scaled(projection(w, row(m, 0)), areaZ + areaY) +
+                      scaled(projection(w, row(m, 1)), areaZ + areaX) + scaled(projection(w, row(m, 2)), areaY + areaX);
     mRotationalAcceleration += scaled(drag, c);
 }
 
@@ -260,7 +259,9 @@ void PhysicsNode::updatePositionalPhysics(float time) {
     const float accelerationSqr = mPositionalAcceleration.getMagnitudeSqr();
     if (accelerationSqr > kAccelerationLimitSqr) {
         mPositionalAcceleration = scaled(mPositionalAcceleration, kAccelerationLimit / std::sqrt(accelerationSqr));
-        if (mayWarn()) streamWarning() << "Acceleration too big for (clipped): " << name() << ": " << Slashed{mPositionalAcceleration};
+        if (mayWarn())
+            streamWarning() << "Acceleration too big for (clipped): " << name() << ": "
+                            << Slashed{mPositionalAcceleration};
     }
     if (m_positionalFriction.getMagnitudeSqr() > kFrictionLimitSqr) {
         if (mayWarn()) streamDebug() << "Friction too big for: " << name() << ": " << Slashed{m_positionalFriction};
@@ -301,7 +302,9 @@ void PhysicsNode::updateRotationalPhysics(float time) {
     }
     const float accelerationSqr = mRotationalAcceleration.getMagnitudeSqr();
     if (accelerationSqr > kAccelerationLimitSqr) {
-        if (mayWarn()) streamDebug() << "Rotational Acceleration too big for (clipped): " << name() << ": " << Slashed{mRotationalAcceleration};
+        if (mayWarn())
+            streamDebug() << "Rotational Acceleration too big for (clipped): " << name() << ": "
+                          << Slashed{mRotationalAcceleration};
         mRotationalAcceleration = scaled(mRotationalAcceleration, kAccelerationLimit / std::sqrt(accelerationSqr));
     }
     geom::IGeometry* geometry = getDragGeometry(owner);
@@ -330,7 +333,8 @@ void PhysicsNode::updateRotationalPhysics(float time) {
         getGeometryInertia(geometry, izz, iyy, ixx);
         const Mat4& m = getAbsoluteTransformation();
         if (m_rotationalFriction.getMagnitudeSqr() > kRotationalFrictionLimitSqr) {
-            if (mayWarn()) streamDebug() << "Rotational Friction too big for: " << name() << ": " << Slashed{m_rotationalFriction};
+            if (mayWarn())
+                streamDebug() << "Rotational Friction too big for: " << name() << ": " << Slashed{m_rotationalFriction};
             m_rotationalFriction = Vec3(0.0f, 0.0f, 0.0f);
         }
         const Vec3 sum = mRotationalAcceleration + m_rotationalFriction;

@@ -111,8 +111,8 @@ protected:
 // PhysicsNodeDerivedSize when it does not. The vehicle-part nodes keep at most 80 bytes of their
 // own (the wing node: its lifting plane and two links).
 inline constexpr size_t PhysicsNodeDerivedSize = sizeof(PhysicsNode) + 80;
-inline constexpr size_t PhysicsNodeBlockSize =
-    sizeof(PhysicsNode) > PhysicsNodeDerivedSize ? sizeof(PhysicsNode) : PhysicsNodeDerivedSize;
+inline constexpr size_t PhysicsNodeBlockSize = sizeof(PhysicsNode) > PhysicsNodeDerivedSize ? sizeof(PhysicsNode)
+                                                                                            : PhysicsNodeDerivedSize;
 
 constexpr size_t PhysicsPoolBlock<PhysicsNode>::size() { return PhysicsNodeBlockSize; }
 

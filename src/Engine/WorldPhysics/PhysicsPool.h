@@ -52,13 +52,13 @@ private:
 };
 
 // operator new and delete of a class whose instances come from its PhysicsPool.
-#define VOSK_PHYSICS_POOL_ALLOCATION(T)                                                               \
-    static void initMemory() { PhysicsPool<T>::initMemory(); }                                       \
-    static void* operator new(size_t size) { return PhysicsPool<T>::alloc(size); }                   \
-    static void* operator new(size_t size, const char* file, unsigned line) {                        \
-        return PhysicsPool<T>::alloc(size, file, line);                                              \
-    }                                                                                                 \
-    static void operator delete(void* block) { PhysicsPool<T>::free(block); }                        \
+#define VOSK_PHYSICS_POOL_ALLOCATION(T)                                            \
+    static void initMemory() { PhysicsPool<T>::initMemory(); }                     \
+    static void* operator new(size_t size) { return PhysicsPool<T>::alloc(size); } \
+    static void* operator new(size_t size, const char* file, unsigned line) {      \
+        return PhysicsPool<T>::alloc(size, file, line);                            \
+    }                                                                              \
+    static void operator delete(void* block) { PhysicsPool<T>::free(block); }      \
     static void operator delete(void* block, const char*, unsigned) { PhysicsPool<T>::free(block); }
 
 }  // namespace vosk::zarn::world

@@ -38,7 +38,9 @@ void PointResponsePhysics::setNextToCheck(IResponsePhysics*) {
     streamError() << "PointResponsePhysics shouldn't use setNextToCheck";
 }
 
-void PointResponsePhysics::resetNextToCheck() { streamError() << "PointResponsePhysics shouldn't use resetNextToCheck"; }
+void PointResponsePhysics::resetNextToCheck() {
+    streamError() << "PointResponsePhysics shouldn't use resetNextToCheck";
+}
 
 bool PointResponsePhysics::keepHit(IObject* object, const Vec3& point, const Vec3& position, const Vec3& speed,
                                    const Vec3& normal, int material) {
@@ -58,7 +60,8 @@ bool PointResponsePhysics::keepHit(IObject* object, const Vec3& point, const Vec
 
 void PointResponsePhysics::checkObjectVsObject(IObject* p, IObject* f, float dt, float) {
     if (p == nullptr || f == nullptr) return;
-    const bool shotAtSoldier = templateClassIdOf(f) == CID_QVSoldierTemplate && templateClassIdOf(p) == CID_ProjectileTemplate;
+    const bool shotAtSoldier =
+        templateClassIdOf(f) == CID_QVSoldierTemplate && templateClassIdOf(p) == CID_ProjectileTemplate;
     IPlayer* shooter = nullptr;
     if (shotAtSoldier) {
         shooter = shooterOf(p);
@@ -121,8 +124,8 @@ void PointResponsePhysics::checkVsTerrain(float dt) {
 
     Vec3 normal, c;
     float f1 = 0, f2 = 0, f3 = 0;
-    if (ground != nullptr && ground->getDistanceToGeometry(false, Mat4::getIdentity(), start, move, normal, c, f1, f2, f3,
-                                                           nullptr)) {
+    if (ground != nullptr &&
+        ground->getDistanceToGeometry(false, Mat4::getIdentity(), start, move, normal, c, f1, f2, f3, nullptr)) {
         keepHit(nullptr, c, position, speed, normal, terrain->getMaterial(c.x, c.z));
         if (c.y > water) return;
     }

@@ -40,7 +40,6 @@ constexpr uint8_t kStaticGrip = 0x80;
 constexpr float kTinySqr = 1.0000001e-6f;
 constexpr float kCallbackSpeedSqr = 0.1f;
 
-
 IObject* rootOf(const IObject* object) { return object != nullptr ? getRootParent(object) : nullptr; }
 
 Vec3 positionOf(const IObject* object) { return Vec3(object->getAbsolutePosition()); }
@@ -125,7 +124,8 @@ void addToTmpResponseList(const IObject* object) {
 geom::ICollisionMesh* findVertexCollision(IObject* object) { return getCollisionMesh(object, nullptr); }
 
 geom::IVectorCollider* findFaceCollision(IObject* object) {
-    if (auto* own = static_cast<geom::IVectorCollider*>(object->queryComponent(geom::IID_IGeometry, geom::IID_IVectorCollider)))
+    if (auto* own =
+            static_cast<geom::IVectorCollider*>(object->queryComponent(geom::IID_IGeometry, geom::IID_IVectorCollider)))
         return own;
     if ((object->getFlags() & OFHasChildren) == 0) return nullptr;
     geom::IGeometry* g = getGeometry(object, nullptr);
@@ -144,7 +144,8 @@ void selectCollisionLevel(geom::ICollisionMesh* mesh, unsigned char lod) {
 }
 
 bool shouldCheckCollisionOf(IResponsePhysics* response, IObject* object) {
-    if (object == nullptr || (object->getFlags() & OFHasCollision) == 0 || object->getGeometry() == nullptr) return false;
+    if (object == nullptr || (object->getFlags() & OFHasCollision) == 0 || object->getGeometry() == nullptr)
+        return false;
     geom::ICollisionMesh* vertices = response->getVertexCollision(1);
     if (vertices == nullptr || vertices->getVertexCount() < 1) return false;
     return response->getFaceCollision(1) != nullptr;
@@ -279,7 +280,8 @@ void ResponsePhysics::checkVsTerrain(float) {
         if (geom::IGeometry* g = getGeometry(mObject, nullptr)) {
             const LocalBoundingBox& box = g->getBoundingBox();
             const float r = std::min(
-                std::max({std::fabs(box.min.x), std::fabs(box.max.x), std::fabs(box.min.y), std::fabs(box.max.y)}) * 1.43f,
+                std::max({std::fabs(box.min.x), std::fabs(box.max.x), std::fabs(box.min.y), std::fabs(box.max.y)}) *
+                    1.43f,
                 30.0f);
             const Vec3 z = row(ownTransformation(mObject), 2);
             const Vec3 front = pos + scaled(z, box.max.z), back = pos + scaled(z, box.min.z);
@@ -565,10 +567,12 @@ void ResponsePhysics::addFriction(IPhysicsNode* node, float, float, float, float
         if (engine != nullptr) {
             if (spring)
                 if (auto* feedback = dynamic_cast<ISpringFeedback*>(node)) feedback->feedbackLoop(0.0f);
-            const float w = engine->getCurrentRatio() * engine->getCurrentDifferentialRPM(node->getRelativePosition().x);
+            const float w =
+                engine->getCurrentRatio() * engine->getCurrentDifferentialRPM(node->getRelativePosition().x);
             if (!engine->getBreak()) {
                 const float c = engine->getClutch();
-                const Vec3 target = scaled(projection(tangent, forward), 0.5f * c) + scaled(forward, w * (1.0f - 0.5f * c));
+                const Vec3 target =
+                    scaled(projection(tangent, forward), 0.5f * c) + scaled(forward, w * (1.0f - 0.5f * c));
                 rolling = target - projection(target, normal);
             }
         }
@@ -582,7 +586,8 @@ void ResponsePhysics::addFriction(IPhysicsNode* node, float, float, float, float
             wanted = toLength(wanted, staticLimit);
             mPresentGrip = uint8_t(mPresentGrip & ~kStaticGrip);
             const float scaledSqr = wanted.dot(wanted);
-            if (scaledSqr > kineticLimit * kineticLimit && scaledSqr > kTinySqr) wanted = toLength(wanted, kineticLimit);
+            if (scaledSqr > kineticLimit * kineticLimit && scaledSqr > kTinySqr)
+                wanted = toLength(wanted, kineticLimit);
         }
     } else if (wantedSqr <= kineticLimit * kineticLimit || wantedSqr <= kTinySqr) {
         mPresentGrip = uint8_t(mPresentGrip | kStaticGrip);

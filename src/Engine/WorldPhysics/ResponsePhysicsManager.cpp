@@ -30,7 +30,6 @@ bool takesPart(const IObject* object) {
     return object != nullptr && (object->getFlags() & OFIsDisabled) == 0 && (object->getFlags() & OFHasCollision) != 0;
 }
 
-
 // The object of the next response of the chain after `response`, or null at its end.
 IObject* nextInChain(IResponsePhysics* response) {
     IResponsePhysics* next = response->getNextToCheck();
@@ -142,15 +141,10 @@ ResponsePhysicsList* ResponsePhysicsManager::listOf(IObject* object, IResponsePh
     response = object != nullptr ? object->getResponsePhysics() : nullptr;
     if (response == nullptr) return nullptr;
     switch (response->getClassID()) {
-        case CID_ResponsePhysics:
-            return &mRigidBodies;
-        case CID_PointResponsePhysics:
-            return &mPoints;
-        case CID_StaticResponsePhysics:
-            return nullptr;
-        default:
-            streamDebug() << "Unknown ClassID in addObject()";
-            return nullptr;
+        case CID_ResponsePhysics: return &mRigidBodies;
+        case CID_PointResponsePhysics: return &mPoints;
+        case CID_StaticResponsePhysics: return nullptr;
+        default: streamDebug() << "Unknown ClassID in addObject()"; return nullptr;
     }
 }
 
@@ -189,7 +183,8 @@ void ResponsePhysicsManager::update(float dt, IObject* single) {
         IPhysicsNode* node = single->getPhysicsNode();
         if (node == nullptr) {
             if (mWarnings.allow())
-                streamWarning() << "Making a seprarate collisionDetection test for not physicsNode object; only resetting.";
+                streamWarning()
+                    << "Making a seprarate collisionDetection test for not physicsNode object; only resetting.";
             return;
         }
         IResponsePhysics* response = single->getResponsePhysics();
@@ -268,7 +263,8 @@ void ResponsePhysicsManager::checkObjectVsObjects(float dt, ICompositeObject* a)
     const float ownRadius = a->getBoundingRadius();
     // A part reuses the candidates gathered for its root in the same round; gathered for another
     // root or round (a part tested without its root before it), they are gathered again.
-    if (a->getParent() == nullptr || mRegather || gCandidatesRoot != rootA || gCandidatesRound != collisionCheckedCounter) {
+    if (a->getParent() == nullptr || mRegather || gCandidatesRoot != rootA ||
+        gCandidatesRound != collisionCheckedCounter) {
         mRegather = false;
         getCollisionObjects(a, ownRadius, dt);
     }
@@ -286,9 +282,10 @@ void ResponsePhysicsManager::checkObjectVsObjects(float dt, ICompositeObject* a)
             IObject* next = nextInChain(rX);
             IObject* rootX = getRootParent(x);
             const float radiusX = x->getBoundingRadius();
-            bool skip = x == a || rootX == rootA || (x->getFlags() & OFIsDisabled) != 0 ||
-                        rX->getCollisionChecked() == collisionCheckedCounter || (rX->getCollisionGroups() & groupsA) != 0 ||
-                        (a->getParent() != nullptr && x->getParent() != nullptr) || (ownRadius < 0.45f && radiusX < 0.45f);
+            bool skip =
+                x == a || rootX == rootA || (x->getFlags() & OFIsDisabled) != 0 ||
+                rX->getCollisionChecked() == collisionCheckedCounter || (rX->getCollisionGroups() & groupsA) != 0 ||
+                (a->getParent() != nullptr && x->getParent() != nullptr) || (ownRadius < 0.45f && radiusX < 0.45f);
             if (!skip) {
                 const Vec3 d = translationVectorOf(x->getAbsoluteTransformation()) - positionA;
                 const float reach = ownRadius + marginA + radiusX + speedMargin(rootX->getPhysicsNode(), dt);
@@ -297,7 +294,8 @@ void ResponsePhysicsManager::checkObjectVsObjects(float dt, ICompositeObject* a)
             if (!skip) {
                 geom::ICollisionMesh* meshA = rA->getVertexCollision(0);
                 geom::ICollisionMesh* meshX = rX->getVertexCollision(0);
-                skip = meshA != nullptr && meshX != nullptr && meshA->getVertexCount() < 4 && meshX->getVertexCount() < 4;
+                skip =
+                    meshA != nullptr && meshX != nullptr && meshA->getVertexCount() < 4 && meshX->getVertexCount() < 4;
             }
             if (!skip) {
                 const float rootRadiusX = rootX->getBoundingRadius();

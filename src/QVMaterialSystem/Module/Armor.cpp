@@ -198,12 +198,11 @@ bool Armor::getCollisionWithWater() {
 
 void Armor::setUseDestroyedLod(bool on) {
     if (mObject == nullptr) return;
-    IObject* lod = internalFindFirstChildOfCID(mObject->getChild(), CID_LodObjectTemplate,
-                                               CID_PlayerControlObjectTemplate);
+    IObject* lod =
+        internalFindFirstChildOfCID(mObject->getChild(), CID_LodObjectTemplate, CID_PlayerControlObjectTemplate);
     auto* levels = lod != nullptr ? static_cast<ILodObject*>(lod->queryInterface(IID_ILodObject)) : nullptr;
     ILodSelector* selector = levels != nullptr ? levels->getLodSelector() : nullptr;
-    if (selector != nullptr && selector->getClassID() == CID_DistCompareLodSelector2)
-        selector->setUseDestroyedLod(on);
+    if (selector != nullptr && selector->getClassID() == CID_DistCompareLodSelector2) selector->setUseDestroyedLod(on);
 }
 
 const DamageEffects* Armor::getEffect(int level) const {

@@ -72,13 +72,14 @@ ConsoleMethod<float(UnsignedInt, UnsignedInt)> sGetDamageMod(
     },
     kManager);
 // Without a key the template goes under 1.0.
-ConsoleMethod<void(const std::string&, float)> sSetEffectTemplate(
-    materialCommandList(), "setEffectTemplate",
-    [](const std::string& name, float key) {
-        const bool keyGiven = ConsoleBindingBase::callArgCount() >= 2;
-        currentCell().setEffectTemplate(name, keyGiven ? key : 1.0f);
-    },
-    {.minArgs = 1, .active = &hasCurrentCell});
+ConsoleMethod<void(const std::string&, float)> sSetEffectTemplate(materialCommandList(), "setEffectTemplate",
+                                                                  [](const std::string& name, float key) {
+                                                                      const bool keyGiven =
+                                                                          ConsoleBindingBase::callArgCount() >= 2;
+                                                                      currentCell().setEffectTemplate(
+                                                                          name, keyGiven ? key : 1.0f);
+                                                                  },
+                                                                  {.minArgs = 1, .active = &hasCurrentCell});
 ConsoleMethod<void(UnsignedInt, float, const std::string&)> sSetCell(
     materialCommandList(), "setCell",
     [](UnsignedInt defGroup, float damageMod, const std::string& name) {

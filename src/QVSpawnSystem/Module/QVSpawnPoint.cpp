@@ -49,11 +49,8 @@ bool QVSpawnPointTemplate::makeScript(io::IStream* stream) {
 }
 
 QVSpawnPoint::QVSpawnPoint(const QVSpawnPointTemplate* t)
-    : SimpleObject(t),
-      mSpawnPreventionDelay(t->getSpawnPreventionDelay()),
-      mSpawnId(t->getSpawnId()),
-      mLastSpawnTime(-t->getSpawnPreventionDelay()),
-      mActive(t->getActive()) {
+    : SimpleObject(t), mSpawnPreventionDelay(t->getSpawnPreventionDelay()), mSpawnId(t->getSpawnId()),
+      mLastSpawnTime(-t->getSpawnPreventionDelay()), mActive(t->getActive()) {
     if (QVSpawnPointManager* manager = getQVSpawnPointManager(); manager != nullptr && manager->getShowDummy())
         setGeometry(this, manager->getSPDummyGeometry());
 }

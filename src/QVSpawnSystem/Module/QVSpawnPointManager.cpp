@@ -198,7 +198,9 @@ bool QVSpawnPointManager::canTeamGetAnySpawnGroup(int team) const {
 
 // ---- Object spawners --------------------------------------------------------------------------------
 
-void QVSpawnPointManager::addObjectSpawner(uint32_t id, IObjectSpawner* spawner) { mObjectSpawners[id].push_back(spawner); }
+void QVSpawnPointManager::addObjectSpawner(uint32_t id, IObjectSpawner* spawner) {
+    mObjectSpawners[id].push_back(spawner);
+}
 
 void QVSpawnPointManager::removeObjectSpawner(IObjectSpawner* spawner) {
     if (spawner == nullptr) return;
@@ -252,8 +254,9 @@ void QVSpawnPointManager::createLines() {
         for (IObject* controlPoint : objectManager->getControlPointVector()) {
             IObjectTemplate* t = controlPoint != nullptr ? controlPoint->getTemplate() : nullptr;
             const auto* kind =
-                t != nullptr ? static_cast<const ControlPointTemplate*>(t->queryImplementation(CID_ControlPointTemplate))
-                             : nullptr;
+                t != nullptr
+                    ? static_cast<const ControlPointTemplate*>(t->queryImplementation(CID_ControlPointTemplate))
+                    : nullptr;
             if (kind == nullptr) continue;
             const QVSpawnGroup* group = getSpawnGroup(kind->getSpawnGroupId());
             if (group == nullptr) continue;
@@ -273,8 +276,9 @@ std::string QVSpawnPointManager::listSpawnPoints() const {
 }
 
 std::string QVSpawnPointManager::listControlPoints() const {
-    return objectManager != nullptr ? listByTemplateClass(objectManager->getAllObjectsFromGrid(), CID_ControlPointTemplate)
-                                    : std::string();
+    return objectManager != nullptr
+               ? listByTemplateClass(objectManager->getAllObjectsFromGrid(), CID_ControlPointTemplate)
+               : std::string();
 }
 
 std::string QVSpawnPointManager::listObjectSpawners() const {

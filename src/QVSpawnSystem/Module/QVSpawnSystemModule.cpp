@@ -65,8 +65,10 @@ ConsoleProperty<bool> sOnlyForAI(
 ConsoleProperty<bool> sOnlyForHuman(
     list, "onlyForHuman", [] { return group().getOnlyForHuman(); }, [](bool on) { group().setOnlyForHuman(on); },
     kOnGroup);
-ConsoleMethod<void(bool)> sShowDummy(list, "showDummy", [](bool show) { manager().showDummy(show); }, kOnManager);
-ConsoleMethod<void()> sCreateLines(list, "createLines", [] { manager().createLines(); }, kOnManager);
+ConsoleMethod<void(bool)> sShowDummy(
+    list, "showDummy", [](bool show) { manager().showDummy(show); }, kOnManager);
+ConsoleMethod<void()> sCreateLines(
+    list, "createLines", [] { manager().createLines(); }, kOnManager);
 ConsoleMethod<std::string()> sListSpawnPoints(
     list, "listSpawnPoints", [] { return manager().listSpawnPoints(); }, kOnManager);
 ConsoleMethod<std::string()> sListControlPoints(
@@ -92,10 +94,12 @@ ConsoleMethod<void(float)> sSetSpawnPreventionDelay(
     kOnTemplate);
 ConsoleMethod<void(UnsignedInt)> sSetSpawnId(
     list, "setSpawnId", [](UnsignedInt id) { spawnTemplate().setSpawnId(static_cast<uint32_t>(id)); }, kOnTemplate);
-ConsoleMethod<void(int)> sSetGroup(list, "setGroup", [](int id) { spawnTemplate().setGroup(id); }, kOnTemplate);
+ConsoleMethod<void(int)> sSetGroup(
+    list, "setGroup", [](int id) { spawnTemplate().setGroup(id); }, kOnTemplate);
 ConsoleMethod<UnsignedInt()> sGetSpawnId(
     list, "getSpawnId", [] { return UnsignedInt(spawnTemplate().getSpawnId()); }, kOnTemplate);
-ConsoleMethod<int()> sGetGroup(list, "getGroup", [] { return spawnTemplate().getGroup(); }, kOnTemplate);
+ConsoleMethod<int()> sGetGroup(
+    list, "getGroup", [] { return spawnTemplate().getGroup(); }, kOnTemplate);
 ConsoleMethod<void(bool)> sSetSpawnAsParaTroper(
     list, "setSpawnAsParaTroper", [](bool on) { spawnTemplate().setSpawnAsParaTroper(on); }, kOnTemplate);
 ConsoleMethod<void(bool)> sSetAIEnterOnSpawn(

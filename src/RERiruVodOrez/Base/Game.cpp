@@ -481,8 +481,8 @@ bool Game::updateAI(float dt) {
     return main->action();
 }
 
-bool vectorCollider(const zarn::Mat4& transformation, const zarn::geom::IVectorCollider* collider,
-                    const Vec3& origin, const Vec3& vector, Vec3& hitPosition) {
+bool vectorCollider(const zarn::Mat4& transformation, const zarn::geom::IVectorCollider* collider, const Vec3& origin,
+                    const Vec3& vector, Vec3& hitPosition) {
     if (collider == nullptr) return false;
     Vec3 normal, hit;
     float normalMovement = 0, planeDistance = 0, travel = 0;

@@ -102,8 +102,8 @@ public:
                          const zarn::Vec3&, int, int) override;
     void handleDropChild(zarn::world::IObject*) override {}
     // Hand the pickup or drop to the item.
-    void handlePickup(zarn::world::IPlayerObject* item, zarn::world::IPlayer* player, zarn::world::IPlayerObject* picker,
-                      bool) override;
+    void handlePickup(zarn::world::IPlayerObject* item, zarn::world::IPlayer* player,
+                      zarn::world::IPlayerObject* picker, bool) override;
     void handleDrop(zarn::world::IPlayerObject* item, zarn::world::IPlayer* player, zarn::world::IPlayerObject* dropper,
                     bool) override;
     bool spawnObject(const std::string& templateName, zarn::Pos3 position, zarn::Vec3 rotation) override;

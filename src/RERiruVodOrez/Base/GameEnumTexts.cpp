@@ -15,8 +15,8 @@ struct KitWords {
 
 // The order in which a word is tried: medic first, then engineer, scout, AT and assault.
 constexpr KitWords kKitWords[] = {
-    {KTMedic, {"KTMedic", "Medic", "3"}},     {KTEngineer, {"KTEngineer", "Engineer", "4"}},
-    {KTScout, {"KTScout", "Scout", "0"}},     {KTAT, {"KTAT", "AT", "2"}},
+    {KTMedic, {"KTMedic", "Medic", "3"}},       {KTEngineer, {"KTEngineer", "Engineer", "4"}},
+    {KTScout, {"KTScout", "Scout", "0"}},       {KTAT, {"KTAT", "AT", "2"}},
     {KTAssault, {"KTAssault", "Assault", "1"}},
 };
 

@@ -65,7 +65,8 @@ bool Game::load(const std::string& levelPath, const std::string& gameStartup, co
         // A base-game level played under the expansion needs the base game's archives too.
         if (gameServerHost != nullptr) {
             const std::string mapId = gameServerHost->getLevelMapId(levelPath);
-            if (strcasecmp(mapId.c_str(), "KORRIN") == 0 && strcasecmp(gameServerHost->getModId().c_str(), "Elmor1") == 0)
+            if (strcasecmp(mapId.c_str(), "KORRIN") == 0 &&
+                strcasecmp(gameServerHost->getModId().c_str(), "Elmor1") == 0)
                 gameServerHost->loadArchives("KORRIN");
         }
         run("Animations/AnimationStates.con");

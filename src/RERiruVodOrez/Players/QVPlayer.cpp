@@ -252,14 +252,19 @@ void QVPlayer::writeStats(const std::string& folder, int number, const std::stri
     std::string text;
     auto* server = game ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
     if (server != nullptr) {
-        text += "playerStats.setCurrentLevel " + (gameServerHost ? gameServerHost->getCurrentLevel() : std::string()) + "\n";
+        text += "playerStats.setCurrentLevel " + (gameServerHost ? gameServerHost->getCurrentLevel() : std::string()) +
+                "\n";
         text += statsLine("setCampaignScores", server->getCampaignScores());
         text += statsLine("setMissionNr", static_cast<int>(server->getMissionNr()));
         text += statsLine("setVictoryType", world::scoreManager ? uint8_t(world::scoreManager->getVictoryType()) : 0);
         text += statsLine("setWinner", world::scoreManager ? uint8_t(world::scoreManager->getWinner()) : 0);
     }
-    for (auto [command, value] : {std::pair{"setDeaths", m_deaths}, {"setKills", m_kills}, {"setCaptures", m_captures},
-                                  {"setDefences", m_defences}, {"setAttacks", m_attacks}, {"setTKs", m_TKs},
+    for (auto [command, value] : {std::pair{"setDeaths", m_deaths},
+                                  {"setKills", m_kills},
+                                  {"setCaptures", m_captures},
+                                  {"setDefences", m_defences},
+                                  {"setAttacks", m_attacks},
+                                  {"setTKs", m_TKs},
                                   {"setScore", m_score}})
         text += statsLine(command, value);
     for (auto [command, map] : {std::pair{"setVehicleDestroyed", &m_vehicleDestroyed},

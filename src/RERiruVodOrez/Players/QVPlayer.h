@@ -28,7 +28,7 @@
 namespace vosk::zarn::world {
 class IPlayerObject;
 class ICameraObject;
-}
+}  // namespace vosk::zarn::world
 namespace vosk::zarn::rend {
 class IRenderView;
 }
@@ -456,7 +456,7 @@ protected:
 // that ask need nothing of the game layer's library.
 inline QVPlayer* getQVPlayer(zarn::world::IPlayer* player) {
     return player != nullptr && player->getClassID() == zarn::world::CID_QVPlayer ? static_cast<QVPlayer*>(player)
-                                                                                   : nullptr;
+                                                                                  : nullptr;
 }
 
 }  // namespace vosk::qv

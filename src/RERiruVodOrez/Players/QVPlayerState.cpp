@@ -118,8 +118,12 @@ bool QVPlayer::writeState(BitStream& stream, unsigned int mask) {
     stream.writeUInt(mask, kMaskBits);
     if (mask & SpawnGroupBit) writeClamped(stream, s.spawnGroup, kSpawnGroupMax);
     if (mask & FlagHolderBit) stream.writeBool(s.flagHolder);
-    for (auto [bit, value] : {std::pair{DeathsBit, s.deaths}, {KillsBit, s.kills}, {CapturesBit, s.captures},
-                              {DefencesBit, s.defences}, {AttacksBit, s.attacks}, {TKsBit, s.TKs}})
+    for (auto [bit, value] : {std::pair{DeathsBit, s.deaths},
+                              {KillsBit, s.kills},
+                              {CapturesBit, s.captures},
+                              {DefencesBit, s.defences},
+                              {AttacksBit, s.attacks},
+                              {TKsBit, s.TKs}})
         if (mask & bit) writeClamped(stream, value, kCounterMax);
     if (mask & ScoreBit) stream.writeSInt(s.score, 16);
     if (mask & CallForMedicBit) stream.writeBool(s.callForMedic);
@@ -133,8 +137,8 @@ bool QVPlayer::writeState(BitStream& stream, unsigned int mask) {
         stream.writeBool(s.useOutsideHudOffset);
     }
     if (mask & TimeOutSideWorldBit) writeClamped(stream, s.timeOutSideWorld, kCounterMax);
-    for (auto [bit, value] : {std::pair{FirstPlaceBit, s.firstPlace}, {SecondPlaceBit, s.secondPlace},
-                              {ThirdPlaceBit, s.thirdPlace}})
+    for (auto [bit, value] :
+         {std::pair{FirstPlaceBit, s.firstPlace}, {SecondPlaceBit, s.secondPlace}, {ThirdPlaceBit, s.thirdPlace}})
         if (mask & bit) writeClamped(stream, value, kCounterMax);
     if (mask & KitBit) writeClamped(stream, s.kit, kCounterMax);
     stream.writeBool(m_isConnected);
@@ -179,8 +183,12 @@ void QVPlayer::readState(BitStream& stream, float time, bool reset) {
         mask = stream.readUInt(kMaskBits);
     if (mask & SpawnGroupBit) s.spawnGroup = readBounded(stream, kSpawnGroupMax);
     if (mask & FlagHolderBit) s.flagHolder = stream.readBool();
-    for (auto [bit, field] : {std::pair{DeathsBit, &s.deaths}, {KillsBit, &s.kills}, {CapturesBit, &s.captures},
-                              {DefencesBit, &s.defences}, {AttacksBit, &s.attacks}, {TKsBit, &s.TKs}})
+    for (auto [bit, field] : {std::pair{DeathsBit, &s.deaths},
+                              {KillsBit, &s.kills},
+                              {CapturesBit, &s.captures},
+                              {DefencesBit, &s.defences},
+                              {AttacksBit, &s.attacks},
+                              {TKsBit, &s.TKs}})
         if (mask & bit) *field = readBounded(stream, kCounterMax);
     if (mask & ScoreBit) s.score = stream.readSInt(16);
     if (mask & CallForMedicBit) s.callForMedic = stream.readBool();

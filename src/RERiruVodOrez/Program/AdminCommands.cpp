@@ -64,8 +64,8 @@ ConsoleProperty<bool> sBanPlayerOnTKKick(
     adminCommands, "banPlayerOnTKKick", [] { return tk().getBanPlayerOnTKKick(); },
     [](bool v) { tk().setBanPlayerOnTKKick(v); }, kTeamKillRulesTest);
 ConsoleProperty<bool> sTKPunishMode(
-    adminCommands, "TKPunishMode", [] { return tk().getTKPunishMode(); },
-    [](bool v) { tk().setTKPunishMode(v); }, kTeamKillRulesTest);
+    adminCommands, "TKPunishMode", [] { return tk().getTKPunishMode(); }, [](bool v) { tk().setTKPunishMode(v); },
+    kTeamKillRulesTest);
 ConsoleMethod<bool()> sGetRemoteConsoleEnabled(
     adminCommands, "getRemoteConsoleEnabled", [] { return setup->mRemoteConsoleRunning; }, kSetupTest);
 ConsoleMethod<void(const std::string&, const std::string&, int)> sEnableRemoteConsole(

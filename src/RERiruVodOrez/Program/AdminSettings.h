@@ -24,4 +24,3 @@ inline constexpr const char* kAdminSettingsScript = "Settings/AdminSettings.con"
 std::string adminSettingsScript(const AdminSettings& settings);
 
 }  // namespace vosk::qv
-

@@ -35,7 +35,8 @@ ConsoleProperty<int> sGameInfoMessageSize(
 ConsoleProperty<int> sKillMessageSize(
     chatCommands, "killMessageSize", [] { return activeMenu().getKillMessageSize(); },
     [](int lines) { activeMenu().setKillMessageSize(lines); }, kMenuTest);
-ConsoleMethod<std::string()> sChatInfo(chatCommands, "chatInfo", [] { return activeMenu().chatInfo(); }, kMenuTest);
+ConsoleMethod<std::string()> sChatInfo(
+    chatCommands, "chatInfo", [] { return activeMenu().chatInfo(); }, kMenuTest);
 ConsoleProperty<bool> sIgnoreRadioText(
     chatCommands, "ignoreRadioText", [] { return activeMenu().getIgnoreRadioText(); },
     [](bool on) { activeMenu().setIgnoreRadioText(on); }, kMenuTest);

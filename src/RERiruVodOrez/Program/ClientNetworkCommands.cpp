@@ -53,8 +53,8 @@ ConsoleProperty<float> sClientsideSleepingPhysicsDist(
 ConsoleProperty<float> sCommandRate(
     clientNetworkCommands, "commandRate", [] { return client().getCommandRate(); },
     [](float v) { client().setCommandRate(v); }, kGameClientTest);
-ConsoleMethod<void(int)> sSetTeam(clientNetworkCommands, "setTeam", [](int team) { networkedGame().setTeam(team); },
-                                  kNetworkedGameTest);
+ConsoleMethod<void(int)> sSetTeam(
+    clientNetworkCommands, "setTeam", [](int team) { networkedGame().setTeam(team); }, kNetworkedGameTest);
 // A switch shown as a number: any number but 0 turns it on.
 ConsoleProperty<float> sNetworkStatsGatheringEnabled(
     clientNetworkCommands, "networkStatsGatheringEnabled",

@@ -40,8 +40,8 @@ ConsoleProperty<bool> sShowClientPredictionStatus(
 ConsoleProperty<bool> sDrawFpsGraph(
     consoleEndUserCommands, "drawFpsGraph", [] { return false; }, [](bool) {}, kClientDisplayTest);
 ConsoleProperty<bool> sShowStats(
-    consoleEndUserCommands, "showStats", [] { return setup->getShowStats(); },
-    [](bool v) { setup->setShowStats(v); }, kSetupTest);
+    consoleEndUserCommands, "showStats", [] { return setup->getShowStats(); }, [](bool v) { setup->setShowStats(v); },
+    kSetupTest);
 ConsoleProperty<bool> sShowNetGraph(
     consoleEndUserCommands, "showNetGraph", [] { return setup->getShowNetGraph(); },
     [](bool v) { setup->setShowNetGraph(v); }, kSetupTest);

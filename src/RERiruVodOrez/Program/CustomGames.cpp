@@ -102,7 +102,9 @@ int Setup::getArchiveId(int index) const {
     return mArchiveIds[static_cast<size_t>(index)];
 }
 
-void Setup::setArchiveIdInReg(const std::string&) { zarn::printStub("registry thing", "RERiruVodOrez/Setup", __LINE__); }
+void Setup::setArchiveIdInReg(const std::string&) {
+    zarn::printStub("registry thing", "RERiruVodOrez/Setup", __LINE__);
+}
 
 void Setup::setSettingsPath(const std::string& path) {
     if (mCollectingCustomGames) return;

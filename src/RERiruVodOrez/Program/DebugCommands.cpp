@@ -34,8 +34,8 @@ ConsoleMethod<void(const std::string&)> sOutputServerMessage(
 // ---- Debug, full access ----
 zarn::SetConsoleClassDefaults sDebugFullDefaults("Debug", zarn::c_fullAccess);
 
-ConsoleMethod<void(bool)> sAnimationTweakingEnabled(
-    debugCommands, "animationTweakingEnabled", [](bool on) { g_animationTweakingEnabled = on; });
+ConsoleMethod<void(bool)> sAnimationTweakingEnabled(debugCommands, "animationTweakingEnabled",
+                                                    [](bool on) { g_animationTweakingEnabled = on; });
 ConsoleMethod<void(bool)> sUseFrustumGrid(debugCommands, "useFrustumGrid", [](bool on) { globalUseGrid = on; });
 // The hand sign and speech of player 255's soldier, once there are local players. This program
 // has none (nothing fills Setup's list of them), so there the command ends at its first step.

@@ -36,9 +36,8 @@ zarn::SetConsoleClassDefaults sDisplayDefaults("Game", zarn::c_fullAccess);
 ConsoleProperty<U32> sLevelCheck(
     displayCommands, "levelCheck", [] { return static_cast<U32>(game->getLevelCheck()); },
     [](U32 value) { game->setLevelCheck(static_cast<uint32_t>(value)); }, kGameTest);
-ConsoleMethod<void()> sShowVersion(displayCommands, "showVersion", [] {
-    zarn::streamInfo() << qvVersion << " : KORRIN v0." << QVGameVersionNumber;
-});
+ConsoleMethod<void()> sShowVersion(displayCommands, "showVersion",
+                                   [] { zarn::streamInfo() << qvVersion << " : KORRIN v0." << QVGameVersionNumber; });
 
 // The chat list's blend factors by name; a name outside the table sets no factor, which reads
 // back as the empty text.
@@ -61,8 +60,7 @@ ConsoleProperty<Vec3> sAlliedChatColor(displayCommands, "alliedChatColor", &Mess
                                        &MessageColor<QvMenu::MKAlliedChat>::set, kMenuTest);
 ConsoleProperty<Vec3> sAxisRadioColor(displayCommands, "axisRadioColor", &MessageColor<QvMenu::MKAxisRadio>::get,
                                       &MessageColor<QvMenu::MKAxisRadio>::set, kMenuTest);
-ConsoleProperty<Vec3> sAlliedRadioColor(displayCommands, "alliedRadioColor",
-                                        &MessageColor<QvMenu::MKAlliedRadio>::get,
+ConsoleProperty<Vec3> sAlliedRadioColor(displayCommands, "alliedRadioColor", &MessageColor<QvMenu::MKAlliedRadio>::get,
                                         &MessageColor<QvMenu::MKAlliedRadio>::set, kMenuTest);
 ConsoleProperty<Vec3> sNormalChatColor(displayCommands, "normalChatColor", &MessageColor<QvMenu::MKNormalChat>::get,
                                        &MessageColor<QvMenu::MKNormalChat>::set, kMenuTest);
@@ -83,7 +81,9 @@ ConsoleMethod<void(bool)> sDebugShowAllVehicleNameTags(
 // Where the camera of a team's player waits until he spawns: team 1 or less, else team 2.
 ConsoleMethod<void(int, Vec3)> sSetBeforeSpawnCameraPosition(
     displayCommands, "setBeforeSpawnCameraPosition",
-    [](int team, Vec3 position) { setup->setBeforeSpawnCameraPosition(team, Vec3f{position.x, position.y, position.z}); },
+    [](int team, Vec3 position) {
+        setup->setBeforeSpawnCameraPosition(team, Vec3f{position.x, position.y, position.z});
+    },
     kSetupTest);
 
 ConsoleMethod<void(float, float)> sSetCameraBlink(

@@ -24,10 +24,10 @@ namespace vosk::qv {
 namespace {
 
 // The archives mounted from every mod path, in mount order.
-const char* const kBaseArchives[] = {
-    "shaders.zpk",  "objects.zpk",          "animations.zpk",  "font.zpk",   "treeMesh.zpk",
-    "texture_001.zpk", "texture.zpk",       "sound_001.zpk",   "sound.zpk",  "standardMesh_001.zpk",
-    "standardMesh.zpk", "ai.zpk",           "aiMeshes.zpk",    "menu_001.zpk", "Korrin/game.zpk"};
+const char* const kBaseArchives[] = {"shaders.zpk",  "objects.zpk",          "animations.zpk",   "font.zpk",
+                                     "treeMesh.zpk", "texture_001.zpk",      "texture.zpk",      "sound_001.zpk",
+                                     "sound.zpk",    "standardMesh_001.zpk", "standardMesh.zpk", "ai.zpk",
+                                     "aiMeshes.zpk", "menu_001.zpk",         "Korrin/game.zpk"};
 
 using FileSystemPtr = zarn::SmartItf<zarn::io::IFileSystem, &zarn::io::IID_IFileSystem>;
 using ArchiveHandlerPtr = zarn::SmartItf<zarn::io::IArchiveHandler, &zarn::io::IID_IArchiveHandler>;
@@ -77,7 +77,8 @@ bool Setup::initFileSystem() {
     mDebugLog->open(mCurrentModPath + "Logs/" + mDebugLogName, zarn::io::Create, zarn::io::Write,
                     zarn::io::OpenWritesInPlace);
     mQvLogName = "QvLog_" + mHostName + ".log";
-    mQvLog->open(mCurrentModPath + "Logs/" + mQvLogName, zarn::io::Create, zarn::io::Write, zarn::io::OpenWritesInPlace);
+    mQvLog->open(mCurrentModPath + "Logs/" + mQvLogName, zarn::io::Create, zarn::io::Write,
+                 zarn::io::OpenWritesInPlace);
 
     zarn::streamDebug() << qvVersion;
     zarn::streamDebug() << "Running on computer " << mHostName;
@@ -191,18 +192,15 @@ void debugCallback(zarn::DebugType type, const std::string& module, const std::s
         s->addLogEntry(text);
 
     switch (type) {
-    case zarn::DTWarning:
-        consoleOutput(std::string(kTypeNames[type]) + "[" + module + "] : " + message + "\n");
-        break;
-    case zarn::DTInfo:
-        consoleOutput(message + "\n");
-        break;
-    case zarn::DTAssert:
-    case zarn::DTError:
-        zarn::printStub("debug assertion failure handler", "RERiruVodOrez/Program/FileSystemStartup.cpp", __LINE__);
-        break;
-    default:
-        break;
+        case zarn::DTWarning:
+            consoleOutput(std::string(kTypeNames[type]) + "[" + module + "] : " + message + "\n");
+            break;
+        case zarn::DTInfo: consoleOutput(message + "\n"); break;
+        case zarn::DTAssert:
+        case zarn::DTError:
+            zarn::printStub("debug assertion failure handler", "RERiruVodOrez/Program/FileSystemStartup.cpp", __LINE__);
+            break;
+        default: break;
     }
 }
 

@@ -112,7 +112,8 @@ void registerGameLayerCommands() {
 
 bool Module::init() {
     registerGameLayerCommands();
-    if (zarn::world::playerManager) zarn::world::playerManager->registerPlayerClass(zarn::world::CID_QVPlayer, "QVPlayer");
+    if (zarn::world::playerManager)
+        zarn::world::playerManager->registerPlayerClass(zarn::world::CID_QVPlayer, "QVPlayer");
     return true;
 }
 

@@ -20,12 +20,12 @@ class QvMenu;
 using BindingList = std::list<zarn::ConsoleObject*>;
 
 // ---- The lists, in registration order ----
-extern BindingList debugCommands;           // blocks 1 and 2: Debug, end-user then full access
-extern BindingList playerStatsCommands;     // block 3: PlayerStats
-extern BindingList inGamePlayerCommands;    // block 4: Game with end-user access
-extern BindingList chatCommands;            // block 5: Chat
-extern BindingList displayCommands;         // block 6 (the view distance, access 4) and the start of
-                                            // block 7: display, chat colours, HUD timing, debugging
+extern BindingList debugCommands;         // blocks 1 and 2: Debug, end-user then full access
+extern BindingList playerStatsCommands;   // block 3: PlayerStats
+extern BindingList inGamePlayerCommands;  // block 4: Game with end-user access
+extern BindingList chatCommands;          // block 5: Chat
+extern BindingList displayCommands;       // block 6 (the view distance, access 4) and the start of
+                                          // block 7: display, chat colours, HUD timing, debugging
 // Block 7, Game with full access, continued.
 extern BindingList serverBrowserCommands;   // the server browser's filters
 extern BindingList hostingCommands;         // joining, hosting, campaign, levels, mods, custom games

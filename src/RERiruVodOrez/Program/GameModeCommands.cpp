@@ -63,8 +63,8 @@ ConsoleProperty<bool> sAiSensingDebuggingActive(
 ConsoleProperty<bool> sWorldBorderFog(
     gameModeCommands, "worldBorderFog", [] { return setup->getWorldBorderFog(); },
     [](bool v) { setup->setWorldBorderFog(v); }, kSetupTest);
-ConsoleMethod<void()> sCreateBillboards(gameModeCommands, "createBillboards", [] { setup->createBillboards(); },
-                                        kSetupTest);
+ConsoleMethod<void()> sCreateBillboards(
+    gameModeCommands, "createBillboards", [] { setup->createBillboards(); }, kSetupTest);
 ConsoleProperty<GamePlayMode> sGamePlayMode(
     gameModeCommands, "gamePlayMode", [] { return static_cast<GamePlayMode>(setup->mGamePlayMode); },
     [](GamePlayMode mode) { setup->mGamePlayMode = mode; }, kSetupTest);

@@ -129,8 +129,8 @@ public:
             QVPlayer* record = getQVPlayer(engine);
             if (record == nullptr) continue;
             players.push_back(HostedPlayer{record->getName(), record->getKills(), record->getDeaths(),
-                                           record->getScore(), static_cast<int>(record->getPing()),
-                                           record->getTeam(), record->getIsAIPlayer()});
+                                           record->getScore(), static_cast<int>(record->getPing()), record->getTeam(),
+                                           record->getIsAIPlayer()});
         }
         return players;
     }
@@ -207,9 +207,8 @@ public:
                        float gameStartDelay, float unused, float soldierFriendlyFire, float vehicleFriendlyFire,
                        float ticketRatio, int numberOfRounds, int spawnTime, const std::string& password,
                        bool freeCamera) override {
-        mSetup.startHostGame(serverName, maxPlayers, scoreLimit, gameTime, gameStartDelay, unused,
-                             soldierFriendlyFire, vehicleFriendlyFire, ticketRatio, numberOfRounds, spawnTime, password,
-                             freeCamera);
+        mSetup.startHostGame(serverName, maxPlayers, scoreLimit, gameTime, gameStartDelay, unused, soldierFriendlyFire,
+                             vehicleFriendlyFire, ticketRatio, numberOfRounds, spawnTime, password, freeCamera);
     }
     void restart(const std::string& options, const std::string& modId) override {
         mSetup.restartZoviduzod(options, modId);

@@ -27,7 +27,8 @@ ConsoleMethod<void(const std::string&, bool)> sJoinServer(
         setup->mJoinIsInternet = internet;
     },
     kSetupTest);
-ConsoleMethod<void(bool)> sHostServer(hostingCommands, "hostServer", [](bool on) { setup->hostServer(on); }, kSetupTest);
+ConsoleMethod<void(bool)> sHostServer(
+    hostingCommands, "hostServer", [](bool on) { setup->hostServer(on); }, kSetupTest);
 ConsoleMethod<void(bool, const std::string&, int, bool)> sContinueCampaign(
     hostingCommands, "continueCampaign",
     [](bool on, const std::string& profile, int id, bool isNew) {

@@ -12,7 +12,9 @@ namespace vosk::qv {
 
 namespace {
 
-zarn::world::QVSoldier* radioSoldier(zarn::world::IObject* object) { return dynamic_cast<zarn::world::QVSoldier*>(object); }
+zarn::world::QVSoldier* radioSoldier(zarn::world::IObject* object) {
+    return dynamic_cast<zarn::world::QVSoldier*>(object);
+}
 
 class HudGameView final : public menu::HudGame {
 public:

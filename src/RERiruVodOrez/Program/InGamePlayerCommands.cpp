@@ -27,22 +27,23 @@ zarn::SetConsoleClassDefaults sInGamePlayerDefaults("Game", zarn::c_endUserAcces
 ConsoleMethod<void(const std::string&)> sSayAll(
     inGamePlayerCommands, "sayAll", [](const std::string& text) { runningMenu()->sayAll(text); }, kMenuTest);
 // The players and the map list, one line each.
-ConsoleMethod<std::string()> sListPlayers(inGamePlayerCommands, "listPlayers", [] { return game->listPlayers(); },
-                                          kGameTest);
-ConsoleMethod<std::string()> sListMaps(inGamePlayerCommands, "listMaps", [] { return game->listMaps(); }, kGameTest);
+ConsoleMethod<std::string()> sListPlayers(
+    inGamePlayerCommands, "listPlayers", [] { return game->listPlayers(); }, kGameTest);
+ConsoleMethod<std::string()> sListMaps(
+    inGamePlayerCommands, "listMaps", [] { return game->listMaps(); }, kGameTest);
 
 // The local player's votes and his verdict on his last team killer.
-ConsoleMethod<bool(int)> sVoteMap(inGamePlayerCommands, "voteMap", [](int map) { return networked().voteMap(map); },
-                                  kNetworkedGameTest);
+ConsoleMethod<bool(int)> sVoteMap(
+    inGamePlayerCommands, "voteMap", [](int map) { return networked().voteMap(map); }, kNetworkedGameTest);
 ConsoleMethod<bool(int)> sVoteKickPlayer(
-    inGamePlayerCommands, "voteKickPlayer", [](int id) { return networked().voteKickPlayer(id); },
-    kNetworkedGameTest);
+    inGamePlayerCommands, "voteKickPlayer", [](int id) { return networked().voteKickPlayer(id); }, kNetworkedGameTest);
 ConsoleMethod<bool(int)> sVoteKickTeamPlayer(
     inGamePlayerCommands, "voteKickTeamPlayer", [](int id) { return networked().voteKickTeamPlayer(id); },
     kNetworkedGameTest);
-ConsoleMethod<void()> sTKForgive(inGamePlayerCommands, "TKForgive", [] { networked().TKForgive(); },
-                                 kNetworkedGameTest);
-ConsoleMethod<void()> sTKPunish(inGamePlayerCommands, "TKPunish", [] { networked().TKPunish(); }, kNetworkedGameTest);
+ConsoleMethod<void()> sTKForgive(
+    inGamePlayerCommands, "TKForgive", [] { networked().TKForgive(); }, kNetworkedGameTest);
+ConsoleMethod<void()> sTKPunish(
+    inGamePlayerCommands, "TKPunish", [] { networked().TKPunish(); }, kNetworkedGameTest);
 ConsoleMethod<bool(const std::string&)> sChangePlayerName(
     inGamePlayerCommands, "changePlayerName", [](const std::string& name) { return game->changePlayerName(name); },
     kGameTest);
@@ -62,9 +63,10 @@ ConsoleProperty<bool> sUseHud(
 
 // The joined server's address and the level's name, for a local human player; the buddy list of
 // the menu's map node.
-ConsoleMethod<void()> sGetIp(inGamePlayerCommands, "getIp", [] { runningMenu()->getIp(); }, kMenuTest);
-ConsoleMethod<void()> sGetLevelName(inGamePlayerCommands, "getLevelName", [] { runningMenu()->getLevelName(); },
-                                    kMenuTest);
+ConsoleMethod<void()> sGetIp(
+    inGamePlayerCommands, "getIp", [] { runningMenu()->getIp(); }, kMenuTest);
+ConsoleMethod<void()> sGetLevelName(
+    inGamePlayerCommands, "getLevelName", [] { runningMenu()->getLevelName(); }, kMenuTest);
 ConsoleMethod<std::string()> sBuddyList(
     inGamePlayerCommands, "buddyList", [] { return runningMenu()->getMapNode()->buddyList(); }, kMapNodeTest);
 ConsoleMethod<void(int)> sAddPlayerToBuddyList(
@@ -75,7 +77,8 @@ ConsoleMethod<void(int)> sRemovePlayerFromBuddyList(
     [](int id) { runningMenu()->getMapNode()->removePlayerFromBuddyList(id); }, kMapNodeTest);
 
 // -1 stands for the local human player.
-ConsoleMethod<void()> sSuicide(inGamePlayerCommands, "suicide", [] { networked().suicide(-1); }, kNetworkedGameTest);
+ConsoleMethod<void()> sSuicide(
+    inGamePlayerCommands, "suicide", [] { networked().suicide(-1); }, kNetworkedGameTest);
 // Without an argument the line becomes empty.
 ConsoleMethod<void(const std::string&)> sSetRemoteConsoleCurrentLine(
     inGamePlayerCommands, "setRemoteConsoleCurrentLine",

@@ -43,10 +43,10 @@ ConsoleProperty<float> sVotingTime(
     kGameServerTest);
 
 // ---- Kicking, banning and map change ----
-ConsoleMethod<void(int)> sKickPlayer(kickBanCommands, "kickPlayer", [](int id) { admin().kickPlayer(id); },
-                                     kGameServerTest);
-ConsoleMethod<void(int)> sBanPlayer(kickBanCommands, "banPlayer", [](int id) { admin().banPlayer(id); },
-                                    kGameServerTest);
+ConsoleMethod<void(int)> sKickPlayer(
+    kickBanCommands, "kickPlayer", [](int id) { admin().kickPlayer(id); }, kGameServerTest);
+ConsoleMethod<void(int)> sBanPlayer(
+    kickBanCommands, "banPlayer", [](int id) { admin().banPlayer(id); }, kGameServerTest);
 // Two commands of one name: a level name, or an index into the map list.
 ConsoleMethod<void(const std::string&)> sChangeMapByName(
     kickBanCommands, "changeMap",
@@ -54,17 +54,18 @@ ConsoleMethod<void(const std::string&)> sChangeMapByName(
         if (setup == nullptr || setup->levelNameAllowed("admin.changeMap", name)) admin().changeMap(name);
     },
     kGameServerTest);
-ConsoleMethod<void(int)> sChangeMapByIndex(kickBanCommands, "changeMap", [](int index) { admin().changeMap(index); },
-                                           kGameServerTest);
+ConsoleMethod<void(int)> sChangeMapByIndex(
+    kickBanCommands, "changeMap", [](int index) { admin().changeMap(index); }, kGameServerTest);
 ConsoleMethod<void(const std::string&)> sAddAddressToBanList(
     kickBanCommands, "addAddressToBanList", [](const std::string& address) { admin().addAddressToBanList(address); },
     kGameServerTest);
 ConsoleMethod<void(const std::string&)> sRemoveAddressFromBanList(
     kickBanCommands, "removeAddressFromBanList",
     [](const std::string& address) { admin().removeAddressFromBanList(address); }, kGameServerTest);
-ConsoleMethod<std::string()> sListBannedAddresses(kickBanCommands, "listBannedAddresses",
-                                                  [] { return admin().listBannedAddresses(); }, kGameServerTest);
-ConsoleMethod<void()> sClearBanList(kickBanCommands, "clearBanList", [] { admin().clearBanList(); }, kGameServerTest);
+ConsoleMethod<std::string()> sListBannedAddresses(
+    kickBanCommands, "listBannedAddresses", [] { return admin().listBannedAddresses(); }, kGameServerTest);
+ConsoleMethod<void()> sClearBanList(
+    kickBanCommands, "clearBanList", [] { admin().clearBanList(); }, kGameServerTest);
 ConsoleProperty<float> sBanTime(
     kickBanCommands, "banTime", [] { return admin().getBanTime(); }, [](float v) { admin().setBanTime(v); },
     kGameServerTest);

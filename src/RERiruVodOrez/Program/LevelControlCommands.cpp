@@ -25,8 +25,7 @@ zarn::SetConsoleClassDefaults sLevelControlDefaults("Game", zarn::c_fullAccess);
 // The tickets of a team: its loss per minute (for 16 players) and its count (for 16 players).
 ConsoleMethod<void(zarn::U32, float)> sSetTicketLostPerMin(
     levelControlCommands, "setTicketLostPerMin",
-    [](zarn::U32 team, float rate) { server().setTicketLostPerMin(unsigned(team), rate); },
-    kGameServerTest);
+    [](zarn::U32 team, float rate) { server().setTicketLostPerMin(unsigned(team), rate); }, kGameServerTest);
 ConsoleMethod<void(zarn::U32, zarn::U32)> sSetNumberOfTickets(
     levelControlCommands, "setNumberOfTickets",
     [](zarn::U32 team, zarn::U32 count) { server().setNumberOfTickets(unsigned(team), unsigned(count)); },
@@ -65,11 +64,11 @@ ConsoleMethod<void(zarn::U32, zarn::U32)> sSetCurrentNumberOfTickets(
     levelControlCommands, "setCurrentNumberOfTickets",
     [](zarn::U32 team, zarn::U32 count) { server().setCurrentNumberOfTickets(unsigned(team), unsigned(count)); },
     kGameServerTest);
-ConsoleMethod<void()> sClearDebugLines(levelControlCommands, "clearDebugLines", [] { server().clearDebugLines(); },
-                                       kGameServerTest);
+ConsoleMethod<void()> sClearDebugLines(
+    levelControlCommands, "clearDebugLines", [] { server().clearDebugLines(); }, kGameServerTest);
 ConsoleProperty<bool> sDrawDebug(
-    levelControlCommands, "drawDebug", [] { return server().getDrawDebug(); },
-    [](bool v) { server().setDrawDebug(v); }, kGameServerTest);
+    levelControlCommands, "drawDebug", [] { return server().getDrawDebug(); }, [](bool v) { server().setDrawDebug(v); },
+    kGameServerTest);
 ConsoleProperty<U8> sAssultTeam(
     levelControlCommands, "assultTeam", [] { return U8(server().getAssultTeam()); },
     [](U8 team) { server().setAssultTeam(static_cast<uint8_t>(team)); }, kGameServerTest);
@@ -77,8 +76,8 @@ ConsoleMethod<void(float, float)> sSetMaxNameTagDistance(
     levelControlCommands, "setMaxNameTagDistance",
     [](float nearDistance, float farDistance) { server().setMaxNameTagDistance(nearDistance, farDistance); },
     kGameServerTest);
-ConsoleMethod<void(bool)> sSetGodMode(levelControlCommands, "setGodMode", [](bool on) { server().setGodMode(on); },
-                                      kGameServerTest);
+ConsoleMethod<void(bool)> sSetGodMode(
+    levelControlCommands, "setGodMode", [](bool on) { server().setGodMode(on); }, kGameServerTest);
 ConsoleMethod<void(float)> sSetMinorVictory(
     levelControlCommands, "setMinorVictory", [](float v) { server().setMinorVictory(v); }, kGameServerTest);
 ConsoleMethod<void(float)> sSetMajorVictory(
@@ -103,8 +102,8 @@ ConsoleMethod<void(const std::string&)> sSetCurrentLevel(
 ConsoleProperty<bool> sExitAtRestart(
     levelControlCommands, "exitAtRestart", [] { return setup->mExitAtRestart; },
     [](bool v) { setup->mExitAtRestart = v; }, kSetupTest);
-ConsoleMethod<void()> sRestartServer(levelControlCommands, "restartServer", [] { setup->restartServer(); },
-                                     kSetupTest);
+ConsoleMethod<void()> sRestartServer(
+    levelControlCommands, "restartServer", [] { setup->restartServer(); }, kSetupTest);
 ConsoleMethod<void(zarn::U32)> sSetMissionNr(
     levelControlCommands, "setMissionNr", [](zarn::U32 n) { setup->mMissionNumber = static_cast<int>(uint32_t(n)); },
     kSetupTest);
@@ -117,11 +116,11 @@ ConsoleMethod<void(zarn::U32, const std::string&)> sAddSecondNameOnTeam(
     levelControlCommands, "addSecondNameOnTeam",
     [](zarn::U32 team, const std::string& name) { game->addSecondNameOnTeam(uint32_t(team), name); }, kGameTest);
 ConsoleMethod<std::string(zarn::U32)> sGetRandomNameForTeam(
-    levelControlCommands, "getRandomNameForTeam", [](zarn::U32 team) { return game->getRandomNameForTeam(uint32_t(team)); },
-    kGameTest);
+    levelControlCommands, "getRandomNameForTeam",
+    [](zarn::U32 team) { return game->getRandomNameForTeam(uint32_t(team)); }, kGameTest);
 ConsoleProperty<bool> sRandomNames(
-    levelControlCommands, "randomNames", [] { return game->getRandomNames(); },
-    [](bool v) { game->setRandomNames(v); }, kGameTest);
+    levelControlCommands, "randomNames", [] { return game->getRandomNames(); }, [](bool v) { game->setRandomNames(v); },
+    kGameTest);
 ConsoleProperty<bool> sAutoSpawnBots(
     levelControlCommands, "autoSpawnBots", [] { return server().getAutoSpawnBots(); },
     [](bool v) { server().setAutoSpawnBots(v); }, kGameServerTest);

@@ -89,8 +89,10 @@ void Setup::installSignalHandlers() {
 void Setup::waitForSockets(double seconds, bool gather) {
     if (game) {
         if (mClock->passesByItself()) {
-            if (gather) game->serverGatheringTick(static_cast<float>(seconds));
-            else game->serverSingleThreadedTick(static_cast<float>(seconds));
+            if (gather)
+                game->serverGatheringTick(static_cast<float>(seconds));
+            else
+                game->serverSingleThreadedTick(static_cast<float>(seconds));
             answerQueries(mMenu.get());
             return;
         }

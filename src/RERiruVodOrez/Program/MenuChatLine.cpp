@@ -41,9 +41,8 @@ void QvMenu::sayTeam(const std::string& text) {
 namespace {
 
 // The menu functions "SayAll" and "SayTeam" reach the two operations through the menu.
-const bool sChatSayerGiven = (QvMenu::chatSayer = [](QvMenu& menu, bool team) {
-    return team ? menu.sayTeam() : menu.sayAll();
-}, true);
+const bool sChatSayerGiven = (
+    QvMenu::chatSayer = [](QvMenu& menu, bool team) { return team ? menu.sayTeam() : menu.sayAll(); }, true);
 
 }  // namespace
 

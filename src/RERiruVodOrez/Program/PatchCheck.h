@@ -11,7 +11,7 @@ inline constexpr int QVGameDistributionID = 690;
 void patchCallback(int available, int mandatory, const char* versionName, int fileId, const char* downloadUrl,
                    void* context);
 // Setup::checkForAvailablePatch's callback: does nothing.
-void patchCallbackAvailable(int available, int mandatory, const char* versionName, int fileId,
-                            const char* downloadUrl, void* context);
+void patchCallbackAvailable(int available, int mandatory, const char* versionName, int fileId, const char* downloadUrl,
+                            void* context);
 
 }  // namespace vosk::qv

@@ -30,7 +30,8 @@ ConsoleProperty<int> sKit(
 ConsoleProperty<float> sVehicleHp(
     playerCommands, "vehicleHp", [] { return active().getVehicleHp(); }, [](float v) { active().setVehicleHp(v); },
     kActivePlayerTest);
-ConsoleMethod<void()> sDebugStats(playerCommands, "debugStats", [] { active().debugStats(); }, kActivePlayerTest);
+ConsoleMethod<void()> sDebugStats(
+    playerCommands, "debugStats", [] { active().debugStats(); }, kActivePlayerTest);
 
 }  // namespace
 

@@ -15,12 +15,12 @@ using zarn::ConsoleMethod;
 
 PlayerStats& stats() { return runningMenu()->getPlayerStats(); }
 
-#define KORRIN_STATS_COUNT(name, field)                                                                          \
-    ConsoleMethod<void(int)> s_stats_##name(                                                                     \
+#define KORRIN_STATS_COUNT(name, field)      \
+    ConsoleMethod<void(int)> s_stats_##name( \
         playerStatsCommands, #name, [](int value) { stats().field = value; }, kMenuTest)
-#define KORRIN_STATS_TEMPLATE_COUNT(name, field)                                                                 \
-    ConsoleMethod<void(const std::string&, int)> s_stats_##name(                                                 \
-        playerStatsCommands, #name,                                                                              \
+#define KORRIN_STATS_TEMPLATE_COUNT(name, field)                                                                       \
+    ConsoleMethod<void(const std::string&, int)> s_stats_##name(                                                       \
+        playerStatsCommands, #name,                                                                                    \
         [](const std::string& templateName, int count) { PlayerStats::addCount(stats().field, templateName, count); }, \
         kMenuTest)
 

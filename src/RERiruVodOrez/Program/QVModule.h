@@ -4,7 +4,6 @@
 #include "Engine/Core/IBase.h"
 #include "RERiruVodOrez/GameClassIds.h"
 
-
 namespace vosk::qv {
 
 class Module : public zarn::ModuleBase {

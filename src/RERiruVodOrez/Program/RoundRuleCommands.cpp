@@ -87,10 +87,10 @@ ConsoleProperty<float> sGameDelayBeforeStartingGame(gameRoundRuleCommands, "dela
 ConsoleProperty<float> sGameRoundDelayBeforeStartingGame(gameRoundRuleCommands, "roundDelayBeforeStartingGame",
                                                          &roundDelayBeforeStartingGame,
                                                          &setRoundDelayBeforeStartingGame, kGameServerTest);
-ConsoleProperty<float> sGameSoldierFFRatio(gameRoundRuleCommands, "soldierFFRatio", &soldierFFRatio,
-                                           &setSoldierFFRatio, kGameServerTest);
-ConsoleProperty<float> sGameVehicleFFRatio(gameRoundRuleCommands, "vehicleFFRatio", &vehicleFFRatio,
-                                           &setVehicleFFRatio, kGameServerTest);
+ConsoleProperty<float> sGameSoldierFFRatio(gameRoundRuleCommands, "soldierFFRatio", &soldierFFRatio, &setSoldierFFRatio,
+                                           kGameServerTest);
+ConsoleProperty<float> sGameVehicleFFRatio(gameRoundRuleCommands, "vehicleFFRatio", &vehicleFFRatio, &setVehicleFFRatio,
+                                           kGameServerTest);
 ConsoleProperty<float> sGameSoldierFFRatioOnSplash(gameRoundRuleCommands, "soldierFFRatioOnSplash",
                                                    &soldierFFRatioOnSplash, &setSoldierFFRatioOnSplash,
                                                    kGameServerTest);
@@ -107,16 +107,16 @@ ConsoleProperty<float> sGameScoreLimit(gameRoundRuleCommands, "scoreLimit", &sco
                                        kGameServerTest);
 ConsoleMethod<void()> sGameRestartMap(gameRoundRuleCommands, "restartMap", &restartMap, kGameServerTest);
 ConsoleMethod<void()> sGameRunNextLevel(gameRoundRuleCommands, "runNextLevel", &runNextLevel, kSetupTest);
-ConsoleMethod<void(const std::string&)> sGameSetNextLevel(gameRoundRuleCommands, "setNextLevel",
-                                                          &gameSetNextLevel, kSetupTest);
+ConsoleMethod<void(const std::string&)> sGameSetNextLevel(gameRoundRuleCommands, "setNextLevel", &gameSetNextLevel,
+                                                          kSetupTest);
 ConsoleProperty<float> sGameTimeBeforeRestartMap(gameRoundRuleCommands, "timeBeforeRestartMap", &timeBeforeRestartMap,
                                                  &setTimeBeforeRestartMap, kGameServerTest);
 ConsoleMethod<void(int)> sGameSetNrOfRounds(gameRoundRuleCommands, "setNrOfRounds", &setNrOfRounds, kGameServerTest);
 ConsoleMethod<void(zarn::U32)> sGameSetMinNrOfPlayers(
     gameRoundRuleCommands, "setMinNrOfPlayers", [](zarn::U32 count) { rules().setMinNrOfPlayers(uint32_t(count)); },
     kGameServerTest);
-ConsoleProperty<float> sGameTimeToNextWave(gameRoundRuleCommands, "timeToNextWave", &timeToNextWave,
-                                           &setTimeToNextWave, kGameServerTest);
+ConsoleProperty<float> sGameTimeToNextWave(gameRoundRuleCommands, "timeToNextWave", &timeToNextWave, &setTimeToNextWave,
+                                           kGameServerTest);
 ConsoleProperty<float> sGameSpawnWaveTime(gameRoundRuleCommands, "spawnWaveTime", &spawnWaveTime, &setSpawnWaveTime,
                                           kGameServerTest);
 
@@ -135,8 +135,7 @@ ConsoleProperty<bool> sAdminAllowNoseCam(
 ConsoleProperty<bool> sAdminExternalViews(
     adminRoundRuleCommands, "externalViews", [] { return rules().getExternalViews(); },
     [](bool on) { rules().setExternalViews(on); }, kGameServerTest);
-ConsoleMethod<void()> sAdminToggleGamePause(adminRoundRuleCommands, "toggleGamePause", &toggleGamePause,
-                                            kSetupTest);
+ConsoleMethod<void()> sAdminToggleGamePause(adminRoundRuleCommands, "toggleGamePause", &toggleGamePause, kSetupTest);
 ConsoleMethod<void(float)> sAdminSetTicketRatio(adminRoundRuleCommands, "setTicketRatio", &setTicketRatio,
                                                 kGameServerTest);
 ConsoleProperty<bool> sAdminAutoBalanceTeam(adminRoundRuleCommands, "autoBalanceTeam", &autoBalanceTeam,
@@ -168,16 +167,15 @@ ConsoleProperty<float> sAdminScoreLimit(adminRoundRuleCommands, "scoreLimit", &s
                                         kGameServerTest);
 ConsoleMethod<void()> sAdminRestartMap(adminRoundRuleCommands, "restartMap", &restartMap, kGameServerTest);
 ConsoleMethod<void()> sAdminRunNextLevel(adminRoundRuleCommands, "runNextLevel", &runNextLevel, kSetupTest);
-ConsoleMethod<void(const std::string&)> sAdminSetNextLevel(adminRoundRuleCommands, "setNextLevel",
-                                                           &adminSetNextLevel, kSetupTest);
-ConsoleProperty<float> sAdminTimeBeforeRestartMap(adminRoundRuleCommands, "timeBeforeRestartMap",
-                                                  &timeBeforeRestartMap, &setTimeBeforeRestartMap, kGameServerTest);
-ConsoleMethod<void(int)> sAdminSetNrOfRounds(adminRoundRuleCommands, "setNrOfRounds", &setNrOfRounds,
-                                             kGameServerTest);
+ConsoleMethod<void(const std::string&)> sAdminSetNextLevel(adminRoundRuleCommands, "setNextLevel", &adminSetNextLevel,
+                                                           kSetupTest);
+ConsoleProperty<float> sAdminTimeBeforeRestartMap(adminRoundRuleCommands, "timeBeforeRestartMap", &timeBeforeRestartMap,
+                                                  &setTimeBeforeRestartMap, kGameServerTest);
+ConsoleMethod<void(int)> sAdminSetNrOfRounds(adminRoundRuleCommands, "setNrOfRounds", &setNrOfRounds, kGameServerTest);
 ConsoleProperty<float> sAdminTimeToNextWave(adminRoundRuleCommands, "timeToNextWave", &timeToNextWave,
                                             &setTimeToNextWave, kGameServerTest);
-ConsoleProperty<float> sAdminSpawnWaveTime(adminRoundRuleCommands, "spawnWaveTime", &spawnWaveTime,
-                                           &setSpawnWaveTime, kGameServerTest);
+ConsoleProperty<float> sAdminSpawnWaveTime(adminRoundRuleCommands, "spawnWaveTime", &spawnWaveTime, &setSpawnWaveTime,
+                                           kGameServerTest);
 ConsoleProperty<float> sAdminNearPlane(
     adminRoundRuleCommands, "nearPlane", [] { return zarn::rend::renderView->getNearPlane(); },
     [](float distance) { zarn::rend::renderView->setNearPlane(distance); }, kRenderViewTest);

@@ -24,9 +24,8 @@ struct LanguageName {
     const char* name;
     int id;
 };
-inline constexpr LanguageName kLanguageNames[] = {{"English", 0}, {"French", 2},   {"Italian", 3},
-                                                  {"German", 1},  {"Spanish", 4},  {"Japanese", 6},
-                                                  {"Korean", 7},  {"Chinese", 8}};
+inline constexpr LanguageName kLanguageNames[] = {{"English", 0}, {"French", 2},   {"Italian", 3}, {"German", 1},
+                                                  {"Spanish", 4}, {"Japanese", 6}, {"Korean", 7},  {"Chinese", 8}};
 inline constexpr int kLanguageUnresolved = 9;
 // The name of a locale id, or empty for an id outside the table.
 std::string languageName(int id);

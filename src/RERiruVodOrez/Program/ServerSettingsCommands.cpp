@@ -24,19 +24,19 @@ ServerSettings& storedSettings() { return setup->mServerSettings; }
 constexpr int kMostPlayers = 64;
 
 // A plain field of the stored record: read with no argument, stored unchecked with one.
-#define KORRIN_SETTING(Type, field)                                                                     \
-    ConsoleProperty<Type> s_##field(                                                                    \
-        serverSettingsCommands, #field, [] { return storedSettings().field; },                         \
+#define KORRIN_SETTING(Type, field)                                            \
+    ConsoleProperty<Type> s_##field(                                           \
+        serverSettingsCommands, #field, [] { return storedSettings().field; }, \
         [](Type v) { storedSettings().field = v; }, kSetupTest)
 
 // A text field that is written back into the settings script: refused with a warning when the
 // script would read it back differently.
-#define KORRIN_TEXT_SETTING(field, quoted)                                                             \
-    ConsoleProperty<std::string> s_##field(                                                            \
-        serverSettingsCommands, #field, [] { return storedSettings().field; },                         \
-        [](std::string v) {                                                                            \
-            if (acceptScriptValue(#field, v, quoted)) storedSettings().field = v;                      \
-        },                                                                                             \
+#define KORRIN_TEXT_SETTING(field, quoted)                                        \
+    ConsoleProperty<std::string> s_##field(                                       \
+        serverSettingsCommands, #field, [] { return storedSettings().field; },    \
+        [](std::string v) {                                                       \
+            if (acceptScriptValue(#field, v, quoted)) storedSettings().field = v; \
+        },                                                                        \
         kSetupTest)
 
 zarn::SetConsoleClassDefaults sServerSettingsDefaults("Game", zarn::c_fullAccess);
@@ -61,7 +61,8 @@ ConsoleProperty<int> s_serverMaxPlayers(
     serverSettingsCommands, "serverMaxPlayers", [] { return storedSettings().serverMaxPlayers; },
     [](int v) {
         storedSettings().serverMaxPlayers = v > kMostPlayers ? kMostPlayers : v;
-        if (v > kMostPlayers) zarn::warnValueTaken("game.serverMaxPlayers", std::to_string(v), std::to_string(kMostPlayers));
+        if (v > kMostPlayers)
+            zarn::warnValueTaken("game.serverMaxPlayers", std::to_string(v), std::to_string(kMostPlayers));
     },
     kSetupTest);
 KORRIN_SETTING(int, serverScoreLimit);
@@ -83,15 +84,14 @@ ConsoleMethod<void(int, const std::string&)> sSetServerWelcomeMessage(
     serverSettingsCommands, "setServerWelcomeMessage",
     [](int index, const std::string& text) { setup->setServerWelcomeMessage(index, text); }, kSetupTest);
 ConsoleMethod<void(int)> sGetServerWelcomeMessage(
-    serverSettingsCommands, "getServerWelcomeMessage",
-    [](int index) { (void)setup->getServerWelcomeMessage(index); }, kSetupTest);
+    serverSettingsCommands, "getServerWelcomeMessage", [](int index) { (void)setup->getServerWelcomeMessage(index); },
+    kSetupTest);
 KORRIN_SETTING(bool, serverAutoBalanceTeams);
 KORRIN_SETTING(int, serverNameTagDistance);
 KORRIN_SETTING(int, serverNameTagDistanceScope);
 KORRIN_SETTING(int, serverBandwidthChokeLimit);
 ConsoleProperty<ConnectionType> s_serverMaxAllowedConnectionType(
-    serverSettingsCommands, "serverMaxAllowedConnectionType",
-    [] { return setup->getServerMaxAllowedConnectionType(); },
+    serverSettingsCommands, "serverMaxAllowedConnectionType", [] { return setup->getServerMaxAllowedConnectionType(); },
     [](ConnectionType v) { setup->setServerMaxAllowedConnectionType(v); }, kSetupTest);
 KORRIN_SETTING(bool, serverAllowNoseCam);
 KORRIN_SETTING(bool, serverFreeCamera);
@@ -128,9 +128,8 @@ ConsoleProperty<float> sIntensityScale(
     serverSettingsCommands, "intensityScale", [] { return setup->mIntensityScale; },
     [](float v) { setup->mIntensityScale = v; }, kSetupTest);
 // The emitters read the scale through this.
-[[maybe_unused]] const bool sEmitterIntensityScale = (zarn::world::effectIntensityScale = [] {
-    return setup != nullptr ? setup->mIntensityScale : 1.0f;
-}, true);
+[[maybe_unused]] const bool sEmitterIntensityScale = (
+    zarn::world::effectIntensityScale = [] { return setup != nullptr ? setup->mIntensityScale : 1.0f; }, true);
 ConsoleProperty<bool> sMouseLook(
     serverSettingsCommands, "mouseLook", [] { return setup->mMouseLook; }, [](bool v) { setup->mMouseLook = v; },
     kSetupTest);

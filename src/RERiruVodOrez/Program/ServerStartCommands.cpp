@@ -27,10 +27,10 @@ ConsoleProperty<int> sMaxNrOfPlayers(
     [](int count) { game->setMaxNrOfPlayers(count); }, kGameTest);
 
 // Players by id: spawning, killing, the template they spawn with; the teams' skins and kits.
-ConsoleMethod<void(int)> sSpawnPlayer(serverStartCommands, "spawnPlayer", [](int id) { game->spawnPlayer(id); },
-                                      kGameTest);
-ConsoleMethod<void(int)> sKillPlayer(serverStartCommands, "killPlayer", [](int id) { game->killPlayer(id); },
-                                     kGameServerTest);
+ConsoleMethod<void(int)> sSpawnPlayer(
+    serverStartCommands, "spawnPlayer", [](int id) { game->spawnPlayer(id); }, kGameTest);
+ConsoleMethod<void(int)> sKillPlayer(
+    serverStartCommands, "killPlayer", [](int id) { game->killPlayer(id); }, kGameServerTest);
 ConsoleMethod<void(int, const std::string&)> sSpawnTemplateName(
     serverStartCommands, "spawnTemplateName",
     [](int id, const std::string& name) { game->spawnTemplateName(id, name); }, kGameTest);
@@ -39,8 +39,7 @@ ConsoleMethod<void(int, const std::string&)> sSetTeamSkin(
     kGameTest);
 ConsoleMethod<void(int, KitType, const std::string&)> sSetKit(
     serverStartCommands, "setKit",
-    [](int team, KitType kit, const std::string& name) { game->setKit(team, static_cast<int>(kit), name); },
-    kGameTest);
+    [](int team, KitType kit, const std::string& name) { game->setKit(team, static_cast<int>(kit), name); }, kGameTest);
 // The level's pre-cache script; false when there is no game base to write it.
 ConsoleMethod<bool()> sWritePrecache(
     serverStartCommands, "writePrecache",
@@ -49,8 +48,8 @@ ConsoleMethod<bool()> sWritePrecache(
         return base != nullptr && base->writePrecache();
     },
     kGameTest);
-ConsoleMethod<std::string()> sGetGameLevelPath(serverStartCommands, "getGameLevelPath",
-                                               [] { return game->getGameLevelPath(); }, kGameTest);
+ConsoleMethod<std::string()> sGetGameLevelPath(
+    serverStartCommands, "getGameLevelPath", [] { return game->getGameLevelPath(); }, kGameTest);
 ConsoleMethod<void(bool)> sSetUseActiveCombatArea(
     serverStartCommands, "setUseActiveCombatArea", [](bool on) { game->setUseActiveCombatArea(on); }, kGameTest);
 ConsoleMethod<void(float, float, float, float)> sSetActiveCombatArea(
@@ -58,22 +57,24 @@ ConsoleMethod<void(float, float, float, float)> sSetActiveCombatArea(
     [](float x, float z, float width, float depth) { game->setActiveCombatArea(x, z, width, depth); }, kGameTest);
 ConsoleMethod<bool(const std::string&, int)> sCreateLocalPlayer(
     serverStartCommands, "createLocalPlayer",
-    [](const std::string& name, int team) { return setup->createLocalPlayer(name, team, "defaultPlayerInputControlMap"); },
+    [](const std::string& name, int team) {
+        return setup->createLocalPlayer(name, team, "defaultPlayerInputControlMap");
+    },
     kSetupTest);
 // Bots: with three arguments the start position is 0/0/0.
-ConsoleMethod<void(const std::string&, int, KitType, FullPos3)> sCreateAIPlayer(
-    serverStartCommands, "createAIPlayer",
-    [](const std::string& name, int team, KitType kit, FullPos3 position) {
-        game->createAIPlayer(name, team, kit, position);
-    },
-    {.minArgs = 3, .active = &gameExists});
+ConsoleMethod<void(const std::string&, int, KitType, FullPos3)> sCreateAIPlayer(serverStartCommands, "createAIPlayer",
+                                                                                [](const std::string& name, int team,
+                                                                                   KitType kit, FullPos3 position) {
+                                                                                    game->createAIPlayer(name, team,
+                                                                                                         kit, position);
+                                                                                },
+                                                                                {.minArgs = 3, .active = &gameExists});
 ConsoleMethod<void(const std::string&, int)> sCreateUnspawnedAIPlayer(
     serverStartCommands, "createUnspawnedAIPlayer",
     [](const std::string& name, int team) { game->createUnspawnedAIPlayer(name, team); }, kGameTest);
 
 ConsoleMethod<void()> sRestartZoviduzod(
-    serverStartCommands, "restartZoviduzod", [] { setup->restartZoviduzod(std::string(), std::string()); },
-    kSetupTest);
+    serverStartCommands, "restartZoviduzod", [] { setup->restartZoviduzod(std::string(), std::string()); }, kSetupTest);
 ConsoleMethod<void(int)> sSetCampaignScores(
     serverStartCommands, "setCampaignScores", [](int score) { setup->mCampaignScores = score; }, kSetupTest);
 // "setCampaignDifficulty" is the menu module's: it stores the start-up's value and the campaign page's level.
@@ -83,17 +84,19 @@ ConsoleMethod<bool(const std::string&, const std::string&)> sConnectToServerWith
         return setup->connectToServer(address, password, 0, std::string());
     },
     kSetupTest);
-ConsoleMethod<void()> sReconnect(serverStartCommands, "reconnect", [] { setup->reconnect(std::string()); },
-                                 kSetupTest);
+ConsoleMethod<void()> sReconnect(
+    serverStartCommands, "reconnect", [] { setup->reconnect(std::string()); }, kSetupTest);
 // The game's transport on the address and port (all addresses and the game port when absent).
-ConsoleMethod<bool(const std::string&, int)> sStartServer(
-    serverStartCommands, "startServer",
-    [](const std::string& address, int port) {
-        const int given = zarn::ConsoleBindingBase::callArgCount();
-        return runningGameServer()->startServer(given < 1 ? std::string() : address, given < 2 ? kDefaultGamePort : port,
-                                                std::string(), 0);
-    },
-    {.minArgs = 0, .active = &gameServerExists});
+ConsoleMethod<bool(const std::string&, int)> sStartServer(serverStartCommands, "startServer",
+                                                          [](const std::string& address, int port) {
+                                                              const int given =
+                                                                  zarn::ConsoleBindingBase::callArgCount();
+                                                              return runningGameServer()->startServer(
+                                                                  given < 1 ? std::string() : address,
+                                                                  given < 2 ? kDefaultGamePort : port, std::string(),
+                                                                  0);
+                                                          },
+                                                          {.minArgs = 0, .active = &gameServerExists});
 // An object of the named template at the position, turned by the yaw, pitch and roll in degrees.
 ConsoleMethod<bool(const std::string&, FullPos3, FullVec3)> sSpawnObjectAt(
     serverStartCommands, "spawnObjectAt",

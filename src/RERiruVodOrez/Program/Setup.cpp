@@ -28,11 +28,10 @@ namespace vosk::qv {
 Setup* setup = nullptr;
 
 const char* const commandLineKeys[OptCount] = {
-    "restart",         "dedicated",       "makeArchive",    "restoreFolder",     "exeInfo",
-    "joinServer",      "isInternet",      "playerName",     "password",          "checkForAvailablePatch",
-    "checkForPatch",   "hostServer",      "continueSkirmish", "goToInterface",   "continueCampaign",
-    "campaignProfile", "campaignId",      "newCampaign",    "config",            "game",
-    "reconnectPassword", "reconnectSlots", "NoDll"};
+    "restart",          "dedicated",     "makeArchive",       "restoreFolder",          "exeInfo",       "joinServer",
+    "isInternet",       "playerName",    "password",          "checkForAvailablePatch", "checkForPatch", "hostServer",
+    "continueSkirmish", "goToInterface", "continueCampaign",  "campaignProfile",        "campaignId",    "newCampaign",
+    "config",           "game",          "reconnectPassword", "reconnectSlots",         "NoDll"};
 
 namespace {
 zarn::IModule* const noModules[] = {nullptr};
@@ -49,14 +48,12 @@ zarn::Vec3 beforeSpawnCameraPosition(int team) {
 }  // namespace
 
 Setup::Setup(zarn::IModule* const* moduleTable)
-    : mFpsHistory(200, 0.0f),
-      mModuleTable(moduleTable ? moduleTable : noModules),
+    : mFpsHistory(200, 0.0f), mModuleTable(moduleTable ? moduleTable : noModules),
       mConsoleRunService(std::make_unique<zarn::io::ConsoleRunServer>(zarn::io::remoteConsole, "ConsoleRun")),
       mConsoleMessageService(
           std::make_unique<zarn::io::ConsoleMessageServer>(zarn::io::remoteConsole, "ConsoleMessage")),
       mConsoleInfoService(std::make_unique<zarn::io::ConsoleInfoServer>(zarn::io::remoteConsole, "ConsoleInfo")),
-      mDebugLog(std::make_unique<zarn::io::File>()),
-      mQvLog(std::make_unique<zarn::io::File>()) {
+      mDebugLog(std::make_unique<zarn::io::File>()), mQvLog(std::make_unique<zarn::io::File>()) {
     mCustomGame.id = "KORRIN";
     setup = this;
     settingsFolders = this;
@@ -123,93 +120,73 @@ bool Setup::handleCommandLine(const std::string& commandLine) {
 
     for (const auto& [id, value] : options) {
         switch (id) {
-        case OptRestart:
-            if (isOne(value)) mRestart = true;
-            break;
-        case OptDedicated:
-            if (isOne(value)) mDedicated = true;
-            break;
-        case OptMakeArchive:
-            makeArchive(value);
-            return true;
-        case OptRestoreFolder:
-            restoreFolder(value);
-            return true;
-        case OptExeInfo:
-            getExeInfo();
-            return true;
-        case OptJoinServer:
-            joinAddress = value;
-            break;
-        case OptIsInternet:
-            if (isOne(value)) isInternet = true;
-            break;
-        case OptPlayerName:
-            mPlayerName = value;
-            break;
-        case OptPassword:
-            mJoinPassword = value;
-            break;
-        case OptCheckForAvailablePatch:
-            if (isOne(value)) {
-                checkForAvailablePatch();
-                std::fflush(stdout);
-                std::exit(0);
-            }
-            break;
-        case OptCheckForPatch:
-            if (isOne(value)) {
-                checkForPatch();
-                std::fflush(stdout);
-                std::exit(0);
-            }
-            break;
-        case OptHostServer:
-            if (isOne(value)) host = true;
-            break;
-        case OptContinueSkirmish:
-            if (isOne(value)) continueSkirmish = true;
-            break;
-        case OptGoToInterface:
-            goToInterface = toInt(value);
-            break;
-        case OptContinueCampaign:
-            if (isOne(value)) continueCampaign = true;
-            break;
-        case OptCampaignProfile:
-            campaignProfile = value;
-            break;
-        case OptCampaignId:
-            campaignId = toInt(value);
-            break;
-        case OptNewCampaign:
-            if (isOne(value)) newCampaign = true;
-            break;
-        case OptConfig:
-            // The file is read and written in the settings folder under this name.
-            if (zarn::isSettingsName(value))
-                mConfigName = value;
-            else
-                zarn::streamWarning() << "+config \"" << zarn::escapeForLog(value) << "\" refused: the server settings file "
-                                      << "is one plain file name of at most " << zarn::kMaxSettingsNameLength
-                                      << " characters; \"" << mConfigName << "\" is used";
-            break;
-        case OptGame:
-            mCustomGame.id = value;
-            mCurrentModPath = zarn::formatString("mods/%s/", value.c_str());
-            break;
-        case OptReconnectPassword:
-            mReconnectPassword = value;
-            zarn::streamWarning() << "** got reconnectpasswd ";
-            break;
-        case OptReconnectSlots:
-            mReconnectSlots = toInt(value);
-            break;
-        case OptNoDll:
-            if (isOne(value)) mNoDll = true;
-            break;
-        default:
-            break;
+            case OptRestart:
+                if (isOne(value)) mRestart = true;
+                break;
+            case OptDedicated:
+                if (isOne(value)) mDedicated = true;
+                break;
+            case OptMakeArchive: makeArchive(value); return true;
+            case OptRestoreFolder: restoreFolder(value); return true;
+            case OptExeInfo: getExeInfo(); return true;
+            case OptJoinServer: joinAddress = value; break;
+            case OptIsInternet:
+                if (isOne(value)) isInternet = true;
+                break;
+            case OptPlayerName: mPlayerName = value; break;
+            case OptPassword: mJoinPassword = value; break;
+            case OptCheckForAvailablePatch:
+                if (isOne(value)) {
+                    checkForAvailablePatch();
+                    std::fflush(stdout);
+                    std::exit(0);
+                }
+                break;
+            case OptCheckForPatch:
+                if (isOne(value)) {
+                    checkForPatch();
+                    std::fflush(stdout);
+                    std::exit(0);
+                }
+                break;
+            case OptHostServer:
+                if (isOne(value)) host = true;
+                break;
+            case OptContinueSkirmish:
+                if (isOne(value)) continueSkirmish = true;
+                break;
+            case OptGoToInterface: goToInterface = toInt(value); break;
+            case OptContinueCampaign:
+                if (isOne(value)) continueCampaign = true;
+                break;
+            case OptCampaignProfile: campaignProfile = value; break;
+            case OptCampaignId: campaignId = toInt(value); break;
+            case OptNewCampaign:
+                if (isOne(value)) newCampaign = true;
+                break;
+            case OptConfig:
+                // The file is read and written in the settings folder under this name.
+                if (zarn::isSettingsName(value))
+                    mConfigName = value;
+                else
+                    zarn::streamWarning()
+                        << "+config \"" << zarn::escapeForLog(value) << "\" refused: the server settings file "
+                        << "is one plain file name of at most " << zarn::kMaxSettingsNameLength << " characters; \""
+                        << mConfigName << "\" is used";
+                break;
+            case OptGame:
+                mCustomGame.id = value;
+                mCurrentModPath = zarn::formatString("mods/%s/", value.c_str());
+                break;
+            case OptReconnectPassword:
+                mReconnectPassword = value;
+                zarn::streamWarning() << "** got reconnectpasswd ";
+                break;
+            case OptReconnectSlots: mReconnectSlots = toInt(value); break;
+            case OptNoDll:
+                if (isOne(value)) mNoDll = true;
+                break;
+            default: break;
         }
         bool secret = id == OptPassword || id == OptReconnectPassword;
         zarn::streamDebug() << "Key: " << id << " +" << (secret ? std::string() : value);

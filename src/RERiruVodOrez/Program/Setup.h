@@ -31,7 +31,7 @@ class Server;
 class ConsoleRunServer;
 class ConsoleMessageServer;
 class ConsoleInfoServer;
-}
+}  // namespace vosk::zarn::io
 
 namespace vosk::qv {
 
@@ -453,7 +453,6 @@ std::unique_ptr<IGameServerHost> makeGameServerHost(Setup& setup);
 // The soldier the game's player of the id controls: the controlled object when it is a soldier,
 // else its child object when that is one, else the first soldier below it; null for none.
 zarn::world::SoldierFace* controlledSoldier(int playerId);
-
 
 // The exit callback of the consoles: asks the main loop to end.
 void exitCallback();

@@ -69,7 +69,8 @@ std::string Setup::levelUnplayable(const std::string& name) const {
         if (probe.open(levelArchive(path, name), zarn::io::Open, zarn::io::Read, 0)) archive = true;
     }
     if (!archive)
-        return "it has no archive " + levelArchive(mModPaths.empty() ? std::string("mods/<mod>") : mModPaths.back(), name);
+        return "it has no archive " +
+               levelArchive(mModPaths.empty() ? std::string("mods/<mod>") : mModPaths.back(), name);
     const std::string init = levelToPath(name) + "Init.con";
     if (zarn::io::fileManager == nullptr || !zarn::io::fileManager->fileExists(init)) return "it has no " + init;
     return std::string();

@@ -75,8 +75,7 @@ bool operator==(const ServerSettings& a, const ServerSettings& b) {
 
 bool acceptScriptValue(const char* what, const std::string& value, bool quoted) {
     if (isScriptSafeValue(value, quoted)) return true;
-    zarn::streamWarning() << "Refused " << what
-                          << ": a value with a line feed, a control character or a double quote"
+    zarn::streamWarning() << "Refused " << what << ": a value with a line feed, a control character or a double quote"
                           << (quoted ? "" : ", a blank, or a beginning of \"v_\" or \"c_\"")
                           << " cannot be kept in a settings script";
     return false;
@@ -86,7 +85,8 @@ ServerSettings Setup::initServerSettings(ServerSettings settings) {
     ServerSettings defaults;
     defaults.serverName = std::move(settings.serverName);
     defaults.serverPassword = std::move(settings.serverPassword);
-    for (int i = 0; i < ServerSettings::MaxWelcomeLines; ++i) defaults.welcomeLines[i] = std::move(settings.welcomeLines[i]);
+    for (int i = 0; i < ServerSettings::MaxWelcomeLines; ++i)
+        defaults.welcomeLines[i] = std::move(settings.welcomeLines[i]);
     return defaults;
 }
 
@@ -113,8 +113,8 @@ ServerSettings Setup::loadServerSettings() {
         // The password itself is never written to the log.
         s.serverPassword.resize(kLongestServerPassword);
         if (!again)
-            zarn::streamWarning() << "game.serverPassword: the password is cut to its first "
-                                  << kLongestServerPassword << " characters";
+            zarn::streamWarning() << "game.serverPassword: the password is cut to its first " << kLongestServerPassword
+                                  << " characters";
     }
     return s;
 }
@@ -161,8 +161,8 @@ bool serverSettingsScript(const ServerSettings& settings, std::string& text) {
         line("game.setServerWelcomeMessage ", number(i) + " \"" + blanksTo(s.welcomeLines[i], ' ', '_') + "\"");
     }
     line("game.ServerBandwidthChokeLimit ", number(s.serverBandwidthChokeLimit));
-    std::string connectionLine =
-        std::string("game.ServerMaxAllowedConnectionType ") + connectionTypeText(s.serverMaxAllowedConnectionType) + "\n";
+    std::string connectionLine = std::string("game.ServerMaxAllowedConnectionType ") +
+                                 connectionTypeText(s.serverMaxAllowedConnectionType) + "\n";
     text += connectionLine;
     zarn::streamDebug() << connectionLine;
     line("game.ServerAllowNoseCam ", number(s.serverAllowNoseCam));
@@ -220,7 +220,8 @@ void Setup::setServerMaxAllowedConnectionType(ConnectionType type) {
 }
 
 ConnectionType Setup::getServerMaxAllowedConnectionType() const {
-    zarn::streamDebug() << "setup.getMaxAllowedCT " << connectionTypeText(mServerSettings.serverMaxAllowedConnectionType);
+    zarn::streamDebug() << "setup.getMaxAllowedCT "
+                        << connectionTypeText(mServerSettings.serverMaxAllowedConnectionType);
     return mServerSettings.serverMaxAllowedConnectionType;
 }
 

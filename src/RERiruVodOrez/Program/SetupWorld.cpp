@@ -53,11 +53,11 @@ bool Setup::initWorld() {
     const ServerSettings& s = mServerSettings;
     zarn::streamDebug() << "startHostGame: " << s.serverName << " maxplayers: " << s.serverMaxPlayers
                         << " scoreLimit: " << s.serverScoreLimit;
-    startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime,
-                  static_cast<float>(s.serverGameStartDelay), 0.0f,
-                  static_cast<float>(s.serverSoldierFriendlyFire / 100.0),
-                  static_cast<float>(s.serverVehicleFriendlyFire / 100.0), static_cast<float>(s.serverTicketRatio / 100.0),
-                  s.serverNumberOfRounds, s.serverSpawnTime, std::string(s.serverPassword), s.serverFreeCamera);
+    startHostGame(
+        s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime,
+        static_cast<float>(s.serverGameStartDelay), 0.0f, static_cast<float>(s.serverSoldierFriendlyFire / 100.0),
+        static_cast<float>(s.serverVehicleFriendlyFire / 100.0), static_cast<float>(s.serverTicketRatio / 100.0),
+        s.serverNumberOfRounds, s.serverSpawnTime, std::string(s.serverPassword), s.serverFreeCamera);
     // The hosting lines are shown at once, not when the next line of output comes.
     zarn::channelStream().flush();
     std::fflush(stdout);
@@ -100,7 +100,8 @@ bool Setup::unloadWorld() {
     if (!mWorldLoaded) return false;
     mWorldLoaded = false;
     // No radio message may name a control point of the level that goes.
-    if (QvMenu* menu = gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr) menu->forgetRadioControlPoints();
+    if (QvMenu* menu = gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr)
+        menu->forgetRadioControlPoints();
     if (game) game->unload();
     // The object editor holds level objects (its ground sources and markers): it lets go of them
     // before they are destroyed.
@@ -205,16 +206,15 @@ void Setup::startHostGame(const std::string& serverName, int maxPlayers, int sco
                 // The AI's share of the step, now when the AI is already started, else when the
                 // level's scripts start it.
                 ai::IAIMain::hostSystemQuotient = coopCpu / 100.0;
-                if (ai::IAIMain::instance != nullptr)
-                    ai::IAIMain::instance->setAISystemQuotient(coopCpu / 100.0);
+                if (ai::IAIMain::instance != nullptr) ai::IAIMain::instance->setAISystemQuotient(coopCpu / 100.0);
                 break;
             default: break;
         }
 
         // Without its game port the server cannot do its work: that is a failure of the program.
         if (!server->startServer(s.serverIP, s.serverPort, "", 0)) {
-            zarn::streamError() << "Cannot serve the game on port " << s.serverPort << " of address \""
-                                << s.serverIP << "\"";
+            zarn::streamError() << "Cannot serve the game on port " << s.serverPort << " of address \"" << s.serverIP
+                                << "\"";
             zarn::channelStream().flush();
             std::exit(1);
         }
@@ -269,7 +269,9 @@ int cameraIndex(int team) {
 }
 }  // namespace
 
-const Vec3f& Setup::getBeforeSpawnCameraPosition(int team) const { return mBeforeSpawnCameraPositions[cameraIndex(team)]; }
+const Vec3f& Setup::getBeforeSpawnCameraPosition(int team) const {
+    return mBeforeSpawnCameraPositions[cameraIndex(team)];
+}
 
 void Setup::setBeforeSpawnCameraPosition(int team, const Vec3f& position) {
     mBeforeSpawnCameraPositions[cameraIndex(team)] = position;

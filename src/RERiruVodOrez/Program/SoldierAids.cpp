@@ -37,9 +37,9 @@ zarn::world::SoldierFace* controlledSoldier(int playerId) {
     if (!isSoldierObject(soldier)) {
         zarn::world::IObject* child = controlled->getChild();
         // No class stops the search: a soldier may sit at any depth below the vehicle.
-        soldier = isSoldierObject(child) ? child
-                                         : zarn::world::internalFindFirstChildOfCID(
-                                               child, zarn::world::CID_QVSoldierTemplate, ~0u);
+        soldier = isSoldierObject(child)
+                      ? child
+                      : zarn::world::internalFindFirstChildOfCID(child, zarn::world::CID_QVSoldierTemplate, ~0u);
     }
     return dynamic_cast<zarn::world::SoldierFace*>(soldier);
 }

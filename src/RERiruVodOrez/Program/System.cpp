@@ -182,28 +182,27 @@ bool System::getInfo() {
 
 const char* System::getIntelProcName() {
     switch (m_ProcFamily) {
-    case 4:
-        if (m_ProcModel == 4) return "486(TM) SL";
-        if (m_ProcModel == 7) return "Write-Back Enhanced DX2(TM)";
-        if (m_ProcModel == 8) return "DX4(TM)";
-        break;
-    case 5:
-        if (m_ProcModel == 1 || m_ProcModel == 2 || m_ProcModel == 3)
-            return m_ProcType == 1 ? "Pentium(R) OverDrive(R)" : "Pentium(R)";
-        if (m_ProcModel == 4) return "Pentium(R)";
-        break;
-    case 6:
-        if (m_ProcModel == 1) return "Pentium(R) Pro";
-        if (m_ProcModel == 3 || m_ProcModel == 5) return "Pentium(R) II";
-        if (m_ProcModel == 6) return "Celeron(TM)";
-        if (m_ProcModel == 7 || m_ProcModel == 8) return "Pentium(R) III";
-        if (m_ProcModel == 10) return "Pentium(R) III Xeon";
-        break;
-    case 15:
-        if ((m_ProcModel == 0 || m_ProcModel == 2) && m_ProcFamilyEx == 0) return "Pentium(R) 4";
-        break;
-    default:
-        break;
+        case 4:
+            if (m_ProcModel == 4) return "486(TM) SL";
+            if (m_ProcModel == 7) return "Write-Back Enhanced DX2(TM)";
+            if (m_ProcModel == 8) return "DX4(TM)";
+            break;
+        case 5:
+            if (m_ProcModel == 1 || m_ProcModel == 2 || m_ProcModel == 3)
+                return m_ProcType == 1 ? "Pentium(R) OverDrive(R)" : "Pentium(R)";
+            if (m_ProcModel == 4) return "Pentium(R)";
+            break;
+        case 6:
+            if (m_ProcModel == 1) return "Pentium(R) Pro";
+            if (m_ProcModel == 3 || m_ProcModel == 5) return "Pentium(R) II";
+            if (m_ProcModel == 6) return "Celeron(TM)";
+            if (m_ProcModel == 7 || m_ProcModel == 8) return "Pentium(R) III";
+            if (m_ProcModel == 10) return "Pentium(R) III Xeon";
+            break;
+        case 15:
+            if ((m_ProcModel == 0 || m_ProcModel == 2) && m_ProcFamilyEx == 0) return "Pentium(R) 4";
+            break;
+        default: break;
     }
     return "Unknown processor";
 }

@@ -13,8 +13,8 @@ struct GameInput;
 enum LineStatus : int {
     LSExecuted = 0,  // the result text holds the value
     LSNothing = 1,
-    LSError = 2,     // the result text holds the message
-    LSEcho = 3,      // the result text holds the text to show
+    LSError = 2,  // the result text holds the message
+    LSEcho = 3,   // the result text holds the text to show
 };
 
 class Console {

@@ -52,10 +52,10 @@ unsigned int ObjectWrapper::getFlags() const {
     unsigned int flags = OFWrappedBinding;
     if (!mBinding->hasReturnValue()) flags |= OFNoReturnValue;
     switch (mBinding->getType()) {
-    case CTProperty: flags |= OFReadable | OFSettable | OFProperty; break;
-    case CTReadOnlyProperty: flags |= OFReadable | OFProperty; break;
-    case CTSetOnlyProperty: flags |= OFSettable | OFProperty; break;
-    default: break;
+        case CTProperty: flags |= OFReadable | OFSettable | OFProperty; break;
+        case CTReadOnlyProperty: flags |= OFReadable | OFProperty; break;
+        case CTSetOnlyProperty: flags |= OFSettable | OFProperty; break;
+        default: break;
     }
     return flags;
 }
@@ -72,8 +72,7 @@ int ObjectWrapper::compile(const std::string* args, int count, unsigned char* bu
     return static_cast<int>(used);
 }
 
-int ObjectWrapper::executeBinary(const unsigned char* data, size_t size, int count, std::string* result,
-                                 void*) const {
+int ObjectWrapper::executeBinary(const unsigned char* data, size_t size, int count, std::string* result, void*) const {
     // A binding takes at most ConsoleMaxArgs arguments.
     if (count > ConsoleMaxArgs) {
         if (result != nullptr) *result = "ERROR, To many args";

@@ -21,7 +21,7 @@ namespace vosk::zarn::console {
 
 // Flags of Object::getFlags.
 enum ObjectFlags : unsigned int {
-    OFWorksOnObject = 0x01,   // needs the active instance of its object name
+    OFWorksOnObject = 0x01,  // needs the active instance of its object name
     OFProperty = 0x02,
     OFObjectProperty = 0x04,  // supplies the active instance for getReturnObjectName(); not a command
     OFReadable = 0x08,

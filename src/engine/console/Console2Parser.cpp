@@ -86,10 +86,10 @@ bool Parser::run(const std::string& fileName, const std::string& a1, const std::
     }
     std::string text;
     switch (readScriptText(name, text, result)) {
-    case SRNotOpened:
-    case SRNotRead: return false;
-    case SREmpty: return true;
-    case SRRead: break;
+        case SRNotOpened:
+        case SRNotRead: return false;
+        case SREmpty: return true;
+        case SRRead: break;
     }
 
     const int startDepth = mDepth;

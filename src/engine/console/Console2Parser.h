@@ -13,8 +13,8 @@ class Manager;
 
 class Parser : public io::ScriptInterpreter {
 public:
-    static constexpr int MaxScriptLine = 127;     // longest line of a script file executed
-    static constexpr int MaxScriptNesting = 32;   // run calls active at once
+    static constexpr int MaxScriptLine = 127;    // longest line of a script file executed
+    static constexpr int MaxScriptNesting = 32;  // run calls active at once
 
     // Commands are looked up in `objects`, or in the global manager when it is null.
     explicit Parser(const Manager* objects = nullptr);

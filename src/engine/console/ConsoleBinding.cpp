@@ -16,8 +16,8 @@ namespace vosk::zarn {
 int ConsoleBindingBase::sCallArgCount = 0;
 
 ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const char* functionName, int type,
-                                       const char* returnType, int argCount, const char* const* argTypes,
-                                       int minArgs, int maxArgs, const ConsoleBindingOptions& options)
+                                       const char* returnType, int argCount, const char* const* argTypes, int minArgs,
+                                       int maxArgs, const ConsoleBindingOptions& options)
     : mActive(options.active), mScriptSafeText(options.scriptSafeText), mQuotedText(options.quotedText) {
     mType = type;
     mIsDynamic = options.active != nullptr && !options.plainName;
@@ -46,7 +46,9 @@ thread_local bool tTakenArg = false;
 thread_local bool tQuietTakenValues = false;
 }  // namespace
 
-QuietTakenValues::QuietTakenValues(bool quiet) : mWasQuiet(tQuietTakenValues) { tQuietTakenValues = mWasQuiet || quiet; }
+QuietTakenValues::QuietTakenValues(bool quiet) : mWasQuiet(tQuietTakenValues) {
+    tQuietTakenValues = mWasQuiet || quiet;
+}
 QuietTakenValues::~QuietTakenValues() { tQuietTakenValues = mWasQuiet; }
 
 void noteNonFiniteArg() { tNonFiniteArg = true; }

@@ -158,7 +158,7 @@ protected:
     // its parts with the same parses, whose notes do not speak for the whole.
     template <class T>
     void warnTakenValue(const std::string& text, const T& value) const {
-        if constexpr ((std::is_arithmetic_v<T> || std::is_enum_v<T>) && requires { ConsoleType<T>::format(value); })
+        if constexpr ((std::is_arithmetic_v<T> || std::is_enum_v<T>)&&requires { ConsoleType<T>::format(value); })
             warnTaken(text, ConsoleType<T>::format(value));
     }
     // True, after one warning, when an argument of this call was no finite number (naming the
@@ -221,16 +221,16 @@ public:
 private:
     template <size_t... I>
     static constexpr void checkRawTextArgs(std::index_sequence<I...>) {
-        static_assert(((detail::argParseFlag(ConsoleType<Arg<I>>::name) != 0 || std::is_same_v<Arg<I>, std::string>) &&
-                       ...),
-                      "only a std::string argument can be handed over unparsed");
+        static_assert(
+            ((detail::argParseFlag(ConsoleType<Arg<I>>::name) != 0 || std::is_same_v<Arg<I>, std::string>)&&...),
+            "only a std::string argument can be handed over unparsed");
     }
 
     template <size_t... I>
     void setArg(int index, const std::string& text, std::index_sequence<I...>) {
-        (void)((index == int(I) + 1 ? (ConsoleType<Arg<I>>::parse(text, std::get<I>(mValues)),
-                                       mArgs[I] = &std::get<I>(mValues), true)
-                                    : false) ||
+        (void)((index == int(I) + 1
+                    ? (ConsoleType<Arg<I>>::parse(text, std::get<I>(mValues)), mArgs[I] = &std::get<I>(mValues), true)
+                    : false) ||
                ...);
         if (argTaken())
             (void)((index == int(I) + 1 ? (warnTakenValue(text, std::get<I>(mValues)), true) : false) || ...);
@@ -400,28 +400,28 @@ std::string ConsoleReadOnlyProperty<T>::getReturnValueAsString() const {
 // The signatures many libraries declare commands of, compiled once in ConsoleBinding.cpp (the
 // vector types' in ConsoleMathTypes.h and .cpp). KORRIN_CONSOLE_BASIC_BINDINGS(extern) declares
 // them; ConsoleBinding.cpp defines them.
-#define KORRIN_CONSOLE_BASIC_BINDINGS(EXTERN)                                           \
-    EXTERN template class ConsoleMethod<void()>;                                        \
-    EXTERN template class ConsoleMethod<void(int)>;                                     \
-    EXTERN template class ConsoleMethod<void(bool)>;                                    \
-    EXTERN template class ConsoleMethod<void(float)>;                                   \
-    EXTERN template class ConsoleMethod<void(float, float)>;                            \
-    EXTERN template class ConsoleMethod<void(std::string)>;                             \
-    EXTERN template class ConsoleMethod<void(const std::string&)>;                      \
-    EXTERN template class ConsoleMethod<void(const std::string&, const std::string&)>;  \
-    EXTERN template class ConsoleMethod<void(const std::string&, int)>;                 \
-    EXTERN template class ConsoleMethod<void(const std::string&, float)>;               \
-    EXTERN template class ConsoleMethod<void(int, const std::string&)>;                 \
-    EXTERN template class ConsoleMethod<int()>;                                         \
-    EXTERN template class ConsoleMethod<bool()>;                                        \
-    EXTERN template class ConsoleMethod<bool(int)>;                                     \
-    EXTERN template class ConsoleMethod<bool(const std::string&)>;                      \
-    EXTERN template class ConsoleMethod<std::string()>;                                 \
-    EXTERN template class ConsoleMethod<std::string(int)>;                              \
-    EXTERN template class ConsoleProperty<int>;                                         \
-    EXTERN template class ConsoleProperty<bool>;                                        \
-    EXTERN template class ConsoleProperty<float>;                                       \
-    EXTERN template class ConsoleProperty<std::string>;                                 \
+#define KORRIN_CONSOLE_BASIC_BINDINGS(EXTERN)                                          \
+    EXTERN template class ConsoleMethod<void()>;                                       \
+    EXTERN template class ConsoleMethod<void(int)>;                                    \
+    EXTERN template class ConsoleMethod<void(bool)>;                                   \
+    EXTERN template class ConsoleMethod<void(float)>;                                  \
+    EXTERN template class ConsoleMethod<void(float, float)>;                           \
+    EXTERN template class ConsoleMethod<void(std::string)>;                            \
+    EXTERN template class ConsoleMethod<void(const std::string&)>;                     \
+    EXTERN template class ConsoleMethod<void(const std::string&, const std::string&)>; \
+    EXTERN template class ConsoleMethod<void(const std::string&, int)>;                \
+    EXTERN template class ConsoleMethod<void(const std::string&, float)>;              \
+    EXTERN template class ConsoleMethod<void(int, const std::string&)>;                \
+    EXTERN template class ConsoleMethod<int()>;                                        \
+    EXTERN template class ConsoleMethod<bool()>;                                       \
+    EXTERN template class ConsoleMethod<bool(int)>;                                    \
+    EXTERN template class ConsoleMethod<bool(const std::string&)>;                     \
+    EXTERN template class ConsoleMethod<std::string()>;                                \
+    EXTERN template class ConsoleMethod<std::string(int)>;                             \
+    EXTERN template class ConsoleProperty<int>;                                        \
+    EXTERN template class ConsoleProperty<bool>;                                       \
+    EXTERN template class ConsoleProperty<float>;                                      \
+    EXTERN template class ConsoleProperty<std::string>;                                \
     EXTERN template class ConsoleReadOnlyProperty<std::string>;
 KORRIN_CONSOLE_BASIC_BINDINGS(extern)
 

@@ -27,23 +27,22 @@ SetConsoleClassDefaults sConsoleDefaults("Console", c_fullAccess);
 ConsoleProperty<std::string> sWorkingPath(
     gConsoleList, "workingPath", [] { return active().getWorkingPath(); },
     [](std::string path) { active().setWorkingPath(path); });
-ConsoleProperty<int> sAccess(gConsoleList, "access", [] { return active().getAccess(); },
-                             [](int access) { active().setAccess(access); });
+ConsoleProperty<int> sAccess(
+    gConsoleList, "access", [] { return active().getAccess(); }, [](int access) { active().setAccess(access); });
 ConsoleMethod<std::string(const std::string&, const std::string&, const std::string&, const std::string&,
                           const std::string&)>
-    sRun(
-        gConsoleList, "run",
-        [](const std::string& file, const std::string& a1, const std::string& a2, const std::string& a3,
-           const std::string& a4) {
-            std::string result;
-            bool ok = active().run(file, a1, a2, a3, a4, "", "", "", "", result);
-            return std::string(ok ? "1" : "0");
-        },
-        {.minArgs = 1});
-ConsoleProperty<bool> sEcho(gConsoleList, "echo", [] { return active().getEcho(); },
-                            [](bool on) { active().setEcho(on); });
-ConsoleProperty<bool> sEchoErrors(gConsoleList, "echoErrors", [] { return active().getEchoErrors(); },
-                                  [](bool on) { active().setEchoErrors(on); });
+    sRun(gConsoleList, "run",
+         [](const std::string& file, const std::string& a1, const std::string& a2, const std::string& a3,
+            const std::string& a4) {
+             std::string result;
+             bool ok = active().run(file, a1, a2, a3, a4, "", "", "", "", result);
+             return std::string(ok ? "1" : "0");
+         },
+         {.minArgs = 1});
+ConsoleProperty<bool> sEcho(
+    gConsoleList, "echo", [] { return active().getEcho(); }, [](bool on) { active().setEcho(on); });
+ConsoleProperty<bool> sEchoErrors(
+    gConsoleList, "echoErrors", [] { return active().getEchoErrors(); }, [](bool on) { active().setEchoErrors(on); });
 ConsoleMethod<std::string(const std::string&)> sListVariables(
     gConsoleList, "listVariables",
     [](const std::string& prefix) {
@@ -56,29 +55,31 @@ ConsoleMethod<std::string(const std::string&)> sListConstants(
         return active().listConstants(ConsoleBindingBase::callArgCount() == 0 ? std::string("c_") : prefix);
     },
     {.minArgs = 0});
-ConsoleMethod<bool(int, const std::string&)> sBindKey(
-    gConsoleList, "bindKeyToConsoleScript",
-    [](int slot, const std::string& script) { return active().bindKeyToConsoleScript(slot, script); });
+ConsoleMethod<bool(int, const std::string&)> sBindKey(gConsoleList, "bindKeyToConsoleScript",
+                                                      [](int slot, const std::string& script) {
+                                                          return active().bindKeyToConsoleScript(slot, script);
+                                                      });
 ConsoleMethod<std::string(const std::string&, const std::string&)> sGetArgumentTypes(gConsoleList, "getArgumentTypes",
-                                                                                    &Console_getArgumentTypes);
+                                                                                     &Console_getArgumentTypes);
 ConsoleMethod<std::string(const std::string&, const std::string&)> sGetReturnType(gConsoleList, "getReturnType",
-                                                                                 &Console_getReturnType);
+                                                                                  &Console_getReturnType);
 ConsoleMethod<std::string(const std::string&, const std::string&)> sIsDynamic(
-    gConsoleList, "isDynamic", [](const std::string& object, const std::string& method) {
-        return Console_isDynamic(object, method);
-    });
+    gConsoleList, "isDynamic",
+    [](const std::string& object, const std::string& method) { return Console_isDynamic(object, method); });
 ConsoleMethod<std::string(const std::string&)> sGetActiveMethods(gConsoleList, "getActiveMethods",
                                                                  &Console_getActiveMethods);
-ConsoleProperty<int> sMaxLineSize(gConsoleList, "maxLineSize", [] { return active().getMaxLineSize(); },
-                                  [](int size) { active().setMaxLineSize(size); });
-ConsoleProperty<int> sMaxHistorySize(gConsoleList, "maxHistorySize", [] { return active().getMaxHistorySize(); },
-                                     [](int size) { active().setMaxHistorySize(size); });
+ConsoleProperty<int> sMaxLineSize(
+    gConsoleList, "maxLineSize", [] { return active().getMaxLineSize(); },
+    [](int size) { active().setMaxLineSize(size); });
+ConsoleProperty<int> sMaxHistorySize(
+    gConsoleList, "maxHistorySize", [] { return active().getMaxHistorySize(); },
+    [](int size) { active().setMaxHistorySize(size); });
 ConsoleProperty<int> sMaxCommandHistorySize(
     gConsoleList, "maxCommandHistorySize", [] { return active().getMaxCommandHistorySize(); },
     [](int size) { active().setMaxCommandHistorySize(size); });
-ConsoleProperty<bool> sUseRelativePaths(gConsoleList, "useRelativePaths",
-                                        [] { return active().getUseRelativePaths(); },
-                                        [](bool on) { active().setUseRelativePaths(on); });
+ConsoleProperty<bool> sUseRelativePaths(
+    gConsoleList, "useRelativePaths", [] { return active().getUseRelativePaths(); },
+    [](bool on) { active().setUseRelativePaths(on); });
 
 // ---- Utils --------------------------------------------------------------------------------
 
@@ -119,14 +120,16 @@ ConsoleMethod<int(int, const std::string&, int)> sMathExprI(gUtilsList, "mathExp
                                                                     streamWarning() << "Utils.mathExprI: " << error;
                                                                 return value;
                                                             });
-ConsoleMethod<float(float, const std::string&, float)> sMathExprF(
-    gUtilsList, "mathExprF", [](float a, const std::string& op, float b) { return console_mathExprF(a, op, b); });
+ConsoleMethod<float(float, const std::string&, float)> sMathExprF(gUtilsList, "mathExprF",
+                                                                  [](float a, const std::string& op, float b) {
+                                                                      return console_mathExprF(a, op, b);
+                                                                  });
 ConsoleMethod<Vec2(const Vec2&, const std::string&, const Vec2&)> sMathExprV2(gUtilsList, "mathExprV2",
-                                                                             &console_mathExprV2);
+                                                                              &console_mathExprV2);
 ConsoleMethod<Vec3(const Vec3&, const std::string&, const Vec3&)> sMathExprV3(gUtilsList, "mathExprV3",
-                                                                             &console_mathExprV3);
+                                                                              &console_mathExprV3);
 ConsoleMethod<Vec4(const Vec4&, const std::string&, const Vec4&)> sMathExprV4(gUtilsList, "mathExprV4",
-                                                                             &console_mathExprV4);
+                                                                              &console_mathExprV4);
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 namespace vosk::zarn {
 class ConsoleObject;
 class ConsoleObjects;
-}
+}  // namespace vosk::zarn
 
 namespace vosk::zarn::io {
 

@@ -22,7 +22,9 @@ void readComponents(const std::string& text, float* out, int count) {
         }
         float component = 0.0f;
         in >> std::ws;
-        if (in.good() && isNonFiniteWord(text.data() + static_cast<std::streamoff>(in.tellg()), text.data() + text.size())) noteNonFiniteArg();
+        if (in.good() &&
+            isNonFiniteWord(text.data() + static_cast<std::streamoff>(in.tellg()), text.data() + text.size()))
+            noteNonFiniteArg();
         if (!(in >> component)) return;
         out[i] = component;
     }

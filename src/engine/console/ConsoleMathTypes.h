@@ -58,11 +58,11 @@ struct ConsoleType<MathPos3> {
 };
 
 // The vector bindings many libraries declare commands of, compiled once in ConsoleMathTypes.cpp.
-#define KORRIN_CONSOLE_VECTOR_BINDINGS(EXTERN)            \
-    EXTERN template class ConsoleMethod<void(Vec3)>;      \
-    EXTERN template class ConsoleMethod<void(MathVec3)>;  \
-    EXTERN template class ConsoleProperty<Vec2>;          \
-    EXTERN template class ConsoleProperty<Vec3>;          \
+#define KORRIN_CONSOLE_VECTOR_BINDINGS(EXTERN)           \
+    EXTERN template class ConsoleMethod<void(Vec3)>;     \
+    EXTERN template class ConsoleMethod<void(MathVec3)>; \
+    EXTERN template class ConsoleProperty<Vec2>;         \
+    EXTERN template class ConsoleProperty<Vec3>;         \
     EXTERN template class ConsoleProperty<MathVec3>;
 KORRIN_CONSOLE_VECTOR_BINDINGS(extern)
 

@@ -23,7 +23,7 @@ inline constexpr AccessType c_totalAccess = 7;
 // Binding kinds.
 enum ConsoleObjectType : int {
     CTMethod = 0,
-    CTProperty = 1,          // read with no argument, set with one
+    CTProperty = 1,  // read with no argument, set with one
     CTReadOnlyProperty = 2,
     CTSetOnlyProperty = 3,
 };

@@ -89,7 +89,8 @@ void foldKey(std::string& key, std::string_view objectName, std::string_view met
     for (std::string_view part : {objectName, methodName}) {
         if (part.empty()) continue;
         const void* zero = std::memchr(part.data(), '\0', part.size());
-        const size_t length = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - part.data()) : part.size();
+        const size_t length =
+            zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - part.data()) : part.size();
         out = std::transform(part.data(), part.data() + length, out,
                              [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
         if (zero != nullptr) break;
@@ -131,11 +132,13 @@ ConsoleObject* ConsoleObjects::getConsoleObject(std::string_view objectName, std
     if (found != nullptr) return found;
     if (methodName.size() >= 3 && strncasecmp(methodName.data(), "get", 3) == 0) {
         found = find(objectName, methodName.substr(3));
-        if (found != nullptr && found->getType() != CTProperty && found->getType() != CTReadOnlyProperty) found = nullptr;
+        if (found != nullptr && found->getType() != CTProperty && found->getType() != CTReadOnlyProperty)
+            found = nullptr;
     }
     if (found == nullptr && methodName.size() >= 3 && strncasecmp(methodName.data(), "set", 3) == 0) {
         found = find(objectName, methodName.substr(3));
-        if (found != nullptr && found->getType() != CTProperty && found->getType() != CTSetOnlyProperty) found = nullptr;
+        if (found != nullptr && found->getType() != CTProperty && found->getType() != CTSetOnlyProperty)
+            found = nullptr;
     }
     return found;
 }

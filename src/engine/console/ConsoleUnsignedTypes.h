@@ -32,7 +32,9 @@ struct ConsoleType<U32> {
 template <>
 struct ConsoleType<UnsignedInt> {
     static constexpr const char* name = "unsigned int";
-    static void parse(const std::string& text, UnsignedInt& value) { value = UnsignedInt(detail::parseUnsigned32(text)); }
+    static void parse(const std::string& text, UnsignedInt& value) {
+        value = UnsignedInt(detail::parseUnsigned32(text));
+    }
     static std::string format(UnsignedInt value) { return std::to_string(static_cast<uint32_t>(value)); }
 };
 

@@ -89,8 +89,7 @@ bool checkDebugType(int type) {
 
 bool checkAllocationKind(int kind) {
     if (kind >= 0 && kind < MemoryAllocator::kKindCount) return true;
-    streamError() << "Allocation kind " << kind << " is out of range (0 to " << MemoryAllocator::kKindCount - 1
-                  << ")";
+    streamError() << "Allocation kind " << kind << " is out of range (0 to " << MemoryAllocator::kKindCount - 1 << ")";
     return false;
 }
 
@@ -120,12 +119,11 @@ ConsoleProperty<bool> sOutputLoadStats(
         if (loadStat != nullptr) loadStat->mOutputLoadStats = on;
     },
     {.active = &hasLoadStat});
-ConsoleMethod<void()> sResetLoadStats(
-    coreConsoleObjects, "resetLoadStats",
-    [] {
-        if (loadStat != nullptr) loadStat->resetLoadStats();
-    },
-    {.active = &hasLoadStat});
+ConsoleMethod<void()> sResetLoadStats(coreConsoleObjects, "resetLoadStats",
+                                      [] {
+                                          if (loadStat != nullptr) loadStat->resetLoadStats();
+                                      },
+                                      {.active = &hasLoadStat});
 
 // ---- Memory ---------------------------------------------------------------------------------
 SetConsoleClassDefaults sMemoryDefaults("Memory", 2);
@@ -134,17 +132,20 @@ ConsoleMethod<std::string()> sMemoryInfo(coreConsoleObjects, "info", [] { return
 ConsoleMethod<std::string(Limit)> sListAllocations(coreConsoleObjects, "listAllocations",
                                                    [](Limit limit) { return listAllocationsText(limit.value); },
                                                    {.minArgs = 0});
-ConsoleMethod<std::string(Limit)> sListDiffAllocations(
-    coreConsoleObjects, "listDiffAllocations", [](Limit limit) { return listDiffAllocationsText(limit.value, false); },
-    {.minArgs = 0});
+ConsoleMethod<std::string(Limit)> sListDiffAllocations(coreConsoleObjects, "listDiffAllocations",
+                                                       [](Limit limit) {
+                                                           return listDiffAllocationsText(limit.value, false);
+                                                       },
+                                                       {.minArgs = 0});
 ConsoleMethod<std::string()> sResetDiffAllocations(coreConsoleObjects, "resetDiffAllocations", [] {
     listDiffAllocationsText(0, true);
     return std::string();
 });
 ConsoleMethod<std::string()> sSystemMemoryReport(coreConsoleObjects, "systemMemoryReport",
                                                  [] { return MemoryInfoCenter::getSystemMemoryReport(10001); });
-ConsoleMethod<std::string(int)> sSystemMemoryReportById(coreConsoleObjects, "systemMemoryReportById",
-                                                        [](int id) { return MemoryInfoCenter::getSystemMemoryReport(id); });
+ConsoleMethod<std::string(int)> sSystemMemoryReportById(coreConsoleObjects, "systemMemoryReportById", [](int id) {
+    return MemoryInfoCenter::getSystemMemoryReport(id);
+});
 ConsoleMethod<void(int, bool)> sTraceAllocations(coreConsoleObjects, "traceAllocations", [](int kind, bool on) {
     if (checkAllocationKind(kind)) MemoryAllocator::setTraceAllocations(kind, on);
 });
@@ -199,9 +200,9 @@ ConsoleMethod<bool(Written<float>, Written<int>, Written<bool>)> sProfilerReport
             depth.value = third.as<int>(depth.value);
             return writeNamedReport(name, Written<float>{second.given, second.text}.as<float>(0.0f), depth, Sorted{});
         }
-        return profiler != nullptr && profiler->reportFile(first.as<float>(0.0f),
-                                                           static_cast<unsigned int>(second.as<int>(Depth{}.value)),
-                                                           third.as<bool>(Sorted{}.value));
+        return profiler != nullptr &&
+               profiler->reportFile(first.as<float>(0.0f), static_cast<unsigned int>(second.as<int>(Depth{}.value)),
+                                    third.as<bool>(Sorted{}.value));
     },
     kOnProfilerOptional);
 ConsoleMethod<bool(const std::string&, float, Depth, Sorted)> sProfilerReportNamedFile(
@@ -232,12 +233,12 @@ ConsoleMethod<void()> sDisableAllTimers(
     kOnProfiler);
 
 // Signed script numbers reach the profiler's unsigned timer ids with their bits unchanged.
-#define KORRIN_PROFILER_ID_COMMAND(var, command, call)                                   \
-    ConsoleMethod<void(int)> var(                                                      \
-        coreConsoleObjects, command,                                                   \
-        [](int id) {                                                                   \
-            if (profiler != nullptr) profiler->call(static_cast<unsigned int>(id));    \
-        },                                                                             \
+#define KORRIN_PROFILER_ID_COMMAND(var, command, call)                              \
+    ConsoleMethod<void(int)> var(                                                   \
+        coreConsoleObjects, command,                                                \
+        [](int id) {                                                                \
+            if (profiler != nullptr) profiler->call(static_cast<unsigned int>(id)); \
+        },                                                                          \
         kOnProfiler)
 KORRIN_PROFILER_ID_COMMAND(sEnableTimer, "enableTimer", enableTimer);
 KORRIN_PROFILER_ID_COMMAND(sDisableTimer, "disableTimer", disableTimer);
@@ -252,12 +253,12 @@ ConsoleMethod<void(int, float, float, float, float)> sEnableGraphForTimer(
 KORRIN_PROFILER_ID_COMMAND(sDisableGraphForTimer, "disableGraphForTimer", disableGraphForTimer);
 #undef KORRIN_PROFILER_ID_COMMAND
 
-#define KORRIN_PROFILER_NAME_COMMAND(var, command)                          \
-    ConsoleMethod<void(const std::string&)> var(                          \
-        coreConsoleObjects, #command,                                     \
-        [](const std::string& name) {                                     \
-            if (profiler != nullptr) profiler->command(name);             \
-        },                                                                \
+#define KORRIN_PROFILER_NAME_COMMAND(var, command)            \
+    ConsoleMethod<void(const std::string&)> var(              \
+        coreConsoleObjects, #command,                         \
+        [](const std::string& name) {                         \
+            if (profiler != nullptr) profiler->command(name); \
+        },                                                    \
         kOnProfiler)
 KORRIN_PROFILER_NAME_COMMAND(sEnableTimerFromName, enableTimerFromName);
 KORRIN_PROFILER_NAME_COMMAND(sDisableTimerFromName, disableTimerFromName);
@@ -275,17 +276,20 @@ ConsoleMethod<std::string()> sReportPerTimer(
 // ---- ConsoleProfiler ------------------------------------------------------------------------
 SetConsoleClassDefaults sConsoleProfilerDefaults("ConsoleProfiler", 2);
 
-ConsoleProperty<bool> sConsoleProfilerEnable(coreConsoleObjects, "enable", [] { return consoleProfiler.isEnabled(); },
-                                             [](bool on) { consoleProfiler.setEnable(on); });
-ConsoleMethod<std::string(float, Depth)> sConsoleProfilerReport(
-    coreConsoleObjects, "report",
-    [](float threshold, Depth depth) {
-        return consoleProfiler.report(threshold, static_cast<unsigned int>(depth.value), true);
-    },
-    {.minArgs = 0});
+ConsoleProperty<bool> sConsoleProfilerEnable(
+    coreConsoleObjects, "enable", [] { return consoleProfiler.isEnabled(); },
+    [](bool on) { consoleProfiler.setEnable(on); });
+ConsoleMethod<std::string(float, Depth)> sConsoleProfilerReport(coreConsoleObjects, "report",
+                                                                [](float threshold, Depth depth) {
+                                                                    return consoleProfiler.report(
+                                                                        threshold,
+                                                                        static_cast<unsigned int>(depth.value), true);
+                                                                },
+                                                                {.minArgs = 0});
 ConsoleMethod<void()> sStartGlobalTimer(coreConsoleObjects, "startGlobalTimer",
                                         [] { consoleProfiler.startGlobalTimer(); });
-ConsoleMethod<void()> sStopGlobalTimer(coreConsoleObjects, "stopGlobalTimer", [] { consoleProfiler.stopGlobalTimer(); });
+ConsoleMethod<void()> sStopGlobalTimer(coreConsoleObjects, "stopGlobalTimer",
+                                       [] { consoleProfiler.stopGlobalTimer(); });
 ConsoleMethod<Uint(const std::string&)> sStartTimer(coreConsoleObjects, "startTimer", [](const std::string& name) {
     Uint id{Profiler::NoTimer};
     consoleProfiler.startTimer(id.value, name.c_str());

@@ -8,7 +8,6 @@
 
 namespace vosk::zarn::io {
 
-
 // ---- Settings -----------------------------------------------------------------------------
 
 void EditingConsole::setMaxHistorySize(int size) {
@@ -101,8 +100,7 @@ void EditingConsole::executeLine(const std::string& text, std::string& result, b
         if (addToHistory && mMaxCommandHistorySize > 0) {
             std::string stored = std::move(shown);
             if (mCommandHistory.empty() || mCommandHistory.back() != stored) {
-                while (static_cast<long>(mCommandHistory.size()) >= mMaxCommandHistorySize)
-                    mCommandHistory.pop_front();
+                while (static_cast<long>(mCommandHistory.size()) >= mMaxCommandHistorySize) mCommandHistory.pop_front();
                 mCommandHistory.push_back(std::move(stored));
             }
         }
@@ -115,45 +113,44 @@ void EditingConsole::executeLine(const std::string& text, std::string& result, b
             status = executeOneLine(line, r, fromScript);
         }
         switch (status) {
-        case LSExecuted:
-            if (showResult) output(r);
-            break;
-        case LSError:
-            if (!ignoreEchoFlags && mEchoErrors) {
-                std::string file;
-                int lineNumber = 0;
-                bool toStandardOutput = false;
-                scriptPosition(file, lineNumber, toStandardOutput);
-                errorAt.assign("Error ").append(file).append(" (").append(std::to_string(lineNumber));
-                errorAt.append("): ").append(r);
-                error.assign("Error ").append(file).append(": ").append(r);
-                output(errorAt);
-                output(error);
-                if (toStandardOutput) {
-                    streamWarning() << errorAt;
-                    streamWarning() << error;
+            case LSExecuted:
+                if (showResult) output(r);
+                break;
+            case LSError:
+                if (!ignoreEchoFlags && mEchoErrors) {
+                    std::string file;
+                    int lineNumber = 0;
+                    bool toStandardOutput = false;
+                    scriptPosition(file, lineNumber, toStandardOutput);
+                    errorAt.assign("Error ").append(file).append(" (").append(std::to_string(lineNumber));
+                    errorAt.append("): ").append(r);
+                    error.assign("Error ").append(file).append(": ").append(r);
+                    output(errorAt);
+                    output(error);
+                    if (toStandardOutput) {
+                        streamWarning() << errorAt;
+                        streamWarning() << error;
+                    }
+                } else if (showResult) {
+                    shownText.assign("Error: ").append(r);
+                    output(shownText);
                 }
-            } else if (showResult) {
-                shownText.assign("Error: ").append(r);
-                output(shownText);
-            }
-            break;
-        case LSEcho:
-            if ((!ignoreEchoFlags && mEcho) || showResult) {
-                shownText.assign("Echo: ").append(r);
-                output(shownText);
-            }
-            break;
-        default:
-            break;
+                break;
+            case LSEcho:
+                if ((!ignoreEchoFlags && mEcho) || showResult) {
+                    shownText.assign("Echo: ").append(r);
+                    output(shownText);
+                }
+                break;
+            default: break;
         }
         if (fromScript) advanceScriptLine();
         result += r;
     }
 }
 
-void EditingConsole::executeLines(const std::list<std::string>& lines, std::list<std::string>& results,
-                                  bool echoInput, bool showResult, bool addToHistory) {
+void EditingConsole::executeLines(const std::list<std::string>& lines, std::list<std::string>& results, bool echoInput,
+                                  bool showResult, bool addToHistory) {
     for (const std::string& line : lines) {
         std::string r;
         executeLine(line + "\n", r, echoInput, showResult, addToHistory, false, false);
@@ -166,55 +163,52 @@ void EditingConsole::setPrompt(const std::string& prompt) { mPrompt = prompt + "
 void EditingConsole::updateAsciiKey(char key) {
     const auto k = static_cast<unsigned char>(key);
     switch (k) {
-    case KeyEnter: {
-        std::string result;
-        executeLine(mInputLine + "\n", result, true, true, true, mEnterIgnoresEchoFlags, false);
-        mInputLine.clear();
-        mInputLength = 0;
-        break;
-    }
-    case KeyBackspace:
-        if (mInputLength > 0) {
-            mInputLine.pop_back();
-            mInputLength = static_cast<int>(mInputLine.size());
+        case KeyEnter: {
+            std::string result;
+            executeLine(mInputLine + "\n", result, true, true, true, mEnterIgnoresEchoFlags, false);
+            mInputLine.clear();
+            mInputLength = 0;
+            break;
         }
-        break;
-    case KeyClear:
-        mInputLine.clear();
-        mInputLength = 0;
-        break;
-    case KeyTab:
-        autoCompletion();
-        break;
-    case KeyHistoryBack:
-    case KeyHistoryForward: {
-        const int n = static_cast<int>(mCommandHistory.size());
-        if (n == 0) break;
-        mHistoryIndex += k == KeyHistoryBack ? -1 : 1;
-        if (mHistoryIndex < 0) mHistoryIndex = n - 1;
-        if (mHistoryIndex >= n) mHistoryIndex = 0;
-        mInputLine = mCommandHistory[static_cast<size_t>(mHistoryIndex)].substr(0, MaxInputLine);
-        mInputLength = static_cast<int>(mInputLine.size());
-        break;
-    }
-    case KeyPageBack:
-    case KeyPageForward: {
-        const int pages = mLinesPerPage > 0 ? static_cast<int>(mHistory.size() / size_t(mLinesPerPage)) : 0;
-        if (pages == 0) break;
-        mScrollPage += k == KeyPageBack ? 1 : -1;
-        if (mScrollPage < 0) mScrollPage = 0;
-        if (mScrollPage >= pages) mScrollPage = pages - 1;
-        break;
-    }
-    case KeyNone:
-        break;
-    default:
-        // The buffer holds MaxInputLine characters whatever the configured line size.
-        if (mInputLength < mMaxLineSize && mInputLength < MaxInputLine) {
-            mInputLine += key;
+        case KeyBackspace:
+            if (mInputLength > 0) {
+                mInputLine.pop_back();
+                mInputLength = static_cast<int>(mInputLine.size());
+            }
+            break;
+        case KeyClear:
+            mInputLine.clear();
+            mInputLength = 0;
+            break;
+        case KeyTab: autoCompletion(); break;
+        case KeyHistoryBack:
+        case KeyHistoryForward: {
+            const int n = static_cast<int>(mCommandHistory.size());
+            if (n == 0) break;
+            mHistoryIndex += k == KeyHistoryBack ? -1 : 1;
+            if (mHistoryIndex < 0) mHistoryIndex = n - 1;
+            if (mHistoryIndex >= n) mHistoryIndex = 0;
+            mInputLine = mCommandHistory[static_cast<size_t>(mHistoryIndex)].substr(0, MaxInputLine);
             mInputLength = static_cast<int>(mInputLine.size());
+            break;
         }
-        break;
+        case KeyPageBack:
+        case KeyPageForward: {
+            const int pages = mLinesPerPage > 0 ? static_cast<int>(mHistory.size() / size_t(mLinesPerPage)) : 0;
+            if (pages == 0) break;
+            mScrollPage += k == KeyPageBack ? 1 : -1;
+            if (mScrollPage < 0) mScrollPage = 0;
+            if (mScrollPage >= pages) mScrollPage = pages - 1;
+            break;
+        }
+        case KeyNone: break;
+        default:
+            // The buffer holds MaxInputLine characters whatever the configured line size.
+            if (mInputLength < mMaxLineSize && mInputLength < MaxInputLine) {
+                mInputLine += key;
+                mInputLength = static_cast<int>(mInputLine.size());
+            }
+            break;
     }
     if (k != KeyHistoryBack && k != KeyHistoryForward) mHistoryIndex = 0;
     if (k != KeyPageBack && k != KeyPageForward) mScrollPage = 0;
@@ -223,8 +217,10 @@ void EditingConsole::updateAsciiKey(char key) {
 void EditingConsole::update(char key, std::string& line, std::vector<std::string>& newLines) {
     auto k = static_cast<unsigned char>(key);
     if (mExtendedKeyPending) {
-        if (k == 'H') k = KeyHistoryBack;
-        else if (k == 'P') k = KeyHistoryForward;
+        if (k == 'H')
+            k = KeyHistoryBack;
+        else if (k == 'P')
+            k = KeyHistoryForward;
         mExtendedKeyPending = false;
     }
     if (k == KeyExtended) {

@@ -50,7 +50,10 @@ public:
     int getNewLineCount() const { return mNewLineCount; }
     const std::string& getInputLine() const { return mInputLine; }
     const std::string& getKeyMacroScript(int slot) const { return mKeyMacroScripts[slot]; }
-    void clearHistory() { mHistory.clear(); mNewLineCount = 0; }
+    void clearHistory() {
+        mHistory.clear();
+        mNewLineCount = 0;
+    }
 
 protected:
     enum Key : unsigned char {

@@ -9,8 +9,7 @@ namespace vosk::zarn::io {
 // Evaluates a condition of one, two or three words (missing words are empty). On a syntax error
 // or an unknown operator the result is false and `error` holds the message; otherwise `error` is
 // left empty.
-bool console_expr(const std::string& first, const std::string& second, const std::string& third,
-                  std::string& error);
+bool console_expr(const std::string& first, const std::string& second, const std::string& third, std::string& error);
 
 // One arithmetic operator ("+"/"add", "-"/"sub", "*"/"mul", "/"/"div") applied to two values;
 // any other operator word gives 0.

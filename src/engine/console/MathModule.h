@@ -8,14 +8,12 @@ namespace vosk::zarn {
 
 class MathModule : public ModuleBase {
 public:
-    bool init() override
-    {
+    bool init() override {
         initMath();
         console::registerVectorTypeNames(*console::manager);
         return true;
     }
-    bool close() override
-    {
+    bool close() override {
         closeMath();
         return true;
     }

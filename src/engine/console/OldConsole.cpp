@@ -67,9 +67,9 @@ void OldConsole::executeLines(const std::list<std::string>& lines) {
     executeLines(lines, results, false, false, false);
 }
 
-bool OldConsole::run(const std::string& fileName, const std::string& a1, const std::string& a2,
-                     const std::string& a3, const std::string& a4, const std::string& a5, const std::string& a6,
-                     const std::string& a7, const std::string& a8) {
+bool OldConsole::run(const std::string& fileName, const std::string& a1, const std::string& a2, const std::string& a3,
+                     const std::string& a4, const std::string& a5, const std::string& a6, const std::string& a7,
+                     const std::string& a8) {
     std::string result;
     return run(fileName, a1, a2, a3, a4, a5, a6, a7, a8, result);
 }

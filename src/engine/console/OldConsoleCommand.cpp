@@ -125,8 +125,7 @@ int OldConsole::commandPath(const std::string& firstWord, std::string* args, std
         if (mCurrentLevel->mNoExecutionDepth > 0) return LSNothing;
         if (isEcho) return echoStatement(args, count, captureName, result);
         if (count == 0)
-            return fail(result,
-                        "\"run/include\" requires atleast 1 argument (filename [arg1 arg2 arg3 arg4])!");
+            return fail(result, "\"run/include\" requires atleast 1 argument (filename [arg1 arg2 arg3 arg4])!");
         if (count > 9) return LSError;
         std::string scriptArgs[8];
         for (int i = 1; i < count; ++i) scriptArgs[i - 1] = args[i];
@@ -140,7 +139,7 @@ int OldConsole::commandPath(const std::string& firstWord, std::string* args, std
         if (!binding->isActive()) return fail(result, "Method is not active!");
         unsigned int mask = binding->getAccess();
         bool allowed = (mask & c_archiveRestrictedAccess) != 0 ? !(mScriptFromArchive && (access & c_fullAccess) == 0)
-                                                              : (mask & access) != 0;
+                                                               : (mask & access) != 0;
         if (!allowed) return fail(result, "Unauthorised method!");
         int type = binding->getType();
         if (type == CTReadOnlyProperty && count >= 1) return fail(result, "Property is only readable!");
@@ -148,8 +147,8 @@ int OldConsole::commandPath(const std::string& firstWord, std::string* args, std
         if ((type == CTProperty || type == CTSetOnlyProperty) && count > 1)
             return fail(result, "Properties only takes one argument!");
         if (count < binding->getMinNoArgs())
-            return fail(result,
-                        "Too few arguments, the min no of arguments is " + std::to_string(binding->getMinNoArgs()) + "!");
+            return fail(result, "Too few arguments, the min no of arguments is " +
+                                    std::to_string(binding->getMinNoArgs()) + "!");
         if (count > binding->getMaxNoArgs())
             return fail(result, "Too many arguments, the max no of arguments is " +
                                     std::to_string(binding->getMaxNoArgs()) + "!");

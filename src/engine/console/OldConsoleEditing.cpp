@@ -34,8 +34,8 @@ void OldConsole::updateGameInput(const GameInput& input) {
     static const struct {
         int action;
         unsigned char key;
-    } map[] = {{GIUp, KeyHistoryBack}, {GIDown, KeyHistoryForward}, {GIPageUp, KeyPageBack},
-               {GIPageDown, KeyPageForward}};
+    } map[] = {
+        {GIUp, KeyHistoryBack}, {GIDown, KeyHistoryForward}, {GIPageUp, KeyPageBack}, {GIPageDown, KeyPageForward}};
     Console& self = *this;
     for (const auto& m : map) {
         if (pressed(input, m.action)) {

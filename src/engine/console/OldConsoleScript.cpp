@@ -21,9 +21,9 @@ std::string resolveScriptName(const Console& console, const std::string& fileNam
     return name;
 }
 
-bool OldConsole::run(const std::string& fileName, const std::string& a1, const std::string& a2,
-                     const std::string& a3, const std::string& a4, const std::string& a5, const std::string& a6,
-                     const std::string& a7, const std::string& a8, std::string& result) {
+bool OldConsole::run(const std::string& fileName, const std::string& a1, const std::string& a2, const std::string& a3,
+                     const std::string& a4, const std::string& a5, const std::string& a6, const std::string& a7,
+                     const std::string& a8, std::string& result) {
     const std::string args[8] = {a1, a2, a3, a4, a5, a6, a7, a8};
     return runScript(true, fileName, args, result);
 }

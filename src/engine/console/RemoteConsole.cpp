@@ -55,9 +55,9 @@ std::string cutAtZero(const std::string& bytes) {
 
 // ---- ServerConnection ----------------------------------------------------------------------
 
-ServerConnection::ServerConnection(Server* owner, int socket, const std::string& userName,
-                                   const std::string& password)
-    : mOwner(owner), mCreated(owner != nullptr ? owner->now() : monotonicClock().seconds()), mSocket(socket), mUserName(userName), mPassword(password) {}
+ServerConnection::ServerConnection(Server* owner, int socket, const std::string& userName, const std::string& password)
+    : mOwner(owner), mCreated(owner != nullptr ? owner->now() : monotonicClock().seconds()), mSocket(socket),
+      mUserName(userName), mPassword(password) {}
 
 ServerConnection::~ServerConnection() {
     // close() has normally run already; a connection deleted without it still frees its socket.
@@ -125,8 +125,8 @@ ServerConnection::Io ServerConnection::readPending(size_t size, const char* fail
 
 ServerConnection::Io ServerConnection::flush() {
     while (mWritten < mSendBuffer.size()) {
-        ssize_t n = ::send(mSocket, mSendBuffer.data() + mWritten, mSendBuffer.size() - mWritten,
-                           MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t n =
+            ::send(mSocket, mSendBuffer.data() + mWritten, mSendBuffer.size() - mWritten, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             mWritten += size_t(n);
             continue;
@@ -200,7 +200,8 @@ bool ServerConnection::stepReadPassword() {
     if (!accepted) {
         unsigned char refused = 0;
         ssize_t n = ::send(mSocket, &refused, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) formatWarning("Failed writing on stream socket %d", errno);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            formatWarning("Failed writing on stream socket %d", errno);
         streamWarning() << "Remoteconn auth failed";
         mOwner->noteLoginFailure(mPeerAddress);
         close();
@@ -247,16 +248,18 @@ bool ServerConnection::stepReadStringLength() {
     uint32_t length = readUint32(mPending);
     mPending.clear();
     if (length > MaxRequestStringLength) {
-        formatWarning("Remote console request string of %u bytes refused: at most %u bytes per string are allowed; "
-                      "closing the connection",
-                      length, MaxRequestStringLength);
+        formatWarning(
+            "Remote console request string of %u bytes refused: at most %u bytes per string are allowed; "
+            "closing the connection",
+            length, MaxRequestStringLength);
         close();
         return false;
     }
     if (mRequestBytes + length > MaxRequestBytes) {
-        formatWarning("Remote console request of more than %zu bytes refused: a string of %u bytes after %zu bytes "
-                      "would pass the limit of %zu bytes per request; closing the connection",
-                      MaxRequestBytes, length, mRequestBytes, MaxRequestBytes);
+        formatWarning(
+            "Remote console request of more than %zu bytes refused: a string of %u bytes after %zu bytes "
+            "would pass the limit of %zu bytes per request; closing the connection",
+            MaxRequestBytes, length, mRequestBytes, MaxRequestBytes);
         close();
         return false;
     }
@@ -325,50 +328,46 @@ void ServerConnection::stepCollect(bool fromDispatch) {
 bool ServerConnection::run() {
     while (!mClosed) {
         switch (mStep) {
-        case StepSendChallenge:
-            if (!stepSendChallenge()) return false;
-            break;
-        case StepReadNameLength:
-            if (!stepReadLength(mUserNameLength, "user name")) return true;
-            break;
-        case StepReadName:
-            if (!stepReadField(mUserNameLength, mReceivedUserName)) return true;
-            streamWarning() << "remote conn user " << escapeForLog(mReceivedUserName);
-            mStep = StepReadPasswordLength;
-            return true;  // the password is read on the next call
-        case StepReadPasswordLength:
-            if (!stepReadLength(mPasswordLength, "password")) return true;
-            break;
-        case StepReadPassword:
-            if (!stepReadPassword()) return true;
-            break;
-        case StepReadCount:
-            if (!stepReadCount()) return true;
-            break;
-        case StepReadStringLength:
-            if (!stepReadStringLength()) return true;
-            break;
-        case StepReadString:
-            if (!stepReadString()) return true;
-            break;
-        case StepDispatch:
-            stepDispatch();
-            break;
-        case StepCollect:
-            stepCollect(false);
-            break;
-        case StepSend: {
-            Io r = flush();
-            if (r == Io::WouldBlock) return true;
-            if (r == Io::Closed) {
-                // A failed challenge is reported; a failed batch just ends the connection.
-                if (mAfterSend == StepReadNameLength) formatWarning("Failed writing on stream socket %d", errno);
-                close();
-                return false;
+            case StepSendChallenge:
+                if (!stepSendChallenge()) return false;
+                break;
+            case StepReadNameLength:
+                if (!stepReadLength(mUserNameLength, "user name")) return true;
+                break;
+            case StepReadName:
+                if (!stepReadField(mUserNameLength, mReceivedUserName)) return true;
+                streamWarning() << "remote conn user " << escapeForLog(mReceivedUserName);
+                mStep = StepReadPasswordLength;
+                return true;  // the password is read on the next call
+            case StepReadPasswordLength:
+                if (!stepReadLength(mPasswordLength, "password")) return true;
+                break;
+            case StepReadPassword:
+                if (!stepReadPassword()) return true;
+                break;
+            case StepReadCount:
+                if (!stepReadCount()) return true;
+                break;
+            case StepReadStringLength:
+                if (!stepReadStringLength()) return true;
+                break;
+            case StepReadString:
+                if (!stepReadString()) return true;
+                break;
+            case StepDispatch: stepDispatch(); break;
+            case StepCollect: stepCollect(false); break;
+            case StepSend: {
+                Io r = flush();
+                if (r == Io::WouldBlock) return true;
+                if (r == Io::Closed) {
+                    // A failed challenge is reported; a failed batch just ends the connection.
+                    if (mAfterSend == StepReadNameLength) formatWarning("Failed writing on stream socket %d", errno);
+                    close();
+                    return false;
+                }
+                mStep = mAfterSend;
+                break;
             }
-            mStep = mAfterSend;
-            break;
-        }
         }
     }
     return false;
@@ -608,8 +607,7 @@ bool Server::run() {
         a.sin_addr.s_addr = htonl(INADDR_ANY);
         if (!mListenAddress.empty() && inet_pton(AF_INET, mListenAddress.c_str(), &a.sin_addr) != 1)
             streamError() << "Bad remote console listen address \"" << escapeForLog(mListenAddress) << "\"";
-        if (::bind(mSocket, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 ||
-            ::listen(mSocket, ListenBacklog) != 0) {
+        if (::bind(mSocket, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(mSocket, ListenBacklog) != 0) {
             const int error = errno;
             formatError("Failed to bind socket");
             streamError() << "Remote console cannot listen on TCP port " << (mPort & 0xffff) << ": "

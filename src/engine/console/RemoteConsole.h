@@ -96,7 +96,7 @@ private:
     int mSocket;
     uint32_t mPeerAddress = 0;
 
-    std::string mPending;  // bytes of the field being read
+    std::string mPending;    // bytes of the field being read
     std::string mReadAhead;  // bytes received beyond the field being read, from mReadAheadPos on
     size_t mReadAheadPos = 0;
     uint32_t mStringCount = 0;
@@ -141,8 +141,7 @@ public:
     static constexpr double PendingGraceSeconds = 1.0;
 
     // The deadlines (login, pending grace, failed-login window, log pace) follow the clock.
-    Server(int port, const std::string& userName, const std::string& password,
-           const Clock& clock = monotonicClock());
+    Server(int port, const std::string& userName, const std::string& password, const Clock& clock = monotonicClock());
     double now() const { return mClock->seconds(); }
     ~Server();
     Server(const Server&) = delete;

@@ -23,7 +23,8 @@ bool ConsoleMessageServer::handleMessage(std::list<std::string>& request) {
 bool ConsoleRunServer::handleMessage(std::list<std::string>& request, std::list<std::string>& reply) {
     // A request without a key string is a request for the key 0: the edit line and new output.
     char key = 0;
-    if (!request.empty() && !request.front().empty()) key = static_cast<char>(static_cast<signed char>(request.front()[0]));
+    if (!request.empty() && !request.front().empty())
+        key = static_cast<char>(static_cast<signed char>(request.front()[0]));
     std::string line;
     std::vector<std::string> lines;
     RemoteRequestScope remote;

@@ -306,8 +306,8 @@ int ScriptInterpreter::handleUnreadLine(const std::string& line, const std::stri
     return NotMine;
 }
 
-int ScriptInterpreter::handleBlockStatement(const std::string& word, std::string* args, std::string* rawArgs,
-                                            int count, std::string& result) {
+int ScriptInterpreter::handleBlockStatement(const std::string& word, std::string* args, std::string* rawArgs, int count,
+                                            std::string& result) {
     Level& level = *mCurrentLevel;
     const bool highest = mDepth == 0;
     std::string error;

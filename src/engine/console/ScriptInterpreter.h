@@ -73,8 +73,8 @@ protected:
 
     // The statements, from the returned-level test on, for a line whose first word is `word` and
     // whose stream stands after it.
-    int handleStatements(const std::string& line, std::istringstream& in, const std::string& word,
-                         std::string& result, AccessType access);
+    int handleStatements(const std::string& line, std::istringstream& in, const std::string& word, std::string& result,
+                         AccessType access);
     // Any first word that is not a statement.
     virtual int handleOtherWord(const std::string& word, std::string* args, std::string* rawArgs, int count,
                                 std::string& result, AccessType access) = 0;

@@ -40,7 +40,8 @@ void ControlPointNetworkable::sample(UPDATE& record, const UPDATE& previous, uns
 void ControlPointNetworkable::writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int) const {
     if (mask & SMTeam) {
         const bool negative = record.team < 0;
-        const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(record.team) : static_cast<uint32_t>(record.team);
+        const uint32_t magnitude =
+            negative ? 0u - static_cast<uint32_t>(record.team) : static_cast<uint32_t>(record.team);
         stream.writeUInt(negative ? 1u : 0u, 1);
         stream.writeUInt(magnitude & ((1u << kTeamMagnitudeBits) - 1u), kTeamMagnitudeBits);
     }
@@ -134,8 +135,7 @@ void FireArmsNetworkable::apply(const UPDATE& record, unsigned int mask, bool) {
     // A firearm never makes more magazines than its maximum, whatever its template asks.
     const size_t count = size_t(std::min<int32_t>(record.magazines, FireArms::kMaxMagazines));
     if ((mask & SMMagazines) && t->getNumOfMag() != -1 && mags.size() != count) mags.resize(count, t->getMagSize());
-    if ((mask & SMAmmo) && t->getMagSize() != -1 && record.magazines > 0 && !mags.empty())
-        mags.front() = record.ammo;
+    if ((mask & SMAmmo) && t->getMagSize() != -1 && record.magazines > 0 && !mags.empty()) mags.front() = record.ammo;
 }
 
 }  // namespace vosk::zarn::world

@@ -53,24 +53,30 @@ ConsoleProperty<io::PredictionMode> sGlobalPredictionMode(
 
 SetConsoleClassDefaults sInfoDefaults("NetworkableInfo", c_fullAccess);
 
-ConsoleMethod<void(const std::string&)> sCreateNewInfo(
-    networkableCommandList(), "createNewInfo",
-    [](const std::string& name) { io::networkableInfoManager->createNewInfo(name); }, {.active = &hasInfoManager});
-ConsoleMethod<void(const std::string&)> sDeleteInfo(
-    networkableCommandList(), "deleteInfo", [](const std::string& name) { io::networkableInfoManager->deleteInfo(name); },
-    {.active = &hasInfoManager});
-ConsoleMethod<void(io::PredictionMode)> sSetPredictionMode(
-    networkableCommandList(), "setPredictionMode",
-    [](io::PredictionMode mode) { activeInfo()->setPredictionMode(mode); }, {.active = &hasActiveInfo});
-ConsoleMethod<void(float)> sSetBasePriority(
-    networkableCommandList(), "setBasePriority", [](float priority) { activeInfo()->setBasePriority(priority); },
-    {.active = &hasActiveInfo});
-ConsoleMethod<void(bool)> sSetIsUnique(
-    networkableCommandList(), "setIsUnique", [](bool unique) { activeInfo()->setIsUnique(unique); },
-    {.active = &hasActiveInfo});
-ConsoleMethod<void(bool)> sSetForceNetworkableId(
-    networkableCommandList(), "setForceNetworkableId", [](bool force) { activeInfo()->setForceNetworkableId(force); },
-    {.active = &hasActiveInfo});
+ConsoleMethod<void(const std::string&)> sCreateNewInfo(networkableCommandList(), "createNewInfo",
+                                                       [](const std::string& name) {
+                                                           io::networkableInfoManager->createNewInfo(name);
+                                                       },
+                                                       {.active = &hasInfoManager});
+ConsoleMethod<void(const std::string&)> sDeleteInfo(networkableCommandList(), "deleteInfo",
+                                                    [](const std::string& name) {
+                                                        io::networkableInfoManager->deleteInfo(name);
+                                                    },
+                                                    {.active = &hasInfoManager});
+ConsoleMethod<void(io::PredictionMode)> sSetPredictionMode(networkableCommandList(), "setPredictionMode",
+                                                           [](io::PredictionMode mode) {
+                                                               activeInfo()->setPredictionMode(mode);
+                                                           },
+                                                           {.active = &hasActiveInfo});
+ConsoleMethod<void(float)> sSetBasePriority(networkableCommandList(), "setBasePriority",
+                                            [](float priority) { activeInfo()->setBasePriority(priority); },
+                                            {.active = &hasActiveInfo});
+ConsoleMethod<void(bool)> sSetIsUnique(networkableCommandList(), "setIsUnique",
+                                       [](bool unique) { activeInfo()->setIsUnique(unique); },
+                                       {.active = &hasActiveInfo});
+ConsoleMethod<void(bool)> sSetForceNetworkableId(networkableCommandList(), "setForceNetworkableId",
+                                                 [](bool force) { activeInfo()->setForceNetworkableId(force); },
+                                                 {.active = &hasActiveInfo});
 
 ConsoleProperty<bool> sEnableSpringFix(
     networkableCommandList(), "enableSpringFix", [] { return SpringNetworkable::globalUseSpringFix; },

@@ -19,18 +19,11 @@ void predictHoldOrLinear(const io::INetworkableInfo* info, float now, const std:
     const float interpolation = manager ? float(manager->getInterpolationTime()) : 100.0f;
     const float extrapolation = manager ? float(manager->getExtrapolationTime()) : 1200.0f;
     switch (info != nullptr ? info->getPredictionMode() : io::PMNone) {
-    case io::PMNone:
-        hold();
-        return;
-    case io::PMLinear:
-        linear(now - interpolation, extrapolation);
-        return;
-    case io::PMCubic:
-    case io::PMUsePhysics:
-        return;
-    default:
-        formatDebug("%s", "Invalid PredictionMode.");
-        return;
+        case io::PMNone: hold(); return;
+        case io::PMLinear: linear(now - interpolation, extrapolation); return;
+        case io::PMCubic:
+        case io::PMUsePhysics: return;
+        default: formatDebug("%s", "Invalid PredictionMode."); return;
     }
 }
 
@@ -39,7 +32,6 @@ void sampleTransformation(const IObject* object, Quat& rotation, Vec3& position)
     rotation.fromMat(m);
     position.set(m(3, 0), m(3, 1), m(3, 2));
 }
-
 
 IPhysicsNode* mobilePhysicsNode(const IObject* object) {
     IPhysicsNode* node = object != nullptr ? object->getPhysicsNode() : nullptr;

@@ -24,7 +24,6 @@ const Vec3 kZero(0.0f, 0.0f, 0.0f);
 // Room estimate of each mask bit, bit 0x001 first.
 constexpr uint32_t kBitEstimates[QVSoldierNetworkable::kMaskBits] = {36, 96, 36, 36, 36, 16, 16, 8, 8, 8, 32, 16};
 
-
 // The baseline floats, little-endian at byte 2 x cursor.
 void putFloat(io::BaseLineData& baseline, size_t& at, float value) {
     uint32_t bits;
@@ -93,7 +92,9 @@ Mat4 matrixOf(const Quat& rotation, const Vec3& position) {
     return m;
 }
 
-const anim::AnimationStateMachine* activeMachine() { return anim::AnimationStateMachine::getActiveAnimationStateMachine(); }
+const anim::AnimationStateMachine* activeMachine() {
+    return anim::AnimationStateMachine::getActiveAnimationStateMachine();
+}
 
 // Between the two samples around time t: the share u of the way from a to b and the position
 // there; false when the samples lie too far apart to interpolate between.
@@ -409,7 +410,8 @@ void QVSoldierNetworkable::readFields(io::BitStream& stream, UPDATE& record, uns
         const int64_t last = int64_t(machine->getNumStates()) - 1;
         const uint32_t k = bitsFor(static_cast<uint32_t>(last + 1));
         // A state the machine does not have is refused: it never reaches the body.
-        for (auto [bit, state] : {std::pair{SMLowerBody, &record.lowerBodyState}, std::pair{SMUpperBody, &record.upperBodyState}}) {
+        for (auto [bit, state] :
+             {std::pair{SMLowerBody, &record.lowerBodyState}, std::pair{SMUpperBody, &record.upperBodyState}}) {
             if (!(mask & bit)) continue;
             const uint32_t value = stream.readUInt(k);
             if (int64_t(value) > last)
@@ -436,7 +438,8 @@ void QVSoldierNetworkable::apply(UPDATE& record, unsigned int mask, bool reset) 
     SoldierFace* s = soldier();
     IPhysicsNode* node = mObject->getPhysicsNode();
     if (reset || record.onGroundObject) {
-        if (mObject->getParent() == nullptr) mObject->setAbsoluteTransformation(matrixOf(record.rotation, record.position));
+        if (mObject->getParent() == nullptr)
+            mObject->setAbsoluteTransformation(matrixOf(record.rotation, record.position));
         if (s != nullptr) {
             if (mask & SMPointUpDown) s->setPointUpDownAngle(record.pointUpDownAngle);
             if (mask & SMTurnLeftRight) s->setTurnLeftRightAngle(record.turnLeftRightAngle);
@@ -519,38 +522,37 @@ void QVSoldierNetworkable::predict(float time) {
         mode = io::PMCubic;
     SoldierFace* s = soldier();
     switch (mode) {
-    case io::PMNone:
-        snap(h);
-        if (s != nullptr) {
-            s->getLowerBody().setCurrentState(h.lowerBodyState);
-            s->getUpperBody().setCurrentState(h.upperBodyState);
-            s->setStateBits(h.stateBits);
-        }
-        zeroPhysics(true);
-        return;
-    case io::PMUsePhysics:
-        return;
-    case io::PMCubic:
-        if (s != nullptr) {
-            s->getLowerBody().setCurrentState(h.lowerBodyState);
-            s->getUpperBody().setCurrentState(h.upperBodyState);
-        }
-        zeroPhysics(true);
-        predictCubic(h, t, extrapolation);
-        return;
-    case io::PMLinear:
-        if (s != nullptr) {
-            s->getLowerBody().setCurrentState(h.lowerBodyState);
-            if (s->getIsDead()) s->getUpperBody().setCurrentState(h.upperBodyState);
-            s->setStateBits(h.stateBits);
-            s->enableItemForceNetwork(static_cast<signed char>(h.activeItem & 0xFF));
-        }
-        if (IPhysicsNode* node = mObject->getPhysicsNode()) {
-            h.speed = derivedSpeed();
-            zeroPhysics(node->getIsMobile());
-        }
-        predictLinear(h, t, extrapolation);
-        return;
+        case io::PMNone:
+            snap(h);
+            if (s != nullptr) {
+                s->getLowerBody().setCurrentState(h.lowerBodyState);
+                s->getUpperBody().setCurrentState(h.upperBodyState);
+                s->setStateBits(h.stateBits);
+            }
+            zeroPhysics(true);
+            return;
+        case io::PMUsePhysics: return;
+        case io::PMCubic:
+            if (s != nullptr) {
+                s->getLowerBody().setCurrentState(h.lowerBodyState);
+                s->getUpperBody().setCurrentState(h.upperBodyState);
+            }
+            zeroPhysics(true);
+            predictCubic(h, t, extrapolation);
+            return;
+        case io::PMLinear:
+            if (s != nullptr) {
+                s->getLowerBody().setCurrentState(h.lowerBodyState);
+                if (s->getIsDead()) s->getUpperBody().setCurrentState(h.upperBodyState);
+                s->setStateBits(h.stateBits);
+                s->enableItemForceNetwork(static_cast<signed char>(h.activeItem & 0xFF));
+            }
+            if (IPhysicsNode* node = mObject->getPhysicsNode()) {
+                h.speed = derivedSpeed();
+                zeroPhysics(node->getIsMobile());
+            }
+            predictLinear(h, t, extrapolation);
+            return;
     }
     formatDebug("%s", "Invalid PredictionMode.");
 }

@@ -9,7 +9,6 @@
 
 #include "engine/world-networkable/NetworkableBase.h"
 
-
 namespace vosk::zarn::world {
 
 class IArmor;

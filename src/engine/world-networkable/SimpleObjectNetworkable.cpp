@@ -127,7 +127,8 @@ void SimpleObjectNetworkable::sample(UPDATE& record, const UPDATE& previous, uns
         record.hitPoints = roundedHitPoints(a->getHitPoints());
         if (record.hitPoints != previous.hitPoints) mask |= SMHitPoints;
     }
-    if (auto* simple = dynamic_cast<SimpleObject*>(mObject)) record.menuVisibleForTeam = simple->getMenuVisibleForTeam();
+    if (auto* simple = dynamic_cast<SimpleObject*>(mObject))
+        record.menuVisibleForTeam = simple->getMenuVisibleForTeam();
     if (record.menuVisibleForTeam != previous.menuVisibleForTeam) mask |= SMMenuVisibility;
 }
 
@@ -248,20 +249,20 @@ void SimpleObjectNetworkable::apply(const UPDATE& record, unsigned int mask, boo
     if (!mAuthority && (mask & SMHitPoints))
         if (IArmor* a = armor()) a->setHitPoints(static_cast<float>(record.hitPoints));
     if (mask & SMMenuVisibility)
-        if (auto* simple = dynamic_cast<SimpleObject*>(mObject)) simple->setMenuVisibleForTeam(record.menuVisibleForTeam);
+        if (auto* simple = dynamic_cast<SimpleObject*>(mObject))
+            simple->setMenuVisibleForTeam(record.menuVisibleForTeam);
 }
 
 bool SimpleObjectNetworkable::getBaseLine(io::BaseLineData& baseline) {
     if (uint32_t(baseline.fill) + kBaseLineDataSize > 512) {
-        streamDebug() << "baseLine offset out of bounds " << baseline.fill << " baseLinedatasize "
-                      << kBaseLineDataSize;
+        streamDebug() << "baseLine offset out of bounds " << baseline.fill << " baseLinedatasize " << kBaseLineDataSize;
         return false;
     }
     UPDATE empty;
     const UPDATE& r = ring() != nullptr ? ring()[mNewestIndex] : empty;
     unsigned char* at = baseline.data + size_t(baseline.fill) * 2;
-    const Vec3 vectors[7] = {r.position,         r.positionalSpeed,        r.positionalAcceleration,
-                             r.rotationalSpeed,  r.rotationalAcceleration, r.rotationalFriction,
+    const Vec3 vectors[7] = {r.position,          r.positionalSpeed,        r.positionalAcceleration,
+                             r.rotationalSpeed,   r.rotationalAcceleration, r.rotationalFriction,
                              r.positionalFriction};
     for (int i = 0; i < 7; ++i) putBaseLineVector(at, i * 3, vectors[i]);
     const float rotation[4] = {r.rotation.x, r.rotation.y, r.rotation.z, r.rotation.w};
@@ -295,21 +296,14 @@ void SimpleObjectNetworkable::predict(float now) {
     if (mode == io::PMLinear && manager != nullptr && manager->getGlobalPredictionMode() == io::PMCubic)
         mode = io::PMCubic;
     switch (mode) {
-    case io::PMNone:
-        placeObject(mObject, newest.rotation, newest.position);
-        if (node != nullptr) clearMotionButSpeed(node);
-        return;
-    case io::PMLinear:
-        predictLinear(now - interpolation, extrapolation);
-        return;
-    case io::PMCubic:
-        predictCubic(now - interpolation, extrapolation);
-        return;
-    case io::PMUsePhysics:
-        return;
-    default:
-        formatDebug("%s", "Invalid PredictionMode.");
-        return;
+        case io::PMNone:
+            placeObject(mObject, newest.rotation, newest.position);
+            if (node != nullptr) clearMotionButSpeed(node);
+            return;
+        case io::PMLinear: predictLinear(now - interpolation, extrapolation); return;
+        case io::PMCubic: predictCubic(now - interpolation, extrapolation); return;
+        case io::PMUsePhysics: return;
+        default: formatDebug("%s", "Invalid PredictionMode."); return;
     }
 }
 
@@ -355,8 +349,8 @@ void SimpleObjectNetworkable::predictCubic(float t, float extrapolation) {
     const UPDATE& newest = records[mNewestIndex];
     // The time in whole milliseconds, as the unsigned 32 bits the stamps are compared with.
     const double whole = std::isfinite(t) ? std::trunc(double(t)) : 0.0;
-    const auto n = static_cast<uint32_t>(static_cast<uint64_t>(
-        static_cast<int64_t>(whole > 9.0e18 ? 9.0e18 : (whole < -9.0e18 ? -9.0e18 : whole))));
+    const auto n = static_cast<uint32_t>(
+        static_cast<uint64_t>(static_cast<int64_t>(whole > 9.0e18 ? 9.0e18 : (whole < -9.0e18 ? -9.0e18 : whole))));
     const float time = static_cast<float>(n);
     IPhysicsNode* node = mobileNode();
     if (node != nullptr) clearMotionButSpeed(node);

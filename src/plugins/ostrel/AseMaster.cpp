@@ -64,8 +64,7 @@ bool lookUp(const std::string& host, int port, int tries, sockaddr_in& out) {
         hints.ai_family = AF_INET;
         hints.ai_socktype = SOCK_DGRAM;
         addrinfo* found = nullptr;
-        if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
-            continue;
+        if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) continue;
         out = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
         out.sin_family = AF_INET;
         out.sin_port = htons(static_cast<uint16_t>(port));
@@ -79,8 +78,7 @@ bool lookUp(const std::string& host, int port, int tries, sockaddr_in& out) {
 bool fallbackAddress(sockaddr_in& out) {
     std::string host;
     int port = kMasterPort;
-    if (!hostAndPortFromEnvironment("KORRIN_ASE_FALLBACK", "Ostrel", kMasterPort, host, port))
-        return false;
+    if (!hostAndPortFromEnvironment("KORRIN_ASE_FALLBACK", "Ostrel", kMasterPort, host, port)) return false;
     out = sockaddr_in{};
     out.sin_family = AF_INET;
     out.sin_port = htons(static_cast<uint16_t>(port));
@@ -113,11 +111,9 @@ bool resolveMasters() {
     std::string host;
     int port = kMasterPort;
     const bool named = hostAndPortFromEnvironment("KORRIN_ASE_MASTER", "Ostrel", kMasterPort, host, port);
-    if (named)
-        primary_master.known = lookUp(host, port, 2, primary_master.address);
+    if (named) primary_master.known = lookUp(host, port, 2, primary_master.address);
     bool secondaryNamed = hostAndPortFromEnvironment("KORRIN_ASE_MASTER2", "Ostrel", kMasterPort, host, port);
-    if (secondaryNamed)
-        secondary_master.known = lookUp(host, port, 1, secondary_master.address);
+    if (secondaryNamed) secondary_master.known = lookUp(host, port, 1, secondary_master.address);
     fallback_in_use = false;
     if (!primary_master.known && fallbackAddress(primary_master.address)) {
         primary_master.known = true;
@@ -131,35 +127,27 @@ bool resolveMasters() {
 
 void heartbeatStep(int socket, int queryPort, const char* gameName) {
     const int32_t now = heartbeatClock();
-    if (due_ms == 0)
-        due_ms = now;
-    if (static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(due_ms)) < 0)
-        return;
+    if (due_ms == 0) due_ms = now;
+    if (static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(due_ms)) < 0) return;
     char beat[64];
     const int length = std::snprintf(beat, sizeof beat, "\\hb\\%d\\%s", queryPort, gameName);
     due_ms = wrapping(static_cast<int64_t>(now) + interval_ms);
-    if (interval_ms <= kLastDoubledIntervalMs)
-        interval_ms *= 2;
+    if (interval_ms <= kLastDoubledIntervalMs) interval_ms *= 2;
     if (fallback_in_use && interval_ms == kFallbackGapAfterMs)
         due_ms = wrapping(static_cast<int64_t>(now) + kFallbackGapMs);
-    if (length <= 0 || length >= static_cast<int>(sizeof beat))
-        return;
-    if (secondary_master.known)
-        sendTo(socket, beat, static_cast<size_t>(length), secondary_master.address);
-    if (primary_master.known)
-        sendTo(socket, beat, static_cast<size_t>(length), primary_master.address);
+    if (length <= 0 || length >= static_cast<int>(sizeof beat)) return;
+    if (secondary_master.known) sendTo(socket, beat, static_cast<size_t>(length), secondary_master.address);
+    if (primary_master.known) sendTo(socket, beat, static_cast<size_t>(length), primary_master.address);
 }
 
 bool primaryMasterAddress(uint32_t& address) {
-    if (!primary_master.known)
-        return false;
+    if (!primary_master.known) return false;
     address = primary_master.address.sin_addr.s_addr;
     return true;
 }
 
 void buildVerificationTable() {
-    for (int r = 0; r < 256; ++r)
-        std::memset(verification_table[r], r, sizeof verification_table[r]);
+    for (int r = 0; r < 256; ++r) std::memset(verification_table[r], r, sizeof verification_table[r]);
     for (int r = 0; r < 256; ++r) {
         for (int c = 0; c < 8; ++c) {
             generator_state = generator_state * kGeneratorMultiplier + kGeneratorIncrement;
@@ -216,22 +204,17 @@ int ASEMaster_init(int createSocket) {
 }
 
 int ASEMaster_heartbeat(int socket, int port, const char* gameName) {
-    if (!stand_alone.enabled || (socket == -1 && stand_alone.socket == -1))
-        return -999;
+    if (!stand_alone.enabled || (socket == -1 && stand_alone.socket == -1)) return -999;
     const int64_t now = vosk::matchmaking::ase::clockMs() / 1000;
-    if (now < stand_alone.dueSeconds)
-        return 0;
+    if (now < stand_alone.dueSeconds) return 0;
     char beat[128];
-    int length = std::snprintf(beat, sizeof beat, "\\heartbeat\\%d\\gamename\\%s\\", port,
-                               gameName != nullptr ? gameName : "");
-    if (length < 0)
-        return -1;
-    if (length >= static_cast<int>(sizeof beat))
-        length = static_cast<int>(sizeof beat) - 1;
+    int length =
+        std::snprintf(beat, sizeof beat, "\\heartbeat\\%d\\gamename\\%s\\", port, gameName != nullptr ? gameName : "");
+    if (length < 0) return -1;
+    if (length >= static_cast<int>(sizeof beat)) length = static_cast<int>(sizeof beat) - 1;
     const int from = stand_alone.socket != -1 ? stand_alone.socket : socket;
     stand_alone.dueSeconds = now + stand_alone.intervalSeconds;
-    if (stand_alone.intervalSeconds <= 299)
-        stand_alone.intervalSeconds *= 2;
+    if (stand_alone.intervalSeconds <= 299) stand_alone.intervalSeconds *= 2;
     return static_cast<int>(sendto(from, beat, static_cast<size_t>(length), MSG_NOSIGNAL,
                                    reinterpret_cast<const sockaddr*>(&stand_alone.master), sizeof stand_alone.master));
 }

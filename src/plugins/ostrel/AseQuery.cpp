@@ -53,8 +53,7 @@ bool roomForBlock() { return write_position + 1 <= kReplyLimit; }
 void appendText(const char* text) {
     const size_t length = text != nullptr ? vosk::zarn::utf8CutLength(text, strnlen(text, kMaxText + 1), kMaxText) : 0;
     reply_buffer[write_position] = static_cast<uint8_t>(length + 1);
-    if (length > 0)
-        std::memcpy(reply_buffer + write_position + 1, text, length);
+    if (length > 0) std::memcpy(reply_buffer + write_position + 1, text, length);
     write_position += length + 1;
 }
 
@@ -102,8 +101,7 @@ size_t sendReply(size_t length, const sockaddr_in& to) {
         used += sizeof group;
         sendBytes(piece, used, to);
         sent += used;
-        if (part == 0 || part < kPieceBody)
-            break;
+        if (part == 0 || part < kPieceBody) break;
         done += part;
     }
     return sent;
@@ -127,8 +125,7 @@ namespace {
 
 // The query's answer, when the query asks for one: its first byte and the conditions of its kind.
 bool answered(const uint8_t* data, size_t size, const sockaddr_in& sender) {
-    if (size == 0)
-        return false;
+    if (size == 0) return false;
     uint32_t master = 0;
     return (data[0] == 'p' && size <= kMaxPing) || data[0] == 's' ||
            (data[0] == 'v' && size == kVerifyLength && primaryMasterAddress(master) &&
@@ -138,8 +135,7 @@ bool answered(const uint8_t* data, size_t size, const sockaddr_in& sender) {
 }  // namespace
 
 size_t answerQueryUnbudgeted(const uint8_t* data, size_t size, const sockaddr_in& sender) {
-    if (query_socket == -1 || !answered(data, size, sender))
-        return 0;
+    if (query_socket == -1 || !answered(data, size, sender)) return 0;
     if (data[0] == 'p') {
         uint8_t echo[kMaxPing];
         std::memcpy(echo, data, size);
@@ -147,8 +143,7 @@ size_t answerQueryUnbudgeted(const uint8_t* data, size_t size, const sockaddr_in
         sendBytes(echo, size, sender);
         return size;
     }
-    if (data[0] == 's')
-        return answerStatus(sender);
+    if (data[0] == 's') return answerStatus(sender);
     const uint32_t answer = verificationAnswer(data + 1);
     const uint8_t reply[5] = {'V', static_cast<uint8_t>(answer), static_cast<uint8_t>(answer >> 8),
                               static_cast<uint8_t>(answer >> 16), static_cast<uint8_t>(answer >> 24)};
@@ -157,8 +152,7 @@ size_t answerQueryUnbudgeted(const uint8_t* data, size_t size, const sockaddr_in
 }
 
 void answerQuery(const uint8_t* data, size_t size, const sockaddr_in& sender) {
-    if (query_socket == -1 || !answered(data, size, sender))
-        return;
+    if (query_socket == -1 || !answered(data, size, sender)) return;
     const uint32_t from = ntohl(sender.sin_addr.s_addr);
     const uint32_t now = budgetMs();
     if (!reply_budget.allow(from, now)) {
@@ -177,22 +171,19 @@ int queryPort() { return query_port; }
 using namespace vosk::matchmaking::ase;
 
 int ASEQuery_initialize(int gamePort, int reportingWanted, const char* address) {
-    if (initialised)
-        close(query_socket);
+    if (initialised) close(query_socket);
     query_socket = -1;
     initialised = false;
     in_addr local{};
     local.s_addr = htonl(INADDR_ANY);
-    bool specific = address != nullptr && inet_pton(AF_INET, address, &local) == 1 &&
-                    local.s_addr != htonl(INADDR_BROADCAST);
-    if (!specific)
-        local.s_addr = htonl(INADDR_ANY);
+    bool specific =
+        address != nullptr && inet_pton(AF_INET, address, &local) == 1 && local.s_addr != htonl(INADDR_BROADCAST);
+    if (!specific) local.s_addr = htonl(INADDR_ANY);
     query_port = gamePort + kQueryPortOffset;
     game_port = gamePort;
     buildVerificationTable();
     int fd = -1;
-    for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt)
-        fd = socket(AF_INET, SOCK_DGRAM, 0);
+    for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) fd = socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0) {
         ASEQuery_error = "socket failed";
         return 0;
@@ -218,8 +209,7 @@ int ASEQuery_initialize(int gamePort, int reportingWanted, const char* address) 
         // Port 0: the system chose one, and that one is the query port.
         sockaddr_in self{};
         socklen_t size = sizeof self;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&self), &size) == 0)
-            query_port = ntohs(self.sin_port);
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&self), &size) == 0) query_port = ntohs(self.sin_port);
     }
     if (!bound) {
         close(fd);
@@ -250,18 +240,15 @@ int ASEQuery_check() {
         pollfd p{query_socket, POLLIN, 0};
         return poll(&p, 1, 0) > 0;
     };
-    if (polled_mode && !waiting())
-        return 1;
+    if (polled_mode && !waiting()) return 1;
     for (;;) {
         sockaddr_in sender{};
         socklen_t size = sizeof sender;
         const ssize_t got = recvfrom(query_socket, reply_buffer, kReceiveLength, polled_mode ? 0 : MSG_DONTWAIT,
                                      reinterpret_cast<sockaddr*>(&sender), &size);
-        if (got <= 0 || size < sizeof sender || sender.sin_family != AF_INET)
-            break;
+        if (got <= 0 || size < sizeof sender || sender.sin_family != AF_INET) break;
         answerQuery(reply_buffer, static_cast<size_t>(got), sender);
-        if (polled_mode && !waiting())
-            break;
+        if (polled_mode && !waiting()) break;
     }
     return ASEQuery_beat();
 }
@@ -271,8 +258,7 @@ int ASEQuery_beat() {
         ASEQuery_error = "not initialized";
         return 0;
     }
-    if (reporting)
-        heartbeatStep(query_socket, query_port, kGameIdentifier);
+    if (reporting) heartbeatStep(query_socket, query_port, kGameIdentifier);
     return 1;
 }
 
@@ -281,8 +267,7 @@ int querySocket() { return initialised ? query_socket : -1; }
 }  // namespace vosk::matchmaking::ase
 
 int ASEQuery_shutdown() {
-    if (!initialised)
-        return 0;
+    if (!initialised) return 0;
     initialised = false;
     const int result = close(query_socket);
     query_socket = -1;
@@ -291,8 +276,7 @@ int ASEQuery_shutdown() {
 
 void ASEQuery_status(const char* hostName, const char* gameType, const char* mapName, const char* version,
                      int passworded, int players, int maxPlayers) {
-    if (!roomForBlock())
-        return;
+    if (!roomForBlock()) return;
     appendText(hostName);
     appendText(gameType);
     appendText(mapName);
@@ -303,8 +287,7 @@ void ASEQuery_status(const char* hostName, const char* gameType, const char* map
 }
 
 void ASEQuery_addrule(const char* key, const char* value) {
-    if (!roomForBlock())
-        return;
+    if (!roomForBlock()) return;
     appendText(key);
     appendText(value);
 }
@@ -314,12 +297,9 @@ void ASEQuery_addplayer(const char* name, const char* team, const char* skin, co
     const char* fields[] = {name, team, skin, score, ping, time};
     uint8_t flags = 0;
     for (int f = 0; f < 6; ++f)
-        if (fields[f] != nullptr)
-            flags = static_cast<uint8_t>(flags | 1u << f);
-    if (flags == 0 || !roomForBlock())
-        return;
+        if (fields[f] != nullptr) flags = static_cast<uint8_t>(flags | 1u << f);
+    if (flags == 0 || !roomForBlock()) return;
     reply_buffer[write_position++] = flags;
     for (const char* field : fields)
-        if (field != nullptr)
-            appendText(field);
+        if (field != nullptr) appendText(field);
 }

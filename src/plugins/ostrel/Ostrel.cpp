@@ -18,13 +18,11 @@ Ostrel::Ostrel(std::string name, HostMatchmaking* host, std::string address, uns
 
 Ostrel::~Ostrel() {
     stop();
-    if (ostrel == this)
-        ostrel = nullptr;
+    if (ostrel == this) ostrel = nullptr;
 }
 
 void Ostrel::start() {
-    if (mStarted)
-        return;
+    if (mStarted) return;
     setTimeSource(&mHost->clock());
     if (ASEQuery_initialize(static_cast<int>(mHost->getGamePort()), 1, mAddress.c_str()) == 0) {
         std::fprintf(stderr, "\n\n\n\n******************\n%s\n******************\n\n\n\n\n",
@@ -38,8 +36,7 @@ void Ostrel::start() {
 }
 
 void Ostrel::update() {
-    if (!mStarted)
-        return;
+    if (!mStarted) return;
     // The socket is read when queries came (see takeQueries); the heartbeat is seen to at every update.
     const int socket = querySocket();
     if ((mHost->takeQueries(socket) ? ASEQuery_check() : ASEQuery_beat()) == 0) {
@@ -50,8 +47,7 @@ void Ostrel::update() {
 }
 
 void Ostrel::stop() {
-    if (!mStarted)
-        return;
+    if (!mStarted) return;
     mHost->unwatchQueries(querySocket());
     ASEQuery_shutdown();
     setTimeSource(nullptr);  // the host's clock may go before the next start
@@ -59,25 +55,21 @@ void Ostrel::stop() {
 }
 
 void Ostrel::basicRequest(char*, int) {
-    if (mStarted)
-        mHost->basicRequest(nullptr);
+    if (mStarted) mHost->basicRequest(nullptr);
 }
 
 void Ostrel::infoRequest(char*, int) {
-    if (mStarted)
-        mHost->infoRequest(nullptr);
+    if (mStarted) mHost->infoRequest(nullptr);
 }
 
 void Ostrel::playersRequest(char*, int) {
-    if (!mStarted)
-        return;
+    if (!mStarted) return;
     mHost->playersRequest(nullptr);
     mHost->teamsRequest(nullptr);
 }
 
 void Ostrel::rulesRequest(char*, int) {
-    if (mStarted)
-        mHost->rulesRequest(nullptr);
+    if (mStarted) mHost->rulesRequest(nullptr);
 }
 
 }  // namespace vosk::matchmaking::ase
@@ -85,8 +77,7 @@ void Ostrel::rulesRequest(char*, int) {
 using vosk::matchmaking::ase::ostrel;
 
 void ASEQuery_wantstatus() {
-    if (ostrel == nullptr)
-        return;
+    if (ostrel == nullptr) return;
     vosk::matchmaking::IHostService* service = ostrel;
     service->basicRequest(nullptr, 0);
     service->infoRequest(nullptr, 0);
@@ -102,8 +93,7 @@ void ASEQuery_wantstatus() {
 }
 
 void ASEQuery_wantrules() {
-    if (ostrel == nullptr)
-        return;
+    if (ostrel == nullptr) return;
     static_cast<vosk::matchmaking::IHostService*>(ostrel)->rulesRequest(nullptr, 0);
     for (const vosk::matchmaking::DataPair* pair = ostrel->getHost()->getRulesData()->getFirst(); pair != nullptr;
          pair = pair->getNext())
@@ -111,8 +101,7 @@ void ASEQuery_wantrules() {
 }
 
 void ASEQuery_wantplayers() {
-    if (ostrel == nullptr)
-        return;
+    if (ostrel == nullptr) return;
     static_cast<vosk::matchmaking::IHostService*>(ostrel)->playersRequest(nullptr, 0);
     vosk::matchmaking::HostMatchmaking* host = ostrel->getHost();
     const int count = host->getInfoData()->getIntData("numplayers");

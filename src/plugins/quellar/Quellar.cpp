@@ -21,8 +21,7 @@ constexpr const char* kBanner = "\n\n\n\n***********\n   Quellar.so Error\nn****
 
 std::string keyMapPath() {
     char folder[4096];
-    if (getcwd(folder, sizeof folder) == nullptr)
-        folder[0] = '\0';
+    if (getcwd(folder, sizeof folder) == nullptr) folder[0] = '\0';
     return std::string(folder) + "\\MultiplayerServers\\GameSpyKeyMap.ini";
 }
 
@@ -66,8 +65,7 @@ Quellar::~Quellar() {
 }
 
 void Quellar::start() {
-    if (mStarted)
-        return;
+    if (mStarted) return;
     char secret[8];
     gameSecret(secret);
     std::string master;
@@ -95,18 +93,14 @@ void Quellar::start() {
 }
 
 void Quellar::update() {
-    if (!mStarted)
-        return;
+    if (!mStarted) return;
     // A LAN server sends no heartbeats; the socket is read when queries came (see takeQueries).
-    if (strcasecmp(mName.c_str(), "lan") != 0)
-        qr_check_send_heartbeat(nullptr);
-    if (mHost->takeQueries(mQuerySocket))
-        qr_check_queries(nullptr);
+    if (strcasecmp(mName.c_str(), "lan") != 0) qr_check_send_heartbeat(nullptr);
+    if (mHost->takeQueries(mQuerySocket)) qr_check_queries(nullptr);
 }
 
 void Quellar::stop() {
-    if (!mStarted)
-        return;
+    if (!mStarted) return;
     mHost->unwatchQueries(mQuerySocket);
     mQuerySocket = -1;
     qr_send_exiting(nullptr);
@@ -116,34 +110,29 @@ void Quellar::stop() {
 }
 
 void Quellar::stateChange() {
-    if (mStarted)
-        qr_send_statechanged(nullptr);
+    if (mStarted) qr_send_statechanged(nullptr);
 }
 
 void Quellar::basicRequest(char* buffer, int length) {
-    if (!mStarted)
-        return;
+    if (!mStarted) return;
     mHost->basicRequest(nullptr);
     createGameSpyOutput(mHost->getBasicData(), buffer, length);
 }
 
 void Quellar::infoRequest(char* buffer, int length) {
-    if (!mStarted)
-        return;
+    if (!mStarted) return;
     mHost->infoRequest(nullptr);
     createGameSpyOutput(mHost->getInfoData(), buffer, length);
 }
 
 void Quellar::rulesRequest(char* buffer, int length) {
-    if (!mStarted)
-        return;
+    if (!mStarted) return;
     mHost->rulesRequest(nullptr);
     createGameSpyOutput(mHost->getRulesData(), buffer, length);
 }
 
 void Quellar::playersRequest(char* buffer, int length) {
-    if (!mStarted)
-        return;
+    if (!mStarted) return;
     mHost->playersRequest(nullptr);
     mHost->teamsRequest(nullptr);
     createGameSpyPlayersOutput(mHost->getPlayersData(), mHost->getTeamsData(), buffer, length);
@@ -159,8 +148,7 @@ void Quellar::createGameSpyPlayersOutput(DataStorage* players, DataStorage* team
 }
 
 void Quellar::writeAnswer(DataStorage* const* lists, int count, bool indexed, char* buffer, int length) {
-    if (length <= 0)
-        return;
+    if (length <= 0) return;
     buffer[0] = '\0';
     if (mOutputDone) {
         mOutputDone = false;
@@ -182,9 +170,9 @@ void Quellar::writeAnswer(DataStorage* const* lists, int count, bool indexed, ch
             const std::string keyText = key != nullptr ? key : "";
             const std::string& name = mKeyMap->convertKey(keyText);  // may refer to keyText
             const std::string listed = listedValue(value);
-            int pairLength = indexed ? std::snprintf(mPairText, sizeof mPairText, "\\%s_%s\\%s", name.c_str(), index,
-                                                     listed.c_str())
-                                     : std::snprintf(mPairText, sizeof mPairText, "\\%s\\%s", name.c_str(), listed.c_str());
+            int pairLength =
+                indexed ? std::snprintf(mPairText, sizeof mPairText, "\\%s_%s\\%s", name.c_str(), index, listed.c_str())
+                        : std::snprintf(mPairText, sizeof mPairText, "\\%s\\%s", name.c_str(), listed.c_str());
             if (pairLength < 0 || pairLength >= static_cast<int>(sizeof mPairText) ||
                 (used == 0 && pairLength >= length)) {
                 std::fprintf(stderr, "Quellar: the pair \"%.40s\" is too long for a reply and is left out\n",
@@ -204,8 +192,7 @@ void Quellar::writeAnswer(DataStorage* const* lists, int count, bool indexed, ch
         }
     }
     mResumePending = overflow;
-    if (!overflow && appended)
-        mOutputDone = true;
+    if (!overflow && appended) mOutputDone = true;
 }
 
 void gameSpyBasicCallback(char* buffer, int length, void* context) {

@@ -75,8 +75,7 @@ bool qr_resolve_address(const char* name, int port, sockaddr_in* address) {
         address->sin_addr.s_addr = htonl(INADDR_ANY);
         return true;
     }
-    if (inet_pton(AF_INET, name, &address->sin_addr) == 1)
-        return true;
+    if (inet_pton(AF_INET, name, &address->sin_addr) == 1) return true;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
@@ -94,8 +93,7 @@ qr_record* qr_setup_record(qr_t* out, int port, int listenSocket, int beatSocket
                            const char* secretKey, qr_callback_t basic, qr_callback_t info, qr_callback_t rules,
                            qr_callback_t players, void* userData) {
     qr_record* record = out != nullptr ? new qr_record : &static_rec;
-    if (out != nullptr)
-        *out = record;
+    if (out != nullptr) *out = record;
     std::snprintf(record->game_name, sizeof record->game_name, "%s", gameName);
     std::snprintf(record->game_secret, sizeof record->game_secret, "%s", secretKey);
     record->bound_port = port;
@@ -111,13 +109,15 @@ qr_record* qr_setup_record(qr_t* out, int port, int listenSocket, int beatSocket
     record->reply_packet = 0;
     record->quick_beats = 1;
     record->budget = vosk::matchmaking::ReplyBudget();
-    record->has_master = qr_hostname[0] != '\0' && qr_resolve_address(qr_hostname, qr_master_port, &record->master_addr);
+    record->has_master =
+        qr_hostname[0] != '\0' && qr_resolve_address(qr_hostname, qr_master_port, &record->master_addr);
     return record;
 }
 
 void qr_post_heartbeat(qr_record* record, int code) {
     char beat[160];
-    int length = std::snprintf(beat, sizeof beat, "\\heartbeat\\%d\\gamename\\%s", record->bound_port, record->game_name);
+    int length =
+        std::snprintf(beat, sizeof beat, "\\heartbeat\\%d\\gamename\\%s", record->bound_port, record->game_name);
     if (code != 0)
         length += std::snprintf(beat + length, sizeof beat - static_cast<size_t>(length), "\\statechanged\\%d", code);
     if (record->has_master)
@@ -132,8 +132,7 @@ const char* qr_find_value(const char* query, const char* keyword) {
     char pattern[32];
     std::snprintf(pattern, sizeof pattern, "\\%s\\", keyword);
     const char* found = std::strstr(query, pattern);
-    if (found == nullptr)
-        return nullptr;
+    if (found == nullptr) return nullptr;
     found += std::strlen(pattern);
     size_t length = std::strcspn(found, "\\");
     char* value = value_buffers[next_value_buffer];
@@ -143,14 +142,12 @@ const char* qr_find_value(const char* query, const char* keyword) {
 }
 
 void qr_flush_packet(Reply& reply) {
-    if (reply.length == 0)
-        return;
+    if (reply.length == 0) return;
     qr_record* record = reply.record;
     ++record->reply_packet;
     reply.length += std::snprintf(reply.packet + reply.length, sizeof reply.packet - static_cast<size_t>(reply.length),
                                   "\\queryid\\%d.%d", record->reply_serial, record->reply_packet);
-    if (reply.length >= kPacketLength)
-        reply.length = kPacketLength - 1;
+    if (reply.length >= kPacketLength) reply.length = kPacketLength - 1;
     if (reply.sender != nullptr) {
         sendto(record->listen_socket, reply.packet, static_cast<size_t>(reply.length), MSG_NOSIGNAL,
                reinterpret_cast<const sockaddr*>(reply.sender), sizeof *reply.sender);
@@ -180,13 +177,11 @@ void qr_add_to_packet(Reply& reply, const char* text, int length) {
     int backslashes = 0;
     for (int i = 0; i < kSplitLength; ++i) {
         if (text[i] == '\\') {
-            if (backslashes % 2 == 0)
-                split = i;
+            if (backslashes % 2 == 0) split = i;
             ++backslashes;
         }
     }
-    if (split == 0)
-        return;
+    if (split == 0) return;
     qr_add_to_packet(reply, text, split);
     qr_add_to_packet(reply, text + split, length - split);
 }
@@ -194,21 +189,18 @@ void qr_add_to_packet(Reply& reply, const char* text, int length) {
 void qr_add_text(Reply& reply, const char* text) { qr_add_to_packet(reply, text, static_cast<int>(std::strlen(text))); }
 
 void qr_emit_section(Reply& reply, qr_callback_t callback) {
-    if (callback == nullptr)
-        return;
+    if (callback == nullptr) return;
     char answer[kPacketLength];
     do {
         answer[0] = '\0';
         callback(answer, kPacketLength, reply.record->cb_context);
         answer[kPacketLength - 1] = '\0';
-        if (answer[0] != '\0')
-            qr_add_text(reply, answer);
+        if (answer[0] != '\0') qr_add_text(reply, answer);
     } while (answer[0] != '\0');
 }
 
 void qr_emit_echo(Reply& reply, const char* value) {
-    if (std::strlen(value) > kEchoLength)
-        return;
+    if (std::strlen(value) > kEchoLength) return;
     char echo[80];
     std::snprintf(echo, sizeof echo, "\\echoresponse\\%s", value);
     qr_add_text(reply, echo);
@@ -217,8 +209,7 @@ void qr_emit_echo(Reply& reply, const char* value) {
 void qr_finish_reply(Reply& reply, const char* challenge) {
     size_t length = std::strlen(challenge);
     if (length > 0) {
-        if (length > kChallengeLength)
-            return;
+        if (length > kChallengeLength) return;
         unsigned char data[kChallengeLength];
         std::memcpy(data, challenge, length);
         gs_encrypt(reinterpret_cast<const unsigned char*>(reply.record->game_secret),
@@ -237,18 +228,15 @@ void qr_finish_reply(Reply& reply, const char* challenge) {
 
 int qr_init(qr_t* out, const char* address, int basePort, const char* gameName, const char* secretKey,
             qr_callback_t basic, qr_callback_t info, qr_callback_t rules, qr_callback_t players, void* userData) {
-    if (out != nullptr)
-        *out = nullptr;
+    if (out != nullptr) *out = nullptr;
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0)
-        return qr_socket_error;
+    if (fd < 0) return qr_socket_error;
     int port = basePort;
     bool bound = false;
     for (; port <= basePort + 99 && port <= 65535; ++port) {
         sockaddr_in where{};
         qr_resolve_address(address, port, &where);
-        if (where.sin_addr.s_addr == htonl(INADDR_LOOPBACK))
-            where.sin_addr.s_addr = htonl(INADDR_ANY);
+        if (where.sin_addr.s_addr == htonl(INADDR_LOOPBACK)) where.sin_addr.s_addr = htonl(INADDR_ANY);
         if (bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0) {
             bound = true;
             break;
@@ -257,8 +245,7 @@ int qr_init(qr_t* out, const char* address, int basePort, const char* gameName, 
     if (bound && port == 0) {
         sockaddr_in self{};
         socklen_t size = sizeof self;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&self), &size) != 0)
-            bound = false;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&self), &size) != 0) bound = false;
         port = ntohs(self.sin_port);
     }
     if (!bound) {
@@ -271,8 +258,7 @@ int qr_init(qr_t* out, const char* address, int basePort, const char* gameName, 
 
 int qr_init_socket(qr_t* out, int socket, const char* gameName, const char* secretKey, qr_callback_t basic,
                    qr_callback_t info, qr_callback_t rules, qr_callback_t players, void* userData) {
-    if (out != nullptr)
-        *out = nullptr;
+    if (out != nullptr) *out = nullptr;
     qr_setup_record(out, 0, socket, socket, gameName, secretKey, basic, info, rules, players, userData);
     return qr_ok;
 }
@@ -286,21 +272,18 @@ void qr_process_queries_no_heartbeat(qr_t record) { qr_check_queries(record); }
 
 void qr_check_queries(qr_t record) {
     qr_record* rec = resolve(record);
-    if (rec->bound_port == 0 || rec->listen_socket < 0)
-        return;
+    if (rec->bound_port == 0 || rec->listen_socket < 0) return;
     for (;;) {
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(rec->listen_socket, &readable);
         timeval zero{};
-        if (select(rec->listen_socket + 1, &readable, nullptr, nullptr, &zero) <= 0)
-            break;
+        if (select(rec->listen_socket + 1, &readable, nullptr, nullptr, &zero) <= 0) break;
         sockaddr_in sender{};
         socklen_t size = sizeof sender;
         ssize_t got = recvfrom(rec->listen_socket, receive_buffer, kReceiveLength, 0,
                                reinterpret_cast<sockaddr*>(&sender), &size);
-        if (got < 0)
-            continue;
+        if (got < 0) continue;
         receive_buffer[got] = '\0';
         uint32_t now = current_time();
         if (!rec->budget.allow(ntohl(sender.sin_addr.s_addr), now)) {
@@ -315,42 +298,35 @@ void qr_check_queries(qr_t record) {
 
 void qr_check_send_heartbeat(qr_t record) {
     qr_record* rec = resolve(record);
-    if (rec->beat_socket == -1)
-        return;
+    if (rec->beat_socket == -1) return;
     uint32_t now = current_time();
     uint32_t elapsed = now - rec->last_beat_ms;
     if (elapsed > kPeriodMs || rec->last_beat_ms == 0 || now < rec->last_beat_ms) {
         qr_post_heartbeat(rec, 0);
     } else if (rec->quick_beats > 0 && elapsed > kQuickPeriodMs) {
         qr_post_heartbeat(rec, 0);
-        if (++rec->quick_beats > 10)
-            rec->quick_beats = 0;
+        if (++rec->quick_beats > 10) rec->quick_beats = 0;
     }
 }
 
 void qr_send_statechanged(qr_t record) {
     qr_record* rec = resolve(record);
-    if (rec->beat_socket != -1)
-        qr_post_heartbeat(rec, 1);
+    if (rec->beat_socket != -1) qr_post_heartbeat(rec, 1);
 }
 
 void qr_send_exiting(qr_t record) {
     qr_record* rec = resolve(record);
-    if (rec->beat_socket != -1)
-        qr_post_heartbeat(rec, 2);
+    if (rec->beat_socket != -1) qr_post_heartbeat(rec, 2);
 }
 
 void qr_shutdown(qr_t record) {
     qr_record* rec = resolve(record);
-    if (rec->listen_socket != -1 && rec->bound_port != 0)
-        close(rec->listen_socket);
-    if (rec->beat_socket != -1 && rec->beat_socket != rec->listen_socket)
-        close(rec->beat_socket);
+    if (rec->listen_socket != -1 && rec->bound_port != 0) close(rec->listen_socket);
+    if (rec->beat_socket != -1 && rec->beat_socket != rec->listen_socket) close(rec->beat_socket);
     rec->listen_socket = -1;
     rec->beat_socket = -1;
     rec->last_beat_ms = 0;
-    if (rec != &static_rec)
-        delete rec;
+    if (rec != &static_rec) delete rec;
 }
 
 int qr_bound_port(qr_t record) { return resolve(record)->bound_port; }
@@ -362,18 +338,15 @@ int qr_query_socket(qr_t record) {
 
 void qr_parse_query(qr_t record, char* query, int length, const sockaddr_in* sender) {
     qr_record* rec = resolve(record);
-    if (length <= 0 || query[0] == ';')
-        return;
+    if (length <= 0 || query[0] == ';') return;
     ++rec->reply_serial;
     rec->reply_packet = 0;
-    if (rec->quick_beats > 0)
-        rec->quick_beats = 0;
+    if (rec->quick_beats > 0) rec->quick_beats = 0;
     Reply reply{rec, sender, {}, 0};
     char challenge[256] = "";
     for (const char* keyword : kKeywords) {
         const char* value = qr_find_value(query, keyword);
-        if (value == nullptr)
-            continue;
+        if (value == nullptr) continue;
         if (std::strcmp(keyword, "basic") == 0) {
             qr_emit_section(reply, rec->on_basic);
         } else if (std::strcmp(keyword, "info") == 0) {
@@ -419,8 +392,7 @@ namespace {
 
 void gs_crypt(const unsigned char* key, int keyLength, unsigned char* data, int length, bool plainStep) {
     unsigned char state[256];
-    for (int n = 0; n < 256; ++n)
-        state[n] = static_cast<unsigned char>(n);
+    for (int n = 0; n < 256; ++n) state[n] = static_cast<unsigned char>(n);
     unsigned j = 0;
     int k = 0;
     for (int n = 0; n < 256; ++n) {

@@ -23,8 +23,8 @@
 
 using vosk::anim::AnimationState;
 using vosk::anim::AnimationStateMachine;
-using vosk::zarn::animationTools::AnimModule;
 using vosk::zarn::animationTools::animationStateMachineCommands;
+using vosk::zarn::animationTools::AnimModule;
 
 namespace animation_commands {
 
@@ -64,7 +64,8 @@ struct AsmCommands : korrin_test::AnimationMachineFolder {
 TEST(AnimModule, AnswersItsThreeInterfacesAndListsNothing) {
     auto* module = new AnimModule();
     for (uint32_t iid : {vosk::zarn::IID_IBase, vosk::zarn::IID_IModule, vosk::zarn::IID_IClassServer})
-        EXPECT_EQ(module->queryInterface(iid), static_cast<vosk::zarn::IBase*>(static_cast<vosk::zarn::IModule*>(module)))
+        EXPECT_EQ(module->queryInterface(iid),
+                  static_cast<vosk::zarn::IBase*>(static_cast<vosk::zarn::IModule*>(module)))
             << iid;
     EXPECT_EQ(module->queryInterface(40001), nullptr);
     EXPECT_EQ(module->addRef(), 2);
@@ -110,8 +111,9 @@ TEST_F(AsmCommands, ArgumentsAreReadAsNumbersTruthValuesAndFirstWords) {
         EXPECT_EQ(AnimationStateMachine::getActiveAnimationStateMachine()->getDebugMode(), c.on) << c.text;
     }
     // Text that is no number gives 0; a string is its first word.
-    AnimationState& s = run("AnimationStateMachine.setSpeed x 2 -1.5e1\n"
-                            "AnimationStateMachine.createState \"Lb_Run now\"\n");
+    AnimationState& s =
+        run("AnimationStateMachine.setSpeed x 2 -1.5e1\n"
+            "AnimationStateMachine.createState \"Lb_Run now\"\n");
     EXPECT_EQ(s.getName(), "Lb_Run");
     EXPECT_EQ(AnimationStateMachine::getActiveAnimationStateMachine()->getState(0)->nameAndSpeeds(),
               "Lb_Idle speed:0/2/-15");
@@ -123,31 +125,31 @@ TEST_F(AsmCommands, ArgumentsAreReadAsNumbersTruthValuesAndFirstWords) {
 }
 
 TEST_F(AsmCommands, StateCommandsSetTheActiveState) {
-    AnimationState& s = run(
-        "AnimationStateMachine.init\n"
-        "AnimationStateMachine.createState Lb_Run\n"
-        "AnimationStateMachine.createState Lb_Stand\n"
-        "AnimationStateMachine.setActiveState Lb_Run\n"
-        "AnimationStateMachine.addTransitionOne 8 0.5 1 Lb_RunFire\n"
-        "AnimationStateMachine.addTransitionOne 9 -1 1 Lb_Stand\n"
-        "AnimationStateMachine.addToLatestTransition 3 -1 0\n"
-        "AnimationStateMachine.addTransitionWhenDone _POSE_\n"
-        "AnimationStateMachine.setOtherState 1 Lb_Stand\n"
-        "AnimationStateMachine.setOtherState 2 Lb_Jump\n"
-        "AnimationStateMachine.returnToState Lb_Stand\n"
-        "AnimationStateMachine.addIdle Lb_Wait\n"
-        "AnimationStateMachine.clearAllIdles\n"
-        "AnimationStateMachine.addIdle Lb_Stand\n"
-        "AnimationStateMachine.addRandomTransition Lb_Stand\n"
-        "AnimationStateMachine.addRandomTransition Lb_Wave\n"
-        "AnimationStateMachine.resetSkeleton\n"
-        "AnimationStateMachine.addTransitionItem\n"
-        "AnimationStateMachine.setUseRandomStartTime 1\n"
-        "AnimationStateMachine.setAnimationGroup Legs\n"
-        "AnimationStateMachine.addAnimation Animations/3P/Lb_Run.anim 1.25 c_AsmLooping\n"
-        "AnimationStateMachine.setAnimationGroup Arms\n"
-        "AnimationStateMachine.setAnimationInfo 0 2 0\n"
-        "AnimationStateMachine.setAnimationInfo 1 3 1\n");
+    AnimationState& s =
+        run("AnimationStateMachine.init\n"
+            "AnimationStateMachine.createState Lb_Run\n"
+            "AnimationStateMachine.createState Lb_Stand\n"
+            "AnimationStateMachine.setActiveState Lb_Run\n"
+            "AnimationStateMachine.addTransitionOne 8 0.5 1 Lb_RunFire\n"
+            "AnimationStateMachine.addTransitionOne 9 -1 1 Lb_Stand\n"
+            "AnimationStateMachine.addToLatestTransition 3 -1 0\n"
+            "AnimationStateMachine.addTransitionWhenDone _POSE_\n"
+            "AnimationStateMachine.setOtherState 1 Lb_Stand\n"
+            "AnimationStateMachine.setOtherState 2 Lb_Jump\n"
+            "AnimationStateMachine.returnToState Lb_Stand\n"
+            "AnimationStateMachine.addIdle Lb_Wait\n"
+            "AnimationStateMachine.clearAllIdles\n"
+            "AnimationStateMachine.addIdle Lb_Stand\n"
+            "AnimationStateMachine.addRandomTransition Lb_Stand\n"
+            "AnimationStateMachine.addRandomTransition Lb_Wave\n"
+            "AnimationStateMachine.resetSkeleton\n"
+            "AnimationStateMachine.addTransitionItem\n"
+            "AnimationStateMachine.setUseRandomStartTime 1\n"
+            "AnimationStateMachine.setAnimationGroup Legs\n"
+            "AnimationStateMachine.addAnimation Animations/3P/Lb_Run.anim 1.25 c_AsmLooping\n"
+            "AnimationStateMachine.setAnimationGroup Arms\n"
+            "AnimationStateMachine.setAnimationInfo 0 2 0\n"
+            "AnimationStateMachine.setAnimationInfo 1 3 1\n");
     EXPECT_EQ(s.getName(), "Lb_Run");
     ASSERT_EQ(s.mTransitions.size(), 2u);
     const AnimationState::TransitionInfo& one = s.mTransitions[0];
@@ -185,19 +187,19 @@ TEST_F(AsmCommands, StateCommandsSetTheActiveState) {
 }
 
 TEST_F(AsmCommands, RemovedAxesReachOnlyLaterAnimationsAndShakesOnlySlotsZeroAndOne) {
-    AnimationState& s = run(
-        "AnimationStateMachine.init\n"
-        "AnimationStateMachine.createState Lb_Run\n"
-        "AnimationStateMachine.addAnimation Animations/3P/Lb_Run.anim 1 1\n"
-        "AnimationStateMachine.removeXYZonAnimations 1 0 1\n"
-        "AnimationStateMachine.addAnimation Animations/1p/Lb_Run.anim 1 1\n");
+    AnimationState& s =
+        run("AnimationStateMachine.init\n"
+            "AnimationStateMachine.createState Lb_Run\n"
+            "AnimationStateMachine.addAnimation Animations/3P/Lb_Run.anim 1 1\n"
+            "AnimationStateMachine.removeXYZonAnimations 1 0 1\n"
+            "AnimationStateMachine.addAnimation Animations/1p/Lb_Run.anim 1 1\n");
     ASSERT_EQ(s.mAnimations.size(), 2u);
     EXPECT_EQ(s.mAnimations[0].mAnimation->mBoneAnimation->removedAxes(), 0);
     EXPECT_EQ(s.mAnimations[1].mAnimation->mBoneAnimation->removedAxes(), 5);
     EXPECT_TRUE(s.mRemoveX && !s.mRemoveY && s.mRemoveZ);
 
-    const char* const shakes[] = {"Pitch 2 1 2",     "Yaw 2 1 2",  "Roll 2 1 2",   "LeftRight 2 1 2", "UpDown 2 1 2",
-                                  "InOut 2 1 2",     "FadeIn 2 1", "FadeOut 2 1", "MinFactor 2 1"};
+    const char* const shakes[] = {"Pitch 2 1 2", "Yaw 2 1 2",  "Roll 2 1 2",  "LeftRight 2 1 2", "UpDown 2 1 2",
+                                  "InOut 2 1 2", "FadeIn 2 1", "FadeOut 2 1", "MinFactor 2 1"};
     for (const char* slot : {"2", "-1", "7"}) {
         std::string lines;
         for (std::string shake : shakes) {

@@ -302,8 +302,8 @@ TEST_F(Instance, TheCameraShakeFadesInAndOutSlotBySlot) {
         upDown = std::max(upDown, std::fabs(m[13]));
         leftRight = std::max(leftRight, std::fabs(m[12]));
     }
-    const std::vector<float> expected = {0.5f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f, 1.0f, 0.875f,
-                                         0.75f, 0.625f, 0.5f, 0.375f, 0.25f, 0.125f, 0.0f};
+    const std::vector<float> expected = {0.5f,  1.0f,   0.75f, 0.5f,   0.25f, 0.0f,   1.0f, 0.875f,
+                                         0.75f, 0.625f, 0.5f,  0.375f, 0.25f, 0.125f, 0.0f};
     EXPECT_EQ(factors, expected);
     EXPECT_GT(upDown, 0.0f);
     EXPECT_GT(leftRight, 0.0f);
@@ -348,7 +348,8 @@ TEST_F(Instance, DebugModeMessagesNameTheInstanceTheStateAndItsSpeeds) {
         std::function<void()> step;
         std::string said;
     } steps[] = {
-        {"a change", [&] { instance.setCurrentState(b.getStateNr()); }, warning + "setCurrentState:" + address.str() + named},
+        {"a change", [&] { instance.setCurrentState(b.getStateNr()); },
+         warning + "setCurrentState:" + address.str() + named},
         {"the input check before entering", [&] { instance.checkTransitions(input, s0, s1, s2); },
          warning + "update:" + address.str() + named},
         {"the time check before entering", [&] { instance.checkTransitions(); }, warning + "update: B speed:1.5/0.5/2"},
@@ -425,13 +426,15 @@ TEST_F(Instance, AReplacedMachineIsNeverTouchedAndTheStateIsEnteredAgain) {
 // The sample game's animation states script on the main console, with the sample's files.
 struct SampleMachine : Instance {
     SampleMachine() {
-        for (const char* file : {"Animations/AnimationStates.con", "Animations/3P/Lb_Idle.anim", "Animations/Soldier.ske"})
+        for (const char* file :
+             {"Animations/AnimationStates.con", "Animations/3P/Lb_Idle.anim", "Animations/Soldier.ske"})
             std::filesystem::copy_file(korrin_test::sourceDir() + "/sample/" + file, mFolder / file,
                                        std::filesystem::copy_options::overwrite_existing);
         vosk::zarn::io::registerConsoleAndUtilsCommands();
         // The input numbers the script's transitions name, which the io module registers in the program.
         for (const int input : {vosk::zarn::io::PIThrottle, vosk::zarn::io::PIYaw})
-            vosk::zarn::io::addConstantToAllConsoles(vosk::zarn::io::playerInputConstantName(input), std::to_string(input));
+            vosk::zarn::io::addConstantToAllConsoles(vosk::zarn::io::playerInputConstantName(input),
+                                                     std::to_string(input));
         EXPECT_TRUE(module->init());
         std::string result;
         const std::string e;
@@ -468,8 +471,8 @@ struct SampleMachine : Instance {
     }
     std::string poseTool(const std::string& args) {
         int status = -1;
-        const std::string out = korrin_test::commandOutput("'" + korrin_test::binaryPath(KORRIN_POSETOOL_FILE) +
-                                                           "' Animations/Soldier.ske " + args, &status);
+        const std::string out = korrin_test::commandOutput(
+            "'" + korrin_test::binaryPath(KORRIN_POSETOOL_FILE) + "' Animations/Soldier.ske " + args, &status);
         EXPECT_EQ(status, 0) << args;
         return out;
     }
@@ -533,9 +536,9 @@ TEST_F(SampleMachine, AStandingSoldierRunsWhileItHasThrottleOrStrafe) {
         float speed;
     };
     const Case cases[] = {
-        {"standing still", 0.0f, 0.0f, stand, 1.0f},     {"full throttle", 1.0f, 0.0f, run, 6.0f},
+        {"standing still", 0.0f, 0.0f, stand, 1.0f},         {"full throttle", 1.0f, 0.0f, run, 6.0f},
         {"still running backwards", -0.3f, 0.0f, run, 6.0f}, {"released", 0.0f, 0.0f, stand, 1.0f},
-        {"noise", 0.0005f, -0.0005f, stand, 1.0f},       {"strafing", 0.0f, -1.0f, run, 6.0f},
+        {"noise", 0.0005f, -0.0005f, stand, 1.0f},           {"strafing", 0.0f, -1.0f, run, 6.0f},
     };
     for (const Case& c : cases) {
         PlayerInput input;

@@ -16,9 +16,10 @@ protected:
     AnimationMachineFolder() {
         registerFileModule();
         static const std::string animation = skeletonBytes("anim-sample");
-        for (const char* file : {"Animations/3P/Lb_Run.anim", "Animations/1p/Lb_Run.anim", "Animations/3P/Lb_Crouch.anim",
-                                 "Animations/1p/Lb_Crouch.anim", "Animations/3P/Wave.anim", "Animations/1p/Fire.anim",
-                                 "Animations/3P/Ub_Aim.anim", "Animations/1p/Ub_Aim.anim"})
+        for (const char* file :
+             {"Animations/3P/Lb_Run.anim", "Animations/1p/Lb_Run.anim", "Animations/3P/Lb_Crouch.anim",
+              "Animations/1p/Lb_Crouch.anim", "Animations/3P/Wave.anim", "Animations/1p/Fire.anim",
+              "Animations/3P/Ub_Aim.anim", "Animations/1p/Ub_Aim.anim"})
             writeText(mFolder / file, animation);
         machine = vosk::anim::AnimationStateMachine::init();
     }

@@ -185,9 +185,12 @@ void runSpeedScript(AnimationStateMachine& machine, const std::string& text) {
     std::string command, state;
     float speed = 0;
     while (lines >> command >> state >> speed) {
-        if (command == "AnimationStateMachine.set1pAnimationSpeed") machine.set1pAnimationSpeed(state, speed);
-        else if (command == "AnimationStateMachine.set3pAnimationSpeed") machine.set3pAnimationSpeed(state, speed);
-        else ADD_FAILURE() << command;
+        if (command == "AnimationStateMachine.set1pAnimationSpeed")
+            machine.set1pAnimationSpeed(state, speed);
+        else if (command == "AnimationStateMachine.set3pAnimationSpeed")
+            machine.set3pAnimationSpeed(state, speed);
+        else
+            ADD_FAILURE() << command;
     }
 }
 
@@ -221,9 +224,10 @@ TEST_F(Copy, SpeedScriptsWriteTheSpeedsBackAndRunningThemRestoresThem) {
     EXPECT_EQ(korrin_test::readText(mFolder / "Animations/Other.con"), firstPerson);
     machine->writeAnimationSpeedChanges("Missing/Other.con");
     EXPECT_FALSE(std::filesystem::exists(mFolder / "Missing"));
-    EXPECT_EQ(channels(), skipped + skipped +
-                              "\nSTREAM_WARNING: Could not save \"Missing/Other.con\": cannot create a temporary file beside it "
-                              "(No such file or directory); the previous file is kept");
+    EXPECT_EQ(channels(),
+              skipped + skipped +
+                  "\nSTREAM_WARNING: Could not save \"Missing/Other.con\": cannot create a temporary file beside it "
+                  "(No such file or directory); the previous file is kept");
 
     // Running the three scripts restores the speeds written.
     for (const char* state : {"Lb_Run", "Ub_Aim", "Wave"}) machine->setAnimationSpeed(state, 9.0f, 9.0f);
@@ -233,9 +237,10 @@ TEST_F(Copy, SpeedScriptsWriteTheSpeedsBackAndRunningThemRestoresThem) {
         size_t slot;
         float speed;
     };
-    for (const Speed& s : {Speed{"Lb_Run", 0, 1.25f}, Speed{"Ub_Aim", 0, 0.5f}, Speed{"Ub_Aim", 1, 1.5f},
-                           Speed{"Wave", 0, 2.0f}})
-        EXPECT_EQ(machine->getState(machine->findState(s.state, false))->mAnimations[s.slot].mSpeed, s.speed) << s.state;
+    for (const Speed& s :
+         {Speed{"Lb_Run", 0, 1.25f}, Speed{"Ub_Aim", 0, 0.5f}, Speed{"Ub_Aim", 1, 1.5f}, Speed{"Wave", 0, 2.0f}})
+        EXPECT_EQ(machine->getState(machine->findState(s.state, false))->mAnimations[s.slot].mSpeed, s.speed)
+            << s.state;
     EXPECT_EQ(channels(), "");
 
     // A name that the script reader would split or replace is not written, nor one that reads back
@@ -321,10 +326,8 @@ TEST_F(Copy, ARemoteUserNamesNoFileOutsideTheGameFolder) {
         bool (*act)(AnimationStateMachine&, const std::string& up, const std::string& outside);
     };
     const Case cases[] = {
-        {"addAnimation",
-         [](AnimationStateMachine& m, const std::string& path, const std::string&) {
-             return m.createState("Lb_Added")->addAnimation(path, 1.0f, true);
-         }},
+        {"addAnimation", [](AnimationStateMachine& m, const std::string& path,
+                            const std::string&) { return m.createState("Lb_Added")->addAnimation(path, 1.0f, true); }},
         {"addAnimation by an absolute path",
          [](AnimationStateMachine& m, const std::string&, const std::string& folder) {
              return m.createState("Lb_Absolute")->addAnimation(folder + "/Animations/3P/Lb_Run.anim", 1.0f, true);

@@ -23,8 +23,8 @@ namespace animation_store_cases {
 // A 32-bit little-endian number's bytes.
 std::string le32(int32_t v) {
     const auto u = static_cast<uint32_t>(v);
-    return std::string{static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF), static_cast<char>((u >> 16) & 0xFF),
-                       static_cast<char>(u >> 24)};
+    return std::string{static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                       static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
 }
 // A cache file's bytes: the count, then each name with its length.
 std::string cache(int32_t count, std::initializer_list<std::string> names) {
@@ -74,15 +74,17 @@ TEST_F(AnimationStoreTest, NamesLoadOnceAndTheCacheListsThem) {
     std::filesystem::create_directories(mFolder / vosk::anim::cacheFileName);
     store.saveCache();
     EXPECT_TRUE(std::filesystem::is_directory(mFolder / vosk::anim::cacheFileName));
-    EXPECT_EQ(channels(), "\nSTREAM_WARNING: Could not save \"cache/animationCache.dat\": it is not a plain file; the previous "
-                          "file is kept");
+    EXPECT_EQ(channels(),
+              "\nSTREAM_WARNING: Could not save \"cache/animationCache.dat\": it is not a plain file; the previous "
+              "file is kept");
     EXPECT_FALSE(AnimationManager::isCacheLoaded());
 }
 
 TEST_F(AnimationStoreTest, MissingFileGivesNullAndAnEmptyStoreTriesTheCacheAgain) {
     AnimationManager store;
     writeCache(cache(-1, {}));
-    const std::string refused = "\nSTREAM_ERROR: Animation cache cache/animationCache.dat refused: its count -1 is negative";
+    const std::string refused =
+        "\nSTREAM_ERROR: Animation cache cache/animationCache.dat refused: its count -1 is negative";
     EXPECT_EQ(store.getAnimation("Animations/None.anim"), nullptr);
     EXPECT_EQ(store.getNumAnimations(), 0);
     EXPECT_EQ(channels(), refused);

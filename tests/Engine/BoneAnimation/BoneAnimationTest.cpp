@@ -238,13 +238,13 @@ TEST_F(BoneAnimationTest, TimesChooseFramesAndFractions) {
         float u;
         bool result;
     } cases[] = {
-        {5, 0.0f, false, 0, 1, 0.0f, false},    {5, 0.5f, false, 2, 3, 0.0f, true},
-        {5, 0.3f, false, 1, 2, 0.2f, true},     {5, 1.0f, false, 3, 4, 1.0f, true},
-        {5, 1.5f, false, 3, 4, 1.0f, true},     {5, -0.2f, false, 0, 1, 0.0f, false},
-        {5, 1.0f, true, 0, 1, 0.0f, false},     {5, 1.25f, true, 1, 2, 0.25f, false},
-        {5, 0.25f, true, 1, 2, 0.25f, false},   {5, -0.25f, true, 3, 4, 0.75f, false},
-        {5, 0.9f, true, 4, 0, 0.5f, false},     {1, 1.0f, false, 0, 0, 1.0f, true},
-        {1, -3.0f, false, 0, 0, 0.0f, false},   {1, 0.7f, true, 0, 0, 0.7f, false},
+        {5, 0.0f, false, 0, 1, 0.0f, false},  {5, 0.5f, false, 2, 3, 0.0f, true},
+        {5, 0.3f, false, 1, 2, 0.2f, true},   {5, 1.0f, false, 3, 4, 1.0f, true},
+        {5, 1.5f, false, 3, 4, 1.0f, true},   {5, -0.2f, false, 0, 1, 0.0f, false},
+        {5, 1.0f, true, 0, 1, 0.0f, false},   {5, 1.25f, true, 1, 2, 0.25f, false},
+        {5, 0.25f, true, 1, 2, 0.25f, false}, {5, -0.25f, true, 3, 4, 0.75f, false},
+        {5, 0.9f, true, 4, 0, 0.5f, false},   {1, 1.0f, false, 0, 0, 1.0f, true},
+        {1, -3.0f, false, 0, 0, 0.0f, false}, {1, 0.7f, true, 0, 0, 0.7f, false},
         {5, NAN, false, 0, 1, 0.0f, false},
     };
     for (const Case& c : cases) {
@@ -257,8 +257,8 @@ TEST_F(BoneAnimationTest, TimesChooseFramesAndFractions) {
             const Mat4& m = s.getBone(bone).localMatrix;
             EXPECT_NEAR(m[14], rampZ(c.first, c.second, c.u), 1e-6f);
             EXPECT_EQ(m[12], 3277.0f / 32767.0f);  // the constant run
-            EXPECT_NEAR(angleOf(m), 10.0f * (static_cast<float>(c.first) + static_cast<float>(c.second - c.first) * c.u),
-                        2e-3f);
+            EXPECT_NEAR(angleOf(m),
+                        10.0f * (static_cast<float>(c.first) + static_cast<float>(c.second - c.first) * c.u), 2e-3f);
         }
         if (c.u == 0.0f) {
             EXPECT_EQ(s.getBone(kPelvis).localMatrix[14], rampZ(c.first, c.first, 0));

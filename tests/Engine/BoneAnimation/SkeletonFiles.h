@@ -26,7 +26,9 @@
 namespace korrin_test {
 
 // The command that runs the skeleton file tool.
-inline std::string skeletonToolCommand() { return "/usr/bin/python3 " + sourceDir() + "/tools/testtools/skeleton_files.py"; }
+inline std::string skeletonToolCommand() {
+    return "/usr/bin/python3 " + sourceDir() + "/tools/testtools/skeleton_files.py";
+}
 
 // The bytes the tool writes for `before` PATH `after` (for example "bad version2" and "", or
 // "bones" and a quoted bone table).

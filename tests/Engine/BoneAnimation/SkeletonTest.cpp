@@ -49,12 +49,12 @@ Vec3 along(const Vec3& d, float length) {
 float distance(const Vec3& a, const Vec3& b) { return (a - b).getMagnitude(); }
 Vec3 direction(const Vec3& from, const Vec3& to) { return vosk::zarn::normalisedByEngineRule(to - from); }
 
-#define EXPECT_NEAR_VEC(a, b, tolerance)                                                            \
-    do {                                                                                           \
-        const Vec3 expectA = (a), expectB = (b);                                                   \
-        EXPECT_NEAR(expectA.x, expectB.x, tolerance) << #a;                                         \
-        EXPECT_NEAR(expectA.y, expectB.y, tolerance) << #a;                                         \
-        EXPECT_NEAR(expectA.z, expectB.z, tolerance) << #a;                                         \
+#define EXPECT_NEAR_VEC(a, b, tolerance)                    \
+    do {                                                    \
+        const Vec3 expectA = (a), expectB = (b);            \
+        EXPECT_NEAR(expectA.x, expectB.x, tolerance) << #a; \
+        EXPECT_NEAR(expectA.y, expectB.y, tolerance) << #a; \
+        EXPECT_NEAR(expectA.z, expectB.z, tolerance) << #a; \
     } while (0)
 
 Mat4 rotationY() {
@@ -209,15 +209,17 @@ TEST_F(SkeletonTest, FullRegistryRefusesNewNamesAndTheFilesThatNeedThem) {
         {
             BoneManager& names = BoneManager::getInstance();
             names.addBoneName("bip01");
-            for (int i = 0; names.getNameCount() < BoneManager::kMaxNames; ++i) names.addBoneName("fill " + std::to_string(i));
+            for (int i = 0; names.getNameCount() < BoneManager::kMaxNames; ++i)
+                names.addBoneName("fill " + std::to_string(i));
             channels();
             bool ok = true;
             korrin_test::loadSkeleton(mSkeleton, bytes, &ok, "t.ske");
-            const bool refused = !ok && mSkeleton->getBoneCount() == 0 &&
-                                 channels() ==
-                                     "\nSTREAM_ERROR: Bone name \"never seen before\" not registered: the registry holds "
-                                     "32768 names\nSTREAM_ERROR: Skeleton file t.ske refused: bone 1: its name \"never "
-                                     "seen before\" cannot be registered";
+            const bool refused =
+                !ok && mSkeleton->getBoneCount() == 0 &&
+                channels() ==
+                    "\nSTREAM_ERROR: Bone name \"never seen before\" not registered: the registry holds "
+                    "32768 names\nSTREAM_ERROR: Skeleton file t.ske refused: bone 1: its name \"never "
+                    "seen before\" cannot be registered";
             std::exit(refused ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -279,8 +281,9 @@ TEST_F(SkeletonTest, PoolsOutliveACloseWhileBlocksAreOut) {
     EXPECT_EQ(new Skeleton(), nullptr);
     korrin_test::loadSkeleton(mSkeleton, sampleBytes(), &ok, "t.ske");
     EXPECT_FALSE(ok);
-    EXPECT_EQ(channels(), "\nSTREAM_ERROR: mem err\nSTREAM_ERROR: mem err\nSTREAM_ERROR: Skeleton file t.ske refused: no "
-                          "memory for its bones");
+    EXPECT_EQ(channels(),
+              "\nSTREAM_ERROR: mem err\nSTREAM_ERROR: mem err\nSTREAM_ERROR: Skeleton file t.ske refused: no "
+              "memory for its bones");
     mSkeleton.reset();
     Skeleton::initMemory();
     EXPECT_EQ(load(sampleBytes()).getBoneCount(), 22);
@@ -346,7 +349,7 @@ TEST_F(SkeletonTest, ForwardPassCases) {
          Vec3(1, 2, 3), Vec3(1, 2, 3),
          [](const Skeleton& s, const Mat4&) {
              EXPECT_EQ(s.getBone(0).absoluteMatrix, s.getBone(0).localMatrix);  // roots are still computed
-             EXPECT_NEAR_VEC(row(s, 1, 0), Vec3(0, -0.6f, 0.8f), 1e-6f);      // the rotation of the last pass
+             EXPECT_NEAR_VEC(row(s, 1, 0), Vec3(0, -0.6f, 0.8f), 1e-6f);        // the rotation of the last pass
          }},
         {"a child's post transform turns it in place",
          [](Skeleton& s, const Mat4& p) {
@@ -388,7 +391,8 @@ TEST_F(SkeletonTest, ForwardPassCases) {
              s.disableBoneTree(nameIndex("no such bone"));
              s.transform(nullptr, -1);
          },
-         Vec3(0, 2, 3), Vec3(-0.4f, 1.7f, 3), [](const Skeleton& s, const Mat4&) { EXPECT_EQ(s.getDisabledBoneTree(), -1); }},
+         Vec3(0, 2, 3), Vec3(-0.4f, 1.7f, 3),
+         [](const Skeleton& s, const Mat4&) { EXPECT_EQ(s.getDisabledBoneTree(), -1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -452,18 +456,38 @@ TEST_F(SkeletonTest, ChainCases) {
         const char* what;
         bool sample;
         Vec3 target;
-        Vec3 middle, end;                 // expected positions
-        std::vector<Vec3> middleRows;     // expected rows of the middle bone, when given
+        Vec3 middle, end;              // expected positions
+        std::vector<Vec3> middleRows;  // expected rows of the middle bone, when given
     } cases[] = {
-        {"beyond reach: one line toward the target", true, start + along(away, 2.0f), start + along(away, 0.3f),
-         start + along(away, 0.55f), {}},
-        {"closer than the bones' difference: folded", true, start + along(away, 0.01f), start + along(away, 0.3f),
-         start + along(away, 0.05f), {}},
-        {"a straight chain turns without bending", false, Vec3(0.1f, 0, 0.15f), Vec3(0.1f, 0, 0.1f),
-         Vec3(0.1f, 0, 0.2f), {Vec3(0, 0, 1), Vec3(0, -1, 0), Vec3(1, 0, 0)}},
-        {"a target straight above the middle joint", false, Vec3(0.1f, 0.15f, 0), Vec3(0.1f, 0.1f, 0),
-         Vec3(0.1f, 0.2f, 0), {Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 0)}},
-        {"a target on the middle joint", false, Vec3(0.1f, 0.1f, 0), Vec3(0.1f, 0.1f, 0), Vec3(0.1f, 0.1f, 0),
+        {"beyond reach: one line toward the target",
+         true,
+         start + along(away, 2.0f),
+         start + along(away, 0.3f),
+         start + along(away, 0.55f),
+         {}},
+        {"closer than the bones' difference: folded",
+         true,
+         start + along(away, 0.01f),
+         start + along(away, 0.3f),
+         start + along(away, 0.05f),
+         {}},
+        {"a straight chain turns without bending",
+         false,
+         Vec3(0.1f, 0, 0.15f),
+         Vec3(0.1f, 0, 0.1f),
+         Vec3(0.1f, 0, 0.2f),
+         {Vec3(0, 0, 1), Vec3(0, -1, 0), Vec3(1, 0, 0)}},
+        {"a target straight above the middle joint",
+         false,
+         Vec3(0.1f, 0.15f, 0),
+         Vec3(0.1f, 0.1f, 0),
+         Vec3(0.1f, 0.2f, 0),
+         {Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 0)}},
+        {"a target on the middle joint",
+         false,
+         Vec3(0.1f, 0.1f, 0),
+         Vec3(0.1f, 0.1f, 0),
+         Vec3(0.1f, 0.1f, 0),
          {Vec3(0, 0, 0), Vec3(0, -1, 0), Vec3(0, 0, 1)}},
     };
     for (const Case& c : cases) {
@@ -475,8 +499,10 @@ TEST_F(SkeletonTest, ChainCases) {
         EXPECT_TRUE(finite(s));
         EXPECT_NEAR_VEC(at(s, end - 1), c.middle, 1e-5f);
         EXPECT_NEAR_VEC(at(s, end), c.end, 1e-5f);
-        for (size_t r = 0; r < c.middleRows.size(); ++r) EXPECT_NEAR_VEC(row(s, end - 1, int(r)), c.middleRows[r], 1e-6f);
-        if (c.sample) EXPECT_NEAR_VEC(direction(at(s, end - 1), at(s, end)), direction(at(s, end - 1), c.target), 1e-5f);
+        for (size_t r = 0; r < c.middleRows.size(); ++r)
+            EXPECT_NEAR_VEC(row(s, end - 1, int(r)), c.middleRows[r], 1e-6f);
+        if (c.sample)
+            EXPECT_NEAR_VEC(direction(at(s, end - 1), at(s, end)), direction(at(s, end - 1), c.target), 1e-5f);
     }
 }
 
@@ -507,10 +533,10 @@ TEST_F(SkeletonTest, SolveIsRightHandedAndTurnsOppositeTargetsAboutAPerpendicula
         Vec3 middle, effector, handle;
         Vec3 startRow0;  // where the start rotation takes (1, 0, 0)
     } cases[] = {
-        {Vec3(1, 0, 0), Vec3(2, 0, 0), Vec3(0, 2, 0), Vec3(0, 1, 0)},    // a quarter about +z
-        {Vec3(1, 0, 0), Vec3(2, 0, 0), Vec3(-2, 0, 0), Vec3(-1, 0, 0)},  // half about the perpendicular (0, 1, 0)
-        {Vec3(1, 1, 0), Vec3(2, 2, 0), Vec3(-2, -2, 0), Vec3(-1, 0, 0)}, // x and y tie: y gives (0, 0, 1)
-        {Vec3(1, 0, 0), Vec3(2, 0, 0), Vec3(2, 0, 0), Vec3(1, 0, 0)},    // already there
+        {Vec3(1, 0, 0), Vec3(2, 0, 0), Vec3(0, 2, 0), Vec3(0, 1, 0)},     // a quarter about +z
+        {Vec3(1, 0, 0), Vec3(2, 0, 0), Vec3(-2, 0, 0), Vec3(-1, 0, 0)},   // half about the perpendicular (0, 1, 0)
+        {Vec3(1, 1, 0), Vec3(2, 2, 0), Vec3(-2, -2, 0), Vec3(-1, 0, 0)},  // x and y tie: y gives (0, 0, 1)
+        {Vec3(1, 0, 0), Vec3(2, 0, 0), Vec3(2, 0, 0), Vec3(1, 0, 0)},     // already there
     };
     for (const Case& c : cases) {
         Mat4 startRotation, middleRotation;

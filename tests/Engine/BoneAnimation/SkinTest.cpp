@@ -33,7 +33,7 @@ const std::string& sampleSkin() {
     return bytes;
 }
 
-#define EXPECT_NEAR_VEC(a, b, tolerance)                     \
+#define EXPECT_NEAR_VEC(a, b, tolerance)                    \
     do {                                                    \
         const Vec3 expectA = (a), expectB = (b);            \
         EXPECT_NEAR(expectA.x, expectB.x, tolerance) << #a; \
@@ -83,10 +83,12 @@ TEST_F(SkinTest, InfluencesAreSortedLimitedAndNormalisedAsTheyCome) {
     } cases[] = {
         {"the heaviest two, the first 1 - the second", "/0:0.2:0,0,0/1:0.5:1,0,0/2:0.3:0,1,0", {{1, 0.7f}, {2, 0.3f}}},
         {"two keep the file's weights", "/3:0.6:0,0,0/4:0.3:0,0,0", {{3, 0.6f}, {4, 0.3f}}},
-        {"light ones at 1/n in file order", "/5:0.005:0,0,0/2:0.005:0,0,0/0:0.005:0,0,0",
+        {"light ones at 1/n in file order",
+         "/5:0.005:0,0,0/2:0.005:0,0,0/0:0.005:0,0,0",
          {{5, 2.0f / 3.0f}, {2, 1.0f / 3.0f}}},
         {"four fill the vertex", "/0:0.1:0,0,0/1:0.4:0,0,0/2:0.2:0,0,0/3:0.3:0,0,0", {{1, 0.7f}, {3, 0.3f}}},
-        {"past four are ignored", "/0:0.1:0,0,0/1:0.2:0,0,0/2:0.3:0,0,0/3:0.15:0,0,0/4:0.9:0,0,0/5:0.8:0,0,0",
+        {"past four are ignored",
+         "/0:0.1:0,0,0/1:0.2:0,0,0/2:0.3:0,0,0/3:0.15:0,0,0/4:0.9:0,0,0/5:0.8:0,0,0",
          {{2, 0.8f}, {1, 0.2f}}},
         {"equal weights keep file order", "/4:0.5:0,0,0/1:0.5:0,0,0", {{4, 0.5f}, {1, 0.5f}}},
         {"light ones go when a heavier one comes", "/1:0.009:0,0,0/2:0.01:0,0,0", {{2, 0.01f}}},
@@ -97,10 +99,11 @@ TEST_F(SkinTest, InfluencesAreSortedLimitedAndNormalisedAsTheyCome) {
     std::string vertices;
     for (const Case& c : cases) vertices += std::string(vertices.empty() ? "" : ";") + "1,2,3" + c.influences;
     auto skin = loadSound(korrin_test::skeletonBytes("skin", "'a;b;c;d;e;f' '" + vertices + "'"));
-    EXPECT_EQ(channels(), "\nSTREAM_WARNING: t.skin, max 4 bones per vertex in skin, this skin=4"
-                          "\nSTREAM_WARNING: t.skin, max 4 bones per vertex in skin, this skin=6"
-                          "\nSTREAM_WARNING: t.skin, max 4 bones per vertex in skin, this skin=5"
-                          "\nSTREAM_ERROR: Skin t.skin contains a vertex that doesn't connect to any bone.");
+    EXPECT_EQ(channels(),
+              "\nSTREAM_WARNING: t.skin, max 4 bones per vertex in skin, this skin=4"
+              "\nSTREAM_WARNING: t.skin, max 4 bones per vertex in skin, this skin=6"
+              "\nSTREAM_WARNING: t.skin, max 4 bones per vertex in skin, this skin=5"
+              "\nSTREAM_ERROR: Skin t.skin contains a vertex that doesn't connect to any bone.");
     const std::vector<Skin::VerBlend>& loaded = skin->getVertexInformation(nullptr);
     ASSERT_EQ(loaded.size(), std::size(cases));
     for (size_t i = 0; i < loaded.size(); ++i) {
@@ -131,7 +134,8 @@ TEST_F(SkinTest, DamagedFilesAreRefusedAndTheSkinStaysEmpty) {
         {"name257", refused + "bone name 1: its 257 bytes are more than 256"},
         {"cutinfluence", refused + "vertex 1, influence 1: the file ends inside it"},
         {"nanposition", refused + "vertex 1: its position holds a value that is not a finite number"},
-        {"infweight", refused + "vertex 1, influence 0: its weight or offset holds a value that is not a finite number"},
+        {"infweight",
+         refused + "vertex 1, influence 0: its weight or offset holds a value that is not a finite number"},
         {"cut0", refused + "the file ends before its version"},
         {"cut6", refused + "the file ends before its vertex count"},
         {"cut303", refused + "the file ends before its bone count"},
@@ -212,8 +216,9 @@ TEST_F(SkinTest, BonesMapOnceAgainstTheFirstSkeleton) {
     EXPECT_EQ(BoneManager::getInstance().getBoneNameIndex("skin only bone"), -1);  // never registered
 
     const std::vector<Skin::VerBlend>& vertices = again->getVertexInformation(&soldier());
-    EXPECT_EQ(channels(), "\nSTREAM_WARNING: bone not found: \"Skin Only Bone\" in skinfile:t.skin "
-                          "skeletonfile:Soldier.ske");
+    EXPECT_EQ(channels(),
+              "\nSTREAM_WARNING: bone not found: \"Skin Only Bone\" in skinfile:t.skin "
+              "skeletonfile:Soldier.ske");
     EXPECT_TRUE(again->isMapped());
     EXPECT_TRUE(again->getBoneNames().empty());
     // "BIP01 HEAD" maps though written in other letters.
@@ -242,10 +247,10 @@ TEST_F(SkinTest, BlendedPositionsOnTheSampleSkeleton) {
     EXPECT_TRUE(skin->isMapped());
     channels();
     ASSERT_EQ(out.size(), 4u);
-    EXPECT_NEAR_VEC(out[0], Vec3(-0.78f, -0.21f, 1.6f), 1e-5f);       // the hand alone
-    EXPECT_NEAR_VEC(out[1], Vec3(-0.77f, -0.2025f, 1.6f), 1e-5f);     // 0.75 hand, 0.25 forearm
-    EXPECT_NEAR_VEC(out[2], Vec3(0.0f, 0.0f, 0.4f * 1.75f), 1e-5f);   // a missing bone adds nothing
-    EXPECT_NEAR_VEC(out[3], Vec3(-0.74f, -0.18f, 1.6f), 1e-5f);       // one influence: its weight unused
+    EXPECT_NEAR_VEC(out[0], Vec3(-0.78f, -0.21f, 1.6f), 1e-5f);      // the hand alone
+    EXPECT_NEAR_VEC(out[1], Vec3(-0.77f, -0.2025f, 1.6f), 1e-5f);    // 0.75 hand, 0.25 forearm
+    EXPECT_NEAR_VEC(out[2], Vec3(0.0f, 0.0f, 0.4f * 1.75f), 1e-5f);  // a missing bone adds nothing
+    EXPECT_NEAR_VEC(out[3], Vec3(-0.74f, -0.18f, 1.6f), 1e-5f);      // one influence: its weight unused
 
     // First bone only: the heaviest influence, its weight unused.
     ASSERT_TRUE(skin->getBlendedVertices(&soldier(), out, &list, true));

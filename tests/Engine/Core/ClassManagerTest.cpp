@@ -23,7 +23,10 @@ public:
 template <int N>
 class TestA : public ITestA, public RefCounted {
 public:
-    TestA() { ++gAlive; gCreated.push_back("A" + std::to_string(N)); }
+    TestA() {
+        ++gAlive;
+        gCreated.push_back("A" + std::to_string(N));
+    }
     ~TestA() override { --gAlive; }
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override {
@@ -42,7 +45,9 @@ public:
     IBase* queryInterface(uint32_t iid) const override {
         return (iid == IID_IBase || iid == IID_IClassServer) ? const_cast<TestServer*>(this) : nullptr;
     }
-    void getClassList(std::vector<ClassRegInfo>& out) override { out.insert(out.end(), classes.begin(), classes.end()); }
+    void getClassList(std::vector<ClassRegInfo>& out) override {
+        out.insert(out.end(), classes.begin(), classes.end());
+    }
     void getSingletonList(std::vector<SingletonRegInfo>& out) override {
         out.insert(out.end(), singletons.begin(), singletons.end());
     }

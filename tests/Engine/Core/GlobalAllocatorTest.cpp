@@ -72,9 +72,9 @@ TEST_F(GlobalAllocatorTest, MainThreadSmallRequestsComeFromTheirSizeClass) {
     struct Case {
         size_t size;
         int chunk;  // -1: system heap
-    } cases[] = {{0, 0},   {1, 0},   {6, 0},   {7, 1},   {8, 1},   {12, 1},  {13, 2},    {20, 2},   {21, 3},
-                 {32, 3},  {33, 4},  {64, 4},  {65, 5},  {96, 5},  {97, 6},  {128, 6},   {129, 7},  {256, 7},
-                 {257, -1}, {4096, -1}, {1 << 20, -1}};
+    } cases[] = {{0, 0},  {1, 0},   {6, 0},   {7, 1},   {8, 1},    {12, 1},    {13, 2},
+                 {20, 2}, {21, 3},  {32, 3},  {33, 4},  {64, 4},   {65, 5},    {96, 5},
+                 {97, 6}, {128, 6}, {129, 7}, {256, 7}, {257, -1}, {4096, -1}, {1 << 20, -1}};
     std::vector<int> counts = allLiveBlocks();
     std::vector<void*> blocks;
     for (const Case& c : cases) {

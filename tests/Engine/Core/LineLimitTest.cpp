@@ -14,11 +14,11 @@ TEST(LineLimit, LinesWithinAWindowUpToTheLimitAndTheRestCounted) {
         bool allowed;
     };
     const Step steps[] = {
-        {10.0, 2, true},  {10.1, 2, true},  {10.2, 2, false}, {10.9, 2, false},
-        {10.9, 3, true},  // a larger limit within the same window
-        {10.95, 1, false},  // a smaller one is reached already
-        {11.0, 2, true},  // the window is over: a new one
-        {11.5, 1, false}, {12.5, 1, true},
+        {10.0, 2, true},   {10.1, 2, true}, {10.2, 2, false},
+        {10.9, 2, false},  {10.9, 3, true},  // a larger limit within the same window
+        {10.95, 1, false},                   // a smaller one is reached already
+        {11.0, 2, true},                     // the window is over: a new one
+        {11.5, 1, false},  {12.5, 1, true},
     };
     for (const Step& s : steps) EXPECT_EQ(limit.allow(s.now, s.limit), s.allowed) << s.now << " " << s.limit;
     EXPECT_EQ(limit.heldBack(), 4);

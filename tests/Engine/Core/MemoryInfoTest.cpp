@@ -23,8 +23,8 @@ std::string totals(const char* graphics, const char* instance, const char* other
 
 // The registry lives for the whole process, so its story is told in one test, in order.
 TEST(MemoryInfoCenter, ReportsTheRegistryGroupedAndSelectedById) {
-    const std::string emptyTotals = totals("0.0      k (0.0%)", "0.0      k (0.0%)", "0.0      k (0.0%)",
-                                           "0.0      k (0.0%)", "0.0      k");
+    const std::string emptyTotals =
+        totals("0.0      k (0.0%)", "0.0      k (0.0%)", "0.0      k (0.0%)", "0.0      k (0.0%)", "0.0      k");
     EXPECT_EQ(MemoryInfoCenter::getSystemMemoryReport(-1, 0), emptyTotals);
     EXPECT_EQ(MemoryInfoCenter::getSystemMemoryReport(10001, 0), emptyTotals);
     EXPECT_EQ(MemoryInfoCenter::getSystemMemoryReport(1, 0), "");
@@ -40,12 +40,12 @@ TEST(MemoryInfoCenter, ReportsTheRegistryGroupedAndSelectedById) {
     MemoryInfoCenter::registerMemory("Texture", "Terrain", "rock", 2048);
 
     // A zero total gives 0% shares instead of a division by zero; the remainder is negative.
-    EXPECT_EQ(MemoryInfoCenter::getSystemMemoryReport(-1, 0),
-              kTypeLine + kSubTypeLine + kDetailLines +
-                  totals("4.0      k (0.0%)", "0.0      k (0.0%)", "0.0      k (0.0%)", "-4.0     k (0.0%)",
-                         "0.0      k"));
-    const std::string halfTotals = totals("4.0      k (50.0%)", "0.0      k (0.0%)", "0.0      k (0.0%)",
-                                          "4.0      k (50.0%)", "8.0      k");
+    EXPECT_EQ(
+        MemoryInfoCenter::getSystemMemoryReport(-1, 0),
+        kTypeLine + kSubTypeLine + kDetailLines +
+            totals("4.0      k (0.0%)", "0.0      k (0.0%)", "0.0      k (0.0%)", "-4.0     k (0.0%)", "0.0      k"));
+    const std::string halfTotals =
+        totals("4.0      k (50.0%)", "0.0      k (0.0%)", "0.0      k (0.0%)", "4.0      k (50.0%)", "8.0      k");
     EXPECT_EQ(MemoryInfoCenter::getSystemMemoryReport(0, 8192), kTypeLine + kSubTypeLine + halfTotals);
     EXPECT_EQ(MemoryInfoCenter::getSystemMemoryReport(1, 8192), kSubTypeLine + kDetailLines);
     EXPECT_EQ(MemoryInfoCenter::getSystemMemoryReport(2, 8192), "");  // the empty "Meshes" sub-type
@@ -54,12 +54,12 @@ TEST(MemoryInfoCenter, ReportsTheRegistryGroupedAndSelectedById) {
     // Types are matched whole and case-sensitively; the instance and other groups.
     MemoryInfoCenter::registerMemory("texture", "a", "x", 1024);
     MemoryInfoCenter::registerMemory("ObjectInstance", "Soldier", "s", 3072);
-    EXPECT_EQ(MemoryInfoCenter::getSystemMemoryReport(10001, 0),
-              kTypeLine +
-                  "I ObjectInstance                num: 1     avgSize 3072.0    totSize: 3.0  k\n"
-                  "O texture                       num: 1     avgSize 1024.0    totSize: 1.0  k\n" +
-                  totals("4.0      k (0.0%)", "3.0      k (0.0%)", "1.0      k (0.0%)", "-8.0     k (0.0%)",
-                         "0.0      k"));
+    EXPECT_EQ(
+        MemoryInfoCenter::getSystemMemoryReport(10001, 0),
+        kTypeLine +
+            "I ObjectInstance                num: 1     avgSize 3072.0    totSize: 3.0  k\n"
+            "O texture                       num: 1     avgSize 1024.0    totSize: 1.0  k\n" +
+            totals("4.0      k (0.0%)", "3.0      k (0.0%)", "1.0      k (0.0%)", "-8.0     k (0.0%)", "0.0      k"));
     // Sub-types are numbered across types in key order: G Texture/Terrain 1, I ObjectInstance/Soldier 2,
     // O StandardMesh/Meshes 3, O texture/a 4.
     EXPECT_EQ(MemoryInfoCenter::getSystemMemoryReport(4, 0),

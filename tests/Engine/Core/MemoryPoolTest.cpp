@@ -70,8 +70,14 @@ TEST_F(PoolTest, BlockSizeKeepsEveryBlockAlignedForTheRequest) {
         size_t block;
         int blocks;
     } cases[] = {
-        {1, 64, 8, 8},           {6, 540000, 8, 67500},   {8, 80, 8, 10},        {12, 4800000, 16, 300000},
-        {20, 1000000, 32, 31250}, {32, 4160000, 32, 130000}, {96, 2880000, 96, 30000}, {100, 1120, 112, 10},
+        {1, 64, 8, 8},
+        {6, 540000, 8, 67500},
+        {8, 80, 8, 10},
+        {12, 4800000, 16, 300000},
+        {20, 1000000, 32, 31250},
+        {32, 4160000, 32, 130000},
+        {96, 2880000, 96, 30000},
+        {100, 1120, 112, 10},
         {256, 3840000, 256, 15000},
     };
     for (const Case& c : cases) {
@@ -275,8 +281,7 @@ TEST_F(PoolTest, ReportsMisuseAndKeepsGoing) {
     EXPECT_TRUE(pool->owns(q));
     heard = asserts();
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0].expression,
-              "mCurrentMemoryPtr >= mMemory && mCurrentMemoryPtr < mMemory + mMaxAllocChunkSize");
+    EXPECT_EQ(heard[0].expression, "mCurrentMemoryPtr >= mMemory && mCurrentMemoryPtr < mMemory + mMaxAllocChunkSize");
     EXPECT_EQ(heard[0].message, "Overwritten memory in pool??");
     pool->release();
 }
@@ -357,7 +362,7 @@ TEST_F(PoolTest, IndexableReportsMisuse) {
         EXPECT_EQ(h.path, "Engine/Core/MemoryPoolIndexable");
     }
     EXPECT_EQ(expressions, (std::vector<std::string>{"isMemoryBusy(index)", "mNextPool != __null", "index >= 0",
-                                                      "fromIndex >= 0", "size <= (size_t) mObjectSize"}));
+                                                     "fromIndex >= 0", "size <= (size_t) mObjectSize"}));
 
     MemoryPoolIndexable none;
     none.init(8, 0, false);
@@ -440,8 +445,8 @@ TEST_F(CreatePoolTest, ClassIdChoosesTheKindAndItsMeaningOfTheSizes) {
 
 TEST_F(CreatePoolTest, FactoriesAndInterfacesFollowTheComponentRules) {
     using Factory = IBase* (*)(uint32_t, IBase*);
-    for (Factory create : {Factory(&MemoryPool::create), Factory(&MemoryPoolIndexable::create),
-                           Factory(&MemoryPoolNull::create)}) {
+    for (Factory create :
+         {Factory(&MemoryPool::create), Factory(&MemoryPoolIndexable::create), Factory(&MemoryPoolNull::create)}) {
         IBase* pool = create(IID_IBase, nullptr);
         ASSERT_NE(pool, nullptr);
         EXPECT_EQ(pool->queryInterface(IID_IBase), pool);

@@ -21,7 +21,7 @@ TEST(Secrets, SameSecretComparesEveryByteAndTheLength) {
         {"secret", "secret1", false},  // a prefix is not the password
         {"secret1", "secret", false},
         {"", "x", false},
-        {"a\0b"sv, "a\0c"sv, false},   // bytes after a zero still count
+        {"a\0b"sv, "a\0c"sv, false},  // bytes after a zero still count
         {"a\0"sv, "a", false},
     };
     for (const Case& c : cases)

@@ -117,11 +117,12 @@ TEST(PlayerText, CutsNeverSplitAUtf8Character) {
     };
     const std::string e = "\xc3\xa9", euro = "\xe2\x82\xac", clef = "\xf0\x9d\x84\x9e";
     const Case cases[] = {
-        {"abc", 3, "abc"},          {"abcd", 3, "abc"},           {"ab" + e, 3, "ab"},
-        {"ab" + e, 4, "ab" + e},    {"a" + euro, 3, "a"},         {"a" + euro + "b", 4, "a" + euro},
-        {clef + "x", 3, ""},        {clef + clef, 7, clef},       {e + e, 1, ""},
-        {"ab\x80\x80\x80\x80", 3, "ab\x80"},  // continuation bytes without a lead
-        {"a\xc3", 1, "a"},         {"", 0, ""},
+        {"abc", 3, "abc"},    {"abcd", 3, "abc"},
+        {"ab" + e, 3, "ab"},  {"ab" + e, 4, "ab" + e},
+        {"a" + euro, 3, "a"}, {"a" + euro + "b", 4, "a" + euro},
+        {clef + "x", 3, ""},  {clef + clef, 7, clef},
+        {e + e, 1, ""},       {"ab\x80\x80\x80\x80", 3, "ab\x80"},  // continuation bytes without a lead
+        {"a\xc3", 1, "a"},    {"", 0, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(vosk::zarn::utf8Prefix(c.text, c.limit), c.kept) << c.text << " " << c.limit;

@@ -54,9 +54,10 @@ TEST(CoreCommandsInRunner, ReportFileWithANameWritesThatFile) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
     // Both forms share the command name: a first argument that is no number names the file.
-    std::string out = runRunner("profiler.reportFile named.txt\nprofiler.reportFile other.txt 0.5 4\n"
-                                "profiler.reportFile 0.5\n",
-                                folder);
+    std::string out = runRunner(
+        "profiler.reportFile named.txt\nprofiler.reportFile other.txt 0.5 4\n"
+        "profiler.reportFile 0.5\n",
+        folder);
     EXPECT_EQ(readFile(folder + "/named.txt"), "No profiling data available\n\n\n") << out;
     EXPECT_EQ(readFile(folder + "/other.txt"), "No profiling data available\n\n\n") << out;
     EXPECT_EQ(readFile(folder + "/Profile01.txt"), "No profiling data available\n\n\n");

@@ -27,7 +27,8 @@ TEST_F(LibraryShims, LoadFindAndUnloadARealLibrary) {
     EXPECT_EQ(out.str(), "");
 
     EXPECT_EQ(GetProcAddress(library, "noSuchSymbol"), nullptr);
-    EXPECT_EQ(out.str().rfind("\nSTREAM_WARNING: dlsym(\"noSuchSymbol\") failed!\nSTREAM_WARNING:  ... dlerror() says: \"", 0),
+    EXPECT_EQ(out.str().rfind(
+                  "\nSTREAM_WARNING: dlsym(\"noSuchSymbol\") failed!\nSTREAM_WARNING:  ... dlerror() says: \"", 0),
               0u)
         << out.str();
     EXPECT_EQ(out.str().back(), '.');
@@ -38,8 +39,9 @@ TEST_F(LibraryShims, AMissingLibraryGivesTheLoaderLines) {
     const char* path = "/nonexistent/libKorrinMissing.so";
     EXPECT_EQ(LoadLibrary(path), nullptr);
     const std::string text = out.str();
-    const std::string head = "\nSTREAM_WARNING: dlopen(\"/nonexistent/libKorrinMissing.so\") failed!"
-                             "\nSTREAM_WARNING:  ... dlerror() says: \"";
+    const std::string head =
+        "\nSTREAM_WARNING: dlopen(\"/nonexistent/libKorrinMissing.so\") failed!"
+        "\nSTREAM_WARNING:  ... dlerror() says: \"";
     EXPECT_EQ(text.rfind(head, 0), 0u) << text;
     EXPECT_NE(text.find("libKorrinMissing.so"), text.rfind("libKorrinMissing.so"));  // the loader names it too
     EXPECT_EQ(text.substr(text.size() - 2), "\".");

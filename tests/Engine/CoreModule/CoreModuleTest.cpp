@@ -70,7 +70,7 @@ TEST(CoreModule, RegistersPoolsAndSetsUpAllocatorCommandsAndProfiler) {
     const std::string refused = run("profiler.enable");  // the interpreter's words for an inactive command
     EXPECT_TRUE(refused == "Method is not active!" || refused == "Unknown object or method!") << refused;
     EXPECT_EQ(run("Memory.listAllocations"), "No allocations.");  // registration stays
-    EXPECT_TRUE(module->close());                                   // a second close finds no profiler
+    EXPECT_TRUE(module->close());                                 // a second close finds no profiler
     module->release();
 }
 
@@ -189,8 +189,9 @@ TEST_F(CoreCommandLines, SwitchTheLoadTraceAndDebugTypes) {
     run("Memory.traceAllocations 2 0");
     EXPECT_FALSE(MemoryAllocator::getTraceAllocations(2));
     // The two texts that are no number say what they were taken as.
-    EXPECT_EQ(out.str(), "\nSTREAM_WARNING: debug.outputLoadStats: \"true\" is taken as 0"
-                         "\nSTREAM_WARNING: Debug.turnOnAllDebug: \"abc\" is taken as 0");
+    EXPECT_EQ(out.str(),
+              "\nSTREAM_WARNING: debug.outputLoadStats: \"true\" is taken as 0"
+              "\nSTREAM_WARNING: Debug.turnOnAllDebug: \"abc\" is taken as 0");
 }
 
 TEST_F(CoreCommandLines, RefuseNumbersOutsideTheirTables) {

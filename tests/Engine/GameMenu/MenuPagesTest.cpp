@@ -23,18 +23,20 @@ std::string num(float v) { return std::to_string(v); }
 // A transform node of 100 by 40 centred on (x, y) of the screen, with a tab stop and an action
 // node as its child.
 std::string stop(float x, float y, const std::string& action, const std::string& next) {
-    const std::string tabstop =
-        R"({"class": "vosk::mosk::TabstopNode", "fields": [{"object": )" + action + "}]}";
-    return R"({"class": "vosk::mosk::TransformNode", "fields": [{"object": )" + next + "}, {\"float\": " +
-           num(x - 50 + 400) + "}, {\"float\": " + num(y - 20 + 300) + R"(}, {"float": 100}, {"float": 40},
-           {"object": )" + tabstop + "}]}";
+    const std::string tabstop = R"({"class": "vosk::mosk::TabstopNode", "fields": [{"object": )" + action + "}]}";
+    return R"({"class": "vosk::mosk::TransformNode", "fields": [{"object": )" + next +
+           "}, {\"float\": " + num(x - 50 + 400) + "}, {\"float\": " + num(y - 20 + 300) +
+           R"(}, {"float": 100}, {"float": 40},
+           {"object": )" +
+           tabstop + "}]}";
 }
 
 // An action node that sends the menu's path node to page on a press of Select, in 0.1 s.
 std::string goTo(const std::string& page) {
     return R"({"class": "vosk::mosk::CullEventActionNode", "fields": [{"object": null},
         {"object": {"class": "vosk::mosk::SetPathAction", "fields": [{"object": {"ref": "Main"}},
-            {"object": {"ref": ")" + page + R"("}}, {"float": 0.1}, {"float": 0.1}, {"float": 0}, {"float": 0},
+            {"object": {"ref": ")" +
+           page + R"("}}, {"float": 0.1}, {"float": 0.1}, {"float": 0}, {"float": 0},
             {"bool": true}]}},
         {"object": {"class": "vosk::mosk::ButtonEvent", "fields": [{"ubyte": 0}, {"int": 1}, {"int": 1}]}}]})";
 }
@@ -42,7 +44,8 @@ std::string goTo(const std::string& page) {
 // A page file: the page, a tab stop manager, then the stops.
 std::string page(const std::string& stops) {
     return R"({"class": "vosk::mosk::NameNode", "fields": [{"object":
-        {"class": "vosk::mosk::TabstopManagerNode", "fields": [{"object": )" + stops + "}]}}]}";
+        {"class": "vosk::mosk::TabstopManagerNode", "fields": [{"object": )" +
+           stops + "}]}}]}";
 }
 
 void writeMenu(const std::string& path, const std::string& description) {
@@ -50,11 +53,12 @@ void writeMenu(const std::string& path, const std::string& description) {
     korrin_test::writeText(path, std::string(bytes.begin(), bytes.end()));
 }
 
-
 struct PagesMenu {
     PagesMenu() {
-        writeMenu(files.dir / "menu/Main", R"({"class": "vosk::mosk::PathNode", "fields": [{"object": {"ref": "Pages/A"}}]})");
-        writeMenu(files.dir / "menu/Pages/A", page(stop(0, -30, goTo("Pages/B"), stop(0, 50, goTo("Pages/C"), "null"))));
+        writeMenu(files.dir / "menu/Main",
+                  R"({"class": "vosk::mosk::PathNode", "fields": [{"object": {"ref": "Pages/A"}}]})");
+        writeMenu(files.dir / "menu/Pages/A",
+                  page(stop(0, -30, goTo("Pages/B"), stop(0, 50, goTo("Pages/C"), "null"))));
         writeMenu(files.dir / "menu/Pages/B", page(stop(0, -30, goTo("Pages/A"), "null")));
         writeMenu(files.dir / "menu/Pages/C", page(stop(0, -100, "null", stop(0, 100, goTo("Pages/A"), "null"))));
         system.init();
@@ -83,9 +87,7 @@ struct PagesMenu {
         for (Node* n = manager->nextNode(); n != nullptr; n = n->nextNode()) out += n->mode()->focusFlag() ? "1" : "0";
         return out;
     }
-    std::string pointer() {
-        return num(system.pointerPosition().x) + " " + num(system.pointerPosition().y);
-    }
+    std::string pointer() { return num(system.pointerPosition().x) + " " + num(system.pointerPosition().y); }
 
     menutest::DiskFiles files;
     vosk::zarn::menu::ZarnSystem system{800, 600};
@@ -103,14 +105,10 @@ TEST(MenuPages, TabDownwardsAndSelectMoveTheFocusAndThePages) {
         std::string shown, focus, pointer;
     };
     const Step steps[] = {
-        {io::GITab, "A", "10", num(0) + " " + num(-30)},
-        {io::GITab, "A", "01", num(0) + " " + num(50)},
-        {io::GIOk, "C", "00", num(0) + " " + num(50)},
-        {io::GIDown, "C", "01", num(0) + " " + num(100)},
-        {io::GIOk, "A", "00", num(0) + " " + num(100)},
-        {io::GITab, "A", "10", num(0) + " " + num(-30)},
-        {io::GIOk, "B", "1", num(0) + " " + num(-30)},
-        {io::GIOk, "A", "10", num(0) + " " + num(-30)},
+        {io::GITab, "A", "10", num(0) + " " + num(-30)}, {io::GITab, "A", "01", num(0) + " " + num(50)},
+        {io::GIOk, "C", "00", num(0) + " " + num(50)},   {io::GIDown, "C", "01", num(0) + " " + num(100)},
+        {io::GIOk, "A", "00", num(0) + " " + num(100)},  {io::GITab, "A", "10", num(0) + " " + num(-30)},
+        {io::GIOk, "B", "1", num(0) + " " + num(-30)},   {io::GIOk, "A", "10", num(0) + " " + num(-30)},
     };
     int n = 0;
     for (const Step& step : steps) {

@@ -34,11 +34,10 @@ namespace {
 
 using namespace vosk::zarn;
 using menu::ZarnSystem;
-using vosk::mosk::EventData;
 using menutest::CapturedOutput;
 using menutest::DiskFiles;
 using menutest::registerMenuClasses;
-
+using vosk::mosk::EventData;
 
 // The start node: notes each press and release it is given.
 class KeyNode : public vosk::mosk::Node {
@@ -209,8 +208,9 @@ TEST(ZarnSystemLife, InitHoldsAViewAndTheDynamicPointerAndExitDropsTheTextures) 
         EXPECT_FLOAT_EQ(view->getNearPlane(), 0.01f);
         EXPECT_TRUE(top.m_projectionMatrix == view->getProjectionMatrix());
         EXPECT_TRUE(top.m_viewMatrix == view->getViewMatrix());
-        std::vector<uint32_t> set(rend::States::m_topStack->m_dirtyStateList,
-                                  rend::States::m_topStack->m_dirtyStateList + rend::States::m_topStack->m_numDirtyStates);
+        std::vector<uint32_t> set(
+            rend::States::m_topStack->m_dirtyStateList,
+            rend::States::m_topStack->m_dirtyStateList + rend::States::m_topStack->m_numDirtyStates);
         std::sort(set.begin(), set.end());
         EXPECT_EQ(set, (std::vector<uint32_t>{7, 11, 12, 19, 20, 21, 22, 97}));
         system.onPostPaint();
@@ -285,7 +285,7 @@ TEST(ZarnStreams, MenuFilesConsoleLinesAndLocaleTexts) {
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->available(), 0);
     system.deleteIStream(empty);
-    EXPECT_EQ(system.createIStream("b.mnu"), nullptr);  // not in the menu folder
+    EXPECT_EQ(system.createIStream("b.mnu"), nullptr);              // not in the menu folder
     vosk::mosk::IStream* nested = system.createIStream("a/b.mnu");  // "menu/" and the whole name
     ASSERT_NE(nested, nullptr);
     char bytes[4] = {};
@@ -304,7 +304,8 @@ TEST(ZarnStreams, MenuFilesConsoleLinesAndLocaleTexts) {
     for (const char* text : {"abcdef", "xy"}) {
         vosk::mosk::OStream* out = system.createOStream("a/b.mnu");
         ASSERT_NE(out, nullptr);
-        EXPECT_EQ(out->writeBuffer(text, static_cast<int>(std::string(text).size())), static_cast<int>(std::string(text).size()));
+        EXPECT_EQ(out->writeBuffer(text, static_cast<int>(std::string(text).size())),
+                  static_cast<int>(std::string(text).size()));
         system.deleteOStream(out);
     }
     EXPECT_EQ(korrin_test::readText(files.dir / "menu/a/b.mnu"), "xy");
@@ -352,9 +353,9 @@ TEST(ZarnQuads, ConversionTablesAndTheCaptureCache) {
     struct Row {
         int value, blend, compare;
     };
-    const Row rows[] = {{0, 2, 256},  {1, 1, 2},   {2, 2, 4},    {3, 4, 8},   {4, 8, 16}, {5, 64, 64},
-                        {6, 128, 32}, {7, 16, 128}, {8, 32, 256}, {9, 256, 256}, {10, 512, 256}, {11, 1024, 256},
-                        {12, 2, 256}, {-1, 2, 256}};
+    const Row rows[] = {{0, 2, 256},    {1, 1, 2},       {2, 2, 4},    {3, 4, 8},    {4, 8, 16},
+                        {5, 64, 64},    {6, 128, 32},    {7, 16, 128}, {8, 32, 256}, {9, 256, 256},
+                        {10, 512, 256}, {11, 1024, 256}, {12, 2, 256}, {-1, 2, 256}};
     for (const Row& r : rows) {
         EXPECT_EQ(menu::QuadDrawer::convert(static_cast<vosk::mosk::BlendFunc>(r.value)), r.blend) << r.value;
         EXPECT_EQ(menu::QuadDrawer::convert(static_cast<menu::QuadDrawer::AlphaFunc>(r.value)), r.compare) << r.value;
@@ -394,8 +395,9 @@ TEST(ZarnQuads, ConversionTablesAndTheCaptureCache) {
     cache.clean();
     EXPECT_TRUE(cache.blocks().empty());
     EXPECT_TRUE(cache.freeBlocks().empty());
-    EXPECT_EQ(out.text(), "\nSTREAM_ERROR: endCapture\nSTREAM_ERROR: beginCapture called twice"
-                          "\nSTREAM_ERROR: Don't call right now..\nSTREAM_ERROR: Don't call right now..");
+    EXPECT_EQ(out.text(),
+              "\nSTREAM_ERROR: endCapture\nSTREAM_ERROR: beginCapture called twice"
+              "\nSTREAM_ERROR: Don't call right now..\nSTREAM_ERROR: Don't call right now..");
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ TEST(FaceCollision, DecidesContactsAsTheEdgeCasesRequire) {
     EXPECT_FALSE(face(kWall, Vec3(1, 0, 0), Vec3(1, 5, 1), Vec3(-1, 5, 1)).hit);
     Vec3 point;
     float depth = 0, along = 0;
-    EXPECT_TRUE(checkFaceAndEdgeCollisionDoubleSided(kFloor[0], kFloor[1], kFloor[2], up, Vec3(1, 1, 1),
-                                                     Vec3(1, -1, 1), point, depth, along));
+    EXPECT_TRUE(checkFaceAndEdgeCollisionDoubleSided(kFloor[0], kFloor[1], kFloor[2], up, Vec3(1, 1, 1), Vec3(1, -1, 1),
+                                                     point, depth, along));
 }
 
 TEST(SphereCollision, AppendsEntryThenExitInTheSegment) {
@@ -82,12 +82,9 @@ TEST(SphereCollision, AppendsEntryThenExitInTheSegment) {
         Vec3 a, b;
         std::vector<float> times;
     } cases[] = {
-        {"through", {-2, 0, 0}, {2, 0, 0}, {0.25f, 0.75f}},
-        {"touching", {-2, 1, 0}, {2, 1, 0}, {0.5f}},
-        {"missing", {-2, 1.5f, 0}, {2, 1.5f, 0}, {}},
-        {"from inside out", {0, 0, 0}, {2, 0, 0}, {0.5f}},
-        {"stops short", {-3, 0, 0}, {-2, 0, 0}, {}},
-        {"no length", {0.5f, 0, 0}, {0.5f, 0, 0}, {}},
+        {"through", {-2, 0, 0}, {2, 0, 0}, {0.25f, 0.75f}}, {"touching", {-2, 1, 0}, {2, 1, 0}, {0.5f}},
+        {"missing", {-2, 1.5f, 0}, {2, 1.5f, 0}, {}},       {"from inside out", {0, 0, 0}, {2, 0, 0}, {0.5f}},
+        {"stops short", {-3, 0, 0}, {-2, 0, 0}, {}},        {"no length", {0.5f, 0, 0}, {0.5f, 0, 0}, {}},
     };
     for (const Case& c : cases) {
         std::vector<float> times = {-7.0f};  // kept: the times are appended
@@ -121,7 +118,8 @@ TEST(FaceCollision, AgreesWithADoublePrecisionReference) {
         D3 n = cross(sub(b, a), sub(c, a));
         const double area = len(n);
         if (area < 1e-2) continue;
-        const Vec3 normal(static_cast<float>(n.x / area), static_cast<float>(n.y / area), static_cast<float>(n.z / area));
+        const Vec3 normal(static_cast<float>(n.x / area), static_cast<float>(n.y / area),
+                          static_cast<float>(n.z / area));
         Vec3 start(coord(random), coord(random), coord(random));
         Vec3 end(coord(random), coord(random), coord(random));
         if (i % 2 == 0) {

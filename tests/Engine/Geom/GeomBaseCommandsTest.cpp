@@ -57,7 +57,9 @@ TEST_F(GeomBaseCommandsTest, ModuleListsTheElevenClassesInOrder) {
         bool listed = false;
         for (; found < classes.size() && !listed; ++found) listed = classes[found].classId == id;
         EXPECT_TRUE(listed) << name;
-        if (listed) { EXPECT_EQ(classes[found - 1].className, name); }
+        if (listed) {
+            EXPECT_EQ(classes[found - 1].className, name);
+        }
     }
 }
 

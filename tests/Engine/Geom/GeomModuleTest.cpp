@@ -80,8 +80,9 @@ TEST_F(GeomModuleTest, CreateMakesTheKindsTemplateActiveAndReportsWhatFails) {
     // A name that could not begin the template's saved script is refused where it is given.
     run("GeometryTemplate.create TestMesh Pebble");
     EXPECT_EQ(run("GeometryTemplate.create TestMesh \"\""), "No geometry template");
-    EXPECT_EQ(channels(), "\nSTREAM_WARNING: GeometryTemplate.create: \"\" refused: an empty name, or one with a blank, a "
-                          "quote, a control character or a beginning of \"v_\" or \"c_\", cannot be kept in a script");
+    EXPECT_EQ(channels(),
+              "\nSTREAM_WARNING: GeometryTemplate.create: \"\" refused: an empty name, or one with a blank, a "
+              "quote, a control character or a beginning of \"v_\" or \"c_\", cannot be kept in a script");
     EXPECT_EQ(geometryTemplateManager->getActive(), nullptr);
 
     // A kind is taken as written; the class manager ignores its case.
@@ -223,7 +224,7 @@ TEST_F(GeomModuleTest, ObjectGeometryTemplateNamesTheActiveObjectsTemplate) {
     EXPECT_EQ(run("Object.geometry.template"), "Rock");
     EXPECT_EQ(run("object.GEOMETRY.template"), "Rock");
     EXPECT_EQ(run("Object.geometry.template Other"), "Property is only readable!");
-    run("GeometryTemplate.active nothing");                        // the active template plays no part
+    run("GeometryTemplate.active nothing");  // the active template plays no part
     EXPECT_EQ(run("Object.geometry.template"), "Rock");
 
     // A geometry made without a template answers as a missing template does.

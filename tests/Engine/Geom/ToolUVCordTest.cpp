@@ -48,8 +48,12 @@ TEST(ToolUVCordAxis, TheDominantNormalDirectionWithItsTies) {
     const poly xPlus = uvTri({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
     const poly zPlus = uvTri({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     const std::pair<poly, int> cases[] = {
-        {kUvFloor0, AxisPosY},           {uvReversed(kUvFloor0), AxisNegY}, {xPlus, AxisPosX},
-        {uvReversed(xPlus), AxisNegX},   {zPlus, AxisPosZ},             {uvReversed(zPlus), AxisNegZ},
+        {kUvFloor0, AxisPosY},
+        {uvReversed(kUvFloor0), AxisNegY},
+        {xPlus, AxisPosX},
+        {uvReversed(xPlus), AxisNegX},
+        {zPlus, AxisPosZ},
+        {uvReversed(zPlus), AxisNegZ},
         {uvTri({0, 0, 0}, {0, 0, 1}, {1, -1, 0}), AxisPosY},  // normal (1, 1, 0): x and y tie
         {uvTri({0, 0, 0}, {0, 1, 0}, {1, 0, -1}), AxisNegZ},  // (-1, 0, -1): z as large as x
         {uvTri({0, 0, 0}, {0, 0, 0}, {1, 2, 3}), AxisPosZ},   // no normal at all
@@ -109,7 +113,8 @@ TEST_F(ToolUVCordTest, ALongStripIsOneClusterWithoutDeepRecursion) {
     std::vector<poly> strip;
     for (int i = 0; i < 30000; ++i) {
         const float x = float(i / 2);
-        strip.push_back(i % 2 == 0 ? uvTri({x, 0, 0}, {x, 0, 1}, {x + 1, 0, 0}) : uvTri({x + 1, 0, 0}, {x, 0, 1}, {x + 1, 0, 1}));
+        strip.push_back(i % 2 == 0 ? uvTri({x, 0, 0}, {x, 0, 1}, {x + 1, 0, 0})
+                                   : uvTri({x + 1, 0, 0}, {x, 0, 1}, {x + 1, 0, 1}));
     }
     ASSERT_TRUE(run(64, strip));
     ASSERT_EQ(mTool.getClusters().size(), 1u);

@@ -43,7 +43,9 @@ rend::MemVertexBlock* sourceBlock(const std::vector<std::vector<float>>& vertice
     EXPECT_TRUE(block->create(0, 0x411, uint32_t(vertices.size())));
     std::vector<float> flat;
     for (const auto& v : vertices) flat.insert(flat.end(), v.begin(), v.end());
-    if (!flat.empty()) { EXPECT_TRUE(block->update(flat.data(), 0, uint32_t(flat.size() * 4))); }
+    if (!flat.empty()) {
+        EXPECT_TRUE(block->update(flat.data(), 0, uint32_t(flat.size() * 4)));
+    }
     return block;
 }
 
@@ -118,9 +120,10 @@ TEST_F(AnimatedMeshes, LoadLodLoadsTheSkinOnce) {
     io::IMemStream* s = korrin_test::streamOver(section.substr(4));  // the first level
     EXPECT_TRUE(t->loadLod(s, blocks, 0));
     EXPECT_TRUE(blocks.empty());
-    EXPECT_EQ(channels(), "\nSTREAM_ERROR: setSkin not used on geometrytemplate nobody"
-                          "\nSTREAM_WARNING: skin file not found\"\""
-                          "\nSTREAM_WARNING: Skin file \"\" not found");
+    EXPECT_EQ(channels(),
+              "\nSTREAM_ERROR: setSkin not used on geometrytemplate nobody"
+              "\nSTREAM_WARNING: skin file not found\"\""
+              "\nSTREAM_WARNING: Skin file \"\" not found");
     EXPECT_EQ(t->getLoadedSkin(), nullptr);
     s->release();
 
@@ -209,8 +212,9 @@ TEST_F(AnimatedMeshes, VersionNineSectionsAreReadFromTheirOwnBytes) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "STUB: Might be important {Engine/GeomBase/AnimatedMesh:669}.\n");
     ASSERT_NE(geometry, nullptr);
     // The shadow word after the level section says none: the warning for the shadow setting.
-    EXPECT_EQ(channels(), "\nSTREAM_WARNING: Shadow has been set by walker GeometryTemplate but .sm file doesn't "
-                          "support it ");
+    EXPECT_EQ(channels(),
+              "\nSTREAM_WARNING: Shadow has been set by walker GeometryTemplate but .sm file doesn't "
+              "support it ");
     EXPECT_EQ(t->getLodCount(), 0u);
     EXPECT_EQ(t->getPortalMesh(), nullptr);
     geometry->release();
@@ -255,8 +259,8 @@ TEST_F(AnimatedMeshes, HardwareSkinnedBlock) {
     AnimatedMeshTemplate* t = newAnimatedTemplate("skinned");
     AnimatedMeshBlock block;
     rend::MemVertexBlock* source = sourceBlock({
-        {1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 0.0f, 0.25f, 0.75f},   // matches the first skin vertex
-        {9.0f, 9.0f, 9.0f, 1.0f, 0.0f, 0.0f, 0.5f, 0.5f},     // matches nothing
+        {1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 0.0f, 0.25f, 0.75f},  // matches the first skin vertex
+        {9.0f, 9.0f, 9.0f, 1.0f, 0.0f, 0.0f, 0.5f, 0.5f},    // matches nothing
         {0.1f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f},    // found in the bucket before its own
     });
     block.vertexBlock.reset(source);
@@ -337,8 +341,9 @@ TEST_F(AnimatedMeshes, HardwareSkinnedBlock) {
         if (bone < 28) expected.push_back(bone);
     }
     EXPECT_EQ(t->getPalette(3), expected);
-    EXPECT_EQ(channels(), "\nSTREAM_ERROR: lod = 3 :29 is not supported in vertex shader! max is = 28"
-                          "\nSTREAM_ERROR: lod = 3 :29 is not supported in vertex shader! max is = 28");
+    EXPECT_EQ(channels(),
+              "\nSTREAM_ERROR: lod = 3 :29 is not supported in vertex shader! max is = 28"
+              "\nSTREAM_ERROR: lod = 3 :29 is not supported in vertex shader! max is = 28");
 
     AnimatedMeshBlock unlockable;  // no buffers at all
     t->fillHwSkinnedBlock(nullptr, unlockable, many, matched, 0, 1, box);
@@ -355,7 +360,8 @@ TEST_F(AnimatedMeshes, UnfinishedSkinMatching) {
     t->buildHwSkinMatching(blocks, 0, nullptr, n, box);
     t->buildSwSkinMatching(blocks, 0, n);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "STUB: important? {Engine/GeomBase/AnimatedMesh:937}.\nSTUB: important? {Engine/GeomBase/AnimatedMesh:1123}.\n");
+              "STUB: important? {Engine/GeomBase/AnimatedMesh:937}.\nSTUB: important? "
+              "{Engine/GeomBase/AnimatedMesh:1123}.\n");
     t->release();
 }
 

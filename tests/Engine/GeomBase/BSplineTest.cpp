@@ -32,8 +32,8 @@ std::vector<std::vector<double>> splineReference(const std::string& args, const 
         std::fputs(input.str().c_str(), f);
         std::fclose(f);
     }
-    const std::string command = "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/spline_reference.py " + args +
-                                " < '" + inputPath + "'";
+    const std::string command = "/usr/bin/python3 " + korrin_test::sourceDir() +
+                                "/tools/testtools/spline_reference.py " + args + " < '" + inputPath + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::vector<std::vector<double>> rows;
     if (pipe == nullptr) return rows;
@@ -141,7 +141,7 @@ TEST(BSplineCurve, ConstructionCasesOfTheCurveKinds) {
     auto& same = copy;  // self-assignment, written so that the compiler does not object
     copy = same;
     expectSplineNear(copy.evaluateUniform(0.3f), cubic.evaluateUniform(0.3f).x, cubic.evaluateUniform(0.3f).y,
-               cubic.evaluateUniform(0.3f).z, 0, "copy");
+                     cubic.evaluateUniform(0.3f).z, 0, "copy");
     EXPECT_EQ(copy.getMaxParameter(), cubic.getMaxParameter());
 }
 

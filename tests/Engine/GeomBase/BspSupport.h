@@ -74,10 +74,9 @@ Hit nearestOf(const Bsp& tree, const std::vector<CollisionVertex>& vertices, con
     for (const BspNode::Face* f : faces) {
         Vec3 point;
         float depth = 0, along = 0;
-        if (!checkFaceAndEdgeCollision(vertices[size_t(f->vertex[0])].getPosition(),
-                                       vertices[size_t(f->vertex[1])].getPosition(),
-                                       vertices[size_t(f->vertex[2])].getPosition(), f->normal, start, end, point,
-                                       depth, along, false))
+        if (!checkFaceAndEdgeCollision(
+                vertices[size_t(f->vertex[0])].getPosition(), vertices[size_t(f->vertex[1])].getPosition(),
+                vertices[size_t(f->vertex[2])].getPosition(), f->normal, start, end, point, depth, along, false))
             continue;
         const int index = static_cast<int>(f - tree.getFaces());
         if (along < best.along || (along == best.along && index < best.face)) {

@@ -43,9 +43,8 @@ std::string describe(const Bsp& tree) {
             for (uint32_t i = 0; i < n.faceCount; ++i) out << ' ' << (n.faces[i] - tree.getFaces());
             out << '\n';
         } else {
-            out << "split " << depth << ' ' << f(n.planePoint.x) << ' ' << f(n.planePoint.y) << ' '
-                << f(n.planePoint.z) << ' ' << f(n.planeNormal.x) << ' ' << f(n.planeNormal.y) << ' '
-                << f(n.planeNormal.z) << '\n';
+            out << "split " << depth << ' ' << f(n.planePoint.x) << ' ' << f(n.planePoint.y) << ' ' << f(n.planePoint.z)
+                << ' ' << f(n.planeNormal.x) << ' ' << f(n.planeNormal.y) << ' ' << f(n.planeNormal.z) << '\n';
         }
         if (n.front != nullptr) {
             out << "front " << depth << '\n';
@@ -161,7 +160,8 @@ TEST(BspBuild, NineFacesStayOneLeafAndTenSplit) {
         Bsp tree;
         ASSERT_TRUE(tree.addFaces(soup.vertices, soup.faces));
         EXPECT_EQ(tree.getFaceReferenceCount(), uint32_t(count));
-        for (int pass = 0; pass < 3; ++pass) tree.autoAddSplitPlane(soup.vertices, Vec3(0, 0, 0), Vec3(0, 10, 0), Vec3(0, 1, 0));
+        for (int pass = 0; pass < 3; ++pass)
+            tree.autoAddSplitPlane(soup.vertices, Vec3(0, 0, 0), Vec3(0, 10, 0), Vec3(0, 1, 0));
         if (count == 9) {
             EXPECT_EQ(tree.getRoot().faceCount, 9u);
             EXPECT_EQ(tree.getNodeCount(), 0u);
@@ -260,11 +260,13 @@ TEST(BspBuild, FacesNoPlaneSeparatesDoNotDoubleTheTreeForever) {
     Bsp tree;
     tree.addFaces(soup.vertices, soup.faces);
     for (int pass = 0; pass < 40; ++pass)
-        tree.autoAddSplitPlane(soup.vertices, Vec3(-100, -100, -1), Vec3(100, 100, 1), Vec3(pass % 2, (pass + 1) % 2, 0));
+        tree.autoAddSplitPlane(soup.vertices, Vec3(-100, -100, -1), Vec3(100, 100, 1),
+                               Vec3(pass % 2, (pass + 1) % 2, 0));
     EXPECT_LE(tree.getFaceReferenceCount(), Bsp::kMaxReferencesPerFace * 40 + 1024);
     EXPECT_GT(tree.getNodeCount(), 0u);
     // Queries still find every face the segment faces.
-    EXPECT_EQ(query(tree, Vec3(1, 1, 5), Vec3(1, 1, -5)).size() + query(tree, Vec3(1, 1, -5), Vec3(1, 1, 5)).size(), 40u);
+    EXPECT_EQ(query(tree, Vec3(1, 1, 5), Vec3(1, 1, -5)).size() + query(tree, Vec3(1, 1, -5), Vec3(1, 1, 5)).size(),
+              40u);
 }
 
 TEST(BspBuild, AHugeBoxWalkedPassAfterPassEndsWithinItsTestBudget) {
@@ -582,13 +584,15 @@ TEST(BspStream, RefusesHostileStreamsAndStaysEmpty) {
         {"reference and node counts 2^32 - 1", counts(0xFFFFFFFFu, 0xFFFFFFFFu, 4) + faceBytes(4) + leaves,
          "2 nodes below the root, the node count says 4294967295"},
         {"face count beyond the stream", counts(9, 2, 100) + faceBytes(4) + leaves, "face count 100 needs 3200 bytes"},
-        {"leaf index equal to the face count", counts(9, 2, 4) + faceBytes(4) + node({}, node({0, 4}, "", ""), node({2}, "", "")),
+        {"leaf index equal to the face count",
+         counts(9, 2, 4) + faceBytes(4) + node({}, node({0, 4}, "", ""), node({2}, "", "")),
          "face index 4 is not below the face count 4"},
         {"child flag 2", counts(9, 2, 4) + faceBytes(4) + node({}, node({0}, "", ""), node({1}, "", ""), ~0u, 2),
          "child flag 2 is neither 0 nor 1"},
         {"child beyond the node count", counts(9, 1, 4) + faceBytes(4) + leaves, "more nodes than the node count 1"},
         {"chain deeper than the bound", counts(1, 256, 4) + faceBytes(4) + chain(256), "deeper than 256 levels"},
-        {"stream cut in a face", (counts(9, 2, 4) + faceBytes(4)).substr(0, 12 + 40), "needs 128 bytes, the stream has 40"},
+        {"stream cut in a face", (counts(9, 2, 4) + faceBytes(4)).substr(0, 12 + 40),
+         "needs 128 bytes, the stream has 40"},
         {"stream cut in a node", cutInNode, "the stream ends in a node"},
         {"a plane that is no number", nanPlane, "node 0's plane is not finite"},
         {"no counts", std::string("\x01\x02", 2), "the stream ends in the counts"},

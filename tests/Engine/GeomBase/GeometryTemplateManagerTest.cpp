@@ -33,9 +33,8 @@ protected:
         return text;
     }
 
-    GeometryTemplateManager* manager =
-        static_cast<GeometryTemplateManager*>(static_cast<IGeometryTemplateManager*>(
-            GeometryTemplateManager::create(IID_IGeometryTemplateManager, nullptr)));
+    GeometryTemplateManager* manager = static_cast<GeometryTemplateManager*>(
+        static_cast<IGeometryTemplateManager*>(GeometryTemplateManager::create(IID_IGeometryTemplateManager, nullptr)));
 };
 
 TEST_F(GeometryTemplateManagerTest, NamesAreOneWhateverTheirCase) {

@@ -30,8 +30,8 @@ std::vector<uint16_t> parseHeights(const std::string& text) {
 
 // The heights the tool wrote, as it says a reader must see them.
 std::vector<uint16_t> toolWrite(const std::string& stem, int side, const std::string& form, int seed) {
-    return parseHeights(commandOutput(kTool + "write " + stem + " " + std::to_string(side) + " " + form + " " +
-                                      std::to_string(seed)));
+    return parseHeights(
+        commandOutput(kTool + "write " + stem + " " + std::to_string(side) + " " + form + " " + std::to_string(seed)));
 }
 
 std::vector<uint16_t> toolRead(const std::string& stem, const std::string& form) {
@@ -115,9 +115,17 @@ TEST_F(HeightMapFileTest, SizeCheckDecidesTheFormFromTheByteCountAlone) {
         int bits;
     };
     const Case cases[] = {
-        {1, true, 1, 8},           {2, true, 1, 16},       {4, true, 2, 8},          {8, true, 2, 16},
-        {0, false, 0, 0},          {3, false, 0, 0},       {6, false, 0, 0},         {2048 * 2048, true, 2048, 8},
-        {2 * 2048 * 2048, true, 2048, 16}, {4096 * 4096, false, 0, 0}, {2 * 4096 * 4096, false, 0, 0},
+        {1, true, 1, 8},
+        {2, true, 1, 16},
+        {4, true, 2, 8},
+        {8, true, 2, 16},
+        {0, false, 0, 0},
+        {3, false, 0, 0},
+        {6, false, 0, 0},
+        {2048 * 2048, true, 2048, 8},
+        {2 * 2048 * 2048, true, 2048, 16},
+        {4096 * 4096, false, 0, 0},
+        {2 * 4096 * 4096, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

@@ -45,7 +45,10 @@ TEST_F(HeightMapRayTest, WalkFindsTheFirstTouchOrMisses) {
     };
     const Case cases[] = {
         {"vertical down", flat8, {{2.5f, 200, 2.5f}, {0, -150, 0}}, true, {2.5f, 100, 2.5f}},
-        {"vertical down ending above the ground still touches", flat8, {{2.5f, 200, 2.5f}, {0, -50, 0}}, true,
+        {"vertical down ending above the ground still touches",
+         flat8,
+         {{2.5f, 200, 2.5f}, {0, -50, 0}},
+         true,
          {2.5f, 100, 2.5f}},
         {"vertical up", flat8, {{2.5f, 50, 2.5f}, {0, 100, 0}}, false, {}},
         {"start below, vertical down", flat8, {{2.5f, 50, 2.5f}, {0, -40, 0}}, false, {}},
@@ -55,7 +58,10 @@ TEST_F(HeightMapRayTest, WalkFindsTheFirstTouchOrMisses) {
         {"the same ray on a larger map", flat16, {{1.5f, 300, 1.5f}, {20, -300, 0}}, true, {14.8333f, 100, 1.5f}},
         {"x-major going left", flat16, {{14.5f, 300, 3.25f}, {-12, -400, 2}}, true, {8.5f, 100, 4.25f}},
         {"z-major going back", flat16, {{3.25f, 300, 14.5f}, {2, -400, -12}}, true, {4.25f, 100, 8.5f}},
-        {"diagonal through every corner", flat16, {{0.5f, 1100, 0.5f}, {10, -1100, 10}}, true,
+        {"diagonal through every corner",
+         flat16,
+         {{0.5f, 1100, 0.5f}, {10, -1100, 10}},
+         true,
          {9.590909f, 100, 9.590909f}},
         {"diagonal back", flat16, {{9.5f, 1100, 9.5f}, {-9, -1100, -9}}, true, {1.318182f, 100, 1.318182f}},
         {"leaves the height range above the ground", flat16, {{1.5f, 900, 1.5f}, {2, -100, 0}}, false, {}},
@@ -94,9 +100,14 @@ TEST_F(HeightMapRayTest, HostileInputsAndEmptyMapsAnswerNoHit) {
     const float inf = std::numeric_limits<float>::infinity();
     HeightMap* map = flat(8, 100);
     const Ray rays[] = {
-        {{nan, 200, 2}, {0, -200, 0}},       {{2, nan, 2}, {0, -200, 0}},         {{2, 200, 2}, {0, -200, inf}},
-        {{2, 200, 2}, {nan, -200, 0}},       {{3e9f, 200, 2}, {0, -200, 0}},      {{2, 200, -3e9f}, {0, -200, 0}},
-        {{-2147483648.0f, 200, 2}, {0, -200, 0}}, {{2, 200, 2}, {3e38f, -200, 3e38f}},
+        {{nan, 200, 2}, {0, -200, 0}},
+        {{2, nan, 2}, {0, -200, 0}},
+        {{2, 200, 2}, {0, -200, inf}},
+        {{2, 200, 2}, {nan, -200, 0}},
+        {{3e9f, 200, 2}, {0, -200, 0}},
+        {{2, 200, -3e9f}, {0, -200, 0}},
+        {{-2147483648.0f, 200, 2}, {0, -200, 0}},
+        {{2, 200, 2}, {3e38f, -200, 3e38f}},
         {{2, 200, 2}, {1e-3f, -3e38f, 0}},
     };
     for (const Ray& ray : rays) {
@@ -113,8 +124,8 @@ TEST_F(HeightMapRayTest, RandomRaysMatchTheBruteForceReference) {
     std::vector<uint16_t> samples(side * side);
     for (int z = 0; z < side; ++z)
         for (int x = 0; x < side; ++x)
-            samples[z * side + x] = static_cast<uint16_t>(
-                2000 + 1500 * std::sin(x * 0.3) * std::cos(z * 0.2) + std::uniform_int_distribution<int>(0, 600)(random));
+            samples[z * side + x] = static_cast<uint16_t>(2000 + 1500 * std::sin(x * 0.3) * std::cos(z * 0.2) +
+                                                          std::uniform_int_distribution<int>(0, 600)(random));
     HeightMap* map = make(samples);
 
     std::uniform_real_distribution<float> position(0.0f, side - 0.001f);
@@ -123,8 +134,7 @@ TEST_F(HeightMapRayTest, RandomRaysMatchTheBruteForceReference) {
     std::uniform_real_distribution<float> fall(-6000.0f, 300.0f);
     int hits = 0;
     for (int i = 0; i < 3000; ++i) {
-        Ray ray{{position(random), height(random), position(random)},
-                 {reach(random), fall(random), reach(random)}};
+        Ray ray{{position(random), height(random), position(random)}, {reach(random), fall(random), reach(random)}};
         if (i % 10 == 0) ray.dir.z = ray.dir.x;  // exact diagonals, through cell corners
         Vec3 walked(0, 0, 0), reference(0, 0, 0);
         const bool walkHit = cast(*map, ray, walked);

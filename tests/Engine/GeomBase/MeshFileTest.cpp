@@ -41,7 +41,8 @@ void expectSameMesh(IMESH_TAG* a, IMESH_TAG* b) {
     for (auto member : {&IMESH_TAG::extra1, &IMESH_TAG::extra2, &IMESH_TAG::extra3, &IMESH_TAG::extra4}) {
         ASSERT_NE(b->*member, nullptr);
         EXPECT_EQ((a->*member)->count, (b->*member)->count);
-        EXPECT_EQ(0, std::memcmp((a->*member)->data, (b->*member)->data, std::size_t((a->*member)->count * (a->*member)->size)));
+        EXPECT_EQ(0, std::memcmp((a->*member)->data, (b->*member)->data,
+                                 std::size_t((a->*member)->count * (a->*member)->size)));
     }
 }
 
@@ -59,7 +60,7 @@ TEST(IMeshRecord, LayoutFollowsTheFileOrder) {
     const uint32_t extras[4][3] = {{2, 1, 0}, {1, 3, 0}, {3, 2, 0}, {4, 4, 0}};
     for (int e = 0; e < 4; ++e)
         for (int f = 0; f < 3; ++f) EXPECT_EQ(u32At(bytes, kExtraHeaders + 12 * e + 4 * f), extras[e][f]);
-    EXPECT_EQ(uint8_t(bytes[kExtraHeaders + 48]), 0x10);  // block 1's data before the vertices
+    EXPECT_EQ(uint8_t(bytes[kExtraHeaders + 48]), 0x10);      // block 1's data before the vertices
     EXPECT_EQ(u32At(bytes, kVertices + 4 * 5), 0x3F000000u);  // vertex 1's z = 0.5
     EXPECT_EQ(u32At(bytes, kMaterials + kIMaterialSize + kIMaterialSecondLayerOffset), 1u);
     EXPECT_EQ(u32At(bytes, kFaceAttributes + 4), 77u);
@@ -123,12 +124,9 @@ TEST(IMeshRecord, VersionBlocks) {
         std::string bytes;
         int accepted;
     } cases[] = {
-        {block("IMESH 1.0", 0), 1},
-        {block("IMESH 1.0", 'x'), 1},  // the last byte is free
-        {block("IMESH 0.4", 0), 1},
-        {std::string("IMESH 1.0") + std::string(23, '\0'), 0},  // not padded
-        {block("IMESH 1.1", 0), 0},
-        {block("IMESH 1.0", 0).substr(0, 31), 0},  // cut short
+        {block("IMESH 1.0", 0), 1}, {block("IMESH 1.0", 'x'), 1},                           // the last byte is free
+        {block("IMESH 0.4", 0), 1}, {std::string("IMESH 1.0") + std::string(23, '\0'), 0},  // not padded
+        {block("IMESH 1.1", 0), 0}, {block("IMESH 1.0", 0).substr(0, 31), 0},               // cut short
     };
     for (const auto& c : cases) {
         std::istringstream in(c.bytes);
@@ -217,7 +215,8 @@ TEST(IMeshRecord, HostileRecordsAreRefusedAndLeaveNothing) {
         putU32(bad, p.at, p.value);
         cases.emplace_back(p.what, bad);
     }
-    for (std::size_t cut = 0; cut < good.size(); cut += 13) cases.emplace_back("cut at " + std::to_string(cut), good.substr(0, cut));
+    for (std::size_t cut = 0; cut < good.size(); cut += 13)
+        cases.emplace_back("cut at " + std::to_string(cut), good.substr(0, cut));
     for (const auto& [what, bytes] : cases) {
         ChannelCapture capture;
         std::istringstream in(bytes);
@@ -239,7 +238,8 @@ TEST(IMeshRecord, WritersRefuseMaterialIndexesPastTheTable) {
         {"strip material", [](IMESH_TAG* m) { m->stripLayers[2].material = 2; }},
         {"negative strip material", [](IMESH_TAG* m) { m->stripLayers[0].material = -1; }},
         {"face material", [](IMESH_TAG* m) { m->faceAttributes[1].material = 9; }},
-        {"extra block without data", [](IMESH_TAG* m) {
+        {"extra block without data",
+         [](IMESH_TAG* m) {
              delete[] m->extra4->data;
              m->extra4->data = nullptr;
          }},

@@ -28,9 +28,10 @@ protected:
 
 TEST_F(MeshLightSampling, BatchesWalkTheFilledSamplesOnce) {
     StandardMeshLightSampling* s = sampler("samples " + mDir / "mesh.samples" + " 2 2 1", true);
-    EXPECT_EQ(channels(), "\nSTREAM_DEBUG: Lightmap name: Levels/x/ObjectLightmaps/mesh_0-0-0.tga"
-                          "\nSTREAM_DEBUG: loaded light samples file, samples: 4"
-                          "\nSTREAM_DEBUG: m_realSampleCount: 3");
+    EXPECT_EQ(channels(),
+              "\nSTREAM_DEBUG: Lightmap name: Levels/x/ObjectLightmaps/mesh_0-0-0.tga"
+              "\nSTREAM_DEBUG: loaded light samples file, samples: 4"
+              "\nSTREAM_DEBUG: m_realSampleCount: 3");
     EXPECT_EQ(s->getNumBlocks(), 1u);
     const LightSampleBlock block = s->getBlock(7);
     EXPECT_EQ(block.numSamples, 3u);
@@ -96,9 +97,10 @@ TEST_F(MeshLightSampling, RefusedFiles) {
     for (const auto& c : cases) {
         std::remove((mDir / "mesh.samples").c_str());
         StandardMeshLightSampling* s = sampler(c.arguments, false);
-        EXPECT_EQ(channels(), "\nSTREAM_DEBUG: Lightmap name: Levels/x/ObjectLightmaps/mesh_0-0-0.tga"
-                              "\nSTREAM_WARNING: Error loading standardmesh lightsampling file: mesh.samples" +
-                                  c.reason)
+        EXPECT_EQ(channels(),
+                  "\nSTREAM_DEBUG: Lightmap name: Levels/x/ObjectLightmaps/mesh_0-0-0.tga"
+                  "\nSTREAM_WARNING: Error loading standardmesh lightsampling file: mesh.samples" +
+                      c.reason)
             << c.what;
         EXPECT_TRUE(s->getSampleList().empty()) << c.what;
         EXPECT_TRUE(s->getLightmap().empty()) << c.what;

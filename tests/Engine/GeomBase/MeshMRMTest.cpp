@@ -146,7 +146,8 @@ TEST(MrmFile, VersionsAndHostileTablesAreRefused) {
     patched("total past the data", updatesEnd, 0x10000000);
     patched("IMESH version", updatesEnd + 4 + 64, 0x21212121);
     patched("IMESH vertex count past the data", updatesEnd + 4 + 64 + 32 + 256, 0x7FFFFFFF);
-    for (std::size_t cut = 0; cut < good.size(); cut += 11) cases.emplace_back("cut " + std::to_string(cut), good.substr(0, cut));
+    for (std::size_t cut = 0; cut < good.size(); cut += 11)
+        cases.emplace_back("cut " + std::to_string(cut), good.substr(0, cut));
     for (const auto& [what, bytes] : cases) {
         ChannelCapture channel;
         IMESH_TAG* mesh = reinterpret_cast<IMESH_TAG*>(1);
@@ -156,7 +157,8 @@ TEST(MrmFile, VersionsAndHostileTablesAreRefused) {
         EXPECT_EQ(updates, nullptr) << what;
         if (what.rfind("version byte", 0) == 0) {
             const std::string reader = "MRM 1.0" + std::string(24, ' ');
-            EXPECT_NE(channel.text().find("Incompatible MRM versions, reader is " + reader + ", file is "), std::string::npos)
+            EXPECT_NE(channel.text().find("Incompatible MRM versions, reader is " + reader + ", file is "),
+                      std::string::npos)
                 << what;
         }
     }
@@ -269,7 +271,8 @@ TEST(MrmBuild, HostileTablesAreRefusedAndLeaveEverythingAsItWas) {
         {"face delta below 0", [](Quad& q) { q.updates->updates[0].faceDelta = 5; }, 4},
         {"normal delta below 0", [](Quad& q) { q.updates->updates[1].normalDelta = 9; }, 4},
         {"more vertices than updates", [](Quad&) {}, 3},
-        {"marked index past the output", [](Quad& q) { q.updates->updates[3].faceUpdates[0].value[0] = 0x8000 | 500; }, 4},
+        {"marked index past the output", [](Quad& q) { q.updates->updates[3].faceUpdates[0].value[0] = 0x8000 | 500; },
+         4},
     };
     for (const auto& c : cases) {
         Quad q(bytes);
@@ -334,7 +337,8 @@ TEST(MrmBuild, CompanionFile) {
         const char* message;
     } cases[] = {
         {"matching face count", std::string("\x06\0\0\0\x01", 5), 1, "FORMAT_DEBUG: uvc file found for quad.uvc"},
-        {"mismatching face count", std::string("\x09\0\0\0", 4), 1, "FORMAT_ERROR: MEMBuildTable() quad.uvc, mesh mismatch"},
+        {"mismatching face count", std::string("\x09\0\0\0", 4), 1,
+         "FORMAT_ERROR: MEMBuildTable() quad.uvc, mesh mismatch"},
         {"shorter than 4 bytes", std::string("\x06\0\0", 3), 0, "quad.uvc is shorter than its face count"},
     };
     for (const auto& c : cases) {

@@ -156,8 +156,9 @@ TEST_F(MeshTemplates, FileNamesFollowThePath) {
     auto* unnamed = newTemplate<StandardMeshTemplate>("unnamed", "");
     EXPECT_EQ(unnamed->createGeometry(), nullptr);
     EXPECT_EQ(unnamed->createGeometry(), nullptr);
-    EXPECT_EQ(channels(), "\nSTREAM_WARNING: Couldn't open standard mesh \"StandardMesh/.sm\""
-                          "\nSTREAM_WARNING: Couldn't open standard mesh \"StandardMesh/.sm\"");
+    EXPECT_EQ(channels(),
+              "\nSTREAM_WARNING: Couldn't open standard mesh \"StandardMesh/.sm\""
+              "\nSTREAM_WARNING: Couldn't open standard mesh \"StandardMesh/.sm\"");
     unnamed->release();
 
     std::filesystem::create_directories(mDir / "Objects");

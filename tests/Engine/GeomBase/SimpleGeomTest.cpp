@@ -65,8 +65,7 @@ TEST(SimpleGeomTest, FortyByFortyGridGivesTheFullLists) {
     // A cell's corners in order, and the sphere's poles and radius.
     EXPECT_EQ(lists.planeIndexes[1], 40u);
     EXPECT_EQ(lists.planeIndexes[4], 41u);
-    for (const Vertex1SetTex2D& v : lists.sphereVertices)
-        EXPECT_NEAR(v.x * v.x + v.y * v.y + v.z * v.z, 0.25f, 1e-5f);
+    for (const Vertex1SetTex2D& v : lists.sphereVertices) EXPECT_NEAR(v.x * v.x + v.y * v.y + v.z * v.z, 0.25f, 1e-5f);
     EXPECT_NEAR(lists.sphereVertices[0].y, 0.5f, 1e-6f);
     EXPECT_EQ(lists.planeVertices[1599].x, 1.0f);
     // One column and one row: a single vertex and no cell.

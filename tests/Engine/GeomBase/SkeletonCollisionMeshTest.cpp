@@ -62,7 +62,8 @@ protected:
         int tag;
     };
     // A query with recognisable values in every output.
-    Answer ask(const Vec3& start, const Vec3& motion, const Mat4& transform = Mat4::getIdentity(), bool withTag = true) {
+    Answer ask(const Vec3& start, const Vec3& motion, const Mat4& transform = Mat4::getIdentity(),
+               bool withTag = true) {
         Answer a{false, Vec3(7, 7, 7), Vec3(8, 8, 8), 5.0f, 6.0f, 9.0f, -5};
         a.hit = collider->getDistanceToGeometry(false, transform, start, motion, a.axis, a.point, a.first, a.second,
                                                 a.third, withTag ? &a.tag : nullptr);
@@ -122,7 +123,7 @@ TEST_F(SkeletonMeshTest, MissesWithoutSkeletonOrCollisionBones) {
     mesh->setSkeleton(&skeleton);
     EXPECT_FALSE(ask(Vec3(-1, 0.5f, 0), Vec3(2, 0, 0)).hit);
     skeleton.setSkeletonCollisionBone(root, 1.0f, 0.0f, 1);  // the root has no parent: not a collision bone
-    skeleton.setSkeletonCollisionBone(-1, 1.0f, 0.0f, 1);  // no such bone
+    skeleton.setSkeletonCollisionBone(-1, 1.0f, 0.0f, 1);    // no such bone
     EXPECT_TRUE(skeleton.getCollisionBones().empty());
     skeleton.setSkeletonCollisionBone(middle, 1.0f, 0.0f, 1);
     EXPECT_TRUE(ask(Vec3(-1, 0.5f, 0), Vec3(2, 0, 0)).hit);
@@ -132,7 +133,7 @@ TEST_F(SkeletonMeshTest, MissesWithoutSkeletonOrCollisionBones) {
 
 TEST_F(SkeletonMeshTest, FirstDeclaredBoneWinsAndFillsTheOutputs) {
     mesh->setSkeleton(&skeleton);
-    skeleton.setSkeletonCollisionBone(tip, 4.0f, 0.0f, 22);  // (0,1,0)-(0,2,0): 0.5 away, within 2
+    skeleton.setSkeletonCollisionBone(tip, 4.0f, 0.0f, 22);     // (0,1,0)-(0,2,0): 0.5 away, within 2
     skeleton.setSkeletonCollisionBone(middle, 4.0f, 0.0f, 11);  // (0,0,0)-(0,1,0): crossed
     const Vec3 motion(0, 0, 6);
     Answer a = ask(Vec3(0, 0.5f, -3), motion);
@@ -219,7 +220,8 @@ TEST(SkeletonMeshPool, ServesTwoHundredAndFiftySixMeshesAChunk) {
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->maxNumAllocs(), 256);
     EXPECT_GE(pool->blockSize(), sizeof(SkeletonCollisionMesh));
-    auto* templ = static_cast<IGeometryTemplate*>(SkeletonCollisionMeshTemplate::create(IID_IGeometryTemplate, nullptr));
+    auto* templ =
+        static_cast<IGeometryTemplate*>(SkeletonCollisionMeshTemplate::create(IID_IGeometryTemplate, nullptr));
     std::vector<IGeometry*> meshes;
     for (int i = 0; i < 300; ++i) meshes.push_back(templ->createGeometry());
     EXPECT_EQ(pool->allocationCount(), 256);
@@ -304,10 +306,10 @@ TEST(EllipsoidAndCylinder, DecideByTheirOwnRules) {
     // Along z the reference vector is (0, 1, 0) and the frame rows are (-1, 0, 0), (0, 1, 0),
     // (0, 0, 1): the quadratic form is 0.01 (-x² + y² + z²) about the segment's middle (0, 0, 1).
     const Vec3 p0(0, 0, 0), p1(0, 0, 2);
-    EXPECT_EQ(checkEllipsoidCollision(p0, p1, Vec3(0, 1, 1), Vec3(0, 3, 1)), 0.0f);          // starts inside
-    EXPECT_EQ(checkEllipsoidCollision(p0, p1, Vec3(0, 20, 1), Vec3(0, 25, 1)), 1000.0f);     // moves away
-    EXPECT_EQ(checkEllipsoidCollision(p0, p1, Vec3(0, 20, 1), Vec3(0, -20, 1)), 0.0f);       // passes through
-    EXPECT_EQ(checkEllipsoidCollision(p0, p1, Vec3(0, 20, 1), Vec3(0, 20, 6)), 1000.0f);     // no root
+    EXPECT_EQ(checkEllipsoidCollision(p0, p1, Vec3(0, 1, 1), Vec3(0, 3, 1)), 0.0f);       // starts inside
+    EXPECT_EQ(checkEllipsoidCollision(p0, p1, Vec3(0, 20, 1), Vec3(0, 25, 1)), 1000.0f);  // moves away
+    EXPECT_EQ(checkEllipsoidCollision(p0, p1, Vec3(0, 20, 1), Vec3(0, -20, 1)), 0.0f);    // passes through
+    EXPECT_EQ(checkEllipsoidCollision(p0, p1, Vec3(0, 20, 1), Vec3(0, 20, 6)), 1000.0f);  // no root
     // Cylinder of radius 0.05 about the axis, its height range taken from world z.
     EXPECT_EQ(checkCylinderCollision(p0, p1, Vec3(-1, 0.2f, 1), Vec3(1, 0.2f, 1)), 1000.0f);
     EXPECT_NEAR(checkCylinderCollision(p0, p1, Vec3(-1, 0.03f, 1), Vec3(1, 0.03f, 1)), 0.03f, 1e-6f);

@@ -181,9 +181,9 @@ TEST_F(SkidMarkTest, VerticesReachTheBlockFieldByField) {
         std::memcpy(&f, bytes + offset, 4);
         return f;
     };
-    EXPECT_EQ(floatAt(60), 1.0f);        // second vertex, position x
-    EXPECT_FLOAT_EQ(floatAt(64), 0.03f);  // y
-    EXPECT_EQ(bytes[60 + 12 + 3], 0xFF);  // colour's top byte
+    EXPECT_EQ(floatAt(60), 1.0f);           // second vertex, position x
+    EXPECT_FLOAT_EQ(floatAt(64), 0.03f);    // y
+    EXPECT_EQ(bytes[60 + 12 + 3], 0xFF);    // colour's top byte
     EXPECT_EQ(floatAt(60 + 16), 0.03125f);  // u
     step(m, 0.6f);
     m->fillDynamicVertexBlock();  // four vertices do not fit

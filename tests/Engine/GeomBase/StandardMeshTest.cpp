@@ -201,8 +201,9 @@ TEST_F(StandardMeshes, LightSamplingEntryPoints) {
     EXPECT_FALSE(mesh->isActive());
 
     EXPECT_EQ(mesh->begin(), nullptr);
-    EXPECT_EQ(channels(), "\nSTREAM_DEBUG: Lightmap name: ObjectLightmaps/tree01_1023-40--12.tga"
-                          "\nSTREAM_WARNING: Error loading standardmesh lightsampling file: StandardMesh/tree01.samples");
+    EXPECT_EQ(channels(),
+              "\nSTREAM_DEBUG: Lightmap name: ObjectLightmaps/tree01_1023-40--12.tga"
+              "\nSTREAM_WARNING: Error loading standardmesh lightsampling file: StandardMesh/tree01.samples");
 
     std::filesystem::create_directories(mDir / "StandardMesh");
     korrin_test::meshTool("samples " + mDir / "StandardMesh/tree01.samples" + " 2 1");

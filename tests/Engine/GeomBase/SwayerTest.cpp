@@ -41,11 +41,10 @@ TEST(SwayerTemplateTest, DirectionIsNormalisedInPlaceWithItsCrossDirection) {
     struct Case {
         Vec2 given, stored, cross;
     };
-    for (const Case& c : {Case{Vec2(3, 4), Vec2(0.6f, 0.8f), Vec2(-0.8f, 0.6f)},
-                          Case{Vec2(-3, -4), Vec2(-0.6f, -0.8f), Vec2(-0.8f, 0.6f)},
-                          Case{Vec2(0, 0), Vec2(0, 0), Vec2(0, 0)},
-                          Case{Vec2(1e-8f, 0), Vec2(0, 0), Vec2(0, 0)},
-                          Case{Vec2(0, 1), Vec2(0, 1), Vec2(-1, 0)}}) {
+    for (const Case& c :
+         {Case{Vec2(3, 4), Vec2(0.6f, 0.8f), Vec2(-0.8f, 0.6f)},
+          Case{Vec2(-3, -4), Vec2(-0.6f, -0.8f), Vec2(-0.8f, 0.6f)}, Case{Vec2(0, 0), Vec2(0, 0), Vec2(0, 0)},
+          Case{Vec2(1e-8f, 0), Vec2(0, 0), Vec2(0, 0)}, Case{Vec2(0, 1), Vec2(0, 1), Vec2(-1, 0)}}) {
         SCOPED_TRACE(std::to_string(c.given.x) + "," + std::to_string(c.given.y));
         SwayerTemplate t = treeSettings();
         Vec2 d = c.given;

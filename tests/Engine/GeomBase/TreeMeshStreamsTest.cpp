@@ -179,9 +179,12 @@ TEST(TreeMeshStreamsTest, FactoriesRefuseAnOuterObjectAndCreateNothing) {
     auto* outer = new Counted();
     using Factory = IBase* (*)(uint32_t, IBase*);
     const std::pair<Factory, uint32_t> factories[] = {
-        {&ParticleSystemTemplate::create, IID_IGeometryTemplate}, {&SimpleGeomTemplate::create, IID_IGeometryTemplate},
-        {&SimpleGeom::create, IID_IGeometry},                     {&SkidMarkTemplate::create, IID_IGeometryTemplate},
-        {&TreeMeshTemplate::create, IID_IGeometryTemplate},       {&TreeRenderer::create, IID_IBase},
+        {&ParticleSystemTemplate::create, IID_IGeometryTemplate},
+        {&SimpleGeomTemplate::create, IID_IGeometryTemplate},
+        {&SimpleGeom::create, IID_IGeometry},
+        {&SkidMarkTemplate::create, IID_IGeometryTemplate},
+        {&TreeMeshTemplate::create, IID_IGeometryTemplate},
+        {&TreeRenderer::create, IID_IBase},
     };
     for (const auto& [factory, iid] : factories) {
         EXPECT_EQ(factory(iid, outer), nullptr);

@@ -101,7 +101,8 @@ public:
 class TreeTestModule final : public ModuleBase {
 public:
     void getClassList(std::vector<ClassRegInfo>& classes) override {
-        classes.push_back({CID_TreeMeshTemplate, "vosk.zarn.geom.GeometryTemplate.TreeMesh", &TreeMeshTemplate::create});
+        classes.push_back(
+            {CID_TreeMeshTemplate, "vosk.zarn.geom.GeometryTemplate.TreeMesh", &TreeMeshTemplate::create});
         classes.push_back({CID_TreeRenderer, "vosk.zarn.geom.TreeRenderer.Standard", &TreeRenderer::create});
         classes.push_back({CID_TestCollider, "vosk.zarn.geom.CollisionMesh.Test", &TestCollider::create});
         classes.push_back({CID_DecoyCollider, "vosk.zarn.geom.Decoy.Test", &DecoyCollider::create});

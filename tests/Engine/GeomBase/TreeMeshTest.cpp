@@ -146,8 +146,8 @@ TEST_F(TreeTest, ToolFileWithoutColliderLoadsWithItsBoundsAndDerivedValues) {
     EXPECT_EQ(tree->getFaces(), nullptr);
     Vec3 n, p;
     float a = 0, b = 0, c = 0;
-    EXPECT_FALSE(tree->getDistanceToGeometry(false, Mat4::getIdentity(), Vec3(0, 1, 0), Vec3(0, -1, 0), n, p, a, b, c,
-                                             nullptr));
+    EXPECT_FALSE(
+        tree->getDistanceToGeometry(false, Mat4::getIdentity(), Vec3(0, 1, 0), Vec3(0, -1, 0), n, p, a, b, c, nullptr));
     const std::string stubs = testing::internal::GetCapturedStderr();
     EXPECT_NE(stubs.find("STUB: Hope this isn't important {Engine/GeomBase/TreeMeshTemplate:"), std::string::npos);
 }
@@ -368,8 +368,12 @@ TEST_F(TreeTest, ColourBytesScriptLinesAndLitColour) {
         tree->setIntensity(intensity, 0);
         const rend::Color32 lit = tree->getLitColor();
         EXPECT_LE(lit.r, 255);
-        if (intensity >= 255.0f) { EXPECT_EQ(lit.b, 255); }
-        if (intensity < 0.0f) { EXPECT_EQ(lit.r, 0); }
+        if (intensity >= 255.0f) {
+            EXPECT_EQ(lit.b, 255);
+        }
+        if (intensity < 0.0f) {
+            EXPECT_EQ(lit.r, 0);
+        }
     }
 }
 

@@ -35,8 +35,8 @@ inline bool loadBlock(io::IStreamPersist* mesh, const std::string& bytes, size_t
 // The "query" lines of the tool with the answer line that follows each.
 struct ToolQuery {
     Vec3 start, move;
-    std::string answer;     // "hit", "miss" or "hits"
-    int count = 0;          // crossings ("hits" lines)
+    std::string answer;  // "hit", "miss" or "hits"
+    int count = 0;       // crossings ("hits" lines)
     int material = -1;
     Vec3 point{0, 0, 0};
 };

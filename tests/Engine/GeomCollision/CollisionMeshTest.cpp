@@ -66,7 +66,8 @@ struct Hostile {
 
 // Each block is refused with its message, and the mesh keeps answering as before.
 template <class Mesh>
-void expectRefused(const std::vector<Hostile>& cases, const std::string& good, const std::function<bool(Mesh*)>& answers) {
+void expectRefused(const std::vector<Hostile>& cases, const std::string& good,
+                   const std::function<bool(Mesh*)>& answers) {
     auto* mesh = static_cast<Mesh*>(static_cast<io::IStreamPersist*>(Mesh::create(io::IID_IStreamPersist, nullptr)));
     ASSERT_TRUE(loadBlock(mesh, good));
     EXPECT_TRUE(savedBlock(mesh) == good);
@@ -124,8 +125,8 @@ protected:
     };
     Answer ask(const Vec3& start, const Vec3& move, int material = -1, const Mat4& m = Mat4::getIdentity()) {
         Answer a{false, Vec3(7, 7, 7), Vec3(8, 8, 8), 5, 6, 9, material};
-        a.hit = mesh->getDistanceToGeometry(false, m, start, move, a.normal, a.point, a.normalMovement,
-                                            a.planeDistance, a.travel, &a.material);
+        a.hit = mesh->getDistanceToGeometry(false, m, start, move, a.normal, a.point, a.normalMovement, a.planeDistance,
+                                            a.travel, &a.material);
         return a;
     }
     SimpleCollisionMesh* mesh = nullptr;
@@ -249,7 +250,7 @@ TEST(SimpleMeshBlocks, RefusesHostileBlocks) {
         return s;
     };
     std::string badCorner = good;
-    badCorner[faces + 4] = char(12);  // face 0 corner 0 = 12
+    badCorner[faces + 4] = char(12);                       // face 0 corner 0 = 12
     std::string badTreeCorner = with(tree + 12 + 16, 12);  // tree face 0 corner 0 = 12
     std::string nanVertex = good;
     putF32At(nanVertex, 8 + 5 * 16 + 4, std::nanf(""));  // vertex 5's y
@@ -302,7 +303,9 @@ TEST(PortalMeshBlocks, VersionsOneThreeAndFourLoadAnswerAndSaveAsFour) {
         ASSERT_TRUE(loadBlock(mesh, bytes));
         const std::string saved = savedBlock(mesh);
         EXPECT_EQ(u32At(saved, 0), 4u);
-        if (version == 4) { EXPECT_TRUE(saved == bytes); }
+        if (version == 4) {
+            EXPECT_TRUE(saved == bytes);
+        }
         EXPECT_EQ(mesh->getPortalCount(), 3u);
         EXPECT_EQ(mesh->getPortalVertexCount(2), 5u);
         EXPECT_EQ(mesh->getTree().getFaceCount(), 2u + 2u + 3u);
@@ -347,8 +350,9 @@ TEST(PortalMeshQuery, TakesTheFirstPortalAlongTheMovementEitherWay) {
     EXPECT_TRUE(corners.empty());
     EXPECT_EQ(mesh->getPortalVertex(0, 4), Vec3(0, 0, 0));
     EXPECT_EQ(mesh->getPortalVertexCount(9), 0u);
-    EXPECT_EQ(asserts.expressions(), "index < m_portalPolygons.size()|;vertexIndex < m_portalPolygons[portalIndex].size()|;"
-                                     "portalIndex < m_portalPolygons.size()|;");
+    EXPECT_EQ(asserts.expressions(),
+              "index < m_portalPolygons.size()|;vertexIndex < m_portalPolygons[portalIndex].size()|;"
+              "portalIndex < m_portalPolygons.size()|;");
     mesh->release();
 
     PortalMesh* empty = newPortalMesh();
@@ -377,13 +381,13 @@ TEST(PortalMeshBlocks, RefusesHostileBlocks) {
         {"polygon count 2^32 - 1", with(4, 0xFFFFFFFFu), "polygon count 4294967295 beyond the block"},
         {"corner count beyond the block", with(8, 1000), "is cut short"},
         {"tree face of polygon 3", with(face0 + 28, 3), "tree face 0 does not lie in a polygon of the block"},
-        {"tree face corner past its polygon", with(face0 + 24, 4), "tree face 0 does not lie in a polygon of the block"},
+        {"tree face corner past its polygon", with(face0 + 24, 4),
+         "tree face 0 does not lie in a polygon of the block"},
         {"cut in the tree", good.substr(0, tree + 40), "its tree is damaged"},
         {"a corner that is no number", nanCorner, "polygon 1 has a corner that is not a finite position"},
     };
-    expectRefused<PortalMesh>(cases, good, [](PortalMesh* m) {
-        return crossPortals(m, Vec3(8, 1, 1), Vec3(0, 1, 1), true).hit;
-    });
+    expectRefused<PortalMesh>(cases, good,
+                              [](PortalMesh* m) { return crossPortals(m, Vec3(8, 1, 1), Vec3(0, 1, 1), true).hit; });
 }
 
 TEST(PortalMeshBuild, FansPolygonsAndMergesEdgeJoinedGroups) {
@@ -431,8 +435,8 @@ TEST(PortalMeshBuild, HullDropsPointsOnEdgesAndNearThePivot) {
     PortalMesh* mesh = newPortalMesh();
     mesh->beginCreation();
     // A square fan with a point in the middle of an edge and one a hair from a corner.
-    for (const Vec3& p : {Vec3(0, 0, 0), Vec3(2, 0, 0), Vec3(4, 0, 0), Vec3(4, 0, 4), Vec3(0, 0, 4),
-                          Vec3(0.001f, 0, 0.001f)})
+    for (const Vec3& p :
+         {Vec3(0, 0, 0), Vec3(2, 0, 0), Vec3(4, 0, 0), Vec3(4, 0, 4), Vec3(0, 0, 4), Vec3(0.001f, 0, 0.001f)})
         mesh->addVertex(p);
     mesh->addPolygon({1, 2, 3, 4, 0});
     mesh->addPolygon({0, 4, 5});
@@ -507,8 +511,10 @@ TEST(GridMeshBlocks, LoadsTheToolsGridAnswersItsQueriesAndSavesItBack) {
     // Wholly outside the rectangle, and along its border out of it.
     Vec3 n, p;
     float a = 0, b = 0, c = 0;
-    EXPECT_FALSE(mesh->getDistanceToGeometry(false, identity(), Vec3(-5, 5, -5), Vec3(-3, -10, 0), n, p, a, b, c, nullptr));
-    EXPECT_FALSE(mesh->getDistanceToGeometry(false, identity(), Vec3(16, 5, 1), Vec3(0, -10, 10), n, p, a, b, c, nullptr));
+    EXPECT_FALSE(
+        mesh->getDistanceToGeometry(false, identity(), Vec3(-5, 5, -5), Vec3(-3, -10, 0), n, p, a, b, c, nullptr));
+    EXPECT_FALSE(
+        mesh->getDistanceToGeometry(false, identity(), Vec3(16, 5, 1), Vec3(0, -10, 10), n, p, a, b, c, nullptr));
 
     EXPECT_TRUE(savedBlock(mesh) == bytes);
     std::string counts;
@@ -585,8 +591,8 @@ TEST(GridMeshBlocks, RefusesHostileBlocks) {
     expectRefused<GridCollisionMesh>(cases, good, [](GridCollisionMesh* m) {
         Vec3 n, p;
         float a = 0, b = 0, c = 0;
-        return m->getDistanceToGeometry(false, Mat4::getIdentity(), Vec3(8, 8, 8), Vec3(0.5f, -16, 0.5f), n, p, a, b,
-                                        c, nullptr);
+        return m->getDistanceToGeometry(false, Mat4::getIdentity(), Vec3(8, 8, 8), Vec3(0.5f, -16, 0.5f), n, p, a, b, c,
+                                        nullptr);
     });
 }
 
@@ -598,7 +604,8 @@ TEST(GridMeshQuery, PhongNormalsBlendTheVertexNormals) {
     EXPECT_TRUE(mesh->getUsePhongInterpolation());
     Vec3 n, p;
     float a = 0, b = 0, c = 0;
-    ASSERT_TRUE(mesh->getDistanceToGeometry(false, identity(), Vec3(8.3f, 8, 8.6f), Vec3(0, -16, 0), n, p, a, b, c, nullptr));
+    ASSERT_TRUE(
+        mesh->getDistanceToGeometry(false, identity(), Vec3(8.3f, 8, 8.6f), Vec3(0, -16, 0), n, p, a, b, c, nullptr));
     EXPECT_EQ(n, Vec3(0, 1, 0));  // the tool's vertex normals all point up
     mesh->release();
     float t = 0, u = 0, v = 0;
@@ -607,8 +614,8 @@ TEST(GridMeshQuery, PhongNormalsBlendTheVertexNormals) {
     EXPECT_FLOAT_EQ(t, 1.0f);
     EXPECT_FLOAT_EQ(u, 0.25f);
     EXPECT_FLOAT_EQ(v, 0.5f);
-    EXPECT_FALSE(intersectRayTriangle(Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(0.25f, 1, 0.5f),
-                                      Vec3(1, 0, 0), t, u, v));
+    EXPECT_FALSE(intersectRayTriangle(Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(0.25f, 1, 0.5f), Vec3(1, 0, 0),
+                                      t, u, v));
 }
 
 }  // namespace collisionmesh_cases

@@ -112,9 +112,9 @@ TEST_F(CellWalkTest, TheViewWalkListsPatchesWithTheBlocksOfTheirCells) {
 
 TEST_F(CellWalkTest, WaterAboveTheGroundDropsCells) {
     ASSERT_NE(terrain, nullptr);
-    const std::pair<float, size_t> cases[] = {{kGround + 10.0f, 0},   // ten metres under the top: dropped
-                                              {kGround + 9.9f, 35},   // just below: kept
-                                              {0.0f, 35},             // no water
+    const std::pair<float, size_t> cases[] = {{kGround + 10.0f, 0},  // ten metres under the top: dropped
+                                              {kGround + 9.9f, 35},  // just below: kept
+                                              {0.0f, 35},            // no water
                                               {70.0f, 35}};
     for (auto [level, count] : cases) {
         SCOPED_TRACE(level);

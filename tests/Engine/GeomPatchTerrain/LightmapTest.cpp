@@ -66,8 +66,8 @@ protected:
 };
 
 TEST(ClampNearestPow2, GivesTheLargestPowerOfTwoNotAbove) {
-    const std::pair<uint32_t, uint32_t> cases[] = {{0, 1},    {1, 1},      {2, 2},       {3, 2},
-                                                   {1000, 512}, {1024, 1024}, {0xFFFFFFFFu, 0x80000000u}};
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {0, 1}, {1, 1}, {2, 2}, {3, 2}, {1000, 512}, {1024, 1024}, {0xFFFFFFFFu, 0x80000000u}};
     for (auto [in, out] : cases) {
         uint32_t value = in;
         vosk::zarn::geom::clampNearestPow2(value);

@@ -21,7 +21,8 @@ inline void putU16(Bytes& out, uint16_t v) {
 }
 
 // A shadow-bits record: width, then (when non-zero) the row count, the extra counts and the runs.
-inline Bytes record(uint32_t width, std::initializer_list<uint32_t> extra = {}, std::initializer_list<uint16_t> runs = {}) {
+inline Bytes record(uint32_t width, std::initializer_list<uint32_t> extra = {},
+                    std::initializer_list<uint16_t> runs = {}) {
     Bytes out;
     putU32(out, width);
     if (width == 0) return out;

@@ -97,13 +97,12 @@ TEST(PatchCellIndices, VerticesAreNumberedInOrderOfFirstUse) {
 // triangle turns the same way and their areas add up to the square's.
 TEST(PatchCellIndices, EveryCodeHasItsCountsAndCoversTheCellOnce) {
     const std::map<int, std::pair<uint32_t, uint32_t>> counts = {
-        {0x100, {1536, 289}}, {0x101, {1512, 281}}, {0x102, {1512, 281}}, {0x103, {1488, 273}},
-        {0x200, {384, 81}},   {0x201, {372, 77}},   {0x202, {372, 77}},   {0x203, {360, 73}},
-        {0x204, {408, 89}},   {0x208, {408, 89}},   {0x20C, {432, 97}},   {0x206, {396, 85}},
-        {0x209, {396, 85}},   {0x400, {96, 25}},    {0x401, {90, 23}},    {0x402, {90, 23}},
-        {0x403, {84, 21}},    {0x404, {108, 29}},   {0x408, {108, 29}},   {0x40C, {120, 33}},
-        {0x406, {102, 27}},   {0x409, {102, 27}},   {0x800, {24, 9}},     {0x804, {30, 11}},
-        {0x808, {30, 11}},    {0x80C, {36, 13}}};
+        {0x100, {1536, 289}}, {0x101, {1512, 281}}, {0x102, {1512, 281}}, {0x103, {1488, 273}}, {0x200, {384, 81}},
+        {0x201, {372, 77}},   {0x202, {372, 77}},   {0x203, {360, 73}},   {0x204, {408, 89}},   {0x208, {408, 89}},
+        {0x20C, {432, 97}},   {0x206, {396, 85}},   {0x209, {396, 85}},   {0x400, {96, 25}},    {0x401, {90, 23}},
+        {0x402, {90, 23}},    {0x403, {84, 21}},    {0x404, {108, 29}},   {0x408, {108, 29}},   {0x40C, {120, 33}},
+        {0x406, {102, 27}},   {0x409, {102, 27}},   {0x800, {24, 9}},     {0x804, {30, 11}},    {0x808, {30, 11}},
+        {0x80C, {36, 13}}};
     ASSERT_EQ(counts.size(), std::size(kPatchCellCodes));
     for (int code : kPatchCellCodes) {
         SCOPED_TRACE(code);
@@ -139,14 +138,14 @@ TEST(PatchCellIndices, NeighboursOneLevelApartShareTheirEdgeVertices) {
         int stitched, neighbour;
     };
     // Coarser neighbours (bits 0 and 1) and finer neighbours (bits 2 and 3).
-    const Pair rightPairs[] = {{0x101, 0x200}, {0x201, 0x400}, {0x401, 0x800}, {0x204, 0x100}, {0x404, 0x200},
-                               {0x804, 0x400}, {0x206, 0x100}, {0x409, 0x800}};
+    const Pair rightPairs[] = {{0x101, 0x200}, {0x201, 0x400}, {0x401, 0x800}, {0x204, 0x100},
+                               {0x404, 0x200}, {0x804, 0x400}, {0x206, 0x100}, {0x409, 0x800}};
     for (const Pair& p : rightPairs) {
         SCOPED_TRACE(p.stitched);
         EXPECT_EQ(edge(p.stitched, true, 16), edge(p.neighbour, true, 0));
     }
-    const Pair bottomPairs[] = {{0x102, 0x200}, {0x202, 0x400}, {0x402, 0x800}, {0x208, 0x100}, {0x408, 0x200},
-                                {0x808, 0x400}, {0x209, 0x100}, {0x406, 0x800}};
+    const Pair bottomPairs[] = {{0x102, 0x200}, {0x202, 0x400}, {0x402, 0x800}, {0x208, 0x100},
+                                {0x408, 0x200}, {0x808, 0x400}, {0x209, 0x100}, {0x406, 0x800}};
     for (const Pair& p : bottomPairs) {
         SCOPED_TRACE(p.stitched);
         EXPECT_EQ(edge(p.stitched, false, 16), edge(p.neighbour, false, 0));
@@ -169,8 +168,10 @@ TEST(PatchCellIndices, UnknownCodeIsReportedAndGivesNothing) {
 }
 
 TEST(PatchCellGeometryMemory, EachGeometryAccountsForItsArraysUntilDestroyed) {
-    const SystemMemory& entry = getSystemMemory("PatchTerrain", "PatchCellGeometry", "Code: 256  Vertices: 289  Indices: 1536");
-    const SystemMemory& coarse = getSystemMemory("PatchTerrain", "PatchCellGeometry", "Code: 2060  Vertices: 13  Indices: 36");
+    const SystemMemory& entry =
+        getSystemMemory("PatchTerrain", "PatchCellGeometry", "Code: 256  Vertices: 289  Indices: 1536");
+    const SystemMemory& coarse =
+        getSystemMemory("PatchTerrain", "PatchCellGeometry", "Code: 2060  Vertices: 13  Indices: 36");
     const SystemMemory before = entry, coarseBefore = coarse;
     {
         PatchCellGeometry a, b;

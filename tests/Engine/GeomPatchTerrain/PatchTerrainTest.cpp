@@ -169,7 +169,7 @@ TEST_F(PatchTerrainTest, MaterialsComeFromNibblesAndNeverFromOutsideTheMap) {
     PatchTerrain* terrain = build(t);
     ASSERT_NE(terrain, nullptr) << channels();
     EXPECT_TRUE(terrain->hasMaterialMap());
-    EXPECT_EQ(terrain->getMaterial(20.0f, 1.0f), 2);   // column 1: byte 0x12
+    EXPECT_EQ(terrain->getMaterial(20.0f, 1.0f), 2);    // column 1: byte 0x12
     EXPECT_EQ(terrain->getMaterial(50.0f, 40.0f), 11);  // row 2, column 3
     EXPECT_EQ(terrain->getMaterial(-0.1f, 10.0f), 0);
     EXPECT_EQ(terrain->getMaterial(10.0f, 65.0f), 0);
@@ -337,8 +337,8 @@ TEST_F(PatchTerrainTest, NegativeOffsetsTileFromColumnZeroAndABadRecordEndsTheRe
 namespace {
 
 TEST(PatchTerrainHelpers, BitCountsPowersOfTwoAndTheRayTriangleTest) {
-    const std::pair<uint32_t, uint32_t> bits[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {7, 3}, {16, 5},
-                                                  {255, 8}, {256, 9}, {0x10000, 17}, {0xFFFFFFFFu, 32}};
+    const std::pair<uint32_t, uint32_t> bits[] = {{0, 0},  {1, 1},   {2, 2},   {3, 2},        {4, 3},           {7, 3},
+                                                  {16, 5}, {255, 8}, {256, 9}, {0x10000, 17}, {0xFFFFFFFFu, 32}};
     for (auto [n, used] : bits) EXPECT_EQ(countBitsUsed(n), used) << n;
     EXPECT_TRUE(isPowerOf2(0));
     EXPECT_TRUE(isPowerOf2(64));
@@ -350,7 +350,7 @@ TEST(PatchTerrainHelpers, BitCountsPowersOfTwoAndTheRayTriangleTest) {
     EXPECT_FLOAT_EQ(t, 2.0f);
     EXPECT_FLOAT_EQ(u, 0.25f);
     EXPECT_FLOAT_EQ(v, 0.5f);
-    EXPECT_TRUE(intersect(a, b, c, Ray3{Vec3(0.25f, -2, 0.5f), Vec3(0, 1, 0)}, t, u, v));  // from below too
+    EXPECT_TRUE(intersect(a, b, c, Ray3{Vec3(0.25f, -2, 0.5f), Vec3(0, 1, 0)}, t, u, v));   // from below too
     EXPECT_FALSE(intersect(a, b, c, Ray3{Vec3(0.75f, 2, 0.5f), Vec3(0, -1, 0)}, t, u, v));  // u + v > 1
     EXPECT_FALSE(intersect(a, b, c, Ray3{Vec3(0.25f, 2, 0.5f), Vec3(1, 0, 0)}, t, u, v));   // parallel
 

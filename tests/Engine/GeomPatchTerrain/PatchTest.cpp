@@ -215,8 +215,8 @@ TEST_F(PatchCellTest, LastColumnAndRowTakeTheFirstColumnsAndRowsHeights) {
     EXPECT_EQ(cell.bounds.max.x, 2048.0f);     // x and z stay unwrapped
     EXPECT_EQ(cell.bounds.max.z, 2048.0f);
     EXPECT_EQ(cell.bounds.min.x, 2016.0f);
-    EXPECT_EQ(cell.minY, 0.0f);              // column 0 below row 0
-    EXPECT_EQ(cell.maxY, 3023.0f);           // column 1023 of row 0
+    EXPECT_EQ(cell.minY, 0.0f);     // column 0 below row 0
+    EXPECT_EQ(cell.maxY, 3023.0f);  // column 1023 of row 0
     EXPECT_EQ(cell.centre.y, 1511.5f);
     // The farthest point from the centre decides the radius.
     float farthest = 0;

@@ -86,12 +86,17 @@ TEST_F(TinyLevel, TheLevelScriptBuildsGroundAboveTheWater) {
             ASSERT_NEAR(h, referenceHeight(heights, 128, 4.0, 0.6 / 256, x, z), 1e-4) << x << " " << z;
             // The lake around 448/448 (40 metres across the bed) lies below the water, the rest above.
             const float lakeDistance = std::hypot(x - 448.0f, z - 448.0f);
-            if (lakeDistance > 40.0f) { ASSERT_GT(h, terrain->getWaterLevel(x, z)) << x << " " << z; }
-            if (lakeDistance < 20.0f) { ASSERT_LT(h, terrain->getWaterLevel(x, z)) << x << " " << z; }
+            if (lakeDistance > 40.0f) {
+                ASSERT_GT(h, terrain->getWaterLevel(x, z)) << x << " " << z;
+            }
+            if (lakeDistance < 20.0f) {
+                ASSERT_LT(h, terrain->getWaterLevel(x, z)) << x << " " << z;
+            }
         }
     // Of the four water cells only the lake's is wet.
     uint32_t wet = 0;
-    for (uint32_t i = 0; i < terrain->getWater().getCellCount(); ++i) wet += terrain->getWater().getCell(i)->dry ? 0 : 1;
+    for (uint32_t i = 0; i < terrain->getWater().getCellCount(); ++i)
+        wet += terrain->getWater().getCell(i)->dry ? 0 : 1;
     EXPECT_EQ(terrain->getWater().getCellCount(), 4u);
     EXPECT_EQ(wet, 1u);
 }

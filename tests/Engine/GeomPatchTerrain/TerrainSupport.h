@@ -94,7 +94,7 @@ inline std::vector<uint8_t> shadowRecord(uint32_t width, const std::vector<Shado
 // The height of the triangle under (x, z) computed from the samples alone: the corners of the
 // triangle the chessboard rule picks, and the plane through them solved in double.
 inline double referenceHeight(const std::vector<uint16_t>& heights, int side, double gridScale, double heightScale,
-                       double x, double z) {
+                              double x, double z) {
     const double sx = x / gridScale, sz = z / gridScale;
     const long long i = (long long)std::trunc(sx), j = (long long)std::trunc(sz);
     const double fx = sx - double(i), fz = sz - double(j);

@@ -121,7 +121,7 @@ TEST_F(BinTreeTest, VarianceTreesWaterStatesAndBoxes) {
     // Flat: every variance byte 0. A spike of 65535 at the midpoint of node 2048's hypotenuse
     // gives that node and each of its ancestors 255.
     std::vector<uint16_t> heights(128 * 128, 100);
-    heights[1] = 65535;  // sample (1, 0)
+    heights[1] = 65535;                                            // sample (1, 0)
     RoamTerrain* terrain = buildRoamMap(heights, 128.0f, 256.0f);  // one metre a raw unit and a sample
     ASSERT_NE(terrain, nullptr);
     BinTriPatch* p = terrain->getStaticPatch(0, 0);
@@ -148,8 +148,8 @@ TEST_F(BinTreeTest, VarianceTreesWaterStatesAndBoxes) {
     };
     for (Case c : {Case{100, 3}, Case{70, 2}, Case{60, 2}, Case{4, 1}}) {
         SCOPED_TRACE(c.sample);
-        RoamTerrain* t = buildRoamMap(std::vector<uint16_t>(64 * 64, c.sample), 64.0f, 256.0f,
-                                      "w" + std::to_string(c.sample));
+        RoamTerrain* t =
+            buildRoamMap(std::vector<uint16_t>(64 * 64, c.sample), 64.0f, 256.0f, "w" + std::to_string(c.sample));
         ASSERT_NE(t, nullptr);
         BinTriPatch* patch = t->getStaticPatch(0, 0);
         EXPECT_EQ(patch->waterState, c.state);
@@ -220,8 +220,8 @@ TEST_F(BinTreeTest, VarianceTreesEqualThePlainRecursionOverTheMap) {
         const int side = patchSize - 1;
         for (const int origin : {40, 126, 3})
             for (const int length : {256, 37}) {
-                SCOPED_TRACE(testing::Message() << "patch size " << patchSize << ", origin " << origin
-                                                << ", length " << length);
+                SCOPED_TRACE(testing::Message()
+                             << "patch size " << patchSize << ", origin " << origin << ", length " << length);
                 expectTheTreesOfThePlainRecursion(origin, 130 - origin, length, side);
             }
     }
@@ -250,8 +250,8 @@ TEST_F(BinTreeTest, VarianceTreesOverAMapWithoutRowsEqualThePlainRecursion) {
     const int s = Base::mPatchSize - 1;
     for (const auto& origin : {std::pair{0, 0}, std::pair{64, 36}, std::pair{-64, 100}, std::pair{-5, -70}})
         for (const int length : {4096, 4095, 1023, 6, 2}) {
-            SCOPED_TRACE(testing::Message() << "origin " << origin.first << "," << origin.second << ", length "
-                                            << length);
+            SCOPED_TRACE(testing::Message()
+                         << "origin " << origin.first << "," << origin.second << ", length " << length);
             expectTheTreesOfThePlainRecursion(origin.first, origin.second, length, s);
         }
     geom::heightMap = loaded;
@@ -289,7 +289,9 @@ TEST_F(BinTreeTest, WaterStatesAndBoxesEqualAWalkOverEverySample) {
                     top = std::max(top, sample * Base::mYOverXZScale);
                 }
             EXPECT_EQ(p->waterState, !aboveFloor ? 1 : !atOrBelowWater ? 3 : 2);
-            if (p->waterState != 1) { EXPECT_EQ(p->box.max.y, top); }
+            if (p->waterState != 1) {
+                EXPECT_EQ(p->box.max.y, top);
+            }
         }
 }
 

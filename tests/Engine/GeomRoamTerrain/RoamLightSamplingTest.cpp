@@ -9,8 +9,8 @@
 namespace korrin_test {
 namespace {
 
-using geom::LightSample;
 using geom::LightmapImage;
+using geom::LightSample;
 using geom::RoamTerrainLightSampling;
 
 class RoamLightSamplingTest : public RoamFixture {
@@ -27,7 +27,9 @@ protected:
         ASSERT_NE(sampler, nullptr);
     }
     void TearDown() override {
-        if (sampler != nullptr) { EXPECT_TRUE(terrain->end(sampler)); }
+        if (sampler != nullptr) {
+            EXPECT_TRUE(terrain->end(sampler));
+        }
     }
     // Block `index` made 4 x 2 texels.
     void shrink(int index) {

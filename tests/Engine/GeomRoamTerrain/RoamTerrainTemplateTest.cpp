@@ -34,7 +34,10 @@ TEST_F(RoamTerrainTemplateTest, DefaultsAndWhatItKeeps) {
     EXPECT_EQ(fresh.getClassID(), 0x8A769EFDu);
 
     // The world size is a whole number, truncated toward zero.
-    for (auto [set, got] : {std::pair{4096.9f, 4096.0f}, {-2.5f, -2.0f}, {2048.7f, 2048.0f}, {1e20f, 2147483647.0f},
+    for (auto [set, got] : {std::pair{4096.9f, 4096.0f},
+                            {-2.5f, -2.0f},
+                            {2048.7f, 2048.0f},
+                            {1e20f, 2147483647.0f},
                             {std::nanf(""), 0.0f}}) {
         t->setWorldSize(set);
         EXPECT_EQ(t->getWorldSize(), got) << set;
@@ -55,7 +58,8 @@ TEST_F(RoamTerrainTemplateTest, DefaultsAndWhatItKeeps) {
 TEST_F(RoamTerrainTemplateTest, FacesAndScript) {
     IBase* made = RoamTerrainTemplate::create(IID_IGeometryTemplate, nullptr);
     ASSERT_NE(made, nullptr);
-    auto* t = static_cast<RoamTerrainTemplate*>(static_cast<geom::ITerrainTemplate*>(static_cast<IGeometryTemplate*>(made)));
+    auto* t =
+        static_cast<RoamTerrainTemplate*>(static_cast<geom::ITerrainTemplate*>(static_cast<IGeometryTemplate*>(made)));
     EXPECT_EQ(RoamTerrainTemplate::create(IID_IBase, made), nullptr);
     EXPECT_EQ(RoamTerrainTemplate::create(0x12345678, nullptr), nullptr);
     EXPECT_EQ(t->queryInterface(vosk::zarn::IID_IPersist), t->queryInterface(IID_IBase));

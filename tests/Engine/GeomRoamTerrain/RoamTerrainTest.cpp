@@ -256,12 +256,10 @@ TEST_F(RoamTerrainTest, SegmentsAndRaysMeetTheGround) {
     EXPECT_NEAR(planeDistance, -5.0f, 1e-3);
     EXPECT_EQ(travel, planeDistance);
     // Ending above the ground, or leaving it upward, is no hit.
-    EXPECT_FALSE(terrain->getDistanceToGeometry(false, identity, Vec3(100.0f, 70.0f, 100.0f),
-                                                Vec3(0.0f, -5.0f, 0.0f), normal, hit, normalMovement, planeDistance,
-                                                travel, nullptr));
-    EXPECT_FALSE(terrain->getDistanceToGeometry(false, identity, Vec3(100.0f, 55.0f, 100.0f),
-                                                Vec3(0.0f, 10.0f, 0.0f), normal, hit, normalMovement, planeDistance,
-                                                travel, nullptr));
+    EXPECT_FALSE(terrain->getDistanceToGeometry(false, identity, Vec3(100.0f, 70.0f, 100.0f), Vec3(0.0f, -5.0f, 0.0f),
+                                                normal, hit, normalMovement, planeDistance, travel, nullptr));
+    EXPECT_FALSE(terrain->getDistanceToGeometry(false, identity, Vec3(100.0f, 55.0f, 100.0f), Vec3(0.0f, 10.0f, 0.0f),
+                                                normal, hit, normalMovement, planeDistance, travel, nullptr));
     // A ray goes 1024 times its direction.
     EXPECT_TRUE(terrain->intersectRay(Vec3(100.0f, 70.0f, 100.0f), Vec3(0.0f, -0.01f, 0.0f), hit));
     EXPECT_NEAR(hit.y, 60.0f, 1e-3);
@@ -281,8 +279,8 @@ TEST_F(RoamTerrainTest, AnyFloatGetsADefinedAnswerAndAnEmptyMapIsNeverRead) {
         EXPECT_TRUE(std::isfinite(terrain->getSlope(v, v)));
         terrain->intersectRay(Vec3(v, 1.0f, v), Vec3(1.0f, v, 0.0f), hit);
         float a, b, c;
-        terrain->getDistanceToGeometry(false, Mat4::getIdentity(), Vec3(v, v, 1.0f), Vec3(0.0f, v, 1.0f), n, hit, a,
-                                       b, c, nullptr);
+        terrain->getDistanceToGeometry(false, Mat4::getIdentity(), Vec3(v, v, 1.0f), Vec3(0.0f, v, 1.0f), n, hit, a, b,
+                                       c, nullptr);
         terrain->setArea(v, 1.0f, v, 4.0f, v);
         EXPECT_GE(terrain->recalcVariance(int64_t(1) << 40, -(int64_t(1) << 40), 5, 5), 1);
     }
@@ -354,8 +352,8 @@ TEST_F(RoamTerrainTest, PatchTrianglesAtFullResolution) {
         if (indexes[k] == v || indexes[k + 1] == v || indexes[k + 2] == v) {
             const Vec3& p0 = vertices[indexes[k]];
             const Vec3 e1 = vertices[indexes[k + 1]] - p0, e2 = vertices[indexes[k + 2]] - p0;
-            sum += geom::normalise(
-                Vec3(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x));
+            sum +=
+                geom::normalise(Vec3(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x));
         }
     const Vec3 expected = geom::normalise(sum);
     EXPECT_NEAR(normals[v].x, expected.x, 1e-5);
@@ -364,9 +362,7 @@ TEST_F(RoamTerrainTest, PatchTrianglesAtFullResolution) {
     for (const Vec3& n : normals) ASSERT_GT(n.y, 0.0f);
     // With normals or without, a patch has the same vertices and triangles, at the map's edges and
     // past them (wrapped, negative) too; output vectors holding an earlier patch are replaced.
-    const struct {
-        int32_t column, row;
-    } patches[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 3}, {-1, -1}, {-3, 2}};
+    const struct { int32_t column, row; } patches[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 3}, {-1, -1}, {-3, 2}};
     for (const auto& p : patches) {
         std::vector<Vec3> plain;
         std::vector<unsigned short> plainIndexes;
@@ -403,12 +399,12 @@ TEST_F(RoamTerrainTest, EditsUpdateTheVarianceTreesOfThePatchesTheyTouch) {
     };
     const Case cases[] = {
         {10, 10, 5, 5, {0}},
-        {60, 10, 5, 5, {0, 1}},           // 60 + 5 reaches the patch size 65
+        {60, 10, 5, 5, {0, 1}},  // 60 + 5 reaches the patch size 65
         {60, 10, 4, 5, {0}},
         {10, 62, 5, 3, {0, 2}},
-        {60, 62, 8, 8, {0, 1, 2, 3}},     // across the right and the lower border
-        {124, 124, 8, 8, {0, 1, 2, 3}},   // the last patch wraps to the first
-        {-4, 70, 2, 2, {3}},              // wrapped into the map: column 124
+        {60, 62, 8, 8, {0, 1, 2, 3}},    // across the right and the lower border
+        {124, 124, 8, 8, {0, 1, 2, 3}},  // the last patch wraps to the first
+        {-4, 70, 2, 2, {3}},             // wrapped into the map: column 124
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.z);
@@ -447,23 +443,23 @@ TEST_F(RoamTerrainTest, AfterEveryEditTheVarianceTreesEqualTreesComputedFromScra
     enum Kind { Add, AddFactor, Sub, SetBrush, Smooth, SetRect };
     struct Edit {
         Kind kind;
-        float x, z;      // in samples
-        int brushSide;   // a brush of that side, or for SetRect:
+        float x, z;     // in samples
+        int brushSide;  // a brush of that side, or for SetRect:
         float width, depth;
     };
     const Edit edits[] = {
-        {Add, 0, 0, 4, 0, 0},             // the map's first corner: the patches before it wrap
-        {Add, 64, 64, 2, 0, 0},           // the corner four patches share
-        {Sub, 62, 30, 4, 0, 0},           // across a column border
-        {SetBrush, 30, 63, 2, 0, 0},      // across a row border
-        {AddFactor, 64, 10, 8, 0, 0},     // a later patch's first column
-        {Smooth, 10, 64, 4, 0, 0},        // a later patch's first row
-        {Smooth, 126, 126, 4, 0, 0},      // wrapped past the map's end
-        {Add, 127, 5, 1, 0, 0},           // the map's last column
-        {SetRect, 62, 10, 0, 2.5f, 1.25f},    // a started sample is filled too
+        {Add, 0, 0, 4, 0, 0},               // the map's first corner: the patches before it wrap
+        {Add, 64, 64, 2, 0, 0},             // the corner four patches share
+        {Sub, 62, 30, 4, 0, 0},             // across a column border
+        {SetBrush, 30, 63, 2, 0, 0},        // across a row border
+        {AddFactor, 64, 10, 8, 0, 0},       // a later patch's first column
+        {Smooth, 10, 64, 4, 0, 0},          // a later patch's first row
+        {Smooth, 126, 126, 4, 0, 0},        // wrapped past the map's end
+        {Add, 127, 5, 1, 0, 0},             // the map's last column
+        {SetRect, 62, 10, 0, 2.5f, 1.25f},  // a started sample is filled too
         {SetRect, 125, 40, 0, 6, 3},
-        {Add, 33, 33, 8, 0, 0},           // inside one patch
-        {SetRect, 0, 0, 0, 128, 128},     // the whole map
+        {Add, 33, 33, 8, 0, 0},        // inside one patch
+        {SetRect, 0, 0, 0, 128, 128},  // the whole map
         {Add, 40, 20, 2, 0, 0},
     };
     std::vector<uint16_t> ramp(8 * 8);
@@ -521,9 +517,7 @@ TEST_F(RoamTerrainTest, PatchNormalsSumTheFaceNormalsInTriangleOrder) {
     RoamTerrain* terrain = buildRoamMap(heights, 384.0f, 37.0f);
     ASSERT_NE(terrain, nullptr);
     const int wide = 67, cells = 64;
-    const struct {
-        int32_t column, row;
-    } patches[] = {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {-1, -2}, {3, -3}};
+    const struct { int32_t column, row; } patches[] = {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {-1, -2}, {3, -3}};
     for (const auto& patch : patches) {
         SCOPED_TRACE(testing::Message() << "patch " << patch.column << "," << patch.row);
         const int x0 = patch.column * cells - 1, z0 = patch.row * cells - 1;
@@ -535,8 +529,8 @@ TEST_F(RoamTerrainTest, PatchNormalsSumTheFaceNormalsInTriangleOrder) {
                                   float(z) * terrain->getXZScale());
         auto addFace = [&](int i0, int i1, int i2) {
             const Vec3 e1 = grid[size_t(i1)] - grid[size_t(i0)], e2 = grid[size_t(i2)] - grid[size_t(i0)];
-            const Vec3 n = geom::normalise(
-                Vec3(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x));
+            const Vec3 n =
+                geom::normalise(Vec3(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x));
             for (int i : {i0, i1, i2}) sums[size_t(i)] += n;
         };
         for (int cx = 0; cx < wide - 1; ++cx)

@@ -66,8 +66,8 @@ TEST_F(RoamTessellationTest, TheViewMatrixPlacesTheEyeAndANegativeEyeLeavesThePr
     EXPECT_EQ(terrain->getViewMatrix()[0], 1.0f);
 
     const Mat4 before = terrain->getViewMatrix();
-    for (const Mat4& ignored : {camera(-1.0f, 40.0f, 10.0f), camera(10.0f, 40.0f, -0.5f),
-                                camera(NAN, 40.0f, 10.0f), camera(10.0f, 40.0f, 1e30f)}) {
+    for (const Mat4& ignored : {camera(-1.0f, 40.0f, 10.0f), camera(10.0f, 40.0f, -0.5f), camera(NAN, 40.0f, 10.0f),
+                                camera(10.0f, 40.0f, 1e30f)}) {
         terrain->setViewMatrix(ignored);
         EXPECT_EQ(terrain->getViewMatrix(), before);
         EXPECT_EQ(terrain->getEyeColumn(), 7);
@@ -83,8 +83,8 @@ TEST_F(RoamTessellationTest, QualityFeedbackMovesTowardTheTarget) {
         float q;
         int32_t used;
         float expected;
-    } cases[] = {{0.06f, 1000, 0.06f}, {0.06f, 2000, 0.09f}, {0.06f, 0, 0.03f}, {0.0008f, 0, 0.0005f},
-                 {0.0005f, 0, 0.0005f}, {0.0005f, 3000, 0.001f}};
+    } cases[] = {{0.06f, 1000, 0.06f},  {0.06f, 2000, 0.09f},  {0.06f, 0, 0.03f},
+                 {0.0008f, 0, 0.0005f}, {0.0005f, 0, 0.0005f}, {0.0005f, 3000, 0.001f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(terrain->calcNewQuality(c.q, c.used), c.expected) << c.q << " " << c.used;
 

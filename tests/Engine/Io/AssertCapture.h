@@ -49,7 +49,8 @@ public:
     std::string expressionsBut(std::initializer_list<const char*> left) {
         std::string all;
         for (const Report& r : get())
-            if (std::find(left.begin(), left.end(), r.expression) == left.end()) all += r.expression + "|" + r.message + ";";
+            if (std::find(left.begin(), left.end(), r.expression) == left.end())
+                all += r.expression + "|" + r.message + ";";
         return all;
     }
     std::string output() const { return mOut.str(); }
@@ -69,9 +70,9 @@ private:
 // The reports but those the AI makes of a stand-in object for lacking the geometry and the physics
 // node a real body has, and the player-control part of a real unit.
 inline std::string reportsButOfStandInBodies(AssertCapture& capture) {
-    return capture.expressionsBut({"pGeometry", "pGeometry != __null",
-                                   "IAIEnvironment::getInstance()->getFirstGeometry(mpObject->getObject())", "physicsNode",
-                                   "getPlayerControlObject(mpObject->getObject()) != __null", "polygon"});
+    return capture.expressionsBut(
+        {"pGeometry", "pGeometry != __null", "IAIEnvironment::getInstance()->getFirstGeometry(mpObject->getObject())",
+         "physicsNode", "getPlayerControlObject(mpObject->getObject()) != __null", "polygon"});
 }
 
 }  // namespace korrin_test

@@ -34,10 +34,22 @@ TEST(ControlMap, KeysRampWithTheMapsRiseAndFallTimes) {
         bool up, down;
         float value;
     } steps[] = {
-        {true, false, 0.2f}, {true, false, 0.4f}, {true, false, 0.6f}, {true, false, 0.8f}, {true, false, 1.0f},
-        {true, false, 1.0f}, {false, false, 0.6f}, {false, false, 0.2f}, {false, false, 0.0f}, {false, false, 0.0f},
+        {true, false, 0.2f},
+        {true, false, 0.4f},
+        {true, false, 0.6f},
+        {true, false, 0.8f},
+        {true, false, 1.0f},
+        {true, false, 1.0f},
+        {false, false, 0.6f},
+        {false, false, 0.2f},
+        {false, false, 0.0f},
+        {false, false, 0.0f},
         // Both keys act as the positive one; a reversal starts from where the value is.
-        {true, true, 0.2f}, {true, true, 0.4f}, {false, true, 0.2f}, {false, true, 0.0f}, {false, true, -0.2f},
+        {true, true, 0.2f},
+        {true, true, 0.4f},
+        {false, true, 0.2f},
+        {false, true, 0.0f},
+        {false, true, -0.2f},
         {false, false, 0.0f},
     };
     int n = 0;
@@ -221,7 +233,8 @@ TEST(ControlMap, MissingDevicesEmptyMappingsAndBadTypes) {
     rig.update(0.1f);
     EXPECT_EQ(rig.map->getAxisValue(3), 1.0f);
     EXPECT_TRUE(rig.map->getTriggerState(4));
-    EXPECT_EQ(capture.output(), "\nFORMAT_DEBUG: No valid mapping exists for 3\nFORMAT_DEBUG: No valid mapping exists for 4");
+    EXPECT_EQ(capture.output(),
+              "\nFORMAT_DEBUG: No valid mapping exists for 3\nFORMAT_DEBUG: No valid mapping exists for 4");
 
     // A button-and-key axis whose key device is missing.
     rig.map->addAxisMapping(5, kPad, button(0), IDFGameController_7, IDKey_W, false);
@@ -275,8 +288,8 @@ struct ManagerRig {
     ClassManager* saved = classManager;
     ClassManager* made = new ClassManager();
     Maps* maps = new Maps();
-    ControlMapManager* manager = static_cast<ControlMapManager*>(
-        ControlMapManager::create(IID_IControlMapManager, nullptr));
+    ControlMapManager* manager =
+        static_cast<ControlMapManager*>(ControlMapManager::create(IID_IControlMapManager, nullptr));
     explicit ManagerRig(bool withMaps = true) {
         classManager = made;
         if (withMaps) made->registerServer(maps);

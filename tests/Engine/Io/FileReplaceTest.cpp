@@ -121,8 +121,9 @@ TEST_F(Replace, ALinkIsReplacedByTheFileWhileAPipeOrAFolderIsNeverRenamedOver) {
     EXPECT_TRUE(fs::is_directory(mDir / "folder.con"));
     const std::string refused = "\": it is not a plain file; the previous file is kept";
     EXPECT_EQ(mLog.str(), "\nSTREAM_WARNING: admin.save: could not save \"" + (mDir / "pipe.con").string() + refused +
-                              "\nSTREAM_WARNING: admin.save: could not save \"" + (mDir / "folder.con").string() + refused);
-    EXPECT_EQ(entriesIn(mDir), 4u);  // no temporary file stays
+                              "\nSTREAM_WARNING: admin.save: could not save \"" + (mDir / "folder.con").string() +
+                              refused);
+    EXPECT_EQ(entriesIn(mDir), 4u);   // no temporary file stays
     EXPECT_EQ(currentCommand(), "");  // the scope ended
 }
 

@@ -47,7 +47,8 @@ const char* const kKeyList =
     "ArrowUp 200 PageUp 201 ArrowLeft 203 ArrowRight 205 End 207 ArrowDown 208 PageDown 209 Insert 210 "
     "Delete 211 LeftWin 219 RightWin 220 AppMenu 221 Power 222 Sleep 223 Wake 227 WebSearch 229 "
     "WebFavorites 230 WebRefresh 231 WebStop 232 WebForward 233 WebBack 234 MyComputer 235 Mail 236 "
-    "MediaSelect 237 Unknown 255 ";;
+    "MediaSelect 237 Unknown 255 ";
+;
 
 TEST(InputDeviceNames, EveryKeyReadsAsItsCodeAndWritesAsItsName) {
     std::map<uint32_t, std::string> byCode;

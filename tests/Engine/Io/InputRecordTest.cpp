@@ -34,7 +34,6 @@ Record marked() {
 
 constexpr uint64_t actionBit(int n) { return uint64_t(1) << n; }
 
-
 TEST(InputRecords, WithoutAMapNothingIsTouched) {
     PlayerInput player = marked<PlayerInput>();
     GameInput game = marked<GameInput>();
@@ -48,11 +47,11 @@ TEST(InputRecords, WithoutAMapNothingIsTouched) {
 TEST(InputRecords, TriggersAxesAndBothFillTheRecordsFromTheMap) {
     ControlMapRig rig;
     rig.map->setButtonRiseTime(0.1f);
-    rig.map->addTriggerMapping(PIFire, IDFMouse, InputDeviceButtons(1), 0.0f, false);        // held: 1
-    rig.map->addTriggerMapping(PIReload, IDFKeyboard, IDKey_R, 0.0f, false);                 // not held: 0
-    rig.map->addAxisMapping(PIThrottle, IDFKeyboard, IDKey_W, IDKey_S, false);               // keys: not analogue
-    rig.map->addAxisMapping(PIMouseLookX, IDFMouse, InputDeviceAxes(0), false, false);       // analogue
-    rig.map->addTriggerMapping(PIYaw, IDFKeyboard, IDKey_A, 0.0f, false);                    // trigger and axis
+    rig.map->addTriggerMapping(PIFire, IDFMouse, InputDeviceButtons(1), 0.0f, false);   // held: 1
+    rig.map->addTriggerMapping(PIReload, IDFKeyboard, IDKey_R, 0.0f, false);            // not held: 0
+    rig.map->addAxisMapping(PIThrottle, IDFKeyboard, IDKey_W, IDKey_S, false);          // keys: not analogue
+    rig.map->addAxisMapping(PIMouseLookX, IDFMouse, InputDeviceAxes(0), false, false);  // analogue
+    rig.map->addTriggerMapping(PIYaw, IDFKeyboard, IDKey_A, 0.0f, false);               // trigger and axis
     rig.map->addAxisMapping(PIYaw, IDFMouse, InputDeviceAxes(1), false, false);
     rig.map->addTriggerMapping(GIMenu, IDFKeyboard, IDKey_Escape, 0.0f, false);
     rig.map->addAxisMapping(GIMouseLookY, IDFMouse, InputDeviceAxes(0), true, false);
@@ -71,8 +70,8 @@ TEST(InputRecords, TriggersAxesAndBothFillTheRecordsFromTheMap) {
         float value;
         bool mapped, analogue;
     } rows[] = {
-        {PIFire, 1.0f, true, false},       {PIReload, 0.0f, true, false},   {PIThrottle, 1.0f, true, false},
-        {PIMouseLookX, 0.25f, true, true}, {PIYaw, -0.5f, true, true},      {PIPitch, 0.0f, false, false},
+        {PIFire, 1.0f, true, false},       {PIReload, 0.0f, true, false},  {PIThrottle, 1.0f, true, false},
+        {PIMouseLookX, 0.25f, true, true}, {PIYaw, -0.5f, true, true},     {PIPitch, 0.0f, false, false},
         {PIZoomMap, 0.0f, false, false},   {PIAction, 0.0f, false, false},
     };
     for (const auto& row : rows) {
@@ -80,9 +79,9 @@ TEST(InputRecords, TriggersAxesAndBothFillTheRecordsFromTheMap) {
         EXPECT_EQ((player.mMappedSet & actionBit(row.action)) != 0, row.mapped) << row.action;
         EXPECT_EQ((player.mAnalogueSet & actionBit(row.action)) != 0, row.analogue) << row.action;
     }
-    EXPECT_EQ(player.mMappedSet,
-              actionBit(PIFire) | actionBit(PIReload) | actionBit(PIThrottle) | actionBit(PIMouseLookX) | actionBit(PIYaw) | actionBit(GIMenu) |
-                  actionBit(GIMouseLookY));
+    EXPECT_EQ(player.mMappedSet, actionBit(PIFire) | actionBit(PIReload) | actionBit(PIThrottle) |
+                                     actionBit(PIMouseLookX) | actionBit(PIYaw) | actionBit(GIMenu) |
+                                     actionBit(GIMouseLookY));
 
     GameInput game = marked<GameInput>();
     ASSERT_TRUE(getGameInput(game, rig.map));

@@ -72,8 +72,7 @@ public:
     ~Recorder() override { mem->release(); }
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == IID_IStream || iid == IID_INonlinearStream)
-            return const_cast<Recorder*>(this);
+        if (iid == IID_IBase || iid == IID_IStream || iid == IID_INonlinearStream) return const_cast<Recorder*>(this);
         return nullptr;
     }
     uint32_t read(void* b, uint32_t n) override {

@@ -83,8 +83,8 @@ TEST(StreamEncoding, StringLengthLimits) {
         bool safeOk;
     };
     const Case cases[] = {
-        {std::string("\xff\xff\xff\xff", 4), true, "", false},           // negative length
-        {std::string("\x40\x42\x0f\x00", 4), true, "", false},           // exactly 1,000,000, nothing follows
+        {std::string("\xff\xff\xff\xff", 4), true, "", false},  // negative length
+        {std::string("\x40\x42\x0f\x00", 4), true, "", false},  // exactly 1,000,000, nothing follows
         {std::string("\x02\x00\x00\x00hi", 6), false, "hi", true},
     };
     for (const Case& c : cases) {
@@ -111,7 +111,10 @@ TEST(StreamEncoding, StringLengthLimits) {
 TEST(StreamEncoding, ShortStringKeepsDeclaredLengthAndReports) {
     AssertCapture capture;
     Mem m;
-    m.load(std::string("\x05\x00\x00\x00" "ab", 6));
+    m.load(
+        std::string("\x05\x00\x00\x00"
+                    "ab",
+                    6));
     std::string s;
     read(m.s, s);
     EXPECT_EQ(s, std::string("ab\0\0\0", 5));
@@ -129,13 +132,16 @@ TEST(StreamEncoding, ShortStringIsReadOverTheResizedString) {
     };
     const Case cases[] = {
         {"HELLOWORLD", std::string("abLLO", 5)},  // cut to five, two arrive
-        {"XYZ", std::string("abZ\0\0", 5)},      // extended with zeros
+        {"XYZ", std::string("abZ\0\0", 5)},       // extended with zeros
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         AssertCapture capture;
         Mem m;
-        m.load(std::string("\x05\x00\x00\x00" "ab", 6));
+        m.load(
+            std::string("\x05\x00\x00\x00"
+                        "ab",
+                        6));
         std::string s = c.before;
         read(m.s, s);
         EXPECT_EQ(s, c.expected);
@@ -147,7 +153,11 @@ TEST(StreamEncoding, ShortStringIsReadOverTheResizedString) {
     // Wide strings: three characters declared, one and a half arrive.
     AssertCapture capture;
     Mem m;
-    m.load(std::string("\x03\x00\x00\x00" "A\x00" "B", 7));
+    m.load(
+        std::string("\x03\x00\x00\x00"
+                    "A\x00"
+                    "B",
+                    7));
     std::u16string w = u"\x1234\x5678\x9ABC\xDEF0";
     read(m.s, w);
     EXPECT_EQ(w, std::u16string(u"A\x5642\x9ABC"));
@@ -196,7 +206,8 @@ TEST(ArrayBlock, ElementsHaveTheirStoredWidthsAndReadBack) {
     m.load("");
     const std::vector<vosk::zarn::Vec3> points = {{1.0f, -2.0f, 0.5f}, {0, 0, 1e30f}};
     EXPECT_TRUE(writeBytes(m.s, points));
-    EXPECT_EQ(m.bytes().substr(0, 16), std::string("\x02\x00\x00\x00\x00\x00\x80\x3f\x00\x00\x00\xc0\x00\x00\x00\x3f", 16));
+    EXPECT_EQ(m.bytes().substr(0, 16),
+              std::string("\x02\x00\x00\x00\x00\x00\x80\x3f\x00\x00\x00\xc0\x00\x00\x00\x3f", 16));
     EXPECT_EQ(m.s->getSize(), 4u + 2 * 12);
     m.s->seek(Begin, 0);
     std::vector<vosk::zarn::Vec3> pointsBack(5);
@@ -229,7 +240,9 @@ TEST(ArrayBlock, ShortBlocksAreReportedWithoutTrustingTheCount) {
         std::string stream;
         std::vector<uint16_t> delivered;
     } cases[] = {
-        {"count far beyond the stream", std::string("\xff\xff\xff\xff\x01\x00\x02\x00\x03\x00\x04\x00", 12), {1, 2, 3, 4}},
+        {"count far beyond the stream",
+         std::string("\xff\xff\xff\xff\x01\x00\x02\x00\x03\x00\x04\x00", 12),
+         {1, 2, 3, 4}},
         {"half an element", std::string("\x02\x00\x00\x00\x05\x00\x06", 7), {5}},
         {"no count", std::string("\x01\x00", 2), {}},
     };
@@ -279,10 +292,17 @@ TEST(StreamEncoding, CalcSeekBounds) {
         uint32_t result;
     };
     const Case cases[] = {
-        {End, 0, 7, true, 100},     {End, -10, 7, true, 90},   {End, 1, 7, false, 7},
-        {Begin, 101, 7, false, 7},  {Begin, 100, 7, true, 100}, {Begin, -1, 7, false, 7},
-        {Current, -5, 3, false, 3}, {Current, -3, 3, true, 0},  {Current, 97, 3, true, 100},
-        {End, -101, 7, false, 7},   {static_cast<SeekOrigin>(3), 0, 7, false, 7},
+        {End, 0, 7, true, 100},
+        {End, -10, 7, true, 90},
+        {End, 1, 7, false, 7},
+        {Begin, 101, 7, false, 7},
+        {Begin, 100, 7, true, 100},
+        {Begin, -1, 7, false, 7},
+        {Current, -5, 3, false, 3},
+        {Current, -3, 3, true, 0},
+        {Current, 97, 3, true, 100},
+        {End, -101, 7, false, 7},
+        {static_cast<SeekOrigin>(3), 0, 7, false, 7},
     };
     for (const Case& c : cases) {
         uint32_t p = c.start;

@@ -29,7 +29,9 @@ public:
 };
 
 void touch(const std::string& path, time_t when) {
-    struct utimbuf t{when, when};
+    struct utimbuf t {
+        when, when
+    };
     utime(path.c_str(), &t);
 }
 

@@ -26,7 +26,9 @@ public:
         if (iid == IID_IBase || iid == IID_IFileSystem || iid == IID_IArchive) return const_cast<TableArchive*>(this);
         return nullptr;
     }
-    static std::string key(const std::string& name) { return FileManager::normalisePath(getFixPathDelimiters(name, '/')); }
+    static std::string key(const std::string& name) {
+        return FileManager::normalisePath(getFixPathDelimiters(name, '/'));
+    }
     IStream* open(const std::string& name, FileMode, FileAccess, uint32_t) override {
         auto it = entries.find(key(name));
         if (it == entries.end()) return nullptr;
@@ -181,8 +183,10 @@ TEST(FileManager, LooseFilesWinThenNearestMountedArchives) {
 TEST(FileManager, MergeDirectoriesAndListing) {
     TempDir dir;
     Manager m;
-    writeText(dir / "Archives/Korrin/Levels/Harbor.tbl", "korrin/levels/harbor/info.con=plain\nkorrin/levels/harbor/Same.con=p\n");
-    writeText(dir / "Archives/Korrin/Levels/Harbor_001.tbl", "korrin/levels/harbor/info.con=numbered\nkorrin/levels/harbor/same.con=n\n");
+    writeText(dir / "Archives/Korrin/Levels/Harbor.tbl",
+              "korrin/levels/harbor/info.con=plain\nkorrin/levels/harbor/Same.con=p\n");
+    writeText(dir / "Archives/Korrin/Levels/Harbor_001.tbl",
+              "korrin/levels/harbor/info.con=numbered\nkorrin/levels/harbor/same.con=n\n");
     writeText(dir / "Archives/Korrin/Levels/notes.txt", "ignored");
     writeText(dir / "korrin/levels/harbor/info.con", "");
     std::filesystem::remove(dir / "korrin/levels/harbor/info.con");
@@ -307,7 +311,8 @@ TEST(Crc32, FileStretches) {
         uint16_t offset, length;
         std::string covered;
     };
-    const Case cases[] = {{0, 0, data}, {10, 0, data.substr(10)}, {10, 20, data.substr(10, 20)}, {90, 50, data.substr(90)}};
+    const Case cases[] = {
+        {0, 0, data}, {10, 0, data.substr(10)}, {10, 20, data.substr(10, 20)}, {90, 50, data.substr(90)}};
     for (const Case& c : cases) {
         uint32_t out = 0;
         EXPECT_TRUE(Crc32::calcFileCheckSum("crc/data.bin", &out, c.offset, c.length));

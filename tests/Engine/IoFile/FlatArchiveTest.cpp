@@ -88,10 +88,12 @@ TEST(FlatArchive, ReadsArchivesOfTheIndependentWriterByteExact) {
         FlatArchive* a = env.open(dir / file);
         ASSERT_NE(a, nullptr) << file;
         EXPECT_EQ(a->getCompression(), std::string(file) == "plain.zpk" ? FACNone : FACLZO);
-        EXPECT_EQ(a->getHeader(), std::string(file) == "exp.zpk" ? zpk::kArchiveKindExpansion : zpk::kArchiveKindStandard);
+        EXPECT_EQ(a->getHeader(),
+                  std::string(file) == "exp.zpk" ? zpk::kArchiveKindExpansion : zpk::kArchiveKindStandard);
         EXPECT_EQ(a->getEntryCount(), tree.size());
         for (const auto& [name, content] : tree) {
-            for (uint32_t chunk : {7u, 4096u, 100000u}) EXPECT_EQ(readEntry(a, name, chunk), content) << file << " " << name;
+            for (uint32_t chunk : {7u, 4096u, 100000u})
+                EXPECT_EQ(readEntry(a, name, chunk), content) << file << " " << name;
             std::string buffer(100000, '\0');
             uint32_t got = 12345;
             EXPECT_EQ(a->readFile(name, buffer.data(), 100000, got), !content.empty()) << name;
@@ -406,18 +408,25 @@ TEST(FlatArchive, DamagedArchivesAreRefused) {
     };
     const std::vector<Case> cases = {
         {"short header", [](std::string s) { return s.substr(0, 100); }, false, "header is shorter"},
-        {"check word", [&](std::string s) { s[20] ^= 1; return s; }, false, "check word"},
+        {"check word",
+         [&](std::string s) {
+             s[20] ^= 1;
+             return s;
+         },
+         false, "check word"},
         {"compression", [&](std::string s) { return put(s, 4, u32(7)); }, false, "unknown compression 7"},
         {"list offset", [&](std::string s) { return put(s, 0, u32(0x7FFFFFF0)); }, false, "file list offset"},
         {"list offset low", [&](std::string s) { return put(s, 0, u32(10)); }, false, "file list offset"},
         {"entry count", [&](std::string s) { return put(s, listOffset, u32(0x10000000)); }, false, "entry count"},
         {"name length", [&](std::string s) { return put(s, listOffset + 4, u32(0xFFFFFFF0)); }, false, "name length"},
-        {"entry offset", [&](std::string s) { return put(s, rec0 + 8, u32(0x7FFFFF00)); }, false, "outside the data area"},
+        {"entry offset", [&](std::string s) { return put(s, rec0 + 8, u32(0x7FFFFF00)); }, false,
+         "outside the data area"},
         {"entry csize", [&](std::string s) { return put(s, rec0, u32(0xFFFFFFFF)); }, false, "outside the data area"},
         {"truncated list", [&](std::string s) { return s.substr(0, s.size() - 30); }, false, "flat archive"},
         {"block count", [&](std::string s) { return put(s, entryOffset, u32(0x20000000)); }, true, "block count"},
         {"block size", [&](std::string s) { return put(s, entryOffset + 8, u32(40000)); }, true, "holds 40000 bytes"},
-        {"block place", [&](std::string s) { return put(s, entryOffset + 12, u32(0x7FFFFFFF)); }, true, "outside the entry"},
+        {"block place", [&](std::string s) { return put(s, entryOffset + 12, u32(0x7FFFFFFF)); }, true,
+         "outside the entry"},
         {"block bytes", [&](std::string s) { return put(s, entryOffset + 4 + 24 + 10, std::string(40, '\xFF')); }, true,
          "does not decompress"},
     };
@@ -469,8 +478,8 @@ TEST(FlatArchive, FileManagerServesEntriesOfMountedArchives) {
         const char* name;
         const char* content;
     };
-    for (const Case& c : {Case{"korrin/levels/harbor/init.con", "run harbor"}, Case{"korrin\\game\\scripts\\GAME.con", "game script"},
-                          Case{"texture/A.DDS", "numbered"}}) {
+    for (const Case& c : {Case{"korrin/levels/harbor/init.con", "run harbor"},
+                          Case{"korrin\\game\\scripts\\GAME.con", "game script"}, Case{"texture/A.DDS", "numbered"}}) {
         File file;
         ASSERT_TRUE(file.open(c.name, Open, Read, 0)) << c.name;
         EXPECT_TRUE(FileManager::mOpenArchive) << c.name;

@@ -17,8 +17,8 @@ namespace {
 class Server {
 public:
     Server(const std::string& root, const std::string& options) {
-        mPipe = popen(("/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/remote_fs_server.py " + root + " " +
-                       options)
+        mPipe = popen(("/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/remote_fs_server.py " + root +
+                       " " + options)
                           .c_str(),
                       "r");
         char line[64] = {};

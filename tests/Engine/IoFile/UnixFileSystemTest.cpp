@@ -103,8 +103,9 @@ TEST(UnixFileSystem, ACreatedFileReplacesTheOldOneWholeWhenItsStreamEnds) {
     s->release();
     setChannelStream(nullptr);
     EXPECT_EQ(readText(dir / "disk/save.con"), "new\n");
-    EXPECT_EQ(log.str(), "\nSTREAM_WARNING: Could not save \"disk/save.con\": cannot write the text (No space left on "
-                         "device); the previous file is kept");
+    EXPECT_EQ(log.str(),
+              "\nSTREAM_WARNING: Could not save \"disk/save.con\": cannot write the text (No space left on "
+              "device); the previous file is kept");
     std::filesystem::remove(dir / "disk/.filler");
     size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "disk")) ++entries;
@@ -129,9 +130,12 @@ TEST(UnixFileSystem, OpenModesAccessAndWrapping) {
         bool buffered;
     };
     const Case cases[] = {
-        {Open, Read, 0, true, true},          {Open, Read, 1, true, false},
-        {Open, Read, 2, true, false},         {Open, ReadWrite, 0, true, false},
-        {CreateNew, Write, 0, false, false},  {static_cast<FileMode>(4), Read, 0, false, false},
+        {Open, Read, 0, true, true},
+        {Open, Read, 1, true, false},
+        {Open, Read, 2, true, false},
+        {Open, ReadWrite, 0, true, false},
+        {CreateNew, Write, 0, false, false},
+        {static_cast<FileMode>(4), Read, 0, false, false},
         {Open, static_cast<FileAccess>(3), 0, false, false},
     };
     for (const Case& c : cases) {

@@ -153,7 +153,8 @@ TEST(ZipArchive, LargeEntriesAndDirectories) {
     const std::string big = pattern(6u << 20, 3);
     writeText(dir / "src/big.bin", big);
     const int files = 1500;
-    for (int i = 0; i < files; ++i) writeText(dir / ("src/many/f" + std::to_string(i) + ".txt"), "file " + std::to_string(i));
+    for (int i = 0; i < files; ++i)
+        writeText(dir / ("src/many/f" + std::to_string(i) + ".txt"), "file " + std::to_string(i));
     ASSERT_EQ(runQuietly("cd " + (dir / "src") + " && zip -q -r -6 " + (dir / "big.zip") + " ."), 0);
 
     ZipArchive* z = env.open(dir / "big.zip");
@@ -203,14 +204,17 @@ TEST(ZipArchive, DamagedArchivesAreRefused) {
          "a name of"},
         {"local header offset", [&] { return put(stored, centralOf(stored) + 42, u32(0x7FFFFFF0)); }, false,
          "lies outside the file"},
-        {"directory offset", [&] {
+        {"directory offset",
+         [&] {
              size_t end = stored.rfind(std::string("PK\x05\x06", 4));
              return put(stored, end + 16, u32(0x7FFFFFF0));
-         }, false, "central directory offset"},
-        {"truncated directory", [&] { return stored.substr(0, centralOf(stored) + 30) + stored.substr(stored.size() - 22); },
-         false, "damaged zip file"},
-        {"impossible inflated size", [&] { return put(deflated, centralOf(deflated, "top.txt") + 24, u32(0x7FFFFFFF)); }, false,
-         "impossible size"},
+         },
+         false, "central directory offset"},
+        {"truncated directory",
+         [&] { return stored.substr(0, centralOf(stored) + 30) + stored.substr(stored.size() - 22); }, false,
+         "damaged zip file"},
+        {"impossible inflated size",
+         [&] { return put(deflated, centralOf(deflated, "top.txt") + 24, u32(0x7FFFFFFF)); }, false, "impossible size"},
         {"no directory at all", [&] { return std::string(stored.begin(), stored.begin() + 30); }, true, ""},
     };
     for (const Case& c : cases) {
@@ -221,12 +225,14 @@ TEST(ZipArchive, DamagedArchivesAreRefused) {
         if (z) z->release();
         std::string out = getLowerCase(capture.output());
         EXPECT_NE(out.find(getLowerCase(c.message)), std::string::npos) << c.what << ": " << capture.output();
-        if (!c.opens) { EXPECT_NE(out.find("bad.zip"), std::string::npos) << c.what; }
+        if (!c.opens) {
+            EXPECT_NE(out.find("bad.zip"), std::string::npos) << c.what;
+        }
     }
 
     // An unknown method with a huge size opens, but the entry is refused without allocating it.
-    std::string method = put(put(stored, centralOf(stored) + 10, std::string("\x01\x00", 2)), centralOf(stored) + 24,
-                             u32(0xFFFFFF00));
+    std::string method =
+        put(put(stored, centralOf(stored) + 10, std::string("\x01\x00", 2)), centralOf(stored) + 24, u32(0xFFFFFF00));
     writeText(dir / "method.zip", method);
     ZipArchive* m = env.open(dir / "method.zip");
     ASSERT_NE(m, nullptr);
@@ -234,7 +240,8 @@ TEST(ZipArchive, DamagedArchivesAreRefused) {
     m->release();
 
     // Damaged deflate data: the archive opens, that entry alone is refused.
-    size_t sky = deflated.find("Textures/Sky.DDS") + 16 + 4;  // local header name, then data (zip adds 28 bytes of extra)
+    size_t sky =
+        deflated.find("Textures/Sky.DDS") + 16 + 4;  // local header name, then data (zip adds 28 bytes of extra)
     std::string broken = deflated;
     for (size_t i = 0; i < 64; ++i) broken[sky + 40 + i] = static_cast<char>(0xFF);
     writeText(dir / "inflate.zip", broken);

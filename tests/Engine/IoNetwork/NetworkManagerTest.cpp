@@ -77,7 +77,9 @@ public:
         s.writeUInt(value, 8);
         return !s.hasError();
     }
-    void setNetUpdate(BitStream& s, float, bool, BaseLineData*) override { readValue = static_cast<int>(s.readUInt(8)); }
+    void setNetUpdate(BitStream& s, float, bool, BaseLineData*) override {
+        readValue = static_cast<int>(s.readUInt(8));
+    }
     bool getBaseLine(BaseLineData& b) override {
         b.fill += 1;
         return true;

@@ -89,7 +89,7 @@ TEST(UDPSocket, SplitsAndResolvesAddressTexts) {
     EXPECT_EQ(out.family(), AF_INET);
     EXPECT_EQ(socket.nameToAddress("127.0.0.1:80", &out, nullptr), 0);
     EXPECT_EQ(out.port(), 80);
-    EXPECT_EQ(out.sockAddr[2], 0);   // port big-endian
+    EXPECT_EQ(out.sockAddr[2], 0);  // port big-endian
     EXPECT_EQ(out.sockAddr[3], 80);
     Address untouched = out;
     EXPECT_EQ(socket.nameToAddress("0001.0002.0003.0004:80", &out, nullptr), 2);
@@ -196,9 +196,9 @@ TEST(UDPSocket, BatchReadsTakeTheWaitingDatagramsInOrder) {
         int length;
         int read;  // what the batch holds: cut to its 100 bytes
     };
-    const Sent sent[] = {{pair.client.get(), clientPort, 7, 7},  {other.get(), otherPort, 0, 0},
-                         {other.get(), otherPort, 100, 100},     {pair.client.get(), clientPort, 150, 100},
-                         {pair.client.get(), clientPort, 1, 1},  {other.get(), otherPort, 2, 2}};
+    const Sent sent[] = {{pair.client.get(), clientPort, 7, 7}, {other.get(), otherPort, 0, 0},
+                         {other.get(), otherPort, 100, 100},    {pair.client.get(), clientPort, 150, 100},
+                         {pair.client.get(), clientPort, 1, 1}, {other.get(), otherPort, 2, 2}};
     std::vector<unsigned char> bytes(200);
     for (size_t i = 0; i < std::size(sent); ++i) {
         for (int k = 0; k < sent[i].length; ++k) bytes[k] = static_cast<unsigned char>(i * 16 + k);
@@ -217,7 +217,8 @@ TEST(UDPSocket, BatchReadsTakeTheWaitingDatagramsInOrder) {
             EXPECT_EQ(batch.length(i), sent[next].read);
             EXPECT_EQ(batch.sender(i).ipv4(), kLoopback);
             EXPECT_EQ(batch.sender(i).port(), sent[next].port);
-            for (int k = 0; k < batch.length(i); ++k) ASSERT_EQ(batch.data(i)[k], static_cast<unsigned char>(next * 16 + k));
+            for (int k = 0; k < batch.length(i); ++k)
+                ASSERT_EQ(batch.data(i)[k], static_cast<unsigned char>(next * 16 + k));
         }
         EXPECT_EQ(server->getPeerAddress().port(), sent[next - 1].port);
     }
@@ -270,10 +271,10 @@ TEST(UDPSocket, BatchedSendsLeaveWhenTheBatchClosesInTheOrderSent) {
 
     struct Case {
         const char* name;
-        int count;      // datagrams, numbered from 0, to A and B in turn
-        int refused;    // the one sent to port 0 instead (-1: none)
-        bool nested;    // sent within a second batch inside the first
-        bool held;      // nothing arrives until the batch closes
+        int count;    // datagrams, numbered from 0, to A and B in turn
+        int refused;  // the one sent to port 0 instead (-1: none)
+        bool nested;  // sent within a second batch inside the first
+        bool held;    // nothing arrives until the batch closes
     };
     const Case cases[] = {
         {"a few to two peers", 6, -1, false, true},

@@ -75,8 +75,12 @@ TEST(TransportResults, NamesAndThreadShims) {
         int value;
         const char* name;
     };
-    for (const Case& c : std::vector<Case>{{0, "PROk"}, {14, "PRRecvBufferOverflow"}, {18, "PRConnecting"},
-                                           {3, "Unknown"}, {22, "Unknown"}, {-1, "Unknown"}}) {
+    for (const Case& c : std::vector<Case>{{0, "PROk"},
+                                           {14, "PRRecvBufferOverflow"},
+                                           {18, "PRConnecting"},
+                                           {3, "Unknown"},
+                                           {22, "Unknown"},
+                                           {-1, "Unknown"}}) {
         std::ostringstream out;
         out << static_cast<PResult>(c.value);
         EXPECT_EQ(out.str(), c.name) << c.value;
@@ -457,7 +461,7 @@ TEST(SWConnection, LossyLoopbackExchangeAgreesOnEveryBlock) {
     b.setPeerAddress(ISocket::Address::ipv4Address(0x7F000001, sockA->getLocalPort()));
 
     const uint32_t kBlocks = 300;
-    std::vector<uint32_t> sentOrder;         // block numbers in the order a put them on the wire
+    std::vector<uint32_t> sentOrder;  // block numbers in the order a put them on the wire
     std::set<uint32_t> receivedByB;
     std::vector<bool> statuses;
     uint32_t next = 0;

@@ -50,8 +50,10 @@ struct RawPeer {
     explicit RawPeer(uint16_t serverPort, const vosk::zarn::ManualClock* serverClock = nullptr,
                      const std::string& from = "")
         : clock(serverClock) {
-        if (from.empty()) socket.create(false);
-        else socket.listen(from + ":0", false);
+        if (from.empty())
+            socket.create(false);
+        else
+            socket.listen(from + ":0", false);
         socket.setPeerAddress(ISocket::Address::ipv4Address(0x7F000001, serverPort));
     }
     void send(const unsigned char* p, uint32_t n) { socket.send(p, static_cast<int>(n)); }
@@ -63,7 +65,8 @@ struct RawPeer {
             tickServer(server, clock);
             int n;
             while ((n = socket.receive(buffer, sizeof(buffer))) > 0)
-                if (n >= 7 && vosk::zarn::io::packetKind(buffer) == kind) return std::vector<unsigned char>(buffer, buffer + n);
+                if (n >= 7 && vosk::zarn::io::packetKind(buffer) == kind)
+                    return std::vector<unsigned char>(buffer, buffer + n);
         }
         return {};
     }

@@ -60,8 +60,8 @@ TEST(NetServer, WireProbeFromTheFormatAlone) {
     std::string port = std::to_string(server->getLocalPort());
 
     std::string script = korrin_test::sourceDir() + "/tools/testtools/transport_probe.py";
-    std::vector<std::string> args = {"/usr/bin/python3", script, "--port", port, "--version", "7",
-                                     "--password", "secret", "--name", "Probe Server"};
+    std::vector<std::string> args = {"/usr/bin/python3", script,   "--port", port,          "--version", "7",
+                                     "--password",       "secret", "--name", "Probe Server"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -721,7 +721,8 @@ TEST(NetClient, OnePassTakesEveryWaitingBlock) {
         return numbers;
     };
     auto sendBlocks = [&](int from, int to) {
-        for (unsigned char n = static_cast<unsigned char>(from); n < to; ++n) ASSERT_EQ(server->bufferPacket(0, &n, 1, 0), PROk);
+        for (unsigned char n = static_cast<unsigned char>(from); n < to; ++n)
+            ASSERT_EQ(server->bufferPacket(0, &n, 1, 0), PROk);
         server->send(0);
     };
     std::vector<int> expected(20);
@@ -790,7 +791,8 @@ TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
     std::vector<unsigned char> theirs;
     unsigned char buffer[2048];
     for (int n; (n = peer.socket.receive(buffer, sizeof(buffer))) > 0;)
-        if (n == static_cast<int>(kPingRequestSize) && packetKind(buffer) == KindPingRequest) theirs.assign(buffer, buffer + n);
+        if (n == static_cast<int>(kPingRequestSize) && packetKind(buffer) == KindPingRequest)
+            theirs.assign(buffer, buffer + n);
     ASSERT_EQ(theirs.size(), kPingRequestSize);
 
     // The answer comes at once; it is read at the end of the gathering, in the next wait.

@@ -75,7 +75,7 @@ public:
     VOSK_IMPLEMENT_REFCOUNT
     IBase* queryInterface(uint32_t iid) const override {
         return iid == IID_IBase || iid == IID_IFileChangeManager ? const_cast<SettingsOnlyFileChangeManager*>(this)
-                                                                  : nullptr;
+                                                                 : nullptr;
     }
     bool addListener(IFileChangeListener*, const std::string&, uint32_t) override { return false; }
     bool removeListener(IFileChangeListener*, const std::string&) override { return false; }
@@ -102,10 +102,10 @@ TEST(IoModule, ListsItsClassesAndSingletonsInOrder) {
     ioModule()->getClassList(classes);
     std::vector<std::string> names;
     for (const auto& c : classes) names.push_back(c.className);
-    EXPECT_EQ(names, (std::vector<std::string>{"vosk.zarn.io.ControlMap.Standard",
-                                               "vosk.zarn.io.InputDeviceManager.Null",
-                                               "vosk.zarn.io.ResourceManager.Null", "vosk.zarn.io.CacheManager.Null",
-                                               "vosk.zarn.io.ControlMapManager.Standard"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"vosk.zarn.io.ControlMap.Standard", "vosk.zarn.io.InputDeviceManager.Null",
+                                        "vosk.zarn.io.ResourceManager.Null", "vosk.zarn.io.CacheManager.Null",
+                                        "vosk.zarn.io.ControlMapManager.Standard"}));
     EXPECT_EQ(classes[0].classId, 0xC4CD20FBu);
     EXPECT_EQ(classes[4].classId, 0xC90479FBu);
 
@@ -148,10 +148,21 @@ TEST(IoModule, CreatesTheNullManagersAsSingletons) {
 
 TEST(IoModule, DefinesTheConstants) {
     const std::pair<const char*, const char*> cases[] = {
-        {"c_Debug", "0"},         {"c_Win32", "1"},       {"c_DTError", "4"},           {"c_CMMinFallTime", "0.001"},
-        {"c_CMNonRepetive", "10000"}, {"c_CMPushAndHold", "0"}, {"c_totalAccess", "7"},   {"c_GIMenu", "0"},
-        {"c_GIScreenShot", "22"}, {"c_GIToolTip", "24"},  {"c_GINone", "39"},           {"c_NIGhostAlways", "-1"},
-        {"c_PIYaw", "0"},         {"c_PIZoomMap", "51"},  {"c_PINumInput", "52"},
+        {"c_Debug", "0"},
+        {"c_Win32", "1"},
+        {"c_DTError", "4"},
+        {"c_CMMinFallTime", "0.001"},
+        {"c_CMNonRepetive", "10000"},
+        {"c_CMPushAndHold", "0"},
+        {"c_totalAccess", "7"},
+        {"c_GIMenu", "0"},
+        {"c_GIScreenShot", "22"},
+        {"c_GIToolTip", "24"},
+        {"c_GINone", "39"},
+        {"c_NIGhostAlways", "-1"},
+        {"c_PIYaw", "0"},
+        {"c_PIZoomMap", "51"},
+        {"c_PINumInput", "52"},
     };
     for (const auto& [name, value] : cases) EXPECT_EQ(constant(name), value) << name;
     EXPECT_EQ(mainConsole->listConstants("c_PIN"), "c_PINextItem 46\nc_PINone 52\nc_PINumInput 52\n");
@@ -183,22 +194,70 @@ TEST(IoModule, RegistersEachCommandWithItsSignature) {
         {"controlMap", "deleteControlMap", 0, 1, 1, "void", {S}, true},
         {"controlMap", "setButtonRiseTime", 0, 1, 1, "void", {"float"}, true},
         {"controlMap", "setButtonFallTime", 0, 1, 1, "void", {"float"}, true},
-        {"controlMap", "addAxisToAxisMapping", 0, 4, 5, "void",
-         {"int", "InputDeviceFlags", "InputDeviceAxes", "bool", "bool"}, true},
-        {"controlMap", "addButtonsToAxisMapping", 0, 4, 5, "void",
-         {"int", "InputDeviceFlags", "InputDeviceButtons", "InputDeviceButtons", "bool"}, true},
-        {"controlMap", "addKeyAndButtonToAxisMapping", 0, 5, 6, "void",
-         {"int", "InputDeviceFlags", "InputDeviceKeys", "InputDeviceFlags", "InputDeviceButtons", "bool"}, true},
-        {"controlMap", "addButtonAndKeyToAxisMapping", 0, 5, 6, "void",
-         {"int", "InputDeviceFlags", "InputDeviceButtons", "InputDeviceFlags", "InputDeviceKeys", "bool"}, true},
-        {"controlMap", "addKeysToAxisMapping", 0, 4, 5, "void",
-         {"int", "InputDeviceFlags", "InputDeviceKeys", "InputDeviceKeys", "bool"}, true},
-        {"controlMap", "addButtonToTriggerMapping", 0, 4, 5, "void",
-         {"int", "InputDeviceFlags", "InputDeviceButtons", "float", "bool"}, true},
-        {"controlMap", "AddKeyToTriggerMapping", 0, 4, 5, "void",
-         {"int", "InputDeviceFlags", "InputDeviceKeys", "float", "bool"}, true},
-        {"controlMap", "addAxisToTriggerMapping", 0, 4, 5, "void",
-         {"int", "int", "InputDeviceFlags", "InputDeviceAxes", "bool"}, true},
+        {"controlMap",
+         "addAxisToAxisMapping",
+         0,
+         4,
+         5,
+         "void",
+         {"int", "InputDeviceFlags", "InputDeviceAxes", "bool", "bool"},
+         true},
+        {"controlMap",
+         "addButtonsToAxisMapping",
+         0,
+         4,
+         5,
+         "void",
+         {"int", "InputDeviceFlags", "InputDeviceButtons", "InputDeviceButtons", "bool"},
+         true},
+        {"controlMap",
+         "addKeyAndButtonToAxisMapping",
+         0,
+         5,
+         6,
+         "void",
+         {"int", "InputDeviceFlags", "InputDeviceKeys", "InputDeviceFlags", "InputDeviceButtons", "bool"},
+         true},
+        {"controlMap",
+         "addButtonAndKeyToAxisMapping",
+         0,
+         5,
+         6,
+         "void",
+         {"int", "InputDeviceFlags", "InputDeviceButtons", "InputDeviceFlags", "InputDeviceKeys", "bool"},
+         true},
+        {"controlMap",
+         "addKeysToAxisMapping",
+         0,
+         4,
+         5,
+         "void",
+         {"int", "InputDeviceFlags", "InputDeviceKeys", "InputDeviceKeys", "bool"},
+         true},
+        {"controlMap",
+         "addButtonToTriggerMapping",
+         0,
+         4,
+         5,
+         "void",
+         {"int", "InputDeviceFlags", "InputDeviceButtons", "float", "bool"},
+         true},
+        {"controlMap",
+         "AddKeyToTriggerMapping",
+         0,
+         4,
+         5,
+         "void",
+         {"int", "InputDeviceFlags", "InputDeviceKeys", "float", "bool"},
+         true},
+        {"controlMap",
+         "addAxisToTriggerMapping",
+         0,
+         4,
+         5,
+         "void",
+         {"int", "int", "InputDeviceFlags", "InputDeviceAxes", "bool"},
+         true},
         {"fileManager", "fileExists", 0, 1, 1, "bool", {S}, true},
         {"fileManager", "deleteFile", 0, 1, 1, "bool", {S}, true},
         {"fileManager", "moveFile", 0, 2, 2, "bool", {S, S}, true},
@@ -258,10 +317,10 @@ TEST(IoModule, FileManagerCommands) {
 
     const std::pair<const char*, const char*> lines[] = {
         {"FileManager.fileExists a.con", "1"},
-        {"fileManager.fileExists A.CON", "1"},          // names ignore case
-        {"FileManager.fileExists \"a.con x\"", "1"},    // a text argument keeps its first word only
+        {"fileManager.fileExists A.CON", "1"},        // names ignore case
+        {"FileManager.fileExists \"a.con x\"", "1"},  // a text argument keeps its first word only
         {"FileManager.fileExists none.con", "0"},
-        {"FileManager.copyFile a.con b.con", "0"},      // never overwrites
+        {"FileManager.copyFile a.con b.con", "0"},  // never overwrites
         {"FileManager.copyFile a.con c.con", "1"},
         {"FileManager.moveFile c.con d.con", "1"},
         {"FileManager.fileExists c.con", "0"},

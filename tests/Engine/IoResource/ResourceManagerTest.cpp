@@ -113,16 +113,16 @@ TEST(ResourceOrder, LessFollowsTypeThenPriorityThenUse) {
         bool less;
     };
     const Case cases[] = {
-        {entry(0, 5, 9), entry(1, 0, 0), true},    // type 0 below type 1
+        {entry(0, 5, 9), entry(1, 0, 0), true},  // type 0 below type 1
         {entry(1, 0, 0), entry(0, 5, 9), false},
-        {entry(0, 1, 0), entry(0, 0, 0), true},    // a wanted entry below one with no priority
-        {entry(0, 0, 1), entry(0, 0, 2), true},    // both without priority: earlier use below
+        {entry(0, 1, 0), entry(0, 0, 0), true},  // a wanted entry below one with no priority
+        {entry(0, 0, 1), entry(0, 0, 2), true},  // both without priority: earlier use below
         {entry(0, 0, 2), entry(0, 0, 1), false},
-        {entry(0, 0, 2), entry(0, 3, 1), false},   // no priority is never below a wanted entry
-        {entry(0, 9, 1), entry(0, 1, 2), true},    // both wanted: earlier use below
-        {entry(0, 1, 2), entry(0, 9, 2), true},    // same use: lower priority below
+        {entry(0, 0, 2), entry(0, 3, 1), false},  // no priority is never below a wanted entry
+        {entry(0, 9, 1), entry(0, 1, 2), true},   // both wanted: earlier use below
+        {entry(0, 1, 2), entry(0, 9, 2), true},   // same use: lower priority below
         {entry(0, 9, 2), entry(0, 1, 2), false},
-        {entry(0, 4, 2), entry(0, 4, 2), false},   // equal entries
+        {entry(0, 4, 2), entry(0, 4, 2), false},  // equal entries
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.a < c.b, c.less) << c.a.type << " " << c.a.priority << " " << c.a.lastUsed << " vs " << c.b.type
@@ -197,7 +197,7 @@ TEST_F(ManagerFixture, FreeingExactlyTheExcessIsNotEnough) {
     manager->addPriority(&r1024, 3.0f);
     manager->addPriority(&top, 4.0f);
     for (FakeResource* r : {&r600, &r400, &r1024}) r->allowLoad = false;  // keep them out once unloaded
-    manager->update(10.0f);  // loaded 2024 bytes, limit 1024
+    manager->update(10.0f);                                               // loaded 2024 bytes, limit 1024
     EXPECT_FALSE(r600.loaded);
     EXPECT_FALSE(r400.loaded);
     EXPECT_FALSE(r1024.loaded);

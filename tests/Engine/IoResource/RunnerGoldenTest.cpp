@@ -21,7 +21,8 @@ std::string readFile(const std::string& path) {
 std::string runRunner(const std::string& inputFile) {
     char folder[] = "/tmp/korrin-iogolden-XXXXXX";
     if (mkdtemp(folder) == nullptr) return "<no temp folder>";
-    std::string command = std::string("cd '") + folder + "' && '" + korrin_test::binaryPath(KORRIN_RUNNER_FILE) + "' < '" + inputFile + "'";
+    std::string command = std::string("cd '") + folder + "' && '" + korrin_test::binaryPath(KORRIN_RUNNER_FILE) +
+                          "' < '" + inputFile + "'";
     std::string out = korrin_test::commandOutput(command);
     std::filesystem::remove_all(folder);
     // Start-up's own messages come before the marker line's result.

@@ -16,7 +16,8 @@ namespace {
 std::uint64_t parseHex64(const char* text) { return std::stoull(text, nullptr, 16); }
 
 void hexBytes(const char* text, unsigned char* out, size_t n) {
-    for (size_t i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(std::stoul(std::string(text + 2 * i, 2), nullptr, 16));
+    for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<unsigned char>(std::stoul(std::string(text + 2 * i, 2), nullptr, 16));
 }
 
 struct Vector {
@@ -105,8 +106,8 @@ TEST(Blowfish, BufferOperationsRefuseBadLengthsAndUnkeyedCipher) {
         Blowfish* cipher;
         int length;
         bool ok;
-    } cases[] = {{&keyed, 12, false}, {&keyed, 7, false}, {&keyed, 0, true}, {&keyed, 24, true},
-                 {&unkeyed, 8, false}, {&unkeyed, 0, false}};
+    } cases[] = {{&keyed, 12, false}, {&keyed, 7, false},   {&keyed, 0, true},
+                 {&keyed, 24, true},  {&unkeyed, 8, false}, {&unkeyed, 0, false}};
     for (const auto& c : cases) {
         for (int decrypt = 0; decrypt < 2; ++decrypt) {
             unsigned char buffer[32];

@@ -43,8 +43,14 @@ TEST(Base64, Rfc4648VectorsEncodeAndDecode) {
     const struct {
         const char* plain;
         const char* text;
-    } cases[] = {{"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-                 {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"A", "QQ=="}};
+    } cases[] = {{"", ""},
+                 {"f", "Zg=="},
+                 {"fo", "Zm8="},
+                 {"foo", "Zm9v"},
+                 {"foob", "Zm9vYg=="},
+                 {"fooba", "Zm9vYmE="},
+                 {"foobar", "Zm9vYmFy"},
+                 {"A", "QQ=="}};
     for (const auto& c : cases) {
         const std::string plain = c.plain;
         EXPECT_EQ(Base64::encode(bytes(plain), static_cast<int>(plain.size())), c.text) << plain;
@@ -92,8 +98,8 @@ TEST(Base64, CharacterValues) {
     const struct {
         char c;
         unsigned char value;
-    } cases[] = {{'A', 0}, {'Z', 25}, {'a', 26}, {'z', 51}, {'0', 52}, {'9', 61}, {'+', 62}, {'/', 63}, {'=', 63},
-                 {'@', 63}, {'\n', 63}};
+    } cases[] = {{'A', 0},  {'Z', 25}, {'a', 26}, {'z', 51}, {'0', 52}, {'9', 61},
+                 {'+', 62}, {'/', 63}, {'=', 63}, {'@', 63}, {'\n', 63}};
     for (const auto& c : cases) EXPECT_EQ(Base64::decode(c.c), c.value) << c.c;
     for (unsigned v = 0; v < 64; ++v) EXPECT_EQ(Base64::decode(Base64::encode(static_cast<unsigned char>(v))), v);
 }
@@ -102,7 +108,9 @@ TEST(ChecksumFletchers, KnownValues) {
     const struct {
         std::string data;
         std::uint16_t value;
-    } cases[] = {{"", 0xFF00}, {std::string(1, '\x01'), 0xFD01}, {"abc", 0x8F4A},
+    } cases[] = {{"", 0xFF00},
+                 {std::string(1, '\x01'), 0xFD01},
+                 {"abc", 0x8F4A},
                  // Both sums wrap at 256.
                  {"\xFF\xFF", 0x04FD}};
     for (const auto& c : cases)

@@ -82,10 +82,14 @@ protected:
             const char* name;
             unsigned char* field;
             size_t width;
-        } fields[] = {{"modulus", key.modulus, 128},          {"publicExponent", key.publicExponent, 128},
-                      {"privateExponent", key.exponent, 128}, {"prime1", key.prime[0], 64},
-                      {"prime2", key.prime[1], 64},           {"exponent1", key.primeExponent[0], 64},
-                      {"exponent2", key.primeExponent[1], 64}, {"coefficient", key.coefficient, 64}};
+        } fields[] = {{"modulus", key.modulus, 128},
+                      {"publicExponent", key.publicExponent, 128},
+                      {"privateExponent", key.exponent, 128},
+                      {"prime1", key.prime[0], 64},
+                      {"prime2", key.prime[1], 64},
+                      {"exponent1", key.primeExponent[0], 64},
+                      {"exponent2", key.primeExponent[1], 64},
+                      {"coefficient", key.coefficient, 64}};
         for (const auto& f : fields) {
             Bytes value;
             ASSERT_TRUE(kt::parseRsaText(text, f.name, &value)) << f.name;
@@ -227,7 +231,9 @@ TEST(RsaPadding, LengthAndBlockChecks) {
         int second;     // block type byte
         int separator;  // index of the 0x00 separator, -1 for none
         unsigned char first;
-    } bad[] = {{"no separator", 2, -1, 0}, {"padding of 7 bytes", 2, 9, 0}, {"leading byte", 2, 20, 1},
+    } bad[] = {{"no separator", 2, -1, 0},
+               {"padding of 7 bytes", 2, 9, 0},
+               {"leading byte", 2, 20, 1},
                {"type 1 in a type 2 slot", 1, 20, 0}};
     for (const auto& b : bad) {
         unsigned char padded[64];
@@ -281,9 +287,9 @@ TEST(RsaKeys, OpensslAcceptsAGeneratedKey) {
         const char* name;
         const unsigned char* field;
         size_t width;
-    } fields[] = {{"n", g.priv.modulus, 128},         {"e", g.priv.publicExponent, 128},
-                  {"d", g.priv.exponent, 128},        {"p", g.priv.prime[0], 64},
-                  {"q", g.priv.prime[1], 64},         {"dp", g.priv.primeExponent[0], 64},
+    } fields[] = {{"n", g.priv.modulus, 128},          {"e", g.priv.publicExponent, 128},
+                  {"d", g.priv.exponent, 128},         {"p", g.priv.prime[0], 64},
+                  {"q", g.priv.prime[1], 64},          {"dp", g.priv.primeExponent[0], 64},
                   {"dq", g.priv.primeExponent[1], 64}, {"qinv", g.priv.coefficient, 64}};
     for (const auto& f : fields) conf += std::string(f.name) + "=INTEGER:0x" + hexOf(f.field, f.width) + "\n";
     ASSERT_TRUE(kt::writeFile(dir.file("key.conf"), conf));
@@ -324,9 +330,15 @@ TEST(RsaPrimes, SearchAndTests) {
         D value;
         bool smallFactor;
         bool probablePrime;
-    } cases[] = {{3, false, true}, {9, true, false}, {11, false, true}, {13, false, true}, {121, true, false},
+    } cases[] = {{3, false, true},
+                 {9, true, false},
+                 {11, false, true},
+                 {13, false, true},
+                 {121, true, false},
                  // 341 = 11 x 31 is a Fermat pseudoprime to base 2 but has the small factor 11.
-                 {341, true, false}, {65537, false, true}, {31 * 37, false, false}};
+                 {341, true, false},
+                 {65537, false, true},
+                 {31 * 37, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(prime.smallFactor(&c.value, 1), c.smallFactor) << c.value;
         EXPECT_EQ(prime.probablePrime(&c.value, 1), c.probablePrime) << c.value;
@@ -390,9 +402,8 @@ TEST(RsaNumbers, DivisionOfDividendsWithUnusedTopDigits) {
         unsigned used;     // digits of the dividend in use
         unsigned divisor;  // digits of the divisor in use
         Digit top;         // the divisor's top digit: its bit length sets the normalising shift
-    } cases[] = {{0, 1, 7},          {1, 1, 1},          {1, 2, 0xFFFFFFFFu}, {3, 5, 0x80000000u},
-                 {8, 8, 0x12345u},   {9, 8, 0xFFFFFFFFu}, {16, 8, 1},          {12, 3, 0x7FFFFFFFu},
-                 {16, 16, 0x80000001u}, {5, 1, 0xFFFFFFFFu}};
+    } cases[] = {{0, 1, 7},           {1, 1, 1},  {1, 2, 0xFFFFFFFFu},  {3, 5, 0x80000000u},   {8, 8, 0x12345u},
+                 {9, 8, 0xFFFFFFFFu}, {16, 8, 1}, {12, 3, 0x7FFFFFFFu}, {16, 16, 0x80000001u}, {5, 1, 0xFFFFFFFFu}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << "used " << k.used << ", divisor " << k.divisor << ", top " << k.top);
         const Bytes cBytes = randomBytes(4 * kWidth), dBytes = randomBytes(4 * kWidth);
@@ -434,7 +445,8 @@ TEST(RsaNumbers, BitLengths) {
     const struct {
         Digit low, high;
         unsigned bits;
-    } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {0x80000000u, 0, 32}, {0xFFFFFFFFu, 0, 32}, {0, 1, 33}, {5, 0x7, 35}, {0, 0xFFFFFFFFu, 64}};
+    } cases[] = {{0, 0, 0},  {1, 0, 1},    {2, 0, 2},           {0x80000000u, 0, 32}, {0xFFFFFFFFu, 0, 32},
+                 {0, 1, 33}, {5, 0x7, 35}, {0, 0xFFFFFFFFu, 64}};
     for (const auto& c : cases) {
         const Digit number[2] = {c.low, c.high};
         EXPECT_EQ(RsaNumber::Bits(number, 2), c.bits) << c.low << " " << c.high;

@@ -208,7 +208,8 @@ protected:
         server.autoAccept = true;
         ASSERT_TRUE(client.layer.connect(server.address()));
         run({&client, &server}, 10.0f, 0.05f, [&] {
-            return client.count(ISecure::Connected, server.address()) && server.count(ISecure::Connected, client.address());
+            return client.count(ISecure::Connected, server.address()) &&
+                   server.count(ISecure::Connected, client.address());
         });
         ASSERT_EQ(client.count(ISecure::Connected, server.address()), 1);
         ASSERT_EQ(server.count(ISecure::Connected, client.address()), 1);
@@ -268,7 +269,8 @@ TEST_F(SecureLayer, HandshakeThenFramedDataBothWays) {
     // A plain peer shares the listening socket: its datagrams pass up unchanged, and plain replies go out unchanged.
     RawPeer plain;
     plain.sendTo(server.address(), {'h', 'e', 'l', 'l', 'o'});
-    run({&server}, 5.0f, 0.01f, [&] { return !server.payloads.empty() && server.payloads.back().first == plain.address(); });
+    run({&server}, 5.0f, 0.01f,
+        [&] { return !server.payloads.empty() && server.payloads.back().first == plain.address(); });
     ASSERT_EQ(server.payloads.back().second, (Bytes{'h', 'e', 'l', 'l', 'o'}));
     server.layer.setPeerAddress(plain.address());
     ASSERT_TRUE(server.layer.send(reinterpret_cast<const unsigned char*>("hi"), 2));
@@ -291,7 +293,8 @@ TEST_F(SecureLayer, HostilePeersAreRefusedWhileOthersConnect) {
     // Both hostile peers pass the challenge and ask to connect; the server accepts them.
     for (RawPeer* p : {&garbage, &forger}) {
         p->sendTo(server.address(), {'c', 'h', 'a', 'l'});
-        run({&server}, 1.0f, 0.01f, [&] { return server.recorder.sent.size() > 0 && server.recorder.sentTo.back() == p->address(); });
+        run({&server}, 1.0f, 0.01f,
+            [&] { return server.recorder.sent.size() > 0 && server.recorder.sentTo.back() == p->address(); });
         Bytes response;
         ASSERT_TRUE(p->receive(&response));
         ASSERT_EQ(response.size(), 5u);

@@ -13,8 +13,7 @@ namespace {
 const std::string Syntax = "Error: Syntax error in expression!";
 }
 
-TEST(ConsoleExpr, ConditionTable)
-{
+TEST(ConsoleExpr, ConditionTable) {
     struct Case {
         std::string a, b, c;
         bool result;
@@ -80,8 +79,7 @@ TEST(ConsoleExpr, ConditionTable)
     }
 }
 
-TEST(ConsoleExpr, EmbeddedNulIsPartOfTheText)
-{
+TEST(ConsoleExpr, EmbeddedNulIsPartOfTheText) {
     std::string error;
     const std::string withNul("a\0b", 3);
     EXPECT_FALSE(console_expr(withNul, "==", "a", error));
@@ -90,8 +88,7 @@ TEST(ConsoleExpr, EmbeddedNulIsPartOfTheText)
     EXPECT_FALSE(error.empty());
 }
 
-TEST(ConsoleMathExpr, IntegerTable)
-{
+TEST(ConsoleMathExpr, IntegerTable) {
     struct Case {
         int left;
         const char* op;
@@ -128,8 +125,7 @@ TEST(ConsoleMathExpr, IntegerTable)
     EXPECT_EQ(error, "Error: Division by zero in expression!");
 }
 
-TEST(ConsoleMathExpr, FloatTable)
-{
+TEST(ConsoleMathExpr, FloatTable) {
     struct Case {
         float left;
         const char* op;
@@ -137,16 +133,15 @@ TEST(ConsoleMathExpr, FloatTable)
         float result;
     };
     const Case cases[] = {
-        {1.5f, "+", 2.25f, 3.75f}, {1.5f, "add", 2.25f, 3.75f}, {1.0f, "sub", 3.0f, -2.0f},
-        {2.5f, "*", 4.0f, 10.0f},  {7.0f, "div", 2.0f, 3.5f},   {1.0f, "/", 0.0f, INFINITY},
-        {-1.0f, "/", 0.0f, -INFINITY}, {3.0f, "mod", 2.0f, 0.0f}, {3.0f, "", 2.0f, 0.0f},
+        {1.5f, "+", 2.25f, 3.75f},     {1.5f, "add", 2.25f, 3.75f}, {1.0f, "sub", 3.0f, -2.0f},
+        {2.5f, "*", 4.0f, 10.0f},      {7.0f, "div", 2.0f, 3.5f},   {1.0f, "/", 0.0f, INFINITY},
+        {-1.0f, "/", 0.0f, -INFINITY}, {3.0f, "mod", 2.0f, 0.0f},   {3.0f, "", 2.0f, 0.0f},
     };
     for (const Case& c : cases) EXPECT_EQ(console_mathExprF(c.left, c.op, c.right), c.result) << c.op;
     EXPECT_TRUE(std::isnan(console_mathExprF(0.0f, "/", 0.0f)));
 }
 
-TEST(ConsoleMathExpr, Vectors)
-{
+TEST(ConsoleMathExpr, Vectors) {
     EXPECT_EQ(console_mathExprV3(Vec3(1, 2, 3), "sub", Vec3(1, 1, 1)), Vec3(0, 1, 2));
     EXPECT_EQ(console_mathExprV3(Vec3(1, 2, 3), "+", Vec3(1, 1, 1)), Vec3(2, 3, 4));
     EXPECT_EQ(console_mathExprV2(Vec2(1, 2), "add", Vec2(0.5f, -2)), Vec2(1.5f, 0));

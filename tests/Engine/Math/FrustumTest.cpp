@@ -12,21 +12,18 @@
 namespace vosk::zarn {
 namespace {
 
-void expectVec(const Vec3& v, float x, float y, float z, float tol = 1e-4f)
-{
+void expectVec(const Vec3& v, float x, float y, float z, float tol = 1e-4f) {
     EXPECT_NEAR(v.x, x, tol);
     EXPECT_NEAR(v.y, y, tol);
     EXPECT_NEAR(v.z, z, tol);
 }
 
-void expectPlane(const Plane& p, float x, float y, float z, float d)
-{
+void expectPlane(const Plane& p, float x, float y, float z, float d) {
     expectVec(p.normal, x, y, z);
     EXPECT_NEAR(p.d, d, 1e-4f);
 }
 
-Mat4 translation(float x, float y, float z)
-{
+Mat4 translation(float x, float y, float z) {
     Mat4 m = Mat4::getIdentity();
     m[12] = x;
     m[13] = y;
@@ -35,8 +32,7 @@ Mat4 translation(float x, float y, float z)
 }
 
 // Rotation by yaw about y, then pitch about x, then roll about z, followed by a translation.
-Mat4 rigid(double yaw, double pitch, double roll, float tx, float ty, float tz)
-{
+Mat4 rigid(double yaw, double pitch, double roll, float tx, float ty, float tz) {
     const double cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
     const double cr = std::cos(roll), sr = std::sin(roll);
     const double ry[9] = {cy, 0, -sy, 0, 1, 0, sy, 0, cy};
@@ -44,7 +40,8 @@ Mat4 rigid(double yaw, double pitch, double roll, float tx, float ty, float tz)
     const double rz[9] = {cr, sr, 0, -sr, cr, 0, 0, 0, 1};
     auto mul = [](const double* a, const double* b, double* out) {
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) out[3 * r + c] = a[3 * r] * b[c] + a[3 * r + 1] * b[3 + c] + a[3 * r + 2] * b[6 + c];
+            for (int c = 0; c < 3; ++c)
+                out[3 * r + c] = a[3 * r] * b[c] + a[3 * r + 1] * b[3 + c] + a[3 * r + 2] * b[6 + c];
     };
     double t[9], rot[9];
     mul(ry, rx, t);
@@ -55,8 +52,7 @@ Mat4 rigid(double yaw, double pitch, double roll, float tx, float ty, float tz)
     return m;
 }
 
-TEST(BoundingBox, CornersCentreAndExtremesFollowTheTransform)
-{
+TEST(BoundingBox, CornersCentreAndExtremesFollowTheTransform) {
     BoundingBox box;
     box.initWithLocalBoundingBox(LocalBoundingBox(Vec3(-1, -1, -1), Vec3(1, 1, 1)));
     expectVec(box.mCorners[1], -1, -1, 1, 0);
@@ -68,8 +64,7 @@ TEST(BoundingBox, CornersCentreAndExtremesFollowTheTransform)
     expectVec(box.getMax(), 11, 1, 1, 0);
 }
 
-TEST(Frustum, PerspectiveSetupUsesTheHalfAngleAndItsSine)
-{
+TEST(Frustum, PerspectiveSetupUsesTheHalfAngleAndItsSine) {
     Frustum f;
     f.setupFrustum(1.5707964f, 1.0f, 1.0f, 100.0f);
     expectPlane(f.mLocalPlanes[0], -0.7071f, 0, -0.7071f, 0);
@@ -96,8 +91,7 @@ TEST(Frustum, PerspectiveSetupUsesTheHalfAngleAndItsSine)
     expectPlane(f.mLocalPlanes[0], -std::cos(1000.0f), 0, -std::sin(1000.0f), 0);
 }
 
-TEST(Frustum, OrthographicSetupPutsItsNearPlaneAtMinusNear)
-{
+TEST(Frustum, OrthographicSetupPutsItsNearPlaneAtMinusNear) {
     Frustum f;
     f.setupOrtho(4, 2, 1, 10);
     f.transform(Mat4::getIdentity());
@@ -122,8 +116,7 @@ TEST(Frustum, OrthographicSetupPutsItsNearPlaneAtMinusNear)
     EXPECT_EQ(f.mNearDist, 2.0f);
 }
 
-TEST(Frustum, BoxPlanesFromTwoCornersKeepTheDistances)
-{
+TEST(Frustum, BoxPlanesFromTwoCornersKeepTheDistances) {
     Frustum f;
     f.mNearDist = 7;
     f.mFarDist = 8;
@@ -135,14 +128,13 @@ TEST(Frustum, BoxPlanesFromTwoCornersKeepTheDistances)
         Vec3 p;
         unsigned mask;
     } cases[] = {
-        {Vec3(10, 0, 0), 0}, {Vec3(8.9f, 0, 0), 1}, {Vec3(14.1f, 0, 0), 2}, {Vec3(10, -2.1f, 0), 4},
+        {Vec3(10, 0, 0), 0},    {Vec3(8.9f, 0, 0), 1},    {Vec3(14.1f, 0, 0), 2},  {Vec3(10, -2.1f, 0), 4},
         {Vec3(10, 5.1f, 0), 8}, {Vec3(10, 0, -3.1f), 16}, {Vec3(10, 0, 6.1f), 32}, {Vec3(9, -2, -3), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(f.outsideMask(c.p), c.mask) << c.p.x << " " << c.p.y << " " << c.p.z;
 }
 
-TEST(Frustum, DistanceSettersIgnoreValuesNotAboveZero)
-{
+TEST(Frustum, DistanceSettersIgnoreValuesNotAboveZero) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (float v : {0.0f, -5.0f, nan}) {
         Frustum f;
@@ -161,8 +153,7 @@ TEST(Frustum, DistanceSettersIgnoreValuesNotAboveZero)
     EXPECT_EQ(f.mFarDist, 50.0f);
 }
 
-TEST(Frustum, TransformPlacesPlanesAndEqualityReadsOnlyWorldPlanes)
-{
+TEST(Frustum, TransformPlacesPlanesAndEqualityReadsOnlyWorldPlanes) {
     Frustum a, b;
     a.setupFrustum(1.2f, 0.75f, 1, 50);
     b.setupFrustum(1.2f, 0.75f, 1, 50);
@@ -187,8 +178,7 @@ TEST(Frustum, TransformPlacesPlanesAndEqualityReadsOnlyWorldPlanes)
     EXPECT_FALSE(b == b);
 }
 
-TEST(Frustum, BoundingSphereHoldsEveryWorldPoint)
-{
+TEST(Frustum, BoundingSphereHoldsEveryWorldPoint) {
     Frustum f;
     f.setupOrtho(4, 2, 1, 9);
     f.transform(translation(1, 2, 3));
@@ -200,8 +190,7 @@ TEST(Frustum, BoundingSphereHoldsEveryWorldPoint)
     expectVec(f.mWorldPoints[7], -1, 1, 12, 0);
 }
 
-TEST(BoundingBox, IntersectIsStrictAlongEachAxis)
-{
+TEST(BoundingBox, IntersectIsStrictAlongEachAxis) {
     const struct {
         float shift;
         bool hit;
@@ -217,8 +206,7 @@ TEST(BoundingBox, IntersectIsStrictAlongEachAxis)
         }
 }
 
-TEST(BoundingBox, InsideTestsTreatTouchingAsInsideAndHonourThePlaneMask)
-{
+TEST(BoundingBox, InsideTestsTreatTouchingAsInsideAndHonourThePlaneMask) {
     Frustum f;
     f.setupFrustum(1.5707964f, 1.0f, 1.0f, 100.0f);
     f.transform(Mat4::getIdentity());
@@ -262,8 +250,7 @@ TEST(BoundingBox, InsideTestsTreatTouchingAsInsideAndHonourThePlaneMask)
 }
 
 // Double-precision outside test of one point against a frustum's world planes.
-unsigned referenceMask(const Frustum& f, double x, double y, double z, double& nearest)
-{
+unsigned referenceMask(const Frustum& f, double x, double y, double z, double& nearest) {
     unsigned mask = 0;
     for (int i = 0; i < 6; ++i) {
         const Plane& p = f.mWorldPlanes[i];
@@ -274,8 +261,7 @@ unsigned referenceMask(const Frustum& f, double x, double y, double z, double& n
     return mask;
 }
 
-TEST(BoundingBox, InsideTestsAgreeWithADoubleReferenceOnRandomBoxes)
-{
+TEST(BoundingBox, InsideTestsAgreeWithADoubleReferenceOnRandomBoxes) {
     std::mt19937 rng(12345);
     std::uniform_real_distribution<double> angle(-3.2, 3.2), pos(-60, 60), size(0.1, 15);
     std::uniform_int_distribution<int> maskDist(0, 63);
@@ -317,8 +303,7 @@ TEST(BoundingBox, InsideTestsAgreeWithADoubleReferenceOnRandomBoxes)
 
 // Double-precision separating-axis test over the fifteen axes, computed from cross products; the
 // result is the largest gap (positive when separated).
-double referenceGap(const BoundingBox& a, const BoundingBox& b)
-{
+double referenceGap(const BoundingBox& a, const BoundingBox& b) {
     struct D3 {
         double x, y, z;
     };
@@ -353,8 +338,7 @@ double referenceGap(const BoundingBox& a, const BoundingBox& b)
     return gap;
 }
 
-TEST(BoundingBox, IntersectAgreesWithADoubleReferenceOnRandomBoxes)
-{
+TEST(BoundingBox, IntersectAgreesWithADoubleReferenceOnRandomBoxes) {
     std::mt19937 rng(777);
     std::uniform_real_distribution<double> angle(-3.2, 3.2), pos(-6, 6), size(0.2, 4);
     int checked = 0, hits = 0;

@@ -27,8 +27,7 @@ struct ChannelCapture {
     ~ChannelCapture() { setChannelStream(nullptr); }
 };
 
-void expectVec3(const Vec3& v, float x, float y, float z)
-{
+void expectVec3(const Vec3& v, float x, float y, float z) {
     EXPECT_FLOAT_EQ(v.x, x);
     EXPECT_FLOAT_EQ(v.y, y);
     EXPECT_FLOAT_EQ(v.z, z);
@@ -36,8 +35,7 @@ void expectVec3(const Vec3& v, float x, float y, float z)
 
 }  // namespace
 
-TEST(MathScalar, AbsAndSqrt)
-{
+TEST(MathScalar, AbsAndSqrt) {
     EXPECT_EQ(vosk::zarn::abs(5), 5);
     EXPECT_EQ(vosk::zarn::abs(-5), 5);
     EXPECT_EQ(vosk::zarn::abs(0), 0);
@@ -47,8 +45,7 @@ TEST(MathScalar, AbsAndSqrt)
     EXPECT_TRUE(std::isnan(vosk::zarn::sqrt(-1.0f)));
 }
 
-TEST(MathVector, TwoComponentOperations)
-{
+TEST(MathVector, TwoComponentOperations) {
     Vec2 v(1.0f, 3.0f);
     v /= 2.0f;
     EXPECT_EQ(v.x, 0.5f);
@@ -77,8 +74,7 @@ TEST(MathVector, TwoComponentOperations)
     EXPECT_EQ(fromPtr, Vec2(7.0f, 8.0f));
 }
 
-TEST(MathVector, ThreeComponentOperationsAndSharedZero)
-{
+TEST(MathVector, ThreeComponentOperationsAndSharedZero) {
     Vec3 v(1.0f, 2.0f, 3.0f);
     v[2] = 9.0f;  // writes through the element hook
     expectVec3(v, 1.0f, 2.0f, 9.0f);
@@ -95,8 +91,7 @@ TEST(MathVector, ThreeComponentOperationsAndSharedZero)
     expectVec3(fromPos, 4.0f, 5.0f, 6.0f);
 }
 
-TEST(MathMatrix, IdentityIsRowMajorAndShared)
-{
+TEST(MathMatrix, IdentityIsRowMajorAndShared) {
     const Mat4& id = Mat4::getIdentity();
     for (int i = 0; i < 16; ++i) EXPECT_EQ(id[i], (i == 0 || i == 5 || i == 10 || i == 15) ? 1.0f : 0.0f) << i;
     EXPECT_EQ(&id, &Mat4::getIdentity());
@@ -105,8 +100,7 @@ TEST(MathMatrix, IdentityIsRowMajorAndShared)
     EXPECT_EQ(m[13], 7.0f);
 }
 
-TEST(MathQuaternion, FromMatrixTakesEachBranch)
-{
+TEST(MathQuaternion, FromMatrixTakesEachBranch) {
     struct Case {
         const char* name;
         std::vector<float> rows3x3;  // row-major upper 3x3
@@ -135,11 +129,10 @@ TEST(MathQuaternion, FromMatrixTakesEachBranch)
     }
 }
 
-TEST(MathQuaternion, ToMatrixInvertsFromMatrixAndFillsTheRest)
-{
+TEST(MathQuaternion, ToMatrixInvertsFromMatrixAndFillsTheRest) {
     const float h = std::sqrt(0.5f);
-    for (const Quat& q : {Quat(0, 0, 0, 1), Quat(0, 0, -h, h), Quat(1, 0, 0, 0), Quat(h, h, 0, 0),
-                          Quat(0.5f, -0.5f, 0.5f, 0.5f)}) {
+    for (const Quat& q :
+         {Quat(0, 0, 0, 1), Quat(0, 0, -h, h), Quat(1, 0, 0, 0), Quat(h, h, 0, 0), Quat(0.5f, -0.5f, 0.5f, 0.5f)}) {
         Mat4 m;
         for (float& e : m.m) e = 7.0f;
         q.toMat(m);
@@ -154,8 +147,7 @@ TEST(MathQuaternion, ToMatrixInvertsFromMatrixAndFillsTheRest)
     }
 }
 
-TEST(MathQuaternion, SlerpRunsFromTheFirstToTheSecondAlongTheShorterArc)
-{
+TEST(MathQuaternion, SlerpRunsFromTheFirstToTheSecondAlongTheShorterArc) {
     const float h = std::sqrt(0.5f);
     const Quat a(0, 0, 0, 1), b(0, 0, h, h);  // none and 90 degrees about z
     Quat q;
@@ -175,8 +167,7 @@ TEST(MathQuaternion, SlerpRunsFromTheFirstToTheSecondAlongTheShorterArc)
     EXPECT_NEAR(q.z, 5e-5f, 1e-6f);
 }
 
-TEST(MathBoundingBox, CornerOrderAndInvalidIndex)
-{
+TEST(MathBoundingBox, CornerOrderAndInvalidIndex) {
     const LocalBoundingBox box(Vec3(-1.0f, -2.0f, -3.0f), Vec3(1.0f, 2.0f, 3.0f));
     const float expected[8][3] = {{-1, -2, -3}, {-1, -2, 3}, {-1, 2, -3}, {-1, 2, 3},
                                   {1, -2, -3},  {1, -2, 3},  {1, 2, -3},  {1, 2, 3}};
@@ -195,8 +186,7 @@ TEST(MathBoundingBox, CornerOrderAndInvalidIndex)
     }
 }
 
-TEST(MathBoundingBox, RadiiFromOriginAndFromCentre)
-{
+TEST(MathBoundingBox, RadiiFromOriginAndFromCentre) {
     struct Case {
         Vec3 min, max;
         float radius, centred;
@@ -216,8 +206,7 @@ TEST(MathBoundingBox, RadiiFromOriginAndFromCentre)
     }
 }
 
-TEST(MathFrustum, PlaneDistanceSign)
-{
+TEST(MathFrustum, PlaneDistanceSign) {
     const Plane near(0, 0, -1, 1);  // z = 1, outside toward smaller z
     EXPECT_GT(near.distance(Vec3(0, 0, 0)), 0.0f);
     EXPECT_LT(near.distance(Vec3(0, 0, 2)), 0.0f);
@@ -226,8 +215,7 @@ TEST(MathFrustum, PlaneDistanceSign)
     EXPECT_EQ(f.mLocalPlanes[4].d, 1.0f);
 }
 
-TEST(MathPolynom, Evaluate)
-{
+TEST(MathPolynom, Evaluate) {
     struct Case {
         Polynom p;
         float x, value;
@@ -241,8 +229,7 @@ TEST(MathPolynom, Evaluate)
     for (const Case& c : cases) EXPECT_EQ(c.p.evaluate(c.x), c.value);
 }
 
-TEST(MathPolynom, SumAndProduct)
-{
+TEST(MathPolynom, SumAndProduct) {
     struct Case {
         const char* name;
         Polynom a, b;
@@ -279,8 +266,7 @@ TEST(MathPolynom, SumAndProduct)
 
 // The real roots up to cubics: trailing zeros lower the degree, a nearly double root of a quadratic
 // counts once, a cubic with three real roots gives all three (each a root of the polynomial).
-TEST(MathPolynom, RealRootsUpToCubics)
-{
+TEST(MathPolynom, RealRootsUpToCubics) {
     struct Case {
         const char* name;
         Polynom p;
@@ -321,8 +307,7 @@ TEST(MathPolynom, RealRootsUpToCubics)
     EXPECT_EQ((2.0f * Polynom{1, -3}).coefficients(), (std::vector<float>{2, -6}));
 }
 
-TEST(MathMatrix, InverseByCofactorsUndoesAScaledTurnedMovedMatrix)
-{
+TEST(MathMatrix, InverseByCofactorsUndoesAScaledTurnedMovedMatrix) {
     // A quarter turn about y with the rows scaled by 2, 3 and 4, moved to (10, 2, 5), and a
     // general matrix with every element set.
     Mat4 placed = Mat4::getIdentity();

@@ -24,8 +24,7 @@ struct Reference {
 
 // Reads the sequence written by tools/testtools/rand_sequence.py, which computes it from the
 // generator's definition with arbitrary-precision integers.
-Reference readReference()
-{
+Reference readReference() {
     Reference ref;
     std::ifstream in(korrin_test::sourceDir() + "/tests/Engine/Math/data/rand_sequence.txt");
     EXPECT_TRUE(in.good());
@@ -52,8 +51,7 @@ Reference readReference()
 
 // Leaves no kept normal value behind, whatever earlier code did: a call that draws nothing
 // returned a kept value; a call that draws computed a pair whose second value is then taken.
-void discardKeptNormal()
-{
+void discardKeptNormal() {
     Random probe(12345);
     const std::int32_t before = probe.getState();
     probe.getNormal();
@@ -62,14 +60,12 @@ void discardKeptNormal()
 
 }  // namespace
 
-TEST(Random, SharedGeneratorStartsAtItsSeed)
-{
+TEST(Random, SharedGeneratorStartsAtItsSeed) {
     EXPECT_EQ(Rand.getState(), 1973272912);
     EXPECT_EQ(Random().getState(), 1973272912);
 }
 
-TEST(Random, UniformSequenceMatchesReference)
-{
+TEST(Random, UniformSequenceMatchesReference) {
     const Reference ref = readReference();
     ASSERT_EQ(ref.seed, Random::StartSeed);
     ASSERT_EQ(ref.uniforms.size(), 1000u);
@@ -83,8 +79,7 @@ TEST(Random, UniformSequenceMatchesReference)
     }
 }
 
-TEST(Random, NormalSequenceMatchesReference)
-{
+TEST(Random, NormalSequenceMatchesReference) {
     const Reference ref = readReference();
     ASSERT_EQ(ref.normals.size(), 200u);
     discardKeptNormal();
@@ -95,8 +90,7 @@ TEST(Random, NormalSequenceMatchesReference)
     }
 }
 
-TEST(Random, SeedAndSingleSteps)
-{
+TEST(Random, SeedAndSingleSteps) {
     struct Case {
         unsigned seed;
         std::int32_t state;      // after setSeed
@@ -104,7 +98,7 @@ TEST(Random, SeedAndSingleSteps)
     };
     const Case cases[] = {
         {1u, 1, 630360016},
-        {0x80000001u, 1, 630360016},                // the top bit is cleared
+        {0x80000001u, 1, 630360016},                        // the top bit is cleared
         {0x7ffffffeu, 0x7ffffffe, 2147483647 - 630360016},  // -1 modulo 2^31 - 1
         {2u, 2, 1260720032},
         // 0 and 2^31 - 1 would fix the state at 0: they give the start seed instead.
@@ -122,8 +116,7 @@ TEST(Random, SeedAndSingleSteps)
     }
 }
 
-TEST(Random, NormalFromDegenerateSeedFinishes)
-{
+TEST(Random, NormalFromDegenerateSeedFinishes) {
     discardKeptNormal();
     Random r(0u);
     const float a = r.getNormal();
@@ -132,8 +125,7 @@ TEST(Random, NormalFromDegenerateSeedFinishes)
     EXPECT_TRUE(std::isfinite(b));
 }
 
-TEST(Random, KeptNormalIsSharedBetweenGenerators)
-{
+TEST(Random, KeptNormalIsSharedBetweenGenerators) {
     discardKeptNormal();
     Random a(77u), b(99u);
     a.getNormal();  // computes a pair and keeps its second value

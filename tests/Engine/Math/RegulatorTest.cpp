@@ -22,8 +22,7 @@ constexpr float Period = 0.05f;  // one regulation step per 1/20 s
 
 }  // namespace
 
-TEST(Regulator, NonPositiveReferenceDoesNothing)
-{
+TEST(Regulator, NonPositiveReferenceDoesNothing) {
     for (float ref : {0.0f, -5.0f}) {
         Regulator r(ref);
         for (int i = 0; i < 5; ++i) EXPECT_EQ(r.update(100.0f, Period), 0.0f);
@@ -34,8 +33,7 @@ TEST(Regulator, NonPositiveReferenceDoesNothing)
     }
 }
 
-TEST(Regulator, StepsOncePerPeriodAndHoldsOutputBetween)
-{
+TEST(Regulator, StepsOncePerPeriodAndHoldsOutputBetween) {
     RegulatorCapture cap;
     Regulator r(40.0f);
     // Before the first step the starting output holds, whatever time has accumulated.
@@ -58,8 +56,7 @@ TEST(Regulator, StepsOncePerPeriodAndHoldsOutputBetween)
     EXPECT_EQ(exact.mInputCount, 0);
 }
 
-TEST(Regulator, AverageAboveThresholdIsScaled)
-{
+TEST(Regulator, AverageAboveThresholdIsScaled) {
     Regulator r(40.0f);
     r.update(50.0f, 0.025f);
     r.update(70.0f, 0.025f);  // average 60, above 55: taken as 72
@@ -71,8 +68,7 @@ TEST(Regulator, AverageAboveThresholdIsScaled)
     EXPECT_FLOAT_EQ(below.mPrevInput, 55.0f);
 }
 
-TEST(Regulator, OutputIsClampedToItsBounds)
-{
+TEST(Regulator, OutputIsClampedToItsBounds) {
     struct Case {
         float ref, input, output;
     };
@@ -89,8 +85,7 @@ TEST(Regulator, OutputIsClampedToItsBounds)
     }
 }
 
-TEST(Regulator, ThreeClearStepsMoveTheOutputBase)
-{
+TEST(Regulator, ThreeClearStepsMoveTheOutputBase) {
     struct Case {
         const char* name;
         float ref;
@@ -126,8 +121,7 @@ TEST(Regulator, ThreeClearStepsMoveTheOutputBase)
 // A load whose measured rate falls as the output rises: rate = capacity / output. The regulator
 // must bring the rate back to its reference after a step change, to within the 5 % band in which
 // it holds its output still.
-TEST(Regulator, ConvergesAfterAStepChange)
-{
+TEST(Regulator, ConvergesAfterAStepChange) {
     struct Case {
         const char* name;
         float ref, newRef;

@@ -59,8 +59,8 @@ TEST(RendText, TextureFormats) {
     const struct {
         const char* text;
         uint32_t value;
-    } reads[] = {{"RGB 565", 6}, {"DXT3", 14}, {"ARGB 8888", 2}, {"Pal 8", 10},
-                 {"RGB", 1},     {"RGB 999", 1}, {"Nothing", 1}, {"dxt3", 1}};
+    } reads[] = {{"RGB 565", 6}, {"DXT3", 14},   {"ARGB 8888", 2}, {"Pal 8", 10},
+                 {"RGB", 1},     {"RGB 999", 1}, {"Nothing", 1},   {"dxt3", 1}};
     for (const auto& r : reads) EXPECT_EQ(readRend(r.text, TextureFormat(9)), r.value) << r.text;
     std::istringstream rest("Alpha 8 DXT5");
     TextureFormat a{}, b{};

@@ -22,8 +22,8 @@ std::vector<uint32_t> dirtyList(const States::Stack& level) {
 
 // The order in which the defaults are set, state by state.
 std::vector<uint32_t> defaultOrder() {
-    std::vector<uint32_t> order = {19, 20, 7, 8, 10, 9, 4, 5, 6, 12, 14, 13, 11, 15, 16, 17, 18, 24, 25, 31, 32, 33, 29,
-                                   26, 28};
+    std::vector<uint32_t> order = {19, 20, 7,  8,  10, 9,  4,  5,  6,  12, 14, 13, 11,
+                                   15, 16, 17, 18, 24, 25, 31, 32, 33, 29, 26, 28};
     for (uint32_t i = 52; i <= 67; ++i) order.push_back(i);
     for (uint32_t s : {37u, 39u, 38u, 40u, 41u, 42u, 43u}) order.push_back(s);
     for (uint32_t i = 44; i <= 51; ++i) order.push_back(i);

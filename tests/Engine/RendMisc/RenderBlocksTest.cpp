@@ -39,7 +39,8 @@ struct AssertLog {
     }
 };
 
-template <class T> struct Held {
+template <class T>
+struct Held {
     T* block = new T();
     ~Held() { block->release(); }
     T* operator->() { return block; }
@@ -99,13 +100,13 @@ TEST(RenderBlocks, UpdateCopiesTheRangeOrTheWholeBlockAndRefusesOverruns) {
 
     // Past the end, an offset near 4 GiB that would wrap in 32 bits, or a whole-block copy at an
     // offset: refused, nothing copied.
-    const struct {
-        unsigned offset, size;
-    } overruns[] = {{6, 4}, {0xfffffffeu, 4}, {2, 0}, {9, 0}};
+    const struct { unsigned offset, size; } overruns[] = {{6, 4}, {0xfffffffeu, 4}, {2, 0}, {9, 0}};
     for (const auto& o : overruns) {
         EXPECT_FALSE(b->update(source, o.offset, o.size)) << o.offset << " " << o.size;
         void* p = nullptr;
-        if (o.size != 0) { EXPECT_FALSE(b->lock(&p, o.offset, o.size)) << o.offset << " " << o.size; }
+        if (o.size != 0) {
+            EXPECT_FALSE(b->lock(&p, o.offset, o.size)) << o.offset << " " << o.size;
+        }
         EXPECT_EQ(p, nullptr);
     }
     EXPECT_EQ(static_cast<uint16_t*>(b->getData())[0], 1);

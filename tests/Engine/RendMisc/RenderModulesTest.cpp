@@ -33,7 +33,8 @@ TEST(RenderModules, ClassManagerMakesEachClassByItsIdAndName) {
     EXPECT_NE(dynamic_cast<MemIndexBlock*>(indexes), nullptr);
     indexes->release();
 
-    IBase* vertexes = manager.createInstance(std::string("vosk.zarn.rend.VertexBlock.Memory"), IID_IMemVertexBlock, nullptr);
+    IBase* vertexes =
+        manager.createInstance(std::string("vosk.zarn.rend.VertexBlock.Memory"), IID_IMemVertexBlock, nullptr);
     ASSERT_NE(vertexes, nullptr);
     EXPECT_NE(dynamic_cast<MemVertexBlock*>(vertexes), nullptr);
     vertexes->release();

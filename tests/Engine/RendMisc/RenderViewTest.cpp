@@ -60,7 +60,10 @@ TEST(RenderView, ViewMatrixInvertsTheTransformation) {
     // A quarter turn about y plus a shift: the view matrix takes the camera's position to the origin
     // and a point ahead of the camera onto +z.
     Mat4 m = shifted(5, 0, 2);
-    m[0] = 0; m[2] = -1; m[8] = 1; m[10] = 0;
+    m[0] = 0;
+    m[2] = -1;
+    m[8] = 1;
+    m[10] = 0;
     h.view->setTransformation(m);
     const Mat4 w = h.view->getViewMatrix();
     const Vec3 ahead = transformPosition(transformPosition(Vec3(0, 0, 4), m), w);

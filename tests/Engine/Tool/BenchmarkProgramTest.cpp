@@ -27,14 +27,16 @@ const char* const kPathLines =
 
 TEST(BenchmarkProgram, StandardInputSavesThePathAndPrintsTheFigures) {
     ServerProcess game;
-    const auto r = game.run("", std::string(kPathLines) + "toolBenchmark.save bench.con\ntoolBenchmark.start 0\n"
-                                                          "toolBenchmark.stop\nquit\n");
+    const auto r = game.run("", std::string(kPathLines) +
+                                    "toolBenchmark.save bench.con\ntoolBenchmark.start 0\n"
+                                    "toolBenchmark.stop\nquit\n");
     EXPECT_EQ(r.out.find("Unknown object or method"), std::string::npos) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_INFO: addSplinePoint:10/0/0")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_INFO: addSplinePoint:1.25/1e+06/-3")) << r.out;
     EXPECT_FALSE(contains(r.out, "buildSpline fails")) << r.out;
-    EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Average FPS: 0\nSTREAM_WARNING: Best FPS: -999999\n"
-                                "STREAM_WARNING: Worst FPS: 999999\nSTREAM_WARNING: Loop Count: 0"))
+    EXPECT_TRUE(contains(r.out,
+                         "\nSTREAM_WARNING: Average FPS: 0\nSTREAM_WARNING: Best FPS: -999999\n"
+                         "STREAM_WARNING: Worst FPS: 999999\nSTREAM_WARNING: Loop Count: 0"))
         << r.out;
     EXPECT_EQ(readFile(game.dir() / "bench.con"),
               "toolBenchmark.setActive 1\n"
@@ -63,8 +65,8 @@ TEST(BenchmarkProgram, RemoteConsoleSavesThePathOnlyInsideTheGameFolder) {
     const std::string out = server.out();
     for (const std::string& path : refused) {
         SCOPED_TRACE(path);
-        EXPECT_TRUE(contains(out, "\nSTREAM_WARNING: toolBenchmark.save: path \"" + path +
-                                      "\" refused for a remote user"))
+        EXPECT_TRUE(
+            contains(out, "\nSTREAM_WARNING: toolBenchmark.save: path \"" + path + "\" refused for a remote user"))
             << out;
     }
     EXPECT_FALSE(fs::exists("/" + outside));

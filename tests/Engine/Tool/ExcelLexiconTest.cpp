@@ -66,7 +66,8 @@ TEST_F(LexiconTest, LoadsTheChosenColumnAndLooksKeysUpIgnoringCase) {
 TEST_F(LexiconTest, EightBitLookupConvertsOnlyNarrowTexts) {
     std::u16string long1500(1500, u'z');
     std::string json = R"({"rows": [["Key", "English"], ["Cafe", "caf\u00e9"], ["Ctl", "x\u0080y"],
-                          ["High", "\u8001"], ["Long", ")" + std::string(1500, 'z') + R"("]]})";
+                          ["High", "\u8001"], ["Long", ")" +
+                       std::string(1500, 'z') + R"("]]})";
     ASSERT_TRUE(lexicon->load(write(json), "English"));
     std::string text = "before";
     EXPECT_FALSE(lexicon->getString("Cafe", text));  // U+00E9 does not fit
@@ -94,7 +95,8 @@ TEST_F(LexiconTest, UnicodesListTheUnitsOfTextsOnly) {
     // Units on both sides of every 64-unit boundary, the highest unit, repeats across texts: each
     // once, ascending, then the end unit.
     ASSERT_TRUE(lexicon->load(write(R"({"rows": [["Key", "English"], ["a", "A@?\uffff"], ["b", "\u0100\u00ff?"],
-        ["c", "\u007f\u0080\u0040"]]})"), "English"));
+        ["c", "\u007f\u0080\u0040"]]})"),
+                              "English"));
     lexicon->getUnicodes(units);
     EXPECT_EQ(units, std::u16string(u"?@A\u007f\u0080\u00ff\u0100\uffff\0", 9));
 }
@@ -117,16 +119,20 @@ TEST_F(LexiconTest, RefusesFilesThatDoNotFit) {
         {"language absent with data rows", kTwoLanguages, "Swedish", false, "not found in lexicon"},
         // The key "Title" takes 6 bytes and the text "Battle" 14: 20 written against 19.
         {"language column one byte short", R"({"rows": [["Key", "English"], ["Title", "Battle"]],
-           "size_adjust": {"1": -1}})", "English", false, "\nFORMAT_ERROR: Lexicon memory failure 20 19"},
+           "size_adjust": {"1": -1}})",
+         "English", false, "\nFORMAT_ERROR: Lexicon memory failure 20 19"},
         {"key column one byte short", R"({"rows": [["Key", "English"], ["Title", "Battle"]],
-           "size_adjust": {"0": -1}})", "English", false, "Lexicon memory failure"},
+           "size_adjust": {"0": -1}})",
+         "English", false, "Lexicon memory failure"},
         {"size table claims far more than the file", R"({"rows": [["Key", "English"], ["Title", "Battle"]],
-           "sizes": [4294967295, 4294967295]})", "English", true, ""},
+           "sizes": [4294967295, 4294967295]})",
+         "English", true, ""},
         {"more columns than the size table can hold", R"({"rows": [["Key", "English"]],
-           "column_count": 1000000})", "English", false, "more than its size table"},
+           "column_count": 1000000})",
+         "English", false, "more than its size table"},
         {"too short for its counts", R"({"rows": [["Key"]], "cut_at": 6})", "English", false, "too short"},
-        {"ends inside the header", R"({"rows": [["Key", "English"], ["Title", "Battle"]], "cut_at": 15})",
-         "English", false, "not found in lexicon"},
+        {"ends inside the header", R"({"rows": [["Key", "English"], ["Title", "Battle"]], "cut_at": 15})", "English",
+         false, "not found in lexicon"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +164,8 @@ TEST_F(LexiconTest, AFileEndingEarlyKeepsWhatWasRead) {
 
 TEST_F(LexiconTest, RefusesACellLongerThanTheCellBuffer) {
     std::string json = R"({"rows": [["Key", "English"], ["K", ")" + std::string(8191, 'a') + R"("],
-                           ["L", ")" + std::string(8192, 'b') + R"("]]})";
+                           ["L", ")" +
+                       std::string(8192, 'b') + R"("]]})";
     EXPECT_FALSE(lexicon->load(write(json), "English"));
     EXPECT_NE(out.str().find("is longer than 8192 characters"), std::string::npos) << out.str().substr(0, 300);
     std::string ok = R"({"rows": [["Key", "English"], ["K", ")" + std::string(8191, 'a') + R"("]]})";
@@ -236,8 +243,8 @@ TEST(LexiconHash, FoldsAsciiLettersAndCountsHighBytesNegative) {
     EXPECT_EQ(calculateHash("Ab"), calculateHash("aB"));
     EXPECT_EQ(calculateHash("a"), 97u);
     EXPECT_EQ(calculateHash("\xe9"), (0xe9u - 256u) & 1023u);  // 745
-    EXPECT_EQ(calculateHash("\xc9"), 969u);                   // not folded to 0xe9
-    std::string many(20, 'z');                                // 20 * 122 = 2440 -> 392
+    EXPECT_EQ(calculateHash("\xc9"), 969u);                    // not folded to 0xe9
+    std::string many(20, 'z');                                 // 20 * 122 = 2440 -> 392
     EXPECT_EQ(calculateHash(many.c_str()), 392u);
 
     // Against the definition, byte by byte: every byte alone, and keys of 1 to 40 bytes mixing

@@ -200,8 +200,7 @@ TEST(ToolModules, RegisterTheClassesAndTheBenchmarkSingleton) {
 TEST(ToolBenchmarkFactory, RefusesAnOuterObjectAndForeignInterfaces) {
     IBase* made = ToolBenchmark::create(IID_IBase, nullptr);
     ASSERT_NE(made, nullptr);
-    for (uint32_t iid : {IID_IBase, IID_ITool, IID_IToolBenchmark})
-        EXPECT_EQ(made->queryInterface(iid), made) << iid;
+    for (uint32_t iid : {IID_IBase, IID_ITool, IID_IToolBenchmark}) EXPECT_EQ(made->queryInterface(iid), made) << iid;
     EXPECT_EQ(ToolBenchmark::create(IID_IToolBenchmark, made), nullptr);
     for (uint32_t iid : {0u, 850002u, 850005u, 850008u, IID_IModule})
         EXPECT_EQ(ToolBenchmark::create(iid, nullptr), nullptr) << iid;
@@ -214,9 +213,9 @@ TEST_F(ToolBenchmarkTest, CommandsCarryTheirRegisteredForms) {
         const char* name;
         const char* argType;  // null: no argument
     };
-    const Form forms[] = {{"setActive", "bool"},      {"addSplinePoint", "Vec3"}, {"clearAllSplinePoints", nullptr},
-                          {"buildSpline", nullptr},   {"save", "_STL::string"},   {"start", "bool"},
-                          {"stop", nullptr},          {"setSpeed", "float"},      {"showSpline", "bool"}};
+    const Form forms[] = {{"setActive", "bool"},    {"addSplinePoint", "Vec3"}, {"clearAllSplinePoints", nullptr},
+                          {"buildSpline", nullptr}, {"save", "_STL::string"},   {"start", "bool"},
+                          {"stop", nullptr},        {"setSpeed", "float"},      {"showSpline", "bool"}};
     const std::list<ConsoleObject*>& list = toolModuleCommandList();
     ASSERT_EQ(list.size(), std::size(forms));
     auto binding = list.begin();
@@ -246,7 +245,10 @@ TEST_F(ToolBenchmarkTest, CommandsParseTheirArguments) {
         const char* text;
         Vec3 point;
     };
-    const Case cases[] = {{"10/20/30", {10, 20, 30}}, {"10,20,30", {10, 20, 30}}, {"10/20", {10, 20, 0}}, {"-1.5e2;2;3", {-150, 2, 3}},
+    const Case cases[] = {{"10/20/30", {10, 20, 30}},
+                          {"10,20,30", {10, 20, 30}},
+                          {"10/20", {10, 20, 0}},
+                          {"-1.5e2;2;3", {-150, 2, 3}},
                           {"x/2/3", {0, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -437,8 +439,11 @@ TEST_F(ToolBenchmarkTest, TheScriptWritesEachPointInTheDefaultFloatForm) {
 // Running the saved script on a tool without points gives the same points, to the printed
 // digits, and the same spline; saving again gives the same text.
 TEST_F(ToolBenchmarkTest, TheSavedScriptReadsBackToTheSamePath) {
-    const Vec3 points[] = {{1.23456789f, -20.5f, 3e-5f}, {400.0f, 5.5f, -6.25f}, {7.0f, 1e6f, 9.87654321f},
-                           {-10.0f, 0.0f, 12.0f}, {30.0f, 2.0f, -8.0f}};
+    const Vec3 points[] = {{1.23456789f, -20.5f, 3e-5f},
+                           {400.0f, 5.5f, -6.25f},
+                           {7.0f, 1e6f, 9.87654321f},
+                           {-10.0f, 0.0f, 12.0f},
+                           {30.0f, 2.0f, -8.0f}};
     for (const Vec3& p : points) tool->addSplinePoint(p);
     ASSERT_TRUE(tool->save("bench.con"));
     const std::string script = korrin_test::readText(dir / "bench.con");

@@ -16,8 +16,8 @@ TEST(ToolMath, RoundVec3CutsToThreeDecimals) {
     const struct {
         float in, out;
     } cases[] = {
-        {1.23456f, 1.235f}, {2.0f, 2.0f},     {-0.5f, -0.5f},       {-1.2344f, -1.234f}, {-1.2346f, -1.235f},
-        {-2.0f, -2.0f},     {0.0004f, 0.0f},  {-0.0004f, 0.0f},     {-0.0006f, -0.001f}, {1e10f, 1e10f},
+        {1.23456f, 1.235f}, {2.0f, 2.0f},    {-0.5f, -0.5f},   {-1.2344f, -1.234f}, {-1.2346f, -1.235f},
+        {-2.0f, -2.0f},     {0.0004f, 0.0f}, {-0.0004f, 0.0f}, {-0.0006f, -0.001f}, {1e10f, 1e10f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -25,7 +25,9 @@ TEST(ToolMath, RoundVec3CutsToThreeDecimals) {
         EXPECT_FLOAT_EQ(r.x, c.out);
         EXPECT_EQ(r.x, r.z);
         // A result of zero is never the negative zero, which scripts would show as "-0".
-        if (r.x == 0.0f) { EXPECT_FALSE(std::signbit(r.x)); }
+        if (r.x == 0.0f) {
+            EXPECT_FALSE(std::signbit(r.x));
+        }
     }
     // A rounded value rounds to itself.
     for (float v : {-2.0f, -1.999f, -0.001f, 0.001f, 123.457f}) EXPECT_EQ(roundVec3(Vec3(v, 0, 0), 0.01f).x, v) << v;
@@ -73,7 +75,9 @@ TEST(ToolMath, YawPitchRollOfTheRowsInDegrees) {
         SCOPED_TRACE(c.what);
         const Vec3 a = yawPitchRoll(c.m);
         for (int i = 0; i < 3; ++i) {
-            if (!std::isnan(c.angles[i])) { EXPECT_NEAR(a[i], c.angles[i], 1e-4f) << i; }
+            if (!std::isnan(c.angles[i])) {
+                EXPECT_NEAR(a[i], c.angles[i], 1e-4f) << i;
+            }
         }
     }
 }

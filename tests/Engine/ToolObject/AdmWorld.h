@@ -30,8 +30,8 @@ namespace adm_test {
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
-using vosk::zarn::tool::objectTemplateAdm;
 using korrin_test::takeChannelText;
+using vosk::zarn::tool::objectTemplateAdm;
 
 // An object whose bounding radius and geometry presence the test chooses; with `lod` it is
 // a level-of-detail object whose chosen level is its first child.
@@ -68,8 +68,8 @@ protected:
         setChannelStream(&channel);
         savedClassManager = classManager;
         classManager = new ClassManager();
-        modules = {new vosk::zarn::Module(), new WorldModule(), new ObjectModule(), new ObjTemplBaseModule(),
-                   new PhysicsModule(), new io::FileModule()};
+        modules = {new vosk::zarn::Module(), new WorldModule(),   new ObjectModule(),
+                   new ObjTemplBaseModule(), new PhysicsModule(), new io::FileModule()};
         for (IModule* m : modules) classManager->registerServer(m);
         classManager->setDefaultClass(IID_IMemoryPool, CID_MemoryPool);
         classManager->initSingletons();

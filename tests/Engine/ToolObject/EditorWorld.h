@@ -57,8 +57,8 @@ public:
     void applySwayForce(float) override {}
     void applySway(const Vec2&, float) override {}
     // Ground plane.
-    bool getDistanceToGeometry(bool, const Mat4&, const Vec3& position, const Vec3& movement, Vec3& normal,
-                               Vec3& point, float&, float&, float&, int*) const override {
+    bool getDistanceToGeometry(bool, const Mat4&, const Vec3& position, const Vec3& movement, Vec3& normal, Vec3& point,
+                               float&, float&, float&, int*) const override {
         if (movement.y == 0.0f) return false;
         const float t = (planeY - position.y) / movement.y;
         if (t < 0.0f || t > 1.0f) return false;

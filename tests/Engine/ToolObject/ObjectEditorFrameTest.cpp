@@ -133,22 +133,50 @@ TEST_F(FrameWorld, CameraFliesTurnsAndLevels) {
         std::vector<Vec3> rows;
     };
     const Case cases[] = {
-        {"strafing moves one metre along the rolled right row and levels", rolled, true, {.yaw = 1},
+        {"strafing moves one metre along the rolled right row and levels",
+         rolled,
+         true,
+         {.yaw = 1},
          {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(c30, 1 + s30, 0)}},
-        {"without strafing yaw rolls by -1 degree", kLevel, false, {.yaw = 1},
+        {"without strafing yaw rolls by -1 degree",
+         kLevel,
+         false,
+         {.yaw = 1},
          {Vec3(c1, -s1, 0), Vec3(s1, c1, 0), Vec3(0, 0, 1), Vec3(0, 1, 0)}},
-        {"roll 0.5 turns 5 degrees about up", kLevel, true, {.roll = 0.5f},
+        {"roll 0.5 turns 5 degrees about up",
+         kLevel,
+         true,
+         {.roll = 0.5f},
          {Vec3(c5, 0, -s5), Vec3(0, 1, 0), Vec3(s5, 0, c5), Vec3(0, 1, 0)}},
-        {"pitch 0.1 looks 1 degree down", kLevel, true, {.pitch = 0.1f},
+        {"pitch 0.1 looks 1 degree down",
+         kLevel,
+         true,
+         {.pitch = 0.1f},
          {Vec3(1, 0, 0), Vec3(0, c1, s1), Vec3(0, -s1, c1), Vec3(0, 1, 0)}},
-        {"throttle at move speed 20", kLevel, true, {.throttle = 1}, {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0, 1, 2)}},
-        {"shift: a tenth", kLevel, true, {.throttle = 1, .shift = true},
-         {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0, 1, 0.2f)}},
-        {"ctrl: ten times", kLevel, true, {.throttle = 1, .ctrl = true},
-         {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0, 1, 20)}},
-        {"shift and ctrl: move speed 20 again", kLevel, true, {.throttle = 1, .shift = true, .ctrl = true},
+        {"throttle at move speed 20",
+         kLevel,
+         true,
+         {.throttle = 1},
          {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0, 1, 2)}},
-        {"shift and ctrl: rotate speed 10 again", kLevel, true, {.yaw = 1, .shift = true, .ctrl = true},
+        {"shift: a tenth",
+         kLevel,
+         true,
+         {.throttle = 1, .shift = true},
+         {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0, 1, 0.2f)}},
+        {"ctrl: ten times",
+         kLevel,
+         true,
+         {.throttle = 1, .ctrl = true},
+         {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0, 1, 20)}},
+        {"shift and ctrl: move speed 20 again",
+         kLevel,
+         true,
+         {.throttle = 1, .shift = true, .ctrl = true},
+         {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0, 1, 2)}},
+        {"shift and ctrl: rotate speed 10 again",
+         kLevel,
+         true,
+         {.yaw = 1, .shift = true, .ctrl = true},
          {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(1, 1, 0)}},
     };
     for (const Case& c : cases) {
@@ -187,8 +215,12 @@ TEST_F(FrameWorld, MoveGoesAlongTheFlattenedView) {
         {"steep view: towards the camera", steep, false, true, {.pitch = 1}, Vec3(0, 0, -1)},
         {"the second button query turns it away", steep, true, true, {.pitch = 1}, Vec3(0, 0, 1)},
         {"straight down: no forward axis", down, false, true, {.pitch = 1}, Vec3(0, 0, 0)},
-        {"D off: pitch moves nothing, R and U still do", kLevel, false, false,
-         {.pitch = 1, .roll = 1, .throttle = 1}, Vec3(1, 1, 0)},
+        {"D off: pitch moves nothing, R and U still do",
+         kLevel,
+         false,
+         false,
+         {.pitch = 1, .roll = 1, .throttle = 1},
+         Vec3(1, 1, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,9 +423,9 @@ TEST_F(FrameWorld, SwitchKeysShowInTheStatusLine) {
         char key;
         const char* letters;
     };
-    const Key keys[] = {{'g', "GuFRToCpv"}, {'u', "GUFRToCpv"}, {'f', "GUfRToCpv"}, {'r', "GUfrToCpv"},
-                        {'t', "GUfrtoCpv"}, {'o', "GUfrtOCpv"}, {'c', "GUfrtOcpv"}, {'p', "GUfrtOcPv"},
-                        {'v', "GUfrtOcPV"}};
+    const Key keys[] = {{'g', "GuFRToCpv"}, {'u', "GUFRToCpv"}, {'f', "GUfRToCpv"},
+                        {'r', "GUfrToCpv"}, {'t', "GUfrtoCpv"}, {'o', "GUfrtOCpv"},
+                        {'c', "GUfrtOcpv"}, {'p', "GUfrtOcPv"}, {'v', "GUfrtOcPV"}};
     for (const Key& k : keys) {
         press(k.key);
         EXPECT_EQ(ed->getStatusLine().substr(7, 11), std::string("[") + k.letters + "]") << k.key;

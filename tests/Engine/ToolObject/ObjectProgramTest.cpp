@@ -81,7 +81,8 @@ TEST(ObjectProgram, SavedLevelLoadsAgainToTheSameScripts) {
                   fs::copy_options::overwrite_existing);
     const auto r = first.run("", saveLines);
     EXPECT_FALSE(contains(r.out, "Unknown object or method")) << r.out;
-    for (const auto& [file, expected] : savedFiles) EXPECT_EQ(readFile(first.dir() / file), readFile(golden(expected))) << file;
+    for (const auto& [file, expected] : savedFiles)
+        EXPECT_EQ(readFile(first.dir() / file), readFile(golden(expected))) << file;
 
     // A fresh start whose level runs the saved scripts saves the same bytes again.
     ServerProcess second;
@@ -110,8 +111,8 @@ TEST(ObjectProgram, RemoteConsoleSavesOnlyInsideTheGameFolder) {
         return rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"" + line + "\"]");
     };
     const fs::path outside = game.dir().parent_path() / (game.dir().filename().string() + "-x.con");
-    for (const std::string& refused :
-         {std::string("Object.saveAll ../../../escape.con"), std::string("Editor.saveAllUsedTemplates ") + outside.string()}) {
+    for (const std::string& refused : {std::string("Object.saveAll ../../../escape.con"),
+                                       std::string("Editor.saveAllUsedTemplates ") + outside.string()}) {
         SCOPED_TRACE(refused);
         const std::string reply = remote(refused);
         EXPECT_TRUE(contains(reply, "\"batches\": [[\"0\"]]")) << reply;
@@ -149,8 +150,9 @@ TEST(ObjectProgram, TheObjectEditorAnswersOnStandardInput) {
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Method is not active!")) << r.out;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
-    EXPECT_TRUE(contains(r.out, "|0||1|0.8/1.2|0.45/0.45/0.45|1|-0.5|1 1 1 |MOVE|SELECT|256/7.03125/244|"
-                                "256/8.03125/244|"))
+    EXPECT_TRUE(contains(r.out,
+                         "|0||1|0.8/1.2|0.45/0.45/0.45|1|-0.5|1 1 1 |MOVE|SELECT|256/7.03125/244|"
+                         "256/8.03125/244|"))
         << r.out;
 }
 
@@ -196,7 +198,8 @@ TEST(ObjectProgram, QuickReloadReadsTheEditedTemplateAndPutsTheObjectsBack) {
     for (const char* script : {"Geometries.con", "Network.con", "Effects.con", "Weapons.con", "Objects.con"})
         writeFile(folder / script, "rem " + std::string(script) + "\n");
     const std::string physics =
-        "ObjectTemplate.create SimpleObject Truck\nObjectTemplate.hasMobilePhysics 1\nObjectTemplate.hasCollisionPhysics 1\n";
+        "ObjectTemplate.create SimpleObject Truck\nObjectTemplate.hasMobilePhysics "
+        "1\nObjectTemplate.hasCollisionPhysics 1\n";
     writeFile(folder / "Physics.con", physics);
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();

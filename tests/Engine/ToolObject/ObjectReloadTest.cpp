@@ -110,8 +110,9 @@ protected:
         std::string list;
         for (const auto& [name, content] : entries) list += "(" + quote(name) + ", " + quote(content) + ".encode()),";
         fs::create_directories(fs::path(archive).parent_path());
-        const std::string script = "import sys; sys.path.insert(0, " + quote(korrin_test::sourceDir() + "/tools/testtools") +
-                                   "); import zpk; open(" + quote(archive) + ", 'wb').write(zpk.build([" + list + "]))";
+        const std::string script = "import sys; sys.path.insert(0, " +
+                                   quote(korrin_test::sourceDir() + "/tools/testtools") + "); import zpk; open(" +
+                                   quote(archive) + ", 'wb').write(zpk.build([" + list + "]))";
         write("pack.py", script);
         ASSERT_EQ(std::system("/usr/bin/python3 pack.py"), 0);
         fs::remove("pack.py");
@@ -173,7 +174,8 @@ TEST_F(Reload, LoadingAMissingObjectScriptKeepsEveryObject) {
     const auto warnings = only(lines(), "WARNING: ");
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_EQ(warnings[2].rfind("WARNING: loadAllObjects: path \"level/../outside.con\" refused for a remote user", 0),
-              0u) << warnings[2];
+              0u)
+        << warnings[2];
     EXPECT_EQ(warnings[0], "WARNING: loadAllObjects: no script \"level/nosuch.con\"; nothing was deleted");
     EXPECT_EQ(warnings[1], "WARNING: loadAllObjects: no script \"level/Objects.con\"; nothing was deleted");
 }
@@ -224,8 +226,8 @@ TEST_F(Reload, FindObjectFileProbesEachPrefixWithBothNames) {
     for (const Case& c : {Case{"Truck", true, "Objects/Vehicles/Land/Truck/", 3},
                           Case{"TankLod", true, "Objects/Vehicles/Land/Tank/", 4},
                           Case{"BoatLod", true, "Objects/Vehicles/Air/Boat/", 6},
-                          Case{"Plane", true, "Objects/Vehicles/Other/Plane/", 9},
-                          Case{"Nothing", false, "", 24}, Case{"AB", false, "", 12}, Case{"ABC", false, "", 12}}) {
+                          Case{"Plane", true, "Objects/Vehicles/Other/Plane/", 9}, Case{"Nothing", false, "", 24},
+                          Case{"AB", false, "", 12}, Case{"ABC", false, "", 12}}) {
         SCOPED_TRACE(c.name);
         const IObjectTemplate* t = simpleTemplate(c.name);
         std::string path = "unchanged";
@@ -352,7 +354,7 @@ TEST_F(Reload, PruningKeepsGuardedMembersAndStopsAtACycle) {
     IObject* truckObject = place(objectTemplateManager->getTemplate("Truck"), Pos3(1, 0, 0));
     IObject* axleObject = place(objectTemplateManager->getTemplate("Axle"), Pos3(2, 0, 0));
     const unsigned axleId = axleObject->getId();
-    axle->addTemplate("Truck");  // leads back to the template being reloaded
+    axle->addTemplate("Truck");    // leads back to the template being reloaded
     truck->addTemplate("Nosuch");  // a member without a template is passed over
     (void)truckObject;
     out();
@@ -379,7 +381,8 @@ TEST_F(Reload, PruningKeepsGuardedMembersAndStopsAtACycle) {
 
 TEST_F(Reload, PruningVariantsAndGuards) {
     auto* lod = objectTemplateManager->createTemplate("LodObject", "TankLod");
-    auto* lodMembers = static_cast<BundleTemplate*>(const_cast<IObjectTemplate*>(lod)->queryImplementation(CID_BundleTemplate));
+    auto* lodMembers =
+        static_cast<BundleTemplate*>(const_cast<IObjectTemplate*>(lod)->queryImplementation(CID_BundleTemplate));
     ASSERT_NE(lodMembers, nullptr);
     objectTemplateManager->createTemplate("Bundle", "Hull");
     lodMembers->addTemplate("Hull");
@@ -531,7 +534,8 @@ TEST_F(Reload, RestoreTakesNoMemoryForAnEntryItsNameCannotReach) {
     write("Archives/Odd.zpk", bytes);
 
     int restored = -1;
-    const size_t largest = largestAllocationDuring([&] { restored = objectTemplateAdm.restoreFolderFromArchive("Archives/Odd.zpk"); });
+    const size_t largest =
+        largestAllocationDuring([&] { restored = objectTemplateAdm.restoreFolderFromArchive("Archives/Odd.zpk"); });
     EXPECT_EQ(restored, 0);
     EXPECT_LT(largest, size_t(1) << 20);
     EXPECT_FALSE(fs::exists("Objects"));

@@ -68,7 +68,8 @@ public:
     static IBase* create(uint32_t iid, IBase* outer) { return createInstanceOf<VehicleTestTemplate>(iid, outer); }
     uint32_t getClassID() const override { return 50370; }
     IBase* queryInterface(uint32_t iid) const override {
-        return SimpleObjectTemplate::queryInterface(iid == IID_IPlayerControlObjectTemplate ? IID_IObjectTemplate : iid);
+        return SimpleObjectTemplate::queryInterface(iid == IID_IPlayerControlObjectTemplate ? IID_IObjectTemplate
+                                                                                            : iid);
     }
     IObject* createObject() const override { return new VehicleObject(this); }
 };
@@ -153,8 +154,9 @@ protected:
         kinds.addRef();
         classManager->registerServer(&kinds);
         const std::pair<uint32_t, const char*> names[] = {
-            {CID_FireArmsTemplate, "FireArms"}, {CID_ProjectileTemplate, "Projectile"}, {CID_EngineTemplate, "Engine"},
-            {CID_TestSpring, "Spring"},         {CID_EmitterTemplate, "Emitter"},       {CID_LodObjectTemplate, "LodObject"},
+            {CID_FireArmsTemplate, "FireArms"}, {CID_ProjectileTemplate, "Projectile"},
+            {CID_EngineTemplate, "Engine"},     {CID_TestSpring, "Spring"},
+            {CID_EmitterTemplate, "Emitter"},   {CID_LodObjectTemplate, "LodObject"},
             {50370, "PlayerControlObject"}};
         for (const auto& [id, name] : names) objectTemplateManager->registerTemplateClass(id, name);
         savedGame = vosk::qv::game;
@@ -186,7 +188,8 @@ protected:
         return "\n\nrem *** " + t->getName() + " ***\n" + objectTemplateAdm.printTemplateCreationScript(t);
     }
     std::string hierarchyText(const IObjectTemplate* t, tool::WrittenNames& written) {
-        auto* stream = static_cast<io::IMemStream*>(classManager->createInstance(io::CID_MemStream, io::IID_IMemStream, nullptr));
+        auto* stream =
+            static_cast<io::IMemStream*>(classManager->createInstance(io::CID_MemStream, io::IID_IMemStream, nullptr));
         written.add(t->getName(), 0);
         objectTemplateAdm.saveTemplateHierarchy(stream, t, written);
         const std::string text = tool::getAsString(stream);
@@ -273,8 +276,8 @@ TEST_F(SaveWorld, SingleTemplateFolderSortsByCategory) {
     selectors.sel.name = "near";
 
     EXPECT_TRUE(objectTemplateAdm.saveTemplateToFile("jeep", "ignored"));
-    EXPECT_EQ(readText("SavedObjects/jeep/Objects.con"),
-              block(jeep) + block(seat) + block(tree) + block(leaf) + "LodSelectorTemplate.create DistCompareSelector near\n");
+    EXPECT_EQ(readText("SavedObjects/jeep/Objects.con"), block(jeep) + block(seat) + block(tree) + block(leaf) +
+                                                             "LodSelectorTemplate.create DistCompareSelector near\n");
     EXPECT_EQ(readText("SavedObjects/jeep/Physics.con"), block(motor));
     EXPECT_EQ(readText("SavedObjects/jeep/Weapons.con"), block(gun) + block(shell));
 
@@ -329,9 +332,9 @@ TEST_F(SaveWorld, MasterFileAndSeparateFiles) {
     auto master = [](const IObjectTemplate* t) {
         return "rem\nrem *** " + t->getName() + " ***\nrem\n" + objectTemplateAdm.printTemplateCreationScript(t);
     };
-    EXPECT_EQ(readText("object/ObjectTemplates.con"),
-              "rem\nrem *** Templates in separate files ***\nrem\nrun object/tank.con\nrun object/truck.con\n" +
-                  master(box));
+    EXPECT_EQ(
+        readText("object/ObjectTemplates.con"),
+        "rem\nrem *** Templates in separate files ***\nrem\nrun object/tank.con\nrun object/truck.con\n" + master(box));
     EXPECT_EQ(out(), "");
 
     // The single-template command was never finished: it says so on standard error, answers 0
@@ -349,8 +352,9 @@ TEST_F(SaveWorld, UnwritableFiles) {
     writeText("object/tank.con/blocker", "");  // a folder where the separate file should go
     ASSERT_TRUE(objectTemplateAdm.saveAllTemplates("object/ObjectTemplates.con"));
     // The file layer says why, then the save names the file it skips.
-    EXPECT_EQ(out(), "\nSTREAM_WARNING: Could not save \"object/tank.con\": it is not a plain file; the previous file is "
-                     "kept\nSTREAM_WARNING: Failed to create objecttemplate file \"object/tank.con\"");
+    EXPECT_EQ(out(),
+              "\nSTREAM_WARNING: Could not save \"object/tank.con\": it is not a plain file; the previous file is "
+              "kept\nSTREAM_WARNING: Failed to create objecttemplate file \"object/tank.con\"");
     // The failed template is in neither file.
     EXPECT_EQ(readText("object/ObjectTemplates.con").find("tank"), std::string::npos);
     writeText("blocked/x", "");
@@ -447,14 +451,14 @@ TEST(ScriptCopy, LineRules) {
         std::string script, copied;
     } cases[] = {
         {"a\nb", "[a][b]"},
-        {"a\r\nb\r\n", "[a][b]"},                          // one carriage return goes with the line end
-        {"a\r\r\n", "[a\r]"},                              // a second stays
-        {"rem x\nREM\nremark\nRem\r\n", ""},               // comments in any case, and lines that start so
-        {"\n\r\n\n\nlast", "[last]"},                      // blank lines never end the copy
-        {"include Parts.con\r\n", "<Parts.con>"},          // the name without its carriage return
-        {"INCLUDE Parts.con", "<Parts.con>"},              // nor loses a character without one
-        {"include\ninclude \ninclude  x", "<><>< x>"},      // short lines name nothing
-        {longLine + "\r\nnext\n", "!1[next]"},             // too long: left out whole, never split
+        {"a\r\nb\r\n", "[a][b]"},                       // one carriage return goes with the line end
+        {"a\r\r\n", "[a\r]"},                           // a second stays
+        {"rem x\nREM\nremark\nRem\r\n", ""},            // comments in any case, and lines that start so
+        {"\n\r\n\n\nlast", "[last]"},                   // blank lines never end the copy
+        {"include Parts.con\r\n", "<Parts.con>"},       // the name without its carriage return
+        {"INCLUDE Parts.con", "<Parts.con>"},           // nor loses a character without one
+        {"include\ninclude \ninclude  x", "<><>< x>"},  // short lines name nothing
+        {longLine + "\r\nnext\n", "!1[next]"},          // too long: left out whole, never split
         {std::string(tool::MaxScriptLine, 'y') + "\r\n", "[" + std::string(tool::MaxScriptLine, 'y') + "]"},
     };
     for (const auto& c : cases) {
@@ -509,9 +513,9 @@ TEST_F(SaveWorld, PlacementScriptBlocksSelectionAndDuplicates) {
     const IObjectTemplate* jeep = make("PlayerControlObject", "jeep");
 
     IObject* named = place(crate, Pos3(10, 20.5f, -3), "first");
-    IObject* twin = place(crate, Pos3(10.2f, 20.5f, -3));      // 0.2 away: a duplicate
-    IObject* apart = place(crate, Pos3(10, 20.5f, -2.65f));    // 0.35 away: kept
-    IObject* other = place(barrel, Pos3(10, 20.5f, -3));       // another template at the same place
+    IObject* twin = place(crate, Pos3(10.2f, 20.5f, -3));    // 0.2 away: a duplicate
+    IObject* apart = place(crate, Pos3(10, 20.5f, -2.65f));  // 0.35 away: kept
+    IObject* other = place(barrel, Pos3(10, 20.5f, -3));     // another template at the same place
     IObject* turned = place(barrel, Pos3(1.5e7f, 2e-5f, -0.0f), "turned");
     Mat4 rotation = turned->getAbsoluteTransformation();
     setRotationFromYawPitchRoll(rotation, 90, 0, 0);
@@ -547,11 +551,14 @@ TEST_F(SaveWorld, PlacementScriptBlocksSelectionAndDuplicates) {
     EXPECT_EQ(runLine("Editor.saveVehicles 1"), "");
     EXPECT_EQ(runLine("Object.saveAll"), "1");
     runLine("Editor.saveVehicles 0");
-    EXPECT_EQ(readText("lvl/level/Objects.con"),
-              expected + "rem\nrem *** car ***\nrem\nObject.create jeep \nObject.name car\nObject.absolutePosition 100/0/100\n");
+    EXPECT_EQ(
+        readText("lvl/level/Objects.con"),
+        expected +
+            "rem\nrem *** car ***\nrem\nObject.create jeep \nObject.name car\nObject.absolutePosition 100/0/100\n");
     EXPECT_EQ(runLine("Editor.saveAllSpawners"), "1");
-    EXPECT_EQ(readText("lvl/temp/SoldierSpawns.con"),
-              "rem\nrem *** spawn1 ***\nrem\nObject.create spawn \nObject.name spawn1\nObject.absolutePosition 5/5/5\n");
+    EXPECT_EQ(
+        readText("lvl/temp/SoldierSpawns.con"),
+        "rem\nrem *** spawn1 ***\nrem\nObject.create spawn \nObject.name spawn1\nObject.absolutePosition 5/5/5\n");
     EXPECT_EQ(readText("lvl/temp/ObjectSpawns.con"), "");
     EXPECT_EQ(readText("lvl/temp/SoldierSpawnTemplates.con"), block(spawn));
     EXPECT_EQ(readText("lvl/temp/ControlPointTemplates.con"), "");
@@ -583,8 +590,8 @@ TEST_F(SaveWorld, RotationLinesMatchAnIndependentComputation) {
         o->setAbsoluteTransformation(m);
         const Mat4& a = o->getAbsoluteTransformation();
         char line[512];
-        std::snprintf(line, sizeof line, "%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", a.m[0], a.m[1], a.m[2], a.m[4],
-                      a.m[5], a.m[6], a.m[8], a.m[9], a.m[10]);
+        std::snprintf(line, sizeof line, "%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", a.m[0], a.m[1], a.m[2],
+                      a.m[4], a.m[5], a.m[6], a.m[8], a.m[9], a.m[10]);
         rows << line;
     }
     ASSERT_TRUE(objectTemplateAdm.saveAllObjects("o.con", false, false, false));
@@ -594,7 +601,8 @@ TEST_F(SaveWorld, RotationLinesMatchAnIndependentComputation) {
     ASSERT_EQ(written.size(), 40u);
 
     writeText("rows.txt", rows.str());
-    const std::string command = "/usr/bin/python3 " + korrin_test::sourceDir() + "/tests/Engine/ToolObject/angles.py rows.txt";
+    const std::string command =
+        "/usr/bin/python3 " + korrin_test::sourceDir() + "/tests/Engine/ToolObject/angles.py rows.txt";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string reference;
@@ -610,7 +618,8 @@ TEST_F(SaveWorld, RotationLinesMatchAnIndependentComputation) {
         expected >> want[0] >> want[1] >> want[2];
         for (int k = 0; k < 3; ++k) {
             // Six significant digits printed: agree up to the last digit but one.
-            const float scale = std::fabs(want[k]) >= 1 ? std::pow(10.0f, std::floor(std::log10(std::fabs(want[k])))) : 1;
+            const float scale =
+                std::fabs(want[k]) >= 1 ? std::pow(10.0f, std::floor(std::log10(std::fabs(want[k])))) : 1;
             EXPECT_NEAR(got[k], want[k], 1e-4f * scale) << w;
         }
     }
@@ -667,7 +676,8 @@ TEST_F(SaveWorld, ListingsAndDescriptions) {
     EXPECT_EQ(readText("lvl/none.con"), "");
     testing::internal::CaptureStderr();
     EXPECT_EQ(runLine("Editor.saveAllEffects"), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "STUB: saveAllEffects {Engine/ToolObject/ObjectTemplateAdm:2073}.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "STUB: saveAllEffects {Engine/ToolObject/ObjectTemplateAdm:2073}.\n");
 }
 
 // ---- Paths named by remote users ---------------------------------------------------------------

@@ -37,10 +37,9 @@
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;
-using vosk::zarn::tool::objectTemplateAdm;
 using korrin_test::runLine;
 using korrin_test::takeChannelText;
-
+using vosk::zarn::tool::objectTemplateAdm;
 
 using namespace adm_test;
 
@@ -500,7 +499,8 @@ TEST_F(AdmWorld, HierarchyHelpers) {
     EXPECT_EQ(position, 3u);
 
     std::stack<unsigned> path;
-    ICompositeObject* firstInChain = static_cast<ICompositeObject*>(objectManager->getAllRegisteredObjects().at(order[0]));
+    ICompositeObject* firstInChain =
+        static_cast<ICompositeObject*>(objectManager->getAllRegisteredObjects().at(order[0]));
     ASSERT_NE(firstInChain->getChild(), nullptr);
     const unsigned target = inner.at(1);
     EXPECT_TRUE(tool::getHierarchalPosition(top, path, target));

@@ -19,15 +19,15 @@ using tool::SelectionModifier2;
 namespace {
 
 TEST(KeyModifiers, TextFormsBothWays) {
-    const std::pair<uint32_t, const char*> written[] = {{0, "None"}, {1, "Alt"},  {2, "Ctrl"},
+    const std::pair<uint32_t, const char*> written[] = {{0, "None"}, {1, "Alt"},   {2, "Ctrl"},
                                                         {3, "None"}, {4, "Shift"}, {6, "None"}};
     for (const auto& [value, text] : written) {
         std::ostringstream out;
         out << ObjectEditor2::Modifier(value);
         EXPECT_EQ(out.str(), text) << value;
     }
-    const std::pair<const char*, uint32_t> read[] = {
-        {"Shift", 4}, {"Alt", 1}, {"Ctrl", 2}, {"None", 0}, {"shift", 7}, {"ALT", 7}, {"Alt+Ctrl", 7}, {"Ctrlx", 7}};
+    const std::pair<const char*, uint32_t> read[] = {{"Shift", 4}, {"Alt", 1}, {"Ctrl", 2},     {"None", 0},
+                                                     {"shift", 7}, {"ALT", 7}, {"Alt+Ctrl", 7}, {"Ctrlx", 7}};
     for (const auto& [text, value] : read) {
         std::istringstream in(std::string(text) + " rest");
         auto m = ObjectEditor2::Modifier(7);
@@ -124,8 +124,9 @@ TEST_F(Assembler, HierarchyScriptInPreOrderOneWritePerObject) {
     EXPECT_EQ(position, "ObjectTemplate.setPosition 1/2/3");
     ASSERT_EQ(rotation.rfind("ObjectTemplate.setRotation 0/0/", 0), 0u) << rotation;
     EXPECT_NEAR(std::stof(rotation.substr(31)), 0.0f, 1e-4f);
-    EXPECT_EQ(log.writes[3].substr(log.writes[3].find('\n') + 1).rfind(
-                  "ObjectTemplate.setPosition 0.5/1e+06/-2\nObjectTemplate.setRotation 90/0/", 0),
+    EXPECT_EQ(log.writes[3]
+                  .substr(log.writes[3].find('\n') + 1)
+                  .rfind("ObjectTemplate.setPosition 0.5/1e+06/-2\nObjectTemplate.setRotation 90/0/", 0),
               0u);
 }
 
@@ -151,9 +152,7 @@ protected:
 
 TEST_F(Modes, MoveStepsByTheSignOfTheAmountAndRecordsEachChild) {
     const Vec3 x(1, 0, 0);
-    const struct {
-        float amount, expectedX;
-    } steps[] = {{-1, 0.1f}, {-0.001f, 0.2f}, {5, 0.1f}, {0, 0.1f}};
+    const struct { float amount, expectedX; } steps[] = {{-1, 0.1f}, {-0.001f, 0.2f}, {5, 0.1f}, {0, 0.1f}};
     for (const auto& s : steps) {
         Selection selection{right};
         // The record is rewritten also when the child does not move.
@@ -178,7 +177,7 @@ TEST_F(Modes, RotateTurnsTheFirstChildByWholeDegrees) {
     const struct {
         Vec3 axis;
         float degrees;
-        Vec3 right, up;  // the child's rows afterwards
+        Vec3 right, up;           // the child's rows afterwards
         bool recordAlike = true;  // false where the yaw/pitch/roll of the turn is ambiguous
     } turns[] = {
         {Vec3(0, 0, 1), 1.7f, Vec3(std::cos(deg), std::sin(deg), 0), Vec3(-std::sin(deg), std::cos(deg), 0)},

@@ -15,9 +15,9 @@
 namespace assembler_test {
 
 using namespace editor_test;
+using korrin_test::runLine;
 using vosk::zarn::tool::ObjectAssembler;
 using vosk::zarn::tool::Selection;
-using korrin_test::runLine;
 
 class AssemblerWorld : public EditorWorld {
 protected:
@@ -40,8 +40,8 @@ protected:
 
     // An assembler made by its factory and prepared, set as the command's target.
     ObjectAssembler* useAssembler() {
-        assembler = static_cast<ObjectAssembler*>(
-            static_cast<tool::ITool*>(ObjectAssembler::create(tool::IID_ITool, nullptr)));
+        assembler =
+            static_cast<ObjectAssembler*>(static_cast<tool::ITool*>(ObjectAssembler::create(tool::IID_ITool, nullptr)));
         assembler->create();
         tool::objectAssembler = assembler;
         return assembler;

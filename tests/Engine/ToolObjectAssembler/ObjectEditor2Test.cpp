@@ -58,8 +58,8 @@ public:
         if (iid == geom::IID_IVectorCollider) return static_cast<geom::IVectorCollider*>(self);
         return nullptr;
     }
-    bool getDistanceToGeometry(bool, const Mat4&, const Vec3& position, const Vec3& movement, Vec3& normal,
-                               Vec3& point, float&, float&, float&, int*) const override {
+    bool getDistanceToGeometry(bool, const Mat4&, const Vec3& position, const Vec3& movement, Vec3& normal, Vec3& point,
+                               float&, float&, float&, int*) const override {
         if (movement.y == 0.0f) return false;
         const float t = -position.y / movement.y;
         if (t < 0.0f || t > 1.0f) return false;
@@ -136,7 +136,8 @@ protected:
         plain->release();
     }
     ObjectEditor2* made() {
-        auto* e = static_cast<ObjectEditor2*>(static_cast<tool::ITool*>(ObjectEditor2::create(tool::IID_ITool, nullptr)));
+        auto* e =
+            static_cast<ObjectEditor2*>(static_cast<tool::ITool*>(ObjectEditor2::create(tool::IID_ITool, nullptr)));
         editors.push_back(e);
         return e;
     }
@@ -189,9 +190,9 @@ TEST_F(Editor2, ClassEntryFactorySettingsModesAndActivation) {
     EXPECT_FALSE(e->isMouseInverted());
     std::vector<std::pair<std::string, int>> modes;
     for (const tool::OwnedModifier& m : e->getModifiers()) modes.emplace_back(m.modifier->name(), m.modifier->hotKey());
-    const std::vector<std::pair<std::string, int>> order{{"Select", 49}, {"Move", 50},   {"Rotate", 51},
-                                                         {"Scale (group)", 52}, {"Link", 57}, {"Delete", 54},
-                                                         {"Create", 53}, {"Replace", 55}};
+    const std::vector<std::pair<std::string, int>> order{{"Select", 49},        {"Move", 50},   {"Rotate", 51},
+                                                         {"Scale (group)", 52}, {"Link", 57},   {"Delete", 54},
+                                                         {"Create", 53},        {"Replace", 55}};
     EXPECT_EQ(modes, order);
     EXPECT_EQ(e->getCurrentModifier(), e->getModifiers().front().modifier);
 
@@ -241,9 +242,9 @@ TEST_F(Editor2, ClonesTakeTheSourcesPlacementAndScaleAndTheSelectionStays) {
     EXPECT_EQ(objectManager->getAllRegisteredObjects().size(), before + 2);
     for (IObject* clone : clones) {
         IObject* source = at(clone) == at(a) ? a : b;
-        expectRows(clone->getAbsoluteTransformation(),
-                   {rigidAxis(source->getAbsoluteTransformation(), 0), rigidAxis(source->getAbsoluteTransformation(), 1),
-                    rigidAxis(source->getAbsoluteTransformation(), 2), at(source)});
+        expectRows(clone->getAbsoluteTransformation(), {rigidAxis(source->getAbsoluteTransformation(), 0),
+                                                        rigidAxis(source->getAbsoluteTransformation(), 1),
+                                                        rigidAxis(source->getAbsoluteTransformation(), 2), at(source)});
         EXPECT_EQ(scaleOf(clone), scaleOf(source));
         EXPECT_NE(clone->getFlags() & 0x40000u, 0u);
     }
@@ -568,10 +569,10 @@ TEST_F(Editor2, CommandsWorkOnTheActiveEditor) {
     // The tool sensitivity reaches the current mode, which for Select ignores it.
     runLine("objectEditor.setToolSensitivity 4");
     // The input commands are accepted with their optional arguments and change nothing.
-    for (const char* line : {"objectEditor.addMouseLeft", "objectEditor.addMouseRight 0 Ctrl",
-                             "objectEditor.addMousePos 0.5 0.5", "objectEditor.addMousePos 0.5 0.5 Shift",
-                             "objectEditor.addKeyDown 49", "objectEditor.addKeyUp 49 Alt",
-                             "objectEditor.setLimits 1 2 3"})
+    for (const char* line :
+         {"objectEditor.addMouseLeft", "objectEditor.addMouseRight 0 Ctrl", "objectEditor.addMousePos 0.5 0.5",
+          "objectEditor.addMousePos 0.5 0.5 Shift", "objectEditor.addKeyDown 49", "objectEditor.addKeyUp 49 Alt",
+          "objectEditor.setLimits 1 2 3"})
         EXPECT_EQ(runLine(line), "") << line;
     EXPECT_EQ(out().find("Unknown"), std::string::npos);
 }

@@ -21,11 +21,10 @@ TEST(RayShapes, SphereAndCube) {
         bool hit;
         float t;  // 123 stands for "left as it was"
     } spheres[] = {
-        {Vec3(0, 0, -10), Vec3(0, 0, 1), 1, true, 9},
-        {Vec3(0, 5, -10), Vec3(0, 0, 1), 1, false, 123},
-        {Vec3(0, 0, 0), Vec3(0, 0, 1), 1, true, -1},        // inside: the root behind the start
-        {Vec3(0, 0, -10), Vec3(0, 0, 2), 1, true, 4.5f},    // t in units of the direction
-        {Vec3(0, 0, 10), Vec3(0, 0, 1), 1, true, -11},      // a sphere behind the start counts
+        {Vec3(0, 0, -10), Vec3(0, 0, 1), 1, true, 9},    {Vec3(0, 5, -10), Vec3(0, 0, 1), 1, false, 123},
+        {Vec3(0, 0, 0), Vec3(0, 0, 1), 1, true, -1},      // inside: the root behind the start
+        {Vec3(0, 0, -10), Vec3(0, 0, 2), 1, true, 4.5f},  // t in units of the direction
+        {Vec3(0, 0, 10), Vec3(0, 0, 1), 1, true, -11},    // a sphere behind the start counts
     };
     for (const auto& c : spheres) {
         float t = 123;
@@ -37,12 +36,13 @@ TEST(RayShapes, SphereAndCube) {
         bool hit;
         float t;
     } cubes[] = {
-        {Vec3(-10, 0, 0), Vec3(1, 0, 0), true, 11},               // +x comes first in the order: the far face
-        {Vec3(10, 0.1f, 0.1f), Vec3(-1, 0.01f, 0.01f), true, 9},  // +x is the near face here
-        {Vec3(-1, -10, -1), Vec3(0.1f, 1, 0.1f), true, 11},       // +y, the far face again
-        {Vec3(0.2f, 0.1f, 0), Vec3(0.1f, 0.1f, -1), true, -1},    // +z behind the start
-        {Vec3(-10, 5, 0.5f), Vec3(1, 0.01f, 0.01f), false, -150}, // a miss leaves the -z face's t
-    };    for (const auto& c : cubes) {
+        {Vec3(-10, 0, 0), Vec3(1, 0, 0), true, 11},                // +x comes first in the order: the far face
+        {Vec3(10, 0.1f, 0.1f), Vec3(-1, 0.01f, 0.01f), true, 9},   // +x is the near face here
+        {Vec3(-1, -10, -1), Vec3(0.1f, 1, 0.1f), true, 11},        // +y, the far face again
+        {Vec3(0.2f, 0.1f, 0), Vec3(0.1f, 0.1f, -1), true, -1},     // +z behind the start
+        {Vec3(-10, 5, 0.5f), Vec3(1, 0.01f, 0.01f), false, -150},  // a miss leaves the -z face's t
+    };
+    for (const auto& c : cubes) {
         SCOPED_TRACE(c.start.x + 100 * c.start.y + 10000 * c.start.z);
         float t = 123;
         EXPECT_EQ(rayCubeIntersection(c.start, c.direction, 1.0f, t), c.hit) << c.start.x << " " << c.start.y;

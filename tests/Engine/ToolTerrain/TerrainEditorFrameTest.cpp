@@ -213,7 +213,9 @@ TEST_F(TerrainEditorFrame, WithoutTheDefaultBrushTheEditorSwitchesOffAndWithoutA
 
 class TerrainEditorMovement : public EditorFixture {
 protected:
-    static Vec3 row(int r) { return Vec3(E::mCameraMatrix[4 * r], E::mCameraMatrix[4 * r + 1], E::mCameraMatrix[4 * r + 2]); }
+    static Vec3 row(int r) {
+        return Vec3(E::mCameraMatrix[4 * r], E::mCameraMatrix[4 * r + 1], E::mCameraMatrix[4 * r + 2]);
+    }
     static void expectRow(int r, Vec3 v) {
         EXPECT_NEAR(row(r).x, v.x, 1e-5f) << r;
         EXPECT_NEAR(row(r).y, v.y, 1e-5f) << r;

@@ -80,9 +80,9 @@ TEST_F(TerrainEditorState, Road2MarkersWithinTheRootOfTwoOfTheLastKeptOneGo) {
         std::vector<size_t> kept;
     };
     const Case cases[] = {
-        {{{5, 0, 5}, {6, 0, 5}}, {0}},          // 1.0 apart
-        {{{5, 0, 5}, {6.5f, 0, 5}}, {0, 1}},    // 1.5 apart: squared 2.25
-        {{{1, 0, 1}, {9, 0, 9}}, {1}},          // the first within the root of two of the origin
+        {{{5, 0, 5}, {6, 0, 5}}, {0}},                // 1.0 apart
+        {{{5, 0, 5}, {6.5f, 0, 5}}, {0, 1}},          // 1.5 apart: squared 2.25
+        {{{1, 0, 1}, {9, 0, 9}}, {1}},                // the first within the root of two of the origin
         {{{5, 0, 5}, {6, 0, 5}, {7, 0, 5}}, {0, 2}},  // measured from the last kept one
     };
     for (const Case& c : cases) {

@@ -68,7 +68,6 @@ public:
     bool button1 = false, button2 = false;
 };
 
-
 // Every member back to its value at program start; the markers go, the road map is freed.
 inline void resetTerrainEditor() {
     using E = TerrainEditor;
@@ -119,9 +118,9 @@ protected:
 
     // A side x side brush file name + ".raw" of 16-bit weights, all `weight` unless given one by one.
     void writeBrush(const std::string& name, int side, uint16_t weight, const std::vector<uint16_t>& weights = {}) {
-        korrin_test::writeFile(mDir / (name + ".raw"),
-                               korrin_test::heightFile(weights.empty() ? std::vector<uint16_t>(size_t(side) * side, weight)
-                                                                       : weights));
+        korrin_test::writeFile(
+            mDir / (name + ".raw"),
+            korrin_test::heightFile(weights.empty() ? std::vector<uint16_t>(size_t(side) * side, weight) : weights));
     }
     // A flat 64 x 64 ROAM terrain of the world size (one cell is worldSize / 64 units).
     void flatTerrain(float worldSize, uint16_t height = 1000) {

@@ -30,16 +30,26 @@ TEST_F(TerrainModuleTest, RegistersTwentyCommandsAndNoClass) {
     EXPECT_TRUE(classes.empty() && singletons.empty());
     // Name, result type, argument type (none for none), in registration order.
     const char* const expected[][3] = {
-        {"isStrafing", "bool", nullptr},          {"getFixToGround", "bool", nullptr},
-        {"getNoBrushes", "float", nullptr},       {"enable", "void", nullptr},
-        {"disable", "void", nullptr},             {"setStrafing", "void", "bool"},
-        {"setForceCameraToGround", "void", "bool"}, {"setCameraHeight", "void", "float"},
-        {"setFixToGround", "void", "bool"},       {"setSnapToGrid", "void", "bool"},
-        {"setBrushStrength", "void", "float"},    {"setBrushLevel", "void", "float"},
-        {"saveRoadMap", "bool", nullptr},         {"clearRoadMap", "void", nullptr},
-        {"optimizeRoad2Markers", "void", nullptr}, {"loadNewBrush", "bool", "_STL::string"},
-        {"setEditMode", "void", "int"},           {"saveHeightMap", "void", "_STL::string"},
-        {"exportHeightMap", "void", "_STL::string"}, {"initRoamTerrain", "void", "_STL::string"},
+        {"isStrafing", "bool", nullptr},
+        {"getFixToGround", "bool", nullptr},
+        {"getNoBrushes", "float", nullptr},
+        {"enable", "void", nullptr},
+        {"disable", "void", nullptr},
+        {"setStrafing", "void", "bool"},
+        {"setForceCameraToGround", "void", "bool"},
+        {"setCameraHeight", "void", "float"},
+        {"setFixToGround", "void", "bool"},
+        {"setSnapToGrid", "void", "bool"},
+        {"setBrushStrength", "void", "float"},
+        {"setBrushLevel", "void", "float"},
+        {"saveRoadMap", "bool", nullptr},
+        {"clearRoadMap", "void", nullptr},
+        {"optimizeRoad2Markers", "void", nullptr},
+        {"loadNewBrush", "bool", "_STL::string"},
+        {"setEditMode", "void", "int"},
+        {"saveHeightMap", "void", "_STL::string"},
+        {"exportHeightMap", "void", "_STL::string"},
+        {"initRoamTerrain", "void", "_STL::string"},
     };
     const auto& commands = tool::terrainModuleCommandList();
     ASSERT_EQ(commands.size(), std::size(expected));

@@ -61,18 +61,19 @@ TEST(TerrainProgram, OverTheRemoteConsoleNamesStayInTheGameFolderAndTheGroundSta
     server.send("game.setMinNrOfPlayers 0\nadmin.enableRemoteConsole boss Pw7xQz " + std::to_string(rconPort) +
                 "\necho [ready]\n");
     ASSERT_TRUE(server.waitForOutput("[ready]")) << server.out();
-    korrin_test::ClientsUntilStopped client(
-        game.port,
-        std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
-            " --name Stander --content '" + game.files.dir().string() + "' --soldier NorthUniform",
-        game.files.dir() / "stander.pid");
+    korrin_test::ClientsUntilStopped client(game.port,
+                                            std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") +
+                                                korrin_test::kTinyLevelCheck + " --name Stander --content '" +
+                                                game.files.dir().string() + "' --soldier NorthUniform",
+                                            game.files.dir() / "stander.pid");
     ASSERT_TRUE(client.started());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     // The soldier settles on the base's level ground (7.03125; its origin a metre above).
     const std::string soldier = "Stander0NorthUniform";
     auto standing = [&](const std::string& marker) {
         for (int i = 0; i < 300; ++i) {
-            const korrin_test::ConsolePlace place = korrin_test::objectPlace(server, soldier, marker + std::to_string(i));
+            const korrin_test::ConsolePlace place =
+                korrin_test::objectPlace(server, soldier, marker + std::to_string(i));
             if (place.found && std::abs(place.y - 8.03125f) < 0.05f) return true;
         }
         return false;
@@ -89,8 +90,9 @@ TEST(TerrainProgram, OverTheRemoteConsoleNamesStayInTheGameFolderAndTheGroundSta
     EXPECT_TRUE(contains(reply, "\"batches\": [[\"\", \"\", \"\", \"\", \"0\"]]")) << reply;
     ASSERT_TRUE(standing("[after")) << server.out();
     const std::string out = server.out();
-    EXPECT_TRUE(contains(out, "terrainEditor.saveHeightMap: path \"korrin/levels/Tiny/../../../../x.raw\" refused for a "
-                              "remote user"))
+    EXPECT_TRUE(contains(out,
+                         "terrainEditor.saveHeightMap: path \"korrin/levels/Tiny/../../../../x.raw\" refused for a "
+                         "remote user"))
         << out;
     EXPECT_TRUE(contains(out, "terrainEditor.initRoamTerrain: path \"/x.raw\" refused for a remote user")) << out;
     EXPECT_TRUE(contains(out, "terrainEditor.exportHeightMap: path \"korrin/levels/Tiny/../x.raw\" refused")) << out;
@@ -98,17 +100,17 @@ TEST(TerrainProgram, OverTheRemoteConsoleNamesStayInTheGameFolderAndTheGroundSta
     EXPECT_FALSE(contains(out, "HeightMap::load, ../../../../x.raw")) << out;
     EXPECT_TRUE(contains(out, "terrainEditor.initRoamTerrain: nothere.raw is no height map; the terrain stays")) << out;
     EXPECT_FALSE(contains(out, "FORMAT_DEBUG: Saving")) << out;
-    for (const fs::path& p : {game.files.dir().parent_path() / "x.raw", fs::path("/x.raw"), level.parent_path() / "x.raw",
-                              level.parent_path() / "x_d.raw"})
+    for (const fs::path& p : {game.files.dir().parent_path() / "x.raw", fs::path("/x.raw"),
+                              level.parent_path() / "x.raw", level.parent_path() / "x_d.raw"})
         EXPECT_FALSE(fs::exists(p)) << p;
     EXPECT_EQ(readFile(level / "Heightmap.raw"), samples);
 
     // A copy saved remotely reads back: the terrain is built from it, and the soldier stands on it.
     const size_t before = server.out().size();
-    const std::string rebuilt = korrin::test::rconClient(
-        rconPort, "boss", "Pw7xQz",
-        "[\"ConsoleMessage\", \"terrainEditor.saveHeightMap teqback\", "
-        "\"terrainEditor.initRoamTerrain korrin/levels/Tiny/teqback\"]");
+    const std::string rebuilt =
+        korrin::test::rconClient(rconPort, "boss", "Pw7xQz",
+                                 "[\"ConsoleMessage\", \"terrainEditor.saveHeightMap teqback\", "
+                                 "\"terrainEditor.initRoamTerrain korrin/levels/Tiny/teqback\"]");
     EXPECT_TRUE(contains(rebuilt, "\"batches\": [[\"\", \"\"]]")) << rebuilt;
     EXPECT_EQ(readFile(level / "teqback.raw"), samples);
     ASSERT_TRUE(standing("[rebuilt")) << server.out();

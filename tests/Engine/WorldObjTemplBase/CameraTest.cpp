@@ -20,8 +20,8 @@
 #include "Engine/WorldObject/SoldierFace.h"
 
 using namespace simple_world;
-using camera_test::FlatTerrain;
 using camera_test::expectRow;
+using camera_test::FlatTerrain;
 
 namespace {
 
@@ -79,8 +79,6 @@ public:
     void shake(const Mat4& m) { mCurrentCameraShake = m; }
     std::vector<bool> firstPerson;
 };
-
-
 
 class Cameras : public ::testing::Test {
 protected:

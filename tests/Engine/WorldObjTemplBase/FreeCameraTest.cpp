@@ -20,8 +20,8 @@
 #include "SimpleWorld.h"
 
 using namespace simple_world;
-using camera_test::FlatTerrain;
 using camera_test::expectRow;
+using camera_test::FlatTerrain;
 
 namespace {
 
@@ -38,8 +38,6 @@ public:
     IObject*& vehicle = m_vehicle;
     IObject*& camera = m_defaultCamera;
 };
-
-
 
 // A vehicle of a given size.
 class RoundTank : public Vehicle {
@@ -216,8 +214,7 @@ TEST_F(FreeCameras, FreeFlightMovesWithItsSpeedFactorsAndStaysLevel) {
     EXPECT_LT(n.m[9], 0.0f);
     EXPECT_EQ(n.m[1], 0.0f);
     for (int a = 0; a < 3; ++a)
-        for (int b = 0; b < 3; ++b)
-            EXPECT_NEAR(rowOf(n, a).dot(rowOf(n, b)), a == b ? 1.0f : 0.0f, 1e-5f) << a << b;
+        for (int b = 0; b < 3; ++b) EXPECT_NEAR(rowOf(n, a).dot(rowOf(n, b)), a == b ? 1.0f : 0.0f, 1e-5f) << a << b;
     // A free camera with a parent ignores input.
     FreeCamera* child = makeCamera();
     body(Pos3(0, 0, 0))->addChild(child);
@@ -291,7 +288,8 @@ TEST_F(FreeCameras, FollowNextPlayerKeepsListOrderWrapsAndGoesBackwards) {
         int from;
         bool backwards;
         int to;
-    } cases[] = {{2, false, 3}, {3, false, 1}, {1, false, 2}, {-1, false, 1}, {2, true, 1}, {1, true, 3}, {7, false, 1}};
+    } cases[] = {{2, false, 3}, {3, false, 1}, {1, false, 2}, {-1, false, 1},
+                 {2, true, 1},  {1, true, 3},  {7, false, 1}};
     for (const auto& c : cases) {
         camera->setFollowPlayerId(c.from);
         camera->followNextPlayer(c.backwards);

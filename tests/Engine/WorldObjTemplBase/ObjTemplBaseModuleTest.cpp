@@ -70,12 +70,12 @@ TEST(ObjTemplBaseModuleTest, ClassListIsAppendedAndTheBaseKindsAreNamedAtInit) {
     std::list<std::pair<uint32_t, std::string>> names;
     objectTemplateManager->getTemplateClasses(names);
     EXPECT_EQ(names, (std::list<std::pair<uint32_t, std::string>>{{CID_BundleTemplate, "Bundle"},
-                                                                 {CID_CameraTemplate, "Camera"},
-                                                                 {CID_EntryPointTemplate, "EntryPoint"},
-                                                                 {CID_RotationalBundleTemplate, "RotationalBundle"},
-                                                                 {CID_SimpleObjectTemplate, "SimpleObject"},
-                                                                 {CID_SpawnPointTemplate, "SpawnPoint"},
-                                                                 {CID_FreeCameraTemplate, "FreeCamera"}}));
+                                                                  {CID_CameraTemplate, "Camera"},
+                                                                  {CID_EntryPointTemplate, "EntryPoint"},
+                                                                  {CID_RotationalBundleTemplate, "RotationalBundle"},
+                                                                  {CID_SimpleObjectTemplate, "SimpleObject"},
+                                                                  {CID_SpawnPointTemplate, "SpawnPoint"},
+                                                                  {CID_FreeCameraTemplate, "FreeCamera"}}));
     // A later module naming a kind again changes nothing.
     objectTemplateManager->registerTemplateClass(CID_BundleTemplate, "Bundle");
     EXPECT_EQ(objectTemplateManager->getClassIDFromTemplateClassName("Bundle"), CID_BundleTemplate);
@@ -103,7 +103,8 @@ ConsoleProperty<float> sKindTestScale(
 TEST(ObjTemplBaseModuleTest, DynamicTemplateCommandsActOnlyOnTheirKind) {
     EXPECT_TRUE(sKindTestScale.isDynamic());
     EXPECT_STREQ(sKindTestScale.getObjectName(), "objectTemplate");
-    auto* manager = static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
+    auto* manager =
+        static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
     objectTemplateManager = manager;
     mainConsoleObjects.registerConsoleObjects(kindCommands());
     auto run = korrin_test::runLine;

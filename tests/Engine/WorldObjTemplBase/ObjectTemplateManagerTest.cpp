@@ -24,8 +24,8 @@ namespace {
 class ObjectTemplateManagerTest : public ::testing::Test {
 protected:
     ObjectTemplateManagerTest() {
-        mManager = static_cast<IObjectTemplateManager*>(
-            ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
+        mManager =
+            static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
         mManager->registerTemplateClass(CID_SimpleObjectTemplate, "SimpleObject");
         mManager->registerTemplateClass(CID_SpawnPointTemplate, "SpawnPoint");
         setChannelStream(&mChannels);
@@ -198,7 +198,8 @@ TEST_F(ObjectTemplateManagerTest, DeleteAllAndRestartIdsLeavesTheManagerAsNew) {
 }
 
 TEST_F(ObjectTemplateManagerTest, ClassNamesByLeadingPartLowestClassIdFirst) {
-    auto* fresh = static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
+    auto* fresh =
+        static_cast<IObjectTemplateManager*>(ObjectTemplateManager::create(IID_IObjectTemplateManager, nullptr));
     EXPECT_EQ(fresh->getClassIDFromTemplateClassName(""), 0u);  // nothing registered
     fresh->release();
 
@@ -208,10 +209,14 @@ TEST_F(ObjectTemplateManagerTest, ClassNamesByLeadingPartLowestClassIdFirst) {
         const char* text;
         uint32_t classId;
     } cases[] = {
-        {"SimpleObject", CID_SimpleObjectTemplate}, {"simpleobject", CID_SimpleObjectTemplate},
-        {"Simple", CID_SimpleObjectTemplate},       {"S", CID_SimpleObjectTemplate},
-        {"sp", CID_SpawnPointTemplate},             {"", CID_BundleTemplate},
-        {"SimpleObjects", 0},                       {"Camera", 0},
+        {"SimpleObject", CID_SimpleObjectTemplate},
+        {"simpleobject", CID_SimpleObjectTemplate},
+        {"Simple", CID_SimpleObjectTemplate},
+        {"S", CID_SimpleObjectTemplate},
+        {"sp", CID_SpawnPointTemplate},
+        {"", CID_BundleTemplate},
+        {"SimpleObjects", 0},
+        {"Camera", 0},
         {"freecamera", CID_FreeCameraTemplate},
     };
     for (const auto& c : cases) EXPECT_EQ(mManager->getClassIDFromTemplateClassName(c.text), c.classId) << c.text;
@@ -228,11 +233,11 @@ TEST_F(ObjectTemplateManagerTest, ClassNamesByLeadingPartLowestClassIdFirst) {
     std::list<std::pair<uint32_t, std::string>> classes{{1, "kept"}};
     mManager->getTemplateClasses(classes);
     EXPECT_EQ(classes, (std::list<std::pair<uint32_t, std::string>>{{1, "kept"},
-                                                                   {200, "Crate"},
-                                                                   {CID_BundleTemplate, "Bundle"},
-                                                                   {CID_SimpleObjectTemplate, "SimpleObject"},
-                                                                   {CID_SpawnPointTemplate, "SpawnPoint"},
-                                                                   {CID_FreeCameraTemplate, "FreeCamera"}}));
+                                                                    {200, "Crate"},
+                                                                    {CID_BundleTemplate, "Bundle"},
+                                                                    {CID_SimpleObjectTemplate, "SimpleObject"},
+                                                                    {CID_SpawnPointTemplate, "SpawnPoint"},
+                                                                    {CID_FreeCameraTemplate, "FreeCamera"}}));
 }
 
 TEST_F(ObjectTemplateManagerTest, PreCachesMarkedTemplatesThatAreNotUsed) {
@@ -284,9 +289,8 @@ std::list<ConsoleObject*>& creationCommands() {
 }
 SetConsoleClassDefaults sTemplateTestDefaults("TemplateTest", c_fullAccess);
 ConsoleMethod<void(const std::string&, const std::string&)> sTemplateTestCreate(
-    creationCommands(), "create", [](const std::string& kind, const std::string& name) {
-        objectTemplateManager->createTemplate(kind, name);
-    });
+    creationCommands(), "create",
+    [](const std::string& kind, const std::string& name) { objectTemplateManager->createTemplate(kind, name); });
 
 TEST_F(ObjectTemplateManagerTest, RemembersTheScriptFileEachTemplateCameFrom) {
     TempDir dir;

@@ -44,8 +44,8 @@ TEST(ObjectTemplateTest, NewTemplateAndItsFlagWord) {
     const struct {
         uint32_t before, set, clear, after;
     } cases[] = {
-        {0, 6, 2, 4},             // a bit named in both ends up clear
-        {0x55, 0, 0, 0x55},       // nothing changes
+        {0, 6, 2, 4},                    // a bit named in both ends up clear
+        {0x55, 0, 0, 0x55},              // nothing changes
         {0x80000001, 0, 1, 0x80000000},  // bits without meaning are kept
         {32, 64, 0, 96},
     };

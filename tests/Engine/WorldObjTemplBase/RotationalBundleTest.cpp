@@ -335,7 +335,8 @@ TEST_F(RotationalBundles, TemplateDefaultsAndItsScriptLines) {
         void (*set)(RotationalBundleTemplate&);
         const char* line;
     } rows[] = {
-        {[](RotationalBundleTemplate& t) { t.setMinRotation(Vec3(0, 0, -45)); }, "ObjectTemplate.setMinRotation 0/0/-45\n"},
+        {[](RotationalBundleTemplate& t) { t.setMinRotation(Vec3(0, 0, -45)); },
+         "ObjectTemplate.setMinRotation 0/0/-45\n"},
         {[](RotationalBundleTemplate& t) { t.setMaxRotation(Vec3(0.0002f, 0, 0)); },
          "ObjectTemplate.setMaxRotation 0.0002/0/0\n"},
         {[](RotationalBundleTemplate& t) { t.setMaxRotation(Vec3(0.00009f, 0, 0)); }, ""},
@@ -419,7 +420,8 @@ TEST_F(RotationalBundles, PlayerInputNamesBothWays) {
         io::PlayerInputMap read = io::PIYaw;
         in >> read;
         EXPECT_EQ(static_cast<int>(read), -1);
-        EXPECT_EQ(world.takeChannel(), std::string("\nSTREAM_WARNING: Error: ") + word + " is not a known PlayerInputMap");
+        EXPECT_EQ(world.takeChannel(),
+                  std::string("\nSTREAM_WARNING: Error: ") + word + " is not a known PlayerInputMap");
     }
 }
 

@@ -30,9 +30,7 @@ TEST_F(SimpleTemplates, SettersThatDoMoreThanStore) {
     EXPECT_EQ(t->getGeometry(), "MRMMesh:box");
     EXPECT_EQ(t->getMesh(), "");
 
-    const struct {
-        float value, stored;
-    } hitPoints[] = {{12.2f, 13}, {10, 10}, {0.0001f, 1}, {-3, 0}};
+    const struct { float value, stored; } hitPoints[] = {{12.2f, 13}, {10, 10}, {0.0001f, 1}, {-3, 0}};
     for (const auto& c : hitPoints) {
         t->setHitPoints(c.value);
         t->setMaxHitPoints(c.value);
@@ -89,7 +87,8 @@ TEST_F(SimpleTemplates, ScriptLinesMatchTheGoldenFiles) {
     grip->setGrip(PGFStaticFriction);
     EXPECT_EQ(scriptText(grip), "ObjectTemplate.create SimpleObject odd_grip\nObjectTemplate.grip 128\n");
     grip->setGrip(PGFEngineDummyGrip);
-    EXPECT_EQ(scriptText(grip), "ObjectTemplate.create SimpleObject odd_grip\nObjectTemplate.grip c_PGFEngineDummyGrip\n");
+    EXPECT_EQ(scriptText(grip),
+              "ObjectTemplate.create SimpleObject odd_grip\nObjectTemplate.grip c_PGFEngineDummyGrip\n");
     EXPECT_EQ(world.takeChannel(), "");
 
     SimpleObjectTemplate* inertia = world.createTemplate("SimpleObject", "heavy_nose");
@@ -156,9 +155,9 @@ TEST_F(SimpleTemplates, GripNamesOfEveryKnownValue) {
     const struct {
         int value;
         const char* name;
-    } grips[] = {{0, "c_PGFNoGrip"},         {1, "c_PGFContactGrip"},          {2, "c_PGFRollGrip"},
-                 {4, "c_PGFEngineGrip"},     {8, "c_PGFRollGripWhenOccupied"}, {32, "c_PGFDummyGrip"},
-                 {36, "c_PGFEngineDummyGrip"}, {128, "c_PGFStaticFriction"},   {3, "c_PGFContactGrip"}};
+    } grips[] = {{0, "c_PGFNoGrip"},           {1, "c_PGFContactGrip"},          {2, "c_PGFRollGrip"},
+                 {4, "c_PGFEngineGrip"},       {8, "c_PGFRollGripWhenOccupied"}, {32, "c_PGFDummyGrip"},
+                 {36, "c_PGFEngineDummyGrip"}, {128, "c_PGFStaticFriction"},     {3, "c_PGFContactGrip"}};
     for (const auto& g : grips) {
         std::ostringstream out;
         out << static_cast<PhysicsGripFlags>(g.value);

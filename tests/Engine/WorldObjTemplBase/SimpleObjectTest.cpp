@@ -43,7 +43,9 @@ public:
         if (iid == geom::IID_IStandardMesh) return static_cast<geom::IStandardMesh*>(const_cast<FadingMesh*>(this));
         return standin::Geometry::queryInterface(iid);
     }
-    void draw(rend::IRenderView* view, geom::IRenderContext* context) override { standin::Geometry::draw(view, context); }
+    void draw(rend::IRenderView* view, geom::IRenderContext* context) override {
+        standin::Geometry::draw(view, context);
+    }
     int32_t getSortMode() override { return standin::Geometry::getSortMode(); }
     bool isSupported(geom::IRenderContext* context) override { return standin::Geometry::isSupported(context); }
     geom::IGeometryTemplate* getTemplate() override { return standin::Geometry::getTemplate(); }
@@ -377,7 +379,8 @@ TEST_F(SimpleObjects, SoundSwitchesWriteTheirDebugTexts) {
     EXPECT_TRUE(SimpleObject::getReloadSoundScript());
     SimpleObject::setReloadSoundScript(false);
     EXPECT_FALSE(SimpleObject::getReloadSoundScript());
-    EXPECT_EQ(capture.expressions(), "0|All sound scripts will be auto reloaded!;0|Auto reload of sound scripts turned off!;");
+    EXPECT_EQ(capture.expressions(),
+              "0|All sound scripts will be auto reloaded!;0|Auto reload of sound scripts turned off!;");
     SimpleObject* object = world.createObject(newTemplate("radio"));
     object->reloadSoundScript();
     EXPECT_FALSE(SimpleObject::getReloadSoundScript());
@@ -521,7 +524,7 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     auto* aiObject = static_cast<ai::AIObject*>(component->queryInterface(ai::IID_IAIObject));
     EXPECT_EQ(aiObject->getObject(), soldier);
     EXPECT_EQ(aiObject->getFlags(), 0b111110u);  // physical, mobile, unit, armament, control info
-    EXPECT_EQ(aiObject->getSoldierPose(), 0);  // not a soldier template
+    EXPECT_EQ(aiObject->getSoldierPose(), 0);    // not a soldier template
     EXPECT_TRUE(aiObject->isOfType(ai::ITSoldier));
     EXPECT_EQ(aiObject->getObjectTypeName(), "NorthUniform");
     component->setSide(2);

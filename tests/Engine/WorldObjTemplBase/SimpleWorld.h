@@ -69,8 +69,8 @@ public:
         return false;
     }
     bool getDebugDamage() override { return debugDamage; }
-    void handleExplosion(Pos3 position, float radius, int material, float damage, int player, IArmor* armour,
-                         int team, int templateId, float force, IObject* exploder, float yMod, bool canTK,
+    void handleExplosion(Pos3 position, float radius, int material, float damage, int player, IArmor* armour, int team,
+                         int templateId, float force, IObject* exploder, float yMod, bool canTK,
                          bool counted) override {
         std::ostringstream args;
         args << position.x << "/" << position.y << "/" << position.z << " r" << radius << " m" << material << " d"

@@ -204,7 +204,9 @@ TEST_F(TemplateCommands, ReadingWritingAndAcceptingKinds) {
     };
     for (const Step& step : steps) {
         const std::string answer = runLine(step.line);
-        if (step.answer != nullptr) { EXPECT_EQ(answer, step.answer) << step.line; }
+        if (step.answer != nullptr) {
+            EXPECT_EQ(answer, step.answer) << step.line;
+        }
     }
     auto& prop = kind<SimpleObjectTemplate>("prop", CID_SimpleObjectTemplate);
     EXPECT_EQ(prop.getCollisionGroup(), 5u);
@@ -361,10 +363,12 @@ TEST_F(TemplateCommands, AnAiTemplateNameReadsBackOrIsRefused) {
 // and nothing else changes: a refused create leaves no active template, a refused member leaves
 // no active record for the record commands that follow.
 TEST_F(TemplateCommands, NamesWrittenAsWordsAreRefusedWhenTheyCouldNotReadBack) {
-    const std::string refusal = "\" refused: an empty name, or one with a blank, a quote, a control character or a "
-                                "beginning of \"v_\" or \"c_\", cannot be kept in a script";
-    runScript("ObjectTemplate.create Bundle crate\nObjectTemplate.hasArmor 1\nObjectTemplate.addTemplate lid\n"
-              "ObjectTemplate.addArmorEffect 1 smoke 0/1/0\n");
+    const std::string refusal =
+        "\" refused: an empty name, or one with a blank, a quote, a control character or a "
+        "beginning of \"v_\" or \"c_\", cannot be kept in a script";
+    runScript(
+        "ObjectTemplate.create Bundle crate\nObjectTemplate.hasArmor 1\nObjectTemplate.addTemplate lid\n"
+        "ObjectTemplate.addArmorEffect 1 smoke 0/1/0\n");
     world.takeChannel();
     const std::string before = saveAll({"crate"});
     const struct {

@@ -135,20 +135,21 @@ TEST_F(EffectBundles, ScriptsWriteEachMembersMasksAndTheLifeAndReadBack) {
         "ObjectTemplate.minDistanceUnderWaterSurface 0\nObjectTemplate.maxDistanceUnderWaterSurface 5\n"
         "ObjectTemplate.addWorkOnMaterial 12\nObjectTemplate.addWorkOnMaterial -3");
     const std::string saved = scriptOf(bundleTemplate("fire"));
-    EXPECT_EQ(saved, "ObjectTemplate.create EffectBundle fire\n"
-                     "rem -------------------------------------\n"
-                     "ObjectTemplate.addTemplate a\n"
-                     "ObjectTemplate.setPosition 0/1/0\n"
-                     "ObjectTemplate.setStartOnEffects 8\n"
-                     "ObjectTemplate.setStopOnEffects 4294967295\n"
-                     "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/1\n"
-                     "ObjectTemplate.addTemplate b\n"
-                     "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/1\n"
-                     "rem -------------------------------------\n"
-                     "ObjectTemplate.minDistanceUnderwaterSurface 0\n"
-                     "ObjectTemplate.maxDistanceUnderwaterSurface 5\n"
-                     "ObjectTemplate.addWorkOnMaterial 12\n"
-                     "ObjectTemplate.addWorkOnMaterial -3\n");
+    EXPECT_EQ(saved,
+              "ObjectTemplate.create EffectBundle fire\n"
+              "rem -------------------------------------\n"
+              "ObjectTemplate.addTemplate a\n"
+              "ObjectTemplate.setPosition 0/1/0\n"
+              "ObjectTemplate.setStartOnEffects 8\n"
+              "ObjectTemplate.setStopOnEffects 4294967295\n"
+              "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/1\n"
+              "ObjectTemplate.addTemplate b\n"
+              "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/1\n"
+              "rem -------------------------------------\n"
+              "ObjectTemplate.minDistanceUnderwaterSurface 0\n"
+              "ObjectTemplate.maxDistanceUnderwaterSurface 5\n"
+              "ObjectTemplate.addWorkOnMaterial 12\n"
+              "ObjectTemplate.addWorkOnMaterial -3\n");
     objectTemplateManager->deleteAll();
     run(saved);
     ASSERT_NE(bundleTemplate("fire"), nullptr);
@@ -240,7 +241,7 @@ TEST_F(EffectBundles, InputRulesApplyInOrderAndAStartWins) {
         {{{io::PIFire, 1.0f}, {io::PIAction, 1.0f}}, "+--"},  // each member by its first rule
         {{{io::PIFire, nan}, {io::PIAction, -nan}}, "+--"},   // not a number is not pressed
         {{{io::PIUse, 1.0f}}, "++-"},
-        {{{io::PIAction, 1.0f}, {io::PIUse, 1.0f}}, "---"},   // action's stop comes before use's start
+        {{{io::PIAction, 1.0f}, {io::PIUse, 1.0f}}, "---"},  // action's stop comes before use's start
     };
     for (const auto& rule : rules) {
         io::PlayerInput input;

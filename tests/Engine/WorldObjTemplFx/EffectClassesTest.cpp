@@ -85,9 +85,7 @@ TEST(OverTimeDistribution, ClearingASetPointRestoresTheDefaultAndInterpolatesAcr
 
 class EffectClasses : public ::testing::Test {
 protected:
-    EffectClasses() {
-        EXPECT_TRUE(module->init());
-    }
+    EffectClasses() { EXPECT_TRUE(module->init()); }
     ~EffectClasses() override { module->release(); }
 
     SimpleWorld world;
@@ -100,9 +98,12 @@ TEST_F(EffectClasses, TemplatesAnswerTheirClassesAndFollowTheFactoryRule) {
         uint32_t classId;
         std::vector<uint32_t> answered;
     } kinds[] = {
-        {&EffectBundleTemplate::create, CID_EffectBundleTemplate,
+        {&EffectBundleTemplate::create,
+         CID_EffectBundleTemplate,
          {CID_EffectBundleTemplate, CID_BundleTemplate, CID_SimpleObjectTemplate, CID_ObjectTemplate}},
-        {&EmitterTemplate::create, CID_EmitterTemplate, {CID_EmitterTemplate, CID_SimpleObjectTemplate, CID_ObjectTemplate}},
+        {&EmitterTemplate::create,
+         CID_EmitterTemplate,
+         {CID_EmitterTemplate, CID_SimpleObjectTemplate, CID_ObjectTemplate}},
         {&LightTemplate::create, CID_LightTemplate, {CID_LightTemplate, CID_SimpleObjectTemplate, CID_ObjectTemplate}},
     };
     for (const auto& kind : kinds) {
@@ -149,11 +150,14 @@ TEST_F(EffectClasses, TemplateSettingsAreStoredAsGiven) {
 }
 
 TEST_F(EffectClasses, EffectObjectsComeFromTheirPools) {
-    EmitterTemplate* emitters = static_cast<EmitterTemplate*>(static_cast<IObjectTemplate*>(EmitterTemplate::create(IID_IObjectTemplate, nullptr)));
+    EmitterTemplate* emitters = static_cast<EmitterTemplate*>(
+        static_cast<IObjectTemplate*>(EmitterTemplate::create(IID_IObjectTemplate, nullptr)));
     emitters->setName("spray");
-    LightTemplate* lights = static_cast<LightTemplate*>(static_cast<IObjectTemplate*>(LightTemplate::create(IID_IObjectTemplate, nullptr)));
+    LightTemplate* lights =
+        static_cast<LightTemplate*>(static_cast<IObjectTemplate*>(LightTemplate::create(IID_IObjectTemplate, nullptr)));
     lights->setName("lamp");
-    auto* bundles = static_cast<EffectBundleTemplate*>(static_cast<IObjectTemplate*>(EffectBundleTemplate::create(IID_IObjectTemplate, nullptr)));
+    auto* bundles = static_cast<EffectBundleTemplate*>(
+        static_cast<IObjectTemplate*>(EffectBundleTemplate::create(IID_IObjectTemplate, nullptr)));
     bundles->setName("blast");
 
     IObject* emitter = emitters->createObject();
@@ -295,9 +299,10 @@ TEST(Decals, EmittersLayQuadsAlongTheNormal) {
         EXPECT_EQ(d.tag, 5);
         EXPECT_GT(d.time, 0.0f);
     }
-    EXPECT_EQ(capture.output(), "\nSTREAM_DEBUG: position: 1/2/3 top: -2/5/-4 right: 2/0/-1\n"
-                                "\nSTREAM_DEBUG: position: 1/2/3 top: 0/1/0 right: 0/0/-1\n"
-                                "\nSTREAM_DEBUG: position: 1/2/3 top: 0/0/0 right: 0/0/0\n");
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_DEBUG: position: 1/2/3 top: -2/5/-4 right: 2/0/-1\n"
+              "\nSTREAM_DEBUG: position: 1/2/3 top: 0/1/0 right: 0/0/-1\n"
+              "\nSTREAM_DEBUG: position: 1/2/3 top: 0/0/0 right: 0/0/0\n");
 
     // Up to 128 decals; the 129th and later overwrite the first in place.
     for (int tag = 3; tag < 128; ++tag) emitter->addDecal(Vec3(0, 0, 0), Vec3(0, 0, 1), tag);

@@ -35,12 +35,10 @@ protected:
     }
 
     LightTemplate* light(const std::string& name) {
-        return static_cast<LightTemplate*>(static_cast<ObjectTemplate*>(
-            const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate(name))));
+        return static_cast<LightTemplate*>(
+            static_cast<ObjectTemplate*>(const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate(name))));
     }
-    static std::string ambient(const LightTemplate* t) {
-        return ConsoleType<Vec3>::format(t->getAmbient());
-    }
+    static std::string ambient(const LightTemplate* t) { return ConsoleType<Vec3>::format(t->getAmbient()); }
     static std::string scriptOf(ObjectTemplate* t, uint32_t limit = 0) {
         auto* stream = new io::MemStream();
         if (limit != 0) stream->setSizeLimit(limit);

@@ -63,8 +63,9 @@ TEST(EffectModuleClasses, AreAppendedInTheModulesOrder) {
 }
 
 TEST_F(EffectModule, InitRegistersTheKindWordsThePoolsAndTheCommands) {
-    const std::pair<uint32_t, const char*> kinds[] = {
-        {38004, "EffectBundle"}, {38005, "Emitter"}, {38009, "LensFlare"}, {38010, "Light"}, {38011, "Particle"}, {38048, "SpriteParticle"}};
+    const std::pair<uint32_t, const char*> kinds[] = {{38004, "EffectBundle"}, {38005, "Emitter"},
+                                                      {38009, "LensFlare"},    {38010, "Light"},
+                                                      {38011, "Particle"},     {38048, "SpriteParticle"}};
     for (const auto& [classId, kind] : kinds) {
         EXPECT_EQ(objectTemplateManager->getClassIDFromTemplateClassName(kind), classId) << kind;
         EXPECT_EQ(objectTemplateManager->getClassNameFromTemplateClassID(classId), kind);
@@ -214,8 +215,9 @@ TEST_F(EffectModule, LightScriptsAlwaysWriteTheAmbientLine) {
         base + "ObjectTemplate.setNetworkableInfo LampInfo\nObjectTemplate.setAmbient 0.1/0.2/0.3\n";
     EXPECT_EQ(scriptOf(t), lines);
     t->setAmbient(Vec3(1e6f, -0.000125f, 123456.7f));
-    EXPECT_EQ(scriptOf(t), base + "ObjectTemplate.setNetworkableInfo LampInfo\n"
-                                  "ObjectTemplate.setAmbient 1e+06/-0.000125/123457\n");
+    EXPECT_EQ(scriptOf(t), base +
+                               "ObjectTemplate.setNetworkableInfo LampInfo\n"
+                               "ObjectTemplate.setAmbient 1e+06/-0.000125/123457\n");
     // The lines read back to the same template.
     t->setAmbient(Vec3(0.1f, 0.2f, 0.3f));
     objectTemplateManager->deleteAll();

@@ -34,8 +34,9 @@ protected:
         run(lines);
         return emitterTemplate(name);
     }
-    static bool playing(IObject* o) { return (o->getFlags() & (OFHasUpdate | OFHasVisualUpdate | OFIsDisabled)) ==
-                                             (OFHasUpdate | OFHasVisualUpdate); }
+    static bool playing(IObject* o) {
+        return (o->getFlags() & (OFHasUpdate | OFHasVisualUpdate | OFIsDisabled)) == (OFHasUpdate | OFHasVisualUpdate);
+    }
     static bool stopped(IObject* o) {
         return (o->getFlags() & (OFHasUpdate | OFHasVisualUpdate | OFIsDisabled)) == OFIsDisabled;
     }
@@ -156,14 +157,16 @@ TEST_F(Emitters, SettersClipTheirParameters) {
 TEST_F(Emitters, ScriptsWriteWhatDiffersFromTheDefaultsAndReadBack) {
     EmitterTemplate* t = make("plain");
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(scriptOf(t), "ObjectTemplate.create Emitter plain\n"
-                           "ObjectTemplate.template \n"
-                           "ObjectTemplate.startRotation CRD_NONE/1/0/0\n");
+    EXPECT_EQ(scriptOf(t),
+              "ObjectTemplate.create Emitter plain\n"
+              "ObjectTemplate.template \n"
+              "ObjectTemplate.startRotation CRD_NONE/1/0/0\n");
     // A distribution that differs from its default only in its sign flag is not written.
     run("ObjectTemplate.timeToLive CRD_NONE/10/0/1\nObjectTemplate.delay CRD_NONE/0/0/1");
-    EXPECT_EQ(scriptOf(t), "ObjectTemplate.create Emitter plain\n"
-                           "ObjectTemplate.template \n"
-                           "ObjectTemplate.startRotation CRD_NONE/1/0/0\n");
+    EXPECT_EQ(scriptOf(t),
+              "ObjectTemplate.create Emitter plain\n"
+              "ObjectTemplate.template \n"
+              "ObjectTemplate.startRotation CRD_NONE/1/0/0\n");
     const std::string own =
         "ObjectTemplate.template Puff\n"
         "ObjectTemplate.looping 1\n"
@@ -227,8 +230,9 @@ TEST_F(Emitters, PreCachingMakesAndLetsGoOneObjectOfWhatTheyGiveOff) {
 TEST_F(Emitters, StartsAndStopsDrawTheirLivesAndCountWithTheirBundle) {
     EXPECT_EQ(runLine("ObjectTemplate.create SimpleObject Puff"), "Puff");
     make("never", "ObjectTemplate.template Puff\nObjectTemplate.startProbability 0");
-    make("loop", "ObjectTemplate.template Puff\nObjectTemplate.looping 1\n"
-                 "ObjectTemplate.timeToLive CRD_UNIFORM/2/3/0\nObjectTemplate.delay CRD_NONE/0.5/0/0");
+    make("loop",
+         "ObjectTemplate.template Puff\nObjectTemplate.looping 1\n"
+         "ObjectTemplate.timeToLive CRD_UNIFORM/2/3/0\nObjectTemplate.delay CRD_NONE/0.5/0/0");
     make("lost", "ObjectTemplate.template Missing");
     EXPECT_EQ(runLine("ObjectTemplate.create EffectBundle fire"), "fire");
     run("ObjectTemplate.timeToLive CRD_NONE/0/0/0\nObjectTemplate.addTemplate never\n"
@@ -302,9 +306,10 @@ TEST_F(Emitters, AParentlessEmitterStartsAtCreationAndEndsAtItsStop) {
 }
 
 TEST_F(Emitters, TheEmissionIntervalReadsTheCurveWithinTheLife) {
-    EmitterTemplate* t = make("rate", "ObjectTemplate.intensity CRD_NONE/4/0/0\n"
-                                      "ObjectTemplate.intensityOverTime 0/2|100/0\n"
-                                      "ObjectTemplate.timeToLive CRD_NONE/10/0/0");
+    EmitterTemplate* t = make("rate",
+                              "ObjectTemplate.intensity CRD_NONE/4/0/0\n"
+                              "ObjectTemplate.intensityOverTime 0/2|100/0\n"
+                              "ObjectTemplate.timeToLive CRD_NONE/10/0/0");
     auto* e = world.createObject<Emitter>(t);
     ASSERT_NE(e, nullptr);
     e->handleMessage(0, nullptr);  // a life of 10 s, no child template: it stays stopped
@@ -315,15 +320,15 @@ TEST_F(Emitters, TheEmissionIntervalReadsTheCurveWithinTheLife) {
         float intensityAtSpeed;
         float expected;
     } cases[] = {
-        {0.0f, 0.0f, 0.0f, 1.0f / 8.0f},     // 4 * 2
-        {5.0f, 0.0f, 0.0f, 1.0f / 4.0f},     // 4 * 1, halfway
-        {2.5f, 0.0f, 0.0f, 1.0f / 6.0f},     // 4 * 1.5
-        {10.0f, 0.0f, 0.0f, 100.0f},         // rate 0 at the end
-        {25.0f, 0.0f, 0.0f, 100.0f},         // past the life: the end of the curve
-        {-3.0f, 0.0f, 0.0f, 1.0f / 8.0f},    // before it: the start
-        {0.0f, 6.0f, 3.0f, 1.0f / 16.0f},    // speed twice the divisor
-        {0.0f, -6.0f, 3.0f, 1.0f / 16.0f},   // the absolute value
-        {0.0f, 6.0f, 1e-8f, 1.0f / 8.0f},    // a divisor of about 0 counts as none
+        {0.0f, 0.0f, 0.0f, 1.0f / 8.0f},    // 4 * 2
+        {5.0f, 0.0f, 0.0f, 1.0f / 4.0f},    // 4 * 1, halfway
+        {2.5f, 0.0f, 0.0f, 1.0f / 6.0f},    // 4 * 1.5
+        {10.0f, 0.0f, 0.0f, 100.0f},        // rate 0 at the end
+        {25.0f, 0.0f, 0.0f, 100.0f},        // past the life: the end of the curve
+        {-3.0f, 0.0f, 0.0f, 1.0f / 8.0f},   // before it: the start
+        {0.0f, 6.0f, 3.0f, 1.0f / 16.0f},   // speed twice the divisor
+        {0.0f, -6.0f, 3.0f, 1.0f / 16.0f},  // the absolute value
+        {0.0f, 6.0f, 1e-8f, 1.0f / 8.0f},   // a divisor of about 0 counts as none
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.age);

@@ -154,8 +154,7 @@ TEST_F(LensFlares, SpriteSettingsFindTheirRecordByIndex) {
         {"setFlareSize 2/3 1", 1, [](const Flare& f) { return ConsoleType<Vec2>::format(f.m_size); }, "2/3"},
         {"setFlareSize2 4/5 2", 2, [](const Flare& f) { return ConsoleType<Vec2>::format(f.m_size2); }, "4/5"},
         {"setFlareRot 0.5 0", 0, [](const Flare& f) { return ConsoleType<float>::format(f.m_rot); }, "0.5"},
-        {"setFlareColor 1/2/3/4 2", 2, [](const Flare& f) { return ConsoleType<Vec4>::format(f.m_color); },
-         "1/2/3/4"},
+        {"setFlareColor 1/2/3/4 2", 2, [](const Flare& f) { return ConsoleType<Vec4>::format(f.m_color); }, "1/2/3/4"},
         {"setFlareColor2 5/6/7/8 0", 0, [](const Flare& f) { return ConsoleType<Vec4>::format(f.m_color2); },
          "5/6/7/8"},
         {"setFlareFadeAngleFactor 3 1", 1,
@@ -373,8 +372,8 @@ std::string quad(LensFlare* flare, int i) {
         const LensFlareVertex& x = v[size_t(i) * 4 + size_t(k)];
         char colour[16];
         std::snprintf(colour, sizeof colour, "%08x", x.colour);
-        text += ConsoleType<Vec3>::format(x.position) + " " + colour + " " + ConsoleType<Vec2>::format(x.offset) +
-                " " + ConsoleType<Vec2>::format(x.texCoord) + (k < 3 ? "; " : "");
+        text += ConsoleType<Vec3>::format(x.position) + " " + colour + " " + ConsoleType<Vec2>::format(x.offset) + " " +
+                ConsoleType<Vec2>::format(x.texCoord) + (k < 3 ? "; " : "");
     }
     return text;
 }
@@ -395,8 +394,9 @@ TEST_F(LensFlares, BuildFlareWritesTheQuads) {
 
     // Not sunlike: at the origin, alpha 0 while not visible, else scaled by the intensity.
     plain->update();
-    EXPECT_EQ(quad(plain, 0), "0/0/0 00ff8000 25/50 1/1; 0/0/0 00ff8000 25/-50 0/1; 0/0/0 00ff8000 -25/-50 0/0; "
-                              "0/0/0 00ff8000 -25/50 1/0");
+    EXPECT_EQ(quad(plain, 0),
+              "0/0/0 00ff8000 25/50 1/1; 0/0/0 00ff8000 25/-50 0/1; 0/0/0 00ff8000 -25/-50 0/0; "
+              "0/0/0 00ff8000 -25/50 1/0");
     plain->setVisibility(1.0f);
     plain->setIntensity(0.5f);
     plain->buildFlare(4);
@@ -406,8 +406,9 @@ TEST_F(LensFlares, BuildFlareWritesTheQuads) {
     // last one at depth 1.
     sun->setIntensity(0.2f);
     sun->update();
-    EXPECT_EQ(quad(sun, 0), "10/20/0.5 28ff8000 25/50 1/1; 10/20/0.5 28ff8000 -25/50 0/1; "
-                            "10/20/0.5 28ff8000 -25/-50 0/0; 10/20/0.5 28ff8000 25/-50 1/0");
+    EXPECT_EQ(quad(sun, 0),
+              "10/20/0.5 28ff8000 25/50 1/1; 10/20/0.5 28ff8000 -25/50 0/1; "
+              "10/20/0.5 28ff8000 -25/-50 0/0; 10/20/0.5 28ff8000 25/-50 1/0");
     EXPECT_EQ(quad(sun, 3).substr(0, 34), "10/20/0.5 c8ff8000 0/0 1/1; 10/20/");
     EXPECT_EQ(quad(sun, 4).substr(0, 34), "10/20/1 c8ff8000 25/50 1/1; 10/20/");
     EXPECT_FLOAT_EQ(t->getFlarePart(4)->m_pos.z, 1.0f);
@@ -433,7 +434,7 @@ TEST_F(LensFlares, RotationAndColourFollowTheirRules) {
         float rot, factor;
         float sine, cosine;
     } rotations[] = {
-        {1.0f, 0.5f, 0.0f, -1.0f},                                   // half a turn: pi
+        {1.0f, 0.5f, 0.0f, -1.0f},                                                        // half a turn: pi
         {5000.0f / (360.0f * 0.017453292f), 1.0f, std::sin(1000.0f), std::cos(1000.0f)},  // 5000 is 1000
         {-5000.0f / (360.0f * 0.017453292f), 1.0f, std::sin(-1000.0f), std::cos(-1000.0f)},
         {0.25f, 1.0f, 1.0f, 0.0f},
@@ -450,10 +451,8 @@ TEST_F(LensFlares, RotationAndColourFollowTheirRules) {
         Vec4 colour;
         uint32_t packed;
     } colours[] = {
-        {Vec4(255.9f, 0.0f, 0.0f, 0.0f), 0x00ff0000u},
-        {Vec4(256.0f, 0.0f, 0.0f, 0.0f), 0u},
-        {Vec4(1.0f, 2.0f, 3.0f, 257.5f), 0x01010203u},
-        {Vec4(-1.0f, 0.0f, 0.0f, 0.0f), 0x00ff0000u},
+        {Vec4(255.9f, 0.0f, 0.0f, 0.0f), 0x00ff0000u}, {Vec4(256.0f, 0.0f, 0.0f, 0.0f), 0u},
+        {Vec4(1.0f, 2.0f, 3.0f, 257.5f), 0x01010203u}, {Vec4(-1.0f, 0.0f, 0.0f, 0.0f), 0x00ff0000u},
         {Vec4(1e20f, 0.0f, 0.0f, 0.0f), 0u},
     };
     for (const auto& c : colours) EXPECT_EQ(packFlareColour(c.colour), c.packed) << ConsoleType<Vec4>::format(c.colour);
@@ -462,7 +461,7 @@ TEST_F(LensFlares, RotationAndColourFollowTheirRules) {
     const struct {
         Vec2 p;
         float factor;
-    } positions[] = {{Vec2(400, 300), 1.0f}, {Vec2(0, 300), 0.0f}, {Vec2(800, 300), 0.0f},
+    } positions[] = {{Vec2(400, 300), 1.0f}, {Vec2(0, 300), 0.0f},   {Vec2(800, 300), 0.0f},
                      {Vec2(200, 300), 0.5f}, {Vec2(400, 75), 0.25f}, {Vec2(900, 300), 0.0f}};
     for (const auto& p : positions) {
         f->setPosFactor(p.p, 400.0f, 300.0f);
@@ -494,7 +493,8 @@ TEST_F(LensFlares, GeometryAnswersItsFacesAndPlacesItsOcclusionQuad) {
     EXPECT_FALSE(geometry->isSupported(reinterpret_cast<geom::IRenderContext*>(geometry)));
     EXPECT_EQ(geometry->getTemplate(), nullptr);
     LocalBoundingBox& box = geometry->getBoundingBox();
-    EXPECT_EQ(ConsoleType<Vec3>::format(box.min) + " " + ConsoleType<Vec3>::format(box.max), "-100/-100/-100 100/100/100");
+    EXPECT_EQ(ConsoleType<Vec3>::format(box.min) + " " + ConsoleType<Vec3>::format(box.max),
+              "-100/-100/-100 100/100/100");
     EXPECT_TRUE(box.radiusOutOfDate);
     EXPECT_FLOAT_EQ(geometry->getRadius(), 100.0f);
     EXPECT_EQ(geometry->getVertices().size(), 12u);

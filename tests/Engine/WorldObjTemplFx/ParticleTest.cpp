@@ -43,7 +43,9 @@ public:
             return mMesh ? static_cast<geom::IStandardMesh*>(const_cast<LoggingMesh*>(this)) : nullptr;
         return standin::Geometry::queryInterface(iid);
     }
-    void draw(rend::IRenderView* view, geom::IRenderContext* context) override { standin::Geometry::draw(view, context); }
+    void draw(rend::IRenderView* view, geom::IRenderContext* context) override {
+        standin::Geometry::draw(view, context);
+    }
     int32_t getSortMode() override { return standin::Geometry::getSortMode(); }
     bool isSupported(geom::IRenderContext* context) override { return standin::Geometry::isSupported(context); }
     geom::IGeometryTemplate* getTemplate() override { return nullptr; }
@@ -124,8 +126,8 @@ protected:
     static Particle* particleOf(const ParticleTemplate* t) { return dynamic_cast<Particle*>(t->createObject()); }
     static PointPhysicsNode* nodeOf(const Particle* p) { return dynamic_cast<PointPhysicsNode*>(p->getPhysicsNode()); }
 
-    geom::GeometryTemplateManager* geometries = static_cast<geom::GeometryTemplateManager*>(
-        static_cast<geom::IGeometryTemplateManager*>(
+    geom::GeometryTemplateManager* geometries =
+        static_cast<geom::GeometryTemplateManager*>(static_cast<geom::IGeometryTemplateManager*>(
             geom::GeometryTemplateManager::create(geom::IID_IGeometryTemplateManager, nullptr)));
 };
 
@@ -135,7 +137,8 @@ TEST_F(Particles, TheTemplateAnswersItsOwnIdsAndIsPreCached) {
     EXPECT_EQ(t->getClassID(), 38011u);
     EXPECT_EQ(objectTemplateManager->getClassIDFromTemplateClassName("Particle"), 38011u);
     EXPECT_NE(t->getFlags() & OTFPreCacheObject, 0u);
-    for (uint32_t iid : {IID_IBase, IID_IObjectTemplate}) EXPECT_EQ(t->queryInterface(iid), static_cast<IObjectTemplate*>(t));
+    for (uint32_t iid : {IID_IBase, IID_IObjectTemplate})
+        EXPECT_EQ(t->queryInterface(iid), static_cast<IObjectTemplate*>(t));
     EXPECT_EQ(t->queryInterface(io::IID_IConsoleSaveable), static_cast<io::IConsoleSaveable*>(t));
     EXPECT_EQ(t->queryInterface(geom::IID_IGeometry), nullptr);
     EXPECT_EQ(t->queryImplementation(CID_ParticleTemplate), t);
@@ -259,8 +262,8 @@ TEST_F(Particles, CommandsActOnlyOnAParticleTemplate) {
     EXPECT_EQ(runLine("ObjectTemplate.create Emitter smoke"), "smoke");
     run("ObjectTemplate.timeToLive CRD_NONE/4/0/0");
     EXPECT_EQ(runLine("ObjectTemplate.timeToLive"), "CRD_NONE/4/0/0");
-    for (const char* line : {"ObjectTemplate.alphaOverTime 0/1", "ObjectTemplate.sizeModifier 1/1/1",
-                             "ObjectTemplate.sizeModifierX 1"})
+    for (const char* line :
+         {"ObjectTemplate.alphaOverTime 0/1", "ObjectTemplate.sizeModifier 1/1/1", "ObjectTemplate.sizeModifierX 1"})
         EXPECT_EQ(runLine(line), "Unknown object or method!") << line;
     EXPECT_EQ(t->getTimeToLive().getFirst(), 2.0f);
     EXPECT_FALSE(t->getAlphaOverTime().isUsed(0));
@@ -313,10 +316,11 @@ TEST_F(Particles, PointEditorsAndSettersByParts) {
 // A particle draws its four values in order from the global generator, joins the update list as a
 // dynamic object without collision, registers its node, and answers as a player object.
 TEST_F(Particles, AParticleDrawsInOrderAndSetsUpItsNode) {
-    ParticleTemplate* t = make("drawn",
-                               "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\nObjectTemplate.size CRD_UNIFORM/3/4/0\n"
-                               "ObjectTemplate.gravityModifier CRD_UNIFORM/5/6/0\nObjectTemplate.drag CRD_UNIFORM/7/8/0\n"
-                               "ObjectTemplate.hasCollisionPhysics 1");
+    ParticleTemplate* t =
+        make("drawn",
+             "ObjectTemplate.timeToLive CRD_UNIFORM/1/2/0\nObjectTemplate.size CRD_UNIFORM/3/4/0\n"
+             "ObjectTemplate.gravityModifier CRD_UNIFORM/5/6/0\nObjectTemplate.drag CRD_UNIFORM/7/8/0\n"
+             "ObjectTemplate.hasCollisionPhysics 1");
     Rand.setSeed(1234);
     const float expected[4] = {t->getTimeToLive().draw(), t->getSize().draw(), t->getGravityModifier().draw(),
                                t->getDrag().draw()};
@@ -409,10 +413,11 @@ TEST_F(Particles, TheGeometryIsFoundOnceAndKept) {
 // the tenth step ends it.
 TEST_F(Particles, AFadingParticleSendsTheAlphaOfEachStepAndEndsAtItsLife) {
     LoggingMeshTemplate* mesh = addMesh("shard");
-    ParticleTemplate* t = make("fading",
-                               "ObjectTemplate.geometry shard\nObjectTemplate.alphaOverTime 0/1|100/0\n"
-                               "ObjectTemplate.gravityModifier CRD_NONE/2/0/0\nObjectTemplate.drag CRD_NONE/0.5/0/0\n"
-                               "ObjectTemplate.gravityModifierOverTime 0/1|100/3\nObjectTemplate.dragOverTime 0/2|100/0");
+    ParticleTemplate* t =
+        make("fading",
+             "ObjectTemplate.geometry shard\nObjectTemplate.alphaOverTime 0/1|100/0\n"
+             "ObjectTemplate.gravityModifier CRD_NONE/2/0/0\nObjectTemplate.drag CRD_NONE/0.5/0/0\n"
+             "ObjectTemplate.gravityModifierOverTime 0/1|100/3\nObjectTemplate.dragOverTime 0/2|100/0");
     Particle* p = particleOf(t);
     PointPhysicsNode* node = nodeOf(p);
     ASSERT_NE(node, nullptr);
@@ -441,11 +446,17 @@ TEST_F(Particles, ScaleAndAlphaFollowTheModifierTheCurveAndTheGeometry) {
         bool scaleable, mesh;
         CallLog calls;
     } cases[] = {
-        {"ObjectTemplate.sizeModifier 0/2/0\nObjectTemplate.size CRD_NONE/3/0/0", true, true,
+        {"ObjectTemplate.sizeModifier 0/2/0\nObjectTemplate.size CRD_NONE/3/0/0",
+         true,
+         true,
          {"scale 1/6/1", "scale 1/6/1"}},
-        {"ObjectTemplate.sizeModifier -1/0/0\nObjectTemplate.size CRD_NONE/3/0/0", true, true,
+        {"ObjectTemplate.sizeModifier -1/0/0\nObjectTemplate.size CRD_NONE/3/0/0",
+         true,
+         true,
          {"scale 1/1/1", "scale 1/1/1"}},
-        {"ObjectTemplate.sizeModifier 1/1/0.5\nObjectTemplate.sizeOverTime 0/2|100/0", true, true,
+        {"ObjectTemplate.sizeModifier 1/1/0.5\nObjectTemplate.sizeOverTime 0/2|100/0",
+         true,
+         true,
          {"scale 2/2/1", "scale 1.5/1.5/0.75"}},
         {"ObjectTemplate.sizeModifier 1/1/1", false, true, {}},
         // No point at 0 percent: the alpha is never touched, though the curve falls.
@@ -460,8 +471,10 @@ TEST_F(Particles, ScaleAndAlphaFollowTheModifierTheCurveAndTheGeometry) {
     for (const auto& c : cases) {
         const std::string name = "case" + std::to_string(n++);
         LoggingMeshTemplate* mesh = addMesh(name + "Mesh", c.scaleable, c.mesh);
-        ParticleTemplate* t = make(name, "ObjectTemplate.geometry " + name + "Mesh\nObjectTemplate.timeToLive "
-                                             "CRD_NONE/4/0/0\n" + c.lines);
+        ParticleTemplate* t = make(name, "ObjectTemplate.geometry " + name +
+                                             "Mesh\nObjectTemplate.timeToLive "
+                                             "CRD_NONE/4/0/0\n" +
+                                             c.lines);
         Particle* p = particleOf(t);
         p->handleUpdate(1.0f, 0);
         p->handleUpdate(1.0f, 0);
@@ -494,8 +507,8 @@ TEST_F(Particles, ALifeOfZeroOrLessEndsAtTheFirstStep) {
 }
 
 TEST(ParticleAlpha, TheByteIsTheLowEightBitsOfTheTruncatedProduct) {
-    const std::pair<float, int> cases[] = {{1.0f, 255},   {0.9f, 229},    {0.0f, 0},    {1.5f, 126},  {2.0f, 254},
-                                           {-0.1f, 231},  {-1.0f, 1},     {1e30f, 0},   {-0.001f, 0}};
+    const std::pair<float, int> cases[] = {{1.0f, 255},  {0.9f, 229}, {0.0f, 0},  {1.5f, 126}, {2.0f, 254},
+                                           {-0.1f, 231}, {-1.0f, 1},  {1e30f, 0}, {-0.001f, 0}};
     for (const auto& [value, byte] : cases) EXPECT_EQ(int(particleAlphaByte(value)), byte) << value;
     EXPECT_EQ(particleAlphaByte(std::numeric_limits<float>::quiet_NaN()), 0);
     EXPECT_EQ(particleAlphaByte(std::numeric_limits<float>::infinity()), 0);

@@ -91,10 +91,10 @@ TEST_F(SpriteParticles, ScriptWritesWhatDiffersFromTheDefaults) {
         {"ObjectTemplate.numAnimationFrames 1\nObjectTemplate.animationSpeed CRD_UNIFORM/1/2/0\n"
          "ObjectTemplate.animationSpeedOverTime 0/1|100/2",
          kDefaultLines},
-        {"ObjectTemplate.numAnimationFrames 2",
-         std::string(kDefaultLines) + "ObjectTemplate.numAnimationFrames 2\n"
-                                      "ObjectTemplate.initAnimationFrame CRD_NONE/1/0/0\n"
-                                      "ObjectTemplate.animationSpeed CRD_NONE/1/0/0\n"},
+        {"ObjectTemplate.numAnimationFrames 2", std::string(kDefaultLines) +
+                                                    "ObjectTemplate.numAnimationFrames 2\n"
+                                                    "ObjectTemplate.initAnimationFrame CRD_NONE/1/0/0\n"
+                                                    "ObjectTemplate.animationSpeed CRD_NONE/1/0/0\n"},
         {"ObjectTemplate.numAnimationFrames 4\nObjectTemplate.animationSpeedOverTime 0/1|100/2",
          std::string(kDefaultLines) + "ObjectTemplate.numAnimationFrames 4\n"
                                       "ObjectTemplate.initAnimationFrame CRD_NONE/1/0/0\n"
@@ -118,8 +118,8 @@ TEST_F(SpriteParticles, ScriptWritesWhatDiffersFromTheDefaults) {
         {"ObjectTemplate.timeToLive CRD_UNIFORM/1/2/1\nObjectTemplate.useUVRotation 1",
          "ObjectTemplate.timeToLive CRD_UNIFORM/1/1/0\nObjectTemplate.initRotation CRD_NONE/1/0/0\n"
          "ObjectTemplate.useUVRotation 1\nObjectTemplate.colorRGBAOverTime \n"},
-        {"ObjectTemplate.useUVRotation 0\nObjectTemplate.timeToLive CRD_NONE/3/0/1", std::string(
-         "ObjectTemplate.timeToLive CRD_NONE/3/0/1\n") + kDefaultLines},
+        {"ObjectTemplate.useUVRotation 0\nObjectTemplate.timeToLive CRD_NONE/3/0/1",
+         std::string("ObjectTemplate.timeToLive CRD_NONE/3/0/1\n") + kDefaultLines},
         // A marked curve is written, an unmarked one not.
         {"ObjectTemplate.dragOverTime 0/2", "ObjectTemplate.dragOverTime 0/2\n" + std::string(kDefaultLines)},
         {"ObjectTemplate.alphaTestRefOverTime 10/0.5",
@@ -193,8 +193,9 @@ TEST_F(SpriteParticles, BlendModesAreReadByNameIgnoringCase) {
     // A value that is no factor queries as the empty text.
     t->setDestBlendMode(3);
     EXPECT_EQ(runLine("ObjectTemplate.destBlendMode"), "");
-    EXPECT_EQ(ownLines(t), "ObjectTemplate.initRotation CRD_NONE/1/0/0\nObjectTemplate.srcBlendMode BMZero\n"
-                           "ObjectTemplate.destBlendMode \nObjectTemplate.colorRGBAOverTime \n");
+    EXPECT_EQ(ownLines(t),
+              "ObjectTemplate.initRotation CRD_NONE/1/0/0\nObjectTemplate.srcBlendMode BMZero\n"
+              "ObjectTemplate.destBlendMode \nObjectTemplate.colorRGBAOverTime \n");
     // Before any reading the holder holds no factor: an unknown name on a fresh command changes
     // nothing either.
     EXPECT_EQ(runLine("ObjectTemplate.destBlendMode BMWhatever"), "");

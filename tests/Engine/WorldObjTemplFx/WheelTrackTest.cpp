@@ -24,7 +24,8 @@ protected:
         gWheelTrackDB.close();
         gWheelTrackDB.setEnable(1);
         WheelTrackDB::setNumSkidMarks(20);
-        for (uint32_t m = 0; m < WheelTrackDB::NumMaterials; ++m) gWheelTrackDB.setMaterialTrigLevels(m, 0.75f, 0.25f, 0.75f, 0.5f);
+        for (uint32_t m = 0; m < WheelTrackDB::NumMaterials; ++m)
+            gWheelTrackDB.setMaterialTrigLevels(m, 0.75f, 0.25f, 0.75f, 0.5f);
     }
     static std::string levels(uint32_t material) {
         const float* l = gWheelTrackDB.getMaterialTrigLevels(material).levels;
@@ -61,9 +62,9 @@ TEST_F(WheelTracks, CommandsReachADatabaseThatWasNeverStarted) {
     EXPECT_EQ(runLine("skidMark.numSkidMarks 7"), "");
     EXPECT_EQ(runLine("skidMark.numSkidMarks"), "7");
     // Without a skid-mark template: a new template's answers, and the setters change nothing.
-    for (const char* line : {"skidMark.patchSize 3", "skidMark.numPatches 9", "skidMark.showBump 0",
-                             "skidMark.setTexture \"a b\"", "skidMark.setBumpTexture a",
-                             "skidMark.setMaterialSkidMarkExtraWidth 2.9 0.5"})
+    for (const char* line :
+         {"skidMark.patchSize 3", "skidMark.numPatches 9", "skidMark.showBump 0", "skidMark.setTexture \"a b\"",
+          "skidMark.setBumpTexture a", "skidMark.setMaterialSkidMarkExtraWidth 2.9 0.5"})
         EXPECT_EQ(runLine(line), "") << line;
     EXPECT_EQ(runLine("skidMark.patchSize"), "0.5");
     EXPECT_EQ(runLine("skidMark.numPatches"), "50");

@@ -36,7 +36,8 @@ protected:
         return dynamic_cast<LodObject*>(t->createObject());
     }
     size_t gridCount() const {
-        return lod.world.manager->getAllObjectsFromGrid().size() + lod.world.manager->getAllNoCollisionObjectsFromGrid().size();
+        return lod.world.manager->getAllObjectsFromGrid().size() +
+               lod.world.manager->getAllNoCollisionObjectsFromGrid().size();
     }
     static std::string nameOf(const IObject* o) { return o != nullptr ? o->getTemplate()->getName() : "null"; }
 
@@ -59,15 +60,16 @@ TEST_F(LodObjects, DistanceLevelsFromThePlacedCamera) {
         int level;
     };
     const Case cases[] = {
-        {5, 0, false, 1, 0},  {10, 0, false, 1, 0}, {30, 0, false, 1, 1}, {60, 0, false, 1, 2},
-        {5, 8, true, 1, 0},   {30, 8, true, 1, 1},   // radius not counted while dirty
-        {10, 8, false, 1, 0}, {12, 8, false, 1, 0}, // 36 and 80 below 100
+        {5, 0, false, 1, 0},  {10, 0, false, 1, 0}, {30, 0, false, 1, 1},
+        {60, 0, false, 1, 2}, {5, 8, true, 1, 0},   {30, 8, true, 1, 1},  // radius not counted while dirty
+        {10, 8, false, 1, 0}, {12, 8, false, 1, 0},                       // 36 and 80 below 100
         {30, 0, false, 4, 2}, {5, 0, false, 4, 0},
     };
     for (const Case& c : cases) {
         lod.placeCamera(0.0f, 0.0f, c.distance);
         probe.mRadius = c.radius;
-        probe.mFlags = c.radiusDirty ? (probe.mFlags | OFBoundingRadiusDirty) : (probe.mFlags & ~uint32_t(OFBoundingRadiusDirty));
+        probe.mFlags =
+            c.radiusDirty ? (probe.mFlags | OFBoundingRadiusDirty) : (probe.mFlags & ~uint32_t(OFBoundingRadiusDirty));
         LodObject::m_distanceLodFactor = c.factor;
         EXPECT_EQ(s->getLodLevelRelative(&probe), c.level) << c.distance << " r" << c.radius << " x" << c.factor;
     }
@@ -89,10 +91,9 @@ TEST_F(LodObjects, CompareAndDistCompareLevels) {
         int level;
     };
     const Case cases[] = {
-        {compare, 1000, 3, 0}, {compare, 0, 5, 1},  // threshold 4: compared squared
-        {half, 0, 0.49f, 0},   {half, 0, 0.5f, 1},   {half, 5000, 0.5f, 1},  // no distance test
-        {cut, 200, 0.9f, 0},   {cut, 200, 0.1f, 0},  {cut, 50, 0.5f, 1},     {cut, 50, 0.9f, 2},
-        {cut, 50, 0.2f, 0},
+        {compare, 1000, 3, 0}, {compare, 0, 5, 1},                          // threshold 4: compared squared
+        {half, 0, 0.49f, 0},   {half, 0, 0.5f, 1},  {half, 5000, 0.5f, 1},  // no distance test
+        {cut, 200, 0.9f, 0},   {cut, 200, 0.1f, 0}, {cut, 50, 0.5f, 1},    {cut, 50, 0.9f, 2}, {cut, 50, 0.2f, 0},
     };
     for (const Case& c : cases) {
         lod.placeCamera(c.distance, 0.0f, 0.0f);
@@ -146,8 +147,8 @@ TEST_F(LodObjects, PathParsing) {
         {"Child/...", {P::StepNamedChild, P::StepNamedChild}, {"Child", "..."}},
     };
     for (const Case& c : cases) {
-        auto* s = selectorFrom<PathLodSelector>(
-            {"LodSelectorTemplate.create CompareSelector p", (std::string("lodSelectorTemplate.path ") + c.path).c_str()});
+        auto* s = selectorFrom<PathLodSelector>({"LodSelectorTemplate.create CompareSelector p",
+                                                 (std::string("lodSelectorTemplate.path ") + c.path).c_str()});
         EXPECT_EQ(s->getSteps(), c.steps) << c.path;
         EXPECT_EQ(s->getStepNames(), c.names) << c.path;
         lod.run("lodSelectorTemplate.deleteAll");
@@ -208,7 +209,8 @@ TEST_F(LodObjects, LevelsPastTheChildrenAndMissingSelectors) {
     LodObject* unknown = lodObject("nosuch", {"a"});
     ASSERT_NE(unknown, nullptr);
     EXPECT_EQ(unknown->getLodSelector(), nullptr);
-    EXPECT_NE(lod.world.takeChannel().find("Couldn't create lod selector \"nosuch\" when creating object of template \"lod4\""),
+    EXPECT_NE(lod.world.takeChannel().find(
+                  "Couldn't create lod selector \"nosuch\" when creating object of template \"lod4\""),
               std::string::npos);
     // A kind's name makes that kind's template on the way.
     LodObject* byKind = lodObject("DistCompareSelector2", {"a"});

@@ -259,8 +259,7 @@ TEST_F(SavedTemplates, RemoteUsersSaveOnlyInsideTheGameFolder) {
 }
 
 TEST_F(SelectorTemplates, ManagerKeepsOneReferencePerEntryAndReplacesOnAdd) {
-    auto* made = static_cast<ILodSelectorTemplate*>(
-        DistLodSelectorTemplate::create(IID_ILodSelectorTemplate, nullptr));
+    auto* made = static_cast<ILodSelectorTemplate*>(DistLodSelectorTemplate::create(IID_ILodSelectorTemplate, nullptr));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(DistLodSelectorTemplate::create(IID_ILodSelectorTemplate, made), nullptr);  // no outer objects
     EXPECT_NE(made->queryInterface(IID_IDistLodSelectorTemplate), nullptr);
@@ -270,8 +269,8 @@ TEST_F(SelectorTemplates, ManagerKeepsOneReferencePerEntryAndReplacesOnAdd) {
     EXPECT_EQ(lodSelectorTemplateManager->getActive(), made);
     EXPECT_EQ(lodSelectorTemplateManager->getTemplate("given"), made);
     made->release();
-    auto* other = static_cast<ILodSelectorTemplate*>(
-        CompareLodSelectorTemplate::create(IID_ILodSelectorTemplate, nullptr));
+    auto* other =
+        static_cast<ILodSelectorTemplate*>(CompareLodSelectorTemplate::create(IID_ILodSelectorTemplate, nullptr));
     lodSelectorTemplateManager->addTemplate(other, "Given");
     other->release();
     EXPECT_EQ(lodSelectorTemplateManager->getTemplate("Given"), other);

@@ -131,16 +131,18 @@ TEST_F(Crossings, DebugLevelsTraceCrossingsThenSectorsAndQueries) {
         std::string expected;
     } cases[] = {
         {0, ""},
-        {1, "\nSTREAM_DEBUG: Object 'soldier' passed (enter) portal #0 in sector 'hall'"
-            "\nSTREAM_DEBUG: Object 'soldier' passed (exit) portal #1 in sector 'hall'"},
-        {2, "\nSTREAM_DEBUG: Object 'soldier' has 0 potential sectors to enter (grid query)"
-            "\nSTREAM_DEBUG: Object 'soldier' has 2 potential sectors to enter (grid query)"
-            "\nSTREAM_DEBUG: Object 'soldier' passed (enter) portal #0 in sector 'hall'"
-            "\nSTREAM_DEBUG: Object 'soldier' currently inside sector 'hall'"
-            "\nSTREAM_DEBUG: Object 'soldier' currently inside sector 'hall'"
-            "\nSTREAM_DEBUG: Object 'soldier' currently inside sector 'hall'"
-            "\nSTREAM_DEBUG: Object 'soldier' has 2 potential sectors to enter (grid query)"
-            "\nSTREAM_DEBUG: Object 'soldier' passed (exit) portal #1 in sector 'hall'"},
+        {1,
+         "\nSTREAM_DEBUG: Object 'soldier' passed (enter) portal #0 in sector 'hall'"
+         "\nSTREAM_DEBUG: Object 'soldier' passed (exit) portal #1 in sector 'hall'"},
+        {2,
+         "\nSTREAM_DEBUG: Object 'soldier' has 0 potential sectors to enter (grid query)"
+         "\nSTREAM_DEBUG: Object 'soldier' has 2 potential sectors to enter (grid query)"
+         "\nSTREAM_DEBUG: Object 'soldier' passed (enter) portal #0 in sector 'hall'"
+         "\nSTREAM_DEBUG: Object 'soldier' currently inside sector 'hall'"
+         "\nSTREAM_DEBUG: Object 'soldier' currently inside sector 'hall'"
+         "\nSTREAM_DEBUG: Object 'soldier' currently inside sector 'hall'"
+         "\nSTREAM_DEBUG: Object 'soldier' has 2 potential sectors to enter (grid query)"
+         "\nSTREAM_DEBUG: Object 'soldier' passed (exit) portal #1 in sector 'hall'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -191,8 +193,9 @@ TEST_F(PortalWorld, MeshesWithoutColliderAndObjectsWithoutSectorAreReported) {
     hall->setComponent(IID_ISector, nullptr);
     soldier->moveTo(99, 0, 0);
     portals->update(0);
-    EXPECT_EQ(capture.expressions(), "portalCollider|Portal collider interface missing on portal mesh;"
-                                     "sector|Internal error, sector not available in portal collision test.;");
+    EXPECT_EQ(capture.expressions(),
+              "portalCollider|Portal collider interface missing on portal mesh;"
+              "sector|Internal error, sector not available in portal collision test.;");
     for (const auto& report : capture.get()) EXPECT_EQ(report.path, "Engine/WorldObjTemplPortal/PortalManager");
 }
 

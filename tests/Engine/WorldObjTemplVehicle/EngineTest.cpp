@@ -16,7 +16,6 @@ using namespace vehicle_world;
 
 namespace {
 
-
 // A vehicle body with an engine of the kind; the engine's roll lever goes from -1 to 1 and is set
 // by the test (no roll speed), its yaw lever from -30 to 30.
 class EngineRig {
@@ -44,15 +43,15 @@ public:
 
 TEST(Engine, GearRatiosFollowTheCurveAndClampPastTheLastGear) {
     {
-    EngineRig rig("c_ETCar", {"ObjectTemplate.numberOfGears 5"});
-    const float expected[] = {10.0f, 15.909f, 23.333f, 31.818f, 37.234f};
-    for (int gear = 1; gear <= 5; ++gear) {
-        rig.node->currentGear = gear;
-        EXPECT_NEAR(rig.node->getCurrentRatio(), expected[gear - 1], 0.01f) << gear;
-    }
-    // A gear above the count reads the last sample instead of past the curve.
-    rig.node->currentGear = 9;
-    EXPECT_NEAR(rig.node->getCurrentRatio(), 37.234f, 0.01f);
+        EngineRig rig("c_ETCar", {"ObjectTemplate.numberOfGears 5"});
+        const float expected[] = {10.0f, 15.909f, 23.333f, 31.818f, 37.234f};
+        for (int gear = 1; gear <= 5; ++gear) {
+            rig.node->currentGear = gear;
+            EXPECT_NEAR(rig.node->getCurrentRatio(), expected[gear - 1], 0.01f) << gear;
+        }
+        // A gear above the count reads the last sample instead of past the curve.
+        rig.node->currentGear = 9;
+        EXPECT_NEAR(rig.node->getCurrentRatio(), 37.234f, 0.01f);
     }
     EngineRig single("c_ETCar");
     EXPECT_NEAR(single.node->getCurrentRatio(), 10.0f * 3.5f / 0.94f, 0.001f);
@@ -62,7 +61,8 @@ TEST(Engine, TorqueCurveOverTheRevolutions) {
     EngineRig rig("c_ETCar");
     const struct {
         float rpm, torque;
-    } cases[] = {{0.0f, 42.0f}, {0.05f, 45.0f}, {0.2f, 51.0f}, {0.6f, 60.0f}, {-0.6f, 60.0f}, {0.85f, 51.0f}, {1.2f, 42.0f}};
+    } cases[] = {{0.0f, 42.0f},  {0.05f, 45.0f}, {0.2f, 51.0f}, {0.6f, 60.0f},
+                 {-0.6f, 60.0f}, {0.85f, 51.0f}, {1.2f, 42.0f}};
     for (const auto& c : cases) {
         rig.node->partOfMaxRPM = c.rpm;
         EXPECT_NEAR(rig.node->getCurrentTorque(), c.torque, 0.001f) << c.rpm;
@@ -152,9 +152,9 @@ TEST(Engine, PropellerPushByKindWaterAndSpeed) {
         {"c_ETShip", 100, 0, 0, 0.5f, 0.5f, ratio * 0.3f},                   // under water: pushes
         {"c_ETPlane", -100, 0, 100, 1.0f, 1.0f, ratio * 0.1f},               // speed term cancels the throttle
         {"c_ETPlane", -100, 0, 50, 1.0f, 1.0f, ratio * 0.35f},
-        {"c_ETPlane", -100, 500, 100, 1.0f, 1.0f, ratio * 0.35f},            // half the air: half the term
-        {"c_ETPlane", -100, 2000, 100, 1.0f, 1.0f, ratio * 1.1f},            // no air: no speed term
-        {"c_ETCar", -100, 0, 0, 1.0f, 1.0f, 0.0f},                           // wheels do not push
+        {"c_ETPlane", -100, 500, 100, 1.0f, 1.0f, ratio * 0.35f},  // half the air: half the term
+        {"c_ETPlane", -100, 2000, 100, 1.0f, 1.0f, ratio * 1.1f},  // no air: no speed term
+        {"c_ETCar", -100, 0, 0, 1.0f, 1.0f, 0.0f},                 // wheels do not push
     };
     for (const Push& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " water " + std::to_string(c.waterLevel) + " y " + std::to_string(c.height) +
@@ -177,20 +177,19 @@ TEST(Engine, FeedbackOfWheelsAndTracks) {
     // Ratio 37.234 over torque 42 at standstill.
     const float scale = (35.0f / 0.94f) / 42.0f;
     {
-    EngineRig car("c_ETCar");
-    EXPECT_NEAR(car.node->feedbackLoop(Vec3(0, 0, 0.5f), Vec3(0, 0, 1)), 0.5f * scale, 1e-5f);
-    // Wheels keep the feedback within -1..1; the mean shrinks by 0.99 at each sample.
-    EXPECT_EQ(car.node->feedbackLoop(Vec3(0, 0, 10), Vec3(0, 0, 1)), 1.0f);
-    const float first = 0.5f * scale * 0.99f;
-    EXPECT_NEAR(car.node->getFeedbackPartOfMaxRPM(), (first + 1.0f) * 0.99f / 2.0f, 1e-5f);
+        EngineRig car("c_ETCar");
+        EXPECT_NEAR(car.node->feedbackLoop(Vec3(0, 0, 0.5f), Vec3(0, 0, 1)), 0.5f * scale, 1e-5f);
+        // Wheels keep the feedback within -1..1; the mean shrinks by 0.99 at each sample.
+        EXPECT_EQ(car.node->feedbackLoop(Vec3(0, 0, 10), Vec3(0, 0, 1)), 1.0f);
+        const float first = 0.5f * scale * 0.99f;
+        EXPECT_NEAR(car.node->getFeedbackPartOfMaxRPM(), (first + 1.0f) * 0.99f / 2.0f, 1e-5f);
     }
     {
-
-    EngineRig tank("c_ETTank");
-    tank.node->feedbackLoop(Vec3(0, 0, 0.2f), Vec3(0, 0, 1));
-    tank.node->feedbackLoop(Vec3(0, 0, 0.6f), Vec3(0, 0, 1));
-    tank.node->feedbackLoop(Vec3(0, 0, 0.1f), Vec3(0, 0, 1));
-    EXPECT_NEAR(tank.node->getFeedbackPartOfMaxRPM(), 0.6f * scale, 1e-5f);
+        EngineRig tank("c_ETTank");
+        tank.node->feedbackLoop(Vec3(0, 0, 0.2f), Vec3(0, 0, 1));
+        tank.node->feedbackLoop(Vec3(0, 0, 0.6f), Vec3(0, 0, 1));
+        tank.node->feedbackLoop(Vec3(0, 0, 0.1f), Vec3(0, 0, 1));
+        EXPECT_NEAR(tank.node->getFeedbackPartOfMaxRPM(), 0.6f * scale, 1e-5f);
     }
 
     // Propellers are not limited.
@@ -203,7 +202,7 @@ TEST(Engine, DifferentialRevolutionsPerSide) {
         const char* kind;
         float rpm, turn, side, expected;
     } cases[] = {
-        {"c_ETTank", 0.8f, 0.5f, -1, 1.0f},  {"c_ETTank", 0.8f, 0.5f, 1, 0.2f}, {"c_ETTank", 1.2f, 0.5f, 0, 1.2f},
+        {"c_ETTank", 0.8f, 0.5f, -1, 1.0f},   {"c_ETTank", 0.8f, 0.5f, 1, 0.2f}, {"c_ETTank", 1.2f, 0.5f, 0, 1.2f},
         {"c_ETTank", -0.8f, 0.5f, -1, -1.0f}, {"c_ETCar", 0.8f, 0.5f, -1, 0.8f}, {"c_ETCar", 1.2f, 0.0f, 1, 1.2f},
     };
     for (const auto& c : cases) {
@@ -244,15 +243,16 @@ TEST(Engine, KindNamesAndNodeMessages) {
     const struct {
         int type;
         const char* name;
-    } names[] = {{1, "c_ETPlane"}, {2, "c_ETCar"}, {6, "c_ETTank"}, {9, "c_ETShip"}, {17, "c_ETRocket"}, {25, "c_ETTorpedo"}, {3, ""}};
+    } names[] = {{1, "c_ETPlane"},   {2, "c_ETCar"},      {6, "c_ETTank"}, {9, "c_ETShip"},
+                 {17, "c_ETRocket"}, {25, "c_ETTorpedo"}, {3, ""}};
     {
-    VehicleWorld v;
-    for (const auto& n : names) {
-        std::ostringstream out;
-        out << static_cast<EngineType>(n.type);
-        EXPECT_EQ(out.str(), n.name);
-        EXPECT_EQ(v.world.takeChannel(), n.name[0] ? "" : "\nSTREAM_WARNING: Error: Unknown EngineType");
-    }
+        VehicleWorld v;
+        for (const auto& n : names) {
+            std::ostringstream out;
+            out << static_cast<EngineType>(n.type);
+            EXPECT_EQ(out.str(), n.name);
+            EXPECT_EQ(v.world.takeChannel(), n.name[0] ? "" : "\nSTREAM_WARNING: Error: Unknown EngineType");
+        }
     }
     // An engine whose node was taken away reports it and changes nothing.
     EngineRig rig("c_ETCar");
@@ -310,9 +310,7 @@ TEST(Engine, PropellerSpinShownThroughTheLevelOfDetail) {
     ASSERT_NE(rig.lod, nullptr);
     ASSERT_NE(rig.lod->getLodSelector(), nullptr);
     ICompositeObject* blade = rig.lod->getLodChilds().front();
-    const struct {
-        float rpm, degrees;
-    } cases[] = {{0.05f, 20.0f}, {0.5f, 10.0f}, {-0.9f, -18.0f}, {0.0f, 0.0f}};
+    const struct { float rpm, degrees; } cases[] = {{0.05f, 20.0f}, {0.5f, 10.0f}, {-0.9f, -18.0f}, {0.0f, 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rpm);
         blade->setRelativeTransformation(Mat4::getIdentity());

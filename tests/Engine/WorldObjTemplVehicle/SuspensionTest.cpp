@@ -14,7 +14,6 @@ using namespace vehicle_world;
 
 namespace {
 
-
 // A body at height 20 with one spring below it, at its rest place 1/-0.5/2.
 class SpringRig {
 public:
@@ -108,8 +107,9 @@ TEST(Spring, EffectsFollowTheContactMaterial) {
     classManager->registerServer(fx);
     fx->init();
     objectTemplateManager->registerTemplateClass(CID_EffectBundleTemplate, "EffectBundle");
-    v.runAll({"ObjectTemplate.create Bundle car", "ObjectTemplate.hasMobilePhysics 1", "ObjectTemplate.addTemplate wheel",
-              "ObjectTemplate.create Spring wheel", "ObjectTemplate.addTemplate dust", "ObjectTemplate.addTemplate splash",
+    v.runAll({"ObjectTemplate.create Bundle car", "ObjectTemplate.hasMobilePhysics 1",
+              "ObjectTemplate.addTemplate wheel", "ObjectTemplate.create Spring wheel",
+              "ObjectTemplate.addTemplate dust", "ObjectTemplate.addTemplate splash",
               "ObjectTemplate.create EffectBundle dust", "ObjectTemplate.create EffectBundle splash"});
     v.templateNamed<EffectBundleTemplate>("dust")->addWorkOnMaterial(3);
     v.templateNamed<EffectBundleTemplate>("dust")->addWorkOnMaterial(4);
@@ -122,7 +122,8 @@ TEST(Spring, EffectsFollowTheContactMaterial) {
         int current;
     } steps[] = {{3, 3}, {4, 4}, {7, 7}, {9, 9}, {-2, -1}, {7, 7}, {-1, 7}};
     for (const auto& s : steps) {
-        if (s.material != -2) wheel->handleCollision(nullptr, Vec3(0, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 0), 0, s.material);
+        if (s.material != -2)
+            wheel->handleCollision(nullptr, Vec3(0, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 0), 0, s.material);
         wheel->handleUpdate(kStep, 0);
         EXPECT_EQ(wheel->getCurrentEffectMaterial(), s.current) << s.material;
     }
@@ -137,9 +138,8 @@ public:
     explicit HullRig(std::initializer_list<const char*> extra = {}) {
         v.runAll({"ObjectTemplate.create Bundle boat", "ObjectTemplate.hasMobilePhysics 1", "ObjectTemplate.mass 10",
                   "ObjectTemplate.drag 0.5", "ObjectTemplate.hasArmor 1", "ObjectTemplate.maxHitPoints 100",
-                  "ObjectTemplate.hitPoints 100", "ObjectTemplate.criticalDamage 50",
-                  "ObjectTemplate.addTemplate hull", "ObjectTemplate.create FloatingBundle hull",
-                  "ObjectTemplate.setHullHeight 2"});
+                  "ObjectTemplate.hitPoints 100", "ObjectTemplate.criticalDamage 50", "ObjectTemplate.addTemplate hull",
+                  "ObjectTemplate.create FloatingBundle hull", "ObjectTemplate.setHullHeight 2"});
         for (const char* line : extra) v.run(line);
         body = v.place("boat", Pos3(0, 0, 0));
         // A 4 x 1 x 5 box for the hull's damping area.
@@ -174,11 +174,11 @@ TEST(FloatingBundle, BuoyancyAndDampingByDepth) {
     const struct {
         float y, vy, lift;
     } cases[] = {
-        {2.0f, 0.0f, 0.0f},                                     // at the water line
-        {3.0f, -5.0f, 0.0f},                                    // above
-        {1.0f, 0.0f, 0.5f * 10 * scale},                        // half under
-        {0.0f, 0.0f, 10 * scale},                               // fully under
-        {-5.0f, 0.0f, 10 * scale},                              // deeper: no more
+        {2.0f, 0.0f, 0.0f},                                            // at the water line
+        {3.0f, -5.0f, 0.0f},                                           // above
+        {1.0f, 0.0f, 0.5f * 10 * scale},                               // half under
+        {0.0f, 0.0f, 10 * scale},                                      // fully under
+        {-5.0f, 0.0f, 10 * scale},                                     // deeper: no more
         {-5.0f, 2.0f, 10 * scale + -23.0f * 100 * 20 * 0.05f * 2.0f},  // damping factor -23
         {1.0f, 2.0f, 0.5f * 10 * scale + -11.0f * 100 * 20 * 0.05f * 2.0f},
     };
@@ -231,8 +231,8 @@ TEST(LandingGear, RaisedByHeightAndRevolutions) {
         v.runAll({"ObjectTemplate.create Bundle plane", "ObjectTemplate.hasMobilePhysics 1",
                   "ObjectTemplate.addTemplate motor", "ObjectTemplate.create Engine motor",
                   "ObjectTemplate.setEngineType c_ETPlane", "ObjectTemplate.addTemplate gear",
-                  "ObjectTemplate.create LandingGear gear",
-                  "ObjectTemplate.setMinRotation 0/0/0", "ObjectTemplate.setMaxRotation 0/90/0"});
+                  "ObjectTemplate.create LandingGear gear", "ObjectTemplate.setMinRotation 0/0/0",
+                  "ObjectTemplate.setMaxRotation 0/90/0"});
         // The null terrain's ground lies at 10.
         IObject* plane = v.place("plane", Pos3(0, 10 + c.altitude, 0));
         // The gear hangs below the engine, whose revolutions it reads.
@@ -248,7 +248,8 @@ TEST(LandingGear, RaisedByHeightAndRevolutions) {
 
 TEST(LandingGear, WaterCountsAsGround) {
     VehicleWorld v;
-    v.runAll({"ObjectTemplate.create Bundle plane", "ObjectTemplate.addTemplate gear", "ObjectTemplate.create LandingGear gear"});
+    v.runAll({"ObjectTemplate.create Bundle plane", "ObjectTemplate.addTemplate gear",
+              "ObjectTemplate.create LandingGear gear"});
     VehicleWorld::setWaterLevel(40.0f);
     IObject* plane = v.place("plane", Pos3(0, 55, 0));
     auto* gear = VehicleWorld::childOfClass<LandingGear>(plane, CID_LandingGearTemplate);

@@ -87,7 +87,8 @@ TEST(VehicleModule, ClassesNamesAndConstants) {
     const struct {
         const char* constant;
         int value;
-    } constants[] = {{"c_ETPlane", 1}, {"c_ETCar", 2}, {"c_ETTank", 6}, {"c_ETShip", 9}, {"c_ETRocket", 17}, {"c_ETTorpedo", 25}};
+    } constants[] = {{"c_ETPlane", 1}, {"c_ETCar", 2},     {"c_ETTank", 6},
+                     {"c_ETShip", 9},  {"c_ETRocket", 17}, {"c_ETTorpedo", 25}};
     for (const auto& c : constants) {
         v.run(std::string("ObjectTemplate.create Engine e") + c.constant);
         v.run(std::string("ObjectTemplate.setEngineType ") + c.constant);
@@ -127,7 +128,8 @@ std::string baseLines(IObjectTemplate* t) {
     if (t->getClassID() == CID_SpringTemplate)
         static_cast<SpringTemplate*>(static_cast<ObjectTemplate*>(t))->BundleTemplate::makeScript(out);
     else
-        static_cast<RotationalBundleTemplate*>(static_cast<ObjectTemplate*>(t))->RotationalBundleTemplate::makeScript(out);
+        static_cast<RotationalBundleTemplate*>(static_cast<ObjectTemplate*>(t))
+            ->RotationalBundleTemplate::makeScript(out);
     std::string text(reinterpret_cast<const char*>(stream->getPtr()), stream->getSize());
     stream->release();
     return text;
@@ -138,7 +140,8 @@ std::string ownLines(const std::string& kind, std::initializer_list<const char*>
     VehicleWorld::run("ObjectTemplate.create " + kind + " probe" + kind);
     for (const char* line : settings) VehicleWorld::run(line);
     auto* t = const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate("probe" + kind));
-    const std::string text = scriptText(static_cast<io::IConsoleSaveable*>(t->queryInterface(io::IID_IConsoleSaveable)));
+    const std::string text =
+        scriptText(static_cast<io::IConsoleSaveable*>(t->queryInterface(io::IID_IConsoleSaveable)));
     const std::string base = baseLines(t);
     if (base.empty() || text.compare(0, base.size(), base) != 0) return "<base differs>" + text;
     return text.substr(base.size());
@@ -151,38 +154,49 @@ TEST(VehicleModule, ScriptFormOfEachKind) {
         std::initializer_list<const char*> settings;
         const char* lines;
     } cases[] = {
-        {"Engine", {}, "ObjectTemplate.setEngineType \nObjectTemplate.setTorque 60\nObjectTemplate.setDifferential 10\n"},
+        {"Engine",
+         {},
+         "ObjectTemplate.setEngineType \nObjectTemplate.setTorque 60\nObjectTemplate.setDifferential 10\n"},
         {"Engine",
          {"ObjectTemplate.setEngineType c_ETShip", "ObjectTemplate.numberOfGears 9", "ObjectTemplate.gearUp 0.3",
-          "ObjectTemplate.gearDown 0.25", "ObjectTemplate.gearChangeTime 0.5", "ObjectTemplate.noPropellerEffectAtSpeed 40",
-          "ObjectTemplate.torque 15.9", "ObjectTemplate.differential 0.1234567"},
-         "ObjectTemplate.setEngineType c_ETShip\nObjectTemplate.setTorque 15.9\nObjectTemplate.setDifferential 0.123457\n"
+          "ObjectTemplate.gearDown 0.25", "ObjectTemplate.gearChangeTime 0.5",
+          "ObjectTemplate.noPropellerEffectAtSpeed 40", "ObjectTemplate.torque 15.9",
+          "ObjectTemplate.differential 0.1234567"},
+         "ObjectTemplate.setEngineType c_ETShip\nObjectTemplate.setTorque 15.9\nObjectTemplate.setDifferential "
+         "0.123457\n"
          "ObjectTemplate.setNumberOfGears 5\nObjectTemplate.setGearUp 0.3\nObjectTemplate.setGearDown 0.25\n"
          "ObjectTemplate.setGearChangeTime 0.5\nObjectTemplate.setNoPropellerEffectAtSpeed 40\n"},
-        {"Engine", {"ObjectTemplate.setEngineType c_ETTank", "ObjectTemplate.gearUp 0.7", "ObjectTemplate.numberOfGears 0"},
+        {"Engine",
+         {"ObjectTemplate.setEngineType c_ETTank", "ObjectTemplate.gearUp 0.7", "ObjectTemplate.numberOfGears 0"},
          "ObjectTemplate.setEngineType c_ETTank\nObjectTemplate.setTorque 60\nObjectTemplate.setDifferential 10\n"},
         {"LandingGear", {"ObjectTemplate.gearUpHeight 10"}, "ObjectTemplate.setGearUpHeight 10\n"},
         {"LandingGear",
-         {"ObjectTemplate.gearDownHeight 31", "ObjectTemplate.gearDownEngineInput 0.5", "ObjectTemplate.gearUpEngineInput 0.9"},
+         {"ObjectTemplate.gearDownHeight 31", "ObjectTemplate.gearDownEngineInput 0.5",
+          "ObjectTemplate.gearUpEngineInput 0.9"},
          "ObjectTemplate.setGearDownHeight 31\nObjectTemplate.setGearDownEngineInput 0.5\n"
          "ObjectTemplate.setGearUpEngineInput 0.9\n"},
         {"Spring", {"ObjectTemplate.setPositionalFixation 0/0/5", "ObjectTemplate.setAxisFixation 0/1/3"}, ""},
         {"Spring",
-         {"ObjectTemplate.setPositionalFixation 0/2/0", "ObjectTemplate.setAxisFixation 1/1/0", "ObjectTemplate.strength 3",
-          "ObjectTemplate.damping 0.25"},
-         "ObjectTemplate.setPositionalFixation 0/2/0\nObjectTemplate.setAxisFixation 1/1/0\nObjectTemplate.setStrength 3\n"
+         {"ObjectTemplate.setPositionalFixation 0/2/0", "ObjectTemplate.setAxisFixation 1/1/0",
+          "ObjectTemplate.strength 3", "ObjectTemplate.damping 0.25"},
+         "ObjectTemplate.setPositionalFixation 0/2/0\nObjectTemplate.setAxisFixation 1/1/0\nObjectTemplate.setStrength "
+         "3\n"
          "ObjectTemplate.setDamping 0.25\n"},
         {"Wing", {}, "ObjectTemplate.setPositionOffset 0/0/0\n"},
         {"Wing",
-         {"ObjectTemplate.setPitchOffset -4", "ObjectTemplate.setPositionOffset 1/0.5/-2", "ObjectTemplate.setWingLift 2",
-          "ObjectTemplate.setFlapLift 0.3", "ObjectTemplate.setRegulateToLift 3"},
+         {"ObjectTemplate.setPitchOffset -4", "ObjectTemplate.setPositionOffset 1/0.5/-2",
+          "ObjectTemplate.setWingLift 2", "ObjectTemplate.setFlapLift 0.3", "ObjectTemplate.setRegulateToLift 3"},
          "ObjectTemplate.setPitchOffset -4\nObjectTemplate.setPositionOffset 1/0.5/-2\nObjectTemplate.setWingLift 2\n"
-         "ObjectTemplate.setFlapLift 0.3\nObjectTemplate.setRegulateToLift 3\nObjectTemplate.setWingToRegulatorRatio 1\n"},
+         "ObjectTemplate.setFlapLift 0.3\nObjectTemplate.setRegulateToLift 3\nObjectTemplate.setWingToRegulatorRatio "
+         "1\n"},
         // Numbers far from 1 (a number too large to read is read as the largest), as a text stream writes them.
-        {"LandingGear", {"ObjectTemplate.gearUpHeight -1e30", "ObjectTemplate.gearDownHeight 0.000012345678"},
+        {"LandingGear",
+         {"ObjectTemplate.gearUpHeight -1e30", "ObjectTemplate.gearDownHeight 0.000012345678"},
          "ObjectTemplate.setGearDownHeight 1.23457e-05\nObjectTemplate.setGearUpHeight -1e+30\n"},
-        {"Spring", {"ObjectTemplate.strength 1e39", "ObjectTemplate.damping -1e39", "ObjectTemplate.setPositionalFixation 1/0/0"},
-         "ObjectTemplate.setPositionalFixation 1/0/0\nObjectTemplate.setStrength 3.40282e+38\nObjectTemplate.setDamping -3.40282e+38\n"},
+        {"Spring",
+         {"ObjectTemplate.strength 1e39", "ObjectTemplate.damping -1e39", "ObjectTemplate.setPositionalFixation 1/0/0"},
+         "ObjectTemplate.setPositionalFixation 1/0/0\nObjectTemplate.setStrength "
+         "3.40282e+38\nObjectTemplate.setDamping -3.40282e+38\n"},
         {"FloatingBundle", {}, ""},
         {"FloatingBundle",
          {"ObjectTemplate.setWaterHeight 2", "ObjectTemplate.setHullHeight 1.5", "ObjectTemplate.setFloatMaxLift 12",

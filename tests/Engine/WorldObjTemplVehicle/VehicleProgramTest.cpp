@@ -30,18 +30,21 @@ TEST(VehicleProgram, SampleVehiclesRunAndTheBoatFloatsOnTheLake) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
     // Some seconds of frames: engines, springs, the hull and the wings update and push.
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    server.send("ObjectTemplate.active Jeep\nObjectTemplate.listTemplates\necho |\n"
-                "ObjectTemplate.active Boat\nObjectTemplate.listTemplates\necho |\n"
-                "ObjectTemplate.active PlaneEngine\nObjectTemplate.getEngineType\necho |\n"
-                "Object.active boat1\nObject.absolutePosition\necho |\nquit\n");
+    server.send(
+        "ObjectTemplate.active Jeep\nObjectTemplate.listTemplates\necho |\n"
+        "ObjectTemplate.active Boat\nObjectTemplate.listTemplates\necho |\n"
+        "ObjectTemplate.active PlaneEngine\nObjectTemplate.getEngineType\necho |\n"
+        "Object.active boat1\nObject.absolutePosition\necho |\nquit\n");
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();
     EXPECT_FALSE(contains(out, "No physicsNodeComp!")) << out;
     EXPECT_FALSE(contains(out, "ERROR")) << out;
     EXPECT_FALSE(contains(out, "Unknown object or method!")) << out;
-    EXPECT_TRUE(contains(out, "0 JeepEntry\n1 JeepDriverCamera\n2 JeepGunner\n3 JeepEngine\n4 JeepWheel\n5 JeepWheel\n"
-                              "6 JeepDriverSeat\n|"
-                              "0 BoatEntry\n1 BoatDriverCamera\n2 BoatHull\n3 BoatEngine\n4 BoatDriverSeat\n5 BoatRudder\n|1|"))
+    EXPECT_TRUE(
+        contains(out,
+                 "0 JeepEntry\n1 JeepDriverCamera\n2 JeepGunner\n3 JeepEngine\n4 JeepWheel\n5 JeepWheel\n"
+                 "6 JeepDriverSeat\n|"
+                 "0 BoatEntry\n1 BoatDriverCamera\n2 BoatHull\n3 BoatEngine\n4 BoatDriverSeat\n5 BoatRudder\n|1|"))
         << out;
     // The boat rides on the lake whose surface lies at 4.
     const std::vector<std::string> m = korrin_test::firstMatch(out, R"(\|464/([-0-9.e]+)/448\|)");
@@ -50,7 +53,6 @@ TEST(VehicleProgram, SampleVehiclesRunAndTheBoatFloatsOnTheLake) {
     EXPECT_GT(y, 3.5f);
     EXPECT_LT(y, 6.0f);
 }
-
 
 // The blocks of the saved templates file whose template names begin with "all", by name.
 std::map<std::string, std::string> partBlocks(const std::string& saved) {
@@ -78,10 +80,12 @@ TEST(VehicleProgram, EveryPartCommandSavesTheSameLinesAgain) {
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     const std::map<std::string, std::string> saved = partBlocks(readFile(first.dir() / "object/ObjectTemplates.con"));
     ASSERT_EQ(saved.size(), 5u);
-    EXPECT_TRUE(contains(saved.at("allEngine"), "\nObjectTemplate.setEngineType c_ETTorpedo\nObjectTemplate.setTorque 75.5\n"
-                                                "ObjectTemplate.setDifferential 12\nObjectTemplate.setNumberOfGears 4\n"))
+    EXPECT_TRUE(contains(saved.at("allEngine"),
+                         "\nObjectTemplate.setEngineType c_ETTorpedo\nObjectTemplate.setTorque 75.5\n"
+                         "ObjectTemplate.setDifferential 12\nObjectTemplate.setNumberOfGears 4\n"))
         << saved.at("allEngine");
-    EXPECT_TRUE(contains(saved.at("allSpring"), "\nObjectTemplate.setPositionalFixation 1/2/3\n")) << saved.at("allSpring");
+    EXPECT_TRUE(contains(saved.at("allSpring"), "\nObjectTemplate.setPositionalFixation 1/2/3\n"))
+        << saved.at("allSpring");
     EXPECT_TRUE(contains(saved.at("allWing"), "\nObjectTemplate.setWingToRegulatorRatio 0.5\n")) << saved.at("allWing");
 
     std::string again;

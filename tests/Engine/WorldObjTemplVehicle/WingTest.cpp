@@ -38,7 +38,8 @@ TEST(Wing, LiftOverTheAngleOfAttack) {
     };
     EXPECT_NEAR((0.75f + 0.25f * sin225) * 2500 * 0.0025f, 5.285f, 0.001f);
     int index = 0;
-    for (const auto& c : cases) EXPECT_NEAR(calculateLift(c.flow, chord, c.factor > 0 ? normal : normal, c.factor), c.lift, 0.01f) << index++;
+    for (const auto& c : cases)
+        EXPECT_NEAR(calculateLift(c.flow, chord, c.factor > 0 ? normal : normal, c.factor), c.lift, 0.01f) << index++;
 }
 
 // A body with one wing; the wing's node pushes the body.
@@ -47,8 +48,9 @@ public:
     explicit WingRig(std::initializer_list<const char*> extra = {}) {
         v.runAll({"ObjectTemplate.create Bundle plane", "ObjectTemplate.hasMobilePhysics 1", "ObjectTemplate.mass 10",
                   "ObjectTemplate.hasArmor 1", "ObjectTemplate.maxHitPoints 100", "ObjectTemplate.hitPoints 100",
-                  "ObjectTemplate.criticalDamage 50", "ObjectTemplate.addTemplate wing", "ObjectTemplate.create Wing wing",
-                  "ObjectTemplate.setMinRotation 0/-30/0", "ObjectTemplate.setMaxRotation 0/30/0"});
+                  "ObjectTemplate.criticalDamage 50", "ObjectTemplate.addTemplate wing",
+                  "ObjectTemplate.create Wing wing", "ObjectTemplate.setMinRotation 0/-30/0",
+                  "ObjectTemplate.setMaxRotation 0/30/0"});
         for (const char* line : extra) v.run(line);
         body = v.place("plane", Pos3(0, 0, 0));
         wing = VehicleWorld::childOfClass<Wing>(body, CID_WingTemplate);
@@ -79,12 +81,12 @@ TEST(Wing, NodePushesByGravityWaterAndAir) {
         Vec3 wind;
         float speed, push;
     } cases[] = {
-        {-9.82f, -100, 0, Vec3(0, 0, 0), 100, -1.1f * lift100},           // k = wing + flap lift
-        {-14.73f, -100, 0, Vec3(0, 0, 0), 100, -1.65f * lift100},         // 1.5 times at the default gravity
-        {-9.82f, -100, 500, Vec3(0, 0, 0), 100, -0.55f * lift100},        // half the air
-        {-9.82f, -100, 1000, Vec3(0, 0, 0), 100, 0.0f},                   // no air
-        {-9.82f, 100, 0, Vec3(0, 0, 0), 20, -11.0f * lift100 * 0.04f},    // ten times under water
-        {-9.82f, -100, 0, Vec3(0, 0, 0), 400, -200.0f},                   // limited to 200
+        {-9.82f, -100, 0, Vec3(0, 0, 0), 100, -1.1f * lift100},         // k = wing + flap lift
+        {-14.73f, -100, 0, Vec3(0, 0, 0), 100, -1.65f * lift100},       // 1.5 times at the default gravity
+        {-9.82f, -100, 500, Vec3(0, 0, 0), 100, -0.55f * lift100},      // half the air
+        {-9.82f, -100, 1000, Vec3(0, 0, 0), 100, 0.0f},                 // no air
+        {-9.82f, 100, 0, Vec3(0, 0, 0), 20, -11.0f * lift100 * 0.04f},  // ten times under water
+        {-9.82f, -100, 0, Vec3(0, 0, 0), 400, -200.0f},                 // limited to 200
     };
     int index = 0;
     for (const auto& c : cases) {
@@ -151,9 +153,9 @@ TEST(Wing, DamageScalesTheSharesByThePlaceAcrossTheVehicle) {
     // The share is clamped first and then turned round for a hit on the left (x < 0).
     const struct {
         float x, hitX, share;
-    } cases[] = {{0.0f, 0.0f, 0.5f},         {radius, 0.0f, 1.0f},         {-radius, 0.0f, 0.1f},
-                 {radius / 2, 0.0f, 0.75f},  {radius / 2, -1.0f, 0.25f},   {radius, -1.0f, 0.0f},
-                 {-radius, -1.0f, 0.9f},     {0.0f, -1.0f, 0.5f},          {radius / 2, 2.0f, 0.75f}};
+    } cases[] = {{0.0f, 0.0f, 0.5f},        {radius, 0.0f, 1.0f},       {-radius, 0.0f, 0.1f},
+                 {radius / 2, 0.0f, 0.75f}, {radius / 2, -1.0f, 0.25f}, {radius, -1.0f, 0.0f},
+                 {-radius, -1.0f, 0.9f},    {0.0f, -1.0f, 0.5f},        {radius / 2, 2.0f, 0.75f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + " hit at " + std::to_string(c.hitX));
         rig.wing->setRelativePosition(Vec3(c.x, 0, 0));

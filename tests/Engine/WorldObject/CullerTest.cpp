@@ -116,10 +116,10 @@ TEST(BinTreeCuller, RefittingTakesTheSmallestEnclosingSphere) {
         float x, radius;
     };
     const Case cases[] = {
-        {3, 1, 3, 4, 3, 4},     // same centre: the larger radius
-        {0, 10, 2, 1, 0, 10},   // the left sphere contains the right one exactly
-        {2, 1, 0, 10, 0, 10},   // the right sphere contains the left one
-        {0, 1, 10, 3, 6, 7},    // apart: (10 + 1 + 3) / 2 around the right place
+        {3, 1, 3, 4, 3, 4},    // same centre: the larger radius
+        {0, 10, 2, 1, 0, 10},  // the left sphere contains the right one exactly
+        {2, 1, 0, 10, 0, 10},  // the right sphere contains the left one
+        {0, 1, 10, 3, 6, 7},   // apart: (10 + 1 + 3) / 2 around the right place
     };
     for (const Case& k : cases) {
         BinTreeCuller culler;
@@ -168,8 +168,10 @@ TEST(BinTreeCuller, BalancingMovesTheLighterSideOnlyAcrossABinaryOrder) {
         CaptureChannel channel;
         culler.optimize();
         const std::string text = channel.text.str();
-        EXPECT_NE(text.find("\nSTREAM_DEBUG: Before balanceTree weight: 11 (4, 7), maxDepth: "), std::string::npos) << text;
-        EXPECT_NE(text.find("\nSTREAM_DEBUG: After  balanceTree weight: 11 (4, 7), maxDepth: "), std::string::npos) << text;
+        EXPECT_NE(text.find("\nSTREAM_DEBUG: Before balanceTree weight: 11 (4, 7), maxDepth: "), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("\nSTREAM_DEBUG: After  balanceTree weight: 11 (4, 7), maxDepth: "), std::string::npos)
+            << text;
     }
     {
         BinTreeCuller culler;
@@ -227,9 +229,8 @@ TEST(BinTreeCuller, CullerFileOfThreeRootObjectsMatchesTheGoldenFile) {
         EXPECT_NE(text.find("\nSTREAM_INFO: BinTreeCuller: saved 3 culler objects to \"" + path + "\""),
                   std::string::npos);
     }
-    std::ifstream written(path, std::ios::binary), golden(korrin_test::sourceDir() +
-                                                                "/tests/Engine/WorldObject/data/three-objects.cull",
-                                                            std::ios::binary);
+    std::ifstream written(path, std::ios::binary),
+        golden(korrin_test::sourceDir() + "/tests/Engine/WorldObject/data/three-objects.cull", std::ios::binary);
     ASSERT_TRUE(golden.good());
     std::string a((std::istreambuf_iterator<char>(written)), {}), b((std::istreambuf_iterator<char>(golden)), {});
     EXPECT_EQ(a, b);

@@ -135,8 +135,12 @@ using namespace drawer_test;
 
 TEST_F(Drawing, SortOrdersAndImmediateGeometries) {
     VisualObject* root = make("root", 0);  // no geometry: nothing to draw
-    for (auto [name, z, mode] : {std::tuple{"far", 10.0f, 0}, {"near", 5.0f, 0}, {"farLast", 10.0f, 2},
-                                 {"nearLast", 5.0f, 2}, {"atOnce", 20.0f, 8}, {"alsoFar", 10.0f, 0}}) {
+    for (auto [name, z, mode] : {std::tuple{"far", 10.0f, 0},
+                                 {"near", 5.0f, 0},
+                                 {"farLast", 10.0f, 2},
+                                 {"nearLast", 5.0f, 2},
+                                 {"atOnce", 20.0f, 8},
+                                 {"alsoFar", 10.0f, 0}}) {
         VisualObject* child = make(name, z, kVisible, root);
         give(child, mode);
     }
@@ -248,8 +252,8 @@ TEST_F(Drawing, PrioritiesGrowAsObjectsNearTheCamera) {
     }
     place("bare", 20, kVisible | OFHasCollision, 10);  // no geometry: skipped
     mManager->updateObjectsInGrid();
-    auto* calculator =
-        static_cast<IObjectPriorityCalculator*>(ObjectPriorityCalculator::create(IID_IObjectPriorityCalculator, nullptr));
+    auto* calculator = static_cast<IObjectPriorityCalculator*>(
+        ObjectPriorityCalculator::create(IID_IObjectPriorityCalculator, nullptr));
     calculator->update();
     calculator->release();
     for (size_t i = 0; i < std::size(cases); ++i)

@@ -119,7 +119,8 @@ TEST_F(Grid, InitGridReportsItsTreeAndRefusesNothing) {
     EXPECT_FLOAT_EQ(quad->getRoot()->centre.x, 1024.0f);
     channel.str("");
     manager->initGrid(Vec2(0, 0), Vec2(100, 200), 7, Vec3(0, 200, 2000));
-    EXPECT_EQ(channel.str(), "\nSTREAM_ERROR: grid not sqr\nSTREAM_DEBUG: initQuadTreeCuller(). mid:50/0/100 radius:161.803");
+    EXPECT_EQ(channel.str(),
+              "\nSTREAM_ERROR: grid not sqr\nSTREAM_DEBUG: initQuadTreeCuller(). mid:50/0/100 radius:161.803");
     auto* noCollision = static_cast<QuadTreeCuller*>(manager->getNoCollisionDynamicCuller());
     EXPECT_NEAR(noCollision->getRoot()->radius, 163.803f, 0.01f);
 }
@@ -233,14 +234,14 @@ TEST_F(Grid, FrustumQueryTestsPartialObjectsAndCullsBySize) {
     bundle.setLodDistance(30);
     effects.mImplementation = &bundle;
 
-    StandIn* near = place(0, 1, 50, 1);        // radius 1 at 50: kept whatever its size
-    StandIn* far = place(0, 1, 200, 1);        // too small at 200
-    StandIn* big = place(0, 1, 250, 20);       // large enough at 250
-    StandIn* spark = place(0, 1, 50, 1);       // an effect beyond its LOD distance
+    StandIn* near = place(0, 1, 50, 1);   // radius 1 at 50: kept whatever its size
+    StandIn* far = place(0, 1, 200, 1);   // too small at 200
+    StandIn* big = place(0, 1, 250, 20);  // large enough at 250
+    StandIn* spark = place(0, 1, 50, 1);  // an effect beyond its LOD distance
     spark->mTemplate = &effects;
     StandIn* closeSpark = place(0, 1, 20, 1);  // within it
     closeSpark->mTemplate = &effects;
-    StandIn* edge = place(60, 1, 50, 12);      // crosses the side plane, outside by its centre
+    StandIn* edge = place(60, 1, 50, 12);  // crosses the side plane, outside by its centre
     StandIn* child = make(0, 1, 51, 1, kStatic, near);
     manager->updateObjectsInGrid();
 
@@ -254,7 +255,8 @@ TEST_F(Grid, FrustumQueryTestsPartialObjectsAndCullsBySize) {
     // Roots only: no size culling, no children.
     ObjectFlagPredicator roots(OFIsRootParent);
     manager->getObjectsFromGrid(f, out, &roots, true, 0);
-    EXPECT_EQ(std::set<IObject*>(out.begin(), out.end()), (std::set<IObject*>{near, far, big, spark, closeSpark, edge}));
+    EXPECT_EQ(std::set<IObject*>(out.begin(), out.end()),
+              (std::set<IObject*>{near, far, big, spark, closeSpark, edge}));
     std::vector<IObject*> none;
     manager->getNoCollisionObjectsFromGrid(f, none, nullptr, true, 0);
     EXPECT_TRUE(none.empty());
@@ -265,7 +267,7 @@ TEST_F(Grid, DirectionQueryIsOrderedAndExactKeepsTheNearestHit) {
     giveGeometry(farther, 1);
     StandIn* nearer = place(10, 1, 0, 1);
     giveGeometry(nearer, 1)->mCollider = false;  // a geometry without a collider
-    StandIn* bare = place(5, 1, 0, 1);              // no geometry: passed over
+    StandIn* bare = place(5, 1, 0, 1);           // no geometry: passed over
     manager->updateObjectsInGrid();
     std::vector<IObject*> out;
     manager->getObjectsFromGrid(Pos3(0, 1, 0), Vec3(30, 0, 0), out, nullptr, false);
@@ -324,8 +326,8 @@ TEST_F(Grid, IntersectLineStepsTheClippedSegment) {
         float firstFromX;
     };
     const Case cases[] = {
-        {0, 7, 4, 0},       // clipped to the whole length: 4 steps of 1.75
-        {0, 0.5f, 1, 0},    // one step
+        {0, 7, 4, 0},         // clipped to the whole length: 4 steps of 1.75
+        {0, 0.5f, 1, 0},      // one step
         {-60, 100, 46, -50},  // enters the sphere 50 before its centre: 90 long, 46 steps
     };
     for (const Case& k : cases) {
@@ -337,8 +339,8 @@ TEST_F(Grid, IntersectLineStepsTheClippedSegment) {
         IObject* hit = nullptr;
         Vec3 position, normal;
         int unused = 0;
-        EXPECT_FALSE(manager->intersectLine(hit, position, normal, unused, Pos3(k.startX, 1, 0),
-                                            Vec3(k.length, 0, 0), &all));
+        EXPECT_FALSE(
+            manager->intersectLine(hit, position, normal, unused, Pos3(k.startX, 1, 0), Vec3(k.length, 0, 0), &all));
         ASSERT_EQ(g->mCalls.size(), size_t(k.steps)) << k.length;
         EXPECT_NEAR(g->mCalls[0].from.x, k.firstFromX, 1e-3f);
         const float clipped = k.firstFromX == k.startX ? k.length : 100 - 10;
@@ -395,8 +397,8 @@ TEST_F(Grid, IntersectLineWithSpheresDrawsOncePerCloseObject) {
     expected.getUniform();
     EXPECT_EQ(Rand.getState(), expected.getState());
 
-    ASSERT_TRUE(manager->intersectLineWithSpheres(hit, position, normal, unused, Pos3(0, 1, 0), Vec3(20, 0, 0),
-                                                  nullptr, nullptr, 0));
+    ASSERT_TRUE(manager->intersectLineWithSpheres(hit, position, normal, unused, Pos3(0, 1, 0), Vec3(20, 0, 0), nullptr,
+                                                  nullptr, 0));
     EXPECT_EQ(hit, a);
     EXPECT_FLOAT_EQ(position.x, 5.0f);
     // The offset from the line to the centre, negated and turned a quarter about the vertical.

@@ -123,7 +123,7 @@ TEST_F(ObjectManagerTest, UpdatePassDefersRemovalsAndVisitsObjectsAddedDuringIt)
     TestObject* added = nullptr;
     a->onUpdate = [&] {
         a->updateFlags(0, OFHasUpdate);  // removes itself: applied after the pass
-        added = make("new");                // created during the pass: visited in it
+        added = make("new");             // created during the pass: visited in it
     };
     mManager->updateObjects(0.5f, 0, 3);
     EXPECT_EQ(TestObject::log, (std::vector<std::string>{"a:step", "b:step", "new:step"}));

@@ -46,7 +46,8 @@ public:
     int32_t addRef() override { return standin::Geometry::addRef(); }
     int32_t release() override { return standin::Geometry::release(); }
     IBase* queryInterface(uint32_t iid) const override {
-        if (iid == io::IID_IConsoleSaveable) return static_cast<io::IConsoleSaveable*>(const_cast<SavedGeometry*>(this));
+        if (iid == io::IID_IConsoleSaveable)
+            return static_cast<io::IConsoleSaveable*>(const_cast<SavedGeometry*>(this));
         return standin::Geometry::queryInterface(iid);
     }
     bool makeScript(io::IStream* stream) override {
@@ -527,8 +528,8 @@ TEST_F(WorldObjects, AIComponentsOfOneHierarchyShareTheirParent) {
         bool reported;
     };
     const Case cases[] = {
-        {onPart, onVehicle, true, false},   {onVehicle, onPart, true, false}, {onPart, onOther, false, false},
-        {onPlain, onPlain, true, false},    {onPlain, onVehicle, false, false}, {onNothing, alsoNothing, true, true},
+        {onPart, onVehicle, true, false},    {onVehicle, onPart, true, false},    {onPart, onOther, false, false},
+        {onPlain, onPlain, true, false},     {onPlain, onVehicle, false, false},  {onNothing, alsoNothing, true, true},
         {onNothing, onVehicle, false, true}, {onVehicle, onNothing, false, true},
     };
     int reports = 0;

@@ -215,7 +215,8 @@ TEST_F(Utilities, TextFormsOfReferences) {
         const char* text;
         IObject* expected;
     };
-    const Case cases[] = {{"id17", unnamed}, {"ID17", unnamed}, {"idler", zero}, {"CRATE", named}, {"nothing", nullptr}};
+    const Case cases[] = {
+        {"id17", unnamed}, {"ID17", unnamed}, {"idler", zero}, {"CRATE", named}, {"nothing", nullptr}};
     for (const Case& k : cases) {
         std::istringstream in(k.text);
         IObject* read = reinterpret_cast<IObject*>(1);

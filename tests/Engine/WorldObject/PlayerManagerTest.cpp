@@ -28,7 +28,8 @@ protected:
     void SetUp() override {
         mSavedClasses = classManager;
         classManager = new ClassManager();
-        for (ModuleBase* server : {static_cast<ModuleBase*>(new PlayerModule()), static_cast<ModuleBase*>(new ModuleClasses())}) {
+        for (ModuleBase* server :
+             {static_cast<ModuleBase*>(new PlayerModule()), static_cast<ModuleBase*>(new ModuleClasses())}) {
             classManager->registerServer(server);
             server->release();
         }
@@ -102,8 +103,8 @@ TEST_F(Players, CreationTakesTheLowestFreeIdAndRefusesTakenIdsAndNames) {
 
     std::list<std::pair<unsigned, std::string>> classes{{1u, "kept"}};
     mManager->getPlayerClasses(classes);
-    EXPECT_EQ(classes, (std::list<std::pair<unsigned, std::string>>{{1u, "kept"}, {CID_Player, "Player"},
-                                                                      {kRecordClass, "QVPlayer"}}));
+    EXPECT_EQ(classes, (std::list<std::pair<unsigned, std::string>>{
+                           {1u, "kept"}, {CID_Player, "Player"}, {kRecordClass, "QVPlayer"}}));
     EXPECT_EQ(mManager->getClassNameFromPlayerClassID(12345), "UnknownPlayerClass");
 }
 

@@ -19,8 +19,7 @@ class Record : public vosk::qv::QVPlayerRecord {
 public:
     static IBase* create(uint32_t iid, IBase* outer) { return createInstanceOf<Record>(iid, outer); }
     IBase* queryInterface(uint32_t iid) const override {
-        if (iid == io::IID_IConsoleSaveable)
-            return static_cast<io::IConsoleSaveable*>(const_cast<Record*>(this));
+        if (iid == io::IID_IConsoleSaveable) return static_cast<io::IConsoleSaveable*>(const_cast<Record*>(this));
         return QVPlayer::queryInterface(iid);
     }
     void handleUpdate(float time, unsigned value) override { updates.push_back(getName() + std::to_string(value)); }

@@ -128,7 +128,8 @@ protected:
     std::string debugLines() const {
         std::string lines;
         const std::string out = mCapture.output();
-        for (size_t at = out.find("\nFORMAT_DEBUG: "); at != std::string::npos; at = out.find("\nFORMAT_DEBUG: ", at + 1))
+        for (size_t at = out.find("\nFORMAT_DEBUG: "); at != std::string::npos;
+             at = out.find("\nFORMAT_DEBUG: ", at + 1))
             lines += out.substr(at + 15, out.find('\n', at + 1) - at - 15) + ";";
         return lines;
     }
@@ -178,8 +179,7 @@ TEST(PlayerRecord, FlagsIdsAndInterfaces) {
 
     EXPECT_EQ(p.getClassID(), CID_Player);
     EXPECT_EQ(p.queryInterface(IID_IPlayer), static_cast<IBase*>(static_cast<IPlayer*>(&p)));
-    EXPECT_EQ(p.queryInterface(io::IID_IConsoleSaveable),
-              static_cast<IBase*>(static_cast<io::IConsoleSaveable*>(&p)));
+    EXPECT_EQ(p.queryInterface(io::IID_IConsoleSaveable), static_cast<IBase*>(static_cast<io::IConsoleSaveable*>(&p)));
     EXPECT_EQ(p.queryInterface(12345), nullptr);
     IBase* made = world::Player::create(IID_IPlayer, nullptr);
     ASSERT_NE(made, nullptr);
@@ -240,8 +240,8 @@ TEST_F(PlayerVehicles, EnteringLeavingAndChangingVehicles) {
     // The same entry point again: left first, then entered.
     events.clear();
     ASSERT_TRUE(mPlayer.setVehicle(&mVehicles[0], 0));
-    EXPECT_EQ(events, (std::vector<std::string>{"exit first", "message 5 from Ann", "message 3 from Ann",
-                                                "enter first", "message 2 from Ann", "message 4 from Ann"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"exit first", "message 5 from Ann", "message 3 from Ann", "enter first",
+                                                "message 2 from Ann", "message 4 from Ann"}));
 
     // The current entry point refuses to let go: nothing changes.
     events.clear();
@@ -254,8 +254,8 @@ TEST_F(PlayerVehicles, EnteringLeavingAndChangingVehicles) {
     events.clear();
     mSecond.mAccepts = false;
     EXPECT_FALSE(mPlayer.setVehicle(&mVehicles[1], 0));
-    EXPECT_EQ(events, (std::vector<std::string>{"exit first", "message 5 from Ann", "message 3 from Ann",
-                                                "enter second"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"exit first", "message 5 from Ann", "message 3 from Ann", "enter second"}));
     EXPECT_EQ(mPlayer.getVehicle(), &mVehicles[0]);
 
     // Into the other vehicle, which has no camera for the input id.

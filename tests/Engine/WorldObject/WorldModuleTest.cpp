@@ -207,8 +207,8 @@ protected:
         setChannelStream(&channel);
         savedClassManager = classManager;
         classManager = new ClassManager();
-        modules = {new vosk::zarn::Module(), new WorldModule(),      new ObjectModule(),
-                   new ObjTemplBaseModule(), new PhysicsModule(),    new PlayerModule()};
+        modules = {new vosk::zarn::Module(), new WorldModule(),   new ObjectModule(),
+                   new ObjTemplBaseModule(), new PhysicsModule(), new PlayerModule()};
         for (IModule* m : modules) classManager->registerServer(m);
         classManager->setDefaultClass(IID_IMemoryPool, CID_MemoryPool);
         classManager->initSingletons();
@@ -237,8 +237,7 @@ protected:
     }
 
     world::Object* object(const std::string& name = "", uint32_t flags = 0) {
-        auto* o = static_cast<world::Object*>(
-            static_cast<IObject*>(world::Object::create(IID_IObject, nullptr)));
+        auto* o = static_cast<world::Object*>(static_cast<IObject*>(world::Object::create(IID_IObject, nullptr)));
         if (!name.empty()) o->setName(name);
         // One bit at a time, as the flag commands do: the grid is chosen by the collision bit.
         for (uint32_t bit = 1; bit != 0; bit <<= 1)
@@ -287,9 +286,8 @@ TEST_F(WorldCommands, FlagPropertiesReadTheBitAndOnlyOneSetsIt) {
     const struct {
         const char* command;
         uint32_t mask;
-    } flags[] = {{"isVisible", 0x2},      {"isInTweakMode", 0x20000}, {"hasUpdate", 0x1000},
-                 {"hasCollision", 0x200}, {"isInGrid", 0x800},        {"hasDynamicShadow", 0x80},
-                 {"isSaveable", 0x40000}, {"isVisibleInEditor", 0x40}};
+    } flags[] = {{"isVisible", 0x2},  {"isInTweakMode", 0x20000}, {"hasUpdate", 0x1000},   {"hasCollision", 0x200},
+                 {"isInGrid", 0x800}, {"hasDynamicShadow", 0x80}, {"isSaveable", 0x40000}, {"isVisibleInEditor", 0x40}};
     for (const auto& f : flags) {
         SCOPED_TRACE(f.command);
         const std::string c = std::string("Object.") + f.command;
@@ -378,9 +376,8 @@ TEST_F(WorldCommands, RotationBuildsRowsFromTheIdentityAndKeepsThePosition) {
         Vec3 read;
         float tolerance;
     } readBacks[] = {
-        {"30/20/10", {30, 20, 10}, 0.05f},   {"200/0/0", {-160, 0, 0}, 0.05f},
-        {"0/130/0", {180, 50, 180}, 0.05f},  {"0/80/10", {-10.15f, 80, 10}, 0.05f},
-        {"60000/0/0", {55.78f, 0, 0}, 0.05f},
+        {"30/20/10", {30, 20, 10}, 0.05f},     {"200/0/0", {-160, 0, 0}, 0.05f},     {"0/130/0", {180, 50, 180}, 0.05f},
+        {"0/80/10", {-10.15f, 80, 10}, 0.05f}, {"60000/0/0", {55.78f, 0, 0}, 0.05f},
     };
     for (const auto& r : readBacks) {
         SCOPED_TRACE(r.set);
@@ -508,8 +505,9 @@ TEST_F(WorldCommands, TemplatesAreCreatedAndAFailedCreateLeavesNoneActive) {
     EXPECT_EQ(runLine("ObjectTemplate.create SimpleObject"), "Too few arguments, the min no of arguments is 2!");
 
     objectTemplateManager->setActiveObjectTemplate(tree);
-    const char* flagCommands[] = {"saveInSeparateFile", "createNotInGrid",     "createInvisible", "createVisibleInEditor",
-                                  "isNotSaveable",      "templateHasBeenUsed", "preCacheObject"};
+    const char* flagCommands[] = {"saveInSeparateFile",    "createNotInGrid", "createInvisible",
+                                  "createVisibleInEditor", "isNotSaveable",   "templateHasBeenUsed",
+                                  "preCacheObject"};
     for (int bit = 0; bit < 7; ++bit) {
         const std::string c = std::string("ObjectTemplate.") + flagCommands[bit];
         SCOPED_TRACE(c);

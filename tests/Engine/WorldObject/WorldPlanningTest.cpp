@@ -19,7 +19,9 @@ namespace planning_test {
 
 class SpawnPoint : public standin::Object, public ISpawnPoint {
 public:
-    SpawnPoint(uint32_t id, float x, bool occupied = false) : mSpawnId(id), mOccupied(occupied) { setPosition(x, 0, 0); }
+    SpawnPoint(uint32_t id, float x, bool occupied = false) : mSpawnId(id), mOccupied(occupied) {
+        setPosition(x, 0, 0);
+    }
     int32_t addRef() override { return Object::addRef(); }
     int32_t release() override { return Object::release(); }
     vosk::zarn::IBase* queryInterface(uint32_t iid) const override {

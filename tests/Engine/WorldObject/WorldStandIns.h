@@ -216,7 +216,8 @@ public:
         if (component) component->addRef();
         if (mOwnedGeometry) mOwnedGeometry->release();
         mOwnedGeometry = component;
-        mGeometryComp = component ? static_cast<geom::IGeometry*>(component->queryInterface(geom::IID_IGeometry)) : nullptr;
+        mGeometryComp =
+            component ? static_cast<geom::IGeometry*>(component->queryInterface(geom::IID_IGeometry)) : nullptr;
         return true;
     }
     IBase* queryComponent(uint32_t componentIid, uint32_t wantedIid) const override {
@@ -224,9 +225,7 @@ public:
         return mGeometryComp->queryInterface(wantedIid);
     }
 
-    void setPosition(float x, float y, float z) {
-        mTransform[12] = x, mTransform[13] = y, mTransform[14] = z;
-    }
+    void setPosition(float x, float y, float z) { mTransform[12] = x, mTransform[13] = y, mTransform[14] = z; }
     // Appends a child at the end of the sibling chain.
     using ObjectStandIn::addChild;
     Object* addChild(Object* child) {

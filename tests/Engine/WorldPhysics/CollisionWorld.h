@@ -121,7 +121,8 @@ public:
     explicit MeshGeometry(geom::SimpleCollisionMesh* mesh) : mMesh(mesh) { mBox = mesh->getBoundingBox(); }
     ~MeshGeometry() override { mMesh->release(); }
     IBase* queryInterface(uint32_t iid) const override {
-        if (iid == IID_IBase || iid == geom::IID_IGeometry) return static_cast<geom::IGeometry*>(const_cast<MeshGeometry*>(this));
+        if (iid == IID_IBase || iid == geom::IID_IGeometry)
+            return static_cast<geom::IGeometry*>(const_cast<MeshGeometry*>(this));
         if (iid == geom::IID_ICollisionMesh || iid == geom::IID_IVectorCollider) return mMesh->queryInterface(iid);
         return nullptr;
     }
@@ -184,7 +185,6 @@ public:
 
 enum class Kind { Rigid, Point, Static };
 
-
 class CollisionWorld : public World {
 public:
     static constexpr float kStep = 1.0f / 30.0f;
@@ -208,7 +208,8 @@ public:
     // answers 1.0. A resting body keeps a contact speed of 2 |g| dt / (1 + elasticity) into the
     // ground; below the wake-up limit (squared 0.1) it may fall asleep.
     void useMaterial(float friction, float elasticity, float resistance) {
-        if (mMaterials == nullptr) mMaterials = static_cast<MaterialManager*>(MaterialManager::create(IID_IMaterialManager, nullptr));
+        if (mMaterials == nullptr)
+            mMaterials = static_cast<MaterialManager*>(MaterialManager::create(IID_IMaterialManager, nullptr));
         materialManager = mMaterials;
         mMaterials->setMaterial(0);
         Material* m = mMaterials->getMaterialPtr(0);
@@ -239,9 +240,10 @@ public:
         object->setComponent(IID_IPhysicsNode, node);
         node->release();
         nodes.addPhysicsNode(node);
-        IResponsePhysics* response = kind == Kind::Rigid   ? static_cast<IResponsePhysics*>(new ResponsePhysics())
-                                     : kind == Kind::Point ? static_cast<IResponsePhysics*>(new PointResponsePhysics())
-                                                           : static_cast<IResponsePhysics*>(new StaticResponsePhysics());
+        IResponsePhysics* response = kind == Kind::Rigid ? static_cast<IResponsePhysics*>(new ResponsePhysics())
+                                     : kind == Kind::Point
+                                         ? static_cast<IResponsePhysics*>(new PointResponsePhysics())
+                                         : static_cast<IResponsePhysics*>(new StaticResponsePhysics());
         object->setComponent(IID_IResponsePhysics, response);
         response->release();
         response->setObject(object);

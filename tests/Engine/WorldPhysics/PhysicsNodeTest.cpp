@@ -159,7 +159,7 @@ TEST_F(PhysicsNodes, ForcesOnAFixedChildLandOnTheRootWhichTurnsAboutThePoint) {
     EXPECT_EQ(partNode->getRotationalAcceleration(), Vec3(0, 0, 0));
     EXPECT_EQ(rootNode->getPositionalAcceleration(), Vec3(0, 3, 0));
     EXPECT_EQ(rootNode->getRotationalAcceleration(), Vec3(0, 0, 3));  // (1,0,0) x (0,3,0)
-    EXPECT_EQ(rootNode->getRotationalSpeed(), Vec3(0, 1, 0));        // (0,0,1) x (1,0,0)
+    EXPECT_EQ(rootNode->getRotationalSpeed(), Vec3(0, 1, 0));         // (0,0,1) x (1,0,0)
     // A child's speeds read as zero; it has a friction only through its root.
     partNode->addPositionalSpeed(Vec3(7, 0, 0));
     EXPECT_EQ(partNode->getPositionalSpeed(), Vec3(0, 0, 0));
@@ -325,9 +325,9 @@ TEST_F(PhysicsNodes, ResetZeroesTheMotionAndKeepsTheParameters) {
     node->addAccelerationAtRelativePosition(Vec3(0, 1, 0), Vec3(1, 0, 0));
     node->addFrictionAtAbsolutePosition(Pos3(0, 0, 0), Vec3(1, 0, 0));
     node->reset();
-    for (const Vec3* v : {&node->getPositionalSpeed(), &node->getRotationalSpeed(), &node->getPositionalAcceleration(),
-                          &node->getRotationalAcceleration(), &node->getPositionalFriction(),
-                          &node->getRotationalFriction()})
+    for (const Vec3* v :
+         {&node->getPositionalSpeed(), &node->getRotationalSpeed(), &node->getPositionalAcceleration(),
+          &node->getRotationalAcceleration(), &node->getPositionalFriction(), &node->getRotationalFriction()})
         EXPECT_EQ(*v, Vec3(0, 0, 0));
     EXPECT_EQ(node->getDragOffset(), Vec3(1, 2, 3));
     EXPECT_EQ(node->getMass(), 4.0f);
@@ -416,8 +416,9 @@ TEST_F(PhysicsNodes, AStateThatIsNotFiniteIsRefusedAtTheStepAndTheBodyRests) {
         node->setIsAwake();
         node->setRotationalSpeed(bad);
         steps(30);
-        EXPECT_EQ(takeChannel(), "\nSTREAM_WARNING: Physics: the state of Crate is not finite; its motion is cleared "
-                                 "and it is put to rest");
+        EXPECT_EQ(takeChannel(),
+                  "\nSTREAM_WARNING: Physics: the state of Crate is not finite; its motion is cleared "
+                  "and it is put to rest");
         EXPECT_TRUE(node->isSleeping());
         EXPECT_EQ(node->getRotationalSpeed(), Vec3(0, 0, 0));
         EXPECT_EQ(body->getAbsolutePosition(), before);

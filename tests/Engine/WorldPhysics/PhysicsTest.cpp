@@ -41,10 +41,10 @@ TEST(Physics, ModuleRegistersTheFiveClasses) {
     module.getClassList(classes);
     std::vector<std::string> names;
     for (const ClassRegInfo& c : classes) names.push_back(c.className);
-    EXPECT_EQ(names, (std::vector<std::string>{"vosk.zarn.world.PhysicsSystem.Basic", "vosk.zarn.world.PhysicsNode.Basic",
-                                               "vosk.zarn.world.PhysicsNodeManager.Basic",
-                                               "vosk.zarn.world.ResponsePhysics.Basic",
-                                               "vosk.zarn.world.ResponsePhysicsManager.Basic"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "vosk.zarn.world.PhysicsSystem.Basic", "vosk.zarn.world.PhysicsNode.Basic",
+                         "vosk.zarn.world.PhysicsNodeManager.Basic", "vosk.zarn.world.ResponsePhysics.Basic",
+                         "vosk.zarn.world.ResponsePhysicsManager.Basic"}));
     EXPECT_EQ(classes[1].classId, CID_PhysicsNode);
     IBase* node = classes[1].create(IID_IPhysicsNode, nullptr);
     ASSERT_NE(node, nullptr);
@@ -55,8 +55,8 @@ TEST(Physics, ModuleRegistersTheFiveClasses) {
     EXPECT_TRUE(module.init());
     auto* console = static_cast<io::OldConsole*>(io::mainConsole);
     const std::pair<const char*, const char*> grips[] = {
-        {"c_PGFNoGrip", "0"},     {"c_PGFContactGrip", "1"},          {"c_PGFRollGrip", "2"},
-        {"c_PGFEngineGrip", "4"}, {"c_PGFRollGripWhenOccupied", "8"}, {"c_PGFDummyGrip", "32"},
+        {"c_PGFNoGrip", "0"},          {"c_PGFContactGrip", "1"},          {"c_PGFRollGrip", "2"},
+        {"c_PGFEngineGrip", "4"},      {"c_PGFRollGripWhenOccupied", "8"}, {"c_PGFDummyGrip", "32"},
         {"c_PGFEngineDummyGrip", "36"}};
     for (const auto& [name, value] : grips) {
         std::string got;
@@ -74,8 +74,9 @@ TEST(Physics, ListingGivesSizeDragInertiaAndMassOfListedRootsWithGeometry) {
         ICompositeObject* bare = world.body(world.objectTemplate("Bare"), Vec3(0, 0, 0), Pos3(0, 0, 0));
         channel.str("");
         EXPECT_EQ(world.system.listProperties(), "");
-        EXPECT_EQ(channel.str(), "\nSTREAM_DEBUG: \nPhysics properties list:\nSTREAM_DEBUG: \n------------------------"
-                                 "\nSTREAM_DEBUG: \n");
+        EXPECT_EQ(channel.str(),
+                  "\nSTREAM_DEBUG: \nPhysics properties list:\nSTREAM_DEBUG: \n------------------------"
+                  "\nSTREAM_DEBUG: \n");
 
         ICompositeObject* crate = world.body(world.objectTemplate("Crate"), Vec3(2, 1, 4), Pos3(0, 0, 0));
         bare->addChild(world.body(world.objectTemplate("Part"), Vec3(1, 1, 1), Pos3(0, 0, 0)));  // not a root
@@ -90,8 +91,10 @@ TEST(Physics, ListingGivesSizeDragInertiaAndMassOfListedRootsWithGeometry) {
                   "drag:    X:0.314000 Y:0.628000 Z:0.157000 (modifier but not mass included)\n"
                   "inertia: X:5.666667 Y:6.666667 Z:1.666667 (modifier included)\n"
                   "mass:  5.000000\n");
-        EXPECT_EQ(channel.str(), "\nSTREAM_DEBUG: \nPhysics properties list:\nSTREAM_DEBUG: \n------------------------"
-                                 "\nSTREAM_DEBUG: \n" + text);
+        EXPECT_EQ(channel.str(),
+                  "\nSTREAM_DEBUG: \nPhysics properties list:\nSTREAM_DEBUG: \n------------------------"
+                  "\nSTREAM_DEBUG: \n" +
+                      text);
         node->setInertiaModifier(Vec3(2, 1, 0.5f));
         const std::string modified = world.system.listProperties();
         EXPECT_NE(modified.find("inertia: X:11.333334 Y:6.666667 Z:0.833333"), std::string::npos) << modified;

@@ -16,7 +16,6 @@ using namespace collision_world;
 
 namespace {
 
-
 // A rigid-body response that only records the pair tests asked of it.
 class RecordingResponse final : public ChainedResponseBase<RecordingResponse, CID_ResponsePhysics, true> {
 public:
@@ -57,7 +56,8 @@ struct Recorded {
     std::string callsText() const {
         std::string text;
         for (const auto& c : calls)
-            text += c.vertexObject->getName() + ">" + c.faceObject->getName() + " " + std::to_string(c.scale).substr(0, 3) + ";";
+            text += c.vertexObject->getName() + ">" + c.faceObject->getName() + " " +
+                    std::to_string(c.scale).substr(0, 3) + ";";
         return text;
     }
 };
@@ -90,7 +90,8 @@ TEST(ResponseManagerTest, ListsKeepRigidAndPointResponsesAndSkipStaticOnes) {
     EXPECT_EQ(world.responses.getPointList().head, nullptr);
 
     // An entry not on the list, and a list whose tail has a successor, are refused unchanged.
-    IResponsePhysics* r[4] = {new ResponsePhysics(), new ResponsePhysics(), new ResponsePhysics(), new ResponsePhysics()};
+    IResponsePhysics* r[4] = {new ResponsePhysics(), new ResponsePhysics(), new ResponsePhysics(),
+                              new ResponsePhysics()};
     ResponsePhysicsList list;
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(r[i]->pushBackOnList(list));
     EXPECT_TRUE(r[1]->removeFromList(list));
@@ -150,7 +151,8 @@ TEST(ResponseManagerTest, PairsAreTestedOncePerRoundAndNeverWithinOneObject) {
     Body* bPart = r.object("b", 38014, Vec3(1, 1, 1), Pos3(0, 0, 0));
     b->addChild(bPart);
     bPart->setRelativePosition(Vec3(0, 0.5f, 0));
-    for (Body* o : {a, b, aPart, bPart}) o->setName(std::string(1, char(o == a ? 'A' : o == b ? 'B' : o == aPart ? 'a' : 'b')));
+    for (Body* o : {a, b, aPart, bPart})
+        o->setName(std::string(1, char(o == a ? 'A' : o == b ? 'B' : o == aPart ? 'a' : 'b')));
     r.world.objects->updateObjectsInGrid();
 
     r.world.responses.reset();
@@ -213,7 +215,7 @@ TEST(ResponseManagerTest, SleepingObjectsAreNotTestedButStillSolved) {
     r->impulseOn(Vec3(0, 0, 0), Vec3(0, 0, 0), Vec3(0, 1, 0), -0.25f, 0, 0);
     world.responses.update(CollisionWorld::kStep, box);
     EXPECT_FLOAT_EQ(box->getAbsolutePosition().y, 0.25f);  // solved, but the ground was not tested
-    EXPECT_EQ(r->getNoCollisions(), 0.0f);                  // and the friction emptied the contacts
+    EXPECT_EQ(r->getNoCollisions(), 0.0f);                 // and the friction emptied the contacts
     EXPECT_EQ(r->getCollisionChecked(), collisionCheckedCounter - 1);
     // Awake, the single update tests the ground and pushes it out.
     box->getPhysicsNode()->setIsAwake();
@@ -229,7 +231,8 @@ TEST(ResponseManagerTest, SleepingObjectsAreNotTestedButStillSolved) {
 // ---- Point and static responses ------------------------------------------------------------------
 
 // A point object at `position` that moved by `move` during the last step.
-ShotBody* shot(CollisionWorld& world, const Pos3& position, const Vec3& move, uint32_t templateClass = CID_ProjectileTemplate) {
+ShotBody* shot(CollisionWorld& world, const Pos3& position, const Vec3& move,
+               uint32_t templateClass = CID_ProjectileTemplate) {
     auto* p = world.make<ShotBody>(world.objectTemplate("shot", templateClass), Vec3(0, 0, 0), position, Kind::Point);
     p->getPhysicsNode()->setPositionalSpeed(Vec3(move.x * 30, move.y * 30, move.z * 30));
     return p;
@@ -248,7 +251,8 @@ TEST(PointResponseTest, TheEarliestCrossingOfTheStepIsReported) {
     } cases[] = {{4, true}, {90, false}};
     for (const auto& c : cases) {
         CollisionWorld world;
-        Body* wall = world.make(world.objectTemplate("wall"), Vec3(1, 10, 10), Pos3(5, 5, 0), Kind::Static, c.wallMaterial);
+        Body* wall =
+            world.make(world.objectTemplate("wall"), Vec3(1, 10, 10), Pos3(5, 5, 0), Kind::Static, c.wallMaterial);
         // Through the wall at x 4.5 and then the ground at 0, inside the wall.
         ShotBody* p = shot(world, Pos3(6, -1, 0), Vec3(6, -6, 0));
         runCollision(world);
@@ -281,10 +285,10 @@ TEST(PointResponseTest, FallingIntoWaterReportsTheSurface) {
         bool water;
         float underWater;
     } cases[] = {
-        {1.0f, 4.0f, true, 1.0f},    // down through the surface at 2
-        {1.0f, 1.5f, false, 0.0f},   // below it already at the start
-        {-1.0f, 4.0f, true, 3.0f},   // the ground crossing below the water is later than the surface
-        {3.0f, 4.0f, false, 0.0f},   // still above it
+        {1.0f, 4.0f, true, 1.0f},   // down through the surface at 2
+        {1.0f, 1.5f, false, 0.0f},  // below it already at the start
+        {-1.0f, 4.0f, true, 3.0f},  // the ground crossing below the water is later than the surface
+        {3.0f, 4.0f, false, 0.0f},  // still above it
     };
     for (const auto& c : cases) {
         CollisionWorld world;
@@ -330,7 +334,9 @@ TEST(PointResponseTest, ShotsSkipTheShootersVehicleAndSeeSoldiersWhereTheShooter
         p->shooter = 7;
         runCollision(world);
         ASSERT_EQ(p->reports.size(), c.hit != nullptr ? 1u : 0u) << c.at.x << " " << c.at.z;
-        if (c.hit != nullptr) { EXPECT_EQ(p->reports[0].other, c.hit); }
+        if (c.hit != nullptr) {
+            EXPECT_EQ(p->reports[0].other, c.hit);
+        }
         p->updateFlags(OFIsDisabled, 0);
     }
     EXPECT_EQ(other->seenBy, shooter);

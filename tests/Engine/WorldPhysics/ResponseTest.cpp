@@ -33,7 +33,8 @@ public:
         }
     }
     IBase* queryInterface(uint32_t iid) const override {
-        if (iid == geom::IID_ICollisionMesh) return static_cast<geom::ICollisionMesh*>(const_cast<PointsGeometry*>(this));
+        if (iid == geom::IID_ICollisionMesh)
+            return static_cast<geom::ICollisionMesh*>(const_cast<PointsGeometry*>(this));
         return QuietGeometry::queryInterface(iid);
     }
     void setCollisionLod(unsigned) override {}
@@ -66,7 +67,6 @@ public:
     int loads = 0;
 };
 
-
 TEST(ResponseTest, ContactsCombinePerAxisAndAverageTheirNormals) {
     const struct {
         float firstDepth;
@@ -74,7 +74,7 @@ TEST(ResponseTest, ContactsCombinePerAxisAndAverageTheirNormals) {
         float secondDepth;
         float adjust;
     } cases[] = {
-        {-0.2f, Vec3(0, 1, 0), -0.5f, 0.5f},   // same way: the larger
+        {-0.2f, Vec3(0, 1, 0), -0.5f, 0.5f},  // same way: the larger
         {-0.5f, Vec3(0, 1, 0), -0.2f, 0.5f},
         {-0.2f, Vec3(0, -1, 0), -0.5f, -0.3f},  // opposite: the sum
         {0.0f, Vec3(0, 1, 0), -0.4f, 0.4f},     // nothing yet: the new one
@@ -128,8 +128,13 @@ TEST(ResponseTest, SmallMeshesTestTheirFirstVertexAndSoldiersFive) {
         size_t count;
         uint32_t templateClass;
         float contacts;
-    } cases[] = {{1, 38014, 0}, {2, 38014, 0}, {3, 38014, 0}, {4, 38014, 3}, {8, 38014, 7},
-                 {8, CID_QVSoldierTemplate, 4}, {3, CID_QVSoldierTemplate, 2}};
+    } cases[] = {{1, 38014, 0},
+                 {2, 38014, 0},
+                 {3, 38014, 0},
+                 {4, 38014, 3},
+                 {8, 38014, 7},
+                 {8, CID_QVSoldierTemplate, 4},
+                 {3, CID_QVSoldierTemplate, 2}};
     for (const auto& c : cases) {
         CollisionWorld world;
         Body* o = world.make(world.objectTemplate("o", c.templateClass), Vec3(0, 0, 0), Pos3(0, 2, 0));
@@ -222,7 +227,9 @@ struct StackedPair {
         top->getPhysicsNode()->setMass(topMass);
         bottom->getPhysicsNode()->setMass(bottomMass);
     }
-    void test(float scale = 1.0f) { top->getResponsePhysics()->checkObjectVsObject(top, bottom, CollisionWorld::kStep, scale); }
+    void test(float scale = 1.0f) {
+        top->getResponsePhysics()->checkObjectVsObject(top, bottom, CollisionWorld::kStep, scale);
+    }
 };
 
 TEST(ResponseTest, ObjectContactsAreSharedByTheMassRatio) {
@@ -258,7 +265,8 @@ TEST(ResponseTest, MaterialNinetyLetsProjectilesThrough) {
     for (const auto& c : cases) {
         StackedPair pair(1.0f, 1000.0f, c.topClass, c.faceMaterial);
         pair.test();
-        EXPECT_EQ(CollisionWorld::rigidResponse(pair.top)->getNoCollisions(), c.contacts) << c.topClass << " " << c.faceMaterial;
+        EXPECT_EQ(CollisionWorld::rigidResponse(pair.top)->getNoCollisions(), c.contacts)
+            << c.topClass << " " << c.faceMaterial;
     }
 }
 
@@ -306,15 +314,13 @@ TEST(ResponseTest, SolvingAppliesPushAndImpulseOnlyWithAnAdjust) {
 }
 
 TEST(ResponseTest, ASpringMovesOnlyAlongTheNormalAtMostOnePerStep) {
-    const struct {
-        float depth, moved;
-    } cases[] = {{-3.0f, 1.0f}, {-0.4f, 0.4f}, {0.0f, 0.0f}};
+    const struct { float depth, moved; } cases[] = {{-3.0f, 1.0f}, {-0.4f, 0.4f}, {0.0f, 0.0f}};
     for (const auto& c : cases) {
         CollisionWorld world;
         world.ground.base = -100.0f;
         Body* car = world.make(world.objectTemplate("car"), Vec3(2, 1, 4), Pos3(0, 5, 0));
-        Body* wheel = world.part(car, world.objectTemplate("wheel", CID_SpringTemplate), Vec3(0.6f, 0.6f, 0.6f),
-                                 Vec3(1, -1, 1));
+        Body* wheel =
+            world.part(car, world.objectTemplate("wheel", CID_SpringTemplate), Vec3(0.6f, 0.6f, 0.6f), Vec3(1, -1, 1));
         ResponsePhysics* r = CollisionWorld::rigidResponse(wheel);
         r->impulseOn(Vec3(0, 0, 0), Vec3(0.5f, -2, 0), Vec3(0, 1, 0), c.depth, 0, 0);
         r->solveImpulse(wheel->getPhysicsNode());
@@ -366,8 +372,8 @@ TEST(ResponseTest, GripDecidesWhichSlidingTheFrictionResists) {
         {2, false, times(Vec3(-0.3f, 0, 0), kFps), 1},       // roll grip: rolls freely, resists sideways
         {4, false, times(Vec3(-0.3f, 0, -0.15f), kFps), 1},  // engine grip, clutch in, engine still
         {4, true, times(Vec3(-0.3f, 0, -0.3f), kFps), 1},    // engine grip with the brake: all sliding
-        {0, false, Vec3(0, 0, 0), 0},                  // no grip
-        {36, false, Vec3(0, 0, 0), 0},                 // the wheel only spins with the engine
+        {0, false, Vec3(0, 0, 0), 0},                        // no grip
+        {36, false, Vec3(0, 0, 0), 0},                       // the wheel only spins with the engine
     };
     for (const auto& c : cases) {
         Wheel w(c.grip);
@@ -390,10 +396,10 @@ TEST(ResponseTest, FrictionSwitchesBetweenStaticAndKineticLimits) {
         float friction;
         bool holdingAfter;
     } cases[] = {
-        {false, 0.4f, 0.4f, true},          // sliding, within the kinetic limit: holds again
-        {false, 0.6f, kineticLimit, false}, // sliding beyond it: kinetic friction
-        {true, 0.6f, 0.6f, true},           // holding within the static limit
-        {true, 1.0f, kineticLimit, false},  // holding beyond it: breaks loose
+        {false, 0.4f, 0.4f, true},           // sliding, within the kinetic limit: holds again
+        {false, 0.6f, kineticLimit, false},  // sliding beyond it: kinetic friction
+        {true, 0.6f, 0.6f, true},            // holding within the static limit
+        {true, 1.0f, kineticLimit, false},   // holding beyond it: breaks loose
         {true, 0.0005f, 0.0005f, true},
     };
     ASSERT_LT(0.6f, staticLimit);
@@ -469,7 +475,8 @@ TEST(ResponseSanityTest, ABoxDroppedOnFlatGroundComesToRestAsleepOnIt) {
         for (float x : {-0.5f, 0.5f})
             for (float y : {-0.5f, 0.5f})
                 for (float z : {-0.5f, 0.5f}) {
-                    const Vec3 corner = Vec3(m.m[12], m.m[13], m.m[14]) + times(Vec3(m.m[0], m.m[1], m.m[2]), x * c.extents.x) +
+                    const Vec3 corner = Vec3(m.m[12], m.m[13], m.m[14]) +
+                                        times(Vec3(m.m[0], m.m[1], m.m[2]), x * c.extents.x) +
                                         times(Vec3(m.m[4], m.m[5], m.m[6]), y * c.extents.y) +
                                         times(Vec3(m.m[8], m.m[9], m.m[10]), z * c.extents.z);
                     lowest = std::min(lowest, corner.y);
@@ -512,8 +519,9 @@ TEST(ResponseSanityTest, ACarSettlesOnItsSpringsCompressedByGravityOverTheirStre
     } cases[] = {
         {8.0f, fourWheels()},
         {10.0f, fourWheels()},
-        {6.0f, {Vec3(-0.9f, -0.6f, 1.3f), Vec3(0.9f, -0.6f, 1.3f), Vec3(-0.9f, -0.6f, 0), Vec3(0.9f, -0.6f, 0),
-                Vec3(-0.9f, -0.6f, -1.3f), Vec3(0.9f, -0.6f, -1.3f)}},
+        {6.0f,
+         {Vec3(-0.9f, -0.6f, 1.3f), Vec3(0.9f, -0.6f, 1.3f), Vec3(-0.9f, -0.6f, 0), Vec3(0.9f, -0.6f, 0),
+          Vec3(-0.9f, -0.6f, -1.3f), Vec3(0.9f, -0.6f, -1.3f)}},
     };
     for (const auto& c : cases) {
         auto* springs = new SpringTemplate();

@@ -72,8 +72,9 @@ public:
         mHost->infoRequest(nullptr);
         // Read as the All-Seeing Eye plug-in reads: through the list's own lookups.
         const DataStorage* info = mHost->getInfoData();
-        reply("info", listText(info) + " hostname=" + info->getStringData("hostname") +
-                          " maxplayers=" + std::to_string(info->getIntData("maxplayers")),
+        reply("info",
+              listText(info) + " hostname=" + info->getStringData("hostname") +
+                  " maxplayers=" + std::to_string(info->getIntData("maxplayers")),
               buffer, length);
     }
     void playersRequest(char* buffer, int length) override {
@@ -185,8 +186,7 @@ KORRIN_PLUGIN_EXPORT void ReleaseHostClass(IHostService* service) {
 }
 
 KORRIN_PLUGIN_EXPORT IJoinService* CreateJoinClass(std::string name, Matchmaking* owner) {
-    record("create join " + name + (owner->isHost() ? " host" : " join") + " side, engine " +
-           owner->getEngineName());
+    record("create join " + name + (owner->isHost() ? " host" : " join") + " side, engine " + owner->getEngineName());
     return new JoinRecorder(std::move(name), static_cast<JoinMatchmaking*>(owner));
 }
 

@@ -45,7 +45,8 @@ void coopWithSixteenBots(const fs::path& dir) {
     korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
                                "game.serverGamePlayMode GPM_COOP");
     korrin::test::quickRounds(dir);
-    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 16");
+    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
+                               "aiSettings.setMaxNBots 16");
 }
 
 // What the game records of a human player in this round: "<kills>/<deaths>/<score>".
@@ -266,13 +267,15 @@ TEST(CooperativeBrowsersProgram, KillsAndScoresOfTwoClientsShotByBotsReachTheCli
         const ClientLine& line = lines[0];
         std::istringstream states(line.field("score")), own(line.field("tally"));
         std::string state, tally;
-        while (states >> state) {}
-        while (own >> tally) {}
+        while (states >> state) {
+        }
+        while (own >> tally) {
+        }
         EXPECT_EQ(tickets.count(state.substr(0, state.find(':'))), 1u) << state << "\n" << line.text;
         EXPECT_EQ(tallies[side].count(tally), 1u) << tally << "\n" << line.text;
         const std::string kills = " " + line.field("kills") + " ";
-        std::printf("client of side %d at %.1f s: tickets %s, own tally %s, kills seen%s\n", side + 1,
-                    server.seconds(), state.c_str(), tally.c_str(), kills.c_str());
+        std::printf("client of side %d at %.1f s: tickets %s, own tally %s, kills seen%s\n", side + 1, server.seconds(),
+                    state.c_str(), tally.c_str(), kills.c_str());
         for (const auto& [name, id] : ids)
             EXPECT_TRUE(contains(kills, ">" + std::to_string(id) + " ")) << name << "\n" << line.text;
     }

@@ -109,22 +109,32 @@ TEST_F(Console2Consoles, TabCompletesTheFirstWordAndListsOnTheNextPress) {
     EXPECT_EQ(newLines(), (std::vector<std::string>{"> helloWorld", "helloWorld"}));
 
     // The object part as typed, the method part in the manager's letter case.
-    type("\x7f" "tANK.fi\t");
+    type(
+        "\x7f"
+        "tANK.fi\t");
     EXPECT_EQ(mConsole.getInputLine(), "tANK.Fi");
     type("\t");
     EXPECT_EQ(newLines(), (std::vector<std::string>{"> tANK.Fi", "tANK.Fire", "tANK.fiXate"}));
 
     // Further words are lost when the first word completes, kept when it does not.
-    type("\x7f" "hel more words\t");
+    type(
+        "\x7f"
+        "hel more words\t");
     EXPECT_EQ(mConsole.getInputLine(), "helloWorld");
-    type("\x7f" "zzz more\t");
+    type(
+        "\x7f"
+        "zzz more\t");
     EXPECT_EQ(mConsole.getInputLine(), "zzz more");
 
     // Two dots: a debug line and nothing else; more dots: nothing at all.
-    type("\x7f" "Tank.fi.x\t");
+    type(
+        "\x7f"
+        "Tank.fi.x\t");
     EXPECT_EQ(mConsole.getInputLine(), "Tank.fi.x");
     EXPECT_EQ(mChannel.str(), "\nSTREAM_DEBUG: Not supported yet!!!");
-    type("\x7f" "a.b.c.d.e.f\t");
+    type(
+        "\x7f"
+        "a.b.c.d.e.f\t");
     EXPECT_EQ(mConsole.getInputLine(), "a.b.c.d.e.f");
     EXPECT_EQ(mChannel.str(), "\nSTREAM_DEBUG: Not supported yet!!!");
 }

@@ -166,7 +166,9 @@ TEST(Console2ObjectWrapper, FlagsTypesAndPackedRoundTripOfABinding) {
         unsigned flags;
     } cases[] = {
         {new ConsoleMethod<void(int)>(list, "put", [](int a) { stored = a; }), 0x60},
-        {new ConsoleProperty<int>(list, "value", [] { return stored; }, [](int v) { stored = v; }), 0x7a},
+        {new ConsoleProperty<int>(
+             list, "value", [] { return stored; }, [](int v) { stored = v; }),
+         0x7a},
         {new ConsoleReadOnlyProperty<int>(list, "count", [] { return 7; }), 0x6a},
     };
     for (const Case& c : cases) {
@@ -185,7 +187,9 @@ TEST(Console2ObjectWrapper, FlagsTypesAndPackedRoundTripOfABinding) {
     std::string args[2] = {"40", "2"};
     unsigned char buffer[16];
     ASSERT_EQ(add.compile(args, 2, buffer, sizeof buffer), 5);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 5), std::string("40\0" "2\0", 5));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 5), std::string("40\0"
+                                                                           "2\0",
+                                                                           5));
     EXPECT_EQ(add.compile(args, 2, buffer, 4), -1);  // does not fit: nothing past the capacity
 
     std::string result;
@@ -208,8 +212,11 @@ TEST(Console2Wrapper, KindReturnValueTypesAndActivity) {
         unsigned flags;
         int type;
         bool hasReturnValue;
-    } cases[] = {{0, CTMethod, true},          {0x18, CTProperty, true},       {0x08, CTReadOnlyProperty, true},
-                 {0x10, CTSetOnlyProperty, true}, {0x20, CTMethod, false}};
+    } cases[] = {{0, CTMethod, true},
+                 {0x18, CTProperty, true},
+                 {0x08, CTReadOnlyProperty, true},
+                 {0x10, CTSetOnlyProperty, true},
+                 {0x20, CTMethod, false}};
     for (const Case& c : cases) {
         console::Wrapper wrapper(new Probe("m", "O", c.flags), &f.manager);
         EXPECT_EQ(wrapper.getType(), c.type) << c.flags;

@@ -56,9 +56,9 @@ TEST(ConsoleEditing, TypingDeletingAndClearing) {
         {"abc\b", "ab"},
         {"\b\b", ""},
         {std::string("ab") + char(127) + "c", "c"},
-        {std::string("a\nb", 3), "a\nb"},                        // 10 is typed like any character
-        {std::string("a\0b", 3), "ab"},                          // 0 does nothing
-        {std::string(100, 'x'), std::string(77, 'x')},           // the configured line size
+        {std::string("a\nb", 3), "a\nb"},               // 10 is typed like any character
+        {std::string("a\0b", 3), "ab"},                 // 0 does nothing
+        {std::string(100, 'x'), std::string(77, 'x')},  // the configured line size
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.line);
@@ -126,11 +126,10 @@ TEST(ConsoleEditing, RecallWalksTheCommandHistoryAndWraps) {
         std::string keys;  // after a plain key that resets the position
         std::string line;
     } cases[] = {
-        {"\x10", "var v_3"},           // back: the newest
-        {"\x10\x10", "var v_2"},
-        {"\x10\x10\x10\x10", "var v_3"},  // past the oldest wraps to the newest
-        {"\x0e", "var v_2"},           // forward first: entry 1
-        {"\x0e\x0e\x0e", "var v_1"},   // past the newest wraps to the oldest
+        {"\x10", "var v_3"},                                           // back: the newest
+        {"\x10\x10", "var v_2"},     {"\x10\x10\x10\x10", "var v_3"},  // past the oldest wraps to the newest
+        {"\x0e", "var v_2"},                                           // forward first: entry 1
+        {"\x0e\x0e\x0e", "var v_1"},                                   // past the newest wraps to the oldest
         {"\x10\x0e", "var v_1"},
     };
     for (const auto& k : cases) {

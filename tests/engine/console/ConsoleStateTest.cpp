@@ -87,8 +87,11 @@ TEST(OldConsole, SubstitutionOfOneWord) {
         bool ok;
         const char* out;
     } cases[] = {
-        {"V_A", true, "va"},       {"c_B", true, "cb"},         {"plain", true, "p"},
-        {"other", true, "other"},  {"v_q", false, "Unknown variable v_q!"},
+        {"V_A", true, "va"},
+        {"c_B", true, "cb"},
+        {"plain", true, "p"},
+        {"other", true, "other"},
+        {"v_q", false, "Unknown variable v_q!"},
         {"c_q", false, "Unknown constant c_q!"},
     };
     for (const Case& k : cases) {
@@ -115,12 +118,16 @@ TEST(OldConsole, ArgumentSplitting) {
         {"\"abc\"def", 0, 2, {"abc", "def"}, ""},
         {"x\"y", 0, 1, {"x\"y"}, ""},
         {"\"\" v_x", 0, 2, {"", "X"}, ""},
-        {"\"v_x\"", 0, 1, {"v_x"}, ""},        // a quoted word is never substituted
-        {"v_x v_x", 1, 2, {"v_x", "X"}, ""},   // the first word is taken as written
+        {"\"v_x\"", 0, 1, {"v_x"}, ""},       // a quoted word is never substituted
+        {"v_x v_x", 1, 2, {"v_x", "X"}, ""},  // the first word is taken as written
         {"\"a\"", 1, -1, {}, "'\"' not allowed in arg 0!"},
         {"a \"open", 0, -1, {}, "no closing '\"'!"},
         {"v_none", 0, -1, {}, "Unknown variable v_none!"},
-        {"1 2 3 4 5 6 7 8 9 10 11 12 13 14", 0, 13, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}, ""},
+        {"1 2 3 4 5 6 7 8 9 10 11 12 13 14",
+         0,
+         13,
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"},
+         ""},
         {"  \t ", 0, 0, {}, ""},
         {"\ta\r\nb\v\"c\td\"\fe\n", 0, 4, {"a", "b", "c\td", "e"}, ""},
         {"a\"b \"c d\"e", 0, 3, {"a\"b", "c d", "e"}, ""},

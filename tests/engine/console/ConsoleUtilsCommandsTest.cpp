@@ -42,19 +42,27 @@ struct Registered {
 
 TEST_F(ConsoleCommands, EveryCommandIsRegisteredWithItsKindAccessAndCounts) {
     const Registered console[] = {
-        {"workingPath", 1, 0, 1},       {"access", 1, 0, 1},
-        {"run", 0, 1, 5},               {"echo", 1, 0, 1},
-        {"echoErrors", 1, 0, 1},        {"listVariables", 0, 0, 1},
-        {"listConstants", 0, 0, 1},     {"bindKeyToConsoleScript", 0, 2, 2},
-        {"getArgumentTypes", 0, 2, 2},  {"getReturnType", 0, 2, 2},
-        {"isDynamic", 0, 2, 2},         {"getActiveMethods", 0, 1, 1},
-        {"maxLineSize", 1, 0, 1},       {"maxHistorySize", 1, 0, 1},
-        {"maxCommandHistorySize", 1, 0, 1}, {"useRelativePaths", 1, 0, 1},
+        {"workingPath", 1, 0, 1},
+        {"access", 1, 0, 1},
+        {"run", 0, 1, 5},
+        {"echo", 1, 0, 1},
+        {"echoErrors", 1, 0, 1},
+        {"listVariables", 0, 0, 1},
+        {"listConstants", 0, 0, 1},
+        {"bindKeyToConsoleScript", 0, 2, 2},
+        {"getArgumentTypes", 0, 2, 2},
+        {"getReturnType", 0, 2, 2},
+        {"isDynamic", 0, 2, 2},
+        {"getActiveMethods", 0, 1, 1},
+        {"maxLineSize", 1, 0, 1},
+        {"maxHistorySize", 1, 0, 1},
+        {"maxCommandHistorySize", 1, 0, 1},
+        {"useRelativePaths", 1, 0, 1},
     };
     const Registered utils[] = {
-        {"modI", 0, 2, 2},       {"setV3X", 0, 2, 2},     {"setV3Y", 0, 2, 2},     {"setV3Z", 0, 2, 2},
-        {"getV3X", 0, 1, 1},     {"getV3Y", 0, 1, 1},     {"getV3Z", 0, 1, 1},     {"expr", 0, 1, 3},
-        {"mathExprI", 0, 3, 3},  {"mathExprF", 0, 3, 3},  {"mathExprV2", 0, 3, 3}, {"mathExprV3", 0, 3, 3},
+        {"modI", 0, 2, 2},       {"setV3X", 0, 2, 2},    {"setV3Y", 0, 2, 2},     {"setV3Z", 0, 2, 2},
+        {"getV3X", 0, 1, 1},     {"getV3Y", 0, 1, 1},    {"getV3Z", 0, 1, 1},     {"expr", 0, 1, 3},
+        {"mathExprI", 0, 3, 3},  {"mathExprF", 0, 3, 3}, {"mathExprV2", 0, 3, 3}, {"mathExprV3", 0, 3, 3},
         {"mathExprV4", 0, 3, 3},
     };
     auto check = [](const std::list<ConsoleObject*>& list, const char* object, const Registered* rows, size_t n) {
@@ -81,7 +89,8 @@ TEST_F(ConsoleCommands, VectorArgumentsReadOneSeparatorBetweenComponents) {
     struct Case {
         const char* text;
         float x, y, z;
-    } cases[] = {{"1/2/3", 1, 2, 3}, {"1 2 3", 1, 3, 0}, {"4", 4, 0, 0}, {"a/2/3", 0, 0, 0}, {"-1.5,2e1/3", -1.5f, 20, 3}};
+    } cases[] = {
+        {"1/2/3", 1, 2, 3}, {"1 2 3", 1, 3, 0}, {"4", 4, 0, 0}, {"a/2/3", 0, 0, 0}, {"-1.5,2e1/3", -1.5f, 20, 3}};
     for (const Case& k : cases) {
         Vec3 v(9, 9, 9);
         ConsoleType<Vec3>::parse(k.text, v);

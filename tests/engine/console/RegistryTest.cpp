@@ -221,10 +221,10 @@ TEST(ConsoleBinding, ParsesAndFormatsByTypeName) {
     testcmd::registerOnce();
     const ParseCase cases[] = {
         {"add", {"2", "3"}, "5"},
-        {"add", {"-7", "x"}, "-7"},          // no number gives 0
-        {"add", {"  12abc", "1"}, "13"},     // leading blanks, digits up to the first other character
+        {"add", {"-7", "x"}, "-7"},       // no number gives 0
+        {"add", {"  12abc", "1"}, "13"},  // leading blanks, digits up to the first other character
         {"not", {"1"}, "0"},
-        {"not", {"true"}, "1"},              // "true" is not the integer 1
+        {"not", {"true"}, "1"},  // "true" is not the integer 1
         {"not", {"2"}, "1"},
         {"half", {"1"}, "0.5"},
         {"half", {"200"}, "100"},
@@ -249,9 +249,23 @@ TEST(ConsoleBinding, ParsesAndFormatsByTypeName) {
 // Arguments read as a stream reads a value: the edges of each form.
 TEST(ConsoleBinding, ArgumentTextReadsAsAStreamReadsIt) {
     const std::pair<const char*, int> ints[] = {
-        {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"99999999999999999999", INT_MAX},
-        {"-2147483648", INT_MIN}, {"-2147483649", INT_MIN}, {"+5", 5}, {"+-5", 0}, {"--5", 0}, {"- 5", 0},
-        {" \v\f\r\n\t7", 7}, {"0x1F", 0}, {"-0", 0}, {"007", 7}, {"", 0}, {"\xA0" "7", 0},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"99999999999999999999", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-2147483649", INT_MIN},
+        {"+5", 5},
+        {"+-5", 0},
+        {"--5", 0},
+        {"- 5", 0},
+        {" \v\f\r\n\t7", 7},
+        {"0x1F", 0},
+        {"-0", 0},
+        {"007", 7},
+        {"", 0},
+        {"\xA0"
+         "7",
+         0},
     };
     for (const auto& [text, expected] : ints) {
         int value = 99;
@@ -259,10 +273,13 @@ TEST(ConsoleBinding, ArgumentTextReadsAsAStreamReadsIt) {
         EXPECT_EQ(value, expected) << "[" << text << "]";
     }
     const std::pair<const char*, float> floats[] = {
-        {"1e", 0.0f}, {"1e+", 0.0f}, {"1.5e3x", 1500.0f}, {".5", 0.5f}, {"5.", 5.0f}, {"-.25e-1", -0.025f},
-        {"1e39", FLT_MAX}, {"-1e39", -FLT_MAX}, {"3.4028235e38", FLT_MAX}, {"1e-50", 0.0f}, {"+2.5", 2.5f},
-        {"inf", 0.0f}, {"nan", 0.0f}, {"0x10", 0.0f}, {"1.2.3", 1.2f}, {"  -3.75", -3.75f}, {".", 0.0f},
-        {"e5", 0.0f}, {"1E2", 100.0f}, {"0.1", 0.1f}, {"16777217", 16777216.0f},
+        {"1e", 0.0f},        {"1e+", 0.0f},       {"1.5e3x", 1500.0f},
+        {".5", 0.5f},        {"5.", 5.0f},        {"-.25e-1", -0.025f},
+        {"1e39", FLT_MAX},   {"-1e39", -FLT_MAX}, {"3.4028235e38", FLT_MAX},
+        {"1e-50", 0.0f},     {"+2.5", 2.5f},      {"inf", 0.0f},
+        {"nan", 0.0f},       {"0x10", 0.0f},      {"1.2.3", 1.2f},
+        {"  -3.75", -3.75f}, {".", 0.0f},         {"e5", 0.0f},
+        {"1E2", 100.0f},     {"0.1", 0.1f},       {"16777217", 16777216.0f},
     };
     for (const auto& [text, expected] : floats) {
         float value = 99.0f;
@@ -270,7 +287,14 @@ TEST(ConsoleBinding, ArgumentTextReadsAsAStreamReadsIt) {
         EXPECT_EQ(value, expected) << "[" << text << "]";
     }
     const std::pair<const char*, const char*> words[] = {
-        {"Hello world", "Hello"}, {" \v\f\r\n\tx\ty", "x"}, {"   ", ""}, {"a\xA0" "b c", "a\xA0" "b"}, {"", ""},
+        {"Hello world", "Hello"},
+        {" \v\f\r\n\tx\ty", "x"},
+        {"   ", ""},
+        {"a\xA0"
+         "b c",
+         "a\xA0"
+         "b"},
+        {"", ""},
     };
     for (const auto& [text, expected] : words) {
         std::string value = "before";
@@ -296,7 +320,7 @@ TEST(ConsoleBinding, PropertiesReadAndSetAndOptionalArgumentsStartFresh) {
     std::string first[1] = {"5"};
     opt->execute(first, 1);  // the missing text is empty, not the previous call's
     std::string many[3] = {"1", "2", "3"};
-    opt->execute(many, 3);   // outside the range: nothing runs
+    opt->execute(many, 3);  // outside the range: nothing runs
     EXPECT_EQ(testcmd::calls().log, (std::vector<std::string>{"4|text", "5|"}));
 }
 

@@ -337,21 +337,19 @@ TEST_F(RemoteConsoleTest, HostileAnnouncementsCloseOnlyThatConnection) {
         const char* warning;
     } cases[] = {
         {"user name of 40 bytes", [](Client&) { return u32(40) + std::string(40, 'a'); }, "a user name of 40 bytes"},
-        {"password of 2^32-1 bytes",
-         [](Client& c) { return u32(5) + c.scramble(kUser) + u32(0xffffffffu); }, "a password of 4294967295 bytes"},
-        {"request of 2^32-1 strings",
-         [](Client& c) { return c.loginBytes(kUser, kPassword) + u32(0xffffffffu); }, "request of 4294967295 strings"},
-        {"string of 2 GiB",
-         [](Client& c) { return c.loginBytes(kUser, kPassword) + u32(2) + u32(0x7fffffffu); },
+        {"password of 2^32-1 bytes", [](Client& c) { return u32(5) + c.scramble(kUser) + u32(0xffffffffu); },
+         "a password of 4294967295 bytes"},
+        {"request of 2^32-1 strings", [](Client& c) { return c.loginBytes(kUser, kPassword) + u32(0xffffffffu); },
+         "request of 4294967295 strings"},
+        {"string of 2 GiB", [](Client& c) { return c.loginBytes(kUser, kPassword) + u32(2) + u32(0x7fffffffu); },
          "request string of 2147483647 bytes refused: at most 65536 bytes per string"},
         {"request of 2 MiB in total",
          [](Client& c) {
-             return c.loginBytes(kUser, kPassword) + u32(40) + u32(4) + "Echo" +
-                    [] {
-                        std::string s;
-                        for (int i = 0; i < 39; ++i) s += u32(60000) + std::string(60000, 'z');
-                        return s;
-                    }();
+             return c.loginBytes(kUser, kPassword) + u32(40) + u32(4) + "Echo" + [] {
+                 std::string s;
+                 for (int i = 0; i < 39; ++i) s += u32(60000) + std::string(60000, 'z');
+                 return s;
+             }();
          },
          "the limit of 1048576 bytes per request"},
     };

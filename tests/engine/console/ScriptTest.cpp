@@ -178,15 +178,16 @@ TEST_F(Scripts, RemoteUsersRunOnlyScriptsInsideTheGameFolder) {
     std::string result;
     {
         io::RemoteRequestScope remote;
-        for (const std::string& name : {absolute, std::string("../") + outside.filename().string() + "/evil.con",
-                                        std::string("away/evil.con")}) {
+        for (const std::string& name :
+             {absolute, std::string("../") + outside.filename().string() + "/evil.con", std::string("away/evil.con")}) {
             SCOPED_TRACE(name);
             result.clear();
             EXPECT_FALSE(c.run(name, "", "", "", "", "", "", "", "", result));
             EXPECT_FALSE(c.include(name, "", "", "", "", "", "", "", "", result));
             EXPECT_NE(result.find("Could not open file"), std::string::npos);
         }
-        EXPECT_EQ(typed("run away/evil.con \"v_x\""), "Could not open file: away/evil.con! The path leaves the game folder.");
+        EXPECT_EQ(typed("run away/evil.con \"v_x\""),
+                  "Could not open file: away/evil.con! The path leaves the game folder.");
         EXPECT_TRUE(c.run("mods/ok", "", "", "", "", "", "", "", "", result));
         EXPECT_EQ(result, "ok");
     }
@@ -227,7 +228,8 @@ TEST_F(Scripts, ArchiveRestrictedCommandsAfterAScriptFromAnArchive) {
     write("plain.con", "v_result = plain\n");
     const std::string tool = "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/zpk.py pack ";
     fs::create_directories(mRoot / "Archives");
-    ASSERT_EQ(std::system((tool + (mRoot / "Archives/packed.zpk").string() + " " + (mRoot / "pack").string()).c_str()), 0);
+    ASSERT_EQ(std::system((tool + (mRoot / "Archives/packed.zpk").string() + " " + (mRoot / "pack").string()).c_str()),
+              0);
     auto* handler = static_cast<io::IArchiveHandler*>(
         classManager->createInstance(io::CID_FlatArchiveHandler, io::IID_IArchiveHandler, nullptr));
     ASSERT_NE(handler, nullptr);

@@ -305,7 +305,8 @@ TEST_F(Statements, Aliases) {
     }
     c.clearHistory();
     EXPECT_EQ(line("listalias"), 1);
-    EXPECT_EQ(c.getHistory(), (std::deque<std::string>{"Alias: loop = \"loop again\"", "Alias: my_alias2 = \"echo hi\""}));
+    EXPECT_EQ(c.getHistory(),
+              (std::deque<std::string>{"Alias: loop = \"loop again\"", "Alias: my_alias2 = \"echo hi\""}));
 }
 
 TEST_F(Statements, AliasExpansionTakesTheRestFromTheWordsLength) {

@@ -24,16 +24,19 @@ std::list<ConsoleObject*> gList;
 SetConsoleClassDefaults sTest("Test", c_fullAccess);
 ConsoleMethod<int(int, int)> sAdd(gList, "add", [](int a, int b) { return a + b; });
 ConsoleMethod<std::string(const std::string&)> sWord(gList, "word", [](const std::string& s) { return s; });
-ConsoleMethod<void(int, const std::string&)> sOpt(
-    gList, "opt", [](int a, const std::string& s) { calls().log.push_back(std::to_string(a) + "|" + s); },
-    {.minArgs = 1});
+ConsoleMethod<void(int, const std::string&)> sOpt(gList, "opt",
+                                                  [](int a, const std::string& s) {
+                                                      calls().log.push_back(std::to_string(a) + "|" + s);
+                                                  },
+                                                  {.minArgs = 1});
 ConsoleMethod<void()> sNoop(gList, "noop", [] { calls().log.push_back("noop"); });
 ConsoleMethod<float(float)> sHalf(gList, "half", [](float f) { return f / 2; });
 ConsoleMethod<bool(bool)> sNot(gList, "not", [](bool b) { return !b; });
-ConsoleProperty<int> sProp(gList, "prop", [] { return calls().property; }, [](int v) { calls().property = v; });
+ConsoleProperty<int> sProp(
+    gList, "prop", [] { return calls().property; }, [](int v) { calls().property = v; });
 ConsoleReadOnlyProperty<int> sRo(gList, "ro", [] { return 42; });
-ConsoleProperty<float> sFloatProp(gList, "fprop", [] { return calls().floatProperty; },
-                                  [](float v) { calls().floatProperty = v; });
+ConsoleProperty<float> sFloatProp(
+    gList, "fprop", [] { return calls().floatProperty; }, [](float v) { calls().floatProperty = v; });
 // Each logs its arguments as the console writes them.
 ConsoleMethod<void(int, float)> sScale(gList, "scale", [](int i, float f) {
     calls().log.push_back(std::to_string(i) + "|" + ConsoleType<float>::format(f));
@@ -57,7 +60,7 @@ ConsoleMethod<void()> sDynM(gList, "m", [] {}, {.active = [] { return calls().dy
 SetConsoleClassDefaults sOwn("Own", c_fullAccess);
 // The module's own command that still waits for its target: the plain name, not dynamic.
 ConsoleMethod<void()> sOwnWaiting(gList, "waiting", [] {},
-                                {.active = [] { return calls().dynamicActive; }, .plainName = true});
+                                  {.active = [] { return calls().dynamicActive; }, .plainName = true});
 // A setter registered with a float result that prints nothing.
 ConsoleMethod<NoValue<float>(float)> sQuiet(gList, "quiet", [](float f) {
     calls().quiet = f;

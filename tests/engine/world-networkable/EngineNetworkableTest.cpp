@@ -32,7 +32,9 @@ protected:
         client = newEngine();
         w.take();
     }
-    Engine* newEngine() { return VehicleWorld::childOfClass<Engine>(w.v.place("car", Pos3(0, 0, 0)), CID_EngineTemplate); }
+    Engine* newEngine() {
+        return VehicleWorld::childOfClass<Engine>(w.v.place("car", Pos3(0, 0, 0)), CID_EngineTemplate);
+    }
     static EngineNet* net(Engine* e) { return partComponent<EngineNet>(e); }
     static PhysicsEngine* node(Engine* e) { return e->getPhysicsEngine(); }
     // A running engine in gear 3, braking, with its levers and revolutions set.
@@ -87,7 +89,11 @@ TEST_F(EngineReplication, BitCountsAndTheCounterOnEveryWrite) {
     const struct {
         unsigned mask;
         int bits;
-    } rows[] = {{0, 42}, {EngineNet::SMGear, 45}, {EngineNet::SMEngineOn, 43}, {EngineNet::SMRollAngle, 58}, {EngineNet::SMTurn, 54}};
+    } rows[] = {{0, 42},
+                {EngineNet::SMGear, 45},
+                {EngineNet::SMEngineOn, 43},
+                {EngineNet::SMRollAngle, 58},
+                {EngineNet::SMTurn, 54}};
     uint32_t counter = net(server)->getUpdateCounter();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.mask);
@@ -112,12 +118,29 @@ TEST_F(EngineReplication, OutOfRangeValuesFailTheWriteWithTheirLines) {
         std::string lines[2];
     } rows[] = {
         {"gear 6 of 5", 6, {}, {}, 0, EngineNet::SMGear, {"Value out of bounds val: 6 lower 0 upper: 5", ""}},
-        {"throttle 40 of 30", 1, {0, 0, 40}, {}, 0, EngineNet::SMRollAngle,
+        {"throttle 40 of 30",
+         1,
+         {0, 0, 40},
+         {},
+         0,
+         EngineNet::SMRollAngle,
          {"float value out of range (-scale, scale): scale = 37.5 value = 40",
           "current rotation out of bounds (or) failed to write value 40 limit 30 name motor"}},
-        {"steering 26 of 20", 1, {26, 0, 0}, {}, 0, EngineNet::SMYawAngle,
-         {"scale = 25 value = 26", "current rotation0 out of bounds (or) failed to write value 26 limit 20 name motor"}},
-        {"throttle speed 38", 1, {}, {0, 0, 38}, 0, EngineNet::SMRollSpeed, {"scale = 37.5 value = 38", "rotationalspeed out of bounds"}},
+        {"steering 26 of 20",
+         1,
+         {26, 0, 0},
+         {},
+         0,
+         EngineNet::SMYawAngle,
+         {"scale = 25 value = 26",
+          "current rotation0 out of bounds (or) failed to write value 26 limit 20 name motor"}},
+        {"throttle speed 38",
+         1,
+         {},
+         {0, 0, 38},
+         0,
+         EngineNet::SMRollSpeed,
+         {"scale = 37.5 value = 38", "rotationalspeed out of bounds"}},
         {"turn 1.3", 1, {}, {}, 1.3f, EngineNet::SMTurn, {"scale = 1.25 value = 1.3", ""}},
         {"NaN turn", 1, {}, {}, std::nanf(""), EngineNet::SMTurn, {"value = nan", ""}},
     };
@@ -135,7 +158,9 @@ TEST_F(EngineReplication, OutOfRangeValuesFailTheWriteWithTheirLines) {
         EXPECT_EQ(net(server)->getUpdateCounter(), counter);
         const std::string text = w.take();
         for (const std::string& line : row.lines)
-            if (!line.empty()) { EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text; }
+            if (!line.empty()) {
+                EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+            }
         // Not sent, the value keeps no write from succeeding.
         BitStream other(64);
         EXPECT_TRUE(net(server)->getNetUpdate(other, nullptr, 0, 2));
@@ -254,8 +279,9 @@ TEST_F(EngineReplication, DumpStateLines) {
     drive();
     net(server)->dumpState(7);
     const std::string text = w.take();
-    for (const char* line : {"STREAM_DEBUG: state 7 for motor", "STREAM_DEBUG:  run:1 cd:0 br:1 gear:3",
-                             "STREAM_DEBUG: Cr:-7.7/4/12.3 rs:1/2/5.5", "STREAM_DEBUG: PMaxRpm:0.8 pMaxTurn:-0.3 pfeedback:0"})
+    for (const char* line :
+         {"STREAM_DEBUG: state 7 for motor", "STREAM_DEBUG:  run:1 cd:0 br:1 gear:3",
+          "STREAM_DEBUG: Cr:-7.7/4/12.3 rs:1/2/5.5", "STREAM_DEBUG: PMaxRpm:0.8 pMaxTurn:-0.3 pfeedback:0"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 

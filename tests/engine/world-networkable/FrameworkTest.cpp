@@ -78,10 +78,10 @@ TEST_F(Receiving, LinearPredictionExtrapolatesInterpolatesOrSitsOnTheNewestSampl
         float now;
         float x;
     } cases[] = {
-        {150.0f, 5.0f},            // between the two samples
-        {1200.0f, 110.0f},         // 1000 ms past the newest: extrapolated
-        {1500.0f, 10.0f},          // 1300 ms past it, beyond 1200: on the newest
-        {50.0f, 10.0f},            // before the oldest: on the newest
+        {150.0f, 5.0f},     // between the two samples
+        {1200.0f, 110.0f},  // 1000 ms past the newest: extrapolated
+        {1500.0f, 10.0f},   // 1300 ms past it, beyond 1200: on the newest
+        {50.0f, 10.0f},     // before the oldest: on the newest
     };
     for (const auto& c : cases) EXPECT_NEAR(predicted(c.now).x, c.x, 1e-3f) << c.now;
     EXPECT_NEAR(record(component()->mNewestIndex).velocity.x, 100.0f, 1e-3f);
@@ -152,7 +152,8 @@ TEST(RotationEncoding, AUnitComponentIsWrittenAsItIsAndOneAboveOneIsNormalised) 
     world::writeRotation(stream, Quat(1.0f, 0.0f, 0.0f, 0.0f), 32);
     EXPECT_EQ(korrin_test::takeChannelText(channels), "");
     world::writeRotation(stream, Quat(0.0f, 1.5f, 0.0f, -2.0f), 32);
-    EXPECT_EQ(korrin_test::takeChannelText(channels), "\nSTREAM_DEBUG: quat values out of range (not normalized? -2/0/1.5/0");
+    EXPECT_EQ(korrin_test::takeChannelText(channels),
+              "\nSTREAM_DEBUG: quat values out of range (not normalized? -2/0/1.5/0");
     EXPECT_EQ(stream.getWritePos(), 2u * 97);
     stream.setMode(BitStream::ReadMode);
     Quat q;
@@ -195,8 +196,9 @@ TEST(PredictionModeText, NamesAreExactAndAnythingElseIsNone) {
     const struct {
         const char* text;
         io::PredictionMode mode;
-    } cases[] = {{"PMNone", io::PMNone},   {"PMLinear", io::PMLinear}, {"PMCubic", io::PMCubic},
-                 {"PMUsePhysics", io::PMUsePhysics}, {"pmlinear", io::PMNone}, {"", io::PMNone}};
+    } cases[] = {{"PMNone", io::PMNone},   {"PMLinear", io::PMLinear},
+                 {"PMCubic", io::PMCubic}, {"PMUsePhysics", io::PMUsePhysics},
+                 {"pmlinear", io::PMNone}, {"", io::PMNone}};
     for (const auto& c : cases) {
         std::istringstream in(c.text);
         io::PredictionMode mode = io::PMCubic;
@@ -219,8 +221,8 @@ TEST(NetworkablePools, EveryComponentAndRingComeFromThePools) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(FreeCameraNetworkable::create(io::IID_INetworkable, made), nullptr);
     EXPECT_EQ(FreeCameraNetworkable::create(12345, nullptr), nullptr);
-    auto* networkable = static_cast<io::INetworkable*>(static_cast<FreeCameraNetworkable*>(
-        static_cast<io::INetworkableObject*>(made)));
+    auto* networkable =
+        static_cast<io::INetworkable*>(static_cast<FreeCameraNetworkable*>(static_cast<io::INetworkableObject*>(made)));
     EXPECT_EQ(networkable->queryInterface(IID_IBase), networkable);
     EXPECT_EQ(networkable->getGhostStateMask(), 0xFFFFFFFFu);
     EXPECT_EQ(networkable->getMinimumBitSize(), 0u);

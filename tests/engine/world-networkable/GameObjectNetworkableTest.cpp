@@ -152,11 +152,11 @@ TEST_F(GameObjectReplication, FireArmsWidthsFollowTheTemplate) {
         unsigned mask;
         int bits;
     } rows[] = {
-        {30, 3, 29, FANet::SMAmmo, 2 + 6},       // U 31: 6 bits
-        {30, 3, 30, FANet::SMMagazines, 2 + 3},  // U 4: 3 bits
-        {-1, 3, -1, FANet::SMAmmo, 2 + 1},       // unlimited size: U 0, -1 travels as 0
-        {30, -1, 12, FANet::SMMagazines, 2 + 1}, // unlimited magazines: -1 in one bit
-        {30, 3, 31, FANet::SMAmmo, -1},          // above the magazine size
+        {30, 3, 29, FANet::SMAmmo, 2 + 6},        // U 31: 6 bits
+        {30, 3, 30, FANet::SMMagazines, 2 + 3},   // U 4: 3 bits
+        {-1, 3, -1, FANet::SMAmmo, 2 + 1},        // unlimited size: U 0, -1 travels as 0
+        {30, -1, 12, FANet::SMMagazines, 2 + 1},  // unlimited magazines: -1 in one bit
+        {30, 3, 31, FANet::SMAmmo, -1},           // above the magazine size
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.bits);

@@ -41,7 +41,6 @@ TEST(NetworkableBase, DefaultsAskForEveryStateBitAndKeepTheBaseline) {
     EXPECT_EQ(component->release(), 0);
 }
 
-
 struct Shape {
     virtual ~Shape() = default;
 };

@@ -99,8 +99,6 @@ Component* componentOf(IObject* object) {
     return static_cast<Component*>(object->getNetworkable());
 }
 
-inline IArmor* armorOf(IObject* object) {
-    return static_cast<IArmor*>(object->queryComponent(IID_IArmor, IID_IArmor));
-}
+inline IArmor* armorOf(IObject* object) { return static_cast<IArmor*>(object->queryComponent(IID_IArmor, IID_IArmor)); }
 
 }  // namespace object_world

@@ -129,7 +129,9 @@ TEST_F(ProjectileReplication, EveryFieldReachesTheClient) {
             }
             EXPECT_EQ(got.inactive, mask & 0x04 ? true : before.inactive);
             EXPECT_EQ(got.detonated, mask & 0x08 ? true : before.detonated);
-            if (mask & 0x10) { EXPECT_NEAR(got.startPosition.y, 11.0f, step); }
+            if (mask & 0x10) {
+                EXPECT_NEAR(got.startPosition.y, 11.0f, step);
+            }
             EXPECT_EQ(got.activationCount, mask & 0x20 ? sent.activationCount : before.activationCount);
             EXPECT_EQ(got.playerId, mask & 0x40 ? 255 : before.playerId);  // -1 arrives as 255
             EXPECT_EQ(got.team, mask & 0x80 ? 7 : before.team);
@@ -225,8 +227,9 @@ TEST_F(ProjectileReplication, TheTestClientCountsTheActivationsItIsSent) {
         }
         stream.setMode(BitStream::ReadMode);
         EXPECT_TRUE(korrin_test::readGhostSection(
-            stream, tally,
-            [&](uint16_t id, const unsigned char* state, uint32_t length, const float*) { shots.read(id, state, length); }));
+            stream, tally, [&](uint16_t id, const unsigned char* state, uint32_t length, const float*) {
+                shots.read(id, state, length);
+            }));
     };
     // The rifle flies when it is first sent; the spare waits in the pool; the other object's
     // activation is nobody's shot.

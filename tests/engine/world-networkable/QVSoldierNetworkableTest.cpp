@@ -43,11 +43,31 @@ struct State {
     }
 };
 
-const State kBase{Vec3(10.0f, 2.0f, -3.0f), axisRotation(1, 0, 0, 30), Vec3(1, 0, 0), Vec3(0, -1, 0), Vec3(0.5f, 0, 0),
-                  10.0f, 5.0f, 1, 1, 80.0f, 1, 0x0011};
+const State kBase{Vec3(10.0f, 2.0f, -3.0f),
+                  axisRotation(1, 0, 0, 30),
+                  Vec3(1, 0, 0),
+                  Vec3(0, -1, 0),
+                  Vec3(0.5f, 0, 0),
+                  10.0f,
+                  5.0f,
+                  1,
+                  1,
+                  80.0f,
+                  1,
+                  0x0011};
 // A rotation whose w is negative; values that each coding carries only approximately.
-const State kSent{Vec3(12.3456f, 2.5f, -3.25f), axisRotation(0.0f, 0.6f, 0.8f, 200.0f), Vec3(1.5f, -0.25f, 0.75f),
-                  Vec3(0.05f, -9.8f, 0.0125f), Vec3(0.3f, 0.31f, 0.32f), 45.5f, -30.25f, 3, 5, 57.3f, 2, 0x0A31};
+const State kSent{Vec3(12.3456f, 2.5f, -3.25f),
+                  axisRotation(0.0f, 0.6f, 0.8f, 200.0f),
+                  Vec3(1.5f, -0.25f, 0.75f),
+                  Vec3(0.05f, -9.8f, 0.0125f),
+                  Vec3(0.3f, 0.31f, 0.32f),
+                  45.5f,
+                  -30.25f,
+                  3,
+                  5,
+                  57.3f,
+                  2,
+                  0x0A31};
 
 // A simple object of the named template, made once per world.
 SimpleObject* simpleObject(SoldierWorld& w, const std::string& name) {
@@ -76,7 +96,8 @@ uint32_t send(SoldierWorld& w, unsigned mask, float time, const Vec3* reference 
     if (reference) stream.setReference(reference->x, reference->y, reference->z);
     const uint32_t masks[12] = {mask};
     if (serverBase != nullptr)
-        EXPECT_TRUE(w.serverManager.getNetUpdateDelta(stream, w.serverId, *serverBase, masks, io::StatePrecisionFull, false));
+        EXPECT_TRUE(
+            w.serverManager.getNetUpdateDelta(stream, w.serverId, *serverBase, masks, io::StatePrecisionFull, false));
     else
         EXPECT_TRUE(w.serverManager.getNetUpdate(stream, w.serverId, masks, io::StatePrecisionFull, false));
     stream.setMode(BitStream::ReadMode);
@@ -98,8 +119,8 @@ TEST(SoldierReplication, EveryPartAloneAndAllTogetherReachTheClientWithinItsQuan
         for (int withReference = 0; withReference < 2; ++withReference)
             for (int withBaseline = 0; withBaseline < 2; ++withBaseline)
                 for (int seated = 0; seated < 2; ++seated) {
-                    SCOPED_TRACE(testing::Message() << "mask " << mask << " reference " << withReference
-                                                    << " baseline " << withBaseline << " seated " << seated);
+                    SCOPED_TRACE(testing::Message() << "mask " << mask << " reference " << withReference << " baseline "
+                                                    << withBaseline << " seated " << seated);
                     SoldierWorld w;
                     giveItems(w, w.server);
                     giveItems(w, w.client);
@@ -115,7 +136,9 @@ TEST(SoldierReplication, EveryPartAloneAndAllTogetherReachTheClientWithinItsQuan
                     const Mat4 clientBefore = w.client->getAbsoluteTransformation();
                     send(w, mask, 500.0f, withReference ? &reference : nullptr, withBaseline ? &serverBase : nullptr,
                          withBaseline ? &clientBase : nullptr);
-                    if (withBaseline) { EXPECT_EQ(clientBase.fill, Soldier::kBaseLineUnits); }
+                    if (withBaseline) {
+                        EXPECT_EQ(clientBase.fill, Soldier::kBaseLineUnits);
+                    }
                     const Soldier::UPDATE& s = w.sent();
                     const Soldier::UPDATE& r = w.received();
                     EXPECT_EQ(r.timeStamp, 500.0f);
@@ -217,8 +240,8 @@ TEST(SoldierReplication, ValuesOutsideTheirCodingFailTheUpdate) {
          Soldier::SMPointUpDown, true, ""},
         {"angle above R", [](SoldierWorld& w, float v) { w.server->setTurnLeftRightAngle(v); }, justAbove,
          Soldier::SMTurnLeftRight, false, "float value out of range (-scale, scale): scale = 90 value = 90"},
-        {"state 8", [](SoldierWorld&, float) {}, 8.0f,
-         Soldier::SMLowerBody, false, "\nSTREAM_WARNING: Value out of bounds val: 8 lower 0 upper: 7"},
+        {"state 8", [](SoldierWorld&, float) {}, 8.0f, Soldier::SMLowerBody, false,
+         "\nSTREAM_WARNING: Value out of bounds val: 8 lower 0 upper: 7"},
         {"no state", [](SoldierWorld& w, float v) { w.server->getUpperBody().setCurrentState(int(v)); }, -1.0f,
          Soldier::SMUpperBody, false, "Value out of bounds val: 4294967295 lower 0 upper: 7"},
     };
@@ -228,7 +251,8 @@ TEST(SoldierReplication, ValuesOutsideTheirCodingFailTheUpdate) {
         c.set(w, c.value);
         w.sample();
         // A state the machine lacks is never sampled: it is put into the record itself.
-        if (c.mask == Soldier::SMLowerBody) w.serverComponent()->ring()[w.serverComponent()->mNewestIndex].lowerBodyState = 8;
+        if (c.mask == Soldier::SMLowerBody)
+            w.serverComponent()->ring()[w.serverComponent()->mNewestIndex].lowerBodyState = 8;
         Soldier::getBitsWrittenThisFrame();
         BitStream stream(64);
         const uint32_t masks[12] = {c.mask};
@@ -240,7 +264,7 @@ TEST(SoldierReplication, ValuesOutsideTheirCodingFailTheUpdate) {
             stream.setMode(BitStream::ReadMode);
             w.clientManager.setNetUpdate(stream, w.clientId, 1.0f, false);
             EXPECT_NEAR(c.mask == Soldier::SMTurnLeftRight ? w.client->getTurnLeftRightAngle()
-                                                             : w.client->getPointUpDownAngle(),
+                                                           : w.client->getPointUpDownAngle(),
                         c.value, 0.01f);
         }
     }

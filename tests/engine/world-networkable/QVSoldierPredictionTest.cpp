@@ -194,7 +194,8 @@ TEST_F(Prediction, EachModeAppliesItsOwnPartsAgain) {
 
 TEST_F(Prediction, LinearPutsTheActiveItemBackEveryFrame) {
     for (QVSoldier* soldier : {w.server, w.client})
-        soldier->setItem(1, w.world.createObject(w.world.createTemplate("SimpleObject", soldier == w.server ? "a" : "b")));
+        soldier->setItem(1,
+                         w.world.createObject(w.world.createTemplate("SimpleObject", soldier == w.server ? "a" : "b")));
     w.server->enableItemForceNetwork(1);
     feedAll({{0, 1000}, {1, 1100}});
     EXPECT_EQ(w.client->getActiveItem(), 1);

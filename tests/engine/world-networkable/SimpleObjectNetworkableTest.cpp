@@ -110,9 +110,9 @@ TEST_F(SimpleReplication, EveryMaskBitReachesTheClientInEveryForm) {
                         move(p, turned, near, 55.0f, 2);
                         io::BaseLineData clientBase = serverBase;
                         serverBase.fill = clientBase.fill = 0;
-                        const uint32_t bits = send(p, mask, 1000.0f, withReference ? &reference : nullptr,
-                                                   withBaseline ? &serverBase : nullptr,
-                                                   withBaseline ? &clientBase : nullptr);
+                        const uint32_t bits =
+                            send(p, mask, 1000.0f, withReference ? &reference : nullptr,
+                                 withBaseline ? &serverBase : nullptr, withBaseline ? &clientBase : nullptr);
                         if (withBaseline) {
                             EXPECT_EQ(serverBase.fill, 100);
                             EXPECT_EQ(clientBase.fill, 100);
@@ -120,11 +120,21 @@ TEST_F(SimpleReplication, EveryMaskBitReachesTheClientInEveryForm) {
                         const SNet::UPDATE& sent = p.sent();
                         const SNet::UPDATE& got = p.received();
                         EXPECT_EQ(got.time, 1000.0f);
-                        if (mask == 0x400) { EXPECT_EQ(bits, 2u); }
-                        if (mask == 0x001) { EXPECT_EQ(bits, 97u); }
-                        if (mask == 0x002 && !withBaseline) { EXPECT_EQ(bits, withReference ? 38u : 98u); }
-                        if (mask == 0x010) { EXPECT_EQ(bits, maximum >= 0.0f ? 7u : 0u); }
-                        if (mask == 0x080) { EXPECT_EQ(bits, mobile ? 1u : 0u); }
+                        if (mask == 0x400) {
+                            EXPECT_EQ(bits, 2u);
+                        }
+                        if (mask == 0x001) {
+                            EXPECT_EQ(bits, 97u);
+                        }
+                        if (mask == 0x002 && !withBaseline) {
+                            EXPECT_EQ(bits, withReference ? 38u : 98u);
+                        }
+                        if (mask == 0x010) {
+                            EXPECT_EQ(bits, maximum >= 0.0f ? 7u : 0u);
+                        }
+                        if (mask == 0x080) {
+                            EXPECT_EQ(bits, mobile ? 1u : 0u);
+                        }
                         if (mask & 0x002)
                             expectNear(got.position, near, SNet::kPositionPrecision, "position");
                         else
@@ -161,8 +171,12 @@ TEST_F(SimpleReplication, EveryMaskBitReachesTheClientInEveryForm) {
                         EXPECT_EQ(got.hitPoints, maximum >= 0.0f && (mask & 0x010) ? 55u : before.hitPoints);
                         EXPECT_EQ(got.menuVisibleForTeam, mask & 0x400 ? 2 : before.menuVisibleForTeam);
                         // Hit points and menu visibility are applied to the client's object at once.
-                        if (maximum >= 0.0f && (mask & 0x010)) { EXPECT_EQ(armorOf(p.client)->getHitPoints(), 55.0f); }
-                        if (mask & 0x400) { EXPECT_EQ(p.client->getMenuVisibleForTeam(), 2); }
+                        if (maximum >= 0.0f && (mask & 0x010)) {
+                            EXPECT_EQ(armorOf(p.client)->getHitPoints(), 55.0f);
+                        }
+                        if (mask & 0x400) {
+                            EXPECT_EQ(p.client->getMenuVisibleForTeam(), 2);
+                        }
                     }
                 }
 }
@@ -313,7 +327,8 @@ TEST_F(SimpleReplication, AFirstUpdateOfAStaticObjectLeavesItsNodeAlone) {
 
 TEST_F(SimpleReplication, AnObjectWithoutANodeCountsAsNotMobile) {
     Pair p = pair(true, -1.0f);
-    auto* t = static_cast<const SimpleObjectTemplate*>(p.server->getTemplate()->queryImplementation(CID_SimpleObjectTemplate));
+    auto* t = static_cast<const SimpleObjectTemplate*>(
+        p.server->getTemplate()->queryImplementation(CID_SimpleObjectTemplate));
     t->removePhysicsNodeComponent(p.server);
     t->removePhysicsNodeComponent(p.client);
     EXPECT_EQ(move(p, Quat(0, 0, 0, 1), Vec3(1, 1, 1)), 0x002u);
@@ -376,14 +391,14 @@ TEST_F(SimplePrediction, LinearInterpolatesExtrapolatesAndSnaps) {
         float x;
         int state;
     } cases[] = {
-        {{{1000, 0}, {1100, 10}}, 1150, 5.0f, 2},           // the midpoint gives the mean
-        {{{1000, 0}, {1100, 10}}, 1200, 10.0f, 2},          // at the newest stamp
-        {{{1000, 0}, {1100, 10}}, 1250, 15.0f, 1},          // ahead at the estimated 100 units/s
+        {{{1000, 0}, {1100, 10}}, 1150, 5.0f, 2},                 // the midpoint gives the mean
+        {{{1000, 0}, {1100, 10}}, 1200, 10.0f, 2},                // at the newest stamp
+        {{{1000, 0}, {1100, 10}}, 1250, 15.0f, 1},                // ahead at the estimated 100 units/s
         {{{1000, 0}, {1100, 10}}, 1100 + 100 + 1200, 130.0f, 1},  // up to the extrapolation time
         {{{1000, 0}, {1100, 10}}, 1100 + 100 + 1201, 10.0f, 0},   // beyond it: the newest
-        {{{1000, 0}, {1500, 10}}, 1350, 10.0f, 0},          // 500 ms apart: the newest
-        {{{1000, 0}, {1000, 10}, {1100, 20}}, 1100, 20.0f, 0},  // equal stamps: the newest
-        {{{1000, 0}, {1100, 10}}, 1000, 10.0f, 0},          // before the oldest: the newest
+        {{{1000, 0}, {1500, 10}}, 1350, 10.0f, 0},                // 500 ms apart: the newest
+        {{{1000, 0}, {1000, 10}, {1100, 20}}, 1100, 20.0f, 0},    // equal stamps: the newest
+        {{{1000, 0}, {1100, 10}}, 1000, 10.0f, 0},                // before the oldest: the newest
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "now " << c.now);
@@ -417,12 +432,12 @@ TEST_F(SimplePrediction, CubicFollowsTheCurveInsideTheRingAndSnapsAtItsEnds) {
         float now;
         float x;
     } cases[] = {
-        {five, 1350, 25.0f},                                  // inside the middle interval
-        {five, 1150, 40.0f},                                  // inside the oldest interval
-        {five, 1450, 40.0f},                                  // inside the newest interval
-        {five, 1100 + 1400 + 1200 + 1, 40.0f},                // far beyond the newest
-        {five, 1400 + 100 + 600, 40.0f + 0.0f},               // ahead by the received speed / X
-        {{{1000, 0}, {1100, 10}, {1200, 20}}, 1250, 20.0f},   // three samples
+        {five, 1350, 25.0f},                                                         // inside the middle interval
+        {five, 1150, 40.0f},                                                         // inside the oldest interval
+        {five, 1450, 40.0f},                                                         // inside the newest interval
+        {five, 1100 + 1400 + 1200 + 1, 40.0f},                                       // far beyond the newest
+        {five, 1400 + 100 + 600, 40.0f + 0.0f},                                      // ahead by the received speed / X
+        {{{1000, 0}, {1100, 10}, {1200, 20}}, 1250, 20.0f},                          // three samples
         {{{1000, 0}, {1100, 10}, {1100, 20}, {1200, 30}, {1300, 40}}, 1200, 40.0f},  // equal stamps
     };
     w.clientManager.setGlobalPredictionMode(io::PMNone);

@@ -101,7 +101,9 @@ public:
         serverManager.updateStateMask(serverManager.getDescriptor(serverId), &masks);
         return masks.masks[0];
     }
-    const QVSoldierNetworkable::UPDATE& sent() const { return serverComponent()->ring()[serverComponent()->mNewestIndex]; }
+    const QVSoldierNetworkable::UPDATE& sent() const {
+        return serverComponent()->ring()[serverComponent()->mNewestIndex];
+    }
     const QVSoldierNetworkable::UPDATE& received() const {
         return clientComponent()->ring()[clientComponent()->mNewestIndex];
     }

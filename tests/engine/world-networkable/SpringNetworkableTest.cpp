@@ -30,7 +30,9 @@ protected:
         w.take();
     }
     ~SpringReplication() override { SpringNet::globalUseSpringFix = true; }
-    static void setInfo(const char* info) { VehicleWorld::templateNamed<SpringTemplate>("wheel")->setNetworkableInfo(info); }
+    static void setInfo(const char* info) {
+        VehicleWorld::templateNamed<SpringTemplate>("wheel")->setNetworkableInfo(info);
+    }
     Spring* newSpring() {
         return VehicleWorld::childOfClass<Spring>(w.v.place("car", Pos3(0, 20, 0)), CID_SpringTemplate);
     }
@@ -76,10 +78,8 @@ TEST_F(SpringReplication, BitCountsFollowTheHighCompressionLevels) {
         Vec3 position, displacement;
         int bits;
     } rows[] = {
-        {Vec3(0.1f, 0, 0.1f), Vec3(0, 0.05f, 0), 1 + 26 + 26},
-        {Vec3(0.5f, 0, 0), Vec3(0, 0, 0), 1 + 32 + 26},
-        {Vec3(3, 0, 0), Vec3(0, -0.2f, 0), 1 + 38 + 26},
-        {Vec3(1, -0.5f, 5), Vec3(0, 0.01f, 0), 1 + 98 + 26},
+        {Vec3(0.1f, 0, 0.1f), Vec3(0, 0.05f, 0), 1 + 26 + 26},     {Vec3(0.5f, 0, 0), Vec3(0, 0, 0), 1 + 32 + 26},
+        {Vec3(3, 0, 0), Vec3(0, -0.2f, 0), 1 + 38 + 26},           {Vec3(1, -0.5f, 5), Vec3(0, 0.01f, 0), 1 + 98 + 26},
         {Vec3(-0.1f, 0.05f, 0.1f), Vec3(0, 1.5f, 0), 1 + 26 + 38},
     };
     for (const auto& row : rows) {

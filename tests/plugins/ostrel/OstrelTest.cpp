@@ -75,8 +75,7 @@ public:
             message.msg_control = control;
             message.msg_controllen = sizeof control;
             ssize_t n = recvmsg(mFd, &message, 0);
-            if (n < 0)
-                break;
+            if (n < 0) break;
             got.emplace_back(buffer, static_cast<size_t>(n));
             lastSourcePort = ntohs(from.sin_port);
             for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c))
@@ -113,8 +112,7 @@ protected:
     static void rules(void* self, void*) { static_cast<Ase*>(self)->calls += "rules "; }
 
     void SetUp() override {
-        for (const char* name : {"KORRIN_ASE_MASTER", "KORRIN_ASE_MASTER2", "KORRIN_ASE_FALLBACK"})
-            unsetenv(name);
+        for (const char* name : {"KORRIN_ASE_MASTER", "KORRIN_ASE_MASTER2", "KORRIN_ASE_FALLBACK"}) unsetenv(name);
         gamePort = korrin_test::reservedPortWithOffset(123);
         ASSERT_GT(gamePort, 0);
         host = new HostMatchmaking(basic, info, players, teams, rules, this, "tessiq", "tessiq");
@@ -125,8 +123,7 @@ protected:
         delete service;
         delete host;
         vosk::matchmaking::ase::setClock(nullptr);
-        for (const char* name : {"KORRIN_ASE_MASTER", "KORRIN_ASE_MASTER2", "KORRIN_ASE_FALLBACK"})
-            unsetenv(name);
+        for (const char* name : {"KORRIN_ASE_MASTER", "KORRIN_ASE_MASTER2", "KORRIN_ASE_FALLBACK"}) unsetenv(name);
     }
     void fillInfo(const std::string& hostName = "Korrin Sample Server", const std::string& count = "0") {
         DataStorage* list = host->getInfoData();
@@ -149,8 +146,7 @@ protected:
     // The reply of one status query put together from its pieces.
     std::string status(Peer& peer) {
         const Datagrams got = ask(peer, "s");
-        if (got.size() == 1)
-            return got[0];
+        if (got.size() == 1) return got[0];
         std::string reply = "EYE1";
         for (size_t k = 0; k < got.size(); ++k)
             if (got[k].size() >= 8 && !(k > 0 && got[k - 1].size() == 1364 && got[k].size() == 9))
@@ -232,9 +228,9 @@ TEST_F(Ase, TheStatusReplyCarriesTheListsFieldByField) {
         std::string flags;  // the passworded and count fields
     };
     const Case cases[] = {
-        {"1", "0", counted("1") + counted("0")},   {"0", "0", counted("0") + counted("0")},
+        {"1", "0", counted("1") + counted("0")},    {"0", "0", counted("0") + counted("0")},
         {"", nullptr, counted("0") + counted("0")}, {"11", "-2", counted("0") + counted("-2")},
-        {" 1", "0", counted("0") + counted("0")},  {"true", "0", counted("0") + counted("0")},
+        {" 1", "0", counted("0") + counted("0")},   {"true", "0", counted("0") + counted("0")},
     };
     rules->clear();
     for (const Case& c : cases) {
@@ -275,8 +271,7 @@ void padTo(DataStorage* rules, size_t base, size_t length) {
     size_t left = length - base;
     for (char key = '!'; left > 0; ++key) {
         size_t take = left < 257 ? left : 257;
-        if (left - take > 0 && left - take < 3)
-            take -= 3;
+        if (left - take > 0 && left - take < 3) take -= 3;
         rules->addData(std::string(1, key).c_str(), std::string(take - 3, 'r').c_str());
         left -= take;
     }
@@ -306,16 +301,13 @@ TEST_F(Ase, LongRepliesGoInPiecesOfOneGroup) {
         const Datagrams got = ask(browser, "s");
         std::vector<size_t> lengths;
         std::string body;
-        for (const std::string& piece : got)
-            lengths.push_back(piece.size());
+        for (const std::string& piece : got) lengths.push_back(piece.size());
         EXPECT_EQ(lengths, c.pieces) << c.length;
-        if (got.size() < 2)
-            continue;
+        if (got.size() < 2) continue;
         for (size_t k = 0; k < got.size(); ++k) {
             EXPECT_EQ(got[k].substr(0, 4), "EYE" + std::string(1, static_cast<char>('1' + k))) << c.length;
             EXPECT_EQ(groupOf(got[k]), groupOf(got[0])) << c.length;
-            if (got[k].size() != 9)
-                body += got[k].substr(4, got[k].size() - 8);
+            if (got[k].size() != 9) body += got[k].substr(4, got[k].size() - 8);
         }
         EXPECT_EQ(body.size(), c.length - 4);
         if (got.back().size() == 9) {
@@ -403,8 +395,7 @@ TEST_F(Ase, InitialisationBindsUpwardsAndFallsBackToAnyAddress) {
         } else {
             EXPECT_EQ(ASEQuery_shutdown(), 0);
         }
-        for (int fd : held)
-            close(fd);
+        for (int fd : held) close(fd);
     }
     // A failed start leaves the service stopped with the framed message; a later start works.
     std::vector<int> held;
@@ -420,8 +411,7 @@ TEST_F(Ase, InitialisationBindsUpwardsAndFallsBackToAnyAddress) {
               "\n\n\n\n******************\nOstrel.dll Init Error: Failed to execute ASEQuery_init!\n"
               "******************\n\n\n\n\n");
     EXPECT_FALSE(service->active());
-    for (int fd : held)
-        close(fd);
+    for (int fd : held) close(fd);
     service->start();
     EXPECT_TRUE(service->active());
     // Another holder shutting the layer down makes the service's checks fail, framed, each update.
@@ -446,8 +436,7 @@ TEST_F(Ase, TheServiceRunsTheLayerOnceAndTheNewestServiceIsAsked) {
     HostMatchmaking other(basic, info, players, teams, rules, this, "tessiq", "tessiq");
     other.setGamePort(static_cast<unsigned int>(gamePort));
     other.getInfoData()->addData("hostname", "second");
-    auto* newer = static_cast<vosk::matchmaking::IHostService*>(
-        new Ostrel("ase", &other, "127.0.0.1", 23001));
+    auto* newer = static_cast<vosk::matchmaking::IHostService*>(new Ostrel("ase", &other, "127.0.0.1", 23001));
     newer->start();  // the layer is opened again at the same port
     std::string reply = status(browser);
     EXPECT_EQ(reply.substr(head().size(), 7), counted("second"));

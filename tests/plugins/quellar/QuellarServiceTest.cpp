@@ -74,7 +74,7 @@ protected:
     void SetUp() override {
         folder = scratch(::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::ofstream(folder / "MultiplayerServers" / "GameSpyKeyMap.ini") << "; keys of the browsers\n"
-                                                                               "rules.Time Limit=timelimit;\n";
+                                                                              "rules.Time Limit=timelimit;\n";
         previous = fs::current_path();
         fs::current_path(folder);
         master = socket(AF_INET, SOCK_DGRAM, 0);
@@ -100,8 +100,7 @@ protected:
         while (poll(&p, 1, got.empty() ? 100 : 10) > 0) {
             char buffer[512];
             ssize_t n = recv(master, buffer, sizeof buffer, 0);
-            if (n < 0)
-                break;
+            if (n < 0) break;
             got.emplace_back(buffer, static_cast<size_t>(n));
         }
         return got;
@@ -115,8 +114,7 @@ protected:
             buffer[0] = '\0';
             request(buffer.data(), length);
             answers.emplace_back(buffer.data());
-            if (answers.back().empty())
-                break;
+            if (answers.back().empty()) break;
         }
         return answers;
     }
@@ -131,8 +129,7 @@ TEST_F(Service, AnswersComeInPartsShorterThanTheBufferWithEveryPairOnceAndKeysRe
     service.start();
     ASSERT_TRUE(service.active());
     std::string all;
-    for (int i = 9; i >= 0; --i)
-        host->getRulesData()->addData(("key" + std::to_string(i)).c_str(), "value");
+    for (int i = 9; i >= 0; --i) host->getRulesData()->addData(("key" + std::to_string(i)).c_str(), "value");
     host->getRulesData()->addData("Time Limit", "20");
     for (const auto* pair = host->getRulesData()->getFirst(); pair != nullptr; pair = pair->getNext())
         all += std::string("\\") + (std::string(pair->getKey()) == "Time Limit" ? "timelimit" : pair->getKey()) + "\\" +
@@ -148,7 +145,7 @@ TEST_F(Service, AnswersComeInPartsShorterThanTheBufferWithEveryPairOnceAndKeysRe
     EXPECT_EQ(joined, all);
     // A pair that leaves the answer one character short of the buffer fits; one more does not.
     std::vector<std::string> exact = sequence([&](char* b, int l) { service.basicRequest(b, l); }, 14);
-    EXPECT_EQ(exact, std::vector<std::string>{""});  // an empty list: one empty answer
+    EXPECT_EQ(exact, std::vector<std::string>{""});    // an empty list: one empty answer
     host->getBasicData()->addData("gamever", "v1.3");  // "\gamever\v1.3" is 13 characters
     EXPECT_EQ(sequence([&](char* b, int l) { service.basicRequest(b, l); }, 14),
               (std::vector<std::string>{"\\gamever\\v1.3", ""}));

@@ -35,9 +35,18 @@ void answer(std::vector<std::string>& remaining, const std::string& text, char* 
     snprintf(buffer, static_cast<size_t>(length), "%s", remaining.back().c_str());
     remaining.clear();
 }
-void onBasic(char* b, int l, void* s) { auto* x = static_cast<Sections*>(s); answer(x->remaining[0], x->basic, b, l); }
-void onInfo(char* b, int l, void* s) { auto* x = static_cast<Sections*>(s); answer(x->remaining[1], x->info, b, l); }
-void onRules(char* b, int l, void* s) { auto* x = static_cast<Sections*>(s); answer(x->remaining[2], x->rules, b, l); }
+void onBasic(char* b, int l, void* s) {
+    auto* x = static_cast<Sections*>(s);
+    answer(x->remaining[0], x->basic, b, l);
+}
+void onInfo(char* b, int l, void* s) {
+    auto* x = static_cast<Sections*>(s);
+    answer(x->remaining[1], x->info, b, l);
+}
+void onRules(char* b, int l, void* s) {
+    auto* x = static_cast<Sections*>(s);
+    answer(x->remaining[2], x->rules, b, l);
+}
 void onPlayers(char* b, int l, void* s) {
     auto* x = static_cast<Sections*>(s);
     answer(x->remaining[3], x->players, b, l);
@@ -61,8 +70,7 @@ std::vector<std::string> drain(int fd, int waitMs = 200) {
     while (poll(&p, 1, got.empty() ? waitMs : 20) > 0) {
         char buffer[2048];
         ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0)
-            break;
+        if (n < 0) break;
         got.emplace_back(buffer, static_cast<size_t>(n));
     }
     return got;
@@ -76,8 +84,11 @@ protected:
         qr_set_master("127.0.0.1", 0);
         master = loopbackSocket(masterPort);
         qr_set_master("127.0.0.1", masterPort);
-        sections = {"\\gamever\\v1.31\\gamename\\tessiq", "\\hostname\\Korrin\\mapname\\Tiny", "\\timelimit\\0",
-                    "\\player_0\\a\\team_t0\\axis", {}};
+        sections = {"\\gamever\\v1.31\\gamename\\tessiq",
+                    "\\hostname\\Korrin\\mapname\\Tiny",
+                    "\\timelimit\\0",
+                    "\\player_0\\a\\team_t0\\axis",
+                    {}};
         for (auto* s : {&sections.basic, &sections.info, &sections.rules, &sections.players})
             sections.remaining[s - &sections.basic].push_back(*s);
         ASSERT_EQ(qr_init(nullptr, "127.0.0.1", 0, "tessiq", "Krn7qZ", onBasic, onInfo, onRules, onPlayers, &sections),
@@ -119,8 +130,9 @@ TEST_F(QueryPort, AnswersEachQueryWithItsNumberAndTheSectionsInTableOrder) {
     EXPECT_EQ(packets[3], "\\player_0\\a\\team_t0\\axis\\final\\\\queryid\\5.4");
     std::vector<std::string> status = ask("\\status\\");
     ASSERT_EQ(status.size(), 1u);
-    EXPECT_EQ(status[0], "\\gamever\\v1.31\\gamename\\tessiq\\hostname\\Korrin\\mapname\\Tiny\\timelimit\\0"
-                         "\\player_0\\a\\team_t0\\axis\\final\\\\queryid\\6.1");
+    EXPECT_EQ(status[0],
+              "\\gamever\\v1.31\\gamename\\tessiq\\hostname\\Korrin\\mapname\\Tiny\\timelimit\\0"
+              "\\player_0\\a\\team_t0\\axis\\final\\\\queryid\\6.1");
     EXPECT_EQ(ask("\\echo\\" + std::string(51, 'e')), std::vector<std::string>{"\\final\\\\queryid\\7.1"});
     EXPECT_TRUE(ask(";x").empty());
     EXPECT_EQ(ask("\\nothing\\"), std::vector<std::string>{"\\final\\\\queryid\\8.1"});
@@ -144,8 +156,7 @@ TEST_F(QueryPort, LongSectionsAreCutAtKeyBoundaries) {
     std::string big;
     for (int i = 0;; ++i) {
         std::string pair = "\\k" + std::to_string(i) + "\\v" + std::to_string(i);
-        if (big.size() + pair.size() >= 1400)
-            break;
+        if (big.size() + pair.size() >= 1400) break;
         big += pair;
     }
     sections.basic = sections.rules = big;
@@ -208,12 +219,10 @@ TEST_F(QueryPort, AQueryInTheQuickPhaseEndsIt) {
 
 TEST_F(QueryPort, AFloodFromOneAddressIsAnsweredOnlyWithinItsBudget) {
     std::string big;
-    for (int i = 0; big.size() < 600; ++i)
-        big += "\\key" + std::to_string(i) + "\\value";
+    for (int i = 0; big.size() < 600; ++i) big += "\\key" + std::to_string(i) + "\\value";
     sections.info = big;
     sections.remaining[1] = {big};
-    for (int i = 0; i < 100; ++i)
-        query("\\status\\");
+    for (int i = 0; i < 100; ++i) query("\\status\\");
     testing::internal::CaptureStderr();
     qr_process_queries_no_heartbeat(nullptr);
     std::string warning = testing::internal::GetCapturedStderr();
@@ -241,16 +250,17 @@ TEST(QueryPortBinding, TakenPortsAreSkippedAndTheBoundPortIsInTheHeartbeat) {
         ASSERT_EQ(bind(taken[i], reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     }
     qr_set_master("127.0.0.1", masterPort);
-    ASSERT_EQ(qr_init(nullptr, "127.0.0.1", base, "tessiq", "Krn7qZ", nullptr, nullptr, nullptr, nullptr, nullptr), qr_ok);
+    ASSERT_EQ(qr_init(nullptr, "127.0.0.1", base, "tessiq", "Krn7qZ", nullptr, nullptr, nullptr, nullptr, nullptr),
+              qr_ok);
     EXPECT_EQ(qr_bound_port(nullptr), base + 2);
     qr_process_queries(nullptr);
-    EXPECT_EQ(drain(master), std::vector<std::string>{"\\heartbeat\\" + std::to_string(base + 2) + "\\gamename\\tessiq"});
+    EXPECT_EQ(drain(master),
+              std::vector<std::string>{"\\heartbeat\\" + std::to_string(base + 2) + "\\gamename\\tessiq"});
     qr_shutdown(nullptr);
     qr_set_master("", 0);
     EXPECT_EQ(qr_init(nullptr, "192.0.2.1", base, "g", "s", nullptr, nullptr, nullptr, nullptr, nullptr),
               qr_bind_error);
-    for (int fd : taken)
-        close(fd);
+    for (int fd : taken) close(fd);
     close(master);
 }
 
@@ -288,8 +298,8 @@ TEST(ChallengeAnswer, TheKeyScheduleMeetsRc4AndTheOutputStepMeetsWorkedVectors) 
 }
 
 TEST(ChallengeAnswer, EncodingIsBase64WithAForPadding) {
-    const std::pair<std::string, const char*> cases[] = {
-        {"", ""}, {"a", "YQAA"}, {"ab", "YWIA"}, {"abc", "YWJj"}, {"abcd", "YWJjZAAA"}, {"\xff\xfe", "//4A"}};
+    const std::pair<std::string, const char*> cases[] = {{"", ""},        {"a", "YQAA"},        {"ab", "YWIA"},
+                                                         {"abc", "YWJj"}, {"abcd", "YWJjZAAA"}, {"\xff\xfe", "//4A"}};
     for (const auto& [data, expected] : cases) {
         char out[16];
         gs_encode(reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()), out);
@@ -308,7 +318,7 @@ TEST(ReplyBudget, RefusesWhileEitherBudgetIsSpentAndForgetsTheLongestUnseen) {
     EXPECT_TRUE(budget.allow(1, 0));
     budget.charge(1, 1000);
     EXPECT_FALSE(budget.allow(1, 0));
-    EXPECT_FALSE(budget.allow(1, 1));  // less than a byte refilled
+    EXPECT_FALSE(budget.allow(1, 1));    // less than a byte refilled
     EXPECT_TRUE(budget.allow(1, 2000));  // refilled, capped at its size
     EXPECT_TRUE(budget.allow(2, 2000));
     budget.charge(2, 3000);

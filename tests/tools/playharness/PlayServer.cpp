@@ -229,8 +229,10 @@ private:
                 }
                 mStarted = true;
                 const std::string value = got.substr(key.size());
-                if (value == "over") mOver = true;
-                else mWake = std::atoll(value.c_str());
+                if (value == "over")
+                    mOver = true;
+                else
+                    mWake = std::atoll(value.c_str());
                 return true;
             }
             char buffer[4096];
@@ -281,8 +283,10 @@ bool PlayClients::over() const {
 }
 
 void PlayClients::poll() {
-    if (mChild != nullptr) mChild->poll(mServer.clock().nanoseconds());
-    else if (mRun != nullptr && !mRun->over()) mRun->poll(mServer.now());
+    if (mChild != nullptr)
+        mChild->poll(mServer.clock().nanoseconds());
+    else if (mRun != nullptr && !mRun->over())
+        mRun->poll(mServer.now());
 }
 
 int64_t PlayClients::nextWake() const {
@@ -416,9 +420,7 @@ const vosk::zarn::Clock& PlayServer::clock() const { return *mClock; }
 
 double PlayServer::seconds() const { return mClock->seconds(); }
 
-PlayServer::TimePoint PlayServer::now() const {
-    return TimePoint(std::chrono::nanoseconds(mClock->nanoseconds()));
-}
+PlayServer::TimePoint PlayServer::now() const { return TimePoint(std::chrono::nanoseconds(mClock->nanoseconds())); }
 
 void PlayServer::takeOutput() const {
     const std::string text = mChannels.str();

@@ -150,7 +150,6 @@ private:
     PlayClients& join(const std::string& options, double stay);
 
 public:
-
 private:
     friend class PlayClients;
     class SteppedClock;

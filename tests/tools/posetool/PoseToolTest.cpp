@@ -20,8 +20,12 @@
 namespace {
 
 std::string tool() { return "'" + korrin_test::binaryPath(KORRIN_POSETOOL_FILE) + "'"; }
-std::string reference() { return "/usr/bin/python3 '" + korrin_test::sourceDir() + "/tools/testtools/pose_reference.py'"; }
-std::string skeletonTool() { return "/usr/bin/python3 '" + korrin_test::sourceDir() + "/tools/testtools/skeleton_files.py'"; }
+std::string reference() {
+    return "/usr/bin/python3 '" + korrin_test::sourceDir() + "/tools/testtools/pose_reference.py'";
+}
+std::string skeletonTool() {
+    return "/usr/bin/python3 '" + korrin_test::sourceDir() + "/tools/testtools/skeleton_files.py'";
+}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -103,9 +107,11 @@ TEST_F(PoseTool, FilesThatDoNotLoadEndTheToolWithTheirMessage) {
         std::string args;
         std::string output;
     } cases[] = {
-        {" '" + mFolder + "/none.ske'", "\nSTREAM_WARNING: Skeleton (.SKE) file not found \"" + mFolder + "/none.ske\""},
+        {" '" + mFolder + "/none.ske'",
+         "\nSTREAM_WARNING: Skeleton (.SKE) file not found \"" + mFolder + "/none.ske\""},
         {skeleton + " --anim '" + mFolder + "/bad.anim' 0 0 1",
-         "\nSTREAM_ERROR: BoneAnimation file " + mFolder + "/bad.anim refused: frame count 0 is not between 1 and 65535"},
+         "\nSTREAM_ERROR: BoneAnimation file " + mFolder +
+             "/bad.anim refused: frame count 0 is not between 1 and 65535"},
         {skeleton + " --anim '" + mFolder + "/none.anim' 0 0 1", ""},
     };
     for (const Case& c : cases) {

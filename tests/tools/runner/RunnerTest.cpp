@@ -19,7 +19,8 @@ std::string runRunner(const std::string& input, const std::string& folder = ".")
     if (fd < 0) return "<no temp file>";
     if (write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return "<write failed>";
     close(fd);
-    std::string command = "cd '" + folder + "' && '" + korrin_test::binaryPath(KORRIN_RUNNER_FILE) + "' < '" + path + "'";
+    std::string command =
+        "cd '" + folder + "' && '" + korrin_test::binaryPath(KORRIN_RUNNER_FILE) + "' < '" + path + "'";
     std::string out = korrin_test::commandOutput(command);
     unlink(path);
     size_t startUp = out.rfind("STREAM_DEBUG: ");

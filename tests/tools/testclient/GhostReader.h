@@ -52,7 +52,7 @@ struct TrafficLog {
         uint64_t bytes = 0;
     };
     std::vector<Second> seconds;
-    double readyAt = -1.0;         // seconds from connecting to the simulation event
+    double readyAt = -1.0;          // seconds from connecting to the simulation event
     std::vector<double> timeSyncs;  // seconds from connecting to each clock synchronisation
     void datagram(double at, uint32_t bytes);
 };

@@ -26,7 +26,8 @@ void PointReader::read(uint16_t id, const unsigned char* state, uint32_t length,
     if (mask & ControlPointNetworkable::SMEnabled) point.enabled = stream.readBool();
     if (stream.hasError()) return;
     it->second = point;
-    const std::string noted = std::to_string(id) + ":t" + std::to_string(point.team) + "/e" + (point.enabled ? "1" : "0");
+    const std::string noted =
+        std::to_string(id) + ":t" + std::to_string(point.team) + "/e" + (point.enabled ? "1" : "0");
     if (noted == mLast) return;
     mLast = noted;
     char when[32];

@@ -13,7 +13,8 @@ using vosk::zarn::world::IScoreManager;
 using vosk::zarn::world::ScoreManager;
 
 ScoreReader::ScoreReader() {
-    mManager = static_cast<ScoreManager*>(static_cast<IScoreManager*>(ScoreManager::create(IID_IScoreManager, nullptr)));
+    mManager =
+        static_cast<ScoreManager*>(static_cast<IScoreManager*>(ScoreManager::create(IID_IScoreManager, nullptr)));
     if (mManager != nullptr) mManager->init(nullptr);
 }
 
@@ -27,8 +28,8 @@ void ScoreReader::read(uint16_t id, const unsigned char* state, uint32_t length,
     vosk::zarn::io::BitStream stream(static_cast<uint32_t>(bytes.size()));
     if (!stream.loadReceived(bytes.data(), static_cast<uint32_t>(bytes.size()))) return;
     mManager->setNetUpdate(stream, 0.0f, false, nullptr);
-    std::string noted = std::to_string(mManager->getTeamScore(1)->tickets) + "/" +
-                        std::to_string(mManager->getTeamScore(2)->tickets);
+    std::string noted =
+        std::to_string(mManager->getTeamScore(1)->tickets) + "/" + std::to_string(mManager->getTeamScore(2)->tickets);
     if (mManager->getWinner() != 0) noted += ":w" + std::to_string(mManager->getWinner());
     if (!mStates.empty() && mStates.back() == noted) return;
     mStates.push_back(noted);

@@ -213,7 +213,8 @@ void SoldierReader::readRecord(uint16_t id, const unsigned char* state, uint32_t
 }
 
 long SoldierReader::hitPoints() const {
-    auto* armor = static_cast<zarn::world::IArmor*>(mSoldier->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor));
+    auto* armor =
+        static_cast<zarn::world::IArmor*>(mSoldier->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor));
     if (armor != nullptr) return std::lround(armor->getHitPoints());
     const QVSoldierNetworkable* component = componentOf(mSoldier);
     return component != nullptr ? static_cast<long>(component->ring()[component->mNewestIndex].hitPoints) : 0;
@@ -233,7 +234,8 @@ std::string SoldierReader::placeText() const {
     const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(mSoldier);
     char text[128];
     std::snprintf(text, sizeof text, "%u %.1f/%.1f/%.1f hp%ld %s", static_cast<unsigned>(mId), r.position.x,
-                  r.position.y, r.position.z, hitPoints(), soldier != nullptr && soldier->getIsDead() ? "dead" : "alive");
+                  r.position.y, r.position.z, hitPoints(),
+                  soldier != nullptr && soldier->getIsDead() ? "dead" : "alive");
     return text;
 }
 
@@ -278,8 +280,8 @@ void SoldierGhosts::created(uint16_t firstId, uint32_t templateId, int count) {
     }
 }
 
-void SoldierGhosts::read(uint16_t id, const unsigned char* state, uint32_t length, const float* reference,
-                         uint16_t own, double seconds) {
+void SoldierGhosts::read(uint16_t id, const unsigned char* state, uint32_t length, const float* reference, uint16_t own,
+                         double seconds) {
     auto found = mGhosts.find(id);
     if (id == own || found == mGhosts.end()) return;
     Ghost& ghost = found->second;
@@ -324,7 +326,8 @@ std::string SoldierGhosts::healthField() const {
     for (const auto& [id, ghost] : mGhosts) {
         if (ghost.health.empty()) continue;
         field += " " + std::to_string(id);
-        for (size_t i = 0; i < ghost.health.size(); ++i) field += (i == 0 ? " " : ",") + std::to_string(ghost.health[i]);
+        for (size_t i = 0; i < ghost.health.size(); ++i)
+            field += (i == 0 ? " " : ",") + std::to_string(ghost.health[i]);
     }
     return field;
 }
@@ -336,7 +339,8 @@ std::string SoldierGhosts::trackField() const {
         field += " " + std::to_string(id);
         for (const Ghost::Place& place : ghost.track) {
             char text[96];
-            std::snprintf(text, sizeof text, " %.1f:%.2f/%.2f/%.2f", place.seconds, place.at[0], place.at[1], place.at[2]);
+            std::snprintf(text, sizeof text, " %.1f:%.2f/%.2f/%.2f", place.seconds, place.at[0], place.at[1],
+                          place.at[2]);
             field += text;
         }
     }

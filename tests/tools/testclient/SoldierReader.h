@@ -20,7 +20,7 @@ class IModule;
 namespace vosk::zarn::io {
 struct BaseLineData;
 class BitStream;
-}
+}  // namespace vosk::zarn::io
 namespace vosk::zarn::world {
 class IObject;
 }
@@ -90,18 +90,19 @@ private:
     };
     // Reads with the component what the stream holds from its read position on; false when the
     // component refused it.
-    bool readState(vosk::zarn::io::BitStream& stream, uint32_t length, bool reset, vosk::zarn::io::BaseLineData* baseline);
+    bool readState(vosk::zarn::io::BitStream& stream, uint32_t length, bool reset,
+                   vosk::zarn::io::BaseLineData* baseline);
     long hitPoints() const;
     // "<network id> <x>/<y>/<z> hp<hit points> alive|dead" of the soldier as last read.
     std::string placeText() const;
     void noteHealth();
     vosk::zarn::world::IObject* mSoldier = nullptr;
     std::unique_ptr<std::array<vosk::zarn::io::BaseLineData, 8>> mBaseLines;
-    uint16_t mId = 0;  // 0 until a record was read
+    uint16_t mId = 0;         // 0 until a record was read
     bool mFollowing = false;  // the update records of mId are the soldier's
     float mTime = 0.0f;       // of the last control state, in milliseconds
     std::map<uint16_t, Counts> mCounts;
-    std::vector<long> mHealth;  // the soldier's whole hit points, each change
+    std::vector<long> mHealth;          // the soldier's whole hit points, each change
     std::vector<std::string> mEarlier;  // placeText of each soldier controlled before mId
 };
 

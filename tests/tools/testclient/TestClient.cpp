@@ -154,7 +154,8 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
     for (int id = 0; id < mConnection->getStreamManagerCount(); ++id) {
         if ((mask & (1u << id)) == 0) continue;
         if (id == SMGhosts) {
-            const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits, const float* reference) {
+            const auto scores = [this](uint16_t object, const unsigned char* state, uint32_t bits,
+                                       const float* reference) {
                 mScores.read(object, state, bits, secondsConnected());
                 mOwnPlayer.read(object, state, bits);
                 mShots.read(object, state, bits);
@@ -167,7 +168,7 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
             };
             ControlReader control;
             if (mSoldier != nullptr)
-                control = [this](uint16_t object, const float (&position)[3], uint32_t tick, const unsigned char* state,
+                control = [this](uint16_t object, const float(&position)[3], uint32_t tick, const unsigned char* state,
                                  uint32_t bits) { mSoldier->read(object, position, tick, state, bits); };
             if (!readGhostSection(stream, mRecord.ghosts, scores, control)) return;
             continue;
@@ -193,12 +194,11 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
 
 SteadyClock::time_point JoiningClient::now() const {
     const vosk::zarn::Clock& clock = mOptions.clock != nullptr ? *mOptions.clock : vosk::zarn::monotonicClock();
-    return SteadyClock::time_point(std::chrono::duration_cast<SteadyClock::duration>(std::chrono::nanoseconds(clock.nanoseconds())));
+    return SteadyClock::time_point(
+        std::chrono::duration_cast<SteadyClock::duration>(std::chrono::nanoseconds(clock.nanoseconds())));
 }
 
-double JoiningClient::secondsConnected() const {
-    return std::chrono::duration<double>(now() - mConnectedAt).count();
-}
+double JoiningClient::secondsConnected() const { return std::chrono::duration<double>(now() - mConnectedAt).count(); }
 
 void JoiningClient::answerChallenge(int32_t edition) {
     if (bare()) return;
@@ -299,11 +299,11 @@ void JoiningClient::handle(GameEvent& event) {
             }
             if (e.scoreMsg == vosk::zarn::world::SMDeath || e.scoreMsg == vosk::zarn::world::SMDeathByEnemy)
                 mDead.insert(e.playerId);
-            if (e.hasVictim())
-                mKills.push_back(std::to_string(e.playerId) + ">" + std::to_string(e.otherPlayerId));
+            if (e.hasVictim()) mKills.push_back(std::to_string(e.playerId) + ">" + std::to_string(e.otherPlayerId));
             if (e.scoreMsg != vosk::zarn::world::SMAlive) {
                 std::string message = std::to_string(int(e.scoreMsg)) + ":" + std::to_string(e.playerId);
-                if (e.hasVictim()) message += ":" + std::to_string(e.otherPlayerId) + ":" + std::to_string(e.templateId);
+                if (e.hasVictim())
+                    message += ":" + std::to_string(e.otherPlayerId) + ":" + std::to_string(e.templateId);
                 mScoreMessages.push_back(message);
             }
             break;
@@ -347,7 +347,8 @@ void JoiningClient::continueRequests(SteadyClock::time_point now) {
         if (request.client != mIndex) continue;
         const int player = resolvePlayer(request.player, own, other, idOfName);
         if (request.kind == ClientRequest::Wait) {
-            mRequestsAt = now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(request.seconds));
+            mRequestsAt =
+                now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(request.seconds));
             ++mNextRequest;
             return;
         }
@@ -444,18 +445,18 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     std::ostringstream line;
     line << "client " << mIndex << " | events";
     for (int type : r.eventTypes) line << ' ' << type;
-    line << " | level " << r.levelPath << " | mode " << r.startup << " | session " << r.sessionId << " | map id " << r.mapId
-         << " | maps";
+    line << " | level " << r.levelPath << " | mode " << r.startup << " | session " << r.sessionId << " | map id "
+         << r.mapId << " | maps";
     for (const std::string& map : r.maps) line << ' ' << map;
     line << " | objects " << r.objects << " | players";
-    for (const JoinRecord::Player& p : r.players) line << ' ' << p.name << ':' << p.id << (p.remote ? ":remote" : ":own");
+    for (const JoinRecord::Player& p : r.players)
+        line << ' ' << p.name << ':' << p.id << (p.remote ? ":remote" : ":own");
     line << " | welcome";
     for (const std::string& text : r.welcome) line << " \"" << text << '"';
     line << " | rules " << r.rules << " | ready " << (r.ready ? "yes" : "no") << " | status";
     for (const std::string& status : r.statuses) line << ' ' << status;
     line << " | spawn request " << (r.spawnRequested ? "sent" : "none") << mScores.reportField() << mScores.timesField()
-         << mPoints.reportField()
-         << " | disconnect ";
+         << mPoints.reportField() << " | disconnect ";
     if (mGaveUp)
         line << "never connected";
     else if (r.disconnectReason < 0)
@@ -476,8 +477,10 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     for (const std::string& hit : mHits) line << ' ' << hit;
     line << " | scores";
     for (const std::string& message : mScoreMessages) line << ' ' << message;
-    line << mKitsSent.reportField() << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
-    if (mSoldierGhosts != nullptr) line << mSoldierGhosts->reportField() << mSoldierGhosts->healthField() << mSoldierGhosts->trackField();
+    line << mKitsSent.reportField() << mShots.reportField()
+         << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
+    if (mSoldierGhosts != nullptr)
+        line << mSoldierGhosts->reportField() << mSoldierGhosts->healthField() << mSoldierGhosts->trackField();
     line << " | playerteams";
     for (const JoinRecord::Player& p : r.players) line << ' ' << p.id << ":t" << p.team << "/v" << p.soldier;
     return line.str();

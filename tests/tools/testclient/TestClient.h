@@ -61,10 +61,10 @@ struct JoinOptions {
     // neither answers the challenge nor asks for a player.
     std::vector<int> teams;
     static constexpr int kBare = -2;
-    std::vector<ClientRequest> requests;  // sent once every client has joined, each by its client
+    std::vector<ClientRequest> requests;     // sent once every client has joined, each by its client
     std::set<uint32_t> projectileTemplates;  // template ids whose objects' activations are counted
     std::set<uint32_t> kitTemplates;         // template ids whose objects are read as kits
-    std::set<uint16_t> points;             // the network ids of the control points
+    std::set<uint16_t> points;               // the network ids of the control points
     // The world whose soldier of `soldierTemplate` reads the client's control-object state (null:
     // the state is passed over and the soldier field stays empty).
     const SoldierWorld* soldierWorld = nullptr;
@@ -167,16 +167,16 @@ private:
     std::chrono::steady_clock::time_point mNextAction{}, mConnectedAt{}, mEndedAt{};
     int32_t mTick = 0;
     JoinRecord mRecord;
-    ScoreReader mScores;  // the server's score manager as its ghost records tell it
-    PlayerReader mOwnPlayer;  // the client's player as its ghost records tell it
-    ShotReader mShots;        // the activations of the projectiles it is sent
-    KitReader mKitsSent;      // the kits as their ghost records tell them
-    PointReader mPoints;      // the control points as their ghost records tell them
-    std::unique_ptr<SoldierReader> mSoldier;  // the soldier it controls, when it has a soldier world
+    ScoreReader mScores;                            // the server's score manager as its ghost records tell it
+    PlayerReader mOwnPlayer;                        // the client's player as its ghost records tell it
+    ShotReader mShots;                              // the activations of the projectiles it is sent
+    KitReader mKitsSent;                            // the kits as their ghost records tell them
+    PointReader mPoints;                            // the control points as their ghost records tell them
+    std::unique_ptr<SoldierReader> mSoldier;        // the soldier it controls, when it has a soldier world
     std::unique_ptr<SoldierGhosts> mSoldierGhosts;  // the others' soldiers, when their templates are given
     bool mRequestsStarted = false;
-    std::set<int> mAlive;  // the players the server said alive
-    std::set<int> mDead;   // the players whose death the server told since it last said them alive
+    std::set<int> mAlive;             // the players the server said alive
+    std::set<int> mDead;              // the players whose death the server told since it last said them alive
     std::vector<std::string> mKills;  // "<killer>><victim>" of each kill (or team kill) it was told
     std::vector<std::string> mHits;   // "<sector>:<intensity>" of each hit its soldier was told of
     // "<kind>:<player>[:<other>:<template>]" of each score message but the alive notices, in order

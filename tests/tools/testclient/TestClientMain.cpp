@@ -54,8 +54,10 @@ bool runInLockStep(korrin_test::ClientRunOptions options, std::ostringstream& di
         if (!options.verbose) discarded.str(std::string());
         std::cout << korrin_test::kLockStepAnswer;
         const auto wake = run->nextWake(now, sockets).time_since_epoch();
-        if (run->over()) std::cout << "over\n";
-        else std::cout << std::chrono::duration_cast<std::chrono::nanoseconds>(wake).count() << "\n";
+        if (run->over())
+            std::cout << "over\n";
+        else
+            std::cout << std::chrono::duration_cast<std::chrono::nanoseconds>(wake).count() << "\n";
         std::cout.flush();
     }
     if (run == nullptr) return false;
@@ -144,8 +146,10 @@ bool runSpread(const korrin_test::ClientRunOptions& options, std::ostringstream&
     for (int fd : reports) {
         char buffer[4096];
         for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
-            if (n > 0) std::cout.write(buffer, n);
-            else if (errno != EINTR) break;
+            if (n > 0)
+                std::cout.write(buffer, n);
+            else if (errno != EINTR)
+                break;
         }
         close(fd);
     }

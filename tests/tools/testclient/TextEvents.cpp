@@ -64,7 +64,8 @@ bool inputControls(const std::string& text, std::vector<std::pair<int, float>>& 
         const std::string name = item.substr(0, equals);
         int control = -1;
         for (int c = 0; c < vosk::zarn::io::PINumInput && control < 0; ++c)
-            if (const char* constant = vosk::zarn::io::playerInputConstantName(c); constant != nullptr && name == constant)
+            if (const char* constant = vosk::zarn::io::playerInputConstantName(c);
+                constant != nullptr && name == constant)
                 control = c;
         std::istringstream number(item.substr(equals + 1));
         float value = 0.0f;
@@ -81,16 +82,26 @@ struct KindForm {
 
 const std::map<std::string, KindForm>& kindForms() {
     static const std::map<std::string, KindForm> forms = {
-        {"chat", {ClientRequest::Chat, 1}},        {"team-chat", {ClientRequest::TeamChat, 1}},
-        {"forged-chat", {ClientRequest::ForgedChat, 1}}, {"rename", {ClientRequest::Rename, 2}},
-        {"team", {ClientRequest::Team, 2}},        {"radio", {ClientRequest::Radio, 2}},
-        {"scout", {ClientRequest::Scout, 2}},      {"spawn", {ClientRequest::Spawn, 2}},
-        {"kit", {ClientRequest::Kit, 1}},          {"special", {ClientRequest::Special, 1}},
-        {"debug", {ClientRequest::Debug, 1}},      {"suicide", {ClientRequest::Suicide, 0}},
-        {"wait", {ClientRequest::Wait, 1}},        {"wait-alive", {ClientRequest::WaitAlive, 1}},
-        {"vote-map", {ClientRequest::VoteMap, 1}}, {"vote-kick", {ClientRequest::VoteKick, 1}},
-        {"remote", {ClientRequest::Remote, 2}},    {"checksum", {ClientRequest::CheckSum, 2}},
-        {"connect-again", {ClientRequest::ConnectAgain, 0}}, {"input", {ClientRequest::Input, 2}},
+        {"chat", {ClientRequest::Chat, 1}},
+        {"team-chat", {ClientRequest::TeamChat, 1}},
+        {"forged-chat", {ClientRequest::ForgedChat, 1}},
+        {"rename", {ClientRequest::Rename, 2}},
+        {"team", {ClientRequest::Team, 2}},
+        {"radio", {ClientRequest::Radio, 2}},
+        {"scout", {ClientRequest::Scout, 2}},
+        {"spawn", {ClientRequest::Spawn, 2}},
+        {"kit", {ClientRequest::Kit, 1}},
+        {"special", {ClientRequest::Special, 1}},
+        {"debug", {ClientRequest::Debug, 1}},
+        {"suicide", {ClientRequest::Suicide, 0}},
+        {"wait", {ClientRequest::Wait, 1}},
+        {"wait-alive", {ClientRequest::WaitAlive, 1}},
+        {"vote-map", {ClientRequest::VoteMap, 1}},
+        {"vote-kick", {ClientRequest::VoteKick, 1}},
+        {"remote", {ClientRequest::Remote, 2}},
+        {"checksum", {ClientRequest::CheckSum, 2}},
+        {"connect-again", {ClientRequest::ConnectAgain, 0}},
+        {"input", {ClientRequest::Input, 2}},
         {"wait-dead", {ClientRequest::WaitDead, 1}},
         {"wait-file", {ClientRequest::WaitFile, 1}},
     };
@@ -168,7 +179,8 @@ bool parseRequest(const std::string& text, ClientRequest& out) {
             break;
         }
         case ClientRequest::Spawn:
-            if (f.size() != 2 || !wholeNumber(f[0], 0, 255, r.number) || !wholeNumber(f[1], 0, 255, r.kit)) return false;
+            if (f.size() != 2 || !wholeNumber(f[0], 0, 255, r.number) || !wholeNumber(f[1], 0, 255, r.kit))
+                return false;
             break;
         case ClientRequest::Kit:
             if (!wholeNumber(f[0], 0, 255, r.number)) return false;
@@ -264,10 +276,10 @@ int resolvePlayer(const std::string& player, int own, int other,
 }
 
 void sendRequest(ClientConnection& connection, const ClientRequest& r, int player, int own, TextRecord& record) {
-    static const char* const kNames[] = {"chat",     "team-chat", "forged-chat", "rename",    "team",   "radio",
-                                         "scout",    "spawn",     "kit",         "special",   "debug",  "suicide",
-                                         "wait",     "wait-alive", "vote-map",   "vote-kick", "remote", "checksum",
-                                         "connect-again", "input", "wait-dead", "wait-file"};
+    static const char* const kNames[] = {
+        "chat",   "team-chat", "forged-chat",   "rename",  "team",      "radio",      "scout",    "spawn",
+        "kit",    "special",   "debug",         "suicide", "wait",      "wait-alive", "vote-map", "vote-kick",
+        "remote", "checksum",  "connect-again", "input",   "wait-dead", "wait-file"};
     if (!r.player.empty() && player < 0) {
         record.sent.push_back(std::string("skipped:") + kNames[r.kind] + ":" + r.player);
         return;

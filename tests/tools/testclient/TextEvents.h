@@ -37,8 +37,30 @@ namespace korrin_test {
 // checksum "\n" stands for a line feed and "\r" for a carriage return. "K*N:kind..." sends the request N times, a
 // few at each pass, before the client's next request.
 struct ClientRequest {
-    enum Kind { Chat, TeamChat, ForgedChat, Rename, Team, Radio, Scout, Spawn, Kit, Special, Debug, Suicide, Wait, WaitAlive,
-                VoteMap, VoteKick, Remote, CheckSum, ConnectAgain, Input, WaitDead, WaitFile };
+    enum Kind {
+        Chat,
+        TeamChat,
+        ForgedChat,
+        Rename,
+        Team,
+        Radio,
+        Scout,
+        Spawn,
+        Kit,
+        Special,
+        Debug,
+        Suicide,
+        Wait,
+        WaitAlive,
+        VoteMap,
+        VoteKick,
+        Remote,
+        CheckSum,
+        ConnectAgain,
+        Input,
+        WaitDead,
+        WaitFile
+    };
     int client = 0;
     long repeat = 1;
     Kind kind = Chat;

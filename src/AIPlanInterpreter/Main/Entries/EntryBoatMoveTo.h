@@ -15,8 +15,7 @@ Information* boatRecordOf(Bot* bot, bool& success, bool& finished);
 // ("Step out!"); within the arrival distance the boat brakes (`endsOnArrival`: the move ends once
 // it has stopped and the bot is at its path's end; else it runs on); else it steers towards the
 // point.
-void boatFollowsPoint(BAPAMoveTo& move, Bot* bot, Information& info, bool endsOnArrival, bool& success,
-                      bool& finished);
+void boatFollowsPoint(BAPAMoveTo& move, Bot* bot, Information& info, bool endsOnArrival, bool& success, bool& finished);
 
 // A move statement for a boat at full detail: it follows the statement's path point by point
 // through the common decision and the boat's speed control (only the control's own speed table

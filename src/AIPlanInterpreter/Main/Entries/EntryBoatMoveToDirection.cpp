@@ -74,8 +74,8 @@ bool EntryBoatMoveToDirection::execute(BotScript* statement, Bot* bot, bool& suc
     const zarn::Vec3 forward(frame[8], frame[9], frame[10]);
     const float v = mobile->getSpeedMagnitude() * signOf(forward.dot(mobile->getSpeed()));
     AIObject* object = info->getAIObject();
-    const auto* mobileObject = object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile))
-                                                 : nullptr;
+    const auto* mobileObject =
+        object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile)) : nullptr;
     const float radius = mobileObject != nullptr ? mobileObject->getTurnRadius() : 0.0f;
     const float topSpeed = mobileObject != nullptr ? mobileObject->getMaxSpeed() : 0.0f;
     const int vehicle = mobileObject != nullptr ? mobileObject->getVehicleNumber() : mobile->getVehicleNumber();

@@ -20,8 +20,8 @@ bool driveCarTowards(Bot* bot, Information& info, BAPAMoveTo& move, zarn::Vec2 d
     float throttle = 0.0f, angle = 0.0f, motion = 0.0f;
     if (!CommonControls::actionStatusDecision(bot, &info, direction, &move, throttle, angle, motion)) return false;
     AIObject* object = info.getAIObject();
-    const auto* mobileObject = object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile))
-                                                 : nullptr;
+    const auto* mobileObject =
+        object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile)) : nullptr;
     const float topSpeed = mobileObject != nullptr ? mobileObject->getMaxSpeed() : 0.0f;
     return CarControl::controlTowardsDirection(&info, control, mobile, physical, bot->getPlayerInput(), direction,
                                                topSpeed, throttle, angle, motion);
@@ -48,8 +48,7 @@ bool EntryCarMoveTo::execute(BotScript* statement, Bot* bot, bool& success, bool
         return true;
     }
     zarn::Vec2 direction;
-    if (!followPoint(*move, bot, *info, false, true, success, finished, direction))
-        return true;
+    if (!followPoint(*move, bot, *info, false, true, success, finished, direction)) return true;
     success = driveCarTowards(bot, *info, *move, direction);
     return true;
 }

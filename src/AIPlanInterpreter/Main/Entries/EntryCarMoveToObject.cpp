@@ -29,7 +29,8 @@ bool EntryCarMoveToObject::execute(BotScript* statement, Bot* bot, bool& success
     }
     if (info->getPlugIn(IPTControlInfo) == nullptr)
         reportAIAssertion(kCarObjectPath, __LINE__, "botControlInfo", "Has no control information plugin");
-    if (info->getPlugIn(IPTMobile) == nullptr) reportAIAssertion(kCarObjectPath, __LINE__, "botMobile", "Has no mobile information");
+    if (info->getPlugIn(IPTMobile) == nullptr)
+        reportAIAssertion(kCarObjectPath, __LINE__, "botMobile", "Has no mobile information");
     if (info->getPlugIn(IPTPhysical) == nullptr)
         reportAIAssertion(kCarObjectPath, __LINE__, "botPhysical", "Has no physical information");
     AIObjectPlugIn* physics = physicalObjectOf(*info);
@@ -44,8 +45,7 @@ bool EntryCarMoveToObject::execute(BotScript* statement, Bot* bot, bool& success
     }
     zarn::Vec2 direction;
     // Near the object the drive is released, and the statement goes on until its break condition.
-    if (!followPoint(*move, bot, *info, false, false, success, finished, direction))
-        return true;
+    if (!followPoint(*move, bot, *info, false, false, success, finished, direction)) return true;
     success = driveCarTowards(bot, *info, *move, direction);
     // A part the drive needs is missing (reported above): the move fails.
     if (!success && info->getPlugIn(IPTControlInfo) == nullptr) finished = true;

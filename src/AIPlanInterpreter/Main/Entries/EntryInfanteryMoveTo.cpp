@@ -23,7 +23,8 @@ bool EntryInfanteryMoveTo::execute(BotScript* statement, Bot* bot, bool& success
         return false;
     }
     if (bot->getBotType() != 0)
-        reportAIAssertion(kMoveToPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain", "Bot has not BotMain implementation");
+        reportAIAssertion(kMoveToPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
+                          "Bot has not BotMain implementation");
     Information* body = prepareInfanteryMove(kMoveToPath, move->getBreakCondition(), bot, success, finished);
     if (body == nullptr) return true;
     move->update(bot, 0);

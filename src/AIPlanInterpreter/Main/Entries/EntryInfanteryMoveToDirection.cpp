@@ -40,7 +40,8 @@ bool EntryInfanteryMoveToDirection::execute(BotScript* statement, Bot* bot, bool
         return false;
     }
     // The soldier's record and input; nothing to do once the break condition holds.
-    Information* body = prepareInfanteryMove(kMoveToDirectionPath, move->getBreakCondition(), bot, success, finished, "Condition true.");
+    Information* body = prepareInfanteryMove(kMoveToDirectionPath, move->getBreakCondition(), bot, success, finished,
+                                             "Condition true.");
     if (body == nullptr) return true;
     zarn::io::PlayerInput& input = *bot->getPlayerInput();
     const auto* mobile = static_cast<const IPIMobile*>(body->getPlugIn(IPTMobile));
@@ -56,7 +57,8 @@ bool EntryInfanteryMoveToDirection::execute(BotScript* statement, Bot* bot, bool
         // Turning on the spot towards the direction, without walking.
         const zarn::Vec3& d = move->getDirection();
         const zarn::Vec2 u(d.x, d.z);
-        c = cm::dot(f, u) > 0.0f ? cm::kHalfPi - std::acos(cm::clampUnit(cm::dot(n, u))) : cm::signOf(cm::dot(n, u)) * cm::kHalfPi;
+        c = cm::dot(f, u) > 0.0f ? cm::kHalfPi - std::acos(cm::clampUnit(cm::dot(n, u)))
+                                 : cm::signOf(cm::dot(n, u)) * cm::kHalfPi;
     } else {
         // The directions to the first and second path points.
         const zarn::Pos2* first = move->getFirstPoint();
@@ -74,9 +76,7 @@ bool EntryInfanteryMoveToDirection::execute(BotScript* statement, Bot* bot, bool
         const int level = paths != nullptr ? paths->getLevel(vehicle, position) : 0;
         const int lowest = paths != nullptr ? paths->getMinSearchLevel(vehicle) : 0;
         // The next point once the first is near: by map level, else by speed.
-        const bool next = level == lowest       ? r1 < 4.0f
-                          : level == lowest + 1 ? r1 < 5.0f
-                                                : r1 < 2.5f * v;
+        const bool next = level == lowest ? r1 < 4.0f : level == lowest + 1 ? r1 < 5.0f : r1 < 2.5f * v;
         if (next) {
             bool flag = false;
             move->getNewPoints(bot, flag);
@@ -104,7 +104,8 @@ bool EntryInfanteryMoveToDirection::execute(BotScript* statement, Bot* bot, bool
     }
     // The turn and the throttle inputs.
     writeBotInput(input, zarn::io::PIMouseLookX, std::fabs(c) > kTurnAngle ? 5.0f * cm::signOf(c) : c / kTurnAngle);
-    writeBotInput(input, zarn::io::PIThrottle, std::fabs(b) >= kFullThrottleSpeed ? cm::signOf(b) : b / kFullThrottleSpeed);
+    writeBotInput(input, zarn::io::PIThrottle,
+                  std::fabs(b) >= kFullThrottleSpeed ? cm::signOf(b) : b / kFullThrottleSpeed);
     // The soldier's pose.
     const AIObject* object = body->getAIObject();
     const int current = object != nullptr ? object->getSoldierPose() : 0;

@@ -74,7 +74,8 @@ void simulateShot(Bot* bot, const BAPIWFire& fire, Information* vehicle, Informa
         ++record->hitCount;
         record->dealtDamage[weaponId] += damage;
         std::vector<float> strengths;
-        if (auto* shooterUnit = static_cast<IPIUnit*>(vehicle->getPlugIn(IPTUnit))) strengths = shooterUnit->getBattleStrengths();
+        if (auto* shooterUnit = static_cast<IPIUnit*>(vehicle->getPlugIn(IPTUnit)))
+            strengths = shooterUnit->getBattleStrengths();
         strengths.resize(size_t(FireObject::strengthCount()), 0.0f);
         const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
         if (auto* told = new (std::nothrow) FireObject(shooterAt, targetAt, strengths.data(), true, now, 1.0f))

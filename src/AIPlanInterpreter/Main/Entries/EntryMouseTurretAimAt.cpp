@@ -33,7 +33,8 @@ bool EntryMouseTurretAimAt::execute(BotScript* statement, Bot* bot, bool& succes
         return true;
     }
     auto* controls = static_cast<IPIControlInfo*>(vehicle->getPlugIn(IPTControlInfo));
-    if (vehicle->getPlugIn(IPTArmament) == nullptr) reportAIAssertion(kMouseAimPath, __LINE__, "pArms", "Bot has no arms plugin");
+    if (vehicle->getPlugIn(IPTArmament) == nullptr)
+        reportAIAssertion(kMouseAimPath, __LINE__, "pArms", "Bot has no arms plugin");
     if (controls == nullptr) reportAIAssertion(kMouseAimPath, __LINE__, "pControls", "Bot has no controlinfo");
     zarn::Vec3 direction(0.0f, 0.0f, 0.0f);
     const Weapon* weapon = nullptr;

@@ -25,7 +25,8 @@ bool EntryMoveToLight::execute(BotScript* statement, Bot* bot, bool& success, bo
     bool result = true;
     AIObject* object = beginCarriedMove(statement, bot, kLightPath, true, move, body, success, finished, result);
     if (object == nullptr) return result;
-    reportUnlessCapable(*object, AOKPhysical, kLightPath, __LINE__, "info->getObject()->isPhysical()", "Object is not physical.");
+    reportUnlessCapable(*object, AOKPhysical, kLightPath, __LINE__, "info->getObject()->isPhysical()",
+                        "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kLightPath, __LINE__, false);
     // It drives its route's local points, the legs laid round the obstacles, and only without them
     // straight at its strategic point; off both (or beyond its strategic path) it stands still.
@@ -39,7 +40,8 @@ bool EntryMoveToLight::execute(BotScript* statement, Bot* bot, bool& success, bo
     const zarn::Mat4& frame = info.getTransformation();
     reportRoughLightMove(*move, kLightPath, __LINE__);
     zarn::Vec3 normal;
-    const zarn::Vec2 u = lightWalkStep(bot, *object, frame, target, topSpeedOf(*object) * aiTimeStep() * kLightShare, at, normal);
+    const zarn::Vec2 u =
+        lightWalkStep(bot, *object, frame, target, topSpeedOf(*object) * aiTimeStep() * kLightShare, at, normal);
     if (writeCarriedFrame(*object, bot, tiltedFrame(frame, zarn::Vec3(u.x, 0.0f, u.y), normal, at), *move, "vehicle"))
         move->setStatus(0);
     return true;

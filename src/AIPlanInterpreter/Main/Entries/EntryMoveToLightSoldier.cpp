@@ -28,7 +28,8 @@ bool EntryMoveToLightSoldier::execute(BotScript* statement, Bot* bot, bool& succ
     AIObject* object = beginCarriedMove(statement, bot, kLightSoldierPath, true, move, body, success, finished, result);
     if (object == nullptr) return result;
     Information& info = *vehicleInformationOf(bot);
-    reportUnlessCapable(*object, AOKPhysical, kLightSoldierPath, __LINE__, "info->getObject()->isPhysical()", "Object is not physical.");
+    reportUnlessCapable(*object, AOKPhysical, kLightSoldierPath, __LINE__, "info->getObject()->isPhysical()",
+                        "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, info.getSide(), kLightSoldierPath, __LINE__, false);
     // It walks its route's local points, the legs laid round the obstacles, and only without them
     // straight at its strategic point; off both (or beyond its strategic path) it stands still.
@@ -51,8 +52,8 @@ bool EntryMoveToLightSoldier::execute(BotScript* statement, Bot* bot, bool& succ
                             move->firstReportOf(kFaultPoseByKeys));
     reportRoughLightMove(*move, kLightSoldierPath, __LINE__);
     zarn::Vec3 normal;
-    const zarn::Vec2 u =
-        lightWalkStep(bot, *object, frame, target, aiTimeStep() * topSpeedOf(*object) * poseSpeedFactor(pose), at, normal);
+    const zarn::Vec2 u = lightWalkStep(bot, *object, frame, target,
+                                       aiTimeStep() * topSpeedOf(*object) * poseSpeedFactor(pose), at, normal);
     if (writeCarriedFrame(*object, bot, uprightFrame(frame, zarn::Vec3(u.x, 0.0f, u.y), at), *move, "soldier"))
         move->setStatus(0);
     return true;

@@ -32,7 +32,8 @@ bool EntryMoveToMediumBoat::execute(BotScript* statement, Bot* bot, bool& succes
     bool result = true;
     AIObject* object = beginCarriedMove(statement, bot, kMediumBoatPath, true, move, body, success, finished, result);
     if (object == nullptr) return result;
-    reportUnlessCapable(*object, AOKPhysical, kMediumBoatPath, __LINE__, "object->isPhysical()", "Object is not physical.");
+    reportUnlessCapable(*object, AOKPhysical, kMediumBoatPath, __LINE__, "object->isPhysical()",
+                        "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kMediumBoatPath, __LINE__);
     bool stopped = true;
     BoatControl::resetControls(bot, true, false, false, stopped);

@@ -27,10 +27,12 @@ bool EntryMoveToMediumSoldier::execute(BotScript* statement, Bot* bot, bool& suc
     BAPAMoveTo* move = nullptr;
     zarn::world::IObject* body = nullptr;
     bool result = true;
-    AIObject* object = beginCarriedMove(statement, bot, kMediumSoldierPath, true, move, body, success, finished, result);
+    AIObject* object =
+        beginCarriedMove(statement, bot, kMediumSoldierPath, true, move, body, success, finished, result);
     if (object == nullptr) return result;
     Information& info = *vehicleInformationOf(bot);
-    reportUnlessCapable(*object, AOKPhysical, kMediumSoldierPath, __LINE__, "object->isPhysical()", "Object is not physical.");
+    reportUnlessCapable(*object, AOKPhysical, kMediumSoldierPath, __LINE__, "object->isPhysical()",
+                        "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kMediumSoldierPath, __LINE__, false);
     infanteryResetControls(*bot->getPlayerInput(), true, false, false);
 
@@ -42,7 +44,8 @@ bool EntryMoveToMediumSoldier::execute(BotScript* statement, Bot* bot, bool& suc
         finished = bot->reachedEndOfPath();
         return true;
     }
-    reportUnlessCapable(*object, AOKMobile, kMediumSoldierPath, __LINE__, "object->isMobile()", "Object is not mobile.");
+    reportUnlessCapable(*object, AOKMobile, kMediumSoldierPath, __LINE__, "object->isMobile()",
+                        "Object is not mobile.");
     // The pose asked for now is taken later: this step walks in the present one.
     bot->requestSoldierPose(static_cast<SoldierPose>(chooseInfanteryPose(*move, bot, info, false)));
     const int pose = object->getSoldierPose();

@@ -20,11 +20,13 @@ bool EntryMoveToObjectMedium::execute(BotScript* statement, Bot* bot, bool& succ
     BAPAMoveToObject* move = nullptr;
     zarn::world::IObject* body = nullptr;
     bool result = true;
-    AIObject* object = beginCarriedMove(statement, bot, kMediumObjectPath, false, move, body, success, finished, result);
+    AIObject* object =
+        beginCarriedMove(statement, bot, kMediumObjectPath, false, move, body, success, finished, result);
     if (object == nullptr) return result;
     Information& info = *vehicleInformationOf(bot);
     reportUnlessCapable(*object, AOKMobile, kMediumObjectPath, __LINE__, "botObject->isMobile()", "No mobile bot");
-    reportUnlessCapable(*object, AOKPhysical, kMediumObjectPath, __LINE__, "botObject->isPhysical()", "Object is not physical.");
+    reportUnlessCapable(*object, AOKPhysical, kMediumObjectPath, __LINE__, "botObject->isPhysical()",
+                        "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, info.getSide(), kMediumObjectPath, __LINE__, true);
     TankControl::resetControls(bot->getPlayerInput(), true, false, false);
     if (resolvedInformation(move->getObject()) == nullptr) {

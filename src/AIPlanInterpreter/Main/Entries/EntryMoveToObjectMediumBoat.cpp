@@ -23,10 +23,12 @@ bool EntryMoveToObjectMediumBoat::execute(BotScript* statement, Bot* bot, bool& 
     BAPAMoveToObject* move = nullptr;
     zarn::world::IObject* body = nullptr;
     bool result = true;
-    AIObject* object = beginCarriedMove(statement, bot, kMediumBoatObjectPath, false, move, body, success, finished, result);
+    AIObject* object =
+        beginCarriedMove(statement, bot, kMediumBoatObjectPath, false, move, body, success, finished, result);
     if (object == nullptr) return result;
     reportUnlessCapable(*object, AOKMobile, kMediumBoatObjectPath, __LINE__, "botObject->isMobile()", "No mobile bot");
-    reportUnlessCapable(*object, AOKPhysical, kMediumBoatObjectPath, __LINE__, "botObject->isPhysical()", "Object is not physical.");
+    reportUnlessCapable(*object, AOKPhysical, kMediumBoatObjectPath, __LINE__, "botObject->isPhysical()",
+                        "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kMediumBoatObjectPath, __LINE__);
     if (resolvedInformation(move->getObject()) == nullptr) {
         success = true;
@@ -43,8 +45,8 @@ bool EntryMoveToObjectMediumBoat::execute(BotScript* statement, Bot* bot, bool& 
         return true;
     }
     const MediumStep step = mediumStep(*object, *body, d, r, 0.6f);
-    const zarn::Vec3 g = turnedForward(step.f, zarn::Vec3(step.dn.x, 0.0f, step.dn.y), step.headingError,
-                                       step.turnLimit);
+    const zarn::Vec3 g =
+        turnedForward(step.f, zarn::Vec3(step.dn.x, 0.0f, step.dn.y), step.headingError, step.turnLimit);
     zarn::Pos3 at = position;
     if (r < step.length) {
         at.x += d.x;

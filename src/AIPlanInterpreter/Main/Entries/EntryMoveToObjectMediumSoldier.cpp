@@ -21,11 +21,14 @@ bool EntryMoveToObjectMediumSoldier::execute(BotScript* statement, Bot* bot, boo
     BAPAMoveToObject* move = nullptr;
     zarn::world::IObject* body = nullptr;
     bool result = true;
-    AIObject* object = beginCarriedMove(statement, bot, kMediumSoldierObjectPath, false, move, body, success, finished, result);
+    AIObject* object =
+        beginCarriedMove(statement, bot, kMediumSoldierObjectPath, false, move, body, success, finished, result);
     if (object == nullptr) return result;
     Information& info = *vehicleInformationOf(bot);
-    reportUnlessCapable(*object, AOKMobile, kMediumSoldierObjectPath, __LINE__, "botObject->isMobile()", "No mobile bot");
-    reportUnlessCapable(*object, AOKPhysical, kMediumSoldierObjectPath, __LINE__, "botObject->isPhysical()", "Object is not physical.");
+    reportUnlessCapable(*object, AOKMobile, kMediumSoldierObjectPath, __LINE__, "botObject->isMobile()",
+                        "No mobile bot");
+    reportUnlessCapable(*object, AOKPhysical, kMediumSoldierObjectPath, __LINE__, "botObject->isPhysical()",
+                        "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kMediumSoldierObjectPath, __LINE__);
     infanteryResetControls(*bot->getPlayerInput(), true, false, false);
     if (resolvedInformation(move->getObject()) == nullptr) {

@@ -15,9 +15,9 @@ bool EntryPlaneMoveTo::execute(BotScript* statement, Bot* bot, bool& success, bo
     if (move == nullptr) return false;
     Information* info = flyingRecord(bot, false, success, finished);
     if (info == nullptr) return true;
-    success = PlaneControl::towardsPoint(bot, info, *move->getFirstPoint(), 1.0f, move->getLastDof(),
-                                         move->getLastRight(), move->getLastUp(), move->getMinAltitude(),
-                                         bot->getPlayerInput());
+    success =
+        PlaneControl::towardsPoint(bot, info, *move->getFirstPoint(), 1.0f, move->getLastDof(), move->getLastRight(),
+                                   move->getLastUp(), move->getMinAltitude(), bot->getPlayerInput());
     storeFlightMemory(*move, *info, true);
     return true;
 }

@@ -23,10 +23,10 @@ constexpr float kCircleRadius = 80.0f;
 // 80 x 0.075 with 0.075 in single precision, kept in double precision (in single precision it would
 // round to 6 itself): closer than this the two circles count as one, 6 apart included.
 constexpr double kCirclesCoincide = 80.0 * static_cast<double>(0.075f);
-constexpr float kLineUpAngle = 0.18325958f;  // 10.5 degrees
-constexpr float kFineTurn = 0.08726646f;     // 5 degrees
-constexpr float kModerateTurn = 0.21816616f; // 12.5 degrees
-constexpr float kClimbAngle = 0.43633232f;   // 25 degrees
+constexpr float kLineUpAngle = 0.18325958f;   // 10.5 degrees
+constexpr float kFineTurn = 0.08726646f;      // 5 degrees
+constexpr float kModerateTurn = 0.21816616f;  // 12.5 degrees
+constexpr float kClimbAngle = 0.43633232f;    // 25 degrees
 
 // The right-hand normal (y, -x) of a ground-plane vector, made unit.
 zarn::Vec2 rightNormal(float x, float z) { return normalised2d(zarn::Vec2(z, -x)); }
@@ -34,10 +34,9 @@ zarn::Vec2 rightNormal(float x, float z) { return normalised2d(zarn::Vec2(z, -x)
 }  // namespace
 
 EntryPlaneMoveToDirection::LineUp EntryPlaneMoveToDirection::lineUp(const zarn::Pos3& position,
-                                                                     const zarn::Vec3& forward,
-                                                                     const zarn::Pos3& first,
-                                                                     const zarn::Vec3& arrive, float height,
-                                                                     int status) {
+                                                                    const zarn::Vec3& forward, const zarn::Pos3& first,
+                                                                    const zarn::Vec3& arrive, float height,
+                                                                    int status) {
     LineUp out;
     out.status = status;
     const zarn::Vec2 nF = rightNormal(forward.x, forward.z), nD = rightNormal(arrive.x, arrive.z);

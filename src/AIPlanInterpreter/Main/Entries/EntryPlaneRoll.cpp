@@ -23,11 +23,10 @@ bool EntryPlaneRoll::execute(BotScript* statement, Bot* bot, bool& success, bool
     // The roll target leads the line.
     zarn::streamDebug() << roll->getRollAngle() << " " << deficit << " " << roll->getMinAltitude();
     bool wrapped = false;
-    success = PlaneControl::roll(roll->getRollAngle(), 0.0f, bot->getPlayerInput(), m, roll->getLastY(), deficit > 0.0f,
-                                 roll->getOriginalDof(), roll->getOriginalRight(), roll->getOriginalUp(),
-                                 roll->getLastDof(), roll->getLastRight(), roll->getLastUp(),
-                                 static_cast<IPIControlInfo*>(info->getPlugIn(IPTControlInfo)), 1.0f,
-                                 roll->getRollDirection() == 1, wrapped);
+    success = PlaneControl::roll(
+        roll->getRollAngle(), 0.0f, bot->getPlayerInput(), m, roll->getLastY(), deficit > 0.0f, roll->getOriginalDof(),
+        roll->getOriginalRight(), roll->getOriginalUp(), roll->getLastDof(), roll->getLastRight(), roll->getLastUp(),
+        static_cast<IPIControlInfo*>(info->getPlugIn(IPTControlInfo)), 1.0f, roll->getRollDirection() == 1, wrapped);
     if (wrapped)
         roll->setRollAngle(roll->getRollAngle() + (roll->getRollDirection() == 1 ? -flight::kTwoPi : flight::kTwoPi));
     storeFlightMemory(*roll, *info, true);

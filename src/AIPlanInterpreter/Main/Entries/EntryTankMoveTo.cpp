@@ -27,8 +27,8 @@ bool driveTankTowards(Bot* bot, Information& info, BAPAMoveTo& move, zarn::Vec2 
               CommonControls::actionStatusDecision(bot, &info, direction, &move, throttle, angle, motion);
     if (!success) return false;
     AIObject* object = info.getAIObject();
-    const auto* mobileObject = object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile))
-                                                 : nullptr;
+    const auto* mobileObject =
+        object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile)) : nullptr;
     const float topSpeed = mobileObject != nullptr ? mobileObject->getMaxSpeed() : 0.0f;
     success = TankControl::controlTowardsDirection(&info, control, mobile, physical, bot->getPlayerInput(), direction,
                                                    topSpeed, throttle, angle, motion, limitDegrees);
@@ -55,8 +55,7 @@ bool EntryTankMoveTo::execute(BotScript* statement, Bot* bot, bool& success, boo
         return true;
     }
     zarn::Vec2 direction;
-    if (!followPoint(*move, bot, *info, false, true, success, finished, direction))
-        return true;
+    if (!followPoint(*move, bot, *info, false, true, success, finished, direction)) return true;
     if (!driveTankTowards(bot, *info, *move, direction, move->getIsEmergencyMove() ? 60.0f : 30.0f, success))
         return true;
     rememberTankMotion(*info, *move);

@@ -76,12 +76,13 @@ bool EntryTankMoveToDirection::execute(BotScript* statement, Bot* bot, bool& suc
     const Vec2 n = normalised2d(Vec2(f.y, -f.x));
     const float v = mobile->getSpeedMagnitude() * signOf(facing.dot(mobile->getSpeed()));
     AIObject* object = info->getAIObject();
-    const auto* mobileObject = object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile))
-                                                 : nullptr;
+    const auto* mobileObject =
+        object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile)) : nullptr;
     const float topSpeed = mobileObject != nullptr ? mobileObject->getMaxSpeed() : 0.0f;
 
     float heading = 0.0f, wanted = 0.0f;
-    if (BAPCondition* turnInPlace = move->getTurnInPlaceCondition(); turnInPlace != nullptr && turnInPlace->evaluate(bot)) {
+    if (BAPCondition* turnInPlace = move->getTurnInPlaceCondition();
+        turnInPlace != nullptr && turnInPlace->evaluate(bot)) {
         const Vec2 u(move->getDirection().x, move->getDirection().z);
         heading = dot2d(f, u) > 0.0f ? arcCosineOf(dot2d(n, u)) - kHalfPiFloat : signOf(dot2d(n, u)) * kHalfPiFloat;
     } else {

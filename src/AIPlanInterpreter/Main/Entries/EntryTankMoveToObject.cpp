@@ -35,8 +35,7 @@ bool EntryTankMoveToObject::execute(BotScript* statement, Bot* bot, bool& succes
     }
     zarn::Vec2 direction;
     // Near the object the drive is released, and the statement goes on until its break condition.
-    if (!followPoint(*move, bot, *info, true, false, success, finished, direction))
-        return true;
+    if (!followPoint(*move, bot, *info, true, false, success, finished, direction)) return true;
     if (!driveTankTowards(bot, *info, *move, direction, 30.0f, success) || !success) return true;
     rememberTankMotion(*info, *move);
     return true;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* kTankTurnPath = "AIPlanInterpreter/EntryTankTurnTo";
 
-
 }  // namespace
 
 bool EntryTankTurnTo::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
@@ -42,7 +41,8 @@ bool EntryTankTurnTo::execute(BotScript* statement, Bot* bot, bool& success, boo
     const zarn::Vec2 w = normalised2d(zarn::Vec2(wanted.x, wanted.z));
     const zarn::Mat4& m = info->getTransformation();
     const zarn::Vec2 forward = normalised2d(zarn::Vec2(m[8], m[10])), right = normalised2d(zarn::Vec2(m[0], m[2]));
-    float a = std::clamp(std::acos(std::clamp(dot2d(w, right), -1.0f, 1.0f)) - kHalfPiFloat, -kHalfPiFloat, kHalfPiFloat);
+    float a =
+        std::clamp(std::acos(std::clamp(dot2d(w, right), -1.0f, 1.0f)) - kHalfPiFloat, -kHalfPiFloat, kHalfPiFloat);
     if (dot2d(w, forward) < 0.0f) a = a == 0.0f ? kPiFloat : a + signOf(a) * kHalfPiFloat;
     auto* mobile = static_cast<IPIMobile*>(info->getPlugIn(IPTMobile));
     auto* control = static_cast<IPIControlInfo*>(info->getPlugIn(IPTControlInfo));

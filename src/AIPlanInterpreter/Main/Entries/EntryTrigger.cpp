@@ -9,8 +9,8 @@ namespace vosk::qv::ai {
 bool EntryTrigger::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     zarn::io::PlayerInput* input = nullptr;
     bool result = false;
-    auto* trigger = startTrigger<BAPATrigger>("AIPlanInterpreter/EntryTrigger", __LINE__, statement, bot, input, success,
-                                              finished, result);
+    auto* trigger = startTrigger<BAPATrigger>("AIPlanInterpreter/EntryTrigger", __LINE__, statement, bot, input,
+                                              success, finished, result);
     if (trigger == nullptr) return result;
     const int button = trigger->getButton();
     success = true;

@@ -35,7 +35,8 @@ bool EntryTurnToMedium::execute(BotScript* statement, Bot* bot, bool& success, b
         finished = true;
         return true;
     }
-    reportUnlessCapable(*object, AOKPhysical, kTurnMediumPath, __LINE__, "pInfo->getObject()->isPhysical()", "Object is not physical.");
+    reportUnlessCapable(*object, AOKPhysical, kTurnMediumPath, __LINE__, "pInfo->getObject()->isPhysical()",
+                        "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, info->getSide(), kTurnMediumPath, __LINE__, false);
     const zarn::Vec3 wanted = turn->getDirection(success);
     if (!success) {
@@ -46,7 +47,8 @@ bool EntryTurnToMedium::execute(BotScript* statement, Bot* bot, bool& success, b
     const zarn::Mat4& m = info->getTransformation();
     const zarn::Vec2 w = normalised2d(zarn::Vec2(wanted.x, wanted.z));
     const zarn::Vec2 forward = normalised2d(zarn::Vec2(m[8], m[10])), right = normalised2d(zarn::Vec2(m[0], m[2]));
-    float a = std::clamp(std::acos(std::clamp(dot2d(w, right), -1.0f, 1.0f)) - kHalfPiFloat, -kHalfPiFloat, kHalfPiFloat);
+    float a =
+        std::clamp(std::acos(std::clamp(dot2d(w, right), -1.0f, 1.0f)) - kHalfPiFloat, -kHalfPiFloat, kHalfPiFloat);
     if (dot2d(w, forward) < 0.0f) a += signOf(a) * kHalfPiFloat;
     if (std::fabs(a) > turn->getAllowedDeviation()) {
         zarn::Vec3 nose(w.x, 0.0f, w.y);

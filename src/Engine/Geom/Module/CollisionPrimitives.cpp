@@ -7,9 +7,8 @@ namespace vosk::zarn::geom {
 bool g_scaled = false;
 Vec3 g_scale(1.0f, 1.0f, 1.0f);
 
-bool checkFaceAndEdgeCollision(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& faceNormal,
-                               const Vec3& start, const Vec3& end, Vec3& point, float& depth, float& along,
-                               bool twoSided) {
+bool checkFaceAndEdgeCollision(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& faceNormal, const Vec3& start,
+                               const Vec3& end, Vec3& point, float& depth, float& along, bool twoSided) {
     const float d[3] = {end.x - start.x, end.y - start.y, end.z - start.z};
     if (d[0] == 0.0f && d[1] == 0.0f && d[2] == 0.0f) return false;
     const float e = (end.x - a.x) * faceNormal.x + (end.y - a.y) * faceNormal.y + (end.z - a.z) * faceNormal.z;
@@ -51,8 +50,8 @@ bool checkFaceAndEdgeCollision(const Vec3& a, const Vec3& b, const Vec3& c, cons
     const float c2 = (pp - p2[p]) * (pt[q] - p2[q]) - (pq - p2[q]) * (pt[p] - p2[p]);
     // A point on the line of the first edge (c0 of 0) is inside only when the other two edges
     // agree as well: otherwise every point of that line, however far beyond the triangle, would be.
-    if ((c0 < 0.0f && c1 > 0.0f) || (c0 > 0.0f && c1 < 0.0f) || (c0 < 0.0f && c2 > 0.0f) ||
-        (c0 > 0.0f && c2 < 0.0f) || (c1 < 0.0f && c2 > 0.0f) || (c1 > 0.0f && c2 < 0.0f))
+    if ((c0 < 0.0f && c1 > 0.0f) || (c0 > 0.0f && c1 < 0.0f) || (c0 < 0.0f && c2 > 0.0f) || (c0 > 0.0f && c2 < 0.0f) ||
+        (c1 < 0.0f && c2 > 0.0f) || (c1 > 0.0f && c2 < 0.0f))
         return false;
 
     out[r] = st[r] + t * d[r];
@@ -63,8 +62,7 @@ bool checkFaceAndEdgeCollision(const Vec3& a, const Vec3& b, const Vec3& c, cons
 }
 
 bool checkFaceAndEdgeCollisionDoubleSided(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& faceNormal,
-                                          const Vec3& start, const Vec3& end, Vec3& point, float& depth,
-                                          float& along) {
+                                          const Vec3& start, const Vec3& end, Vec3& point, float& depth, float& along) {
     return checkFaceAndEdgeCollision(a, b, c, faceNormal, start, end, point, depth, along, true);
 }
 

@@ -17,13 +17,11 @@ extern Vec3 g_scale;
 // depth the signed distance of end from the plane (zero or negative) and along
 // (t − 1) × |end − start| for the crossing at fraction t. twoSided only forgives a rounding of
 // the movement along the normal; a crossing from back to front never counts.
-bool checkFaceAndEdgeCollision(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& faceNormal,
-                               const Vec3& start, const Vec3& end, Vec3& point, float& depth, float& along,
-                               bool twoSided);
+bool checkFaceAndEdgeCollision(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& faceNormal, const Vec3& start,
+                               const Vec3& end, Vec3& point, float& depth, float& along, bool twoSided);
 
 bool checkFaceAndEdgeCollisionDoubleSided(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& faceNormal,
-                                          const Vec3& start, const Vec3& end, Vec3& point, float& depth,
-                                          float& along);
+                                          const Vec3& start, const Vec3& end, Vec3& point, float& depth, float& along);
 
 // Appends each t in [0, 1] where a + t × (b − a) lies radius away from center: entry, then exit.
 void checkSphereAndEdgeCollision(const Vec3& center, float radius, const Vec3& a, const Vec3& b,

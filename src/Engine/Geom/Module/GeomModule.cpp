@@ -52,27 +52,31 @@ bool hasActiveTemplate() { return getGeometryTemplate() != nullptr; }
 bool hasObjectGeometry() { return getGeometry() != nullptr; }
 
 SetConsoleClassDefaults sGeometryTemplateDefaults("GeometryTemplate", c_fullAccess);
-ConsoleMethod<bool(Text)> sGeometryTemplateSaveAll(
-    geomCommandList(), "saveAll",
-    [](Text fileName) { return geometryTemplate_saveAll(fileName.empty() ? "GeometryTemplates.con" : fileName, ""); },
-    {.minArgs = 0});
+ConsoleMethod<bool(Text)> sGeometryTemplateSaveAll(geomCommandList(), "saveAll",
+                                                   [](Text fileName) {
+                                                       return geometryTemplate_saveAll(
+                                                           fileName.empty() ? "GeometryTemplates.con" : fileName, "");
+                                                   },
+                                                   {.minArgs = 0});
 ConsoleMethod<IGeometryTemplate*(Text, Text)> sGeometryTemplateCreate(geomCommandList(), "create",
                                                                       &geometryTemplate_create);
 ConsoleMethod<std::string()> sGeometryTemplatePrintScript(geomCommandList(), "printScript",
                                                           &geometryTemplate_printScript);
-ConsoleMethod<void()> sGeometryTemplateDeleteAll(
-    geomCommandList(), "deleteAll", [] { geometryTemplateManager->deleteAll(); }, {.active = &hasTemplateManager});
+ConsoleMethod<void()> sGeometryTemplateDeleteAll(geomCommandList(), "deleteAll",
+                                                 [] { geometryTemplateManager->deleteAll(); },
+                                                 {.active = &hasTemplateManager});
 ConsoleProperty<IGeometryTemplate*> sGeometryTemplateActive(
     geomCommandList(), "active", [] { return geometryTemplateManager->getActive(); },
     [](IGeometryTemplate* geometryTemplate) { geometryTemplateManager->setActive(geometryTemplate); },
     {.active = &hasTemplateManager});
-ConsoleReadOnlyProperty<std::string> sGeometryTemplateName(
-    geomCommandList(), "name", [] { return getGeometryTemplate()->getName(); }, {.active = &hasActiveTemplate});
+ConsoleReadOnlyProperty<std::string> sGeometryTemplateName(geomCommandList(), "name",
+                                                           [] { return getGeometryTemplate()->getName(); },
+                                                           {.active = &hasActiveTemplate});
 
 SetConsoleClassDefaults sObjectGeometryDefaults("Object", c_fullAccess);
-ConsoleReadOnlyProperty<IGeometryTemplate*> sObjectGeometryTemplate(
-    geomCommandList(), "geometry.template", [] { return getGeometry()->getTemplate(); },
-    {.active = &hasObjectGeometry});
+ConsoleReadOnlyProperty<IGeometryTemplate*> sObjectGeometryTemplate(geomCommandList(), "geometry.template",
+                                                                    [] { return getGeometry()->getTemplate(); },
+                                                                    {.active = &hasObjectGeometry});
 
 }  // namespace
 

@@ -21,9 +21,9 @@ IBase* NullTerrain::queryInterface(uint32_t iid) const {
 Vec3& NullTerrain::getShadowAmbient() { return sNullShadowAmbient; }
 Vec3& NullTerrain::getShadowStaticObjectsCullBox() { return sNullShadowCullBox; }
 
-bool NullTerrain::getDistanceToGeometry(bool, const Mat4&, const Vec3& position, const Vec3& movement,
-                                        Vec3& hitNormal, Vec3& hitPoint, float& normalMovement,
-                                        float& planeDistance, float& travelValue, int*) const {
+bool NullTerrain::getDistanceToGeometry(bool, const Mat4&, const Vec3& position, const Vec3& movement, Vec3& hitNormal,
+                                        Vec3& hitPoint, float& normalMovement, float& planeDistance, float& travelValue,
+                                        int*) const {
     const float h = position.y - groundHeight;
     planeDistance = h;
     travelValue = h;

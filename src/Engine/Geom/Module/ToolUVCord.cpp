@@ -100,8 +100,8 @@ bool ToolUVCord::generateUVCord(int textureSize, const std::vector<poly>& polys,
         return false;
     }
     if (textureSize < 2 || textureSize > kMaxTextureSize) {
-        streamWarning() << "UV coordinates: a texture of " << textureSize << " cells a side cannot hold a cluster (2 to "
-                        << kMaxTextureSize << " are taken)";
+        streamWarning() << "UV coordinates: a texture of " << textureSize
+                        << " cells a side cannot hold a cluster (2 to " << kMaxTextureSize << " are taken)";
         return false;
     }
     for (const poly& t : polys)
@@ -233,10 +233,10 @@ void ToolUVCord::calcLeafOnEdge(const Vec3& p, const Vec3& q, int axis) {
 
 void ToolUVCord::blockSize(Cluster& cluster, float scale) const {
     const double t = double(m_textureSize);
-    cluster.m_cellsWide = int32_t(std::min<int64_t>(
-        cellCount(double(float(t) * (cluster.m_maxU - cluster.m_minU) * scale)), int64_t(INT32_MAX)));
-    cluster.m_cellsHigh = int32_t(std::min<int64_t>(
-        cellCount(double(float(t) * (cluster.m_maxV - cluster.m_minV) * scale)), int64_t(INT32_MAX)));
+    cluster.m_cellsWide = int32_t(
+        std::min<int64_t>(cellCount(double(float(t) * (cluster.m_maxU - cluster.m_minU) * scale)), int64_t(INT32_MAX)));
+    cluster.m_cellsHigh = int32_t(
+        std::min<int64_t>(cellCount(double(float(t) * (cluster.m_maxV - cluster.m_minV) * scale)), int64_t(INT32_MAX)));
 }
 
 bool ToolUVCord::mapClusters2Grid() {

@@ -101,7 +101,8 @@ bool ToolBenchmark::makeScript(io::IStream* stream) const {
     if (mControlPoints.empty() || stream == nullptr) return false;
     std::ostringstream text;
     text << "toolBenchmark.setActive 1\n";
-    for (const Vec3& p : mControlPoints) text << "toolBenchmark.addSplinePoint " << p.x << "/" << p.y << "/" << p.z << "\n";
+    for (const Vec3& p : mControlPoints)
+        text << "toolBenchmark.addSplinePoint " << p.x << "/" << p.y << "/" << p.z << "\n";
     const std::string script = text.str();
     const uint32_t size = static_cast<uint32_t>(script.size());
     return size == script.size() && stream->write(script.data(), size) == size;

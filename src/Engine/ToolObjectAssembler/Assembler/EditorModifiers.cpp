@@ -79,7 +79,8 @@ void PositionModifier::getPositionAxis(const Vec3& rayStart, const Vec3& rayEnd,
 
 void PositionModifier::moveSelection(const Vec3& direction, float distance, Selection& selection) {
     const Vec3 step = times(direction, distance);
-    for (world::IObject* object : selection) object->setAbsolutePosition(Pos3(Vec3(object->getAbsolutePosition()) + step));
+    for (world::IObject* object : selection)
+        object->setAbsolutePosition(Pos3(Vec3(object->getAbsolutePosition()) + step));
 }
 
 void PositionModifier::freeMoveSelection(ObjectEditor2::Modifier, Selection& selection, rend::IRenderView* view) {

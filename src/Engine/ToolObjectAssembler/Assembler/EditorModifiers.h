@@ -16,8 +16,8 @@ class SelectionModifier final : public BoxSelectModifier {
 public:
     // The root of the object under the ray becomes the selection; with Ctrl it is toggled. One
     // selected object after an insertion becomes the object manager's active object.
-    void updateSelection(const Vec3& rayStart, const Vec3& rayEnd, ObjectEditor2::Modifier keys,
-                         Selection& selection, rend::IRenderView* view);
+    void updateSelection(const Vec3& rayStart, const Vec3& rayEnd, ObjectEditor2::Modifier keys, Selection& selection,
+                         rend::IRenderView* view);
     // The root objects with and without collision in the screen box between the corners.
     void getBoxSelection(Selection& selection, rend::IRenderView* view);
 };

@@ -38,7 +38,9 @@ SetConsoleClassDefaults sObjectAssemblerDefaults("ObjectAssembler", c_fullAccess
 
 ConsoleMethod<void(const std::string&)> sAssemblerAddModifiedTemplate(
     objectAssemblerCommandList(), "addModifiedTemplate",
-    [](const std::string& name) { if (objectAssembler) objectAssembler->addModifiedTemplate(name); },
+    [](const std::string& name) {
+        if (objectAssembler) objectAssembler->addModifiedTemplate(name);
+    },
     ConsoleBindingOptions{.active = &assemblerSet});
 
 }  // namespace

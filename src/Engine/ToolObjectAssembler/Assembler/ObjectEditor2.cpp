@@ -94,7 +94,8 @@ void ObjectEditor2::saveState() {
     mSavedStates.clear();
     for (world::IObject* object : mSelection)
         if (geom::IScaleable* scaleable = scaleableOf(object))
-            mSavedStates.push_back({object, object->getId(), object->getAbsoluteTransformation(), scaleable->getScale()});
+            mSavedStates.push_back(
+                {object, object->getId(), object->getAbsoluteTransformation(), scaleable->getScale()});
 }
 
 void ObjectEditor2::restoreState() {

@@ -73,7 +73,10 @@ constexpr ConsoleBindingOptions kNoneRequired{.minArgs = 0, .active = &editorAct
 
 ConsoleMethod<void(float, float, Mod)> sEditorAddMousePos(
     objectEditorCommandList(), "addMousePos",
-    [](float x, float y, Mod m) { if (objectEditor) objectEditor->addMousePos(x, y, m, nullptr); }, kTwoRequired);
+    [](float x, float y, Mod m) {
+        if (objectEditor) objectEditor->addMousePos(x, y, m, nullptr);
+    },
+    kTwoRequired);
 ConsoleMethod<void(bool, Mod)> sEditorAddMouseLeft(
     objectEditorCommandList(), "addMouseLeft",
     [](bool pressed, Mod m) {
@@ -90,44 +93,82 @@ ConsoleMethod<void(bool, Mod)> sEditorAddMouseRight(
     kNoneRequired);
 ConsoleMethod<void(UnsignedInt, Mod)> sEditorAddKeyDown(
     objectEditorCommandList(), "addKeyDown",
-    [](UnsignedInt key, Mod m) { if (objectEditor) objectEditor->addKeyDown(uint32_t(key), m, nullptr); },
+    [](UnsignedInt key, Mod m) {
+        if (objectEditor) objectEditor->addKeyDown(uint32_t(key), m, nullptr);
+    },
     kOneRequired);
 ConsoleMethod<void(UnsignedInt, Mod)> sEditorAddKeyUp(
     objectEditorCommandList(), "addKeyUp",
-    [](UnsignedInt key, Mod m) { if (objectEditor) objectEditor->addKeyUp(uint32_t(key), m, nullptr); },
+    [](UnsignedInt key, Mod m) {
+        if (objectEditor) objectEditor->addKeyUp(uint32_t(key), m, nullptr);
+    },
     kOneRequired);
 ConsoleMethod<void(float, float, float)> sEditorSetLimits(
     objectEditorCommandList(), "setLimits",
-    [](float a, float b, float c) { if (objectEditor) objectEditor->setLimits(a, b, c); }, kActive);
+    [](float a, float b, float c) {
+        if (objectEditor) objectEditor->setLimits(a, b, c);
+    },
+    kActive);
 ConsoleMethod<void(float)> sEditorSetMouseSensitivity(
     objectEditorCommandList(), "setMouseSensitivity",
-    [](float v) { if (objectEditor) objectEditor->setMouseSensitivity(v); }, kActive);
+    [](float v) {
+        if (objectEditor) objectEditor->setMouseSensitivity(v);
+    },
+    kActive);
 ConsoleMethod<void(float)> sEditorSetMouseSensitivityFast(
     objectEditorCommandList(), "setMouseSensitivityFast",
-    [](float v) { if (objectEditor) objectEditor->setMouseSensitivityFast(v); }, kActive);
+    [](float v) {
+        if (objectEditor) objectEditor->setMouseSensitivityFast(v);
+    },
+    kActive);
 ConsoleMethod<void(float)> sEditorSetMouseSensitivitySlow(
     objectEditorCommandList(), "setMouseSensitivitySlow",
-    [](float v) { if (objectEditor) objectEditor->setMouseSensitivitySlow(v); }, kActive);
+    [](float v) {
+        if (objectEditor) objectEditor->setMouseSensitivitySlow(v);
+    },
+    kActive);
 ConsoleMethod<void(float)> sEditorSetToolSensitivity(
     objectEditorCommandList(), "setToolSensitivity",
-    [](float v) { if (objectEditor) objectEditor->setToolSensitivity(v); }, kActive);
+    [](float v) {
+        if (objectEditor) objectEditor->setToolSensitivity(v);
+    },
+    kActive);
 ConsoleMethod<void()> sEditorInvertMouse(
-    objectEditorCommandList(), "invertMouse", [] { if (objectEditor) objectEditor->invertMouse(); }, kActive);
+    objectEditorCommandList(), "invertMouse",
+    [] {
+        if (objectEditor) objectEditor->invertMouse();
+    },
+    kActive);
 ConsoleMethod<void(const Vec3&)> sEditorSetRandMinScale(
     objectEditorCommandList(), "setRandMinScale",
-    [](const Vec3& v) { if (objectEditor) objectEditor->setRandMinScale(v); }, kActive);
+    [](const Vec3& v) {
+        if (objectEditor) objectEditor->setRandMinScale(v);
+    },
+    kActive);
 ConsoleMethod<void(const Vec3&)> sEditorSetRandMaxScale(
     objectEditorCommandList(), "setRandMaxScale",
-    [](const Vec3& v) { if (objectEditor) objectEditor->setRandMaxScale(v); }, kActive);
+    [](const Vec3& v) {
+        if (objectEditor) objectEditor->setRandMaxScale(v);
+    },
+    kActive);
 ConsoleMethod<void(const Vec3&)> sEditorSetRandMinColor(
     objectEditorCommandList(), "setRandMinColor",
-    [](const Vec3& v) { if (objectEditor) objectEditor->setRandMinColor(v); }, kActive);
+    [](const Vec3& v) {
+        if (objectEditor) objectEditor->setRandMinColor(v);
+    },
+    kActive);
 ConsoleMethod<void(const Vec3&)> sEditorSetRandMaxColor(
     objectEditorCommandList(), "setRandMaxColor",
-    [](const Vec3& v) { if (objectEditor) objectEditor->setRandMaxColor(v); }, kActive);
+    [](const Vec3& v) {
+        if (objectEditor) objectEditor->setRandMaxColor(v);
+    },
+    kActive);
 ConsoleMethod<void(float)> sEditorSetRandMaxTilt(
     objectEditorCommandList(), "setRandMaxTilt",
-    [](float v) { if (objectEditor) objectEditor->setRandMaxTilt(v); }, kActive);
+    [](float v) {
+        if (objectEditor) objectEditor->setRandMaxTilt(v);
+    },
+    kActive);
 
 // The enable switches: read with no argument ("1" or "0"), set with one.
 template <bool (ObjectEditor2::*Get)() const, void (ObjectEditor2::*Set)(bool)>
@@ -144,8 +185,8 @@ using ColorSwitch = EnableSwitch<&ObjectEditor2::getEnableRandColor, &ObjectEdit
 
 ConsoleProperty<bool> sEditorEnableRandScale(objectEditorCommandList(), "enableRandScale", &ScaleSwitch::get,
                                              &ScaleSwitch::set, kActive);
-ConsoleProperty<bool> sEditorEnableRandRotation(objectEditorCommandList(), "enableRandRotation",
-                                                &RotationSwitch::get, &RotationSwitch::set, kActive);
+ConsoleProperty<bool> sEditorEnableRandRotation(objectEditorCommandList(), "enableRandRotation", &RotationSwitch::get,
+                                                &RotationSwitch::set, kActive);
 ConsoleProperty<bool> sEditorEnableRandTilt(objectEditorCommandList(), "enableRandTilt", &TiltSwitch::get,
                                             &TiltSwitch::set, kActive);
 ConsoleProperty<bool> sEditorEnableRandColor(objectEditorCommandList(), "enableRandColor", &ColorSwitch::get,

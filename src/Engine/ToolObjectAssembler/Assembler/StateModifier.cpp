@@ -25,9 +25,10 @@ std::ostream& operator<<(std::ostream& out, const ObjectEditor2::Modifier& modif
 std::istream& operator>>(std::istream& in, ObjectEditor2::Modifier& modifier) {
     std::string word;
     in >> word;
-    static const std::pair<const char*, ObjectEditor2::Modifier> words[] = {
-        {"Alt", ObjectEditor2::Alt}, {"Ctrl", ObjectEditor2::Ctrl}, {"Shift", ObjectEditor2::Shift},
-        {"None", ObjectEditor2::None}};
+    static const std::pair<const char*, ObjectEditor2::Modifier> words[] = {{"Alt", ObjectEditor2::Alt},
+                                                                            {"Ctrl", ObjectEditor2::Ctrl},
+                                                                            {"Shift", ObjectEditor2::Shift},
+                                                                            {"None", ObjectEditor2::None}};
     for (const auto& [text, value] : words)
         if (word == text) modifier = value;
     return in;
@@ -40,9 +41,7 @@ void pickRay(float x, float y, rend::IRenderView* view, Vec3& start, Vec3& end) 
     end = pointIntoRigid(v, get3DPos(x, y, view));
 }
 
-bool removeFromSelection(Selection& selection, world::IObject* object) {
-    return std::erase(selection, object) != 0;
-}
+bool removeFromSelection(Selection& selection, world::IObject* object) { return std::erase(selection, object) != 0; }
 
 world::ICompositeObject* compositeOf(world::IObject* object) {
     return object != nullptr

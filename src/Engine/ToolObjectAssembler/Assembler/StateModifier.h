@@ -15,7 +15,7 @@
 namespace vosk::zarn::world {
 class IObject;
 class ICompositeObject;
-}
+}  // namespace vosk::zarn::world
 namespace vosk::zarn::rend {
 class IRenderView;
 }

@@ -20,7 +20,6 @@ using namespace collision_world;
 
 namespace {
 
-
 // A small linear congruential sequence: the scenario's own numbers, the same on every run.
 class Sequence {
 public:
@@ -128,7 +127,8 @@ int main(int argc, char** argv) {
         object->setRelativePosition(offset);
         return node;
     };
-    auto* hullNode = static_cast<PhysicsFloatingBundle*>(part(boat, hullTemplate, Vec3(0, -0.4f, 0), new PhysicsFloatingBundle(hullTemplate, nullptr)));
+    auto* hullNode = static_cast<PhysicsFloatingBundle*>(
+        part(boat, hullTemplate, Vec3(0, -0.4f, 0), new PhysicsFloatingBundle(hullTemplate, nullptr)));
     hullNode->setFloatMaxLift(14.0f);
     hullNode->setFloatMinLift(14.0f);
     auto* engineNode = new PhysicsEngine(nullptr);
@@ -170,13 +170,13 @@ int main(int argc, char** argv) {
         World::rigid(left)->addAccelerationAtAbsolutePosition(left->getAbsolutePosition(), Vec3(0, 12, 1));
         World::rigid(right)->addAccelerationAtRelativePosition(Vec3(0, 0, 1), Vec3(0, 16, 0));
         World::rigid(hull)->addFrictionAtAbsolutePosition(hull->getAbsolutePosition(), Vec3(-0.5f, 0, 0));
-        if (step % 100 == 0) bodies[36 + step / 100 % 6]->getPhysicsNode()->addSpeedAtAbsolutePosition(Pos3(0, 1, 0), Vec3(1, 0, 0));
+        if (step % 100 == 0)
+            bodies[36 + step / 100 % 6]->getPhysicsNode()->addSpeedAtAbsolutePosition(Pos3(0, 1, 0), Vec3(1, 0, 0));
         world.step();
         if (step % 10 == 0 || step == stepCount)
             for (size_t i = 0; i < bodies.size(); ++i) print(stdout, step, int(i), bodies[i]);
     }
-    for (size_t i = 36; i < 42; ++i)
-        std::printf("sleep %zu %d\n", i, bodies[i]->getPhysicsNode()->getSleepiness());
+    for (size_t i = 36; i < 42; ++i) std::printf("sleep %zu %d\n", i, bodies[i]->getPhysicsNode()->getSleepiness());
     for (ShotBody* p : shots) {
         std::printf("shot %zu", p->reports.size());
         for (const Report& r : p->reports)
