@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, then checks everything in stages:
+#   format            the C++ sources' layout against .clang-format (tools/check_format.sh --all);
 #   configure, build  one clang build with AddressSanitizer and UBSan whose libraries are also
 #                     compiled for libFuzzer: the tests, the benchmarks and the fuzz targets;
 #   release           the build of tools/run.sh (the machine's g++, GNU ld, static libraries,
@@ -88,6 +89,12 @@ tsan_pid=
 # The summary never changes the script's exit status; a ThreadSanitizer build still running in the
 # background ends with the script.
 trap 'rc=$?; [ -z "$tsan_pid" ] || stop_tree "$tsan_pid"; summary || true; exit $rc' EXIT
+
+# The layout of the C++ sources: every file as .clang-format lays it out (tools/check_format.sh;
+# without --all, as a developer runs it, only the files a change touches).
+begin format
+bash tools/check_format.sh --all
+finish format
 
 begin configure
 cmake -S . -B "$build" "${flags[@]}" -DKORRIN_SANITIZE=ON -DKORRIN_FUZZ=ON >/dev/null
