@@ -473,18 +473,8 @@ Mat4 fuzzedWorld(World& w, FuzzedDataProvider& in) {
     return m;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static World* world = new World();
-    World& w = *world;
-    FuzzedDataProvider in(data, size);
-    const Mat4 m = fuzzedWorld(w, in);
-    io::PlayerInput& input = *w.bot.getPlayerInput();
-
-    ai::BAPAMoveToFinding move(&w.bot, Pos3(0, 0, 0), 12, 2, new ai::BAPConFalse, 0, 1, true, 1);
-    ai::BAPAMoveToObjectFinding toObject(&w.bot, w.target, 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8, true, nullptr,
-                                         5.0f);
+// The interpreter entries the fuzzed moves run.
+struct Entries {
     ai::EntryCarMoveTo moveTo;
     ai::EntryCarMoveToObject moveToObject;
     ai::EntryCarMoveToDirection direction;
@@ -507,6 +497,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ai::EntryMoveToObjectMediumSoldier mediumSoldierToObject;
     ai::EntryMoveToLightSoldier lightSoldier;
     ai::EntryTurnToMedium mediumTurn;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static World* world = new World();
+    World& w = *world;
+    FuzzedDataProvider in(data, size);
+    const Mat4 m = fuzzedWorld(w, in);
+    io::PlayerInput& input = *w.bot.getPlayerInput();
+
+    ai::BAPAMoveToFinding move(&w.bot, Pos3(0, 0, 0), 12, 2, new ai::BAPConFalse, 0, 1, true, 1);
+    ai::BAPAMoveToObjectFinding toObject(&w.bot, w.target, 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8, true, nullptr,
+                                         5.0f);
+    Entries e;
     vehicle_test::DirectionMoveStandIn direct;
     direct.turnInPlace = in.ConsumeBool();
     direct.hasSecond = in.ConsumeBool();
@@ -556,77 +561,77 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool success = true, finished = false;
         switch (in.ConsumeIntegralInRange<int>(0, 21)) {
             case 15:
-                medium.execute(&move, &w.bot, success, finished);
+                e.medium.execute(&move, &w.bot, success, finished);
                 checkCarried(w);
                 break;
             case 16:
-                mediumToObject.execute(&toObject, &w.bot, success, finished);
+                e.mediumToObject.execute(&toObject, &w.bot, success, finished);
                 checkCarried(w);
                 break;
             case 17:
-                light.execute(&move, &w.bot, success, finished);
+                e.light.execute(&move, &w.bot, success, finished);
                 checkCarried(w);
                 break;
             case 18:
-                mediumSoldier.execute(&move, &w.bot, success, finished);
+                e.mediumSoldier.execute(&move, &w.bot, success, finished);
                 checkCarried(w);
                 break;
             case 19:
-                mediumSoldierToObject.execute(&toObject, &w.bot, success, finished);
+                e.mediumSoldierToObject.execute(&toObject, &w.bot, success, finished);
                 checkCarried(w);
                 break;
             case 20:
-                lightSoldier.execute(&move, &w.bot, success, finished);
+                e.lightSoldier.execute(&move, &w.bot, success, finished);
                 checkCarried(w);
                 break;
             case 21:
-                mediumTurn.execute(&turning, &w.bot, success, finished);
+                e.mediumTurn.execute(&turning, &w.bot, success, finished);
                 checkCarried(w);
                 break;
             case 9:
-                boatMoveTo.execute(&move, &w.bot, success, finished);
+                e.boatMoveTo.execute(&move, &w.bot, success, finished);
                 checkBoat(w);
                 break;
             case 10:
-                boatToObject.execute(&toObject, &w.bot, success, finished);
+                e.boatToObject.execute(&toObject, &w.bot, success, finished);
                 checkBoat(w);
                 break;
             case 11:
-                boatDirection.execute(&direct, &w.bot, success, finished);
+                e.boatDirection.execute(&direct, &w.bot, success, finished);
                 checkBoat(w);
                 break;
             case 12: {
                 ai::BAPAResetControls groups(in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool(), 1);
-                boatReset.execute(&groups, &w.bot, success, finished);
+                e.boatReset.execute(&groups, &w.bot, success, finished);
                 require(success);
                 checkBoat(w);
                 break;
             }
             case 13:
-                mediumBoat.execute(&move, &w.bot, success, finished);
+                e.mediumBoat.execute(&move, &w.bot, success, finished);
                 checkBoat(w);
                 break;
             case 14:
-                mediumBoatToObject.execute(&toObject, &w.bot, success, finished);
+                e.mediumBoatToObject.execute(&toObject, &w.bot, success, finished);
                 checkBoat(w);
                 break;
-            case 4: tankMoveTo.execute(&move, &w.bot, success, finished); break;
-            case 5: tankToObject.execute(&toObject, &w.bot, success, finished); break;
-            case 6: tankDirection.execute(&direct, &w.bot, success, finished); break;
-            case 7: tankTurn.execute(&turning, &w.bot, success, finished); break;
+            case 4: e.tankMoveTo.execute(&move, &w.bot, success, finished); break;
+            case 5: e.tankToObject.execute(&toObject, &w.bot, success, finished); break;
+            case 6: e.tankDirection.execute(&direct, &w.bot, success, finished); break;
+            case 7: e.tankTurn.execute(&turning, &w.bot, success, finished); break;
             case 8: {
                 ai::BAPAResetControls single(io::PlayerInputMap(in.ConsumeIntegralInRange<int>(0, 63)), 1);
-                tankReset.execute(&single, &w.bot, success, finished);
+                e.tankReset.execute(&single, &w.bot, success, finished);
                 require(success && finished);
                 break;
             }
-            case 0: moveTo.execute(&move, &w.bot, success, finished); break;
-            case 1: moveToObject.execute(&toObject, &w.bot, success, finished); break;
-            case 2: direction.execute(&move, &w.bot, success, finished); break;
+            case 0: e.moveTo.execute(&move, &w.bot, success, finished); break;
+            case 1: e.moveToObject.execute(&toObject, &w.bot, success, finished); break;
+            case 2: e.direction.execute(&move, &w.bot, success, finished); break;
             default: {
                 ai::BAPAResetControls single(io::PlayerInputMap(in.ConsumeIntegralInRange<int>(0, 63)), 1);
                 ai::BAPAResetControls groups(in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool(), 1);
-                reset.execute(in.ConsumeBool() ? &single : &groups, &w.bot, success, finished);
+                e.reset.execute(in.ConsumeBool() ? &single : &groups, &w.bot, success, finished);
                 require(success && finished);
             }
         }

@@ -280,6 +280,20 @@ std::set<std::string> assaultKitTemplateIds(const std::string& out) {
     return ids;
 }
 
+// The side's client, reading its soldier with the sample's content, its process id in a file of the
+// game folder; null when it cannot be started.
+FILE* startSpawningClient(ServedGame& game, const JoinSide& side) {
+    const fs::path pidFile = game.files.dir() / (std::string(side.name) + ".pid");
+    const std::string team = std::to_string(side.team);
+    return popen(("echo $$ >'" + pidFile.string() + "'; exec " +
+                  korrin_test::clientCommand(game.port, "--seconds 150 --team " + team + " --spawn-group " + team +
+                                                            " --kit 1 --levelcheck " + kTinyLevelCheck + " --name " +
+                                                            side.name + " --content '" + game.files.dir().string() +
+                                                            "' --soldier " + side.skin))
+                     .c_str(),
+                 "r");
+}
+
 // During play a client of each team asks to spawn in its side's group: the server takes the
 // requests and its playing step spawns each player as his team's skin, a soldier of the sample
 // named after the player, standing at a point of the group; the player enters it, and it becomes
@@ -297,16 +311,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     for (JoinSide& side : sides) {
-        const fs::path pidFile = game.files.dir() / (std::string(side.name) + ".pid");
-        const std::string team = std::to_string(side.team);
-        side.client =
-            popen(("echo $$ >'" + pidFile.string() + "'; exec " +
-                   korrin_test::clientCommand(game.port, "--seconds 150 --team " + team + " --spawn-group " + team +
-                                                             " --kit 1 --levelcheck " + kTinyLevelCheck + " --name " +
-                                                             side.name + " --content '" + game.files.dir().string() +
-                                                             "' --soldier " + side.skin))
-                      .c_str(),
-                  "r");
+        side.client = startSpawningClient(game, side);
         ASSERT_NE(side.client, nullptr);
     }
     for (JoinSide& side : sides) {

@@ -42,6 +42,20 @@ using korrin_test::placeIn;
 
 float distance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// The answers to the three questions of a bot: its place, its urgency of taking cover and its
+// active behaviour, read together; false without an answer.
+bool lookAtBot(korrin::test::Typist& type, const std::vector<std::string>& questions, Place& p, float& urgency,
+               int& active) {
+    const std::vector<std::string> answers = type.answers(questions);
+    if (answers.size() != questions.size()) return false;
+    p = placeIn(answers[0]);
+    std::istringstream info(answers[1]), chosen(answers[2]);
+    active = -1;
+    info >> urgency;
+    chosen >> active;
+    return p.found;
+}
+
 TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp) {
     PlayServer server(cooperative);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
@@ -123,16 +137,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     float urgency = 0.0f;
     int active = -1;
     // The bot's place, and its urgency and behaviour read with it; false without an answer.
-    const auto look = [&](Place& p) {
-        const std::vector<std::string> answers = type.answers(questions);
-        if (answers.size() != questions.size()) return false;
-        p = placeIn(answers[0]);
-        std::istringstream info(answers[1]), chosen(answers[2]);
-        active = -1;
-        info >> urgency;
-        chosen >> active;
-        return p.found;
-    };
+    const auto look = [&](Place& p) { return lookAtBot(type, questions, p, urgency, active); };
     Place start;
     ASSERT_TRUE(look(start)) << server.out();
     // Placed, seen, not yet fired at: the bot rates no danger. The shooter fires from its next pass on.
