@@ -85,12 +85,12 @@ bool normaliseHeaders(const char* text, std::string& out) {
 
 class Request {
 public:
-    Request(int id, const GHTTPRequestSpec& spec)
-        : mId(id), mUrl(spec.url), mSink(spec.sink), mUserBuffer(spec.buffer), mUserBufferSize(spec.bufferSize),
-          mThrottle(spec.throttle), mProgress(spec.progress), mCompleted(spec.completed), mParam(spec.param),
+    Request(int id, const GHTTPRequestSpec& order)
+        : mId(id), mUrl(order.url), mSink(order.sink), mUserBuffer(order.buffer), mUserBufferSize(order.bufferSize),
+          mThrottle(order.throttle), mProgress(order.progress), mCompleted(order.completed), mParam(order.param),
           mDeadline(Clock::now() + std::chrono::microseconds(
-                                       static_cast<long long>(std::clamp(spec.timeoutSeconds, 0.0, 86400.0) * 1e6))),
-          mReader(spec.sink == GHTTPRequestSpec::Memory && spec.buffer == nullptr, spec.head) {}
+                                       static_cast<long long>(std::clamp(order.timeoutSeconds, 0.0, 86400.0) * 1e6))),
+          mReader(order.sink == GHTTPRequestSpec::Memory && order.buffer == nullptr, order.head) {}
     ~Request() {
         if (mFd >= 0) ::close(mFd);
         std::free(mBody);
@@ -99,29 +99,29 @@ public:
     Request& operator=(const Request&) = delete;
 
     // Builds the request's bytes; a negative GHTTPRequestError when it cannot be made.
-    int prepare(const GHTTPRequestSpec& spec) {
+    int prepare(const GHTTPRequestSpec& order) {
         if (!parseHttpUrl(mUrl, mTarget)) return GHTTPInvalidURL;
         std::string extra;
-        if (!normaliseHeaders(spec.headers, extra)) return GHTTPInvalidHeaders;
+        if (!normaliseHeaders(order.headers, extra)) return GHTTPInvalidHeaders;
         std::string body, contentType;
-        if (spec.post != nullptr && !encodePost(*spec.post, body, contentType)) return GHTTPInvalidPost;
-        if (spec.sink == GHTTPRequestSpec::Memory && spec.buffer != nullptr && spec.bufferSize < 1)
+        if (order.post != nullptr && !encodePost(*order.post, body, contentType)) return GHTTPInvalidPost;
+        if (order.sink == GHTTPRequestSpec::Memory && order.buffer != nullptr && order.bufferSize < 1)
             return GHTTPInvalidBufferSize;
-        if (spec.sink == GHTTPRequestSpec::File) {
-            if (spec.filename == nullptr || *spec.filename == '\0') return GHTTPInvalidFileName;
+        if (order.sink == GHTTPRequestSpec::File) {
+            if (order.filename == nullptr || *order.filename == '\0') return GHTTPInvalidFileName;
             // The body replaces the file whole once it has all come (see FileReplace.h).
             mFile = std::make_unique<vosk::zarn::io::FileReplacement>();
-            if (!mFile->begin(spec.filename, vosk::zarn::io::FileAccessMode::Keep, false)) return GHTTPInvalidFileName;
+            if (!mFile->begin(order.filename, vosk::zarn::io::FileAccessMode::Keep, false)) return GHTTPInvalidFileName;
         }
-        if (spec.post != nullptr) {
-            mPostCallback = spec.post->callback;
-            mPostParam = spec.post->param;
+        if (order.post != nullptr) {
+            mPostCallback = order.post->callback;
+            mPostParam = order.post->param;
         }
-        const char* method = spec.post != nullptr ? "POST" : spec.head ? "HEAD" : "GET";
+        const char* method = order.post != nullptr ? "POST" : order.head ? "HEAD" : "GET";
         mOutgoing = std::string(method) + " " + mTarget.path + " HTTP/1.1\r\nHost: " + mTarget.host +
                     (mTarget.port == 80 ? std::string() : ":" + std::to_string(mTarget.port)) +
                     "\r\nUser-Agent: GameSpyHTTP/1.0\r\nConnection: close\r\n" + extra;
-        if (spec.post != nullptr)
+        if (order.post != nullptr)
             mOutgoing += "Content-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
         mOutgoing += "\r\n";
         mBodyStart = mOutgoing.size();
@@ -461,17 +461,17 @@ const char* ghttpResultText(GHTTPResult result) {
     return "?";
 }
 
-GHTTPRequest ghttpStartRequest(const GHTTPRequestSpec& spec) {
-    if (spec.url == nullptr) return GHTTPInvalidURL;
+GHTTPRequest ghttpStartRequest(const GHTTPRequestSpec& order) {
+    if (order.url == nullptr) return GHTTPInvalidURL;
     Requests& all = requests();
     const int id = all.next;
-    auto request = std::make_unique<Request>(id, spec);
-    if (const int error = request->prepare(spec); error < 0) return error;
-    request->mBlocking = spec.blocking;
-    request->mHead = spec.head;
+    auto request = std::make_unique<Request>(id, order);
+    if (const int error = request->prepare(order); error < 0) return error;
+    request->mBlocking = order.blocking;
+    request->mHead = order.head;
     all.next = all.next == 0x7fffffff ? 0 : all.next + 1;
     all.byId[id] = std::move(request);
-    if (!spec.blocking) return id;
+    if (!order.blocking) return id;
     for (;;) {
         advance(id);
         const Request* r = find(id);
@@ -485,8 +485,8 @@ GHTTPRequest ghttpStartRequest(const GHTTPRequestSpec& spec) {
 
 namespace {
 
-GHTTPRequestSpec spec(const char* url, const char* headers, GHIPost* post, GHTTPBool throttle, GHTTPBool blocking,
-                      GHTTPProgressCallback progress, GHTTPCompletedCallback completed, void* param) {
+GHTTPRequestSpec order(const char* url, const char* headers, GHIPost* post, GHTTPBool throttle, GHTTPBool blocking,
+                       GHTTPProgressCallback progress, GHTTPCompletedCallback completed, void* param) {
     GHTTPRequestSpec s;
     s.url = url;
     s.headers = headers;
@@ -508,7 +508,7 @@ GHTTPRequest ghttpGet(const char* url, GHTTPBool blocking, GHTTPCompletedCallbac
 GHTTPRequest ghttpGetEx(const char* url, const char* headers, char* buffer, int bufferSize, GHIPost* post,
                         GHTTPBool throttle, GHTTPBool blocking, GHTTPProgressCallback progress,
                         GHTTPCompletedCallback completed, void* param) {
-    GHTTPRequestSpec s = spec(url, headers, post, throttle, blocking, progress, completed, param);
+    GHTTPRequestSpec s = order(url, headers, post, throttle, blocking, progress, completed, param);
     s.buffer = buffer;
     s.bufferSize = bufferSize;
     return ghttpStartRequest(s);
@@ -522,7 +522,7 @@ GHTTPRequest ghttpSave(const char* url, const char* filename, GHTTPBool blocking
 GHTTPRequest ghttpSaveEx(const char* url, const char* filename, const char* headers, GHIPost* post, GHTTPBool throttle,
                          GHTTPBool blocking, GHTTPProgressCallback progress, GHTTPCompletedCallback completed,
                          void* param) {
-    GHTTPRequestSpec s = spec(url, headers, post, throttle, blocking, progress, completed, param);
+    GHTTPRequestSpec s = order(url, headers, post, throttle, blocking, progress, completed, param);
     s.sink = GHTTPRequestSpec::File;
     s.filename = filename;
     return ghttpStartRequest(s);
@@ -535,7 +535,7 @@ GHTTPRequest ghttpStream(const char* url, GHTTPBool blocking, GHTTPProgressCallb
 
 GHTTPRequest ghttpStreamEx(const char* url, const char* headers, GHIPost* post, GHTTPBool throttle, GHTTPBool blocking,
                            GHTTPProgressCallback progress, GHTTPCompletedCallback completed, void* param) {
-    GHTTPRequestSpec s = spec(url, headers, post, throttle, blocking, progress, completed, param);
+    GHTTPRequestSpec s = order(url, headers, post, throttle, blocking, progress, completed, param);
     s.sink = GHTTPRequestSpec::Stream;
     return ghttpStartRequest(s);
 }
@@ -546,7 +546,7 @@ GHTTPRequest ghttpHead(const char* url, GHTTPBool blocking, GHTTPCompletedCallba
 
 GHTTPRequest ghttpHeadEx(const char* url, const char* headers, GHTTPBool throttle, GHTTPBool blocking,
                          GHTTPProgressCallback progress, GHTTPCompletedCallback completed, void* param) {
-    GHTTPRequestSpec s = spec(url, headers, nullptr, throttle, blocking, progress, completed, param);
+    GHTTPRequestSpec s = order(url, headers, nullptr, throttle, blocking, progress, completed, param);
     s.head = true;
     return ghttpStartRequest(s);
 }
@@ -559,7 +559,7 @@ GHTTPRequest ghttpPost(const char* url, GHIPost* post, GHTTPBool blocking, GHTTP
 GHTTPRequest ghttpPostEx(const char* url, const char* headers, GHIPost* post, GHTTPBool throttle, GHTTPBool blocking,
                          GHTTPProgressCallback progress, GHTTPCompletedCallback completed, void* param) {
     if (post == nullptr) return GHTTPInvalidPost;
-    return ghttpStartRequest(spec(url, headers, post, throttle, blocking, progress, completed, param));
+    return ghttpStartRequest(order(url, headers, post, throttle, blocking, progress, completed, param));
 }
 
 void ghttpThink() {

@@ -153,6 +153,6 @@ struct GHTTPRequestSpec {
     void* param = nullptr;
     double timeoutSeconds = 30.0;
 };
-GHTTPRequest ghttpStartRequest(const GHTTPRequestSpec& spec);
+GHTTPRequest ghttpStartRequest(const GHTTPRequestSpec& order);
 
 }  // namespace vosk::gamespy

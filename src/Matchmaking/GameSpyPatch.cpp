@@ -90,14 +90,14 @@ PTBool ptCheckForPatch(int productId, const char* versionUniqueId, int distribut
         serviceUrl(getPatchServiceUrl(), patchRequestPath(productId, versionUniqueId, distributionId), "Patch service");
     const PTBool notStarted = blocking != 0 ? PTTrue : PTFalse;
     if (url.empty()) return notStarted;
-    GHTTPRequestSpec spec;
-    spec.url = url.c_str();
-    spec.blocking = blocking != 0;
-    spec.completed = &patchAnswered;
-    spec.param = new PatchRequest{callback, param};
-    spec.timeoutSeconds = getPatchServiceTimeout();
-    if (ghttpStartRequest(spec) < 0) {
-        delete static_cast<PatchRequest*>(spec.param);
+    GHTTPRequestSpec order;
+    order.url = url.c_str();
+    order.blocking = blocking != 0;
+    order.completed = &patchAnswered;
+    order.param = new PatchRequest{callback, param};
+    order.timeoutSeconds = getPatchServiceTimeout();
+    if (ghttpStartRequest(order) < 0) {
+        delete static_cast<PatchRequest*>(order.param);
         return notStarted;
     }
     return PTTrue;
@@ -111,13 +111,13 @@ PTBool ptTrackUsage(int userId, int productId, const char* versionUniqueId, int 
                        "&versionuniqueid=" + urlEncode(versionUniqueId) + "&distid=" + std::to_string(distributionId),
                    "Usage service");
     if (url.empty()) return PTFalse;
-    GHTTPRequestSpec spec;
-    spec.url = url.c_str();
-    spec.head = false;
-    spec.sink = GHTTPRequestSpec::Stream;  // the reply is not kept
-    spec.blocking = blocking != 0;
-    spec.timeoutSeconds = getPatchServiceTimeout();
-    return ghttpStartRequest(spec) >= 0 ? PTTrue : PTFalse;
+    GHTTPRequestSpec order;
+    order.url = url.c_str();
+    order.head = false;
+    order.sink = GHTTPRequestSpec::Stream;  // the reply is not kept
+    order.blocking = blocking != 0;
+    order.timeoutSeconds = getPatchServiceTimeout();
+    return ghttpStartRequest(order) >= 0 ? PTTrue : PTFalse;
 }
 
 PTBool ptCheckForPatchAndTrackUsage(int userId, int productId, const char* versionUniqueId, int distributionId,

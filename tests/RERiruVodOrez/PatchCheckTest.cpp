@@ -213,18 +213,18 @@ TEST(PatchCheck, AServiceThatFailsAnswersNothingNewer) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 
     // Any request of the layer ends at its time-out.
-    vosk::gamespy::GHTTPRequestSpec spec;
+    vosk::gamespy::GHTTPRequestSpec order;
     const std::string url = server.url();
-    spec.url = url.c_str();
-    spec.blocking = true;
-    spec.timeoutSeconds = 0.3;
+    order.url = url.c_str();
+    order.blocking = true;
+    order.timeoutSeconds = 0.3;
     int ended = -1;
-    spec.param = &ended;
-    spec.completed = [](int, vosk::gamespy::GHTTPResult result, char*, int, void* context) {
+    order.param = &ended;
+    order.completed = [](int, vosk::gamespy::GHTTPResult result, char*, int, void* context) {
         *static_cast<int*>(context) = result;
         return vosk::gamespy::GHTTPTrue;
     };
-    EXPECT_GE(vosk::gamespy::ghttpStartRequest(spec), 0);
+    EXPECT_GE(vosk::gamespy::ghttpStartRequest(order), 0);
     EXPECT_EQ(ended, vosk::gamespy::GHTTPTimedOut);
 
     // A port nobody listens on: the connection is refused at once.
