@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -809,8 +810,11 @@ TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
     EXPECT_EQ(server->getDatagramsReceived(), received + 1);
     int ms = -1;
     ASSERT_TRUE(server->getPing(0, ms));
-    // The round trip lies within the time from before the server's pass to the answer's send.
-    const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(answered - beforePass).count() + 1;
+    // The round trip lies within the time from before the server's pass to the answer's send, in the
+    // whole milliseconds of the transport's timer: both ends of the sample are cut to a millisecond,
+    // and the answer arrives a little after it was sent, so one millisecond more than the time rounded up.
+    const auto bound =
+        static_cast<long long>(std::ceil(std::chrono::duration<double, std::milli>(answered - beforePass).count())) + 1;
     EXPECT_LE(ms, bound);
     EXPECT_GE(ms, 0);
 }
