@@ -1,17 +1,29 @@
 // The jeep's driver in the sample's co-operative game on Tiny, on the play harness, as shipped
-// (quick rounds): the first bot that takes the jeep's driver's seat by its own choice, sent 80 m
-// along the level's x axis from where the jeep stands, stays in the seat and brings the jeep 50 m
-// nearer the point within 60 s.
+// (quick rounds, no player): the first bot that takes the jeep's driver's seat by its own choice,
+// sent 80 m along the level's x axis from where the jeep stands, stays in the seat and brings the
+// jeep 50 m nearer the point within 60 s. And over four minutes of that game, every stay in the
+// driver's seat lasts 3 s or more unless the jeep is destroyed, the driver dies or the order it
+// drives on ends (a driver's first decision in the seat keeps it there, and far from every player
+// it decides again only after 3 s), and every driver that its commander orders somewhere while it
+// sits in the jeep drives it there within 60 s of getting in: 50 m nearer, or onto the point where
+// that is nearer; at least one does. The stays are printed as a table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "AI/IAIMain.h"
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIStrategic/ISAI.h"
+#include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "RERiruVodOrez/ClientReport.h"
@@ -49,7 +61,134 @@ ai::Bot* botInTheJeep() {
     return nullptr;
 }
 
+// Where the bot's commander has ordered it: a strategic object's index, or below 0 for none.
+int orderOf(ai::Bot& bot) {
+    const ai::ISAI* commander =
+        ai::IAIMain::instance != nullptr ? ai::IAIMain::instance->getSAI(bot.getSide()) : nullptr;
+    return commander != nullptr ? commander->getBotOrderedPos(int(bot.getBotId())) : -1;
+}
+
+// The horizontal distance from the jeep to the point of the bot's order (NaN without one).
+float toTheOrder(world::IObject& jeep, ai::Bot& bot, int order) {
+    ai::AIStrategicObjectManager* objects = ai::AIStrategicObjectManager::getInstance();
+    ai::AIStrategicObject* object = objects != nullptr ? objects->getStrategicObject(order) : nullptr;
+    if (object == nullptr) return NAN;
+    const vosk::zarn::Pos2 point = object->getPosition(bot.getSide());
+    const vosk::zarn::Pos3& at = jeep.getAbsolutePosition();
+    return std::hypot(point.x - at.x, point.y - at.z);
+}
+
+// One bot's time in the jeep's driver's seat.
+struct DriverStay {
+    std::string driver;
+    double from = 0, seconds = 0;
+    int order = -1;                   // the commander's order it got or had while seated (-1: none)
+    float ordered = NAN, near = NAN;  // its distance to the order's point then, and the least since
+    double nearAt = 0;                // when it was least
+    bool orderEnded = false;          // an order it had was taken back or replaced
+    bool ended = false, died = false, destroyed = false;
+    // The driver's stay may end sooner than the shortest stay.
+    bool cut() const { return died || destroyed || orderEnded; }
+};
+
+constexpr double kShortestStay = 3.0, kDrivingTime = 60.0;
+constexpr float kNearer = 50.0f, kOnThePoint = 10.0f;
+
+// The stay brought the jeep 50 m nearer its order's point, or onto it, within 60 s of getting in.
+bool droveToItsPoint(const DriverStay& stay) {
+    return stay.nearAt - stay.from <= kDrivingTime && (stay.ordered - stay.near >= kNearer || stay.near <= kOnThePoint);
+}
+
+// Follows every bot in the jeep's driver's seat for the simulated seconds: one stay per time in it.
+std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
+    std::vector<DriverStay> stays;
+    std::map<unsigned, size_t> seated;  // bot id to its stay
+    // The jeep itself, not one of its parts.
+    const std::string destruction = "\nSTREAM_DEBUG: destroying object of template Jeep\n";
+    size_t scanned = server.out().size();
+    const double end = server.seconds() + seconds;
+    while (server.seconds() < end && server.step()) {
+        const std::string& out = server.out();
+        if (out.find(destruction, scanned > destruction.size() ? scanned - destruction.size() : 0) != std::string::npos)
+            for (auto& [id, index] : seated) stays[index].destroyed = true;
+        scanned = out.size();
+        ai::IBotManager* bots = ai::IBotManager::instance;
+        for (unsigned i = 0; bots != nullptr && i < bots->getBotCount(); ++i) {
+            ai::Bot* bot = bots->getBot(i);
+            if (bot == nullptr) continue;
+            const auto under = seated.find(bot->getBotId());
+            world::IObject* jeep = drivenJeep(*bot);
+            if (jeep == nullptr && under != seated.end()) {
+                DriverStay& stay = stays[under->second];
+                stay.ended = true;
+                stay.died = bot->getPlayer() == nullptr || !bot->getPlayer()->getIsAlive();
+                seated.erase(under);
+            }
+            if (jeep == nullptr) continue;
+            if (under == seated.end()) {
+                seated[bot->getBotId()] = stays.size();
+                stays.push_back({bot->getName(), server.seconds()});
+            }
+            DriverStay& stay = stays[seated[bot->getBotId()]];
+            stay.seconds = server.seconds() - stay.from;
+            const int order = orderOf(*bot);
+            if (stay.order >= 0 && order != stay.order) stay.orderEnded = true;
+            if (stay.orderEnded) continue;
+            const float distance = toTheOrder(*jeep, *bot, order);
+            if (order >= 0 && stay.order < 0) {
+                stay.order = order;
+                stay.ordered = distance;
+            }
+            if (stay.order >= 0 && !(distance >= stay.near)) {
+                stay.near = distance;
+                stay.nearAt = server.seconds();
+            }
+        }
+    }
+    return stays;
+}
+
+// The stays as a table, with their number, the shortest and the median.
+std::string stayTable(const std::vector<DriverStay>& stays) {
+    std::ostringstream table;
+    table << "driver, got in at (s), stayed (s), order, its point at (m), nearest (m), at (s), order ended, got out, "
+             "died, jeep destroyed\n";
+    std::vector<double> lengths;
+    for (const DriverStay& stay : stays) {
+        table << stay.driver << ", " << stay.from << ", " << stay.seconds << ", " << stay.order << ", " << stay.ordered
+              << ", " << stay.near << ", " << stay.nearAt << ", " << stay.orderEnded << ", " << stay.ended << ", "
+              << stay.died << ", " << stay.destroyed << "\n";
+        lengths.push_back(stay.seconds);
+    }
+    std::sort(lengths.begin(), lengths.end());
+    if (!lengths.empty())
+        table << lengths.size() << " stays, shortest " << lengths.front() << " s, median "
+              << lengths[lengths.size() / 2] << " s\n";
+    return table.str();
+}
+
 }  // namespace
+
+TEST(JeepDriverPlay, EveryDriverStaysThreeSecondsAndAnOrderedOneDrivesToItsPoint) {
+    PlayServer server(tinyCooperative);
+    ASSERT_TRUE(server.started()) << server.out();
+    const std::vector<DriverStay> stays = followTheDrivers(server, 240.0);
+    const std::string table = stayTable(stays);
+    std::printf("%s", table.c_str());
+    int drove = 0;
+    for (const DriverStay& stay : stays) {
+        if (stay.ended && !stay.cut()) {
+            EXPECT_GE(stay.seconds, kShortestStay) << stay.driver << " at " << stay.from << " s\n" << table;
+        }
+        // A stay still going is judged once it has had its time to drive.
+        if (stay.order < 0 || stay.cut() || (!stay.ended && stay.seconds < kDrivingTime)) continue;
+        EXPECT_TRUE(droveToItsPoint(stay)) << stay.driver << " at " << stay.from << " s\n" << table;
+        drove += droveToItsPoint(stay) ? 1 : 0;
+    }
+    EXPECT_GE(drove, 1) << table;
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
 
 TEST(JeepDriverPlay, ABotThatTakesTheJeepDrivesItTowardsThePointItIsSentTo) {
     PlayServer server(tinyCooperative);
