@@ -334,6 +334,15 @@ public:
     void orderBot(int side, const Route& route, int botId) {
         if (orders() != nullptr) orders()->orderBot(*this, side, route, botId);
     }
+    void orderAirBot(int side, const Route& route, int botId) {
+        if (orders() != nullptr) orders()->orderAirBot(*this, side, route, botId);
+    }
+    void orderNormalBot(int side, const Route& route, int botId) {
+        if (orders() != nullptr) orders()->orderNormalBot(*this, side, route, botId);
+    }
+    void orderFixedBot(int side, const Route& route, int botId) {
+        if (orders() != nullptr) orders()->orderFixedBot(*this, side, route, botId);
+    }
 
     // The pull of the area on a position: radius / distance² beyond 1, else the radius.
     virtual float gravity(float distance, int side) const {

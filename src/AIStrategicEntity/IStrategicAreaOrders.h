@@ -25,6 +25,9 @@ public:
     virtual bool releaseSurplus(AIStrategicArea& area, int side) = 0;
     virtual bool retainBot(AIStrategicArea& area, int side, int botId) = 0;
     virtual void orderBot(AIStrategicArea& area, int side, const Route& route, int botId) = 0;
+    virtual void orderAirBot(AIStrategicArea& area, int side, const Route& route, int botId) = 0;
+    virtual void orderNormalBot(AIStrategicArea& area, int side, const Route& route, int botId) = 0;
+    virtual void orderFixedBot(AIStrategicArea& area, int side, const Route& route, int botId) = 0;
 
     // The ordering in use; it keeps no state and lives as long as the program.
     inline static IStrategicAreaOrders* instance = nullptr;

@@ -18,6 +18,9 @@ public:
     bool releaseSurplus(AIStrategicArea& area, int side) override;
     bool retainBot(AIStrategicArea& area, int side, int botId) override;
     void orderBot(AIStrategicArea& area, int side, const Route& route, int botId) override;
+    void orderAirBot(AIStrategicArea& area, int side, const Route& route, int botId) override;
+    void orderNormalBot(AIStrategicArea& area, int side, const Route& route, int botId) override;
+    void orderFixedBot(AIStrategicArea& area, int side, const Route& route, int botId) override;
 
 private:
     // The walk both collections share: books available bots of the reachable areas, nearest
@@ -25,10 +28,6 @@ private:
     // `count` bots are booked (count >= 0) or, for a count below 0, once the wanted strength is
     // met, which `met` tells. How many were booked.
     int bookBots(AIStrategicArea& area, int side, int count, bool always, bool& met);
-    // The orders by the unit's kind.
-    void orderAirBot(AIStrategicArea& area, int side, const Route& route, int botId);
-    void orderNormalBot(AIStrategicArea& area, int side, const Route& route, int botId);
-    void orderFixedBot(AIStrategicArea& area, int side, const Route& route, int botId);
 };
 
 }  // namespace vosk::qv::ai
