@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "AIStrategicMap/Map/TemperatureTree.h"
+#include "AIStrategicMap/TemperatureTreeModifiers.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 

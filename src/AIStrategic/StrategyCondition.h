@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "AIStrategic/StrategyDebug.h"
-#include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "AIStrategicEntity/IStrategicObjects.h"
 #include "AIStrategicMap/StatusMap.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/EnumText.h"
@@ -423,22 +423,17 @@ public:
     // 1 when the area's status for side is the condition's, else -1; -1 too while the id names no
     // strategic area (before completeConditions found it, or for a name without an area).
     float compare(const float* /*own*/, const float* /*enemy*/, int side) const override {
-        const AIStrategicObjectManager* areas = AIStrategicObjectManager::getInstance();
-        const AIStrategicObject* area = areas != nullptr ? areas->getStrategicObject(m_areaId) : nullptr;
-        if (area == nullptr || area->getType() != 0) return -1.0f;
-        return area->getStatus(side) == m_status ? 1.0f : -1.0f;
+        const IStrategicObjects* areas = IStrategicObjects::instance;
+        StatusMap::Status status = StatusMap::Unknown;
+        if (areas == nullptr || !areas->getAreaStatus(m_areaId, side, status)) return -1.0f;
+        return status == m_status ? 1.0f : -1.0f;
     }
 
     // Selects the area of the condition's name in the strategic object manager and keeps its id,
     // or -1 when there is none; the id. The area stays selected.
     int updateArea() {
-        AIStrategicObjectManager* areas = AIStrategicObjectManager::getInstance();
-        AIStrategicArea* area = nullptr;
-        if (areas != nullptr) {
-            areas->setActive(m_areaName);
-            area = areas->getActiveArea();
-        }
-        m_areaId = area != nullptr ? area->getId() : -1;
+        IStrategicObjects* areas = IStrategicObjects::instance;
+        m_areaId = areas != nullptr ? areas->selectArea(m_areaName) : -1;
         return m_areaId;
     }
     int getArea() const { return m_areaId; }

@@ -28,6 +28,7 @@
 #include "AIStrategic/Strategy.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObject.h"
+#include "AIStrategicEntity/IStrategicAreaOrders.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Core/Debug.h"
@@ -309,29 +310,39 @@ public:
     // Rescales the temperatures of the last update by the strategy's weights; the new temperature.
     virtual float updateTemperature(const Strategy* strategy, int side);
 
-    // Gathering and ordering bots for the side (AI/Module/AIStrategicAreaOrders.cpp). They are not
-    // virtual: the table of virtual operations, which every library that holds areas may emit,
-    // then names nothing of the AI module's library. A route runs from the area where the bot
-    // stands to this one, both included; the empty route re-orders a bot inside this area.
-    using Route = std::list<AIStrategicObject*>;
+    // Gathering and ordering bots for the side, through the AI module's ordering
+    // (IStrategicAreaOrders: false, 0 or nothing while none is installed). A route runs from the
+    // area where the bot stands to this one, both included; the empty route re-orders a bot inside
+    // this area.
+    using Route = IStrategicAreaOrders::Route;
     // Books available bots of the reachable areas, nearest first, until the wanted strength is
     // met (true, also at once); false when the bots ran out first or the side has no commander.
-    bool collectResources(int side);
+    bool collectResources(int side) { return orders() != nullptr && orders()->collectResources(*this, side); }
     // Books up to `count` bots (one at least, when there is one) whatever the wanted strength,
     // ordering each; how many.
-    int collectAdditionalResources(int count, int side);
+    int collectAdditionalResources(int count, int side) {
+        return orders() != nullptr ? orders()->collectAdditionalResources(*this, count, side) : 0;
+    }
     // Lets the weakest assigned bot go (one not yet here before one that is) when the strength
     // left is still at least twice the wanted one; false while the assigned strength is below the
     // wanted one. Ids of bots that are gone leave the assigned set.
-    bool releaseSurplus(int side);
+    bool releaseSurplus(int side) { return orders() != nullptr && orders()->releaseSurplus(*this, side); }
     // Re-orders a mobile unit present here to a place inside; whether it was.
-    bool retainBot(int side, int botId);
+    bool retainBot(int side, int botId) { return orders() != nullptr && orders()->retainBot(*this, side, botId); }
     // Hands the bot a new waypoint list for the route, by its kind: fixed, aircraft, or ground
     // and sea units with their landings.
-    void orderBot(int side, const Route& route, int botId);
-    void orderAirBot(int side, const Route& route, int botId);
-    void orderNormalBot(int side, const Route& route, int botId);
-    void orderFixedBot(int side, const Route& route, int botId);
+    void orderBot(int side, const Route& route, int botId) {
+        if (orders() != nullptr) orders()->orderBot(*this, side, route, botId);
+    }
+    void orderAirBot(int side, const Route& route, int botId) {
+        if (orders() != nullptr) orders()->orderAirBot(*this, side, route, botId);
+    }
+    void orderNormalBot(int side, const Route& route, int botId) {
+        if (orders() != nullptr) orders()->orderNormalBot(*this, side, route, botId);
+    }
+    void orderFixedBot(int side, const Route& route, int botId) {
+        if (orders() != nullptr) orders()->orderFixedBot(*this, side, route, botId);
+    }
 
     // The pull of the area on a position: radius / distance² beyond 1, else the radius.
     virtual float gravity(float distance, int side) const {
@@ -455,11 +466,9 @@ private:
         int strategicCount[6] = {};
     };
     void visit(Information& information, bool primary, int side, const ISAI* sai, Sums& sums);
-    // The walk both collections share: books available bots of the reachable areas, nearest
-    // first, and orders each (`always`, or when it was last ordered elsewhere). It stops once
-    // `count` bots are booked (count >= 0) or, for a count below 0, once the wanted strength is
-    // met, which `met` tells. How many were booked.
-    int bookBots(int side, int count, bool always, bool& met);
+    // The ordering reads and books the side's tables, strengths and bot sets.
+    friend class StrategicAreaOrders;
+    static IStrategicAreaOrders* orders() { return IStrategicAreaOrders::instance; }
 
     std::list<unsigned int> m_importantObjects;
     zarn::Pos2 m_topLeftCorner;

@@ -15,18 +15,24 @@
 #include "AI/IAIMain.h"
 #include "AIStrategic/ISAI.h"
 #include "AIStrategicEntity/AIStrategicArea.h"
+#include "AIStrategicEntity/IStrategicObjects.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
-class AIStrategicObjectManager {
+class AIStrategicObjectManager : public IStrategicObjects {
 public:
     using AreaMap = std::map<std::string, AIStrategicArea*>;
 
-    // The newest manager is the one in use; when it goes, the one before it is again.
-    AIStrategicObjectManager() : mPrevious(m_instance) { m_instance = this; }
-    virtual ~AIStrategicObjectManager() {
+    // The newest manager is the one in use, also as the face; when it goes, the one before it is
+    // again.
+    AIStrategicObjectManager() : mPrevious(m_instance), mPreviousFace(IStrategicObjects::instance) {
+        m_instance = this;
+        IStrategicObjects::instance = this;
+    }
+    ~AIStrategicObjectManager() override {
         if (m_instance == this) m_instance = mPrevious;
+        if (IStrategicObjects::instance == this) IStrategicObjects::instance = mPreviousFace;
     }
     AIStrategicObjectManager(const AIStrategicObjectManager&) = delete;
     AIStrategicObjectManager& operator=(const AIStrategicObjectManager&) = delete;
@@ -100,6 +106,30 @@ public:
     }
     // The area of the id; null for an unknown id or an object that is no area.
     AIStrategicArea* getStrategicArea(int id) const { return asArea(getStrategicObject(id)); }
+    // The face's readings.
+    float getMeasure(int id, int side, Measure measure, float none) const override {
+        const AIStrategicObject* object = getStrategicObject(id);
+        if (object == nullptr) return none;
+        switch (measure) {
+            case Measure::Temperature: return object->getTemperature(side);
+            case Measure::Security: return object->getSecurity(side);
+            case Measure::Control: return object->getControl(side);
+            case Measure::FriendlyForce: return object->getFriendlyForce(side);
+            case Measure::HostileForce: return object->getHostileForce(side);
+        }
+        return none;
+    }
+    bool getAreaStatus(int id, int side, StatusMap::Status& status) const override {
+        const AIStrategicObject* object = getStrategicObject(id);
+        if (object == nullptr || object->getType() != 0) return false;
+        status = object->getStatus(side);
+        return true;
+    }
+    int selectArea(const std::string& name) override {
+        setActive(name);
+        const AIStrategicArea* area = getActiveArea();
+        return area != nullptr ? area->getId() : -1;
+    }
     // Every strategic object, in id order.
     std::vector<AIStrategicObject*> getStrategicObjects() const {
         std::vector<AIStrategicObject*> objects;
@@ -366,6 +396,7 @@ private:
     bool m_drawVeahicleSearchRadi = false;
     std::vector<std::unique_ptr<AIStrategicObject>> mOwned;
     AIStrategicObjectManager* mPrevious;
+    IStrategicObjects* mPreviousFace;
     int mAreaResets = 0;
     int mResets = 0;
 };

@@ -104,7 +104,7 @@ inline void walkAILifecycle(vosk::qv::GameServer& server, vosk::zarn::world::Obj
              hideAlone("paths", IAIPathfinding::instance, IAIPathfindingSetup::instance);
              hideAlone("queries", smartFunctionContainer);
              hideAlone("placements", BotPlacementManager::m_instance);
-             hideAlone("service", AIStrategicObjectManager::m_instance);
+             hideAlone("service", AIStrategicObjectManager::m_instance, IStrategicObjects::instance);
              hideAlone("zones", AILandingZoneManager::m_instance);
              hideAlone("templates", AITemplateManager::m_instance);
              hideAlone("plug-ins", AITemplatePlugInManager::m_instance);

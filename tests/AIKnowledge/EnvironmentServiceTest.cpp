@@ -1,7 +1,7 @@
 // The game's environment service over its information grids: the side filters of the area
 // queries (friendly units, enemies, hardware, cover), the bot-centred forms on the bot's own
-// record, the strategic readings without a strategic object and the control points of the object
-// manager's list.
+// record, the strategic readings by index (each its own measure of the side, the defaults without a
+// strategic object) and the control points of the object manager's list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -260,6 +260,41 @@ TEST_F(EnvironmentService, StrategicReadingsWithoutAStrategicObject) {
                           environment->getFriendlyBattleStr(&b), environment->getHostileBattleStr(&b),
                           environment->getTemperature(3, 1), environment->getHostileBattleStr(3, 2)})
         EXPECT_EQ(reading, 0.0f);
+}
+
+// An area whose side's measures the test sets.
+class MeasuredArea final : public ai::AIStrategicArea {
+public:
+    MeasuredArea() : AIStrategicArea(0, Pos3(50, 0, 50), 10.0f) {}
+    void measure(int side, float temperature, float security, float control, float friendly, float hostile) {
+        const size_t s = slot(side);
+        m_temperature[s] = temperature, m_security[s] = security, m_control[s] = control;
+        m_friendlyForce[s] = friendly, m_hostileForce[s] = hostile;
+    }
+};
+
+// By index each reading is the object's own measure of the asking side; an index of no object
+// reads as none.
+TEST_F(EnvironmentService, StrategicReadingsByIndexAreTheObjectsMeasuresOfTheSide) {
+    ai::AIStrategicObjectManager areas;
+    auto* area = static_cast<MeasuredArea*>(areas.addStrategicArea(std::make_unique<MeasuredArea>()));
+    area->measure(1, 2.0f, 0.25f, 0.5f, 7.0f, 9.0f);
+    area->measure(2, 3.0f, 0.75f, 0.125f, 11.0f, 13.0f);
+    const int id = area->getId();
+    const struct {
+        int side;
+        float temperature, security, control, friendly, hostile;
+    } cases[] = {{1, 2.0f, 0.25f, 0.5f, 7.0f, 9.0f}, {2, 3.0f, 0.75f, 0.125f, 11.0f, 13.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        EXPECT_EQ(environment->getTemperature(id, c.side), c.temperature);
+        EXPECT_EQ(environment->getSecurity(id, c.side), c.security);
+        EXPECT_EQ(environment->getControl(id, c.side), c.control);
+        EXPECT_EQ(environment->getFriendlyBattleStr(id, c.side), c.friendly);
+        EXPECT_EQ(environment->getHostileBattleStr(id, c.side), c.hostile);
+    }
+    EXPECT_EQ(environment->getSecurity(id + 1, 1), 1.0f);
+    EXPECT_EQ(environment->getTemperature(-1, 1), 0.0f);
 }
 
 // The control points of the object manager's list: the first in the box (edges inside) or -1;

@@ -1,9 +1,11 @@
-// The chance source: ranges, decisions, and secure bytes that leave the rand() sequence alone.
+// The chance source: ranges, decisions, secure bytes that leave the rand() sequence alone, and one
+// sequence and seeding shared with the engine's chances the network simulation draws from.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
 
+#include "Engine/Math/Chance.h"
 #include "QVSpawnSystem/TrueRandom/TrueRandom.h"
 
 using vosk::TrueRandom;
@@ -64,6 +66,21 @@ TEST(TrueRandom, SecureBytesLeaveTheSequenceWhereItWas) {
     EXPECT_TRUE(TrueRandom::random(untouched, 0));
     EXPECT_TRUE(TrueRandom::random(untouched, -3));
     for (unsigned char b : untouched) EXPECT_EQ(b, 7);
+}
+
+// A seeding of either is the other's: neither re-seeds on its first draw, and their draws follow
+// one another in the one rand() sequence.
+TEST(TrueRandom, SharesOneSeedingAndSequenceWithTheEnginesChances) {
+    using vosk::zarn::Chance;
+    TrueRandom::init();
+    std::srand(99);
+    const double first = Chance::random();
+    const double second = TrueRandom::random();
+    const int third = Chance::between(0, 1000);
+    std::srand(99);
+    EXPECT_EQ(TrueRandom::random(), first);
+    EXPECT_EQ(Chance::random(), second);
+    EXPECT_EQ(TrueRandom::between(0, 1000), third);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// How a strategic area gathers the bots its side's commander gives it, sends each along its chain
-// of areas (over the ground, through the air, or to a beach for landing craft), re-orders a bot
-// that stands inside it and lets its weakest bot go when it has far too many.
+// The AI module's ordering of the strategic areas' bots.
+#include "AI/Module/AIStrategicAreaOrders.h"
+
 #include <algorithm>
 #include <iterator>
 #include <list>
@@ -19,7 +19,6 @@
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AI/Module/SAI.h"
-#include "AIStrategicEntity/AIStrategicArea.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 
@@ -111,19 +110,24 @@ AreaPoint groundWaypoint(const zarn::Vec2& p, int areaId) {
     return AreaPoint(zarn::Pos3(p.x, groundHeightAt(p) + kGroundWaypointHeight, p.y), areaId);
 }
 
+// The one ordering of the program: it keeps no state.
+StrategicAreaOrders theOrders;
+
 }  // namespace
+
+void StrategicAreaOrders::install() { IStrategicAreaOrders::instance = &theOrders; }
 
 // ---- Gathering and letting go ----------------------------------------------------------------
 
-int AIStrategicArea::bookBots(int side, int count, bool always, bool& met) {
-    const size_t s = slot(side);
+int StrategicAreaOrders::bookBots(AIStrategicArea& area, int side, int count, bool always, bool& met) {
+    const size_t s = AIStrategicArea::slot(side);
     met = false;
     ISAI* sai = commanderOfSide(side);
     if (sai == nullptr) return 0;
-    validateDistances(side);
-    const bool attack = m_attack[s];
+    area.validateDistances(side);
+    const bool attack = area.m_attack[s];
     int booked = 0;
-    for (const AreaDistanceInfo& entry : m_distances[s]) {
+    for (const AreaDistanceInfo& entry : area.m_distances[s]) {
         AIStrategicObject* object = entry.area;
         if (object == nullptr) continue;
         AIStrategicObject::BotSet& bots = object->getAvailableBots(attack, side);
@@ -134,13 +138,13 @@ int AIStrategicArea::bookBots(int side, int count, bool always, bool& met) {
             const int group = unit != nullptr && IAISettings::instance != nullptr
                                   ? IAISettings::instance->getVehicleGroup(unit->getEquipmentType())
                                   : -1;
-            const bool inMask = group >= 0 && group < 32 && size_t(group) < m_routes[s].size() &&
+            const bool inMask = group >= 0 && group < 32 && size_t(group) < area.m_routes[s].size() &&
                                 (entry.groupMask & int(1u << uint32_t(group))) != 0;
             if (unit == nullptr || !inMask) {
                 ++it;
                 continue;
             }
-            const RouteMap& routes = m_routes[s][size_t(group)];
+            const AIStrategicArea::RouteMap& routes = area.m_routes[s][size_t(group)];
             const auto route = routes.find(object);
             if (route == routes.end()) {
                 reportAIAssertion(kAreaOrdersPath, __LINE__, "routesIter != m_routes[side - 1][group].end()",
@@ -152,11 +156,12 @@ int AIStrategicArea::bookBots(int side, int count, bool always, bool& met) {
                 ++it;
                 continue;
             }
-            if (always || sai->getBotLastOrderedPos(botId) != getId()) orderBot(side, route->second, botId);
-            m_assignedStrength[s] = int(float(m_assignedStrength[s]) + unit->getStrategicStrength(attack ? 0 : 1));
-            sai->assignBot(it, getId(), botId, attack);
+            if (always || sai->getBotLastOrderedPos(botId) != area.getId()) orderBot(area, side, route->second, botId);
+            area.m_assignedStrength[s] =
+                int(float(area.m_assignedStrength[s]) + unit->getStrategicStrength(attack ? 0 : 1));
+            sai->assignBot(it, area.getId(), botId, attack);
             ++booked;
-            if (count >= 0 ? booked >= count : m_assignedStrength[s] >= m_wantedStrength[s]) {
+            if (count >= 0 ? booked >= count : area.m_assignedStrength[s] >= area.m_wantedStrength[s]) {
                 met = true;
                 return booked;
             }
@@ -165,27 +170,27 @@ int AIStrategicArea::bookBots(int side, int count, bool always, bool& met) {
     return booked;
 }
 
-bool AIStrategicArea::collectResources(int side) {
-    const size_t s = slot(side);
-    if (m_assignedStrength[s] >= m_wantedStrength[s]) return true;
+bool StrategicAreaOrders::collectResources(AIStrategicArea& area, int side) {
+    const size_t s = AIStrategicArea::slot(side);
+    if (area.m_assignedStrength[s] >= area.m_wantedStrength[s]) return true;
     bool met = false;
-    bookBots(side, -1, false, met);
+    bookBots(area, side, -1, false, met);
     return met;
 }
 
-int AIStrategicArea::collectAdditionalResources(int count, int side) {
+int StrategicAreaOrders::collectAdditionalResources(AIStrategicArea& area, int count, int side) {
     bool met = false;
-    return bookBots(side, std::max(count, 0), true, met);
+    return bookBots(area, side, std::max(count, 0), true, met);
 }
 
-bool AIStrategicArea::releaseSurplus(int side) {
-    const size_t s = slot(side);
-    if (m_assignedStrength[s] < m_wantedStrength[s]) return false;
-    const bool attack = m_attack[s];
-    BotSet& assigned = m_assignedUnits[s];
+bool StrategicAreaOrders::releaseSurplus(AIStrategicArea& area, int side) {
+    const size_t s = AIStrategicArea::slot(side);
+    if (area.m_assignedStrength[s] < area.m_wantedStrength[s]) return false;
+    const bool attack = area.m_attack[s];
+    AIStrategicObject::BotSet& assigned = area.m_assignedUnits[s];
     int lowest = 1000000000;
     bool lowestPresent = true;
-    BotIterator candidate = assigned.end();
+    AIStrategicObject::BotIterator candidate = assigned.end();
     for (auto it = assigned.begin(); it != assigned.end();) {
         Bot* bot = botOfId(*it);
         if (bot == nullptr) {
@@ -194,7 +199,7 @@ bool AIStrategicArea::releaseSurplus(int side) {
         }
         const Information* info = equipmentOf(bot);
         if (UnitPredicate::isUnit(info)) {
-            const bool present = isPresentUnit(*it, side);
+            const bool present = area.isPresentUnit(*it, side);
             const float strength = unitPlugInOf(info)->getStrategicStrength(attack ? 0 : 1);
             if ((!present || lowestPresent) && (strength < float(lowest) || (!present && lowestPresent))) {
                 lowest = int(strength);
@@ -205,33 +210,34 @@ bool AIStrategicArea::releaseSurplus(int side) {
         ++it;
     }
     // A side that wants nothing here has no measure of surplus: nothing goes.
-    const int wanted = m_wantedStrength[s];
+    const int wanted = area.m_wantedStrength[s];
     ISAI* sai = commanderOfSide(side);
     if (candidate == assigned.end() || wanted == 0 || sai == nullptr) return true;
-    const int surplus = m_assignedStrength[s] - lowest;
+    const int surplus = area.m_assignedStrength[s] - lowest;
     const int q = surplus / wanted;
     if (float(q) >= 1.1f) {
-        m_assignedStrength[s] = surplus;
-        zarn::streamDebug() << getId() << " " << m_name << " dropped Bot : " << *candidate << " @ "
+        area.m_assignedStrength[s] = surplus;
+        zarn::streamDebug() << area.getId() << " " << area.m_name << " dropped Bot : " << *candidate << " @ "
                             << (IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f);
-        sai->releaseUnitFromObject(getId(), candidate, side);
+        sai->releaseUnitFromObject(area.getId(), candidate, side);
     }
     return true;
 }
 
-bool AIStrategicArea::retainBot(int side, int botId) {
-    if (!isPresentUnit(botId, side))
-        reportAIAssertion(kAreaOrdersPath, __LINE__, "presentIter != m_presentUnits[side -1].end()",
-                          ("Bot " + std::to_string(botId) + " is not present in " + std::to_string(getId())).c_str());
+bool StrategicAreaOrders::retainBot(AIStrategicArea& area, int side, int botId) {
+    if (!area.isPresentUnit(botId, side))
+        reportAIAssertion(
+            kAreaOrdersPath, __LINE__, "presentIter != m_presentUnits[side -1].end()",
+            ("Bot " + std::to_string(botId) + " is not present in " + std::to_string(area.getId())).c_str());
     const Information* info = equipmentOf(botOfId(botId));
     if (info == nullptr || !info->isMobile() || !info->isUnit()) return false;
-    orderBot(side, Route(), botId);
+    orderBot(area, side, Route(), botId);
     return true;
 }
 
 // ---- Orders ----------------------------------------------------------------------------------
 
-void AIStrategicArea::orderBot(int side, const Route& route, int botId) {
+void StrategicAreaOrders::orderBot(AIStrategicArea& area, int side, const Route& route, int botId) {
     const Information* info = equipmentOf(botOfId(botId));
     if (info == nullptr || !info->isUnit())
         reportAIAssertion(kAreaOrdersPath, __LINE__, "info->isUnit()",
@@ -239,14 +245,14 @@ void AIStrategicArea::orderBot(int side, const Route& route, int botId) {
     // A bot whose information is gone gets no list.
     if (info == nullptr) return;
     if (!info->isMobile())
-        orderFixedBot(side, route, botId);
+        orderFixedBot(area, side, route, botId);
     else if (info->isOfType(ITAir))
-        orderAirBot(side, route, botId);
+        orderAirBot(area, side, route, botId);
     else
-        orderNormalBot(side, route, botId);
+        orderNormalBot(area, side, route, botId);
 }
 
-void AIStrategicArea::orderAirBot(int side, const Route& route, int botId) {
+void StrategicAreaOrders::orderAirBot(AIStrategicArea& area, int side, const Route& route, int botId) {
     Bot* bot = botOfId(botId);
     if (bot == nullptr || equipmentOf(bot) == nullptr) return;
     std::list<zarn::Pos3> waypoints;
@@ -255,16 +261,16 @@ void AIStrategicArea::orderAirBot(int side, const Route& route, int botId) {
         waypoints.emplace_back(centre.x, groundHeightAt(centre) + kAirWaypointHeight, centre.y);
     };
     if (route.empty())
-        over(this);
+        over(&area);
     else if (route.size() == 1)
         over(route.front());
     else
         for (auto it = std::next(route.begin()); it != route.end(); ++it) over(*it);
-    const float radius = std::min(m_radius[slot(side)], kAirMaxRadius);
+    const float radius = std::min(area.m_radius[AIStrategicArea::slot(side)], kAirMaxRadius);
     handWaypoints<WPAltitudeMoveTo>(*bot, radius, 120.0f, 50.0f, 2u, waypoints);
 }
 
-void AIStrategicArea::orderNormalBot(int side, const Route& route, int botId) {
+void StrategicAreaOrders::orderNormalBot(AIStrategicArea& area, int side, const Route& route, int botId) {
     Bot* bot = botOfId(botId);
     Information* info = equipmentOf(bot);
     if (bot == nullptr || info == nullptr) return;
@@ -273,15 +279,15 @@ void AIStrategicArea::orderNormalBot(int side, const Route& route, int botId) {
     BotMain* botMain = dynamic_cast<BotMain*>(bot);
     const zarn::Pos3 position = info->getPosition();
 
-    // A point of `area` the unit's vehicle may stand on, else `fallback`'s order position for it.
-    const auto validPoint = [&](const AIStrategicObject& area, const AIStrategicObject& fallback,
+    // A point of `target` the unit's vehicle may stand on, else `fallback`'s order position for it.
+    const auto validPoint = [&](const AIStrategicObject& target, const AIStrategicObject& fallback,
                                 const char* expression) {
         const IAIPathfinding* paths = IAIPathfinding::getInstance();
-        zarn::Vec2 point = randomPointIn(area, side, expression);
+        zarn::Vec2 point = randomPointIn(target, side, expression);
         if (paths == nullptr) return point;
         for (int i = 0; i < kValidPointTries; ++i) {
             if (paths->isValidPosition(unit.vehicle, zarn::Pos2(point))) return point;
-            point = randomPointIn(area, side, expression);
+            point = randomPointIn(target, side, expression);
         }
         const AIStrategicArea* fallbackArea = asStrategicArea(&fallback);
         const zarn::Pos2 order =
@@ -289,7 +295,7 @@ void AIStrategicArea::orderNormalBot(int side, const Route& route, int botId) {
         point = zarn::Vec2(order.x, order.y);
         if (!paths->isValidPosition(unit.vehicle, order)) {
             std::ostringstream text;
-            text << "Area: " << m_name << " v " << unit.vehicle << " e " << unit.vehicleType << " "
+            text << "Area: " << area.m_name << " v " << unit.vehicle << " e " << unit.vehicleType << " "
                  << info->getObjectTypeName() << " @ " << pointText(point);
             reportAIAssertion(kAreaOrdersPath, __LINE__,
                               "IAIPathfinding::getInstance()->isValidPosition(vehicle, randomizedPos)",
@@ -297,35 +303,35 @@ void AIStrategicArea::orderNormalBot(int side, const Route& route, int botId) {
         }
         return point;
     };
-    const auto landingLine = [&](const AIStrategicObject& area) {
-        const AIStrategicArea* named = asStrategicArea(&area);
-        zarn::streamDebug() << "Landing in " << area.getId() << "  "
+    const auto landingLine = [&](const AIStrategicObject& where) {
+        const AIStrategicArea* named = asStrategicArea(&where);
+        zarn::streamDebug() << "Landing in " << where.getId() << "  "
                             << (named != nullptr ? named->getName() : std::string()) << " v " << unit.vehicle << " e "
                             << unit.vehicleType << " " << info->getObjectTypeName();
     };
     // Only a landing-zone user, which is an area, is asked.
-    const auto closestZone = [&](const AIStrategicObject& area) {
-        return asStrategicArea(&area)->getClosestLandingZone(position);
+    const auto closestZone = [&](const AIStrategicObject& where) {
+        return asStrategicArea(&where)->getClosestLandingZone(position);
     };
 
     std::list<AreaPoint> waypoints;
     float radius = 1.0f;
     if (route.empty()) {
-        if (unit.landsIn(this)) {
-            handWaypoints<WPBeachLanding>(*bot, closestZone(*this), unit.reach, unit.vehicle, botMain);
-            landingLine(*this);
+        if (unit.landsIn(&area)) {
+            handWaypoints<WPBeachLanding>(*bot, closestZone(area), unit.reach, unit.vehicle, botMain);
+            landingLine(area);
             return;
         }
-        waypoints.push_back(groundWaypoint(validPoint(*this, *this, kInsideThis), getId()));
-        radius = m_radius[slot(side)] * 0.25f + unit.reach;
+        waypoints.push_back(groundWaypoint(validPoint(area, area, kInsideThis), area.getId()));
+        radius = area.m_radius[AIStrategicArea::slot(side)] * 0.25f + unit.reach;
     } else if (route.size() == 1) {
         const AIStrategicObject& only = *route.front();
         if (unit.landsIn(&only)) {
             handWaypoints<WPBeachLanding>(*bot, closestZone(only), unit.reach, unit.vehicle, botMain);
-            landingLine(*this);
+            landingLine(area);
             return;
         }
-        waypoints.push_back(groundWaypoint(validPoint(only, only, kInsideElement), getId()));
+        waypoints.push_back(groundWaypoint(validPoint(only, only, kInsideElement), area.getId()));
         radius = only.getRadius(side) * 0.25f + unit.reach;
     } else {
         for (auto it = route.begin(); it != route.end(); ++it) {
@@ -337,23 +343,23 @@ void AIStrategicArea::orderNormalBot(int side, const Route& route, int botId) {
                 return;
             }
             if (it == route.begin()) continue;
-            waypoints.push_back(groundWaypoint(validPoint(element, *this, kInsideElement), element.getId()));
+            waypoints.push_back(groundWaypoint(validPoint(element, area, kInsideElement), element.getId()));
             radius = element.getRadius(side) * 0.25f + unit.reach;
         }
     }
     handWaypoints<WPMoveTo>(*bot, radius, 2u, waypoints);
 }
 
-void AIStrategicArea::orderFixedBot(int side, const Route& route, int botId) {
+void StrategicAreaOrders::orderFixedBot(AIStrategicArea& area, int side, const Route& route, int botId) {
     Bot* bot = botOfId(botId);
     if (bot == nullptr || equipmentOf(bot) == nullptr) return;
     std::list<AreaPoint> waypoints;
     float radius = 1.0f;
     if (route.empty()) {
-        waypoints.push_back(groundWaypoint(randomPointIn(*this, side, kInsideThis), getId()));
-        radius = m_radius[slot(side)] * 0.25f;
+        waypoints.push_back(groundWaypoint(randomPointIn(area, side, kInsideThis), area.getId()));
+        radius = area.m_radius[AIStrategicArea::slot(side)] * 0.25f;
     } else if (route.size() == 1) {
-        waypoints.push_back(groundWaypoint(randomPointIn(*route.front(), side, kInsideElement), getId()));
+        waypoints.push_back(groundWaypoint(randomPointIn(*route.front(), side, kInsideElement), area.getId()));
         radius = route.front()->getRadius(side) * 0.25f;
     } else {
         for (auto it = std::next(route.begin()); it != route.end(); ++it) {

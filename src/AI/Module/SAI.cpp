@@ -10,6 +10,7 @@
 #include <span>
 
 #include "AI/IAISettings.h"
+#include "AI/Module/AIStrategicAreaOrders.h"
 #include "AI/Module/BotBehaviourManager.h"
 #include "AI/Module/SAICommon.h"
 #include "AI/Module/StrategyManager.h"
@@ -42,6 +43,8 @@ SAI::SAI(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum)
     : mOwnedObjectsStatistics(1.0f), mOtherObjectsStatistics(1.0f), mSide(side), mFriendMask(1 << (side & 31)),
       mEnemyMask(side == 1 ? 4 : 2), mMapX(mapX), mMapY(mapY), mMinimum(minimum), mMaximum(maximum) {
     zarn::streamDebug() << "SAI being created.";
+    // The areas book and order the commanders' bots through the AI module's ordering.
+    StrategicAreaOrders::install();
     // One square each way over the world rectangle, whatever dimensions are asked for, weighed
     // with the default modifiers until a strategy brings its own.
     mMap = new (std::nothrow) SAIMap(side, 1, 1, minimum, maximum, nullptr);

@@ -12,7 +12,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "AIStrategic/ISAI.h"
-#include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "AIStrategicEntity/IStrategicObjects.h"
 #include "AIKnowledge/Knowledge/VehicleOccupied.h"
 #include "AIUtils/PlaneTools.h"
 #include "WorldObjTemplQV/ControlPoint.h"
@@ -379,12 +379,10 @@ const ISAI* commanderOf(const Bot* bot) {
     return bot != nullptr && IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr;
 }
 
-// The strategic object's reading for the side, or `none` without the object.
-template <class Read>
-float strategicReading(int strategicObject, int side, float none, Read read) {
-    AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
-    const AIStrategicObject* object = manager != nullptr ? manager->getStrategicObject(strategicObject) : nullptr;
-    return object != nullptr ? read(*object, side) : none;
+// The strategic object's measure for the side, or `none` without the object.
+float strategicReading(int strategicObject, int side, float none, IStrategicObjects::Measure measure) {
+    const IStrategicObjects* objects = IStrategicObjects::instance;
+    return objects != nullptr ? objects->getMeasure(strategicObject, side, measure, none) : none;
 }
 
 // The strategic object the commander of the bot's side has the bot at.
@@ -412,19 +410,19 @@ void IAIEnvironment::getObjectsWithinRadius(std::vector<unsigned int>& results, 
 }
 
 float IAIEnvironment::getTemperature(int o, int side) const {
-    return strategicReading(o, side, 0.0f, [](const AIStrategicObject& s, int d) { return s.getTemperature(d); });
+    return strategicReading(o, side, 0.0f, IStrategicObjects::Measure::Temperature);
 }
 float IAIEnvironment::getSecurity(int o, int side) const {
-    return strategicReading(o, side, 1.0f, [](const AIStrategicObject& s, int d) { return s.getSecurity(d); });
+    return strategicReading(o, side, 1.0f, IStrategicObjects::Measure::Security);
 }
 float IAIEnvironment::getControl(int o, int side) const {
-    return strategicReading(o, side, 0.0f, [](const AIStrategicObject& s, int d) { return s.getControl(d); });
+    return strategicReading(o, side, 0.0f, IStrategicObjects::Measure::Control);
 }
 float IAIEnvironment::getFriendlyBattleStr(int o, int side) const {
-    return strategicReading(o, side, 0.0f, [](const AIStrategicObject& s, int d) { return s.getFriendlyForce(d); });
+    return strategicReading(o, side, 0.0f, IStrategicObjects::Measure::FriendlyForce);
 }
 float IAIEnvironment::getHostileBattleStr(int o, int side) const {
-    return strategicReading(o, side, 0.0f, [](const AIStrategicObject& s, int d) { return s.getHostileForce(d); });
+    return strategicReading(o, side, 0.0f, IStrategicObjects::Measure::HostileForce);
 }
 float IAIEnvironment::getTemperature(Bot* bot) const {
     return bot != nullptr ? getTemperature(strategicPosition(bot), bot->getSide()) : 0.0f;

@@ -75,28 +75,6 @@ std::ostream& operator<<(std::ostream& out, TemperatureTreeNode node) {
     return out;
 }
 
-void TemperatureTreeModifiers::reset() {
-    for (float& modifier : mNodeModifiers) modifier = 1.0f;
-    for (auto& row : mCombatStrengthModifiers)
-        for (float& modifier : row) modifier = 1.0f;
-}
-
-float TemperatureTreeModifiers::getNodeModifier(int node) const {
-    return inTable(node, kTemperatureTreeNodes) ? mNodeModifiers[node] : 1.0f;
-}
-
-void TemperatureTreeModifiers::setNodeModifier(int node, float modifier) {
-    if (inTable(node, kTemperatureTreeNodes)) mNodeModifiers[node] = modifier;
-}
-
-float TemperatureTreeModifiers::getCombatStrengthModifier(int row, int type) const {
-    return inTable(row, kCombatRows) && inTable(type, kCombatTypes) ? mCombatStrengthModifiers[row][type] : 1.0f;
-}
-
-void TemperatureTreeModifiers::setCombatStrengthModifier(int row, int type, float modifier) {
-    if (inTable(row, kCombatRows) && inTable(type, kCombatTypes)) mCombatStrengthModifiers[row][type] = modifier;
-}
-
 void TemperatureTree::reset() {
     for (float& temperature : mTemperatures) temperature = 0.0f;
     for (float& factor : mFactors) factor = 1.0f;

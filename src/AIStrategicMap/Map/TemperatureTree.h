@@ -3,85 +3,9 @@
 // the temperature of one square of the strategic map at the five upper nodes of a fixed tree of 41
 // nodes; temperature added at any node flows up to the root, weighed on the way by the modifiers
 // of the strategy in force, so that the upper nodes hold weighted totals.
-#include <iosfwd>
+#include "AIStrategicMap/TemperatureTreeModifiers.h"
 
 namespace vosk::qv::ai {
-
-enum TemperatureTreeNode : int {
-    TTNTop = 0,
-    TTNDynamic,
-    TTNStatic,
-    TTNFriendly,
-    TTNHostile,
-    TTNTactical,
-    TTNStrategic,
-    TTNFriendGroundAndNaval,
-    TTNHostileGroundAndNaval,
-    TTNFriendArtillery,
-    TTNHostileArtillery,
-    TTNFriendGround,
-    TTNFriendNaval,
-    TTNFriendAir,
-    TTNHostileGround,
-    TTNHostileAir,
-    TTNHostileNaval,
-    TTNFriendGroundFixed,
-    TTNFriendGroundMobile,
-    TTNFriendNavalFixed,
-    TTNFriendNavalMobile,
-    TTNFriendAirFixed,
-    TTNFriendAirMobile,
-    TTNHostileGroundFixed,
-    TTNHostileGroundMobile,
-    TTNHostileNavalFixed,
-    TTNHostileNavalMobile,
-    TTNHostileAirFixed,
-    TTNHostileAirMobile,
-    TTNDefensivePos,
-    TTNTopography,
-    TTNEditors,
-    TTNFixedWeapons,
-    TTNAirfield,
-    TTNProduction,
-    TTNRadar,
-    TTNTransportation,
-    TTNControlPoint,
-    TTNSupplies,
-    TTNSuppliesRepair,
-    TTNSuppliesAmmunition,
-};
-inline constexpr int kTemperatureTreeNodes = TTNSuppliesAmmunition + 1;
-
-// The node's parent; -1 for TTNTop and for a value outside the tree.
-int getTemperatureTreeParent(int node);
-
-// By full name only: an unknown word is -1, with a warning. A value outside the tree writes nothing
-// and warns.
-std::istream& operator>>(std::istream& in, TemperatureTreeNode& node);
-std::ostream& operator<<(std::ostream& out, TemperatureTreeNode node);
-
-// The weights a strategy gives the nodes: one modifier per node, and per node a row of one
-// modifier per combat strength class, which weighs the strengths added there. All 1.0 when made.
-class TemperatureTreeModifiers {
-public:
-    // Rows kept for the combat strength modifiers; those past the last node are never read.
-    static constexpr int kCombatRows = 56;
-    // Combat strength classes (CombatStrengthType, CSTInfantry to CSTAir).
-    static constexpr int kCombatTypes = 6;
-
-    TemperatureTreeModifiers() { reset(); }
-    void reset();
-
-    // Nodes and classes outside the tables read as 1.0 and are not set.
-    float getNodeModifier(int node) const;
-    void setNodeModifier(int node, float modifier);
-    float getCombatStrengthModifier(int row, int type) const;
-    void setCombatStrengthModifier(int row, int type, float modifier);
-
-private:
-    float mNodeModifiers[kTemperatureTreeNodes];
-    float mCombatStrengthModifiers[kCombatRows][kCombatTypes];
-};
 
 class TemperatureTree {
 public:

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "QVSpawnSystem/TrueRandom/TrueRandom.h"
+#include "Engine/Math/Chance.h"
 
 namespace vosk::network {
 
-using vosk::TrueRandom;
+using zarn::Chance;
 
 bool SocketDebug::enqueue(const Address& to, const unsigned char* data, int length, float due) {
     if (static_cast<int>(mQueue.size()) >= kQueueCapacity) return false;
@@ -20,23 +20,23 @@ bool SocketDebug::enqueue(const Address& to, const unsigned char* data, int leng
 }
 
 void SocketDebug::queue(const Address& to, const unsigned char* data, int length) {
-    float base = TrueRandom::doIt(mReorderRatio) ? mClock : getTimeOfLastPacket();
-    float due = base + TrueRandom::between(mLagMin, mLagMax);
+    float base = Chance::doIt(mReorderRatio) ? mClock : getTimeOfLastPacket();
+    float due = base + Chance::between(mLagMin, mLagMax);
     if (!enqueue(to, data, length, due)) return;
-    if (TrueRandom::doIt(mDuplicateRatio)) {
-        int copies = TrueRandom::between(1, 6);
-        for (int i = 0; i < copies; ++i) enqueue(to, data, length, due + TrueRandom::between(-0.5f, 0.5f));
+    if (Chance::doIt(mDuplicateRatio)) {
+        int copies = Chance::between(1, 6);
+        for (int i = 0; i < copies; ++i) enqueue(to, data, length, due + Chance::between(-0.5f, 0.5f));
     }
 }
 
 bool SocketDebug::send(const unsigned char* data, int length) {
     if (mWrapped == nullptr || data == nullptr || length < 0) return true;
-    if (TrueRandom::doIt(mDropRatio)) return true;
+    if (Chance::doIt(mDropRatio)) return true;
     const Address to = mWrapped->getPeerAddress();
-    if (TrueRandom::doIt(mSizeRatio)) {
-        length = length > 1 ? TrueRandom::between(1, length) : 1;
-    } else if (TrueRandom::doIt(mCorruptRatio) && length <= kScratchSize) {
-        TrueRandom::random(mScratch, length);
+    if (Chance::doIt(mSizeRatio)) {
+        length = length > 1 ? Chance::between(1, length) : 1;
+    } else if (Chance::doIt(mCorruptRatio) && length <= kScratchSize) {
+        Chance::bytes(mScratch, length);
         queue(to, mScratch, length);
     }
     queue(to, data, length);
@@ -75,7 +75,7 @@ bool SocketDebug::stringToNameAndPort(const std::string& text, std::string* name
     return mWrapped && mWrapped->stringToNameAndPort(text, name, port);
 }
 int SocketDebug::nameToAddress(const std::string& text, Address* out, std::list<Address>* others) {
-    if (TrueRandom::doIt(mCatalogRatio)) return TrueRandom::between(0, 2) == 0 ? 1 : 2;
+    if (Chance::doIt(mCatalogRatio)) return Chance::between(0, 2) == 0 ? 1 : 2;
     return SocketForwarder::nameToAddress(text, out, others);
 }
 bool SocketDebug::getBlockingMode() const { return mWrapped && mWrapped->getBlockingMode(); }
