@@ -109,17 +109,22 @@ template <class Visit>
     const int x = node.mPos.getX(), z = node.mPos.getZ(), level = mMinLevel;
     const float fromHeight = local_search::heightOf(node.mPos);
     const int64_t least = leastStepCost(level);
+    // The cells first, their map reads side by side, then each handed over.
+    int cells[4][2];
+    int found = 0;
+    for (const auto& step : kSteps)
+        if (thisLevelCell(x, z, level, step[0], step[1], cells[found][0], cells[found][1])) ++found;
     int count = 0;
-    for (const auto& step : kSteps) {
-        int cx = 0, cz = 0;
-        if (!thisLevelCell(x, z, level, step[0], step[1], cx, cz)) continue;
+    for (int i = 0; i < found; ++i) {
         if (count >= mNoDirections) {
             report(__LINE__, "mDir < mNoDirections + 1");
             continue;
         }
         ++count;
-        visit(cx, cz, level, least,
-              [&](AStarSuccessor& out) __attribute__((always_inline)) { costedSuccessor(cx, cz, level, fromHeight, out); });
+        const int cx = cells[i][0], cz = cells[i][1];
+        visit(cx, cz, level, least, [&](AStarSuccessor& out) __attribute__((always_inline)) {
+            costedSuccessor(cx, cz, level, fromHeight, out);
+        });
     }
     return count;
 }
