@@ -551,11 +551,11 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end
         }
         const int32_t g = taken->mCostFromStart;
         int direction = 0;
-        mNoDirections = calls.expandEach(*taken, [&](int x, int z, int uniqueValue, int64_t leastCost,
-                                                     const auto& costed) __attribute__((always_inline)) {
+        mNoDirections = calls.expandEach(*taken, [&](int x, int z, int uniqueValue, bool candidateValid,
+                                                     int64_t leastCost, const auto& costed)
+                                                     __attribute__((always_inline)) {
             const int d = direction++;
             if (end.allocationFailed) return;
-            const bool candidateValid = MapPos(x, 0, z).isValid();
             engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
             uint32_t slot = 0;
             const uint32_t known = getNode(x, z, uniqueValue, slot);

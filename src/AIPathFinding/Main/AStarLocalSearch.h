@@ -36,10 +36,10 @@ public:
     // kind's calls resolved at compile time.
     bool runOwnLoop(AStar& engine, const IAITimer& timer, AStarLoopEnd& end) override;
     // The successors of the node as newPositionsAndCosts finds them, in its order, one call of
-    // visit(x, z, unique value, least cost, costed) each: the successor's state, the least its
-    // step can cost (kNoLeastCost: no bound known) and what writes the whole successor, so that a
-    // caller who needs no more than the state and the bound does not pay for the step's cost
-    // (the terrain's height and normal). Answers the count.
+    // visit(x, z, unique value, valid, least cost, costed) each: the successor's state, whether
+    // its position is on the grid, the least its step can cost (kNoLeastCost: no bound known) and
+    // what writes the whole successor, so that a caller who needs no more than the state and the
+    // bound does not pay for the step's cost (the terrain's height and normal). Answers the count.
     static constexpr int64_t kNoLeastCost = INT64_MIN / 2;
     template <class Visit>
     int expandEach(const SearchNode& node, Visit&& visit) const;

@@ -97,7 +97,7 @@ template <class Visit>
         const int count = expandWhole(node, written);
         for (int d = 0; d < count; ++d) {
             const AStarSuccessor& w = written[d];
-            visit(w.pos.getX(), w.pos.getZ(), w.uniqueValue, kNoLeastCost,
+            visit(w.pos.getX(), w.pos.getZ(), w.uniqueValue, w.pos.isValid(), kNoLeastCost,
                   [&](AStarSuccessor& out) __attribute__((always_inline)) { out = w; });
         }
         return count;
@@ -122,7 +122,8 @@ template <class Visit>
         }
         ++count;
         const int cx = cells[i][0], cz = cells[i][1];
-        visit(cx, cz, level, least, [&](AStarSuccessor& out) __attribute__((always_inline)) {
+        // A cell that passed the checks lies on the grid.
+        visit(cx, cz, level, true, least, [&](AStarSuccessor& out) __attribute__((always_inline)) {
             costedSuccessor(cx, cz, level, fromHeight, out);
         });
     }
