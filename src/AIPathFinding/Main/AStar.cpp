@@ -531,11 +531,35 @@ void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
     }
 }
 
+// One successor of a kind's own loop, the `direction`th of its expansion, weighed unless it is a
+// known state the step cannot reach more cheaply, its least cost told: weighed, it would be left
+// as it is, so the step's cost is not worked out.
+template <class Costed>
+[[gnu::always_inline]] inline void AStar::weighCell(int x, int z, int uniqueValue, bool candidateValid,
+                                                    int64_t leastCost, const Costed& costed, SearchNode* parent,
+                                                    int32_t g, int direction, AStarLoopEnd& end) {
+    if (end.allocationFailed) return;
+    engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
+    uint32_t slot = 0;
+    const uint32_t known = getNode(x, z, uniqueValue, slot);
+    if (known != kNoNode && int64_t(mStates[known].g) < int64_t(g) + leastCost) {
+        engineAssert(mStates[known].invalid == 0, __LINE__, "newNode->mPos.isValid()");
+        return;
+    }
+    AStarSuccessor candidate;
+    costed(candidate);
+    const auto takeNew = [&](uint32_t & number) __attribute__((always_inline)) {
+        SearchNode* made = makeCountedNode();
+        number = uint32_t(mNodes.size() - 1);
+        if (made != nullptr) mCountedSpares[direction >> 6] &= ~(uint64_t(1) << (direction & 63));
+        return made;
+    };
+    weighFound(candidate, candidateValid, known, slot, parent, g, takeNew, end);
+}
+
 // The loop over a kind whose calls are resolved at compile time: its successors come one at a
-// time, a node is made only for a state that enters the queue (the spares of the loop above are
-// counted instead), and a known state that the step cannot reach more cheaply, its least cost
-// told, is passed over without the step's cost being worked out: weighed, it would be left as it
-// is.
+// time, and a node is made only for a state that enters the queue (the spares of the loop above
+// are counted instead).
 template <class Calls>
 void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end) {
     uint32_t currentNumber = 0;
@@ -551,30 +575,11 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end
         }
         const int32_t g = taken->mCostFromStart;
         int direction = 0;
-        mNoDirections = calls.expandEach(*taken, [&](int x, int z, int uniqueValue, bool candidateValid,
-                                                     int64_t leastCost, const auto& costed)
-                                                     __attribute__((always_inline)) {
-            const int d = direction++;
-            if (end.allocationFailed) return;
-            engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
-            uint32_t slot = 0;
-            const uint32_t known = getNode(x, z, uniqueValue, slot);
-            if (known != kNoNode && int64_t(mStates[known].g) < int64_t(g) + leastCost) {
-                engineAssert(mStates[known].invalid == 0, __LINE__, "newNode->mPos.isValid()");
-                return;
-            }
-            AStarSuccessor candidate;
-            costed(candidate);
-            weighFound(
-                candidate, candidateValid, known, slot, taken, g,
-                [&](uint32_t& number) __attribute__((always_inline)) {
-                    SearchNode* made = makeCountedNode();
-                    number = uint32_t(mNodes.size() - 1);
-                    if (made != nullptr) mCountedSpares[d >> 6] &= ~(uint64_t(1) << (d & 63));
-                    return made;
-                },
-                end);
-        });
+        auto weigh = [&](int x, int z, int uniqueValue, bool valid, int64_t leastCost, const auto& costed)
+            __attribute__((always_inline)) {
+            weighCell(x, z, uniqueValue, valid, leastCost, costed, taken, g, direction++, end);
+        };
+        mNoDirections = calls.expandEach(*taken, weigh);
         if (end.allocationFailed) break;
         pushOnClosedList(taken, currentNumber);
     }

@@ -170,6 +170,9 @@ private:
     template <class TakeNew>
     void weighSuccessor(const AStarSuccessor& candidate, SearchNode* parent, int32_t g, TakeNew takeNew,
                         AStarLoopEnd& end);
+    template <class Costed>
+    void weighCell(int x, int z, int uniqueValue, bool candidateValid, int64_t leastCost, const Costed& costed,
+                   SearchNode* parent, int32_t g, int direction, AStarLoopEnd& end);
     template <class TakeNew>
     void weighFound(const AStarSuccessor& candidate, bool candidateValid, uint32_t known, uint32_t slot,
                     SearchNode* parent, int32_t g, TakeNew takeNew, AStarLoopEnd& end);

@@ -97,8 +97,8 @@ template <class Visit>
         const int count = expandWhole(node, written);
         for (int d = 0; d < count; ++d) {
             const AStarSuccessor& w = written[d];
-            visit(w.pos.getX(), w.pos.getZ(), w.uniqueValue, w.pos.isValid(), kNoLeastCost,
-                  [&](AStarSuccessor& out) __attribute__((always_inline)) { out = w; });
+            const auto copy = [&](AStarSuccessor & out) __attribute__((always_inline)) { out = w; };
+            visit(w.pos.getX(), w.pos.getZ(), w.uniqueValue, w.pos.isValid(), kNoLeastCost, copy);
         }
         return count;
     }
@@ -122,10 +122,11 @@ template <class Visit>
         }
         ++count;
         const int cx = cells[i][0], cz = cells[i][1];
-        // A cell that passed the checks lies on the grid.
-        visit(cx, cz, level, true, least, [&](AStarSuccessor& out) __attribute__((always_inline)) {
+        const auto costed = [&](AStarSuccessor & out) __attribute__((always_inline)) {
             costedSuccessor(cx, cz, level, fromHeight, out);
-        });
+        };
+        // A cell that passed the checks lies on the grid.
+        visit(cx, cz, level, true, least, costed);
     }
     return count;
 }
