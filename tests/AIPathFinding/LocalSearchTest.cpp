@@ -12,6 +12,7 @@
 #include "Engine/Math/Random.h"
 #include "LocalSearchFixture.h"
 #include "SearchFixtures.h"
+#include "TestTerrain.h"
 
 namespace {
 
@@ -321,9 +322,11 @@ TEST(LocalSearch, TooManyDirectionsFailAtOnce) {
 }
 
 // What a search answers on fixed seeds, folded into one number per case: whether each search
-// found its goal, every path position (x, z, level), the path's cost, the nodes it used, and the
-// shared generator's state afterwards (its coin draws). The numbers were taken from the engine
-// as first written; whatever is done inside the engine to make it faster leaves them as they are.
+// found its goal, every path position (x, z, level), the path's cost, the nodes it used, the
+// shared generator's state afterwards (its coin draws) and the clock reads. The numbers were
+// taken from the engine as first written; whatever is done inside the engine to make it faster
+// leaves them as they are. Over the hill the steps cost more than their least (a climb), and
+// those searches run in slices of a few expansions, each resumed where the last one stopped.
 TEST(LocalSearch, FixedSeedsKeepTheirRoutesCostsAndDraws) {
     korrin_test::SteppingAITimer timer;
     korrin_test::AssertCapture capture;
@@ -340,19 +343,28 @@ TEST(LocalSearch, FixedSeedsKeepTheirRoutesCostsAndDraws) {
             if (blocks.getUniform() < 0.03f) flat.blockAll(x, z);
     // Equal lowest and highest level, and all three levels.
     Vehicle topOnly(&flat.map(), 0, 2, nullptr), levels(&flat.map(), 0, 0, nullptr);
+    korrin_test::PathTestTerrain hill{float(side)};
+    vosk::zarn::geom::ITerrain* const flatGround = vosk::zarn::geom::terrainBase;
     struct Case {
         const char* name;
         Vehicle* vehicle;
+        vosk::zarn::geom::ITerrain* terrain;
+        double slice;  // the budget of one call, 0 for the whole search in one
         int found;
         uint64_t fingerprint;
         int32_t randState;
+        int reads;
     };
     const Case cases[] = {
-        {"levels 2 to 2", &topOnly, 27, 8729360349142021463u, 590194710},
-        {"levels 0 to 2", &levels, 43, 785779230777066498u, 1949685610},
+        {"levels 2 to 2", &topOnly, flatGround, 0.0, 27, 8729360349142021463u, 590194710, 90886},
+        {"levels 0 to 2", &levels, flatGround, 0.0, 43, 785779230777066498u, 1949685610, 63717},
+        {"levels 2 to 2 over the hill", &topOnly, &hill, 37e-6, 27, 2078792838379550556u, 1195132265, 93176},
+        {"levels 0 to 2 over the hill", &levels, &hill, 37e-6, 43, 17324216479025036381u, 579534898, 68514},
     };
     AStar engine;
     for (const Case& c : cases) {
+        vosk::zarn::geom::terrainBase = c.terrain;
+        const int readsBefore = timer.reads();
         vosk::zarn::Rand.setSeed(2024);
         vosk::zarn::Random ends(31);
         uint64_t h = 1469598103934665603ull;
@@ -370,7 +382,9 @@ TEST(LocalSearch, FixedSeedsKeepTheirRoutesCostsAndDraws) {
                 continue;
             AStarLocalSearch kind;
             kind.initNormal(c.vehicle, a, b, round % 3 == 0 ? 2.5f : 0.0f, -1.0f);
-            const bool reached = engine.search(&kind);
+            bool timedOut = false;
+            bool reached = c.slice > 0.0 ? engine.performSearch(&kind, false, timedOut, c.slice) : engine.search(&kind);
+            while (timedOut) reached = engine.performSearch(nullptr, true, timedOut, c.slice);
             mix(reached ? 1 : 0);
             mix(engine.getNodeCount());
             if (!reached) continue;
@@ -389,7 +403,9 @@ TEST(LocalSearch, FixedSeedsKeepTheirRoutesCostsAndDraws) {
         EXPECT_EQ(found, c.found) << c.name;
         EXPECT_EQ(h, c.fingerprint) << c.name;
         EXPECT_EQ(vosk::zarn::Rand.getState(), c.randState) << c.name;
+        EXPECT_EQ(timer.reads() - readsBefore, c.reads) << c.name;
     }
+    vosk::zarn::geom::terrainBase = flatGround;
     EXPECT_EQ(capture.expressions(), "");
 }
 

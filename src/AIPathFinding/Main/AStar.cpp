@@ -372,7 +372,7 @@ void AStar::restoreLists() {
         if (mGrid != nullptr) std::memset(mGrid, 0, sizeof(uint32_t) * mGridCapacity);
     }
     mClosedList = nullptr;
-    mCountedSpares.reset();
+    for (uint64_t& word : mCountedSpares) word = 0;
     for (SearchNode* node : mNodes) delete node;
     mNodes.clear();
     mNodeCount = 0;
@@ -385,12 +385,15 @@ void AStar::restore() { restoreLists(); }
 
 // ---- Search ----------------------------------------------------------------------------------
 
-// The local search's calls, resolved at compile time: it writes its successors itself.
+// The local search's calls, resolved at compile time: it hands its successors over itself.
 class AStar::LocalSearchCalls {
 public:
     explicit LocalSearchCalls(AStarLocalSearch& kind) : mKind(kind) {}
     bool isGoal(SearchNode& node) const { return mKind.AStarLocalSearch::isGoal(node); }
-    int expandInto(const SearchNode& node, AStarSuccessor* out) const { return mKind.expandInto(node, out); }
+    template <class Visit>
+    [[gnu::always_inline]] int expandEach(const SearchNode& node, Visit&& visit) const {
+        return mKind.expandEach(node, visit);
+    }
 
 private:
     AStarLocalSearch& mKind;
@@ -401,11 +404,23 @@ void AStar::runLoop(AStarLocalSearch& kind, const IAITimer& timer, AStarLoopEnd&
 }
 
 bool AStar::countSpareNodes() {
-    for (int i = 0; i < mNoDirections; ++i) {
-        if (mCountedSpares.test(size_t(i))) continue;
-        if (mNodeCount >= mMaxNodes) return false;
-        ++mNodeCount;
-        mCountedSpares.set(size_t(i));
+    for (int word = 0; word * 64 < mNoDirections; ++word) {
+        const int directions = mNoDirections - word * 64;
+        const uint64_t all = directions >= 64 ? ~uint64_t(0) : (uint64_t(1) << directions) - 1u;
+        uint64_t due = all & ~mCountedSpares[word];
+        int dueCount = 0;
+        for (uint64_t rest = due; rest != 0; rest &= rest - 1u) ++dueCount;
+        if (dueCount <= mMaxNodes - mNodeCount) {
+            mNodeCount += dueCount;
+            mCountedSpares[word] |= due;
+            continue;
+        }
+        // The limit is met within this word: its spares are counted up to it, lowest first.
+        for (; due != 0 && mNodeCount < mMaxNodes; due &= due - 1u) {
+            ++mNodeCount;
+            mCountedSpares[word] |= due & (~due + 1u);
+        }
+        return false;
     }
     return true;
 }
@@ -416,11 +431,20 @@ bool AStar::countSpareNodes() {
 template <class TakeNew>
 [[gnu::always_inline]] inline void AStar::weighSuccessor(const AStarSuccessor& candidate, SearchNode* parent, int32_t g,
                                                          TakeNew takeNew, AStarLoopEnd& end) {
-    const int32_t newCost = g + int32_t(candidate.cost);
     const bool candidateValid = candidate.pos.isValid();
     engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
     uint32_t slot = 0;
     const uint32_t known = getNode(candidate.pos.getX(), candidate.pos.getZ(), candidate.uniqueValue, slot);
+    weighFound(candidate, candidateValid, known, slot, parent, g, takeNew, end);
+}
+
+// The successor weighed once its state was looked up: `known` its node's number or kNoNode,
+// `slot` where its entry is or goes.
+template <class TakeNew>
+[[gnu::always_inline]] inline void AStar::weighFound(const AStarSuccessor& candidate, bool candidateValid,
+                                                     uint32_t known, uint32_t slot, SearchNode* parent, int32_t g,
+                                                     TakeNew takeNew, AStarLoopEnd& end) {
+    const int32_t newCost = g + int32_t(candidate.cost);
     // A known node keeps the position it came with, so whether it was valid is kept.
     const bool nodeValid = known != kNoNode ? mStates[known].invalid == 0 : candidateValid;
     engineAssert(nodeValid, __LINE__, "newNode->mPos.isValid()");
@@ -507,12 +531,37 @@ void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
     }
 }
 
-// The loop over a kind whose calls are resolved at compile time: its successors come as records,
-// and a node is made only for a state that enters the queue (the spares of the loop above are
-// counted instead).
+// One successor of a kind's own loop, the `direction`th of its expansion, weighed unless it is a
+// known state the step cannot reach more cheaply, its least cost told: weighed, it would be left
+// as it is, so the step's cost is not worked out.
+template <class Costed>
+[[gnu::always_inline]] inline void AStar::weighCell(int x, int z, int uniqueValue, bool candidateValid,
+                                                    int64_t leastCost, const Costed& costed, SearchNode* parent,
+                                                    int32_t g, int direction, AStarLoopEnd& end) {
+    if (end.allocationFailed) return;
+    engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
+    uint32_t slot = 0;
+    const uint32_t known = getNode(x, z, uniqueValue, slot);
+    if (known != kNoNode && int64_t(mStates[known].g) < int64_t(g) + leastCost) {
+        engineAssert(mStates[known].invalid == 0, __LINE__, "newNode->mPos.isValid()");
+        return;
+    }
+    AStarSuccessor candidate;
+    costed(candidate);
+    const auto takeNew = [&](uint32_t & number) __attribute__((always_inline)) {
+        SearchNode* made = makeCountedNode();
+        number = uint32_t(mNodes.size() - 1);
+        if (made != nullptr) mCountedSpares[direction >> 6] &= ~(uint64_t(1) << (direction & 63));
+        return made;
+    };
+    weighFound(candidate, candidateValid, known, slot, parent, g, takeNew, end);
+}
+
+// The loop over a kind whose calls are resolved at compile time: its successors come one at a
+// time, and a node is made only for a state that enters the queue (the spares of the loop above
+// are counted instead).
 template <class Calls>
 void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end) {
-    AStarSuccessor next[kMaxDirections];
     uint32_t currentNumber = 0;
     for (SearchNode* taken; (taken = takeBest(timer, end, currentNumber)) != nullptr;) {
         end.current = taken;
@@ -524,18 +573,13 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end
             end.allocationFailed = true;
             break;
         }
-        mNoDirections = calls.expandInto(*taken, next);
         const int32_t g = taken->mCostFromStart;
-        for (int d = 0; d < mNoDirections && !end.allocationFailed; ++d)
-            weighSuccessor(
-                next[d], taken, g,
-                [&](uint32_t& number) {
-                    SearchNode* made = makeCountedNode();
-                    number = uint32_t(mNodes.size() - 1);
-                    if (made != nullptr) mCountedSpares.reset(size_t(d));
-                    return made;
-                },
-                end);
+        int direction = 0;
+        auto weigh = [&](int x, int z, int uniqueValue, bool valid, int64_t leastCost, const auto& costed)
+            __attribute__((always_inline)) {
+            weighCell(x, z, uniqueValue, valid, leastCost, costed, taken, g, direction++, end);
+        };
+        mNoDirections = calls.expandEach(*taken, weigh);
         if (end.allocationFailed) break;
         pushOnClosedList(taken, currentNumber);
     }

@@ -11,7 +11,6 @@
 // open queue in a vector reserved for a whole search, and takes its nodes from the process-wide
 // node pool. What it answers is that of the two chained hashes it stands for: the same
 // successors, ties, coin draws, paths and counts.
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -171,6 +170,12 @@ private:
     template <class TakeNew>
     void weighSuccessor(const AStarSuccessor& candidate, SearchNode* parent, int32_t g, TakeNew takeNew,
                         AStarLoopEnd& end);
+    template <class Costed>
+    void weighCell(int x, int z, int uniqueValue, bool candidateValid, int64_t leastCost, const Costed& costed,
+                   SearchNode* parent, int32_t g, int direction, AStarLoopEnd& end);
+    template <class TakeNew>
+    void weighFound(const AStarSuccessor& candidate, bool candidateValid, uint32_t known, uint32_t slot,
+                    SearchNode* parent, int32_t g, TakeNew takeNew, AStarLoopEnd& end);
     void pushOnOpenList(SearchNode* node, uint32_t number);
     SearchNode* topFromOpenList();
     void popFromOpenList();
@@ -223,8 +228,8 @@ private:
     int32_t mNoDirections = 0;
     SearchNode* mNewNodes[kMaxDirections] = {};
     uint32_t mNewNodeNumbers[kMaxDirections] = {};
-    // The directions whose spare node a kind's own loop counted.
-    std::bitset<kMaxDirections> mCountedSpares;
+    // The directions whose spare node a kind's own loop counted, 64 a word.
+    uint64_t mCountedSpares[kMaxDirections / 64] = {};
     float mCosts[kMaxDirections] = {};
     AStarType* mType = nullptr;
     double mDeadline = 0.0;

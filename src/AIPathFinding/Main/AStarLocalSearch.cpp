@@ -305,6 +305,17 @@ void AStarLocalSearch::checkLowerLevel(int x, int z, int level, int dx, int dz) 
     ++mDir;
 }
 
+int AStarLocalSearch::expandWhole(const SearchNode& node, AStarSuccessor* out) const {
+    SearchNode written[AStar::kMaxDirections];
+    SearchNode* slots[AStar::kMaxDirections];
+    float costs[AStar::kMaxDirections];
+    for (int i = 0; i < AStar::kMaxDirections; ++i) slots[i] = &written[i];
+    const int count = newPositionsAndCosts(node, slots, costs);
+    for (int d = 0; d < count; ++d)
+        out[d] = {written[d].mPos, written[d].mUniqueValue, written[d].mCostToGoal, costs[d]};
+    return count;
+}
+
 bool AStarLocalSearch::runOwnLoop(AStar& engine, const IAITimer& timer, AStarLoopEnd& end) {
     if (mMinLevel != mMaxLevel || mMode < 0 || mMode > 2) return false;
     engine.runLoop(*this, timer, end);

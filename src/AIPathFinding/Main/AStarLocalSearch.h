@@ -35,9 +35,17 @@ public:
     // A search of one level (paths, zones, strategic boxes) runs the engine's loop with this
     // kind's calls resolved at compile time.
     bool runOwnLoop(AStar& engine, const IAITimer& timer, AStarLoopEnd& end) override;
-    // The successors of the node as newPositionsAndCosts finds them, written as records; the
+    // The successors of the node as newPositionsAndCosts finds them, in its order, one call of
+    // visit(x, z, unique value, valid, least cost, costed) each: the successor's state, whether
+    // its position is on the grid, the least its step can cost (kNoLeastCost: no bound known) and
+    // what writes the whole successor, so that a caller who needs no more than the state and the
+    // bound does not pay for the step's cost (the terrain's height and normal). Answers the count.
+    static constexpr int64_t kNoLeastCost = INT64_MIN / 2;
+    template <class Visit>
+    int expandEach(const SearchNode& node, Visit&& visit) const;
+    // The successors of any node as newPositionsAndCosts finds them, written as records; the
     // count.
-    int expandInto(const SearchNode& node, AStarSuccessor* out) const;
+    int expandWhole(const SearchNode& node, AStarSuccessor* out) const;
     int getType() override { return 1; }
     void getStartNode(SearchNode& node) override;
     void getGoalNode(SearchNode& node) override;
@@ -84,6 +92,11 @@ private:
     // The successor at the cell's centre reached from a state of the height given, as the
     // `index`th of an expansion: false, reported, beyond the kind's directions.
     bool successorAt(int cx, int cz, int level, float fromHeight, int index, AStarSuccessor& out) const;
+    void costedSuccessor(int cx, int cz, int level, float fromHeight, AStarSuccessor& out) const;
+    // A step's cost at the level without the terrain's part, and the least the engine can read
+    // for it.
+    int stepBase(int level) const;
+    int64_t leastStepCost(int level) const;
     // The checks every expanded node passes: a position on the grid, free at the lowest level.
     void checkExpandedNode(const SearchNode& node) const;
     // An assertion of the local search, with the position's text when one is given.

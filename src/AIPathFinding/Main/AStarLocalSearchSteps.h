@@ -1,10 +1,11 @@
 #pragma once
 // The local search's steps that every expansion takes, inline so that the engine's loop over
 // this kind (AStar::runLoop) and the kind's own expansion share them without a call: the
-// estimate, the checks of a cell and of the expanded node, one successor's cost, the goal test
-// and the expansion of one search level.
+// estimate, the checks of a cell and of the expanded node, one successor's cost and the least it
+// can be, the goal test and the expansion of one search level.
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "AIPathFinding/Main/AStarLocalSearch.h"
@@ -44,12 +45,20 @@ inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
     return !(mMode == 1 && inAnyZone(cx, cz));
 }
 
-[[gnu::always_inline]] inline bool AStarLocalSearch::successorAt(int cx, int cz, int level, float fromHeight, int index,
-                                                                 AStarSuccessor& out) const {
-    if (index >= mNoDirections) {
-        report(__LINE__, "mDir < mNoDirections + 1");
-        return false;
-    }
+[[gnu::always_inline]] inline int AStarLocalSearch::stepBase(int level) const {
+    return 16 * int(mLevelCost[level] + (1u << level));
+}
+
+// The terrain's part of a step's cost is never negative, so its cost as the engine reads it (the
+// float cut to an integer) is at least the level's part wherever a float holds that exactly.
+[[gnu::always_inline]] inline int64_t AStarLocalSearch::leastStepCost(int level) const {
+    constexpr int64_t kExactInFloat = int64_t(1) << 24;
+    const int64_t base = 16 * int64_t(int(mLevelCost[level] + (1u << level)));
+    return base >= -kExactInFloat && base <= kExactInFloat ? base : kNoLeastCost;
+}
+
+[[gnu::always_inline]] inline void AStarLocalSearch::costedSuccessor(int cx, int cz, int level, float fromHeight,
+                                                                     AStarSuccessor& out) const {
     zarn::Vec3 normal(0.0f, 1.0f, 0.0f);
     const zarn::geom::ITerrain* terrain = zarn::geom::terrainBase;
     const float h2 = terrain != nullptr ? terrain->getHeightAndNormal(float(cx), float(cz), normal) : 0.0f;
@@ -58,7 +67,16 @@ inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
     out.pos = MapPos(cx, local_search::heightBits(h2), cz);
     out.uniqueValue = level;
     out.costToGoal = 16 * estimate(out.pos);
-    out.cost = float(16 * int(mLevelCost[level] + (1u << level)) + t);
+    out.cost = float(stepBase(level) + t);
+}
+
+[[gnu::always_inline]] inline bool AStarLocalSearch::successorAt(int cx, int cz, int level, float fromHeight, int index,
+                                                                 AStarSuccessor& out) const {
+    if (index >= mNoDirections) {
+        report(__LINE__, "mDir < mNoDirections + 1");
+        return false;
+    }
+    costedSuccessor(cx, cz, level, fromHeight, out);
     return true;
 }
 
@@ -70,31 +88,45 @@ inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
         report(__LINE__, "mVehicle->getMinLevelMap()->getPixel(oldNode.mPos) == 0", &node.mPos);
 }
 
-[[gnu::always_inline]] inline int AStarLocalSearch::expandInto(const SearchNode& node, AStarSuccessor* out) const {
+template <class Visit>
+[[gnu::always_inline]] inline int AStarLocalSearch::expandEach(const SearchNode& node, Visit&& visit) const {
     if (node.mUniqueValue != mMinLevel || mMinLevel != mMaxLevel || mMode < 0 || mMode > 2) {
         // Not a state of the one search level (a start on a blocked position): the whole
-        // expansion, its successors written into nodes and read back.
-        SearchNode written[AStar::kMaxDirections];
-        SearchNode* slots[AStar::kMaxDirections];
-        float costs[AStar::kMaxDirections];
-        for (int i = 0; i < AStar::kMaxDirections; ++i) slots[i] = &written[i];
-        const int count = newPositionsAndCosts(node, slots, costs);
-        for (int d = 0; d < count; ++d)
-            out[d] = {written[d].mPos, written[d].mUniqueValue, written[d].mCostToGoal, costs[d]};
+        // expansion, without a bound.
+        AStarSuccessor written[AStar::kMaxDirections];
+        const int count = expandWhole(node, written);
+        for (int d = 0; d < count; ++d) {
+            const AStarSuccessor& w = written[d];
+            const auto copy = [&](AStarSuccessor & out) __attribute__((always_inline)) { out = w; };
+            visit(w.pos.getX(), w.pos.getZ(), w.uniqueValue, w.pos.isValid(), kNoLeastCost, copy);
+        }
         return count;
     }
     checkExpandedNode(node);
     if (mStartLevel < 0) return 0;
     // The four cells of the same level, the order of the expansion's directions.
     static constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-    const int x = node.mPos.getX(), z = node.mPos.getZ();
+    const int x = node.mPos.getX(), z = node.mPos.getZ(), level = mMinLevel;
     const float fromHeight = local_search::heightOf(node.mPos);
+    const int64_t least = leastStepCost(level);
+    // The cells first, their map reads side by side, then each handed over.
+    int cells[4][2];
+    int found = 0;
+    for (const auto& step : kSteps)
+        if (thisLevelCell(x, z, level, step[0], step[1], cells[found][0], cells[found][1])) ++found;
     int count = 0;
-    for (const auto& step : kSteps) {
-        int cx = 0, cz = 0;
-        if (thisLevelCell(x, z, mMinLevel, step[0], step[1], cx, cz) &&
-            successorAt(cx, cz, mMinLevel, fromHeight, count, out[count]))
-            ++count;
+    for (int i = 0; i < found; ++i) {
+        if (count >= mNoDirections) {
+            report(__LINE__, "mDir < mNoDirections + 1");
+            continue;
+        }
+        ++count;
+        const int cx = cells[i][0], cz = cells[i][1];
+        const auto costed = [&](AStarSuccessor & out) __attribute__((always_inline)) {
+            costedSuccessor(cx, cz, level, fromHeight, out);
+        };
+        // A cell that passed the checks lies on the grid.
+        visit(cx, cz, level, true, least, costed);
     }
     return count;
 }
