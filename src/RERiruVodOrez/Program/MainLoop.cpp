@@ -85,7 +85,7 @@ void Setup::installSignalHandlers() {
 // is no socket to wait on, so the thread sleeps instead of spinning.
 // On the production clock the wait is the game's socket wait (or a sleep without a game); a
 // manual clock is moved on instead, the game's sockets read once without waiting. Only the
-// dedicated pause lets what comes after a read gather.
+// dedicated pause leaves what comes to the next frame's read (one wake and one read a frame).
 void Setup::waitForSockets(double seconds, bool gather) {
     if (game) {
         if (mClock->passesByItself()) {

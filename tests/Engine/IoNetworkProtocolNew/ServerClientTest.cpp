@@ -870,3 +870,56 @@ TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
         EXPECT_EQ(server->getDatagramsReceived(), before + 2);
     }
 }
+
+// The dedicated pause leaves what comes to the frame's read: a ping that is there at the pause's
+// start, after a frame's read that found datagrams or one that found none, is neither read nor
+// answered within the pause, which lasts its whole length; the frame's read then takes it and the
+// answer leaves. A pause that found the socket empty spares the next frame its read: what comes
+// after it waits for the pause after, whose wait it ends, and is read by the frame after that.
+TEST(NetServer, ThePauseLeavesWhatComesToTheFramesRead) {
+    Fixture fixture;
+    StillClock clock;
+    ServerRef server;
+    server->setClock(clock);
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    RawPeer peer(server->getLocalPort());
+    ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, peer));
+    const std::vector<unsigned char> ping = peerPing(0);
+    constexpr float kPause = 0.02f;
+    auto frameRead = [&] { _serverSingleThreadedTick(server.server, 0.0f); };
+    auto pause = [&] {
+        const auto start = SteadyClock::now();
+        _serverPauseTick(server.server, kPause);
+        EXPECT_GE(std::chrono::duration<double>(SteadyClock::now() - start).count(), kPause);
+    };
+    const std::vector<uint8_t> none, answer{KindPingResponse};
+    for (const bool readFoundSome : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "the frame's read before the pause found datagrams: " << readFoundSome);
+        frameRead();
+        if (readFoundSome) {
+            peer.send(ping.data(), kPingRequestSize);
+            frameRead();
+        }
+        kindsArrived(peer);
+        const uint32_t before = server->getDatagramsReceived();
+        peer.send(ping.data(), kPingRequestSize);
+        pause();
+        EXPECT_EQ(server->getDatagramsReceived(), before);
+        EXPECT_EQ(kindsArrived(peer), none);
+        frameRead();
+        EXPECT_EQ(server->getDatagramsReceived(), before + 1);
+        EXPECT_EQ(kindsArrived(peer), answer);
+    }
+
+    frameRead();  // found nothing
+    pause();      // found the socket empty
+    const uint32_t before = server->getDatagramsReceived();
+    peer.send(ping.data(), kPingRequestSize);
+    frameRead();
+    EXPECT_EQ(server->getDatagramsReceived(), before);
+    pause();
+    EXPECT_EQ(server->getDatagramsReceived(), before);
+    frameRead();
+    EXPECT_EQ(server->getDatagramsReceived(), before + 1);
+    EXPECT_EQ(kindsArrived(peer), answer);
+}
