@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -768,6 +769,21 @@ void connectPeer(NetServer* server, RawPeer& peer) {
     ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
 }
 
+// A server on the test's clock with one raw peer that joined through the handshake.
+template <class TestClock>
+struct JoinedPeer {
+    Fixture fixture;
+    TestClock clock;
+    ServerRef server;
+    std::optional<RawPeer> peer;
+    void join() {
+        server->setClock(clock);
+        ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+        peer.emplace(server->getLocalPort());
+        ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, *peer));
+    }
+};
+
 }  // namespace
 
 // On a clock that passes by itself, when the caller asks for it, what comes in the moments after a
@@ -775,13 +791,11 @@ void connectPeer(NetServer* server, RawPeer& peer) {
 // keeps the time it came, so a round trip that ends while datagrams gather is not lengthened by the
 // gathering.
 TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
-    Fixture fixture;
-    SkippingClock clock;
-    ServerRef server;
-    server->setClock(clock);
-    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
-    RawPeer peer(server->getLocalPort());
-    ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, peer));
+    JoinedPeer<SkippingClock> joined;
+    ASSERT_NO_FATAL_FAILURE(joined.join());
+    auto& clock = joined.clock;
+    ServerRef& server = joined.server;
+    RawPeer& peer = *joined.peer;
 
     // The peer's ping ends the wait; the server's own ping, due now, goes out in the same pass.
     clock.skip(NetServer::kPingInterval / 1000.0 + 0.5);
@@ -840,13 +854,11 @@ private:
 // to gather, and then what comes after a read waits for the gathering's end (4 ms of the clock);
 // a tick that does not ask ends a gathering under way and reads at once.
 TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
-    Fixture fixture;
-    StillClock clock;
-    ServerRef server;
-    server->setClock(clock);
-    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
-    RawPeer peer(server->getLocalPort());
-    ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, peer));
+    JoinedPeer<StillClock> joined;
+    ASSERT_NO_FATAL_FAILURE(joined.join());
+    auto& clock = joined.clock;
+    ServerRef& server = joined.server;
+    RawPeer& peer = *joined.peer;
 
     struct Case {
         bool firstGathers, secondGathers;
@@ -877,13 +889,10 @@ TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
 // answer leaves. A pause that found the socket empty spares the next frame its read: what comes
 // after it waits for the pause after, whose wait it ends, and is read by the frame after that.
 TEST(NetServer, ThePauseLeavesWhatComesToTheFramesRead) {
-    Fixture fixture;
-    StillClock clock;
-    ServerRef server;
-    server->setClock(clock);
-    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
-    RawPeer peer(server->getLocalPort());
-    ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, peer));
+    JoinedPeer<StillClock> joined;
+    ASSERT_NO_FATAL_FAILURE(joined.join());
+    ServerRef& server = joined.server;
+    RawPeer& peer = *joined.peer;
     const std::vector<unsigned char> ping = peerPing(0);
     constexpr float kPause = 0.02f;
     auto frameRead = [&] { _serverSingleThreadedTick(server.server, 0.0f); };
