@@ -31,8 +31,9 @@ TEST(ConnectionTable, RefusesIdsOutOfRangeAndWalksInIdOrder) {
         SWConnection* connection;
         bool taken;
     };
-    const Insert inserts[] = {{-1, a, false}, {ConnectionTable::kSlots, a, false}, {200, a, true}, {3, b, true},
-                              {255, a, true}, {3, a, false},  // taken already
+    const Insert inserts[] = {{-1, a, false},     {ConnectionTable::kSlots, a, false},
+                              {200, a, true},     {3, b, true},
+                              {255, a, true},     {3, a, false},  // taken already
                               {0, nullptr, false}};
     for (const Insert& i : inserts) EXPECT_EQ(table.insert(i.id, i.connection), i.taken) << i.id;
     EXPECT_EQ(table.size(), 3u);
