@@ -31,7 +31,12 @@ fi
 work=$(mktemp -d)
 server_pid=""
 client_pids=()
-trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; kill "${client_pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+cleanup() {
+  [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
+  [ ${#client_pids[@]} -eq 0 ] || kill "${client_pids[@]}" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 . "$root/bench/Server/play_server.sh"
 
 # trace <label> <clients>: the server with that many soldiers (none: the server alone), traced for

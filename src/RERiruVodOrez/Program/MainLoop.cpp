@@ -136,6 +136,9 @@ bool Setup::mainLoop() {
         // What the frame sends leaves at its end, together.
         vosk::network::SendBatch frameSends;
         if (mSimulationSteps >= 1 || gameServer) game->update(mSimulationSteps, mSimulationStep);
+        // The lines of the game's update leave before what it sent: a peer that hears of an event
+        // finds it written.
+        zarn::flushOutput();
     }
     mFrameStartTime = t;
 
@@ -171,8 +174,8 @@ bool Setup::mainLoop() {
     mEndedRemoteConsoleServer.reset();
     // A report waits for the text its caller streams after it; the frame's last one is complete now.
     zarn::Debug::flushPending();
-    // Whatever the frame printed (stdin answers, remote console handlers, the game's lines) leaves
-    // now, in one write.
+    // Whatever the rest of the frame printed (stdin answers, remote console handlers, the objects'
+    // frame pass) leaves now, in one write.
     zarn::flushOutput();
     return !mExitRequested;
 }
