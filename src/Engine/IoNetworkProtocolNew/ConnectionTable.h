@@ -1,6 +1,6 @@
 #pragma once
 // The transport server's connections by their 8-bit id: one slot per id, so that the datagram's
-// first byte finds its connection at once. Walks go in id order.
+// first byte finds its connection at once. Walks go in id order and end after the highest id taken.
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -27,7 +27,7 @@ public:
 
     private:
         void skipEmpty() {
-            while (mId < kSlots && mTable->mSlots[mId] == nullptr) ++mId;
+            while (mId < mTable->mEnd && mTable->mSlots[mId] == nullptr) ++mId;
         }
         const ConnectionTable* mTable;
         int mId;
@@ -40,6 +40,7 @@ public:
         if (connection == nullptr || id < 0 || id >= kSlots || mSlots[id] != nullptr) return false;
         mSlots[id] = connection;
         ++mCount;
+        if (id >= mEnd) mEnd = id + 1;
         return true;
     }
     // Empties the id's slot and returns what it held (null if nothing).
@@ -48,20 +49,23 @@ public:
         if (connection == nullptr) return nullptr;
         mSlots[id] = nullptr;
         --mCount;
+        while (mEnd > 0 && mSlots[mEnd - 1] == nullptr) --mEnd;
         return connection;
     }
     void clear() {
         mSlots.fill(nullptr);
         mCount = 0;
+        mEnd = 0;
     }
     Iterator begin() const { return Iterator(this, 0); }
     // The connections from this id on (all of them from 0).
-    Iterator from(int id) const { return Iterator(this, id < 0 ? 0 : (id > kSlots ? kSlots : id)); }
-    Iterator end() const { return Iterator(this, kSlots); }
+    Iterator from(int id) const { return Iterator(this, id < 0 ? 0 : (id > mEnd ? mEnd : id)); }
+    Iterator end() const { return Iterator(this, mEnd); }
 
 private:
     std::array<SWConnection*, kSlots> mSlots{};
     size_t mCount = 0;
+    int mEnd = 0;  // one past the highest id taken
 };
 
 }  // namespace vosk::zarn::io

@@ -1,6 +1,6 @@
 // The transport server's connection table: ids a datagram cannot name are refused, a taken slot is
 // not overwritten, and walks (the whole table or from an id, as the receive cursor does) visit the
-// connections in id order across empty slots.
+// connections in id order across empty slots, up to the highest id taken as it rises and falls.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -51,5 +51,11 @@ TEST(ConnectionTable, RefusesIdsOutOfRangeAndWalksInIdOrder) {
     EXPECT_EQ(table.erase(200), a);
     EXPECT_EQ(table.erase(200), nullptr);
     EXPECT_EQ(idsFrom(table, 0), (std::vector<int>{3, 255}));
+    // The highest id given up: walks end at the one below it, and a new highest one is walked again.
+    EXPECT_EQ(table.erase(255), a);
+    EXPECT_EQ(idsFrom(table, 0), (std::vector<int>{3}));
+    EXPECT_EQ(idsFrom(table, 100), (std::vector<int>{}));
+    EXPECT_TRUE(table.insert(100, a));
+    EXPECT_EQ(idsFrom(table, 4), (std::vector<int>{100}));
     EXPECT_EQ(table.size(), 2u);
 }
