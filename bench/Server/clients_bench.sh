@@ -7,11 +7,11 @@
 #    and the same server driven in-process on a manual clock by korrin_soak (no datagram dropped),
 #    where no time is spent waiting. Each figure in microseconds per step and per client (the cost
 #    above the same server without clients, divided by the clients), beside its goal:
-#    - an idle client costs at most 25 us per step;
+#    - an idle client costs at most 15 us per step;
 #    - the real process costs at most 1.2 times korrin_soak run with a real-time pause of 25 ms after
 #      each frame (--pause-ms 25: the program's frames start after such a pause, on caches other
 #      programs used meanwhile), for 64 idle and 64 playing clients;
-#    - 64 playing clients cost at most 1.5 times 64 idle ones and at most 10% of one core, shown
+#    - 64 playing clients cost at most 1.5 times 64 idle ones and at most 6% of one core, shown
 #      beside the share of a core the server without clients takes on the same machine.
 #    Each real case also gives how often a second the server's waits slept (its voluntary context
 #    switches): the wakes its frames cost. The 64 idle clients run once more spread over 32
@@ -36,21 +36,11 @@ soak="$build/bench/Server/korrin_soak"
 for f in "$server" "$client" "$soak"; do
   [ -x "$f" ] || { echo "build it first (targets korrinsrv, korrin_testclient, korrin_soak): $f is missing" >&2; exit 2; }
 done
-ticks=$(getconf CLK_TCK)
 work=$(mktemp -d)
 server_pid=""
 trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 level_check=305419896
-# A port the system picks as free, for each server, so that runs side by side do not meet.
-free_port() {
-  /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-cpu_seconds() {  # user + system time of a live process, in seconds
-  awk -v t="$ticks" '{ split($0, a, ") "); split(a[2], f, " "); printf "%.3f", (f[12] + f[13]) / t }' "/proc/$1/stat"
-}
-# The times a live process went to sleep of its own accord (its waits that blocked).
-voluntary_switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
+. "$root/bench/Server/play_server.sh"
 
 # run <label> <clients> <type> [spawned] [processes]: a server on its own copy of the sample with
 # that many clients (idle ones spread over that many client processes); writes the server's processor seconds over the measured time (once all are ready, or
@@ -59,47 +49,18 @@ voluntary_switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/s
 # <label>.clients.
 run() {
   local label=$1 clients=$2 type=$3 spawned=${4:-} processes=${5:-1} dir="$work/$1"
-  port=$(free_port)
-  cp -r "$root/sample" "$dir"
-  local settings="$dir/mods/KORRIN/Settings/ServerSettings.con"
-  sed -i "s/^game.setServerPort .*/game.setServerPort $port/" "$settings"
-  printf '\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers 64\n' >>"$settings"
-  [ -n "$spawned" ] && printf 'game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n' >>"$settings"
-  mkfifo "$dir/stdin"
-  (cd "$dir" && exec "$server" <"$dir/stdin" >"$dir/out" 2>&1) &
-  server_pid=$!
-  exec 9>"$dir/stdin"
-  local waited=0
-  until grep -q "STREAM_LOG: Level:" "$dir/out" 2>/dev/null || [ $waited -ge 600 ]; do sleep 0.1; waited=$((waited + 1)); done
-  local client_pids=()
+  start_server "$dir" "$spawned"
+  client_pids=()
   if [ "$clients" -gt 0 ] && [ -z "$spawned" ]; then
     "$client" --port "$port" --clients "$clients" --processes "$processes" --type "$type" \
       --levelcheck "$level_check" --seconds $((seconds + 2)) >"$work/$label.clients" 2>&1 &
     client_pids+=($!)
-    waited=0
+    local waited=0
     until [ "$(grep -c 'connection ready' "$dir/out" || true)" -ge "$clients" ] || [ $waited -ge 120 ]; do
       sleep 1; waited=$((waited + 1))
     done
   elif [ "$clients" -gt 0 ]; then
-    echo "game.setMinNrOfPlayers 0" >&9
-    # Each half is one team in its base's spawn group; every soldier walks forward turning slowly
-    # with fire held for longer than the measurement lasts.
-    local half=$((clients / 2)) hold=$((seconds + 60)) team
-    for team in 1 2; do
-      local requests=() k
-      for ((k = 0; k < half; ++k)); do
-        requests+=(--send "$k:wait-alive:own" --send "$k:input:c_PIThrottle=1,c_PIFire=1,c_PIMouseLookX=0.05:$hold")
-      done
-      "$client" --port "$port" --clients "$half" --type "$type" --levelcheck "$level_check" --team "$team" \
-        --name "Team${team}_" --spawn-group "$team" --kit 1 --seconds "$hold" "${requests[@]}" \
-        >"$work/$label.team$team.clients" 2>&1 &
-      client_pids+=($!)
-    done
-    waited=0
-    until [ "$(grep -c 'STREAM_DEBUG: entervehicle [NS][a-z]*Uniform' "$dir/out" || true)" -ge "$clients" ] ||
-      [ $waited -ge 180 ]; do
-      sleep 1; waited=$((waited + 1))
-    done
+    spawn_soldiers "$dir" "$clients" "$type" $((seconds + 60)) "$work/$label"
   fi
   sleep 1
   local before after sleeps_before sleeps_after
@@ -110,15 +71,12 @@ run() {
   sleeps_after=$(voluntary_switches "$server_pid")
   echo $((sleeps_after - sleeps_before)) >"$work/$label.sleeps"
   if [ -n "$spawned" ]; then
-    grep -c 'STREAM_DEBUG: entervehicle [NS][a-z]*Uniform' "$dir/out" >"$work/$label.spawned" || true
+    soldiers_spawned "$dir" >"$work/$label.spawned"
     kill "${client_pids[@]}" 2>/dev/null || true
   fi
   for pid in "${client_pids[@]}"; do wait "$pid" || true; done
   [ -n "$spawned" ] && { cat "$work/$label".team*.clients >"$work/$label.clients" 2>/dev/null || true; }
-  echo "debugabort" >&9 || true
-  exec 9>&-
-  wait "$server_pid" 2>/dev/null || true
-  server_pid=""
+  stop_server
   awk -v b="$before" -v a="$after" 'BEGIN { printf "%.3f", a - b }' >"$work/$label.cpu"
 }
 
@@ -183,7 +141,7 @@ awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
     -v spreadcpu="$(cat "$work/spread$idle.cpu")" -v spreadsleeps="$(cat "$work/spread$idle.sleeps")" \
     -v idlesleeps="$(cat "$work/clients$idle.sleeps")" 'BEGIN {
   printf "goals (real process first, the manual clock in brackets):\n"
-  printf "  an idle client: %.1f us per step (%.1f), goal at most 25\n", (idle - none) / s / n * 1e6, (midle - mnone) / n
+  printf "  an idle client: %.1f us per step (%.1f), goal at most 15\n", (idle - none) / s / n * 1e6, (midle - mnone) / n
   printf "  %d idle clients, real / manual clock with 25 ms real pauses: %.2f (%.0f / %.0f us a step), goal at most 1.2\n",
          n, (pidle > 0 ? idle / s * 1e6 / pidle : 0), idle / s * 1e6, pidle
   printf "  %d playing clients, real / manual clock with 25 ms real pauses: %.2f (%.0f / %.0f us a step), goal at most 1.2\n",
@@ -193,7 +151,7 @@ awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
   printf "    their wakes %.0f a second (in one process %.0f), goal at most 200\n", spreadsleeps / secs, idlesleeps / secs
   printf "  %d playing clients / %d idle ones: %.2f (%.2f), goal at most 1.5\n", k, n, (idle > 0 ? play / idle : 0),
          (midle > 0 ? mplay / midle : 0)
-  printf "  %d playing clients: %.1f%% of one core (%.1f%%), goal at most 10%%; the server without clients: %.2f%% (%.2f%%)\n",
+  printf "  %d playing clients: %.1f%% of one core (%.1f%%), goal at most 6%%; the server without clients: %.2f%% (%.2f%%)\n",
          k, play / secs * 100, mplay * 30 / 1e4, none / secs * 100, mnone * 30 / 1e4 }'
 rates=(4 4 10 20 20 20)
 sizes=(260 260 350 400 512 640)

@@ -313,7 +313,14 @@ void serveSockets(zarn::io::INetServer* server, float seconds, bool gather) {
 
 void GameServer::serverSingleThreadedTick(float seconds) { serveSockets(mNetServer, seconds, false); }
 
-void GameServer::serverGatheringTick(float seconds) { serveSockets(mNetServer, seconds, true); }
+// The dedicated pause: what comes during it is read by the next frame's update, in one pass.
+void GameServer::serverGatheringTick(float seconds) {
+    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(mNetServer)) {
+        zarn::io::_serverPauseTick(concrete, seconds);
+        return;
+    }
+    serveSockets(mNetServer, seconds, true);
+}
 
 InfoBuffer* GameServer::getGhostManagerInfoBuffer(int id) {
     ClientConnection* connection = getClient(id);

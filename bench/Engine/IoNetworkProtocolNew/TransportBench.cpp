@@ -1,6 +1,6 @@
 // Datagrams per second through the transport server and client on loopback, beside a plain UDP
-// echo loop in the same run: the server reading at once (as outside the main loop's dedicated
-// pause) and gathering what comes after a read (as within it). Prints, beside their goals, the
+// echo loop in the same run: the server reading at once (as the game's frame does) and gathering
+// what comes after a read (when its caller asks for it). Prints, beside their goals, the
 // echo's rate without gathering over the plain echo's (at least 0.8) and what gathering adds to a
 // round trip (at most 4 ms, the gathering's length).
 #include <benchmark/benchmark.h>

@@ -43,7 +43,7 @@ void vformatChannel(Channel c, const char* format, va_list args) {
         std::vsnprintf(big.data(), big.size(), format, args);
         out.write(big.data(), n);
     }
-    out.flush();
+    // Not flushed: the line leaves with the frame's others, in order (zarn::flushOutput).
 }
 
 using NameSet = Hash<std::string, char, StringHashFunc>;

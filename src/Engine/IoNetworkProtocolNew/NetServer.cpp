@@ -23,8 +23,9 @@ using vosk::network::UDPSocket;
 namespace {
 bool gOutputDebugInfo = false;
 bool gRealTimeReads = true;
-// Datagrams read by one system call.
-constexpr int kServerBatchSize = 16;
+// Datagrams read by one system call: what a full server's clients send during a frame and its
+// pause, a few each, is read by one.
+constexpr int kServerBatchSize = ConnectionTable::kSlots;
 // How long what arrives after a read gathers, when the caller asks for it on a clock that passes
 // by itself, before the socket is read again: one wake for what a few milliseconds bring instead
 // of one for every datagram.
@@ -51,7 +52,7 @@ NetServer::NetServer() = default;
 
 NetServer::~NetServer() {
     if (mInitialised || mUdpSocket) shutDown();
-    for (auto& [id, c] : mConnections) delete c;
+    for (auto [id, c] : mConnections) delete c;
     mConnections.clear();
 }
 
@@ -109,7 +110,7 @@ void NetServer::shutDown() {
     auto* udp = dynamic_cast<UDPSocket*>(mUdpSocket);
     streamDebug() << " Server:Total Packets received " << mDatagramsReceived;
     streamDebug() << " Server:Total Packets sent " << (udp ? udp->getNumSent() : 0u);
-    for (auto& [id, c] : mConnections)
+    for (auto [id, c] : mConnections)
         if (c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected)
             closeConnection(id, PRDisconnect);
     mReceiveBuffer.reset();
@@ -123,10 +124,7 @@ void NetServer::shutDown() {
     mInitialised = false;
 }
 
-SWConnection* NetServer::getConnection(int id) const {
-    auto it = mConnections.find(id);
-    return it == mConnections.end() ? nullptr : it->second;
-}
+SWConnection* NetServer::getConnection(int id) const { return mConnections.find(id); }
 
 int NetServer::getNextFreeId() {
     if (mFreeIds.empty()) return -1;
@@ -155,7 +153,7 @@ PResult NetServer::bufferPacket(int id, BitStream* stream, uint32_t flags) {
 
 PResult NetServer::send() {
     if (!mInitialised) return PRFailed;
-    for (auto& [id, c] : mConnections) c->send(mActiveSocket);
+    for (auto [id, c] : mConnections) c->send(mActiveSocket);
     return PROk;
 }
 
@@ -167,13 +165,14 @@ PResult NetServer::send(int id) {
 }
 
 PResult NetServer::receive(int& id, unsigned char* buffer, uint32_t& length) {
-    for (auto it = mConnections.lower_bound(mReceiveCursor); it != mConnections.end(); ++it) {
+    for (auto it = mConnections.from(mReceiveCursor); it != mConnections.end(); ++it) {
+        const auto [cid, c] = *it;
         // What a closed connection still held is not handed out: it is gone for its owner.
-        if (onRemovalList(it->first)) continue;
-        mReceiveCursor = it->first;
-        PResult r = it->second->getPacketFromRecvQueue(buffer, &length);
+        if (onRemovalList(cid)) continue;
+        mReceiveCursor = cid;
+        PResult r = c->getPacketFromRecvQueue(buffer, &length);
         if (r != PRNoPacket) {
-            id = it->first;
+            id = cid;
             return r;
         }
     }
@@ -273,7 +272,7 @@ bool NetServer::onRemovalList(int id) const {
 
 uint32_t NetServer::pendingFrom(const ISocket::Address& from) const {
     uint32_t n = 0;
-    for (const auto& [id, c] : mConnections)
+    for (const auto [id, c] : mConnections)
         if (c->mConnectionState == ConnPending && !onRemovalList(id) &&
             mActiveSocket->equalAddress(&c->getPeerAddress(), &from))
             ++n;
@@ -310,7 +309,7 @@ bool NetServer::unansweredRecently(const ISocket::Address& from) {
 
 uint32_t NetServer::getNumberOfLiveConnections() const {
     uint32_t n = 0;
-    for (const auto& [id, c] : mConnections)
+    for (const auto [id, c] : mConnections)
         if (c->mConnectionState == ConnConnected && !onRemovalList(id)) ++n;
     return n;
 }
@@ -475,7 +474,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         }
     // A connection from the same address and port.
     int existingId = -1;
-    for (auto& [id, c] : mConnections)
+    for (auto [id, c] : mConnections)
         if (mActiveSocket->equalAddressAndPort(&c->getPeerAddress(), &from)) {
             existingId = id;
             break;
@@ -503,7 +502,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
     // and the client answers the accept with an acknowledgement, which a connected connection
     // drops. A pending one keeps the time of its first request.
     if (existingId != -1) {
-        SWConnection* c = mConnections[existingId];
+        SWConnection* c = mConnections.find(existingId);
         if (onRemovalList(existingId)) return;
         if (c->mConnectionState != ConnConnected) {
             if (c->mConnectionState != ConnPending) c->mPendingSince = now;
@@ -551,7 +550,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         }
         c->mConnectionState = ConnPending;
         c->setPeerAddress(from);
-        mConnections[id] = c;
+        mConnections.insert(id, c);
         mCheckConnectionsNow = true;
         mActiveSocket->setPeerAddress(from);
         c->mLastHeard = c->mPendingSince = now;
@@ -664,10 +663,16 @@ void NetServer::processBatch(int& id) {
 
 PResult NetServer::receiveLoop(int& id) {
     if (!mInitialised || mActiveSocket == nullptr || !mReceiveBuffer) return PRNoPacket;
+    // Right after a pause that found the socket empty, a read would find nothing: what comes now
+    // ends the next pause's wait at once instead.
+    const bool empty = mPauseFoundNothing;
+    mPauseFoundNothing = mDatagramsExpected = false;
+    if (empty) return PRNoPacket;
     if (mBatchSocket != nullptr) {
         for (;;) {
             const int n = readBatch();
             processBatch(id);
+            if (n > 0) mDatagramsExpected = true;
             if (n < mBatch->capacity()) return PRNoPacket;
         }
     }
@@ -685,7 +690,7 @@ uint32_t NetServer::checkConnections(uint32_t now, int& id) {
     auto soonest = [&](uint32_t due) {
         if (static_cast<int32_t>(due - next) < 0) next = due;
     };
-    for (auto& [cid, c] : mConnections) {
+    for (auto [cid, c] : mConnections) {
         if (c->mLastPingSent + kPingInterval < now) {
             PingRequestPacket ping;
             ping.sourceId = 0;
@@ -732,10 +737,9 @@ PResult NetServer::updateConnections(int& id) {
     if (mReconnectWindow < 0 && mReconnectSlots > 0) mReconnectSlots = 0;
     if (!mRemovalList.empty()) {
         for (int rid : mRemovalList) {
-            auto it = mConnections.find(rid);
-            if (it == mConnections.end()) continue;
-            delete it->second;
-            mConnections.erase(it);
+            SWConnection* c = mConnections.erase(rid);
+            if (c == nullptr) continue;
+            delete c;
             returnId(rid);
         }
         mRemovalList.clear();
@@ -799,6 +803,29 @@ void NetServer::tick(float seconds, bool gather) {
     if (readable) readAndGather(id, gather);
 }
 
+bool NetServer::pauseHolds() const { return gathers(); }
+
+void NetServer::pauseTick(float seconds) {
+    const bool wait = seconds > 0.00000001f && mUdpSocket != nullptr && vosk::zarn::io::socketManager != nullptr;
+    if (!wait || !pauseHolds()) {
+        tick(seconds, true);
+        return;
+    }
+    // A pause after a read that found datagrams expects more: it does not wait for them.
+    if (mDatagramsExpected) {
+        vosk::zarn::io::socketManager->sleep(mNoSockets, seconds);
+        return;
+    }
+    const vosk::zarn::Clock& clock = mClock.clock();
+    const double start = clock.seconds();
+    const int readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds);
+    mPauseFoundNothing = readable == 0;
+    if (readable <= 0) return;
+    mDatagramsExpected = true;
+    const double left = seconds - (clock.seconds() - start);
+    if (left > 0.0) vosk::zarn::io::socketManager->sleep(mNoSockets, static_cast<float>(left));
+}
+
 bool NetServer::readNow(int& id) {
     const uint32_t before = mDatagramsReceived;
     receiveLoop(id);
@@ -808,6 +835,10 @@ bool NetServer::readNow(int& id) {
 void _serverSingleThreadedTick(NetServer* server, float seconds, bool gather) {
     if (server == nullptr) return;
     server->tick(seconds, gather);
+}
+
+void _serverPauseTick(NetServer* server, float seconds) {
+    if (server != nullptr) server->pauseTick(seconds);
 }
 
 }  // namespace vosk::zarn::io

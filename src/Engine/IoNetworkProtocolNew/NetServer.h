@@ -1,12 +1,12 @@
 #pragma once
 // The transport's server side: admits clients through the connect handshake, keeps one
 // connection per client under an 8-bit id, pings and times them out, and exchanges data.
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "Engine/IoNetwork/ISocket.h"
+#include "Engine/IoNetworkProtocolNew/ConnectionTable.h"
 #include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "Engine/IoNetworkProtocolNew/SWConnection.h"
 #include "Engine/IoNetworkProtocolNew/U32Timer.h"
@@ -106,6 +106,9 @@ public:
     PResult receiveLoop(int& id);
     // The game server's frame entry (see _serverSingleThreadedTick).
     void tick(float seconds, bool gather = false);
+    // The dedicated pause's wait (see _serverPauseTick): up to `seconds`; what comes is left to the
+    // frame's read.
+    void pauseTick(float seconds);
     // Handles one datagram from `from` as the receive loop does after reading it.
     void processDatagram(const unsigned char* bytes, uint32_t length, const vosk::network::ISocket::Address& from,
                          int& id);
@@ -148,6 +151,8 @@ private:
     void readAndGather(int& id, bool gather);
     // The receive loop without gathering; whether it read a datagram.
     bool readNow(int& id);
+    // Whether a pause can leave its datagrams to the frame (a batch socket, reads that may gather).
+    bool pauseHolds() const;
     // The per-connection pass of updateConnections: pings and time-outs that are due; returns
     // the earliest time one of them is due again.
     uint32_t checkConnections(uint32_t now, int& id);
@@ -167,7 +172,7 @@ private:
     void noteUnanswered(const vosk::network::ISocket::Address& from);
     bool unansweredRecently(const vosk::network::ISocket::Address& from);
 
-    std::map<int, SWConnection*> mConnections;
+    ConnectionTable mConnections;
     int mReceiveCursor = 0;
     std::vector<int> mRemovalList;
     std::vector<int> mFreeIds;
@@ -183,6 +188,12 @@ private:
     uint32_t mNextConnectionCheck = 0;
     // The clock's time (seconds) until which datagrams gather before the socket is read again.
     double mGatherEnd = 0.0;
+    // Datagrams are expected: the last read found some, or the pause saw one come. A pause then
+    // sleeps without the socket and leaves what comes to the frame's read.
+    bool mDatagramsExpected = false;
+    // The pause's wait ended with the socket empty: the frame's read is left out (it would find
+    // nothing).
+    bool mPauseFoundNothing = false;
     // How late a sleep may end (the system's timer slack), taken off the gathering.
     double mWakeSlackSeconds = 0.0;
     // Milliseconds the datagram being handled waited on the socket before it was read.
@@ -228,5 +239,12 @@ private:
 // together at their end: one wake for them instead of one each, at the cost of that delay (the
 // main loop asks only within its dedicated pause).
 void _serverSingleThreadedTick(NetServer* server, float seconds, bool gather = false);
+// The dedicated pause's entry, called until the pause is over: the pause waits on the socket, and
+// once a datagram is there (or from its start, after a read that found datagrams) it sleeps out
+// the rest without it (a signal or a watched socket still ends that sleep), so that the frame
+// after it reads all that came in one system call (each datagram keeps the time it came) and
+// answers in one. A pause whose wait ends with the socket empty spares the frame its read. On a
+// socket that cannot batch, or where reads do not gather, it is a gathering tick.
+void _serverPauseTick(NetServer* server, float seconds);
 
 }  // namespace vosk::zarn::io

@@ -85,7 +85,7 @@ void Setup::installSignalHandlers() {
 // is no socket to wait on, so the thread sleeps instead of spinning.
 // On the production clock the wait is the game's socket wait (or a sleep without a game); a
 // manual clock is moved on instead, the game's sockets read once without waiting. Only the
-// dedicated pause lets what comes after a read gather.
+// dedicated pause leaves what comes to the next frame's read (one wake and one read a frame).
 void Setup::waitForSockets(double seconds, bool gather) {
     if (game) {
         if (mClock->passesByItself()) {
@@ -136,6 +136,9 @@ bool Setup::mainLoop() {
         // What the frame sends leaves at its end, together.
         vosk::network::SendBatch frameSends;
         if (mSimulationSteps >= 1 || gameServer) game->update(mSimulationSteps, mSimulationStep);
+        // The lines of the game's update leave before what it sent: a peer that hears of an event
+        // finds it written.
+        zarn::flushOutput();
     }
     mFrameStartTime = t;
 
@@ -171,8 +174,8 @@ bool Setup::mainLoop() {
     mEndedRemoteConsoleServer.reset();
     // A report waits for the text its caller streams after it; the frame's last one is complete now.
     zarn::Debug::flushPending();
-    // Whatever the frame printed (stdin answers, remote console handlers, the game's lines) leaves
-    // now, in one write.
+    // Whatever the rest of the frame printed (stdin answers, remote console handlers, the objects'
+    // frame pass) leaves now, in one write.
     zarn::flushOutput();
     return !mExitRequested;
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -768,6 +769,21 @@ void connectPeer(NetServer* server, RawPeer& peer) {
     ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
 }
 
+// A server on the test's clock with one raw peer that joined through the handshake.
+template <class TestClock>
+struct JoinedPeer {
+    Fixture fixture;
+    TestClock clock;
+    ServerRef server;
+    std::optional<RawPeer> peer;
+    void join() {
+        server->setClock(clock);
+        ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+        peer.emplace(server->getLocalPort());
+        ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, *peer));
+    }
+};
+
 }  // namespace
 
 // On a clock that passes by itself, when the caller asks for it, what comes in the moments after a
@@ -775,13 +791,11 @@ void connectPeer(NetServer* server, RawPeer& peer) {
 // keeps the time it came, so a round trip that ends while datagrams gather is not lengthened by the
 // gathering.
 TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
-    Fixture fixture;
-    SkippingClock clock;
-    ServerRef server;
-    server->setClock(clock);
-    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
-    RawPeer peer(server->getLocalPort());
-    ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, peer));
+    JoinedPeer<SkippingClock> joined;
+    ASSERT_NO_FATAL_FAILURE(joined.join());
+    auto& clock = joined.clock;
+    ServerRef& server = joined.server;
+    RawPeer& peer = *joined.peer;
 
     // The peer's ping ends the wait; the server's own ping, due now, goes out in the same pass.
     clock.skip(NetServer::kPingInterval / 1000.0 + 0.5);
@@ -840,13 +854,11 @@ private:
 // to gather, and then what comes after a read waits for the gathering's end (4 ms of the clock);
 // a tick that does not ask ends a gathering under way and reads at once.
 TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
-    Fixture fixture;
-    StillClock clock;
-    ServerRef server;
-    server->setClock(clock);
-    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
-    RawPeer peer(server->getLocalPort());
-    ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, peer));
+    JoinedPeer<StillClock> joined;
+    ASSERT_NO_FATAL_FAILURE(joined.join());
+    auto& clock = joined.clock;
+    ServerRef& server = joined.server;
+    RawPeer& peer = *joined.peer;
 
     struct Case {
         bool firstGathers, secondGathers;
@@ -869,4 +881,54 @@ TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
         _serverSingleThreadedTick(server.server, 0.05f, true);
         EXPECT_EQ(server->getDatagramsReceived(), before + 2);
     }
+}
+
+// The dedicated pause leaves what comes to the frame's read: a ping that is there at the pause's
+// start, after a frame's read that found datagrams or one that found none, is neither read nor
+// answered within the pause, which lasts its whole length; the frame's read then takes it and the
+// answer leaves. A pause that found the socket empty spares the next frame its read: what comes
+// after it waits for the pause after, whose wait it ends, and is read by the frame after that.
+TEST(NetServer, ThePauseLeavesWhatComesToTheFramesRead) {
+    JoinedPeer<StillClock> joined;
+    ASSERT_NO_FATAL_FAILURE(joined.join());
+    ServerRef& server = joined.server;
+    RawPeer& peer = *joined.peer;
+    const std::vector<unsigned char> ping = peerPing(0);
+    constexpr float kPause = 0.02f;
+    auto frameRead = [&] { _serverSingleThreadedTick(server.server, 0.0f); };
+    auto pause = [&] {
+        const auto start = SteadyClock::now();
+        _serverPauseTick(server.server, kPause);
+        EXPECT_GE(std::chrono::duration<double>(SteadyClock::now() - start).count(), kPause);
+    };
+    const std::vector<uint8_t> none, answer{KindPingResponse};
+    for (const bool readFoundSome : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "the frame's read before the pause found datagrams: " << readFoundSome);
+        frameRead();
+        if (readFoundSome) {
+            peer.send(ping.data(), kPingRequestSize);
+            frameRead();
+        }
+        kindsArrived(peer);
+        const uint32_t before = server->getDatagramsReceived();
+        peer.send(ping.data(), kPingRequestSize);
+        pause();
+        EXPECT_EQ(server->getDatagramsReceived(), before);
+        EXPECT_EQ(kindsArrived(peer), none);
+        frameRead();
+        EXPECT_EQ(server->getDatagramsReceived(), before + 1);
+        EXPECT_EQ(kindsArrived(peer), answer);
+    }
+
+    frameRead();  // found nothing
+    pause();      // found the socket empty
+    const uint32_t before = server->getDatagramsReceived();
+    peer.send(ping.data(), kPingRequestSize);
+    frameRead();
+    EXPECT_EQ(server->getDatagramsReceived(), before);
+    pause();
+    EXPECT_EQ(server->getDatagramsReceived(), before);
+    frameRead();
+    EXPECT_EQ(server->getDatagramsReceived(), before + 1);
+    EXPECT_EQ(kindsArrived(peer), answer);
 }

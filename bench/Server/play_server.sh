@@ -1,0 +1,69 @@
+# The server as the scripted benchmarks run it, sourced by them: on its own copy of the sample game
+# on a port the system picks, its standard input a pipe the script holds open (descriptor 9), and
+# optionally with soldiers played by headless test clients. The sourcing script sets `root` (the
+# source folder), `server` and `client` (the programs) first.
+
+# A port the system picks as free, for each server, so that runs side by side do not meet.
+free_port() {
+  /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+cpu_seconds() {  # user + system time of a live process, in seconds
+  awk -v t="$(getconf CLK_TCK)" '{ split($0, a, ") "); split(a[2], f, " "); printf "%.3f", (f[12] + f[13]) / t }' "/proc/$1/stat"
+}
+# The times a live process went to sleep of its own accord (its waits that blocked).
+voluntary_switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
+
+# start_server <folder> [spawned]: the server on a copy of the sample in <folder> (64 players at
+# most; with `spawned`, rounds that start after a second), its output in <folder>/out; sets `port`
+# and `server_pid` and returns once the level is loaded.
+start_server() {
+  local dir=$1 spawned=${2:-}
+  port=$(free_port)
+  cp -r "$root/sample" "$dir"
+  local settings="$dir/mods/KORRIN/Settings/ServerSettings.con"
+  sed -i "s/^game.setServerPort .*/game.setServerPort $port/" "$settings"
+  printf '\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers 64\n' >>"$settings"
+  [ -n "$spawned" ] && printf 'game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n' >>"$settings"
+  mkfifo "$dir/stdin"
+  (cd "$dir" && exec "$server" <"$dir/stdin" >"$dir/out" 2>&1) &
+  server_pid=$!
+  exec 9>"$dir/stdin"
+  local waited=0
+  until grep -q "STREAM_LOG: Level:" "$dir/out" 2>/dev/null || [ $waited -ge 600 ]; do sleep 0.1; waited=$((waited + 1)); done
+}
+
+# The soldiers that entered their vehicles (their uniforms) on the server of <folder>.
+soldiers_spawned() { grep -c 'STREAM_DEBUG: entervehicle [NS][a-z]*Uniform' "$1/out" || true; }
+
+# spawn_soldiers <folder> <clients> <type> <seconds> <report prefix>: that many clients of the
+# connection type, half of each team in its base's spawn group, each walking forward turning slowly
+# with fire held for <seconds>; their reports in <prefix>.team1.clients and .team2.clients, their
+# processes added to `client_pids`. Returns once all are soldiers (or three minutes passed).
+spawn_soldiers() {
+  local dir=$1 clients=$2 type=$3 hold=$4 prefix=$5
+  echo "game.setMinNrOfPlayers 0" >&9
+  local half=$((clients / 2)) team
+  for team in 1 2; do
+    local requests=() k
+    for ((k = 0; k < half; ++k)); do
+      requests+=(--send "$k:wait-alive:own" --send "$k:input:c_PIThrottle=1,c_PIFire=1,c_PIMouseLookX=0.05:$hold")
+    done
+    "$client" --port "$port" --clients "$half" --type "$type" --levelcheck 305419896 --team "$team" \
+      --name "Team${team}_" --spawn-group "$team" --kit 1 --seconds "$hold" "${requests[@]}" \
+      >"$prefix.team$team.clients" 2>&1 &
+    client_pids+=($!)
+  done
+  local waited=0
+  until [ "$(soldiers_spawned "$dir")" -ge "$clients" ] || [ $waited -ge 180 ]; do
+    sleep 1; waited=$((waited + 1))
+  done
+}
+
+# Ends the server as an operator would (debugabort on its standard input) and waits for it.
+stop_server() {
+  echo "debugabort" >&9 || true
+  exec 9>&-
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=""
+}
