@@ -544,16 +544,33 @@ bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* 
     return true;
 }
 
-bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
+uint32_t GhostManager::writeRecordStart(BitStream& stream, GhostAction action, uint16_t networkableId, bool flag) {
     stream.writeUInt(static_cast<uint32_t>(action), 2);
-    stream.writeUInt(ghost->networkableId, 16);
+    stream.writeUInt(networkableId, 16);
+    if (action != GAUpdate) return 0;
+    stream.writeBool(flag);
+    BSPosition lengthPlace;
+    stream.getPosition(lengthPlace);
+    stream.skipBits(kLengthBits);
+    return lengthPlace.pos;
+}
+
+bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
+    zarn::io::NetworkManager* manager = net();
+    if (action == GAUpdate && sSharedStates != nullptr && manager != nullptr) {
+        // Mostly the whole record was written once for every connection this pass.
+        uint32_t length = 0;
+        switch (sSharedStates->writeRecord(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks,
+                                           ghost->networkableId, flag, length)) {
+            case SharedGhostStates::RecordCopied: return true;
+            case SharedGhostStates::RecordRefused: stream.clearError(); return false;
+            case SharedGhostStates::RecordTooLong: return refuseLongState(stream, ghost, length);
+            case SharedGhostStates::RecordSeparate: break;
+        }
+    }
+    const uint32_t lengthAt = writeRecordStart(stream, action, ghost->networkableId, flag);
     if (action == GAUpdate) {
-        stream.writeBool(flag);
-        BSPosition lengthPlace;
-        stream.getPosition(lengthPlace);
-        stream.skipBits(11);
         const uint32_t stateStart = stream.getWritePos();
-        zarn::io::NetworkManager* manager = net();
         if (stream.hasError() || manager == nullptr ||
             !(sSharedStates != nullptr
                   ? sSharedStates->write(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks)
@@ -563,23 +580,25 @@ bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject*
             return false;
         }
         const uint32_t length = stream.getWritePos() - stateStart;
-        if (length > kMaxStateBits) {
-            // The 11-bit length cannot describe it: the record is not sent, and the changes that
-            // made it are dropped so that it is not tried again until the object changes.
-            zarn::streamError() << "State of object " << ghost->networkableId << " is " << length
-                                << " bits, more than a ghost record carries (" << kMaxStateBits << ")";
-            std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
-            ghost->accumulatedPriority = 0.0f;
-            stream.clearError();
-            return false;
-        }
-        stream.patchUInt(lengthPlace.pos, length, 11);
+        if (length > kMaxStateBits) return refuseLongState(stream, ghost, length);
+        stream.patchUInt(lengthAt, length, kLengthBits);
     }
     if (stream.hasError()) {
         stream.clearError();
         return false;
     }
     return true;
+}
+
+bool GhostManager::refuseLongState(BitStream& stream, GhostObject* ghost, uint32_t length) {
+    // The 11-bit length cannot describe it: the record is not sent, and the changes that made it
+    // are dropped so that it is not tried again until the object changes.
+    zarn::streamError() << "State of object " << ghost->networkableId << " is " << length
+                        << " bits, more than a ghost record carries (" << kMaxStateBits << ")";
+    std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
+    ghost->accumulatedPriority = 0.0f;
+    stream.clearError();
+    return false;
 }
 
 bool GhostManager::writeControlObjectState(BitStream* s) {

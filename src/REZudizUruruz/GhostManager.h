@@ -199,6 +199,9 @@ public:
     static constexpr int kMaxRecordsPerSection = 255;  // the record count's 8 bits
     static constexpr int kBaseLineSlots = 8;
     static constexpr uint32_t kHeaderBits = 41;
+    // An update record's header: action, network id, flag and the state's length.
+    static constexpr uint32_t kLengthBits = 11;
+    static constexpr uint32_t kUpdateHeaderBits = 2 + 16 + 1 + kLengthBits;
     static constexpr uint32_t kMaxStateBits = 2047;         // the update record's 11-bit length
     static constexpr uint32_t kMaxControlStateBits = 4095;  // the control state's 12-bit size
     static constexpr float kTopPriority = 10000.0f;
@@ -333,6 +336,10 @@ public:
     // ---- The section's parts (the wire format) ----
     bool sendData(zarn::io::BitStream& stream, GhostAction action, GhostObject* ghost, bool flag);
     bool writeData(zarn::io::BitStream& stream, GhostAction action, GhostObject* ghost, bool flag);
+    // A record's action and network id and, for an update, its flag and the room of the state's
+    // length, which follows the state: the length's bit position (0 for a removal).
+    static uint32_t writeRecordStart(zarn::io::BitStream& stream, GhostAction action, uint16_t networkableId,
+                                     bool flag);
     bool writeControlObjectState(zarn::io::BitStream* stream);
     bool readData(zarn::io::BitStream& stream);
     bool readControlObjectState(zarn::io::BitStream* stream);
@@ -350,6 +357,8 @@ private:
     // Applies a received remove record.
     void applyRemove(uint16_t networkableId);
     bool failSection(const char* channelText);
+    // A record whose state is longer than its length field carries: refused, its changes dropped.
+    static bool refuseLongState(zarn::io::BitStream& stream, GhostObject* ghost, uint32_t length);
 
     Side mSide;
     zarn::io::NetworkManager* mNetworkManager = nullptr;

@@ -56,6 +56,8 @@ public:
     // new size are cleared, so the buffer is as it was when the stream had that size.
     void rewind(const BSPosition& place, uint32_t bitSize);
     bool isMarkedWriteActive() const { return mMarkActive; }
+    // Between setWritePosition and resetWritePosition.
+    bool isWriteRedirected() const { return mRedirectActive; }
 
     bool hasError() const { return mError; }
     int getErrorCode() const { return mErrorCode; }
@@ -225,6 +227,17 @@ public:
     // Appends `bits` bits of `source` taken from its bit `from` (bits least significant first);
     // `source` must be readable for eight bytes past the last of them.
     void appendBits(const unsigned char* source, uint32_t from, uint32_t bits);
+    // appendBits in write mode for bits that writes must fit and that a room check asked for
+    // `roomBits` (roomFor's count) at the write position: false, with the stream unchanged, when
+    // either does not hold or the stream has failed, where the writes and checks would fail it.
+    bool appendWithin(const unsigned char* source, uint32_t from, uint32_t bits, uint32_t roomBits) {
+        const uint64_t end = uint64_t(mWritePos) + bits;
+        if (mMode != WriteMode || mError || end > uint64_t(mByteSize) * 8 || (mBitLimit != 0 && end > mBitLimit) ||
+            uint64_t(mWritePos) + roomBits > uint64_t(mByteLimit != 0 ? mByteLimit : mByteSize) * 8)
+            return false;
+        appendBits(source, from, bits);
+        return true;
+    }
 
     static bool m_relativeCompressionEnabled;
     static const uint32_t m_compressionVectorBitTable[4];
