@@ -76,8 +76,11 @@ void reportAssert(int line, const char* expression, const char* message) {
 }
 
 bool allZero(const NetworkableStateMask& m) {
-    uint32_t any = 0;
-    for (uint32_t word : m.masks) any |= word;
+    uint64_t words[kMaxMasks / 2];
+    static_assert(sizeof(words) == sizeof(m.masks), "the masks as whole eight-byte words");
+    __builtin_memcpy(words, m.masks, sizeof(words));
+    uint64_t any = 0;
+    for (uint64_t word : words) any |= word;
     return any == 0;
 }
 
@@ -137,15 +140,6 @@ void GhostManager::SaveListEntry::append(GhostSaveBufferEntry* entry) {
     else
         first = entry;
     last = entry;
-}
-
-void GhostManager::SaveListEntry::releaseEntries() {
-    for (GhostSaveBufferEntry* e = first; e != nullptr;) {
-        GhostSaveBufferEntry* next = e->next;
-        delete e;
-        e = next;
-    }
-    first = last = nullptr;
 }
 
 // ---- The ghost table ------------------------------------------------------------------------------
@@ -212,6 +206,11 @@ GhostManager::~GhostManager() {
     while (GhostObject* g = mGhosts.first()) deleteGhost(g);
     for (SaveListEntry* list : mSaveLists) releaseSaveList(list);
     mSaveLists.clear();
+    for (SaveListEntry* list : mSpareLists) delete list;
+    while (GhostSaveBufferEntry* e = mSpareEntries) {
+        mSpareEntries = e->next;
+        delete e;
+    }
     delete[] mBaseLines;
 }
 
@@ -221,8 +220,20 @@ zarn::io::NetworkManager* GhostManager::net() const {
 
 void GhostManager::releaseSaveList(SaveListEntry* list) {
     if (list == nullptr) return;
-    list->releaseEntries();
-    delete list;
+    if (list->first != nullptr) {
+        list->last->next = mSpareEntries;
+        mSpareEntries = list->first;
+    }
+    list->first = list->last = nullptr;
+    mSpareLists.push_back(list);
+}
+
+GhostManager::SaveListEntry* GhostManager::takeSaveList() {
+    if (mSpareLists.empty()) return new SaveListEntry();
+    SaveListEntry* list = mSpareLists.back();
+    mSpareLists.pop_back();
+    *list = SaveListEntry();
+    return list;
 }
 
 // ---- Ghost ids ------------------------------------------------------------------------------------
@@ -432,7 +443,11 @@ GhostPrioInfoQueue& GhostManager::getGhostPrioVec() {
 // ---- Sending --------------------------------------------------------------------------------------
 
 void GhostManager::book(int action, uint16_t ghostId, uint16_t networkableId, const NetworkableStateMask* masks) {
-    auto* entry = new GhostSaveBufferEntry();
+    GhostSaveBufferEntry* entry = mSpareEntries;
+    if (entry != nullptr)
+        mSpareEntries = entry->next;
+    else
+        entry = new GhostSaveBufferEntry();
     if (entry == nullptr) {
         reportAssert(__LINE__, "entry", " Failed to allocate memory for savebufferEntry");
         return;
@@ -440,7 +455,7 @@ void GhostManager::book(int action, uint16_t ghostId, uint16_t networkableId, co
     entry->action = action;
     entry->ghostId = ghostId;
     entry->networkableId = networkableId;
-    if (masks != nullptr) entry->masks = *masks;
+    entry->masks = masks != nullptr ? *masks : NetworkableStateMask();
     mCurrentSaveList->append(entry);
 }
 
@@ -456,7 +471,7 @@ int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byt
     if (!start.reserve(stream, kHeaderBits)) return 0;
 
     mRecordsWritten = 0;
-    mCurrentSaveList = new SaveListEntry();
+    mCurrentSaveList = takeSaveList();
     if (mCurrentSaveList == nullptr) {
         start.rewind(stream);
         return 0;

@@ -234,8 +234,6 @@ public:
             baseLine = -1;
         }
         void append(GhostSaveBufferEntry* entry);
-        // Returns every entry to its pool.
-        void releaseEntries();
 
         static void initMemory();
         static void* operator new(size_t size) noexcept;
@@ -350,7 +348,9 @@ private:
     // Books a written record into the packet being written.
     void book(int action, uint16_t ghostId, uint16_t networkableId, const zarn::io::NetworkableStateMask* masks);
     void deleteGhost(GhostObject* ghost);
+    // Keeps the packet's list and records for the next packets.
     void releaseSaveList(SaveListEntry* list);
+    SaveListEntry* takeSaveList();
     // A remove record for a networkable id inside a marked write; false (nothing left) when it does
     // not fit.
     bool writeRemoveRecord(zarn::io::BitStream& stream, uint16_t networkableId);
@@ -367,6 +367,10 @@ private:
     GhostTable mGhosts;
     GhostPriorityQueue mGhostQueue;
     SaveListEntry* mCurrentSaveList = nullptr;
+    // The records and packets of released packets, kept for the next ones: booking a packet takes
+    // no block from the pools once the first packets were released.
+    GhostSaveBufferEntry* mSpareEntries = nullptr;
+    std::vector<SaveListEntry*> mSpareLists;
     std::deque<uint16_t> mFreeGhostIds;
     bool mGhostIdsInitialised = false;
     InfoBuffer* mInfoBuffer = nullptr;

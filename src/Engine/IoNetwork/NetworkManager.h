@@ -46,6 +46,7 @@ class NetworkableChanges {
 public:
     static constexpr int kGroups = 12;  // the state mask's words
     static constexpr int kRecent = 3;   // the frames' masks kept whole
+    static_assert(kGroups % 2 == 0, "the masks are ORed two words at a time");
     // The bits of `masks` (kGroups words) changed at `serial`, which does not go back.
     void record(const uint32_t* masks, uint32_t serial);
     // ORs into `masks` (kGroups words) every bit changed after `since`. Mostly only the last
@@ -53,11 +54,20 @@ public:
     void addChangedSince(uint32_t since, uint32_t* masks) const {
         if (mSerial <= since) return;
         if (mPreviousSerial <= since) {
-            const uint32_t* newest = mRecent[mNewest].masks;
-            for (int group = 0; group < kGroups; ++group) masks[group] |= newest[group];
+            orMasks(masks, mRecent[mNewest].masks);
             return;
         }
         addChangedBits(since, masks);
+    }
+    // masks |= more, kGroups words each, two at a time.
+    static void orMasks(uint32_t* masks, const uint32_t* more) {
+        for (int group = 0; group < kGroups; group += 2) {
+            uint64_t into, from;
+            __builtin_memcpy(&into, masks + group, 8);
+            __builtin_memcpy(&from, more + group, 8);
+            into |= from;
+            __builtin_memcpy(masks + group, &into, 8);
+        }
     }
     uint32_t lastSerial() const { return mSerial; }
 
