@@ -75,14 +75,7 @@ void reportAssert(int line, const char* expression, const char* message) {
     report << message;
 }
 
-bool allZero(const NetworkableStateMask& m) {
-    uint64_t words[kMaxMasks / 2];
-    static_assert(sizeof(words) == sizeof(m.masks), "the masks as whole eight-byte words");
-    __builtin_memcpy(words, m.masks, sizeof(words));
-    uint64_t any = 0;
-    for (uint64_t word : words) any |= word;
-    return any == 0;
-}
+bool allZero(const NetworkableStateMask& m) { return !zarn::io::anyMaskBit(m.masks); }
 
 // The world object the descriptor replicates, or null.
 IObject* worldObjectOf(const NetworkableDescriptor* d) {

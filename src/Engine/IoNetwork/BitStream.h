@@ -106,10 +106,14 @@ public:
     void writeSInt(int32_t v, uint32_t numBits) {
         if (numBits == 0) return;
         if (numBits > 32) numBits = 32;
+        writeUInt(signedField(v, numBits), numBits);
+    }
+    // The field writeSInt writes for v in numBits (1 to 32).
+    static uint32_t signedField(int32_t v, uint32_t numBits) {
         uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
         const uint32_t magBits = numBits - 1;
         magnitude &= magBits == 0 ? 0u : (0xFFFFFFFFu >> (32 - magBits));
-        writeUInt((magnitude << 1) | (v < 0 ? 1u : 0u), numBits);
+        return (magnitude << 1) | (v < 0 ? 1u : 0u);
     }
     int32_t readSInt(uint32_t numBits);
     void writeFloat(float v);
@@ -247,6 +251,9 @@ private:
     void clearState();
     uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure
     void writeUIntChecked(uint32_t v, uint32_t numBits);
+    // The low numBits (at most 64) of v in one go where the stream is in write mode, has not
+    // failed and has room for them all: false, with nothing written, otherwise.
+    bool writeFitting(uint64_t v, uint32_t numBits);
     void writeUnsignedFloatChecked(float v, uint32_t numBits);
     void refuseSignedFloat(float v);
     int writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table);

@@ -110,7 +110,7 @@ void NetworkableChanges::addChangedBits(uint32_t since, uint32_t* masks) const {
         for (int k = 0; k < kRecent; ++k) {
             const Recent& entry = mRecent[(mNewest - k + kRecent) % kRecent];
             if (entry.serial <= since) break;
-            orMasks(masks, entry.masks);
+            for (int group = 0; group < mGroups; ++group) masks[group] |= entry.masks[group];
         }
         return;
     }

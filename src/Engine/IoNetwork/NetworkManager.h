@@ -42,11 +42,35 @@ struct UniqueNetProperty {
 // serial S still lacks every bit changed after S, so the changes are written here once a frame,
 // not into every ghost. The last few frames' masks are kept whole, so that a ghost looked at
 // every frame or two takes them with a few ORs; an older serial is answered bit by bit.
+// The state masks' words (one per property group), taken four at a time.
+inline constexpr int kMaskWords = 12;
+using MaskQuad = uint32_t __attribute__((vector_size(16)));
+inline MaskQuad maskQuad(const uint32_t* words) {
+    MaskQuad quad;
+    __builtin_memcpy(&quad, words, sizeof(quad));
+    return quad;
+}
+// masks |= more, kMaskWords words each.
+inline void orMaskWords(uint32_t* masks, const uint32_t* more) {
+    for (int word = 0; word < kMaskWords; word += 4) {
+        const MaskQuad quad = maskQuad(masks + word) | maskQuad(more + word);
+        __builtin_memcpy(masks + word, &quad, sizeof(quad));
+    }
+}
+// Whether any of the kMaskWords words has a bit set.
+inline bool anyMaskBit(const uint32_t* masks) {
+    const MaskQuad quad = maskQuad(masks) | maskQuad(masks + 4) | maskQuad(masks + 8);
+    uint64_t halves[2];
+    __builtin_memcpy(halves, &quad, sizeof(halves));
+    return (halves[0] | halves[1]) != 0;
+}
+static_assert(kMaskWords % 4 == 0, "the mask words go four at a time");
+
 class NetworkableChanges {
 public:
     static constexpr int kGroups = 12;  // the state mask's words
     static constexpr int kRecent = 3;   // the frames' masks kept whole
-    static_assert(kGroups % 2 == 0, "the masks are ORed two words at a time");
+    static_assert(kGroups == kMaskWords, "a change serial for every mask word");
     // The bits of `masks` (kGroups words) changed at `serial`, which does not go back.
     void record(const uint32_t* masks, uint32_t serial);
     // ORs into `masks` (kGroups words) every bit changed after `since`. Mostly only the last
@@ -54,21 +78,12 @@ public:
     void addChangedSince(uint32_t since, uint32_t* masks) const {
         if (mSerial <= since) return;
         if (mPreviousSerial <= since) {
-            orMasks(masks, mRecent[mNewest].masks);
+            orMaskWords(masks, mRecent[mNewest].masks);
             return;
         }
         addChangedBits(since, masks);
     }
-    // masks |= more, kGroups words each, two at a time.
-    static void orMasks(uint32_t* masks, const uint32_t* more) {
-        for (int group = 0; group < kGroups; group += 2) {
-            uint64_t into, from;
-            __builtin_memcpy(&into, masks + group, 8);
-            __builtin_memcpy(&from, more + group, 8);
-            into |= from;
-            __builtin_memcpy(masks + group, &into, 8);
-        }
-    }
+
     uint32_t lastSerial() const { return mSerial; }
 
 private:
