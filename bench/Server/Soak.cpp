@@ -237,6 +237,8 @@ struct Figures {
     long rssHosting, rssStart, rssPlaying, rssEnd, frames, steps;
     double serverCpu, clientCpu;
     uint64_t datagrams;
+    double sendPassCpu;  // the sending passes' processor seconds
+    uint64_t sent;       // the datagrams they handed to the transport
     int disconnected;
 };
 
@@ -260,6 +262,8 @@ void writeReport(std::ostream& report, const Options& o, const Figures& f, const
            << " s in all)\n"
            << "  game datagrams the clients took in: " << f.datagrams << " ("
            << (f.steps > 0 ? static_cast<double>(f.datagrams) / steps : 0.0) << " a step)\n"
+           << "  send pass: " << (f.sent > 0 ? f.sendPassCpu / static_cast<double>(f.sent) * 1e6 : 0.0)
+           << " us processor time per datagram it sent (" << f.sent << " datagrams, " << f.sendPassCpu << " s)\n"
            << "  clients: " << (f.steps > 0 ? f.clientCpu / steps * 1e6 : 0.0)
            << " us processor time per step, all together\n"
            << "  disconnects: " << f.disconnected << "\n"
@@ -383,6 +387,9 @@ int main(int argc, char** argv) {
             return n;
         };
         const uint64_t datagramsStart = datagramsReceived();
+        vosk::qv::GameServer::SendPassTime& sendPass = server->sendPassTime();
+        sendPass.on = true;
+        const vosk::qv::GameServer::SendPassTime sendPassStart = sendPass;
         KORRIN_SOAK_COUNT_FROM_HERE();
 
         // The stay.
@@ -393,12 +400,15 @@ int main(int argc, char** argv) {
         const BotCount botsAtEnd = countBots();
         const long steps = static_cast<long>(server->getFrameCount() - stepsStart);
         const uint64_t datagrams = datagramsReceived() - datagramsStart;
+        const double sendPassCpu = sendPass.seconds - sendPassStart.seconds;
+        const uint64_t sent = sendPass.datagrams - sendPassStart.datagrams;
 
         std::ostringstream ends;
         const int disconnected = disconnects(clients, clockNow(), ends);
         writeReport(report, o,
                     Figures{joined, playing, botsSpawned, botsAtStart, botsAtEnd, joinedAt, rssHosting, rssStart,
-                            rssPlaying, rssEnd, frames, steps, serverCpu, clientCpu, datagrams, disconnected},
+                            rssPlaying, rssEnd, frames, steps, serverCpu, clientCpu, datagrams, sendPassCpu, sent,
+                            disconnected},
                     ends.str());
         const bool botsPlayed = o.bots <= 0 || (botsAtStart.made == o.bots && botsSpawned == o.bots);
         status = joined == o.clients && (!o.play || playing == o.clients) && botsPlayed && disconnected == 0 ? 0 : 1;
