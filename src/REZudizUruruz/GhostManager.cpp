@@ -539,12 +539,28 @@ bool GhostManager::writeRemoveRecord(BitStream& stream, uint16_t networkableId) 
 }
 
 bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
+    zarn::io::NetworkManager* manager = net();
+    if (action == GAUpdate && sSharedStates != nullptr && manager != nullptr && !stream.isMarkedWriteActive()) {
+        // A shared record leaves the stream as the marked write would.
+        uint32_t length = 0;
+        switch (sSharedStates->writeRecord(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks,
+                                           ghost->networkableId, flag, length)) {
+            case SharedGhostStates::RecordCopied: return booked(action, ghost);
+            case SharedGhostStates::RecordRefused: return false;
+            case SharedGhostStates::RecordTooLong: return refuseLongState(stream, ghost, length);
+            case SharedGhostStates::RecordSeparate: break;
+        }
+    }
     stream.beginMarkedWrite();
     if (!writeData(stream, action, ghost, flag)) {
         stream.cancelMarkedWrite();
         return false;
     }
     stream.endMarkedWrite();
+    return booked(action, ghost);
+}
+
+bool GhostManager::booked(GhostAction action, GhostObject* ghost) {
     book(action, ghost->ghostId, ghost->networkableId, &ghost->dirtyMask);
     std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
     ++mRecordsWritten;

@@ -347,6 +347,8 @@ private:
     zarn::io::NetworkManager* net() const;
     // Books a written record into the packet being written.
     void book(int action, uint16_t ghostId, uint16_t networkableId, const zarn::io::NetworkableStateMask* masks);
+    // A record of the ghost went into the packet: booked, its masks cleared, its wait over.
+    bool booked(GhostAction action, GhostObject* ghost);
     void deleteGhost(GhostObject* ghost);
     // Keeps the packet's list and records for the next packets.
     void releaseSaveList(SaveListEntry* list);

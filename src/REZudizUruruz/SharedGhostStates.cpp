@@ -37,16 +37,6 @@ void SharedGhostStates::clear() {
     mRecords.clearError();
 }
 
-int SharedGhostStates::find(const NetworkableDescriptor* d, const uint32_t* masks, bool reference) const {
-    for (int i = mFirst[d->mId]; i >= 0; i = mEntries[size_t(i)].next) {
-        const Entry& entry = mEntries[size_t(i)];
-        if (entry.descriptor == d && entry.reference == reference &&
-            std::memcmp(entry.masks, masks, sizeof(entry.masks)) == 0)
-            return i;
-    }
-    return -1;
-}
-
 int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescriptor* d, const uint32_t* masks,
                            bool reference, uint16_t networkableId, bool flag) {
     Entry entry;
@@ -98,9 +88,12 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
 const SharedGhostStates::Entry& SharedGhostStates::entryFor(zarn::io::NetworkManager& manager,
                                                             NetworkableDescriptor* d, const uint32_t* masks,
                                                             bool reference, uint16_t networkableId, bool flag) {
-    int index = find(d, masks, reference);
-    if (index < 0) index = add(manager, d, masks, reference, networkableId, flag);
-    return mEntries[size_t(index)];
+    for (int i = mFirst[d->mId]; i >= 0; i = mEntries[size_t(i)].next) {
+        const Entry& entry = mEntries[size_t(i)];
+        if (entry.descriptor == d && entry.reference == reference && zarn::io::sameMaskWords(entry.masks, masks))
+            return entry;
+    }
+    return mEntries[size_t(add(manager, d, masks, reference, networkableId, flag))];
 }
 
 bool SharedGhostStates::write(BitStream& stream, zarn::io::NetworkManager& manager, NetworkableDescriptor* d,
@@ -132,12 +125,19 @@ SharedGhostStates::RecordResult SharedGhostStates::writeRecord(BitStream& stream
     // give them, the length known once they are in.
     if (!stream.roomFor(header + d->mMinimumBitSize) || !entry.written) return RecordRefused;
     ++mCopies;
-    const uint32_t start = stream.getWritePos();
-    if (!copyFrom(entry, entry.from - header, stream)) return RecordRefused;
-    length = stream.getWritePos() - start - header;
-    if (length > GhostManager::kMaxStateBits) return RecordTooLong;
-    stream.patchUInt(start + header - GhostManager::kLengthBits, length, GhostManager::kLengthBits);
-    return stream.hasError() ? RecordRefused : RecordCopied;
+    const zarn::io::BSPosition start{stream.getWritePos(), BitStream::WriteMode};
+    const uint32_t bitSize = stream.getBitSize();
+    const auto refuse = [&](RecordResult result) {
+        // As a cancelled marked write leaves it.
+        stream.rewind(start, bitSize);
+        stream.clearError();
+        return result;
+    };
+    if (!copyFrom(entry, entry.from - header, stream)) return refuse(RecordRefused);
+    length = stream.getWritePos() - start.pos - header;
+    if (length > GhostManager::kMaxStateBits) return refuse(RecordTooLong);
+    stream.patchUInt(start.pos + header - GhostManager::kLengthBits, length, GhostManager::kLengthBits);
+    return stream.hasError() ? refuse(RecordRefused) : RecordCopied;
 }
 
 bool SharedGhostStates::copy(const Entry& entry, BitStream& stream, const NetworkableDescriptor* d) {

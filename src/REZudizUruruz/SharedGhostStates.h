@@ -29,10 +29,12 @@ public:
     // What writeRecord did with a whole update record.
     enum RecordResult {
         RecordCopied,    // the record is in the stream, as the record's own write puts it there
-        RecordRefused,   // it did not fit or could not be written (the stream may then be failed)
+        RecordRefused,   // it did not fit or could not be written
         RecordTooLong,   // its state is longer than the record's length field carries
         RecordSeparate,  // nothing written: the caller writes the header and write() the state
     };
+    // Refused or too long, the stream is left as a cancelled marked write around the record's own
+    // write leaves it.
     // Writes the update record of `d` for `masks` (the header of `networkableId` and `flag`, the
     // state's length and the state) as GhostManager::writeData writes it into a stream in write
     // mode, where `length` is the state's length once it was copied; a state a part does not
@@ -63,7 +65,6 @@ private:
         uint32_t firstGap = 0, gaps = 0;  // its gaps
         int next = -1;                    // the next entry of the same network id
     };
-    int find(const zarn::io::NetworkableDescriptor* d, const uint32_t* masks, bool reference) const;
     // The entry of `d`, `masks` and the stream's kind of reference, written now if the pass has none.
     const Entry& entryFor(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d,
                           const uint32_t* masks, bool reference, uint16_t networkableId, bool flag);

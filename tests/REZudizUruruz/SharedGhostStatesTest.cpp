@@ -186,6 +186,16 @@ TEST(SharedGhostStates, ACopiedRecordHasTheBitsAndTheOutcomeOfTheRecordsOwnWrite
             ASSERT_EQ(results[1], results[0]);
             EXPECT_EQ(bitsOf(copied), bitsOf(own));
             EXPECT_EQ(copied.getBitSize(), own.getBitSize());
+            // Without a marked write around it, a refused record leaves the stream as the
+            // cancelled one.
+            BitStream direct(400);
+            prepare(direct, c);
+            uint32_t length = 0;
+            const SharedGhostStates::RecordResult result = states.writeRecord(direct, manager, d, m, 902, false, length);
+            EXPECT_EQ(result == SharedGhostStates::RecordCopied, results[0]);
+            EXPECT_EQ(bitsOf(direct), bitsOf(own));
+            EXPECT_EQ(direct.getBitSize(), own.getBitSize());
+            EXPECT_FALSE(direct.hasError());
             EXPECT_EQ(copiedLines, ownLines);
             EXPECT_EQ(copiedGhost.accumulatedPriority, ownGhost.accumulatedPriority);
             EXPECT_EQ(copiedGhost.dirtyMask.masks[0], ownGhost.dirtyMask.masks[0]);

@@ -57,12 +57,19 @@ inline void orMaskWords(uint32_t* masks, const uint32_t* more) {
         __builtin_memcpy(masks + word, &quad, sizeof(quad));
     }
 }
-// Whether any of the kMaskWords words has a bit set.
-inline bool anyMaskBit(const uint32_t* masks) {
-    const MaskQuad quad = maskQuad(masks) | maskQuad(masks + 4) | maskQuad(masks + 8);
+inline bool anyBitOf(const MaskQuad& quad) {
     uint64_t halves[2];
     __builtin_memcpy(halves, &quad, sizeof(halves));
     return (halves[0] | halves[1]) != 0;
+}
+// Whether any of the kMaskWords words has a bit set.
+inline bool anyMaskBit(const uint32_t* masks) {
+    return anyBitOf(maskQuad(masks) | maskQuad(masks + 4) | maskQuad(masks + 8));
+}
+// Whether the kMaskWords words of a and b are the same.
+inline bool sameMaskWords(const uint32_t* a, const uint32_t* b) {
+    return !anyBitOf((maskQuad(a) ^ maskQuad(b)) | (maskQuad(a + 4) ^ maskQuad(b + 4)) |
+                     (maskQuad(a + 8) ^ maskQuad(b + 8)));
 }
 static_assert(kMaskWords % 4 == 0, "the mask words go four at a time");
 
