@@ -1,7 +1,6 @@
 #include "REZudizUruruz/GhostManager.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -167,40 +166,12 @@ GhostObject* GhostTable::first() const {
 
 // ---- Heaps ----------------------------------------------------------------------------------------
 
-void GhostPriorityQueue::order() {
-    mOrdered = true;
-    mHeapOrder = false;
-    mSorted.clear();
-    bool notNumber = false;
-    for (size_t i = 0; i < mEntries.size(); ++i) {
-        const float key = mEntries[i].key + 0.0f;  // -0 as +0: they are equal keys
-        notNumber |= key != key;
-        uint32_t bits;
-        __builtin_memcpy(&bits, &key, sizeof(bits));
-        // Ordered as the floats are: negative ones reversed below the positive ones.
-        bits = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-        mSorted.push_back(uint64_t(bits) << 32 | i);
-    }
-    if (!notNumber) {
-        std::sort(mSorted.begin(), mSorted.end(), std::greater<uint64_t>());
-        bool equalKeys = false;
-        for (size_t i = 1; i < mSorted.size(); ++i) equalKeys |= (mSorted[i - 1] >> 32) == (mSorted[i] >> 32);
-        if (!equalKeys) return;
-    }
-    mHeapOrder = true;
-    mHeap.clear();
-    for (const Entry& entry : mEntries) {
-        mHeap.push_back(entry);
-        std::push_heap(mHeap.begin(), mHeap.end());
-    }
+void GhostPriorityQueue::push(GhostObject* ghost) {
+    mHeap.push_back({ghost->accumulatedPriority, ghost});
+    std::push_heap(mHeap.begin(), mHeap.end());
 }
 
 void GhostPriorityQueue::pop() {
-    if (!mOrdered) order();
-    if (!mHeapOrder) {
-        ++mTaken;
-        return;
-    }
     std::pop_heap(mHeap.begin(), mHeap.end());
     mHeap.pop_back();
 }

@@ -148,31 +148,16 @@ private:
 };
 
 // The send queue: a binary max-heap of ghosts by accumulated priority (equal keys in heap order).
-// Each entry holds its ghost's key, which does not change while the ghost waits. The ghosts are
-// pushed, then taken from the top until it is cleared: when no two keys are equal (nor one not a
-// number) every heap gives the keys in falling order, so then the queue sorts them at the first
-// look instead; otherwise it builds the heap push by push and takes from it. Clearing it keeps its
-// storage.
+// Each entry holds its ghost's key, which does not change while the ghost waits, so the heap
+// compares without reaching into the ghosts. Emptying it keeps its storage.
 class GhostPriorityQueue {
 public:
-    void push(GhostObject* ghost) {
-        mEntries.push_back({ghost->accumulatedPriority, ghost});
-        mTaken = 0;
-        mOrdered = false;
-    }
-    GhostObject* top() {
-        if (!mOrdered) order();
-        return mHeapOrder ? mHeap.front().ghost : mEntries[mSorted[mTaken] & kIndexBits].ghost;
-    }
+    void push(GhostObject* ghost);
+    GhostObject* top() const { return mHeap.front().ghost; }
     void pop();
-    bool empty() const { return size() == 0; }
-    size_t size() const { return mOrdered && mHeapOrder ? mHeap.size() : mEntries.size() - mTaken; }
-    void clear() {
-        mEntries.clear();
-        mHeap.clear();
-        mTaken = 0;
-        mOrdered = false;
-    }
+    bool empty() const { return mHeap.empty(); }
+    size_t size() const { return mHeap.size(); }
+    void clear() { mHeap.clear(); }
 
 private:
     struct Entry {
@@ -180,16 +165,7 @@ private:
         GhostObject* ghost;
         bool operator<(const Entry& other) const { return key < other.key; }
     };
-    static constexpr uint64_t kIndexBits = 0xFFFFFFFFu;
-    // Sorts the keys, or builds the heap where two keys are equal.
-    void order();
-    std::vector<Entry> mEntries;  // in the order pushed
-    // Sorted: each entry's key as a number ordered like the key (above) and its index (below),
-    // highest first; mTaken of them are taken.
-    std::vector<uint64_t> mSorted;
-    size_t mTaken = 0;
     std::vector<Entry> mHeap;
-    bool mOrdered = false, mHeapOrder = false;
 };
 
 // The debug list of getGhostPrioVec: template name and priority, highest priority on top.
