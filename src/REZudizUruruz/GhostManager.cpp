@@ -166,14 +166,57 @@ GhostObject* GhostTable::first() const {
 
 // ---- Heaps ----------------------------------------------------------------------------------------
 
+// push_heap: the new key rises from the end while its parent's key is smaller.
 void GhostPriorityQueue::push(GhostObject* ghost) {
-    mHeap.push_back({ghost->accumulatedPriority, ghost});
-    std::push_heap(mHeap.begin(), mHeap.end());
+    if (mSize == mKeys.size()) {
+        mKeys.resize(mSize * 2 + 64);
+        mGhosts.resize(mKeys.size());
+    }
+    const float key = ghost->accumulatedPriority;
+    size_t hole = mSize++;
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (!(mKeys[parent] < key)) break;
+        mKeys[hole] = mKeys[parent];
+        mGhosts[hole] = mGhosts[parent];
+        hole = parent;
+    }
+    mKeys[hole] = key;
+    mGhosts[hole] = ghost;
 }
 
+// pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the right
+// one unless it is smaller than the left), and the last entry rises from there.
 void GhostPriorityQueue::pop() {
-    std::pop_heap(mHeap.begin(), mHeap.end());
-    mHeap.pop_back();
+    if (mSize == 0) return;
+    const size_t size = --mSize;
+    if (size == 0) return;
+    const float key = mKeys[size];
+    GhostObject* const ghost = mGhosts[size];
+    size_t hole = 0, child = 0;
+    const auto moveUp = [this](size_t from, size_t to) {
+        mKeys[to] = mKeys[from];
+        mGhosts[to] = mGhosts[from];
+    };
+    while (child < (size - 1) / 2) {
+        child = 2 * (child + 1);
+        if (mKeys[child] < mKeys[child - 1]) --child;
+        moveUp(child, hole);
+        hole = child;
+    }
+    if ((size & 1) == 0 && child == (size - 2) / 2) {
+        child = 2 * (child + 1);
+        moveUp(child - 1, hole);
+        hole = child - 1;
+    }
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (!(mKeys[parent] < key)) break;
+        moveUp(parent, hole);
+        hole = parent;
+    }
+    mKeys[hole] = key;
+    mGhosts[hole] = ghost;
 }
 
 void GhostPrioInfoQueue::push(PrioInfo info) {

@@ -147,25 +147,25 @@ private:
     std::unique_ptr<uint64_t[]> mPages[256];
 };
 
-// The send queue: a binary max-heap of ghosts by accumulated priority (equal keys in heap order).
-// Each entry holds its ghost's key, which does not change while the ghost waits, so the heap
-// compares without reaching into the ghosts. Emptying it keeps its storage.
+// The send queue: a binary max-heap of ghosts by accumulated priority, equal keys in the order the
+// standard library's push_heap and pop_heap leave them (the order of the records on the wire): the
+// same steps on the keys in one array and the ghosts in another, so that the heap compares without
+// reaching into the ghosts. Each key does not change while its ghost waits. Emptying it keeps its
+// storage.
 class GhostPriorityQueue {
 public:
     void push(GhostObject* ghost);
-    GhostObject* top() const { return mHeap.front().ghost; }
+    GhostObject* top() const { return mGhosts.front(); }
     void pop();
-    bool empty() const { return mHeap.empty(); }
-    size_t size() const { return mHeap.size(); }
-    void clear() { mHeap.clear(); }
+    bool empty() const { return mSize == 0; }
+    size_t size() const { return mSize; }
+    void clear() { mSize = 0; }
 
 private:
-    struct Entry {
-        float key;
-        GhostObject* ghost;
-        bool operator<(const Entry& other) const { return key < other.key; }
-    };
-    std::vector<Entry> mHeap;
+    // The heap's first mSize places.
+    std::vector<float> mKeys;
+    std::vector<GhostObject*> mGhosts;
+    size_t mSize = 0;
 };
 
 // The debug list of getGhostPrioVec: template name and priority, highest priority on top.
