@@ -405,11 +405,11 @@ int main(int argc, char** argv) {
 
         std::ostringstream ends;
         const int disconnected = disconnects(clients, clockNow(), ends);
-        writeReport(report, o,
-                    Figures{joined, playing, botsSpawned, botsAtStart, botsAtEnd, joinedAt, rssHosting, rssStart,
-                            rssPlaying, rssEnd, frames, steps, serverCpu, clientCpu, datagrams, sendPassCpu, sent,
-                            disconnected},
-                    ends.str());
+        writeReport(
+            report, o,
+            Figures{joined, playing, botsSpawned, botsAtStart, botsAtEnd, joinedAt, rssHosting, rssStart, rssPlaying,
+                    rssEnd, frames, steps, serverCpu, clientCpu, datagrams, sendPassCpu, sent, disconnected},
+            ends.str());
         const bool botsPlayed = o.bots <= 0 || (botsAtStart.made == o.bots && botsSpawned == o.bots);
         status = joined == o.clients && (!o.play || playing == o.clients) && botsPlayed && disconnected == 0 ? 0 : 1;
         harness.asClients([&] { clients.clear(); });

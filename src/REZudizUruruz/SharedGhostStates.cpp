@@ -85,9 +85,9 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
     return index;
 }
 
-const SharedGhostStates::Entry& SharedGhostStates::entryFor(zarn::io::NetworkManager& manager,
-                                                            NetworkableDescriptor* d, const uint32_t* masks,
-                                                            bool reference, uint16_t networkableId, bool flag) {
+const SharedGhostStates::Entry& SharedGhostStates::entryFor(zarn::io::NetworkManager& manager, NetworkableDescriptor* d,
+                                                            const uint32_t* masks, bool reference,
+                                                            uint16_t networkableId, bool flag) {
     for (int i = mFirst[d->mId]; i >= 0; i = mEntries[size_t(i)].next) {
         const Entry& entry = mEntries[size_t(i)];
         if (entry.descriptor == d && entry.reference == reference && zarn::io::sameMaskWords(entry.masks, masks))

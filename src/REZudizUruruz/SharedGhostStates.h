@@ -66,8 +66,8 @@ private:
         int next = -1;                    // the next entry of the same network id
     };
     // The entry of `d`, `masks` and the stream's kind of reference, written now if the pass has none.
-    const Entry& entryFor(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d,
-                          const uint32_t* masks, bool reference, uint16_t networkableId, bool flag);
+    const Entry& entryFor(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
+                          bool reference, uint16_t networkableId, bool flag);
     int add(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
             bool reference, uint16_t networkableId, bool flag);
     bool copy(const Entry& entry, zarn::io::BitStream& stream, const zarn::io::NetworkableDescriptor* d);

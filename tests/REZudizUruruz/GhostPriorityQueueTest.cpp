@@ -34,8 +34,7 @@ std::vector<const GhostObject*> heapOrder(const std::vector<GhostObject>& ghosts
     return order;
 }
 
-std::vector<const GhostObject*> queueOrder(GhostPriorityQueue& queue, std::vector<GhostObject>& ghosts,
-                                           size_t taken) {
+std::vector<const GhostObject*> queueOrder(GhostPriorityQueue& queue, std::vector<GhostObject>& ghosts, size_t taken) {
     queue.clear();
     for (GhostObject& g : ghosts) queue.push(&g);
     EXPECT_EQ(queue.size(), ghosts.size());

@@ -78,7 +78,7 @@ const Stream kStreams[] = {
     {8 * 10, false, {0, 0, 0}, 24},
     {8 * 10 + 4, false, {0, 0, 0}, 24},
     {8 * 21, true, {1, 2, 3}, 24},
-    {8 * 19 + 2, true, {1, 2, 3}, 24},  // the bits would fit, the first part's check fails
+    {8 * 19 + 2, true, {1, 2, 3}, 24},   // the bits would fit, the first part's check fails
     {8 * 15 + 4, false, {0, 0, 0}, 24},  // so for a whole record of masks 1, 1 here
 };
 
@@ -89,8 +89,8 @@ void prepare(BitStream& s, const Stream& c) {
 }
 
 // A descriptor of two sharing parts, the second's position elsewhere and its room check smaller.
-NetworkableDescriptor* twoSharedParts(NetworkManager& manager, std::vector<std::unique_ptr<korrintest::GhostPart>>& parts,
-                                      uint16_t id) {
+NetworkableDescriptor* twoSharedParts(NetworkManager& manager,
+                                      std::vector<std::unique_ptr<korrintest::GhostPart>>& parts, uint16_t id) {
     auto* d = new NetworkableDescriptor();
     for (int g = 0; g < 2; ++g) {
         parts.push_back(std::make_unique<SharedPart>());
@@ -100,6 +100,17 @@ NetworkableDescriptor* twoSharedParts(NetworkManager& manager, std::vector<std::
     static_cast<SharedPart*>(parts[1].get())->room = 8;
     manager.addDescriptor(d, id);
     return d;
+}
+
+// Calls f(masks, stream) for every row of masks and every stream of the table, traced.
+template <class Masks, class F>
+void forEachCase(const Masks& masks, F&& f) {
+    for (const auto& m : masks)
+        for (const Stream& c : kStreams) {
+            SCOPED_TRACE(testing::Message() << "masks " << m[0] << "," << m[1] << ", start " << c.startBits
+                                            << ", reference " << c.reference << ", limit " << c.byteLimit);
+            f(m, c);
+        }
 }
 
 std::string bitsOf(const BitStream& s) {
@@ -119,22 +130,18 @@ TEST(SharedGhostStates, ACopyHasTheBitsAndTheOutcomeOfThePartsOwnWrite) {
     const uint32_t masks[][vosk::zarn::io::NetworkableStateMask::kMaxMasks] = {{1, 1}, {2, 3}, {3, 0}};
     SharedGhostStates states;
     int written = 0, refused = 0;
-    for (const auto& m : masks) {
-        for (const Stream& c : kStreams) {
-            SCOPED_TRACE(testing::Message() << "masks " << m[0] << "," << m[1] << ", start " << c.startBits
-                                            << ", reference " << c.reference << ", limit " << c.byteLimit);
-            BitStream own(64), copied(64);
-            for (BitStream* s : {&own, &copied}) prepare(*s, c);
-            const bool ownResult =
-                manager.getNetUpdate(own, d, m, vosk::zarn::io::StatePrecisionGhost, true) && !own.hasError();
-            const bool copyResult = states.write(copied, manager, d, m) && !copied.hasError();
-            ASSERT_EQ(copyResult, ownResult);
-            if (ownResult) {
-                EXPECT_EQ(bitsOf(copied), bitsOf(own));
-            }
-            ++(ownResult ? written : refused);
+    forEachCase(masks, [&](const uint32_t* m, const Stream& c) {
+        BitStream own(64), copied(64);
+        for (BitStream* s : {&own, &copied}) prepare(*s, c);
+        const bool ownResult =
+            manager.getNetUpdate(own, d, m, vosk::zarn::io::StatePrecisionGhost, true) && !own.hasError();
+        const bool copyResult = states.write(copied, manager, d, m) && !copied.hasError();
+        ASSERT_EQ(copyResult, ownResult);
+        if (ownResult) {
+            EXPECT_EQ(bitsOf(copied), bitsOf(own));
         }
-    }
+        ++(ownResult ? written : refused);
+    });
     EXPECT_GE(written, 20);
     EXPECT_GE(refused, 4);
     // Written once for each mask with and without a reference; copied into every other stream.
@@ -156,52 +163,48 @@ TEST(SharedGhostStates, ACopiedRecordHasTheBitsAndTheOutcomeOfTheRecordsOwnWrite
     const uint32_t masks[][vosk::zarn::io::NetworkableStateMask::kMaxMasks] = {{1, 1}, {2, 3}, {3, 0}, {5, 0}};
     SharedGhostStates states;
     int written = 0, refused = 0;
-    for (const auto& m : masks) {
-        for (const Stream& c : kStreams) {
-            SCOPED_TRACE(testing::Message() << "masks " << m[0] << "," << m[1] << ", start " << c.startBits
-                                            << ", reference " << c.reference << ", limit " << c.byteLimit);
-            BitStream own(400), copied(400);
-            GhostObject ownGhost, copiedGhost;
-            std::string ownLines, copiedLines;
-            bool results[2] = {};
-            for (int copy = 0; copy < 2; ++copy) {
-                BitStream& s = copy ? copied : own;
-                GhostObject& g = copy ? copiedGhost : ownGhost;
-                g.networkableId = 902;
-                g.descriptor = d;
-                g.accumulatedPriority = 3.0f;
-                std::copy(std::begin(m), std::end(m), g.dirtyMask.masks);
-                prepare(s, c);
-                GhostManager::setSharedStates(copy ? &states : nullptr);
-                Capture capture;
-                s.beginMarkedWrite();
-                results[copy] = ghosts.writeData(s, vosk::qv::GAUpdate, &g, false);
-                if (results[copy])
-                    s.endMarkedWrite();
-                else
-                    s.cancelMarkedWrite();
-                (copy ? copiedLines : ownLines) = capture.text();
-            }
-            GhostManager::setSharedStates(nullptr);
-            ASSERT_EQ(results[1], results[0]);
-            EXPECT_EQ(bitsOf(copied), bitsOf(own));
-            EXPECT_EQ(copied.getBitSize(), own.getBitSize());
-            // Without a marked write around it, a refused record leaves the stream as the
-            // cancelled one.
-            BitStream direct(400);
-            prepare(direct, c);
-            uint32_t length = 0;
-            const SharedGhostStates::RecordResult result = states.writeRecord(direct, manager, d, m, 902, false, length);
-            EXPECT_EQ(result == SharedGhostStates::RecordCopied, results[0]);
-            EXPECT_EQ(bitsOf(direct), bitsOf(own));
-            EXPECT_EQ(direct.getBitSize(), own.getBitSize());
-            EXPECT_FALSE(direct.hasError());
-            EXPECT_EQ(copiedLines, ownLines);
-            EXPECT_EQ(copiedGhost.accumulatedPriority, ownGhost.accumulatedPriority);
-            EXPECT_EQ(copiedGhost.dirtyMask.masks[0], ownGhost.dirtyMask.masks[0]);
-            ++(results[0] ? written : refused);
+    forEachCase(masks, [&](const uint32_t* m, const Stream& c) {
+        BitStream own(400), copied(400);
+        GhostObject ownGhost, copiedGhost;
+        std::string ownLines, copiedLines;
+        bool results[2] = {};
+        for (int copy = 0; copy < 2; ++copy) {
+            BitStream& s = copy ? copied : own;
+            GhostObject& g = copy ? copiedGhost : ownGhost;
+            g.networkableId = 902;
+            g.descriptor = d;
+            g.accumulatedPriority = 3.0f;
+            std::copy(m, m + vosk::zarn::io::NetworkableStateMask::kMaxMasks, g.dirtyMask.masks);
+            prepare(s, c);
+            GhostManager::setSharedStates(copy ? &states : nullptr);
+            Capture capture;
+            s.beginMarkedWrite();
+            results[copy] = ghosts.writeData(s, vosk::qv::GAUpdate, &g, false);
+            if (results[copy])
+                s.endMarkedWrite();
+            else
+                s.cancelMarkedWrite();
+            (copy ? copiedLines : ownLines) = capture.text();
         }
-    }
+        GhostManager::setSharedStates(nullptr);
+        ASSERT_EQ(results[1], results[0]);
+        EXPECT_EQ(bitsOf(copied), bitsOf(own));
+        EXPECT_EQ(copied.getBitSize(), own.getBitSize());
+        // Without a marked write around it, a refused record leaves the stream as the
+        // cancelled one.
+        BitStream direct(400);
+        prepare(direct, c);
+        uint32_t length = 0;
+        const SharedGhostStates::RecordResult result = states.writeRecord(direct, manager, d, m, 902, false, length);
+        EXPECT_EQ(result == SharedGhostStates::RecordCopied, results[0]);
+        EXPECT_EQ(bitsOf(direct), bitsOf(own));
+        EXPECT_EQ(direct.getBitSize(), own.getBitSize());
+        EXPECT_FALSE(direct.hasError());
+        EXPECT_EQ(copiedLines, ownLines);
+        EXPECT_EQ(copiedGhost.accumulatedPriority, ownGhost.accumulatedPriority);
+        EXPECT_EQ(copiedGhost.dirtyMask.masks[0], ownGhost.dirtyMask.masks[0]);
+        ++(results[0] ? written : refused);
+    });
     EXPECT_GE(written, 20);
     EXPECT_GE(refused, 16);
     EXPECT_EQ(states.getWrites(), 8u);  // each mask once with a reference and once without
