@@ -229,6 +229,21 @@ int disconnects(const Clients& clients, TimePoint now, std::ostream& ends) {
     return disconnected;
 }
 
+// The server's sending passes from now on: their processor time and the datagrams they sent.
+class SendPassWatch {
+public:
+    explicit SendPassWatch(vosk::qv::GameServer& server) : mPass(server.sendPassTime()) {
+        mPass.on = true;
+        mStart = mPass;
+    }
+    double seconds() const { return mPass.seconds - mStart.seconds; }
+    uint64_t datagrams() const { return mPass.datagrams - mStart.datagrams; }
+
+private:
+    vosk::qv::GameServer::SendPassTime& mPass;
+    vosk::qv::GameServer::SendPassTime mStart;
+};
+
 // What the run measured, for its report.
 struct Figures {
     int joined, playing, botsSpawned;
@@ -387,9 +402,7 @@ int main(int argc, char** argv) {
             return n;
         };
         const uint64_t datagramsStart = datagramsReceived();
-        vosk::qv::GameServer::SendPassTime& sendPass = server->sendPassTime();
-        sendPass.on = true;
-        const vosk::qv::GameServer::SendPassTime sendPassStart = sendPass;
+        const SendPassWatch sendPass(*server);
         KORRIN_SOAK_COUNT_FROM_HERE();
 
         // The stay.
@@ -400,16 +413,14 @@ int main(int argc, char** argv) {
         const BotCount botsAtEnd = countBots();
         const long steps = static_cast<long>(server->getFrameCount() - stepsStart);
         const uint64_t datagrams = datagramsReceived() - datagramsStart;
-        const double sendPassCpu = sendPass.seconds - sendPassStart.seconds;
-        const uint64_t sent = sendPass.datagrams - sendPassStart.datagrams;
 
         std::ostringstream ends;
         const int disconnected = disconnects(clients, clockNow(), ends);
-        writeReport(
-            report, o,
-            Figures{joined, playing, botsSpawned, botsAtStart, botsAtEnd, joinedAt, rssHosting, rssStart, rssPlaying,
-                    rssEnd, frames, steps, serverCpu, clientCpu, datagrams, sendPassCpu, sent, disconnected},
-            ends.str());
+        writeReport(report, o,
+                    Figures{joined, playing, botsSpawned, botsAtStart, botsAtEnd, joinedAt, rssHosting, rssStart,
+                            rssPlaying, rssEnd, frames, steps, serverCpu, clientCpu, datagrams, sendPass.seconds(),
+                            sendPass.datagrams(), disconnected},
+                    ends.str());
         const bool botsPlayed = o.bots <= 0 || (botsAtStart.made == o.bots && botsSpawned == o.bots);
         status = joined == o.clients && (!o.play || playing == o.clients) && botsPlayed && disconnected == 0 ? 0 : 1;
         harness.asClients([&] { clients.clear(); });
