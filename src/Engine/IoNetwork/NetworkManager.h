@@ -107,8 +107,8 @@ private:
     int mGroups = 0;               // one above the highest group that ever changed
     Recent mRecent[kRecent];
     uint32_t mNewer[kRecent][kGroups] = {};  // [k]: the OR of the k + 1 newest records' masks
-    uint32_t mGroupSerials[kGroups] = {};  // the last serial a bit of the group changed
-    std::vector<uint32_t> mBitSerials;     // 32 a group up to the highest group changed
+    uint32_t mGroupSerials[kGroups] = {};    // the last serial a bit of the group changed
+    std::vector<uint32_t> mBitSerials;       // 32 a group up to the highest group changed
 };
 
 class NetworkableDescriptor {
