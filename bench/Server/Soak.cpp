@@ -229,6 +229,21 @@ int disconnects(const Clients& clients, TimePoint now, std::ostream& ends) {
     return disconnected;
 }
 
+// The server's sending passes from now on: their processor time and the datagrams they sent.
+class SendPassWatch {
+public:
+    explicit SendPassWatch(vosk::qv::GameServer& server) : mPass(server.sendPassTime()) {
+        mPass.on = true;
+        mStart = mPass;
+    }
+    double seconds() const { return mPass.seconds - mStart.seconds; }
+    uint64_t datagrams() const { return mPass.datagrams - mStart.datagrams; }
+
+private:
+    vosk::qv::GameServer::SendPassTime& mPass;
+    vosk::qv::GameServer::SendPassTime mStart;
+};
+
 // What the run measured, for its report.
 struct Figures {
     int joined, playing, botsSpawned;
@@ -237,6 +252,8 @@ struct Figures {
     long rssHosting, rssStart, rssPlaying, rssEnd, frames, steps;
     double serverCpu, clientCpu;
     uint64_t datagrams;
+    double sendPassCpu;  // the sending passes' processor seconds
+    uint64_t sent;       // the datagrams they handed to the transport
     int disconnected;
 };
 
@@ -260,6 +277,8 @@ void writeReport(std::ostream& report, const Options& o, const Figures& f, const
            << " s in all)\n"
            << "  game datagrams the clients took in: " << f.datagrams << " ("
            << (f.steps > 0 ? static_cast<double>(f.datagrams) / steps : 0.0) << " a step)\n"
+           << "  send pass: " << (f.sent > 0 ? f.sendPassCpu / static_cast<double>(f.sent) * 1e6 : 0.0)
+           << " us processor time per datagram it sent (" << f.sent << " datagrams, " << f.sendPassCpu << " s)\n"
            << "  clients: " << (f.steps > 0 ? f.clientCpu / steps * 1e6 : 0.0)
            << " us processor time per step, all together\n"
            << "  disconnects: " << f.disconnected << "\n"
@@ -383,6 +402,7 @@ int main(int argc, char** argv) {
             return n;
         };
         const uint64_t datagramsStart = datagramsReceived();
+        const SendPassWatch sendPass(*server);
         KORRIN_SOAK_COUNT_FROM_HERE();
 
         // The stay.
@@ -398,7 +418,8 @@ int main(int argc, char** argv) {
         const int disconnected = disconnects(clients, clockNow(), ends);
         writeReport(report, o,
                     Figures{joined, playing, botsSpawned, botsAtStart, botsAtEnd, joinedAt, rssHosting, rssStart,
-                            rssPlaying, rssEnd, frames, steps, serverCpu, clientCpu, datagrams, disconnected},
+                            rssPlaying, rssEnd, frames, steps, serverCpu, clientCpu, datagrams, sendPass.seconds(),
+                            sendPass.datagrams(), disconnected},
                     ends.str());
         const bool botsPlayed = o.bots <= 0 || (botsAtStart.made == o.bots && botsSpawned == o.bots);
         status = joined == o.clients && (!o.play || playing == o.clients) && botsPlayed && disconnected == 0 ? 0 : 1;

@@ -12,7 +12,9 @@
 #      each frame (--pause-ms 25: the program's frames start after such a pause, on caches other
 #      programs used meanwhile), for 64 idle and 64 playing clients;
 #    - 64 playing clients cost at most 1.5 times 64 idle ones and at most 6% of one core, shown
-#      beside the share of a core the server without clients takes on the same machine.
+#      beside the share of a core the server without clients takes on the same machine;
+#    - replication costs at most 10 us per sent datagram: korrin_soak's sending passes' processor
+#      time over the datagrams they sent, with the 64 playing clients.
 #    Each real case also gives how often a second the server's waits slept (its voluntary context
 #    switches): the wakes its frames cost. The 64 idle clients run once more spread over 32
 #    korrin_testclient processes (two each, their datagrams no longer in one burst): at most 1.15
@@ -92,6 +94,9 @@ soak() {
     { echo "korrin_soak with $clients clients $*: nothing measured" >&2; tail -n 20 "$work/$label.$out.out" >&2; exit 1; }
   sed -n 's/^  server: .* simulation steps, \([0-9.e+-]*\) us processor time per step.*/\1/p' "$work/$label.$out.out" >"$work/$label.$out"
   [ -s "$work/$label.$out" ] || { echo "korrin_soak with $clients clients: no figure in its report" >&2; exit 1; }
+  # The sending passes' processor time over the datagrams they sent.
+  sed -n 's/^  send pass: \([0-9.e+-]*\) us processor time per datagram.*/\1/p' "$work/$label.$out.out" >"$work/$label.$out.send"
+  [ -s "$work/$label.$out.send" ] || { echo "korrin_soak with $clients clients: no send pass figure" >&2; exit 1; }
 }
 
 steps=$((30 * seconds))
@@ -139,7 +144,7 @@ awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
     -v midle="$(cat "$work/clients$idle.soak")" -v mplay="$(cat "$work/spawned$soldiers.soak")" -v mnone="$(cat "$work/none.soak")" \
     -v pidle="$(cat "$work/clients$idle.paused")" -v pplay="$(cat "$work/spawned$soldiers.paused")" -v spread="$spread" \
     -v spreadcpu="$(cat "$work/spread$idle.cpu")" -v spreadsleeps="$(cat "$work/spread$idle.sleeps")" \
-    -v idlesleeps="$(cat "$work/clients$idle.sleeps")" 'BEGIN {
+    -v idlesleeps="$(cat "$work/clients$idle.sleeps")" -v sendplay="$(cat "$work/spawned$soldiers.soak.send")" 'BEGIN {
   printf "goals (real process first, the manual clock in brackets):\n"
   printf "  an idle client: %.1f us per step (%.1f), goal at most 15\n", (idle - none) / s / n * 1e6, (midle - mnone) / n
   printf "  %d idle clients, real / manual clock with 25 ms real pauses: %.2f (%.0f / %.0f us a step), goal at most 1.2\n",
@@ -152,7 +157,9 @@ awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
   printf "  %d playing clients / %d idle ones: %.2f (%.2f), goal at most 1.5\n", k, n, (idle > 0 ? play / idle : 0),
          (midle > 0 ? mplay / midle : 0)
   printf "  %d playing clients: %.1f%% of one core (%.1f%%), goal at most 6%%; the server without clients: %.2f%% (%.2f%%)\n",
-         k, play / secs * 100, mplay * 30 / 1e4, none / secs * 100, mnone * 30 / 1e4 }'
+         k, play / secs * 100, mplay * 30 / 1e4, none / secs * 100, mnone * 30 / 1e4
+  printf "  %d playing clients on the manual clock: replication %.1f us per sent datagram (the send pass), goal at most 10\n",
+         k, sendplay }'
 rates=(4 4 10 20 20 20)
 sizes=(260 260 350 400 512 640)
 names=(CTConnecting CTModem28Kbps CTModem56Kbps CTCable128Kbps CTCable256Kbps CTLanT1)

@@ -544,6 +544,14 @@ public:
     // The players the rules want removed; each goes once it is dead.
     std::list<QVPlayer*>& getPendingRemovals() { return mPendingRemovals; }
     int32_t getFrameCount() const { return mFrameCount; }
+    // The datagrams the sending passes handed to the transport and, while `on` (the soak program
+    // sets it; off, a pass reads no clock), the passes' processor time.
+    struct SendPassTime {
+        bool on = false;
+        double seconds = 0.0;
+        uint64_t datagrams = 0;
+    };
+    SendPassTime& sendPassTime() { return mSendPassTime; }
     // The seconds between the previous frame's output and this frame's.
     float getFrameTime() const { return mFrameTime; }
     // The reading of the engine's exact clock (io::System, on the clock start-up handed down) at
@@ -969,6 +977,7 @@ private:
     std::vector<ScopedObject> mScopedObjects;
     std::vector<ScopedVehicle> mScopedVehicles;
     bool mInSendingPass = false, mScopedObjectsTaken = false;
+    SendPassTime mSendPassTime;
     // The scoped object of the descriptor; false when it has no component or object.
     static bool takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out);
     // The living players' ghosted vehicles with their teams, in the player manager's order.

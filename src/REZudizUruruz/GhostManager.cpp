@@ -75,11 +75,7 @@ void reportAssert(int line, const char* expression, const char* message) {
     report << message;
 }
 
-bool allZero(const NetworkableStateMask& m) {
-    uint32_t any = 0;
-    for (uint32_t word : m.masks) any |= word;
-    return any == 0;
-}
+bool allZero(const NetworkableStateMask& m) { return !zarn::io::anyMaskBit(m.masks); }
 
 // The world object the descriptor replicates, or null.
 IObject* worldObjectOf(const NetworkableDescriptor* d) {
@@ -139,15 +135,6 @@ void GhostManager::SaveListEntry::append(GhostSaveBufferEntry* entry) {
     last = entry;
 }
 
-void GhostManager::SaveListEntry::releaseEntries() {
-    for (GhostSaveBufferEntry* e = first; e != nullptr;) {
-        GhostSaveBufferEntry* next = e->next;
-        delete e;
-        e = next;
-    }
-    first = last = nullptr;
-}
-
 // ---- The ghost table ------------------------------------------------------------------------------
 
 void GhostTable::insert(GhostObject* ghost) {
@@ -179,14 +166,57 @@ GhostObject* GhostTable::first() const {
 
 // ---- Heaps ----------------------------------------------------------------------------------------
 
+// push_heap: the new key rises from the end while its parent's key is smaller.
 void GhostPriorityQueue::push(GhostObject* ghost) {
-    mHeap.push_back({ghost->accumulatedPriority, ghost});
-    std::push_heap(mHeap.begin(), mHeap.end());
+    if (mSize == mKeys.size()) {
+        mKeys.resize(mSize * 2 + 64);
+        mGhosts.resize(mKeys.size());
+    }
+    const float key = ghost->accumulatedPriority;
+    size_t hole = mSize++;
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (!(mKeys[parent] < key)) break;
+        mKeys[hole] = mKeys[parent];
+        mGhosts[hole] = mGhosts[parent];
+        hole = parent;
+    }
+    mKeys[hole] = key;
+    mGhosts[hole] = ghost;
 }
 
+// pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the right
+// one unless it is smaller than the left), and the last entry rises from there.
 void GhostPriorityQueue::pop() {
-    std::pop_heap(mHeap.begin(), mHeap.end());
-    mHeap.pop_back();
+    if (mSize == 0) return;
+    const size_t size = --mSize;
+    if (size == 0) return;
+    const float key = mKeys[size];
+    GhostObject* const ghost = mGhosts[size];
+    size_t hole = 0, child = 0;
+    const auto moveUp = [this](size_t from, size_t to) {
+        mKeys[to] = mKeys[from];
+        mGhosts[to] = mGhosts[from];
+    };
+    while (child < (size - 1) / 2) {
+        child = 2 * (child + 1);
+        if (mKeys[child] < mKeys[child - 1]) --child;
+        moveUp(child, hole);
+        hole = child;
+    }
+    if ((size & 1) == 0 && child == (size - 2) / 2) {
+        child = 2 * (child + 1);
+        moveUp(child - 1, hole);
+        hole = child - 1;
+    }
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (!(mKeys[parent] < key)) break;
+        moveUp(parent, hole);
+        hole = parent;
+    }
+    mKeys[hole] = key;
+    mGhosts[hole] = ghost;
 }
 
 void GhostPrioInfoQueue::push(PrioInfo info) {
@@ -212,6 +242,11 @@ GhostManager::~GhostManager() {
     while (GhostObject* g = mGhosts.first()) deleteGhost(g);
     for (SaveListEntry* list : mSaveLists) releaseSaveList(list);
     mSaveLists.clear();
+    for (SaveListEntry* list : mSpareLists) delete list;
+    while (GhostSaveBufferEntry* e = mSpareEntries) {
+        mSpareEntries = e->next;
+        delete e;
+    }
     delete[] mBaseLines;
 }
 
@@ -221,8 +256,20 @@ zarn::io::NetworkManager* GhostManager::net() const {
 
 void GhostManager::releaseSaveList(SaveListEntry* list) {
     if (list == nullptr) return;
-    list->releaseEntries();
-    delete list;
+    if (list->first != nullptr) {
+        list->last->next = mSpareEntries;
+        mSpareEntries = list->first;
+    }
+    list->first = list->last = nullptr;
+    mSpareLists.push_back(list);
+}
+
+GhostManager::SaveListEntry* GhostManager::takeSaveList() {
+    if (mSpareLists.empty()) return new SaveListEntry();
+    SaveListEntry* list = mSpareLists.back();
+    mSpareLists.pop_back();
+    *list = SaveListEntry();
+    return list;
 }
 
 // ---- Ghost ids ------------------------------------------------------------------------------------
@@ -432,7 +479,11 @@ GhostPrioInfoQueue& GhostManager::getGhostPrioVec() {
 // ---- Sending --------------------------------------------------------------------------------------
 
 void GhostManager::book(int action, uint16_t ghostId, uint16_t networkableId, const NetworkableStateMask* masks) {
-    auto* entry = new GhostSaveBufferEntry();
+    GhostSaveBufferEntry* entry = mSpareEntries;
+    if (entry != nullptr)
+        mSpareEntries = entry->next;
+    else
+        entry = new GhostSaveBufferEntry();
     if (entry == nullptr) {
         reportAssert(__LINE__, "entry", " Failed to allocate memory for savebufferEntry");
         return;
@@ -440,7 +491,7 @@ void GhostManager::book(int action, uint16_t ghostId, uint16_t networkableId, co
     entry->action = action;
     entry->ghostId = ghostId;
     entry->networkableId = networkableId;
-    if (masks != nullptr) entry->masks = *masks;
+    entry->masks = masks != nullptr ? *masks : NetworkableStateMask();
     mCurrentSaveList->append(entry);
 }
 
@@ -456,7 +507,7 @@ int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byt
     if (!start.reserve(stream, kHeaderBits)) return 0;
 
     mRecordsWritten = 0;
-    mCurrentSaveList = new SaveListEntry();
+    mCurrentSaveList = takeSaveList();
     if (mCurrentSaveList == nullptr) {
         start.rewind(stream);
         return 0;
@@ -531,12 +582,28 @@ bool GhostManager::writeRemoveRecord(BitStream& stream, uint16_t networkableId) 
 }
 
 bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
+    zarn::io::NetworkManager* manager = net();
+    if (action == GAUpdate && sSharedStates != nullptr && manager != nullptr && !stream.isMarkedWriteActive()) {
+        // A shared record leaves the stream as the marked write would.
+        uint32_t length = 0;
+        switch (sSharedStates->writeRecord(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks,
+                                           ghost->networkableId, flag, length)) {
+            case SharedGhostStates::RecordCopied: return booked(action, ghost);
+            case SharedGhostStates::RecordRefused: return false;
+            case SharedGhostStates::RecordTooLong: return refuseLongState(stream, ghost, length);
+            case SharedGhostStates::RecordSeparate: break;
+        }
+    }
     stream.beginMarkedWrite();
     if (!writeData(stream, action, ghost, flag)) {
         stream.cancelMarkedWrite();
         return false;
     }
     stream.endMarkedWrite();
+    return booked(action, ghost);
+}
+
+bool GhostManager::booked(GhostAction action, GhostObject* ghost) {
     book(action, ghost->ghostId, ghost->networkableId, &ghost->dirtyMask);
     std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
     ++mRecordsWritten;
@@ -544,16 +611,33 @@ bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* 
     return true;
 }
 
-bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
+uint32_t GhostManager::writeRecordStart(BitStream& stream, GhostAction action, uint16_t networkableId, bool flag) {
     stream.writeUInt(static_cast<uint32_t>(action), 2);
-    stream.writeUInt(ghost->networkableId, 16);
+    stream.writeUInt(networkableId, 16);
+    if (action != GAUpdate) return 0;
+    stream.writeBool(flag);
+    BSPosition lengthPlace;
+    stream.getPosition(lengthPlace);
+    stream.skipBits(kLengthBits);
+    return lengthPlace.pos;
+}
+
+bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
+    zarn::io::NetworkManager* manager = net();
+    if (action == GAUpdate && sSharedStates != nullptr && manager != nullptr) {
+        // Mostly the whole record was written once for every connection this pass.
+        uint32_t length = 0;
+        switch (sSharedStates->writeRecord(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks,
+                                           ghost->networkableId, flag, length)) {
+            case SharedGhostStates::RecordCopied: return true;
+            case SharedGhostStates::RecordRefused: stream.clearError(); return false;
+            case SharedGhostStates::RecordTooLong: return refuseLongState(stream, ghost, length);
+            case SharedGhostStates::RecordSeparate: break;
+        }
+    }
+    const uint32_t lengthAt = writeRecordStart(stream, action, ghost->networkableId, flag);
     if (action == GAUpdate) {
-        stream.writeBool(flag);
-        BSPosition lengthPlace;
-        stream.getPosition(lengthPlace);
-        stream.skipBits(11);
         const uint32_t stateStart = stream.getWritePos();
-        zarn::io::NetworkManager* manager = net();
         if (stream.hasError() || manager == nullptr ||
             !(sSharedStates != nullptr
                   ? sSharedStates->write(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks)
@@ -563,23 +647,25 @@ bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject*
             return false;
         }
         const uint32_t length = stream.getWritePos() - stateStart;
-        if (length > kMaxStateBits) {
-            // The 11-bit length cannot describe it: the record is not sent, and the changes that
-            // made it are dropped so that it is not tried again until the object changes.
-            zarn::streamError() << "State of object " << ghost->networkableId << " is " << length
-                                << " bits, more than a ghost record carries (" << kMaxStateBits << ")";
-            std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
-            ghost->accumulatedPriority = 0.0f;
-            stream.clearError();
-            return false;
-        }
-        stream.patchUInt(lengthPlace.pos, length, 11);
+        if (length > kMaxStateBits) return refuseLongState(stream, ghost, length);
+        stream.patchUInt(lengthAt, length, kLengthBits);
     }
     if (stream.hasError()) {
         stream.clearError();
         return false;
     }
     return true;
+}
+
+bool GhostManager::refuseLongState(BitStream& stream, GhostObject* ghost, uint32_t length) {
+    // The 11-bit length cannot describe it: the record is not sent, and the changes that made it
+    // are dropped so that it is not tried again until the object changes.
+    zarn::streamError() << "State of object " << ghost->networkableId << " is " << length
+                        << " bits, more than a ghost record carries (" << kMaxStateBits << ")";
+    std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
+    ghost->accumulatedPriority = 0.0f;
+    stream.clearError();
+    return false;
 }
 
 bool GhostManager::writeControlObjectState(BitStream* s) {

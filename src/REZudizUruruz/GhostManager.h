@@ -147,25 +147,25 @@ private:
     std::unique_ptr<uint64_t[]> mPages[256];
 };
 
-// The send queue: a binary max-heap of ghosts by accumulated priority (equal keys in heap order).
-// Each entry holds its ghost's key, which does not change while the ghost waits, so the heap
-// compares without reaching into the ghosts. Emptying it keeps its storage.
+// The send queue: a binary max-heap of ghosts by accumulated priority, equal keys in the order the
+// standard library's push_heap and pop_heap leave them (the order of the records on the wire): the
+// same steps on the keys in one array and the ghosts in another, so that the heap compares without
+// reaching into the ghosts. Each key does not change while its ghost waits. Emptying it keeps its
+// storage.
 class GhostPriorityQueue {
 public:
     void push(GhostObject* ghost);
-    GhostObject* top() const { return mHeap.front().ghost; }
+    GhostObject* top() const { return mGhosts.front(); }
     void pop();
-    bool empty() const { return mHeap.empty(); }
-    size_t size() const { return mHeap.size(); }
-    void clear() { mHeap.clear(); }
+    bool empty() const { return mSize == 0; }
+    size_t size() const { return mSize; }
+    void clear() { mSize = 0; }
 
 private:
-    struct Entry {
-        float key;
-        GhostObject* ghost;
-        bool operator<(const Entry& other) const { return key < other.key; }
-    };
-    std::vector<Entry> mHeap;
+    // The heap's first mSize places.
+    std::vector<float> mKeys;
+    std::vector<GhostObject*> mGhosts;
+    size_t mSize = 0;
 };
 
 // The debug list of getGhostPrioVec: template name and priority, highest priority on top.
@@ -199,6 +199,9 @@ public:
     static constexpr int kMaxRecordsPerSection = 255;  // the record count's 8 bits
     static constexpr int kBaseLineSlots = 8;
     static constexpr uint32_t kHeaderBits = 41;
+    // An update record's header: action, network id, flag and the state's length.
+    static constexpr uint32_t kLengthBits = 11;
+    static constexpr uint32_t kUpdateHeaderBits = 2 + 16 + 1 + kLengthBits;
     static constexpr uint32_t kMaxStateBits = 2047;         // the update record's 11-bit length
     static constexpr uint32_t kMaxControlStateBits = 4095;  // the control state's 12-bit size
     static constexpr float kTopPriority = 10000.0f;
@@ -231,8 +234,6 @@ public:
             baseLine = -1;
         }
         void append(GhostSaveBufferEntry* entry);
-        // Returns every entry to its pool.
-        void releaseEntries();
 
         static void initMemory();
         static void* operator new(size_t size) noexcept;
@@ -333,6 +334,10 @@ public:
     // ---- The section's parts (the wire format) ----
     bool sendData(zarn::io::BitStream& stream, GhostAction action, GhostObject* ghost, bool flag);
     bool writeData(zarn::io::BitStream& stream, GhostAction action, GhostObject* ghost, bool flag);
+    // A record's action and network id and, for an update, its flag and the room of the state's
+    // length, which follows the state: the length's bit position (0 for a removal).
+    static uint32_t writeRecordStart(zarn::io::BitStream& stream, GhostAction action, uint16_t networkableId,
+                                     bool flag);
     bool writeControlObjectState(zarn::io::BitStream* stream);
     bool readData(zarn::io::BitStream& stream);
     bool readControlObjectState(zarn::io::BitStream* stream);
@@ -342,14 +347,20 @@ private:
     zarn::io::NetworkManager* net() const;
     // Books a written record into the packet being written.
     void book(int action, uint16_t ghostId, uint16_t networkableId, const zarn::io::NetworkableStateMask* masks);
+    // A record of the ghost went into the packet: booked, its masks cleared, its wait over.
+    bool booked(GhostAction action, GhostObject* ghost);
     void deleteGhost(GhostObject* ghost);
+    // Keeps the packet's list and records for the next packets.
     void releaseSaveList(SaveListEntry* list);
+    SaveListEntry* takeSaveList();
     // A remove record for a networkable id inside a marked write; false (nothing left) when it does
     // not fit.
     bool writeRemoveRecord(zarn::io::BitStream& stream, uint16_t networkableId);
     // Applies a received remove record.
     void applyRemove(uint16_t networkableId);
     bool failSection(const char* channelText);
+    // A record whose state is longer than its length field carries: refused, its changes dropped.
+    static bool refuseLongState(zarn::io::BitStream& stream, GhostObject* ghost, uint32_t length);
 
     Side mSide;
     zarn::io::NetworkManager* mNetworkManager = nullptr;
@@ -358,6 +369,10 @@ private:
     GhostTable mGhosts;
     GhostPriorityQueue mGhostQueue;
     SaveListEntry* mCurrentSaveList = nullptr;
+    // The records and packets of released packets, kept for the next ones: booking a packet takes
+    // no block from the pools once the first packets were released.
+    GhostSaveBufferEntry* mSpareEntries = nullptr;
+    std::vector<SaveListEntry*> mSpareLists;
     std::deque<uint16_t> mFreeGhostIds;
     bool mGhostIdsInitialised = false;
     InfoBuffer* mInfoBuffer = nullptr;

@@ -1,6 +1,8 @@
 // The sending side of the game server: each connection's type, update rate and packet size under
 // the server's bandwidth limit, the state masks of a frame, the connections' timers and delivery
 // reports, and one packet per connection whenever its send timer runs out.
+#include <time.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -28,6 +30,12 @@ namespace {
 
 // The class of kit templates: a kit dropped by a dead player stays replicated though destroyed.
 constexpr uint32_t kKitTemplateClassId = 38038;
+
+double threadProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 bool isDestroyedNonKit(zarn::world::IObject* object) {
     if (object == nullptr || (object->getFlags() & zarn::world::OFIsDisabled) == 0) return false;
@@ -233,11 +241,13 @@ void GameServer::processGameStateAndSendPackets(float) {
     GhostManager::setSharedStates(&sharedStates);
     struct PassEnd {
         GameServer& server;
+        double started;
         ~PassEnd() {
             server.mInSendingPass = false;
             GhostManager::setSharedStates(nullptr);
+            if (server.mSendPassTime.on) server.mSendPassTime.seconds += threadProcessorSeconds() - started;
         }
-    } passEnd{*this};
+    } passEnd{*this, mSendPassTime.on ? threadProcessorSeconds() : 0.0};
     for (auto& [id, client] : mClients) {
         ClientConnection* connection = client.connection.get();
         if (connection == nullptr || connection->sendTimer() > 0.0f) continue;
@@ -268,6 +278,7 @@ void GameServer::processGameStateAndSendPackets(float) {
             VOSK_PROFILE_SECTION(BufferPacket);
             const zarn::io::PResult result = mNetServer->bufferPacket(id, &connection->getOutStream(), 0);
             if (result == zarn::io::PROk) {
+                ++mSendPassTime.datagrams;
                 connection->setSendBufferFull(false);
             } else if (result == zarn::io::PRSendBufferOverflow) {
                 connection->setSendBufferFull(true);

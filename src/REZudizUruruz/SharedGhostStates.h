@@ -3,9 +3,10 @@
 // of reference (the stream has one or not) and copied into every connection's packet that carries
 // it: the positions relative to the reference are left as gaps, which each copy fills against its
 // own stream's reference, and the room a part asks for is asked again of each copy at its place.
-// Nothing moves while a pass sends, so what was written holds for the pass.
+// A state that leaves nothing to fill is kept with its ghost record's header in front of it, so that
+// the whole record is one copy. Nothing moves while a pass sends, so what was written holds for the
+// pass.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "Engine/IoNetwork/BitStream.h"
@@ -25,6 +26,22 @@ public:
     // not all share their ghost writes writes itself.
     bool write(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d,
                const uint32_t* masks);
+    // What writeRecord did with a whole update record.
+    enum RecordResult {
+        RecordCopied,    // the record is in the stream, as the record's own write puts it there
+        RecordRefused,   // it did not fit or could not be written
+        RecordTooLong,   // its state is longer than the record's length field carries
+        RecordSeparate,  // nothing written: the caller writes the header and write() the state
+    };
+    // Refused or too long, the stream is left as a cancelled marked write around the record's own
+    // write leaves it.
+    // Writes the update record of `d` for `masks` (the header of `networkableId` and `flag`, the
+    // state's length and the state) as GhostManager::writeData writes it into a stream in write
+    // mode, where `length` is the state's length once it was copied; a state a part does not
+    // share is left to the caller.
+    RecordResult writeRecord(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
+                             zarn::io::NetworkableDescriptor* d, const uint32_t* masks, uint16_t networkableId,
+                             bool flag, uint32_t& length);
 
     // What the pass wrote once and what it copied (for the benchmarks and tests).
     uint64_t getWrites() const { return mWrites; }
@@ -38,17 +55,30 @@ private:
         bool reference = false;
         bool shared = false;  // false: the record stream was full, each stream writes it itself
         bool written = false;
-        uint32_t from = 0, to = 0;        // its bits in the record stream
+        // The header before the state, and whether header and state are copied as one: the state
+        // was written, fills no position and fits the record's length.
+        uint16_t networkableId = 0;
+        bool flag = false;
+        bool whole = false;
+        uint32_t from = 0, to = 0;        // the state's bits in the record stream, the header before them
+        uint32_t room = 0;                // the most bits past the state's start that its checks ask free
         uint32_t firstGap = 0, gaps = 0;  // its gaps
-        int next = -1;                    // the next entry of the same descriptor
+        int next = -1;                    // the next entry of the same network id
     };
-    int find(const zarn::io::NetworkableDescriptor* d, const uint32_t* masks, bool reference) const;
+    // The entry of `d`, `masks` and the stream's kind of reference, written now if the pass has none.
+    const Entry& entryFor(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
+                          bool reference, uint16_t networkableId, bool flag);
     int add(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
-            bool reference);
+            bool reference, uint16_t networkableId, bool flag);
     bool copy(const Entry& entry, zarn::io::BitStream& stream, const zarn::io::NetworkableDescriptor* d);
+    // The entry's bits from `from` (its state's start or its header's) to its end, each gap filled
+    // for `stream`; false when the stream failed or a check found too little room.
+    bool copyFrom(const Entry& entry, uint32_t from, zarn::io::BitStream& stream);
 
     std::vector<Entry> mEntries;
-    std::unordered_map<const zarn::io::NetworkableDescriptor*, int> mFirst;
+    // The first entry of each network id (-1: none), and the ids that have one.
+    std::vector<int> mFirst;
+    std::vector<uint16_t> mFirstUsed;
     std::vector<zarn::io::BitStream::Gap> mGaps;
     std::vector<unsigned char> mBuffer;
     zarn::io::BitStream mRecords;

@@ -1,7 +1,9 @@
 // A ghost state written once and copied gives, in every stream, the very bits and the very
 // outcome the part's own write gives there: with and without a reference (positions against each
 // stream's own), at any bit offset, and under byte limits where a part's room check or the copy
-// itself fails; a part that does not share its writes still writes itself.
+// itself fails; a part that does not share its writes still writes itself. A whole ghost record
+// (header, length and state) copied gives the bits and outcome of the ghost stream's own record
+// write, a state too long for the record's length included.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,8 +13,13 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "GhostParts.h"
+#include "REZudizUruruz/GhostManager.h"
 #include "REZudizUruruz/SharedGhostStates.h"
+#include "TestEvents.h"
 
+using korrintest::Capture;
+using vosk::qv::GhostManager;
+using vosk::qv::GhostObject;
 using vosk::qv::SharedGhostStates;
 using vosk::zarn::io::BitStream;
 using vosk::zarn::io::NetworkableDescriptor;
@@ -20,8 +27,8 @@ using vosk::zarn::io::NetworkManager;
 
 namespace {
 
-// Writes like the soldier and camera parts: a room check before anything, its value, and with
-// bit 1 a position (against the reference when the stream has one).
+// Writes like the soldier and camera parts: a room check before anything, its value, with bit 1 a
+// position (against the reference when the stream has one) and with bit 2 `padding` more bits.
 class SharedPart : public korrintest::GhostPart {
 public:
     bool getNetUpdate(BitStream& s, BaseLineData*, unsigned int mask, int) override {
@@ -38,6 +45,7 @@ public:
                 s.writeFullVector(p[0], p[1], p[2]);
             }
         }
+        if (mask & 4u) s.skipBits(padding);
         if (s.hasError()) {
             s.clearError();
             return false;
@@ -56,6 +64,55 @@ struct Stream {
     uint32_t byteLimit;  // 0: the whole buffer
 };
 
+const Stream kStreams[] = {
+    {0, false, {0, 0, 0}, 0},
+    {3, true, {0, 0, 0}, 0},
+    {5, true, {100, -20, 3}, 0},
+    {13, true, {1e4f, 5, -9}, 0},
+    {0, true, {12, -3, 700}, 0},
+    {7, false, {0, 0, 0}, 0},
+    // Near a limit of 192 bits: a room check fails (the first part's or the second's), or
+    // the bits run past the limit, or they just fit.
+    {8 * 20 + 1, true, {1, 2, 3}, 24},
+    {8 * 17, true, {1, 2, 3}, 24},
+    {8 * 10, false, {0, 0, 0}, 24},
+    {8 * 10 + 4, false, {0, 0, 0}, 24},
+    {8 * 21, true, {1, 2, 3}, 24},
+    {8 * 19 + 2, true, {1, 2, 3}, 24},   // the bits would fit, the first part's check fails
+    {8 * 15 + 4, false, {0, 0, 0}, 24},  // so for a whole record of masks 1, 1 here
+};
+
+void prepare(BitStream& s, const Stream& c) {
+    if (c.byteLimit != 0) s.setByteLimit(c.byteLimit);
+    for (uint32_t i = 0; i < c.startBits; ++i) s.writeBool(i % 3 == 0);
+    if (c.reference) s.setReference(c.at[0], c.at[1], c.at[2]);
+}
+
+// A descriptor of two sharing parts, the second's position elsewhere and its room check smaller.
+NetworkableDescriptor* twoSharedParts(NetworkManager& manager,
+                                      std::vector<std::unique_ptr<korrintest::GhostPart>>& parts, uint16_t id) {
+    auto* d = new NetworkableDescriptor();
+    for (int g = 0; g < 2; ++g) {
+        parts.push_back(std::make_unique<SharedPart>());
+        d->mProperties.push_back(vosk::zarn::io::UniqueNetProperty{{parts.back().get()}});
+    }
+    static_cast<SharedPart*>(parts[1].get())->position[0] = -40.0f;
+    static_cast<SharedPart*>(parts[1].get())->room = 8;
+    manager.addDescriptor(d, id);
+    return d;
+}
+
+// Calls f(masks, stream) for every row of masks and every stream of the table, traced.
+template <class Masks, class F>
+void forEachCase(const Masks& masks, F&& f) {
+    for (const auto& m : masks)
+        for (const Stream& c : kStreams) {
+            SCOPED_TRACE(testing::Message() << "masks " << m[0] << "," << m[1] << ", start " << c.startBits
+                                            << ", reference " << c.reference << ", limit " << c.byteLimit);
+            f(m, c);
+        }
+}
+
 std::string bitsOf(const BitStream& s) {
     std::string text;
     for (uint32_t i = 0; i < s.getWritePos(); ++i) text += (s.getData()[i >> 3] >> (i & 7)) & 1 ? '1' : '0';
@@ -67,55 +124,24 @@ std::string bitsOf(const BitStream& s) {
 TEST(SharedGhostStates, ACopyHasTheBitsAndTheOutcomeOfThePartsOwnWrite) {
     NetworkManager manager;
     std::vector<std::unique_ptr<korrintest::GhostPart>> parts;
-    auto* d = new NetworkableDescriptor();
-    for (int g = 0; g < 2; ++g) {
-        parts.push_back(std::make_unique<SharedPart>());
-        d->mProperties.push_back(vosk::zarn::io::UniqueNetProperty{{parts.back().get()}});
-    }
-    static_cast<SharedPart*>(parts[1].get())->position[0] = -40.0f;
-    static_cast<SharedPart*>(parts[1].get())->room = 8;
-    manager.addDescriptor(d, 900);
+    NetworkableDescriptor* d = twoSharedParts(manager, parts, 900);
     ASSERT_TRUE(d->mGhostWritesShared);
 
-    const Stream streams[] = {
-        {0, false, {0, 0, 0}, 0},
-        {3, true, {0, 0, 0}, 0},
-        {5, true, {100, -20, 3}, 0},
-        {13, true, {1e4f, 5, -9}, 0},
-        {0, true, {12, -3, 700}, 0},
-        {7, false, {0, 0, 0}, 0},
-        // Near a limit of 192 bits: a room check fails (the first part's or the second's), or
-        // the bits run past the limit, or they just fit.
-        {8 * 20 + 1, true, {1, 2, 3}, 24},
-        {8 * 17, true, {1, 2, 3}, 24},
-        {8 * 10, false, {0, 0, 0}, 24},
-        {8 * 10 + 4, false, {0, 0, 0}, 24},
-        {8 * 21, true, {1, 2, 3}, 24},
-        {8 * 19 + 2, true, {1, 2, 3}, 24},  // the bits would fit, the first part's check fails
-    };
     const uint32_t masks[][vosk::zarn::io::NetworkableStateMask::kMaxMasks] = {{1, 1}, {2, 3}, {3, 0}};
     SharedGhostStates states;
     int written = 0, refused = 0;
-    for (const auto& m : masks) {
-        for (const Stream& c : streams) {
-            SCOPED_TRACE(testing::Message() << "masks " << m[0] << "," << m[1] << ", start " << c.startBits
-                                            << ", reference " << c.reference << ", limit " << c.byteLimit);
-            BitStream own(64), copied(64);
-            for (BitStream* s : {&own, &copied}) {
-                if (c.byteLimit != 0) s->setByteLimit(c.byteLimit);
-                for (uint32_t i = 0; i < c.startBits; ++i) s->writeBool(i % 3 == 0);
-                if (c.reference) s->setReference(c.at[0], c.at[1], c.at[2]);
-            }
-            const bool ownResult =
-                manager.getNetUpdate(own, d, m, vosk::zarn::io::StatePrecisionGhost, true) && !own.hasError();
-            const bool copyResult = states.write(copied, manager, d, m) && !copied.hasError();
-            ASSERT_EQ(copyResult, ownResult);
-            if (ownResult) {
-                EXPECT_EQ(bitsOf(copied), bitsOf(own));
-            }
-            ++(ownResult ? written : refused);
+    forEachCase(masks, [&](const uint32_t* m, const Stream& c) {
+        BitStream own(64), copied(64);
+        for (BitStream* s : {&own, &copied}) prepare(*s, c);
+        const bool ownResult =
+            manager.getNetUpdate(own, d, m, vosk::zarn::io::StatePrecisionGhost, true) && !own.hasError();
+        const bool copyResult = states.write(copied, manager, d, m) && !copied.hasError();
+        ASSERT_EQ(copyResult, ownResult);
+        if (ownResult) {
+            EXPECT_EQ(bitsOf(copied), bitsOf(own));
         }
-    }
+        ++(ownResult ? written : refused);
+    });
     EXPECT_GE(written, 20);
     EXPECT_GE(refused, 4);
     // Written once for each mask with and without a reference; copied into every other stream.
@@ -124,6 +150,64 @@ TEST(SharedGhostStates, ACopyHasTheBitsAndTheOutcomeOfThePartsOwnWrite) {
     BitStream again(64);
     EXPECT_TRUE(states.write(again, manager, d, masks[0]));
     EXPECT_EQ(states.getWrites(), 7u);
+}
+
+TEST(SharedGhostStates, ACopiedRecordHasTheBitsAndTheOutcomeOfTheRecordsOwnWrite) {
+    NetworkManager manager;
+    std::vector<std::unique_ptr<korrintest::GhostPart>> parts;
+    NetworkableDescriptor* d = twoSharedParts(manager, parts, 902);
+    static_cast<SharedPart*>(parts[0].get())->padding = 2100;  // with bit 2: past the record's length
+    GhostManager ghosts(GhostManager::ServerSide);
+    ghosts.setNetworkManager(&manager);
+    // Without a position (copied whole), with one (filled per stream), and too long for a record.
+    const uint32_t masks[][vosk::zarn::io::NetworkableStateMask::kMaxMasks] = {{1, 1}, {2, 3}, {3, 0}, {5, 0}};
+    SharedGhostStates states;
+    int written = 0, refused = 0;
+    forEachCase(masks, [&](const uint32_t* m, const Stream& c) {
+        BitStream own(400), copied(400);
+        GhostObject ownGhost, copiedGhost;
+        std::string ownLines, copiedLines;
+        bool results[2] = {};
+        for (int copy = 0; copy < 2; ++copy) {
+            BitStream& s = copy ? copied : own;
+            GhostObject& g = copy ? copiedGhost : ownGhost;
+            g.networkableId = 902;
+            g.descriptor = d;
+            g.accumulatedPriority = 3.0f;
+            std::copy(m, m + vosk::zarn::io::NetworkableStateMask::kMaxMasks, g.dirtyMask.masks);
+            prepare(s, c);
+            GhostManager::setSharedStates(copy ? &states : nullptr);
+            Capture capture;
+            s.beginMarkedWrite();
+            results[copy] = ghosts.writeData(s, vosk::qv::GAUpdate, &g, false);
+            if (results[copy])
+                s.endMarkedWrite();
+            else
+                s.cancelMarkedWrite();
+            (copy ? copiedLines : ownLines) = capture.text();
+        }
+        GhostManager::setSharedStates(nullptr);
+        ASSERT_EQ(results[1], results[0]);
+        EXPECT_EQ(bitsOf(copied), bitsOf(own));
+        EXPECT_EQ(copied.getBitSize(), own.getBitSize());
+        // Without a marked write around it, a refused record leaves the stream as the
+        // cancelled one.
+        BitStream direct(400);
+        prepare(direct, c);
+        uint32_t length = 0;
+        const SharedGhostStates::RecordResult result = states.writeRecord(direct, manager, d, m, 902, false, length);
+        EXPECT_EQ(result == SharedGhostStates::RecordCopied, results[0]);
+        EXPECT_EQ(bitsOf(direct), bitsOf(own));
+        EXPECT_EQ(direct.getBitSize(), own.getBitSize());
+        EXPECT_FALSE(direct.hasError());
+        EXPECT_EQ(copiedLines, ownLines);
+        EXPECT_EQ(copiedGhost.accumulatedPriority, ownGhost.accumulatedPriority);
+        EXPECT_EQ(copiedGhost.dirtyMask.masks[0], ownGhost.dirtyMask.masks[0]);
+        ++(results[0] ? written : refused);
+    });
+    EXPECT_GE(written, 20);
+    EXPECT_GE(refused, 16);
+    EXPECT_EQ(states.getWrites(), 8u);  // each mask once with a reference and once without
 }
 
 TEST(SharedGhostStates, APartThatDoesNotShareItsWritesWritesItself) {

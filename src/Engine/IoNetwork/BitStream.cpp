@@ -316,6 +316,24 @@ void BitStream::writeUIntChecked(uint32_t v, uint32_t numBits) {
     if (mBitSize < mWritePos) mBitSize = mWritePos;
 }
 
+bool BitStream::writeFitting(uint64_t v, uint32_t numBits) {
+    const uint32_t at = mWritePos >> 3, shift = mWritePos & 7;
+    const uint64_t end = uint64_t(mWritePos) + numBits;
+    if (std::endian::native != std::endian::little || numBits - 1u >= 64u || mMode != WriteMode || mError ||
+        uint64_t(at) + 16 > mByteSize || (mBitLimit != 0 && end > mBitLimit))
+        return false;
+    // Sixteen bytes hold the 64 bits at any of the eight bit offsets.
+    using Word = unsigned __int128;
+    const Word mask = ((numBits == 64 ? ~Word(0) >> 64 : (Word(1) << numBits) - 1)) << shift;
+    Word word;
+    __builtin_memcpy(&word, mData + at, sizeof(word));
+    word = (word & ~mask) | ((Word(v) << shift) & mask);
+    __builtin_memcpy(mData + at, &word, sizeof(word));
+    mWritePos = static_cast<uint32_t>(end);
+    if (mBitSize < mWritePos) mBitSize = mWritePos;
+    return true;
+}
+
 uint32_t BitStream::readUInt(uint32_t numBits) { return readValue(numBits); }
 
 uint32_t BitStream::rangedBits(uint32_t lower, uint32_t upper) {
@@ -409,12 +427,23 @@ int BitStream::writeVectorClass(const float p[3], const float base[3], float pre
         else if (length < halfRange(table[1]))
             k = 1;
     }
-    writeUInt(static_cast<uint32_t>(k), 2);
     if (k == 0) {
+        writeUInt(0, 2);
         writeFullVector(p[0], p[1], p[2]);
         return 0;
     }
-    for (int i = 0; i < 3; ++i) writeSInt(static_cast<int32_t>(std::trunc(d[i] * scale)), table[k]);
+    // Below the class's range each step is finite and far inside 32 bits, where the conversion
+    // truncates as std::trunc does.
+    const uint32_t bits = table[k];
+    int32_t steps[3];
+    uint64_t fields = static_cast<uint32_t>(k);
+    for (int i = 0; i < 3; ++i) {
+        steps[i] = static_cast<int32_t>(d[i] * scale);
+        fields |= uint64_t(signedField(steps[i], bits)) << (2 + bits * uint32_t(i));
+    }
+    if (2 + 3 * bits <= 64 && writeFitting(fields, 2 + 3 * bits)) return k;
+    writeUInt(static_cast<uint32_t>(k), 2);
+    for (int32_t step : steps) writeSInt(step, bits);
     return k;
 }
 

@@ -56,6 +56,8 @@ public:
     // new size are cleared, so the buffer is as it was when the stream had that size.
     void rewind(const BSPosition& place, uint32_t bitSize);
     bool isMarkedWriteActive() const { return mMarkActive; }
+    // Between setWritePosition and resetWritePosition.
+    bool isWriteRedirected() const { return mRedirectActive; }
 
     bool hasError() const { return mError; }
     int getErrorCode() const { return mErrorCode; }
@@ -104,10 +106,14 @@ public:
     void writeSInt(int32_t v, uint32_t numBits) {
         if (numBits == 0) return;
         if (numBits > 32) numBits = 32;
+        writeUInt(signedField(v, numBits), numBits);
+    }
+    // The field writeSInt writes for v in numBits (1 to 32).
+    static uint32_t signedField(int32_t v, uint32_t numBits) {
         uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
         const uint32_t magBits = numBits - 1;
         magnitude &= magBits == 0 ? 0u : (0xFFFFFFFFu >> (32 - magBits));
-        writeUInt((magnitude << 1) | (v < 0 ? 1u : 0u), numBits);
+        return (magnitude << 1) | (v < 0 ? 1u : 0u);
     }
     int32_t readSInt(uint32_t numBits);
     void writeFloat(float v);
@@ -225,6 +231,17 @@ public:
     // Appends `bits` bits of `source` taken from its bit `from` (bits least significant first);
     // `source` must be readable for eight bytes past the last of them.
     void appendBits(const unsigned char* source, uint32_t from, uint32_t bits);
+    // appendBits in write mode for bits that writes must fit and that a room check asked for
+    // `roomBits` (roomFor's count) at the write position: false, with the stream unchanged, when
+    // either does not hold or the stream has failed, where the writes and checks would fail it.
+    bool appendWithin(const unsigned char* source, uint32_t from, uint32_t bits, uint32_t roomBits) {
+        const uint64_t end = uint64_t(mWritePos) + bits;
+        if (mMode != WriteMode || mError || end > uint64_t(mByteSize) * 8 || (mBitLimit != 0 && end > mBitLimit) ||
+            uint64_t(mWritePos) + roomBits > uint64_t(mByteLimit != 0 ? mByteLimit : mByteSize) * 8)
+            return false;
+        appendBits(source, from, bits);
+        return true;
+    }
 
     static bool m_relativeCompressionEnabled;
     static const uint32_t m_compressionVectorBitTable[4];
@@ -234,6 +251,9 @@ private:
     void clearState();
     uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure
     void writeUIntChecked(uint32_t v, uint32_t numBits);
+    // The low numBits (at most 64) of v in one go where the stream is in write mode, has not
+    // failed and has room for them all: false, with nothing written, otherwise.
+    bool writeFitting(uint64_t v, uint32_t numBits);
     void writeUnsignedFloatChecked(float v, uint32_t numBits);
     void refuseSignedFloat(float v);
     int writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table);

@@ -91,12 +91,17 @@ void NetworkableChanges::record(const uint32_t* masks, uint32_t serial) {
         mEvicted = std::max(mEvicted, entry.serial);
         entry.serial = serial;
         std::fill(std::begin(entry.masks), std::end(entry.masks), 0u);
+        // The ORs of the newest records move one record back; the newest has no bit yet.
+        for (int newer = kRecent - 1; newer > 0; --newer)
+            std::copy(std::begin(mNewer[newer - 1]), std::end(mNewer[newer - 1]), mNewer[newer]);
+        std::fill(std::begin(mNewer[0]), std::end(mNewer[0]), 0u);
     }
     Recent& entry = mRecent[mNewest];
     for (int group = 0; group < groups; ++group) {
         const uint32_t bits = masks[group];
         if (bits == 0) continue;
         entry.masks[group] |= bits;
+        for (auto& newer : mNewer) newer[group] |= bits;
         uint32_t* serials = &mBitSerials[size_t(group) * 32];
         for (uint32_t left = bits; left != 0; left &= left - 1) serials[__builtin_ctz(left)] = serial;
         mGroupSerials[group] = serial;
@@ -106,12 +111,11 @@ void NetworkableChanges::record(const uint32_t* masks, uint32_t serial) {
 
 void NetworkableChanges::addChangedBits(uint32_t since, uint32_t* masks) const {
     if (mEvicted <= since) {
-        // Every change after `since` is among the recent frames.
-        for (int k = 0; k < kRecent; ++k) {
-            const Recent& entry = mRecent[(mNewest - k + kRecent) % kRecent];
-            if (entry.serial <= since) break;
-            for (int group = 0; group < mGroups; ++group) masks[group] |= entry.masks[group];
-        }
+        // Every change after `since` is among the recent frames: the OR of those newer than it.
+        int newer = 0;
+        while (newer < kRecent && mRecent[(mNewest - newer + kRecent) % kRecent].serial > since) ++newer;
+        if (newer > 0)
+            for (int group = 0; group < mGroups; ++group) masks[group] |= mNewer[newer - 1][group];
         return;
     }
     for (int group = 0; group < mGroups; ++group) {

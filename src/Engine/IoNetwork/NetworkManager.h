@@ -42,10 +42,42 @@ struct UniqueNetProperty {
 // serial S still lacks every bit changed after S, so the changes are written here once a frame,
 // not into every ghost. The last few frames' masks are kept whole, so that a ghost looked at
 // every frame or two takes them with a few ORs; an older serial is answered bit by bit.
+// The state masks' words (one per property group), taken four at a time.
+inline constexpr int kMaskWords = 12;
+using MaskQuad = uint32_t __attribute__((vector_size(16)));
+inline MaskQuad maskQuad(const uint32_t* words) {
+    MaskQuad quad;
+    __builtin_memcpy(&quad, words, sizeof(quad));
+    return quad;
+}
+// masks |= more, kMaskWords words each.
+inline void orMaskWords(uint32_t* masks, const uint32_t* more) {
+    for (int word = 0; word < kMaskWords; word += 4) {
+        const MaskQuad quad = maskQuad(masks + word) | maskQuad(more + word);
+        __builtin_memcpy(masks + word, &quad, sizeof(quad));
+    }
+}
+inline bool anyBitOf(const MaskQuad& quad) {
+    uint64_t halves[2];
+    __builtin_memcpy(halves, &quad, sizeof(halves));
+    return (halves[0] | halves[1]) != 0;
+}
+// Whether any of the kMaskWords words has a bit set.
+inline bool anyMaskBit(const uint32_t* masks) {
+    return anyBitOf(maskQuad(masks) | maskQuad(masks + 4) | maskQuad(masks + 8));
+}
+// Whether the kMaskWords words of a and b are the same.
+inline bool sameMaskWords(const uint32_t* a, const uint32_t* b) {
+    return !anyBitOf((maskQuad(a) ^ maskQuad(b)) | (maskQuad(a + 4) ^ maskQuad(b + 4)) |
+                     (maskQuad(a + 8) ^ maskQuad(b + 8)));
+}
+static_assert(kMaskWords % 4 == 0, "the mask words go four at a time");
+
 class NetworkableChanges {
 public:
     static constexpr int kGroups = 12;  // the state mask's words
     static constexpr int kRecent = 3;   // the frames' masks kept whole
+    static_assert(kGroups == kMaskWords, "a change serial for every mask word");
     // The bits of `masks` (kGroups words) changed at `serial`, which does not go back.
     void record(const uint32_t* masks, uint32_t serial);
     // ORs into `masks` (kGroups words) every bit changed after `since`. Mostly only the last
@@ -53,12 +85,12 @@ public:
     void addChangedSince(uint32_t since, uint32_t* masks) const {
         if (mSerial <= since) return;
         if (mPreviousSerial <= since) {
-            const uint32_t* newest = mRecent[mNewest].masks;
-            for (int group = 0; group < kGroups; ++group) masks[group] |= newest[group];
+            orMaskWords(masks, mRecent[mNewest].masks);
             return;
         }
         addChangedBits(since, masks);
     }
+
     uint32_t lastSerial() const { return mSerial; }
 
 private:
@@ -74,8 +106,9 @@ private:
     int mNewest = 0;               // the ring's newest entry
     int mGroups = 0;               // one above the highest group that ever changed
     Recent mRecent[kRecent];
-    uint32_t mGroupSerials[kGroups] = {};  // the last serial a bit of the group changed
-    std::vector<uint32_t> mBitSerials;     // 32 a group up to the highest group changed
+    uint32_t mNewer[kRecent][kGroups] = {};  // [k]: the OR of the k + 1 newest records' masks
+    uint32_t mGroupSerials[kGroups] = {};    // the last serial a bit of the group changed
+    std::vector<uint32_t> mBitSerials;       // 32 a group up to the highest group changed
 };
 
 class NetworkableDescriptor {

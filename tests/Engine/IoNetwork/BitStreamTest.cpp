@@ -121,6 +121,57 @@ TEST(BitStream, TypedValuesMatchPlainBitsAtEveryPositionUpToTheBufferEnd) {
     }
 }
 
+// A relative vector of each class, at every bit position of a buffer of other bits and past its
+// end or its limit, leaves the bytes, positions and error that its class and three steps written
+// field by field leave.
+TEST(BitStream, RelativeVectorsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
+    struct Case {
+        const char* name;
+        bool high;
+        float to[3];
+        float precision;
+        uint32_t kind, bits;
+        int32_t steps[3];
+    };
+    const Case cases[] = {
+        {"class 3", false, {1.0f, -1.0f, 0.5f}, kStep, 3, 12, {1024, -1024, 512}},
+        {"class 2", false, {0.0f, -20.0f, 3.0f}, kStep, 2, 16, {0, -20480, 3072}},
+        {"class 1", false, {-7.0f, 1.0f, 100.0f}, kStep, 1, 20, {-7168, 1024, 102400}},
+        {"high class 3", true, {-1.0f, 0.5f, 0.25f}, 1.0f / 64.0f, 3, 8, {-64, 32, 16}},
+    };
+    constexpr uint32_t kBytes = 24;
+    unsigned char pattern[kBytes];
+    for (uint32_t i = 0; i < kBytes; ++i) pattern[i] = static_cast<unsigned char>(0xA5 ^ (i * 29));
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    for (const Case& c : cases) {
+        for (uint32_t limit : {0u, 17u}) {
+            for (uint32_t pos = 0; pos <= kBytes * 8; ++pos) {
+                SCOPED_TRACE(testing::Message() << c.name << " at " << pos << ", limit " << limit);
+                unsigned char packed[kBytes], fields[kBytes];
+                std::memcpy(packed, pattern, kBytes);
+                std::memcpy(fields, pattern, kBytes);
+                BitStream a(packed, kBytes), b(fields, kBytes);
+                std::memcpy(packed, pattern, kBytes);  // init clears the buffer
+                std::memcpy(fields, pattern, kBytes);
+                for (BitStream* s : {&a, &b}) {
+                    if (limit != 0) s->setByteLimit(limit);
+                    s->skipBits(pos);
+                    s->clearError();
+                }
+                const int kind = c.high ? a.writeHighCompressedVector(c.to, origin, c.precision)
+                                        : a.writeCompressedVector(c.to, origin, c.precision);
+                b.writeUInt(c.kind, 2);
+                for (int32_t step : c.steps) b.writeSInt(step, c.bits);
+                EXPECT_EQ(kind, static_cast<int>(c.kind));
+                ASSERT_EQ(std::memcmp(packed, fields, kBytes), 0);
+                ASSERT_EQ(a.getWritePos(), b.getWritePos());
+                ASSERT_EQ(a.getBitSize(), b.getBitSize());
+                ASSERT_EQ(a.getErrorCode(), b.getErrorCode());
+            }
+        }
+    }
+}
+
 // Going back to an earlier size clears exactly the bits between the two sizes, whatever the
 // bytes around them hold.
 TEST(BitStream, RewindClearsOnlyTheBitsPastTheRestoredSize) {

@@ -1,0 +1,81 @@
+// The send queue gives its ghosts in the very order of the standard library's binary max-heap
+// built by pushing them one by one and popped one by one (the order of the ghost records on the
+// wire): with keys that are all different, with equal ones (the heap's own order among them), with
+// zeros of both signs, negative keys, a key that is not a number, and when cleared and filled
+// again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <queue>
+#include <vector>
+
+#include "REZudizUruruz/GhostManager.h"
+
+using vosk::qv::GhostObject;
+using vosk::qv::GhostPriorityQueue;
+
+namespace {
+
+// The heap the queue stands for.
+struct Keyed {
+    float key;
+    const GhostObject* ghost;
+};
+struct KeyLess {
+    bool operator()(const Keyed& a, const Keyed& b) const { return a.key < b.key; }
+};
+
+std::vector<const GhostObject*> heapOrder(const std::vector<GhostObject>& ghosts, size_t taken) {
+    std::priority_queue<Keyed, std::vector<Keyed>, KeyLess> heap;
+    for (const GhostObject& g : ghosts) heap.push({g.accumulatedPriority, &g});
+    std::vector<const GhostObject*> order;
+    for (; order.size() < taken && !heap.empty(); heap.pop()) order.push_back(heap.top().ghost);
+    return order;
+}
+
+std::vector<const GhostObject*> queueOrder(GhostPriorityQueue& queue, std::vector<GhostObject>& ghosts, size_t taken) {
+    queue.clear();
+    for (GhostObject& g : ghosts) queue.push(&g);
+    EXPECT_EQ(queue.size(), ghosts.size());
+    std::vector<const GhostObject*> order;
+    for (; order.size() < taken && !queue.empty(); queue.pop()) order.push_back(queue.top());
+    EXPECT_EQ(queue.size(), ghosts.size() - order.size());
+    return order;
+}
+
+}  // namespace
+
+TEST(GhostPriorityQueue, GivesTheGhostsInTheOrderOfTheHeapItStandsFor) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<float> keys;
+    };
+    std::vector<float> distinct, tied;
+    for (int i = 0; i < 72; ++i) {
+        distinct.push_back(static_cast<float>((i * 37) % 72) * 1.5f + 0.25f);
+        tied.push_back(i % 5 == 0 ? 10000.0f : static_cast<float>((i * 37) % 72));
+    }
+    const Case cases[] = {
+        {"none", {}},
+        {"one", {3.0f}},
+        {"all different", distinct},
+        {"some equal", tied},
+        {"all equal", std::vector<float>(50, 255.0f)},
+        {"zeros of both signs", {1.0f, -0.0f, 2.0f, 0.0f, -1.0f}},
+        {"negative and infinite", {-3.0f, inf, -inf, -1e-30f, 1e-30f, -2.5f, 7.0f}},
+        {"not a number", {1.0f, nan, 3.0f, 2.0f, nan, 0.5f}},
+    };
+    GhostPriorityQueue queue;
+    for (const Case& c : cases) {
+        std::vector<GhostObject> ghosts(c.keys.size());
+        for (size_t i = 0; i < ghosts.size(); ++i) ghosts[i].accumulatedPriority = c.keys[i];
+        // All of them, and the first forty (a packet's most).
+        for (size_t taken : {ghosts.size(), size_t(40)}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << taken << " taken");
+            EXPECT_EQ(queueOrder(queue, ghosts, taken), heapOrder(ghosts, taken));
+        }
+    }
+}
