@@ -30,6 +30,7 @@ namespace vosk::zarn::world {
 class IObjectTemplate;
 class ICompositeObject;
 class IPlayer;
+class SoldierFace;
 class IPhysicsNode;
 class IResponsePhysics;
 
@@ -148,6 +149,9 @@ public:
     virtual void setInputId(int8_t id) = 0;
     virtual int8_t getChildId() const = 0;
     virtual void setChildId(int8_t id) = 0;
+    // The object's soldier face (SoldierFace.h), reached without a cross cast; null for every
+    // object that is no soldier. A class with that face answers itself.
+    virtual SoldierFace* getSoldierFace() { return nullptr; }
 
     // Readers of the public fields.
     uint32_t getId() const { return mId; }
