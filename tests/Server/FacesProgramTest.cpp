@@ -1,7 +1,8 @@
 // The faces the frame reaches without a cross cast, on the play harness: with bots playing the
 // co-operative game of the sample (soldiers with their kits, vehicles, spawn points, cameras), every
-// registered object answers its soldier face and its player-object face, every player its game
-// record, and the running game its server face, as a dynamic_cast of the same pointer answers them.
+// registered object answers its soldier face, its player-object face and whether it is a firearm,
+// every player its game record, and the running game its server face, as a dynamic_cast of the same
+// pointer answers them.
 // A class that takes one of these faces and does not answer it with itself fails here.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "Engine/WorldObject/IWorldGame.h"
 #include "Engine/WorldObject/SoldierFace.h"
 #include "RERiruVodOrez/ClientReport.h"
+#include "WorldObjTemplQV/FireArms.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace faces_program {
@@ -38,16 +40,19 @@ TEST(Faces, EveryObjectPlayerAndTheGameAnswerTheirFacesAsACrossCastDoes) {
     ASSERT_TRUE(server.runUntil(countSoldiers, 60.0)) << soldiers << " soldiers\n" << server.out();
     server.run(5.0);  // the bots move, shoot and pick up
 
-    int objects = 0, playerObjects = 0;
+    int objects = 0, playerObjects = 0, firearms = 0;
     for (const auto& [id, object] : world::objectManager->getAllRegisteredObjects()) {
         SCOPED_TRACE(testing::Message() << "object " << id << " " << object->getName());
         EXPECT_EQ(object->getSoldierFace(), dynamic_cast<world::SoldierFace*>(object));
         EXPECT_EQ(object->getPlayerObject(), dynamic_cast<world::IPlayerObject*>(object));
+        EXPECT_EQ(world::FireArms::of(object), dynamic_cast<world::FireArms*>(object));
+        firearms += world::FireArms::of(object) != nullptr ? 1 : 0;
         ++objects;
         playerObjects += object->getPlayerObject() != nullptr ? 1 : 0;
     }
     EXPECT_GT(objects, soldiers);
     EXPECT_GT(playerObjects, soldiers);
+    EXPECT_GE(firearms, soldiers);  // each kit carries a firearm at least
 
     int records = 0;
     for (world::IPlayer* player : world::playerManager->getPlayers()) {
