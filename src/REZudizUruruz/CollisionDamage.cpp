@@ -341,7 +341,7 @@ bool GameServer::handleExplosionOnObject(IObject* object, Pos3 position, float i
     const bool soldier = rules::isSoldier(object);
     float soldierFactor = 1.0f;
     if (soldier) {
-        auto* body = dynamic_cast<zarn::world::SoldierFace*>(object);
+        zarn::world::SoldierFace* body = object->getSoldierFace();
         soldierFactor = body != nullptr ? checkForHitOnSoldier(position, radius, body, projectile) : 1.0f;
         if (soldierFactor == 0.0f) return false;
     }

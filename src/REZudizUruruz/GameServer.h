@@ -79,6 +79,7 @@ public:
     GameServer& operator=(const GameServer&) = delete;
 
     zarn::IBase* queryInterface(uint32_t iid) const override;
+    zarn::world::IWorldGameServer* getWorldGameServer() override { return this; }
 
     // IGame
     bool init() override;

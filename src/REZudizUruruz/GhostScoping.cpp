@@ -31,7 +31,7 @@ constexpr float kDistanceEpsilon = 1.1920929e-7f;
 
 // Every world object answers the player-object interface id: its class tells.
 zarn::world::IPlayerObject* playerObjectOf(zarn::world::IObject* object) {
-    return dynamic_cast<zarn::world::IPlayerObject*>(object);
+    return object != nullptr ? object->getPlayerObject() : nullptr;
 }
 
 // The camera transformation of the player at time offset 0; false when it has none.

@@ -54,8 +54,11 @@ float PlayerAction::decodeAxis(uint16_t axis) {
 
 void PlayerAction::toInput(zarn::io::PlayerInput& input) const {
     for (int k = 0; k < kNumAxes; ++k) input.set(k, decodeAxis(axes[k]));
-    for (int c = kFirstButtonControl; c <= kLastButtonControl; ++c)
-        input.set(c, (buttons >> (c - kFirstButtonControl) & 1u) != 0 ? 1.0f : 0.0f);
+    // The button controls are one run of the record: each a 1 or a 0, every one of them present.
+    constexpr int kButtons = kLastButtonControl - kFirstButtonControl + 1;
+    static_assert(kLastButtonControl < zarn::io::PINumInput && kButtons < 32);
+    for (int b = 0; b < kButtons; ++b) input.mValues[kFirstButtonControl + b] = (buttons >> b & 1u) != 0 ? 1.0f : 0.0f;
+    input.mMappedSet |= ((uint64_t(1) << kButtons) - 1) << kFirstButtonControl;
     input.set(kCommunicationControl, (buttonsHigh >> (kCommunicationBit - 32) & 1u) != 0 ? 1.0f : 0.0f);
 }
 

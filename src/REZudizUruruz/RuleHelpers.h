@@ -89,7 +89,7 @@ inline std::string templateNameOf(const zarn::world::IObject* object) {
 }
 
 inline zarn::world::IPlayerObject* asPlayerObject(zarn::world::IObject* object) {
-    return dynamic_cast<zarn::world::IPlayerObject*>(object);
+    return object != nullptr ? object->getPlayerObject() : nullptr;
 }
 
 // The world object of a player-control object, or null.

@@ -59,6 +59,9 @@ protected:
     ~FireArmsCallback() = default;
 };
 
+// Answered by every firearm's queryInterface, with its animated bundle face (FireArms::of).
+inline constexpr uint32_t IID_FireArms = 50336;
+
 class FireArms : public AnimatedBundle {
 public:
     // The most magazines a firearm makes: a template asking for more gets these, with a warning.
@@ -70,6 +73,10 @@ public:
     // The animated bundle; the magazines; the template references looked up and pre-cached; on the
     // server the projectile pool; the fire cycle, the deviation and the first tracer countdown.
     explicit FireArms(const FireArmsTemplate* objectTemplate);
+
+    // The object as a firearm, or null: its own answer to IID_FireArms, without a cross cast.
+    static FireArms* of(IObject* object);
+    IBase* queryInterface(uint32_t iid) const override;
 
     // The simple object's init, then the dummy projectiles and visible barrels; a hand firearm takes
     // its first firearm child as its alternate fire.

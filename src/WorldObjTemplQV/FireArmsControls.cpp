@@ -77,6 +77,16 @@ Mat4 lookingAt(const Vec3& from, const Vec3& to) {
 
 }  // namespace
 
+FireArms* FireArms::of(IObject* object) {
+    IBase* face = object != nullptr ? object->queryInterface(IID_FireArms) : nullptr;
+    return face != nullptr ? static_cast<FireArms*>(static_cast<IAnimatedBundle*>(face)) : nullptr;
+}
+
+IBase* FireArms::queryInterface(uint32_t iid) const {
+    if (iid == IID_FireArms) return static_cast<IAnimatedBundle*>(const_cast<FireArms*>(this));
+    return AnimatedBundle::queryInterface(iid);
+}
+
 // ---- Zoom and the scout camera ------------------------------------------------------------------
 
 void FireArms::toggleZoom() {

@@ -44,6 +44,7 @@ struct SoldierBoundPart {
 
 class QVSoldier final : public IItemContainerObject, public IPlayerControlObject, public Bundle, public SoldierFace {
 public:
+    SoldierFace* getSoldierFace() override { return this; }
     // The speed factor of a bot: 0.7 and 1/31 of 0.3 for each step of the low five bits of a random
     // number, at most 1.0.
     static float botSpeedFactor(int randomNumber);

@@ -90,7 +90,7 @@ void clearVisualUpdateFlag(IObject* object) {
 
 IObject* QVSoldier::itemInHand() const { return mActiveItem != -1 ? SoldierFace::getItem(mActiveItem) : nullptr; }
 
-FireArms* QVSoldier::fireArmsInHand() const { return dynamic_cast<FireArms*>(itemInHand()); }
+FireArms* QVSoldier::fireArmsInHand() const { return FireArms::of(itemInHand()); }
 
 IAnimatedBundle* QVSoldier::animatedItemInHand() const {
     return as<IAnimatedBundle>(itemInHand(), IID_IAnimatedBundle);

@@ -96,7 +96,7 @@ IItemObject* QVSoldier::handleItemInput(io::PlayerInput& in, float& lookX, float
     IObject* item = mActiveItem != -1 ? SoldierFace::getItem(mActiveItem) : nullptr;
     if (item == nullptr) return nullptr;
     auto* itemObject = static_cast<IItemObject*>(item->queryInterface(IID_IItemObject));
-    auto* firearm = dynamic_cast<FireArms*>(item);
+    auto* firearm = FireArms::of(item);
     if (itemObject == nullptr) streamError() << "item null";
     if ((item->getFlags() & kItemHidden) == 0 && !mPhysicsBackStep) {
         if (firearm != nullptr && !firearm->isAnimationReadyToUse()) removeInput(in, io::PIFire);
@@ -344,8 +344,7 @@ void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float 
     IObject* inHand = mActiveItem != -1 ? SoldierFace::getItem(mActiveItem) : nullptr;
     if (!mPhysicsBackStep && inHand != nullptr && inHand->mTemplate != nullptr &&
         inHand->mTemplate->getClassID() == CID_HandFireArmsTemplate)
-        if (auto* handFireArms = dynamic_cast<FireArms*>(inHand))
-            handFireArms->updateDeviation(!climbing && action != 0.0f);
+        if (auto* handFireArms = FireArms::of(inHand)) handFireArms->updateDeviation(!climbing && action != 0.0f);
 }
 
 }  // namespace vosk::zarn::world

@@ -125,7 +125,7 @@ void QVSoldier::handleItemMessage(TemplateMessage message, IPlayer* player) {
 
     IObject* item = getItem(mActiveItem);
     if (item == nullptr || (item->getFlags() & OFIsDisabled) != 0) return;
-    auto* firearm = dynamic_cast<FireArms*>(item);
+    auto* firearm = FireArms::of(item);
     bool passOn = true;
     bool takeDetonator = false;
     if (message == kFire) {
@@ -138,7 +138,7 @@ void QVSoldier::handleItemMessage(TemplateMessage message, IPlayer* player) {
         if (isTemplate(item, mSoldierTemplate->getSpecialTemplateId(QVSoldierTemplate::Detonator))) {
             if (firearm != nullptr && firearm->isReadyToUseFire()) {
                 IObject* charges = getItem(kExpPackSlot);
-                auto* expPack = dynamic_cast<FireArms*>(charges);
+                auto* expPack = FireArms::of(charges);
                 if (expPack != nullptr && isTemplate(charges, expPackId))
                     expPack->detonateProjectiles();
                 else
@@ -167,7 +167,7 @@ void QVSoldier::handleItemMessage(TemplateMessage message, IPlayer* player) {
 
     if (message == kFire) {
         IObject* inHand = getItem(mActiveItem);
-        auto* weapon = dynamic_cast<FireArms*>(inHand);
+        auto* weapon = FireArms::of(inHand);
         const FireArmsTemplate* weaponTemplate = firearmTemplateOf(inHand);
         if (weapon != nullptr && weaponTemplate != nullptr && mFirstPerson &&
             weapon->getTimeToReloadFinished() <= 0.0f && weaponTemplate->getMagSize() > 0 &&
@@ -242,7 +242,7 @@ bool QVSoldier::useRepairPack() {
             IObject* source = getItem(charge ? kExpPackSlot : kLandmineSlot);
             if (source != nullptr && source->mTemplate != nullptr &&
                 source->mTemplate->getClassID() == CID_HandFireArmsTemplate)
-                if (auto* firearm = dynamic_cast<FireArms*>(source)) firearm->reloadAmmo(1);
+                if (auto* firearm = FireArms::of(source)) firearm->reloadAmmo(1);
             if (auto* projectile = dynamic_cast<Projectile*>(object)) projectile->resetProjectile();
             return true;
         }

@@ -29,6 +29,7 @@ namespace world = vosk::zarn::world;
 
 class SoldierBody final : public standin::Object, public world::SoldierFace {
 public:
+    world::SoldierFace* getSoldierFace() override { return this; }
     explicit SoldierBody(standin::Template* t) : standin::Object(nullptr, t, 0) {}
     int getKitId() const override { return -1; }
     void setFirstPerson(bool) override {}

@@ -45,6 +45,7 @@ public:
 
 class Swimmer final : public SimpleObject, public SoldierFace {
 public:
+    SoldierFace* getSoldierFace() override { return this; }
     using SimpleObject::SimpleObject;
     int getKitId() const override { return -1; }
     void setFirstPerson(bool) override {}

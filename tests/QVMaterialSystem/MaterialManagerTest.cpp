@@ -75,6 +75,7 @@ TEST_F(Materials, UndefinedMaterialsAnswerAsMaterialZeroOrTheFixedFallbacks) {
 
     define(0, 1, 2, 7.0f, 0.5f, 0.25f, 0.125f);
     define(9, 3, 3, 1.0f, 0.9f, 0.8f, 0.7f);
+    define(5000, 3, 3, 2.0f, 0.6f, 0.4f, 0.3f);  // an index beyond the flat table's
     manager->setAttGroup(2);
     manager->setCell(1, 3.0f, "spark");
     manager->setAttGroup(3);
@@ -93,6 +94,8 @@ TEST_F(Materials, UndefinedMaterialsAnswerAsMaterialZeroOrTheFixedFallbacks) {
         {9, 3, 6.0f, 1.0f, 0.9f, 0.8f, 0.7f, false},      // its own record; no effect in that cell
         {3, 9, 0.25f, 7.0f, 0.5f, 0.25f, 0.125f, false},  // no cell (2, 3): the default modifier
         {MaterialNone, 0, 3.0f, 7.0f, 0.5f, 0.25f, 0.125f, true},
+        {5000, 3, 6.0f, 2.0f, 0.6f, 0.4f, 0.3f, false},    // a large index: its own record
+        {4000, 3, 3.0f, 7.0f, 0.5f, 0.25f, 0.125f, true},  // a large one without: material 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.attacker << " on " << c.defender);

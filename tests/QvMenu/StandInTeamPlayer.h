@@ -11,6 +11,7 @@ namespace korrin_test {
 class TeamPlayer : public vosk::zarn::world::Player, public vosk::zarn::world::IGamePlayer {
 public:
     void setTeam(int value) { team = value; }
+    vosk::zarn::world::IGamePlayer* getGamePlayer() override { return this; }
     int getTeam() const override { return team; }
     bool getIsAlive() const override { return alive; }
     int getScore() const override { return 0; }

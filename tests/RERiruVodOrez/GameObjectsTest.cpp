@@ -64,6 +64,7 @@ public:
 // A soldier that notes what the developers' aids ask of it.
 class AidedSoldier : public SimpleObject, public SoldierFace {
 public:
+    SoldierFace* getSoldierFace() override { return this; }
     explicit AidedSoldier(const SimpleObjectTemplate* t) : SimpleObject(t) {}
     int getKitId() const override { return -1; }
     void setFirstPerson(bool on) override { calls += on ? "firstPerson(1)" : "firstPerson(0)"; }

@@ -529,6 +529,7 @@ public:
 // A soldier: the soldier face over a simple object (of the soldier template class once given it).
 class RulesSoldier : public SimpleObject, public SoldierFace {
 public:
+    SoldierFace* getSoldierFace() override { return this; }
     RulesSoldier(const SimpleObjectTemplate* t, const std::string&, std::vector<std::string>*, bool)
         : SimpleObject(t) {}
     int getKitId() const override { return -1; }

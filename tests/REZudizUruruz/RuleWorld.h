@@ -139,6 +139,7 @@ public:
 // person when set, busy firing when told.
 class RuleSoldier final : public RuleObject, public SoldierFace, public IItemContainerObject {
 public:
+    SoldierFace* getSoldierFace() override { return this; }
     using RuleObject::RuleObject;
     int32_t addRef() override { return RuleObject::addRef(); }
     int32_t release() override { return RuleObject::release(); }

@@ -725,6 +725,7 @@ private:
 
 class Soldier final : public Thing, public world::SoldierFace {
 public:
+    world::SoldierFace* getSoldierFace() override { return this; }
     Soldier(const Template& t, int kit) : Thing(50, 500, 0), mKit(kit) { mTemplate = &t; }
     int getKitId() const override { return mKit; }
     void setFirstPerson(bool) override {}

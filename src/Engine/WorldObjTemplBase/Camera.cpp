@@ -30,7 +30,7 @@ constexpr float kMouseLookDecay = 0.75f;
 SoldierFace* soldierOf(IObject* object) {
     const bool soldier =
         object != nullptr && object->mTemplate != nullptr && object->mTemplate->getClassID() == CID_QVSoldierTemplate;
-    return soldier ? dynamic_cast<SoldierFace*>(object) : nullptr;
+    return soldier ? object->getSoldierFace() : nullptr;
 }
 
 // ---- Template ---------------------------------------------------------------------------------

@@ -31,6 +31,9 @@ public:
     virtual bool predicate(IObject* object) = 0;
     virtual uint32_t getFlags() = 0;
     virtual bool performCulling(IObject* object) = 0;
+    // True, with the mask, when predicate keeps exactly the objects whose flag word holds every bit
+    // of it: a walk over many entries then tests the flags itself.
+    virtual bool keepsByFlagsOnly(uint32_t& /*mask*/) { return false; }
 
 protected:
     ~ObjectPredicator() = default;
@@ -40,7 +43,11 @@ protected:
 class ObjectFlagPredicator : public ObjectPredicator {
 public:
     explicit ObjectFlagPredicator(uint32_t mask) : mFlags(mask) {}
-    bool predicate(IObject* object) override;
+    bool predicate(IObject* object) final;
+    bool keepsByFlagsOnly(uint32_t& mask) final {
+        mask = mFlags;
+        return true;
+    }
     uint32_t getFlags() override { return mFlags; }
     bool performCulling(IObject*) override { return true; }
 

@@ -10,6 +10,7 @@ namespace vosk::zarn::world {
 
 class IObject;
 
+// A player class with this face answers IPlayer::getGamePlayer with itself.
 class IGamePlayer {
 public:
     virtual int getTeam() const = 0;
@@ -37,6 +38,6 @@ protected:
 };
 
 // The game's record of the player, or null (no player, or one the game did not make).
-inline IGamePlayer* gamePlayerOf(IPlayer* player) { return dynamic_cast<IGamePlayer*>(player); }
+inline IGamePlayer* gamePlayerOf(IPlayer* player) { return player != nullptr ? player->getGamePlayer() : nullptr; }
 
 }  // namespace vosk::zarn::world

@@ -30,6 +30,8 @@ namespace vosk::zarn::world {
 class IObjectTemplate;
 class ICompositeObject;
 class IPlayer;
+class SoldierFace;
+class IPlayerObject;
 class IPhysicsNode;
 class IResponsePhysics;
 
@@ -148,6 +150,12 @@ public:
     virtual void setInputId(int8_t id) = 0;
     virtual int8_t getChildId() const = 0;
     virtual void setChildId(int8_t id) = 0;
+    // The object's soldier face (SoldierFace.h), reached without a cross cast; null for every
+    // object that is no soldier. A class with that face answers itself.
+    virtual SoldierFace* getSoldierFace() { return nullptr; }
+    // The object as a player object, reached without a cross cast; null for an object that is
+    // none (IPlayerObject answers itself).
+    virtual IPlayerObject* getPlayerObject() { return nullptr; }
 
     // Readers of the public fields.
     uint32_t getId() const { return mId; }
@@ -195,6 +203,7 @@ public:
     virtual void setLayerId(int8_t id) = 0;
     virtual void initNetworkableComp() = 0;
     virtual void analyseNetworkableObject() = 0;
+    IPlayerObject* getPlayerObject() final { return this; }
 
 protected:
     ~IPlayerObject() override = default;

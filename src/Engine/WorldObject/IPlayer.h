@@ -15,6 +15,7 @@ namespace vosk::zarn::world {
 
 class IObject;
 class ICameraObject;
+class IGamePlayer;
 
 inline constexpr uint32_t IID_IPlayer = 50150;
 inline constexpr uint32_t CID_Player = 50151;
@@ -63,6 +64,9 @@ public:
     virtual bool getIsRemote() { return false; }
     virtual void setIsAIPlayer(bool) {}
     virtual bool getIsAIPlayer() { return false; }
+    // The game's record of this player (IGamePlayer.h), reached without a cross cast; null for a
+    // player the game did not make.
+    virtual IGamePlayer* getGamePlayer() { return nullptr; }
 };
 
 }  // namespace vosk::zarn::world

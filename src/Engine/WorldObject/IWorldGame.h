@@ -22,6 +22,7 @@ namespace vosk::zarn::world {
 
 class IArmor;
 class IObject;
+class IWorldGameServer;
 
 class IWorldGame : public IBase {
 public:
@@ -42,6 +43,10 @@ public:
     // An explosion at the position, with the values the damage rules read.
     virtual void handleExplosion(Pos3 position, float, int, float, int, IArmor* armor, int, int, float,
                                  IObject* exploder, float, bool, bool) = 0;
+    // The face queryInterface(qv::IID_IGameServer) answers, as the damage and ghost rules reach it;
+    // null when the game serves no clients. The frame asks for it on every object's update: the
+    // game server answers itself, without the cross cast this one makes.
+    virtual IWorldGameServer* getWorldGameServer();
 
 protected:
     ~IWorldGame() = default;
@@ -67,14 +72,17 @@ protected:
     ~IWorldGameServer() = default;
 };
 
+inline IWorldGameServer* IWorldGame::getWorldGameServer() {
+    return dynamic_cast<IWorldGameServer*>(queryInterface(qv::IID_IGameServer));
+}
+
 // The running game; null while there is none. The game layer sets it through qv::game only, so it
 // is always that game.
 inline IWorldGame* currentGame = nullptr;
 
 // The running game's server face, or null when there is no game or it serves no clients.
 inline IWorldGameServer* currentGameServer() {
-    if (currentGame == nullptr) return nullptr;
-    return dynamic_cast<IWorldGameServer*>(currentGame->queryInterface(qv::IID_IGameServer));
+    return currentGame != nullptr ? currentGame->getWorldGameServer() : nullptr;
 }
 
 }  // namespace vosk::zarn::world

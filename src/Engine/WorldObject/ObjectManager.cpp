@@ -90,7 +90,7 @@ IObject* ObjectManager::getObjectFromNameHash(const std::string& name) {
 }
 
 void ObjectManager::addObjectToUpdate(IObject* object) {
-    if (object) mUpdateObjects[object->getId()] = object;
+    if (object) mUpdateObjects.set(object->getId(), object);
 }
 
 void ObjectManager::removeObjectFromUpdate(IObject* object) {
@@ -105,11 +105,9 @@ template <class Visit>
 void ObjectManager::runPass(Visit visit) {
     mUpdating = true;
     // The next position is taken before the object runs: it may add objects, and removals wait.
-    for (auto it = mUpdateObjects.begin(); it != mUpdateObjects.end();) {
-        IObject* object = it->second;
-        ++it;
+    mUpdateObjects.walk([&](IObject* object) {
         if ((object->getFlags() & OFIsDisabled) == 0) visit(object);
-    }
+    });
     mUpdating = false;
     for (IObject* object : mPendingUpdateRemovals) removeObjectFromUpdate(object);
     mPendingUpdateRemovals.clear();

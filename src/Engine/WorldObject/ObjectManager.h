@@ -10,6 +10,7 @@
 #include "Engine/Core/Hash.h"
 #include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/UpdateTable.h"
 
 namespace vosk::zarn {
 class IMemoryPool;
@@ -183,7 +184,7 @@ private:
     StringHashNoCase<IObject*> mNameHash{StringHashNoCaseFunc(), NameHashBuckets};
     bool mUpdating = false;
     std::vector<IObject*> mPendingUpdateRemovals;
-    ObjectMap mUpdateObjects;
+    UpdateTable mUpdateObjects;
     ObjectMap mGridObjects, mGridDynamicObjects, mNoCollisionGridObjects, mNoCollisionGridDynamicObjects;
     RayCandidates mRayCandidates;
     std::vector<IObject*> mGridRefreshQueue;

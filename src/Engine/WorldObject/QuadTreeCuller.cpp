@@ -183,6 +183,10 @@ CullerHandle QuadTreeCuller::updateObject(CullerHandle handle, const Vec3& posit
 void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
     const Vec3 q = mQueryCentre;
     const float r = mQueryRadius;
+    // A predicate that keeps by flags alone is tested here, without a call per entry.
+    uint32_t mask = 0;
+    ObjectPredicator* const predicate = mPredicate;
+    const bool byFlags = predicate != nullptr && predicate->keepsByFlagsOnly(mask);
     if (++mWalk == 0) ++mWalk;  // 0 is the mark of a new entry
     mStack.assign(1, mRoot);
     while (!mStack.empty()) {
@@ -195,7 +199,11 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
             if (entry->walk == mWalk || entry->stamp == mStamp) continue;
             entry->walk = mWalk;
             IObject* object = quadObjectOf(entry);
-            if (mPredicate != nullptr && !mPredicate->predicate(object)) continue;
+            if (byFlags) {
+                if ((object->getFlags() & mask) != mask) continue;
+            } else if (predicate != nullptr && !predicate->predicate(object)) {
+                continue;
+            }
             const Pos3 p = object->getAbsolutePosition();
             const float b = object->getBoundingRadius() + r;
             const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;

@@ -92,7 +92,7 @@ void PointResponsePhysics::checkObjectVsObject(IObject* p, IObject* f, float dt,
     // A shot is tested against the soldier where its shooter saw it; the soldier stays where it is.
     Mat4 t = f->getAbsoluteTransformation();
     if (shotAtSoldier && shooter != nullptr) {
-        if (auto* soldier = dynamic_cast<SoldierFace*>(f)) {
+        if (SoldierFace* soldier = f->getSoldierFace()) {
             const Pos3 seen = soldier->getLatencyPosition(shooter);
             t.m[12] = seen.x;
             t.m[13] = seen.y;

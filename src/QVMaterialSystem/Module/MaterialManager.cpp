@@ -66,7 +66,11 @@ void MaterialManager::setMaterial(uint32_t index) {
     // The index that means none selects no record and makes none.
     if (index != MaterialNone) {
         try {
-            mMaterials.try_emplace(index);
+            Material& made = mMaterials.try_emplace(index).first->second;
+            if (index < kFlatIndices) {
+                if (mFlatMaterials.size() <= index) mFlatMaterials.resize(index + 1, nullptr);
+                mFlatMaterials[index] = &made;
+            }
         } catch (const std::bad_alloc&) {
             streamError() << "Unable to allocate memory!";
             return;
@@ -99,9 +103,14 @@ MMCell* MaterialManager::getCell(uint32_t attGroup, uint32_t defGroup) {
 }
 
 const Material* MaterialManager::recordOrFallback(uint32_t index) const {
-    auto it = mMaterials.find(index);
-    if (it == mMaterials.end()) it = mMaterials.find(0);
-    return it != mMaterials.end() ? &it->second : nullptr;
+    const Material* record = nullptr;
+    if (index < kFlatIndices) {
+        record = index < mFlatMaterials.size() ? mFlatMaterials[index] : nullptr;
+    } else if (auto it = mMaterials.find(index); it != mMaterials.end()) {
+        record = &it->second;
+    }
+    if (record == nullptr) record = !mFlatMaterials.empty() ? mFlatMaterials[0] : nullptr;
+    return record;
 }
 
 MMCell* MaterialManager::cellFor(uint32_t attackerMaterial, uint32_t defenderMaterial) {

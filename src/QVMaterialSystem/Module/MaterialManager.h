@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "QVMaterialSystem/IMaterialManager.h"
 
@@ -78,8 +79,14 @@ private:
     // The cell the attacker's attack group and the defender's defence group select, or null.
     MMCell* cellFor(uint32_t attackerMaterial, uint32_t defenderMaterial);
 
+    // Indices below this are found in the flat table; records of larger ones only in the map.
+    static constexpr uint32_t kFlatIndices = 1024;
+
     int32_t mRefCount = 1;
     std::map<uint32_t, Material> mMaterials;
+    // The records by index below kFlatIndices (null where none was made), as long as the largest
+    // such index made: the frame's lookups. The map's records never move, nor are they removed.
+    std::vector<Material*> mFlatMaterials;
     uint32_t mCurrentMaterial = MaterialNone;
     uint32_t mDefGroup = MaterialNone;
     uint32_t mAttGroup = MaterialNone;

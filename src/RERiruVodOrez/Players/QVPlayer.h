@@ -133,6 +133,7 @@ public:
         if (value != m_team) m_spawnGroup = 0;
         m_team = value;
     }
+    zarn::world::IGamePlayer* getGamePlayer() override { return this; }
     // The side (1 and up once set).
     int getTeam() const override { return m_team; }
     void setKit(int kit) override { m_kit = kit; }

@@ -73,6 +73,7 @@ public:
 // A soldier that records its first-person switches and carries a camera shake.
 class Soldier : public SimpleObject, public SoldierFace {
 public:
+    SoldierFace* getSoldierFace() override { return this; }
     explicit Soldier(const SimpleObjectTemplate* t) : SimpleObject(t) {}
     int getKitId() const override { return -1; }
     void setFirstPerson(bool on) override { firstPerson.push_back(on); }

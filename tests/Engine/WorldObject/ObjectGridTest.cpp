@@ -277,6 +277,32 @@ TEST_F(Grid, DirectionQueryIsOrderedAndExactKeepsTheNearestHit) {
     (void)bare;
 }
 
+// A sphere query over a quad tree with a flag predicate keeps the objects whose flag word holds
+// every bit of the mask (one bit of two is not enough), in the order the same test asked of each
+// entry through a predicate of another kind keeps them.
+TEST_F(Grid, SphereQueryByAFlagMaskKeepsWhatAskingEachEntryKeeps) {
+    manager->updateObjectsInGrid();  // the static culler is built: what comes next goes to a quad tree
+    const uint32_t mask = OFHasFrameUpdate | OFIsVisibleInEditor;
+    StandIn* both = place(10, 1, 10, 1);
+    StandIn* one = place(11, 1, 10, 1);
+    StandIn* none = place(10, 1, 11, 1);
+    StandIn* again = place(12, 1, 10, 1);
+    manager->updateObjectsInGrid();
+    for (StandIn* o : {both, one, none, again}) ASSERT_TRUE(o->mFlags & OFIsInDynamicCuller);
+    both->mFlags |= mask;
+    one->mFlags = (one->mFlags & ~mask) | OFHasFrameUpdate;
+    none->mFlags &= ~mask;
+    again->mFlags |= mask;
+
+    ObjectFlagPredicator byFlags(mask);
+    const std::vector<IObject*> kept = sphere(11, 1, 10, 4, &byFlags);
+    RecordingPredicate asking(byFlags.getFlags());
+    asking.reject = {one, none};
+    EXPECT_EQ(kept, sphere(11, 1, 10, 4, &asking));
+    EXPECT_EQ(std::set<IObject*>(kept.begin(), kept.end()), (std::set<IObject*>{both, again}));
+    EXPECT_EQ(asking.asked.size(), 4u);
+}
+
 // ---- Line tests ---------------------------------------------------------------------------------
 
 TEST_F(Grid, IntersectLineFindsTheNearestHit) {

@@ -1,8 +1,10 @@
-// The object manager's registry, name hash, update passes and deferred destruction, driven by
+// The object manager's registry, name hash, update passes (and their flat table) and deferred destruction, driven by
 // small objects that behave as the object base classes do towards the manager.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/ObjectManager.h"
+#include "Engine/WorldObject/UpdateTable.h"
 #include "ObjectStandIn.h"
 
 using namespace vosk::zarn;
@@ -214,4 +217,86 @@ TEST_F(ObjectManagerTest, HeldObjectEndingAfterIdsRestartLeavesTheNewOwnerOfItsI
     mManager->deleteAllRegisteredObjects();
     EXPECT_EQ(TestObject::log, (std::vector<std::string>{"fresh:gone"}));
     EXPECT_TRUE(mManager->getAllRegisteredObjects().empty());
+}
+
+// The flat update table visits what a walk of an id-ordered map that takes its next position
+// before each visit visits, whatever a visit enters or takes out: before the visited id, between
+// it and the next, over the next, beyond it, after the last, and in a walk within a visit.
+TEST(UpdateTable, VisitsWhatAnOrderedMapWalkVisitsWhateverAVisitChanges) {
+    struct Change {
+        unsigned visited;  // the visit that makes the change
+        unsigned id;
+        bool enter;  // enter the id, else take it out
+    };
+    struct Case {
+        const char* name;
+        std::vector<Change> changes;
+    };
+    const std::vector<unsigned> start{10, 20, 30, 40};
+    const std::vector<Case> cases{
+        {"before the visited id", {{20, 5, true}, {30, 15, true}}},
+        {"between the visited id and the next", {{20, 25, true}}},
+        {"over the next", {{20, 30, true}}},
+        {"beyond the next", {{10, 35, true}, {30, 45, true}}},
+        {"after the last", {{40, 50, true}}},
+        {"several in one visit", {{10, 11, true}, {10, 31, true}, {10, 1, true}}},
+        {"taken out before and beyond", {{20, 10, false}, {20, 40, false}}},
+        {"taken out and entered again", {{10, 30, false}, {20, 30, true}}},
+    };
+    auto* const tag = reinterpret_cast<IObject*>(uintptr_t(1));
+    for (const Case& c : cases) {
+        std::map<unsigned, IObject*> reference;
+        UpdateTable table;
+        for (unsigned id : start) reference[id] = tag, table.set(id, tag);
+        auto changesOf = [&](unsigned visited, auto apply) {
+            for (const Change& change : c.changes)
+                if (change.visited == visited) apply(change);
+        };
+        std::vector<unsigned> expected, visits;
+        for (auto it = reference.begin(); it != reference.end();) {
+            const unsigned id = it->first;
+            ++it;
+            expected.push_back(id);
+            changesOf(id, [&](const Change& change) {
+                if (change.enter)
+                    reference[change.id] = tag;
+                else
+                    reference.erase(change.id);
+            });
+        }
+        // The table's visits are told apart by the object each row holds: its id.
+        UpdateTable ids;
+        for (unsigned id : start) ids.set(id, reinterpret_cast<IObject*>(uintptr_t(id)));
+        ids.walk([&](IObject* object) {
+            const auto id = unsigned(reinterpret_cast<uintptr_t>(object));
+            visits.push_back(id);
+            changesOf(id, [&](const Change& change) {
+                if (change.enter)
+                    ids.set(change.id, reinterpret_cast<IObject*>(uintptr_t(change.id)));
+                else
+                    ids.erase(change.id);
+            });
+        });
+        EXPECT_EQ(visits, expected) << c.name;
+        EXPECT_EQ(ids.size(), reference.size()) << c.name;
+    }
+
+    // A walk within a visit sees the table as it is; the outer walk goes on after the rows the
+    // inner one entered before its next position.
+    UpdateTable nested;
+    std::vector<unsigned> visits;
+    for (unsigned id : start) nested.set(id, reinterpret_cast<IObject*>(uintptr_t(id)));
+    bool inner = false;
+    nested.walk([&](IObject* object) {
+        const auto id = unsigned(reinterpret_cast<uintptr_t>(object));
+        visits.push_back(id);
+        if (id != 20 || inner) return;
+        inner = true;
+        nested.walk([&](IObject* innerObject) {
+            const auto innerId = unsigned(reinterpret_cast<uintptr_t>(innerObject));
+            visits.push_back(1000 + innerId);
+            if (innerId == 10) nested.set(25, reinterpret_cast<IObject*>(uintptr_t(25)));
+        });
+    });
+    EXPECT_EQ(visits, (std::vector<unsigned>{10, 20, 1010, 1020, 1025, 1030, 1040, 30, 40}));
 }

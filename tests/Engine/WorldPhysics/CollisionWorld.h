@@ -165,6 +165,7 @@ public:
 
 class SoldierBody final : public Body, public SoldierFace {
 public:
+    SoldierFace* getSoldierFace() override { return this; }
     using Body::Body;
     int getKitId() const override { return -1; }
     void setFirstPerson(bool) override {}
