@@ -8,6 +8,7 @@
 #include "Engine/Core/IBase.h"
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObject/IWorldGame.h"
+#include "RERiruVodOrez/IPlayerRecordsServer.h"
 #include "REZudizUruruz/IGameNetworked.h"
 
 namespace vosk::zarn::io {
@@ -27,7 +28,7 @@ class TeamKillRules;
 inline constexpr uint32_t CID_GameServer = 121002;
 inline constexpr uint32_t CID_GameClient = 121003;
 
-class IGameServer : public IGameNetworked, public zarn::world::IWorldGameServer {
+class IGameServer : public IGameNetworked, public zarn::world::IWorldGameServer, public IPlayerRecordsServer {
 public:
     // ---- The transport's view of one connection ----
     // False, with `out` untouched, without a transport or such a connection.
@@ -120,13 +121,13 @@ public:
     virtual void setMinorVictory(float) = 0;
     virtual float getMinorVictory() = 0;
     virtual void setCampaignScores(int) = 0;
-    virtual int getCampaignScores() = 0;
+    // getCampaignScores: IPlayerRecordsServer.
     virtual void setCampaignNr(uint32_t) = 0;
     virtual uint32_t getCampaignNr() = 0;
     virtual bool getAllowNoseCam() = 0;
     virtual bool getExternalViews() = 0;
     virtual void setMissionNr(uint32_t) = 0;
-    virtual uint32_t getMissionNr() = 0;
+    // getMissionNr: IPlayerRecordsServer.
     virtual bool getEndCampaign() = 0;
     virtual float getCampaignProgress() = 0;
     virtual void setAutoSpawnBots(bool) = 0;
@@ -251,8 +252,7 @@ public:
     virtual bool getEnableKickTeamPlayerVote() = 0;
     virtual void setVotingTime(float) = 0;
     virtual float getVotingTime() = 0;
-    // Takes the player out of the game and releases it; false for null.
-    virtual bool destroyPlayer(QVPlayer* player) = 0;
+    // destroyPlayer: IPlayerRecordsServer.
 
 protected:
     ~IGameServer() = default;

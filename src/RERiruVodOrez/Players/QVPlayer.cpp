@@ -22,9 +22,9 @@
 #include "QVScoreSystem/IScoreManager.h"
 #include "RERiruVodOrez/GameClassIds.h"
 #include "RERiruVodOrez/IGameServerHost.h"
+#include "RERiruVodOrez/IPlayerRecordsServer.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
 #include "REZudizUruruz/ActionBuffer.h"
-#include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/PlayerAction.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 
@@ -63,7 +63,7 @@ void QVPlayerRecord::queueInput(const zarn::io::PlayerInput& input) {
     buffer->pushBack(action);
 }
 void QVPlayerRecord::leaveGame() {
-    auto* server = game != nullptr ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
+    IPlayerRecordsServer* server = playerRecordsServerOf(game);
     if (server == nullptr) return;
     game->exitVehicle(this);
     if (zarn::world::IObject* camera = getDefaultCamera()) game->destroyObject(camera);
@@ -250,7 +250,7 @@ void QVPlayer::writeStats(const std::string& folder, int number, const std::stri
     zarn::io::File file;
     if (!file.open(path, zarn::io::FileMode::Create, zarn::io::FileAccess::Write, 0)) return;
     std::string text;
-    auto* server = game ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
+    IPlayerRecordsServer* server = playerRecordsServerOf(game);
     if (server != nullptr) {
         text += "playerStats.setCurrentLevel " + (gameServerHost ? gameServerHost->getCurrentLevel() : std::string()) +
                 "\n";
