@@ -6,7 +6,7 @@
 
 #include "Engine/IoNetwork/BitStream.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "REZudizUruruz/PlayerActionManager.h"
 #include "FuzzPackets.h"
 

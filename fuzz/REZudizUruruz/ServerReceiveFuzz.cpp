@@ -12,7 +12,7 @@
 #include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameServer.h"
 #include "FuzzPackets.h"

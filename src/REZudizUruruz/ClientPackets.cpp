@@ -21,7 +21,7 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "QvMenu/IGameMenu.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/GameEventManager.h"

@@ -16,7 +16,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "REZudizUruruz/DescriptorObjects.h"
 #include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/SharedGhostStates.h"

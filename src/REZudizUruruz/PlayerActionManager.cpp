@@ -6,7 +6,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 
 namespace vosk::qv {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "REZudizUruruz/IStreamManager.h"
-#include "REZudizUruruz/PlayerAction.h"
+#include "RERiruVodOrez/Players/PlayerAction.h"
 
 namespace vosk::qv {
 

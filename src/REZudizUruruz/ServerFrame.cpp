@@ -17,7 +17,7 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"

@@ -50,8 +50,8 @@
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
-#include "REZudizUruruz/ActionBuffer.h"
-#include "REZudizUruruz/PlayerAction.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
+#include "RERiruVodOrez/Players/PlayerAction.h"
 #include "support/TestPlayerRecord.h"
 
 namespace decision_test {

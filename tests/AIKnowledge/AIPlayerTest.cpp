@@ -11,7 +11,7 @@
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObject/Player.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "../AI/Armoury.h"
 
 namespace ai = vosk::qv::ai;

@@ -25,7 +25,7 @@
 #include "QVScoreSystem/ScoreManager.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
 #include "RERiruVodOrez/Program/Setup.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"

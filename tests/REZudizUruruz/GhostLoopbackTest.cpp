@@ -10,7 +10,7 @@
 #include "Engine/WorldObject/Player.h"
 #include "GhostParts.h"
 #include "LossyLink.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "REZudizUruruz/GhostManager.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
 #include "engine/world-networkable/CameraWorld.h"

@@ -12,7 +12,7 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/WorldObject/Player.h"
 #include "GhostParts.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GhostManager.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"

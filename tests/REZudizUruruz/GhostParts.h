@@ -14,7 +14,7 @@
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
 #include "support/TestPlayerRecord.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "REZudizUruruz/GhostManager.h"
 #include "engine/world-networkable/NetworkableBase.h"
 

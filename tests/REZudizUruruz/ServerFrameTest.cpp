@@ -16,7 +16,7 @@
 #include "Engine/WorldObject/PlayerManager.h"
 #include "ServedClient.h"
 #include "ProbeWorld.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameServer.h"
 

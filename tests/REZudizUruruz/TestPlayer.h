@@ -2,7 +2,7 @@
 // A player record for the stream tests: an id and the action buffer its received actions go to.
 #include <vector>
 
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "support/TestPlayerRecord.h"
 
 namespace korrintest {

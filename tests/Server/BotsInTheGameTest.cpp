@@ -24,7 +24,7 @@
 #include "RERiruVodOrez/Program/ConsoleAccess.h"
 #include "RERiruVodOrez/Base/Game.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 #include "REZudizUruruz/GameServer.h"
 #include "support/TestPaths.h"
 #include "WorldObjTemplQV/Projectile.h"

@@ -24,8 +24,8 @@
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/IPlayerRecordsServer.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
-#include "REZudizUruruz/ActionBuffer.h"
-#include "REZudizUruruz/PlayerAction.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
+#include "RERiruVodOrez/Players/PlayerAction.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 
 namespace vosk::qv {

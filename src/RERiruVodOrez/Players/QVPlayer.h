@@ -42,11 +42,11 @@ namespace vosk::qv {
 class ActionBuffer;
 
 // Everything the world and the game server read of a record is defined here. The virtual
-// operations whose work is done in the game library are pure here and defined by QVPlayerRecord
-// below, the class the game makes: this class's type information is then held by every library
-// that uses it (no virtual operation of its own is defined out of line), and no engine library that
-// reaches records through getQVPlayer holds, or lets the compiler inline, a call into the game
-// library.
+// operations whose work is done in the records' library (korrin_players) are pure here and defined
+// by QVPlayerRecord below, the class the game makes: this class's type information is then held by
+// every library that uses it (no virtual operation of its own is defined out of line), and no
+// engine library that reaches records through getQVPlayer holds, or lets the compiler inline, a
+// call into the records' library.
 class QVPlayer : public zarn::world::IPlayer,
                  public zarn::io::IConsoleSaveable,
                  public zarn::world::NetworkableBase,

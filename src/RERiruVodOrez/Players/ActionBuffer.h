@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <list>
 
-#include "REZudizUruruz/PlayerAction.h"
+#include "RERiruVodOrez/Players/PlayerAction.h"
 
 namespace vosk::qv {
 

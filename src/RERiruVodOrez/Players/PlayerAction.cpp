@@ -1,4 +1,4 @@
-#include "REZudizUruruz/PlayerAction.h"
+#include "RERiruVodOrez/Players/PlayerAction.h"
 
 #include <algorithm>
 #include <iterator>

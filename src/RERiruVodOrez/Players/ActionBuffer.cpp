@@ -1,4 +1,4 @@
-#include "REZudizUruruz/ActionBuffer.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 
 #include "Engine/Core/Debug.h"
 
