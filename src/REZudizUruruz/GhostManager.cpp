@@ -298,21 +298,17 @@ void GhostManager::deleteGhost(GhostObject* ghost) {
 
 // ---- Scoping --------------------------------------------------------------------------------------
 
-void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool keepHigher) {
-    if (d == nullptr) return;
+void GhostManager::ghostNewObject(NetworkableDescriptor* d, GhostObject* existing, float priority, bool keepHigher) {
     const uint16_t networkableId = d->mId;
-    if (GhostObject* g = mGhosts.byNetworkId(networkableId)) {
-        if (g->descriptor != d) {
-            // The id went to another object while the old one's removal waited: the ghost now
-            // stands for the new object, whose whole state is still to be sent.
-            g->descriptor = d;
-            g->foldedSerial = sChangeSerial;
-            std::fill(std::begin(g->dirtyMask.masks), std::end(g->dirtyMask.masks), 0xFFFFFFFFu);
-            g->dirtyMask.count = static_cast<int32_t>(std::min(d->mProperties.size(), static_cast<size_t>(kMaxMasks)));
-            mGhosts.mark(g);
-        }
-        g->action = GAUpdate;
-        if (!(keepHigher && g->priority < kTopPriority && g->priority > priority)) g->priority = priority;
+    if (GhostObject* g = existing) {
+        // The id went to another object while the old one's removal waited: the ghost now
+        // stands for the new object, whose whole state is still to be sent.
+        g->descriptor = d;
+        g->foldedSerial = sChangeSerial;
+        std::fill(std::begin(g->dirtyMask.masks), std::end(g->dirtyMask.masks), 0xFFFFFFFFu);
+        g->dirtyMask.count = static_cast<int32_t>(std::min(d->mProperties.size(), static_cast<size_t>(kMaxMasks)));
+        mGhosts.mark(g);
+        offerGhost(*g, priority, keepHigher);
         return;
     }
     auto* g = new GhostObject();

@@ -267,7 +267,16 @@ public:
     int transmit(zarn::io::BitStream& stream, PacketStatus& status, uint32_t byteBudget) override;
 
     // ---- Scoping (server) ----
-    void ghostObject(zarn::io::NetworkableDescriptor* descriptor, float priority, bool keepHigher);
+    // Offers the descriptor's object at the priority (a higher one kept with keepHigher); the
+    // common case, a ghost already standing for the same object, is answered here.
+    void ghostObject(zarn::io::NetworkableDescriptor* descriptor, float priority, bool keepHigher) {
+        if (descriptor == nullptr) return;
+        GhostObject* ghost = mGhosts.byNetworkId(descriptor->mId);
+        if (ghost != nullptr && ghost->descriptor == descriptor)
+            offerGhost(*ghost, priority, keepHigher);
+        else
+            ghostNewObject(descriptor, ghost, priority, keepHigher);
+    }
     void removeGhostObject(zarn::io::NetworkableDescriptor* descriptor);
     void removeGhostObject(GhostObject* ghost);
     bool isGhosted(const zarn::io::NetworkableDescriptor* descriptor) const;
@@ -344,6 +353,13 @@ public:
     static void printStateMask(const zarn::io::NetworkableStateMask& mask);
 
 private:
+    static void offerGhost(GhostObject& ghost, float priority, bool keepHigher) {
+        ghost.action = GAUpdate;
+        if (!(keepHigher && ghost.priority < kTopPriority && ghost.priority > priority)) ghost.priority = priority;
+    }
+    // ghostObject for a descriptor without a ghost, or whose id's ghost stands for another object.
+    void ghostNewObject(zarn::io::NetworkableDescriptor* descriptor, GhostObject* ghost, float priority,
+                        bool keepHigher);
     zarn::io::NetworkManager* net() const;
     // Books a written record into the packet being written.
     void book(int action, uint16_t ghostId, uint16_t networkableId, const zarn::io::NetworkableStateMask* masks);

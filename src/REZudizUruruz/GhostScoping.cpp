@@ -40,6 +40,35 @@ bool cameraView(QVPlayer* player, zarn::Mat4& view) {
     return camera != nullptr && camera->getTransformation(0.0f, view);
 }
 
+// What one client's priorities need of its view, read once for all the objects it is offered.
+struct ScopingView {
+    zarn::Vec3 eye, forward;
+    float threshold = 0.0f, radius = 0.0f, radiusSquared = 0.0f;
+    int playerId = 0;
+
+    static ScopingView of(float threshold, int playerId, const zarn::Mat4& view, float radius, float radiusSquared) {
+        return {zarn::Vec3(view(3, 0), view(3, 1), view(3, 2)), zarn::Vec3(view(2, 0), view(2, 1), view(2, 2)),
+                threshold, radius, radiusSquared, playerId};
+    }
+};
+
+// The priority of a scoped object for the client of the view: 0 for what it controls itself and
+// what lies out of reach; else its base priority times being in view, its nearness, its speed and
+// the projectiles' bonus.
+inline float priorityFor(const ScopedObject& o, const ScopingView& v) {
+    if (o.controlled && o.controllingPlayer == v.playerId) return 0.0f;
+    const zarn::Vec3 offset(o.x - v.eye.x, o.y - v.eye.y, o.z - v.eye.z);
+    const float distanceSquared = offset.dot(offset);
+    // Exactly at the radius still counts; a position that is not a number never does.
+    if (!(distanceSquared <= v.radiusSquared)) return 0.0f;
+    float distance = std::sqrt(distanceSquared);
+    if (distance < kDistanceEpsilon) distance = GameServer::kNearestDistance;
+    const zarn::Vec3 direction(offset.x / distance, offset.y / distance, offset.z / distance);
+    const float inView = direction.dot(v.forward) >= v.threshold ? 1.0f : 0.0f;
+    const float nearness = 1.0f - distance / v.radius;
+    return (inView + nearness + o.speed + o.bonus) * o.basePriority;
+}
+
 }  // namespace
 
 float GameServer::viewDistance() { return gameServerHost != nullptr ? gameServerHost->getViewDistance() : 1.0f; }
@@ -81,18 +110,7 @@ bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, S
 
 float GameServer::scopedPriority(const ScopedObject& o, float threshold, int playerId, const zarn::Mat4& view,
                                  float radius, float radiusSquared) {
-    if (o.controlled && o.controllingPlayer == playerId) return 0.0f;
-    const zarn::Vec3 offset(o.x - view(3, 0), o.y - view(3, 1), o.z - view(3, 2));
-    const float distanceSquared = offset.dot(offset);
-    // Exactly at the radius still counts; a position that is not a number never does.
-    if (!(distanceSquared <= radiusSquared)) return 0.0f;
-    float distance = std::sqrt(distanceSquared);
-    if (distance < kDistanceEpsilon) distance = kNearestDistance;
-    const zarn::Vec3 direction(offset.x / distance, offset.y / distance, offset.z / distance);
-    const zarn::Vec3 forward(view(2, 0), view(2, 1), view(2, 2));
-    const float inView = direction.dot(forward) >= threshold ? 1.0f : 0.0f;
-    const float nearness = 1.0f - distance / radius;
-    return (inView + nearness + o.speed + o.bonus) * o.basePriority;
+    return priorityFor(o, ScopingView::of(threshold, playerId, view, radius, radiusSquared));
 }
 
 float GameServer::calculateObjectPriority(zarn::io::NetworkableDescriptor* descriptor, float threshold,
@@ -118,8 +136,9 @@ bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& vi
         takeScopedVehicles();
         mScopedObjectsTaken = mInSendingPass;
     }
+    const ScopingView scoping = ScopingView::of(threshold, playerId, view, radius, radiusSquared);
     for (const ScopedObject& object : mScopedObjects) {
-        const float priority = scopedPriority(object, threshold, playerId, view, radius, radiusSquared);
+        const float priority = priorityFor(object, scoping);
         if (priority > 0.0f) ghosts->ghostObject(object.descriptor, priority, false);
     }
     VOSK_PROFILE_SECTION(GetRelevant_OTHERS);
