@@ -190,13 +190,18 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
     if (++mWalk == 0) ++mWalk;  // 0 is the mark of a new entry
     // Held in locals: the object calls below would otherwise make them be read again per entry.
     const uint32_t walk = mWalk, stamp = mStamp;
+    // A node is stacked only when its circle reaches the query's: the nodes visited, and so the
+    // order the objects are found in, stay those of testing each node as it is taken.
+    auto reaches = [&q, r](const Node* node) {
+        const float reach = r + node->radius;
+        return !(reach * reach < groundDistanceSqr(node->centre, q.x, q.z));
+    };
     std::vector<Node*>& pending = mStack;
-    pending.assign(1, mRoot);
+    pending.clear();
+    if (reaches(mRoot)) pending.push_back(mRoot);
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
-        const float reach = r + node->radius;
-        if (reach * reach < groundDistanceSqr(node->centre, q.x, q.z)) continue;
         for (Entry* entry : node->entries) {
             // Tested once per walk; reported once per series.
             if (entry->walk == walk || entry->stamp == stamp) continue;
@@ -217,7 +222,7 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
         }
         if (!node->isLeaf())
             for (int i = 3; i >= 0; --i)
-                if (node->children[i]->count != 0) pending.push_back(node->children[i]);
+                if (Node* child = node->children[i]; child->count != 0 && reaches(child)) pending.push_back(child);
     }
 }
 
