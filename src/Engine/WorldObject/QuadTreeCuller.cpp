@@ -188,16 +188,24 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
     ObjectPredicator* const predicate = mPredicate;
     const bool byFlags = predicate != nullptr && predicate->keepsByFlagsOnly(mask);
     if (++mWalk == 0) ++mWalk;  // 0 is the mark of a new entry
-    mStack.assign(1, mRoot);
-    while (!mStack.empty()) {
-        Node* node = mStack.back();
-        mStack.pop_back();
+    // Held in locals: the object calls below would otherwise make them be read again per entry.
+    const uint32_t walk = mWalk, stamp = mStamp;
+    // A node is stacked only when its circle reaches the query's: the nodes visited, and so the
+    // order the objects are found in, stay those of testing each node as it is taken.
+    auto reaches = [&q, r](const Node* node) {
         const float reach = r + node->radius;
-        if (reach * reach < groundDistanceSqr(node->centre, q.x, q.z)) continue;
+        return !(reach * reach < groundDistanceSqr(node->centre, q.x, q.z));
+    };
+    std::vector<Node*>& pending = mStack;
+    pending.clear();
+    if (reaches(mRoot)) pending.push_back(mRoot);
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
         for (Entry* entry : node->entries) {
             // Tested once per walk; reported once per series.
-            if (entry->walk == mWalk || entry->stamp == mStamp) continue;
-            entry->walk = mWalk;
+            if (entry->walk == walk || entry->stamp == stamp) continue;
+            entry->walk = walk;
             IObject* object = quadObjectOf(entry);
             if (byFlags) {
                 if ((object->getFlags() & mask) != mask) continue;
@@ -208,13 +216,13 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
             const float b = object->getBoundingRadius() + r;
             const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
             if (dx * dx + dy * dy + dz * dz < b * b) {
-                entry->stamp = mStamp;
+                entry->stamp = stamp;
                 out.push_back(object);
             }
         }
         if (!node->isLeaf())
             for (int i = 3; i >= 0; --i)
-                if (node->children[i]->count != 0) mStack.push_back(node->children[i]);
+                if (Node* child = node->children[i]; child->count != 0 && reaches(child)) pending.push_back(child);
     }
 }
 

@@ -285,9 +285,8 @@ void ResponsePhysics::checkVsTerrain(float) {
                 30.0f);
             const Vec3 z = row(ownTransformation(mObject), 2);
             const Vec3 front = pos + scaled(z, box.max.z), back = pos + scaled(z, box.min.z);
-            Vec3 unused;
-            if (front.y - r - terrain->getHeightAndNormal(front.x, front.z, unused) > 0.0f &&
-                back.y - r - terrain->getHeightAndNormal(back.x, back.z, unused) > 0.0f)
+            if (front.y - r - terrain->getHeight(front.x, front.z) > 0.0f &&
+                back.y - r - terrain->getHeight(back.x, back.z) > 0.0f)
                 vertexTests = false;
         }
     }
@@ -301,10 +300,13 @@ void ResponsePhysics::checkVsTerrain(float) {
     for (uint32_t i = 0; i < n; ++i) {
         const Vec3 w = placed(vertices[i], t) + pos;
         if (vertexTests) {
-            Vec3 normal;
-            const float h = terrain->getHeightAndNormal(w.x, w.z, normal);
+            // The height alone tells whether the vertex touches; the ground's normal is worked
+            // out only for a vertex that does.
+            const float h = terrain->getHeight(w.x, w.z);
             const float d = w.y - h;
             if (d <= 0.0f) {
+                Vec3 normal;
+                terrain->getHeightAndNormal(w.x, w.z, normal);
                 const Vec3 c(w.x, h, w.z);
                 const Vec3 s = root->getTangentSpeed(Pos3(c.x, c.y, c.z));
                 const Vec3 rel = c - pos;
