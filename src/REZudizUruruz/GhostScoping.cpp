@@ -47,8 +47,12 @@ struct ScopingView {
     int playerId = 0;
 
     static ScopingView of(float threshold, int playerId, const zarn::Mat4& view, float radius, float radiusSquared) {
-        return {zarn::Vec3(view(3, 0), view(3, 1), view(3, 2)), zarn::Vec3(view(2, 0), view(2, 1), view(2, 2)),
-                threshold, radius, radiusSquared, playerId};
+        return {zarn::Vec3(view(3, 0), view(3, 1), view(3, 2)),
+                zarn::Vec3(view(2, 0), view(2, 1), view(2, 2)),
+                threshold,
+                radius,
+                radiusSquared,
+                playerId};
     }
 };
 
