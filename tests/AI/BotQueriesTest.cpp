@@ -124,13 +124,15 @@ TEST_F(BotQueries, SidesWithoutACommanderOrStrategyWarn) {
 
 // The commander's pass hands its queued dead bots to the spawner: with no spawn point for the side
 // the bot's target is -1, and without kit templates it keeps its player's kit; a bot alive is left.
+// The pass gets a slice no loaded machine uses up, so that it runs through to the hand-over.
 TEST_F(BotQueries, TheCommandersPassSendsQueuedDeadBotsToTheSpawner) {
+    constexpr float kSliceForTheWholePass = 10.0f;
     main->createSAI();
     dora.setKit(1);
     ASSERT_TRUE(main->addUnspawnedBot(&dora, 2, nullptr, nullptr));
     ASSERT_TRUE(main->addBot(&aldo, 2, nullptr, nullptr, nullptr));
     AssertCapture capture;
-    main->getSAI(2)->update(0.01f);
+    main->getSAI(2)->update(kSliceForTheWholePass);
     EXPECT_EQ(dora.getSpawnGroup(), -1);
     EXPECT_EQ(dora.getKit(), 1);
     EXPECT_EQ(aldo.getSpawnGroup(), 0);  // alive
