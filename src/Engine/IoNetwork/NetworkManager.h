@@ -80,32 +80,28 @@ public:
     static_assert(kGroups == kMaskWords, "a change serial for every mask word");
     // The bits of `masks` (kGroups words) changed at `serial`, which does not go back.
     void record(const uint32_t* masks, uint32_t serial);
-    // ORs into `masks` (kGroups words) every bit changed after `since`. Mostly only the last
-    // frame's record is newer: its words are ORed as they stand.
+    // ORs into `masks` (kGroups words) every bit changed after `since`. Mostly the records newer
+    // than it are among the recent frames: their OR is kept, and ORed as it stands.
     void addChangedSince(uint32_t since, uint32_t* masks) const {
-        if (mSerial <= since) return;
-        if (mPreviousSerial <= since) {
-            orMaskWords(masks, mRecent[mNewest].masks);
+        if (mRecentSerials[0] <= since) return;
+        if (mEvicted <= since) {
+            int newer = 1;
+            while (newer < kRecent && mRecentSerials[newer] > since) ++newer;
+            orMaskWords(masks, mNewer[newer - 1]);
             return;
         }
         addChangedBits(since, masks);
     }
 
-    uint32_t lastSerial() const { return mSerial; }
+    uint32_t lastSerial() const { return mRecentSerials[0]; }
 
 private:
+    // The bits changed after `since`, from each bit's serial.
     void addChangedBits(uint32_t since, uint32_t* masks) const;
 
-    struct Recent {
-        uint32_t serial = 0;
-        uint32_t masks[kGroups] = {};
-    };
-    uint32_t mSerial = 0;          // the last serial any bit changed
-    uint32_t mPreviousSerial = 0;  // the serial of the record before it
-    uint32_t mEvicted = 0;         // the newest serial no longer among the recent ones
-    int mNewest = 0;               // the ring's newest entry
-    int mGroups = 0;               // one above the highest group that ever changed
-    Recent mRecent[kRecent];
+    uint32_t mRecentSerials[kRecent] = {};   // the serials of the recent records, newest first
+    uint32_t mEvicted = 0;                   // the newest serial no longer among the recent ones
+    int mGroups = 0;                         // one above the highest group that ever changed
     uint32_t mNewer[kRecent][kGroups] = {};  // [k]: the OR of the k + 1 newest records' masks
     uint32_t mGroupSerials[kGroups] = {};    // the last serial a bit of the group changed
     std::vector<uint32_t> mBitSerials;       // 32 a group up to the highest group changed
