@@ -260,8 +260,10 @@ void GhostManager::removeGhostObject(NetworkableDescriptor* d) {
 
 void GhostManager::removeGhostObject(GhostObject* ghost) {
     if (ghost == nullptr) return;
+    mGhosts.settle(ghost);
     ghost->priority = kTopPriority;
     ghost->action = GARemove;
+    mGhosts.setRemoval(ghost, true);
     mGhosts.mark(ghost);
 }
 
@@ -269,18 +271,24 @@ bool GhostManager::isGhosted(const NetworkableDescriptor* d) const {
     return d != nullptr && mGhosts.byNetworkId(d->mId) != nullptr;
 }
 
-const GhostObject* GhostManager::findGhost(uint16_t networkableId) const { return mGhosts.byNetworkId(networkableId); }
+const GhostObject* GhostManager::findGhost(uint16_t networkableId) {
+    GhostObject* g = mGhosts.byNetworkId(networkableId);
+    if (g != nullptr) settle(g);
+    return g;
+}
 
-void GhostManager::resetGhostStates() {
-    mGhosts.forEach([this](GhostObject* g) {
-        if (g->isStatic) {
-            g->priority = kStaticPriority;
-        } else {
-            g->priority = kTopPriority;
-            g->action = GARemove;
-            mGhosts.mark(g);
-        }
-    });
+void GhostManager::resetGhostStates() { mGhosts.unsettleAll(); }
+
+void GhostManager::takeReset(GhostObject* g) {
+    mGhosts.settle(g);
+    if (g->isStatic) {
+        g->priority = kStaticPriority;
+    } else {
+        g->priority = kTopPriority;
+        g->action = GARemove;
+        mGhosts.setRemoval(g, true);
+        mGhosts.mark(g);
+    }
 }
 
 uint32_t GhostManager::recordChanges(const StateMaskList& changes) {
@@ -304,9 +312,12 @@ void GhostManager::update(uint32_t tick) {
     mGhostQueue.clear();
     mTick = tick;
     mTime = static_cast<double>(tick) / zarn::g_simulationFps;
-    // Only a marked ghost can have something to send; an update's mask is what it owes plus what
-    // its object changed since its last fold.
+    // Only a marked ghost can have something to send: one that changed or owes bits, and one that
+    // the last reset made a removal; an update's mask is what it owes plus what its object changed
+    // since its last fold. A ghost offered again since the reset and unchanged is not visited.
+    mGhosts.markUnsettledDynamic();
     mGhosts.forEachMarked([this](GhostObject* g) {
+        settle(g);
         if (g->action == GAUpdate) {
             if (g->descriptor != nullptr) g->descriptor->mChanges.addChangedSince(g->foldedSerial, g->dirtyMask.masks);
             g->foldedSerial = sChangeSerial;
@@ -352,10 +363,9 @@ void GhostManager::reset() {
 
 void GhostManager::removeOldGhosts(bool all) {
     mRemoveList.clear();
-    // A ghost to be removed is marked.
-    mGhosts.forEachMarked([&](GhostObject* g) {
+    mGhosts.forEachRemoval([&](GhostObject* g) {
+        settle(g);
         if (g->action == GARemove && (all || g->accumulatedPriority <= 0.0f)) mRemoveList.push_back(g->ghostId);
-        return true;
     });
     for (uint16_t id : mRemoveList) {
         GhostObject* g = mGhosts.byGhostId(id);
@@ -370,6 +380,7 @@ void GhostManager::removeOldGhosts(bool all) {
 GhostPrioInfoQueue& GhostManager::getGhostPrioVec() {
     mPrioInfoQueue.clear();
     mGhosts.forEach([this](GhostObject* g) {
+        settle(g);
         if (g->isStatic || g->action != GAUpdate) return;
         IObject* object = worldObjectOf(g->descriptor);
         const zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
@@ -680,6 +691,7 @@ void GhostManager::handlePacketStatus(PacketStatus&, bool& delivered) {
         for (auto& [ghostId, masks] : mLostMasks) {
             GhostObject* g = mGhosts.byGhostId(ghostId);
             if (g == nullptr) continue;
+            settle(g);
             for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= masks->masks[k];
             g->priority = kTopPriority;
             mGhosts.mark(g);

@@ -6,8 +6,10 @@
 // player controls as baselines and deltas against a baseline the client confirmed. On a client it
 // reads the section: it enables, updates and disables the objects and hands the control object's
 // correction to the client game. A game server's manager never applies a section a client sends.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,7 +101,7 @@ public:
         if (const uint16_t slot = slotOf(networkableId); slot != 0) markId(slot - 1);
     }
     // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
-    // answers true. f may change the ghosts but not the table.
+    // answers true. f may change the ghosts and their marks but not the table's ghosts.
     template <class F>
     void forEachMarked(F&& f) {
         for (int word = 0; word < kWords; ++word)
@@ -107,6 +109,34 @@ public:
                 const int bit = __builtin_ctzll(bits);
                 if (!f(mByGhostId[word * 64 + bit])) mMarked[word] &= ~(uint64_t(1) << bit);
             }
+    }
+
+    // The scoping's reset, taken by each ghost when it is next used: a reset leaves every ghost
+    // unsettled, a ghost inserted after it is settled.
+    bool settled(const GhostObject* ghost) const {
+        return (mSettled[ghost->ghostId / 64] >> (ghost->ghostId % 64) & 1) != 0;
+    }
+    void settle(const GhostObject* ghost) { mSettled[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64); }
+    void unsettleAll() { std::fill(std::begin(mSettled), std::end(mSettled), 0); }
+    // Marks every unsettled ghost that is not static: the reset makes it a removal.
+    void markUnsettledDynamic() {
+        for (int word = 0; word < kWords; ++word) mMarked[word] |= mDynamic[word] & ~mSettled[word];
+    }
+    // The ghosts whose action is a removal, kept beside the action.
+    void setRemoval(const GhostObject* ghost, bool removal) {
+        const uint64_t bit = uint64_t(1) << (ghost->ghostId % 64);
+        if (removal)
+            mRemovals[ghost->ghostId / 64] |= bit;
+        else
+            mRemovals[ghost->ghostId / 64] &= ~bit;
+    }
+    // Calls f(ghost) in rising ghost-id order for every removal and every unsettled ghost that is
+    // not static (which the reset makes one); f may change the ghosts but not the table.
+    template <class F>
+    void forEachRemoval(F&& f) const {
+        for (int word = 0; word < kWords; ++word)
+            for (uint64_t bits = mRemovals[word] | (mDynamic[word] & ~mSettled[word]); bits != 0; bits &= bits - 1)
+                f(mByGhostId[word * 64 + __builtin_ctzll(bits)]);
     }
 
 private:
@@ -120,6 +150,9 @@ private:
     GhostObject* mByGhostId[kSlots] = {};
     uint64_t mUsed[kWords] = {};
     uint64_t mMarked[kWords] = {};
+    uint64_t mDynamic[kWords] = {};  // the ghosts that are not static
+    uint64_t mSettled[kWords] = {};  // the ghosts used since the last reset
+    uint64_t mRemovals[kWords] = {};
     // Network id to ghost id + 1 (0: none), in pages of 256 ids made when first needed.
     std::unique_ptr<uint16_t[]> mPages[256];
     size_t mCount = 0;
@@ -280,6 +313,9 @@ public:
     void removeGhostObject(zarn::io::NetworkableDescriptor* descriptor);
     void removeGhostObject(GhostObject* ghost);
     bool isGhosted(const zarn::io::NetworkableDescriptor* descriptor) const;
+    // The scoping's reset: every ghost that the scoping pass after it does not offer again is to
+    // be removed, a static one keeps the static priority. Each ghost takes it when it is next
+    // used (offered, found, visited by the send pass), so the reset visits none.
     void resetGhostStates();
     // A frame's changes: written once into the changed objects' descriptors under a new change
     // serial (recordChanges, once for all connections), then each connection marks its ghosts of
@@ -325,7 +361,8 @@ public:
 
     // What tests and the game server read.
     Side getSide() const { return mSide; }
-    const GhostObject* findGhost(uint16_t networkableId) const;
+    // The ghost as the last reset and what followed left it (it takes a pending reset first).
+    const GhostObject* findGhost(uint16_t networkableId);
     size_t getGhostCount() const { return mGhosts.size(); }
     size_t getSaveListCount() const { return mSaveLists.size(); }
     size_t getResendQueueSize() const { return mResendQueue.size(); }
@@ -353,10 +390,23 @@ public:
     static void printStateMask(const zarn::io::NetworkableStateMask& mask);
 
 private:
-    static void offerGhost(GhostObject& ghost, float priority, bool keepHigher) {
+    // An offer settles the ghost: the reset it had not taken yet leaves it an update at the
+    // reset's priority, which the offer's rule then replaces.
+    void offerGhost(GhostObject& ghost, float priority, bool keepHigher) {
+        if (!mGhosts.settled(&ghost)) {
+            mGhosts.settle(&ghost);
+            ghost.priority = ghost.isStatic ? kStaticPriority : kTopPriority;
+        }
         ghost.action = GAUpdate;
+        mGhosts.setRemoval(&ghost, false);
         if (!(keepHigher && ghost.priority < kTopPriority && ghost.priority > priority)) ghost.priority = priority;
     }
+    // Applies the scoping's last reset to a ghost that has not taken it: a static ghost gets the
+    // static priority, any other becomes a removal at the top priority, marked.
+    void settle(GhostObject* ghost) {
+        if (!mGhosts.settled(ghost)) takeReset(ghost);
+    }
+    void takeReset(GhostObject* ghost);
     // ghostObject for a descriptor without a ghost, or whose id's ghost stands for another object.
     void ghostNewObject(zarn::io::NetworkableDescriptor* descriptor, GhostObject* ghost, float priority,
                         bool keepHigher);

@@ -14,7 +14,13 @@ void GhostTable::insert(GhostObject* ghost) {
     if (page == nullptr) page = std::make_unique<uint16_t[]>(256);
     page[ghost->networkableId & 0xFF] = static_cast<uint16_t>(id + 1);
     mByGhostId[id] = ghost;
-    mUsed[id / 64] |= uint64_t(1) << (id % 64);
+    const uint64_t bit = uint64_t(1) << (id % 64);
+    mUsed[id / 64] |= bit;
+    mSettled[id / 64] |= bit;
+    if (ghost->isStatic)
+        mDynamic[id / 64] &= ~bit;
+    else
+        mDynamic[id / 64] |= bit;
     ++mCount;
 }
 
@@ -24,8 +30,12 @@ void GhostTable::erase(const GhostObject* ghost) {
     if (uint16_t* page = mPages[ghost->networkableId >> 8].get())
         if (page[ghost->networkableId & 0xFF] == id + 1) page[ghost->networkableId & 0xFF] = 0;
     mByGhostId[id] = nullptr;
-    mUsed[id / 64] &= ~(uint64_t(1) << (id % 64));
-    mMarked[id / 64] &= ~(uint64_t(1) << (id % 64));
+    const uint64_t kept = ~(uint64_t(1) << (id % 64));
+    mUsed[id / 64] &= kept;
+    mMarked[id / 64] &= kept;
+    mDynamic[id / 64] &= kept;
+    mSettled[id / 64] &= kept;
+    mRemovals[id / 64] &= kept;
     --mCount;
 }
 

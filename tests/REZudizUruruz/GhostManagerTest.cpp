@@ -154,8 +154,11 @@ TEST_F(GhostStream, ANewGhostStartsAtTopPriorityWithEveryStateBitDirty) {
     EXPECT_EQ(big->dirtyMask.count, 12);
     EXPECT_EQ(capture.text(), "\nSTREAM_ERROR: To many statemasks");
 
-    // A scoping pass: the static ghost keeps its action at 255, the other is marked for removal.
+    // A scoping pass: the static ghost keeps its action at 255, the other is marked for removal
+    // (each takes the reset when it is next used: here when it is found).
     server.resetGhostStates();
+    EXPECT_EQ(server.findGhost(ds[0].mId), g);
+    EXPECT_EQ(server.findGhost(ds[1].mId), big);
     EXPECT_EQ(g->action, GARemove);
     EXPECT_EQ(g->priority, 10000.0f);
     EXPECT_EQ(big->action, GAUpdate);
