@@ -263,7 +263,7 @@ void GhostManager::removeGhostObject(GhostObject* ghost) {
     mGhosts.settle(ghost);
     ghost->priority = kTopPriority;
     ghost->action = GARemove;
-    mGhosts.setRemoval(ghost, true);
+    mGhosts.addRemoval(ghost);
     mGhosts.mark(ghost);
 }
 
@@ -286,26 +286,25 @@ void GhostManager::takeReset(GhostObject* g) {
     } else {
         g->priority = kTopPriority;
         g->action = GARemove;
-        mGhosts.setRemoval(g, true);
+        mGhosts.addRemoval(g);
         mGhosts.mark(g);
     }
 }
 
 uint32_t GhostManager::recordChanges(const StateMaskList& changes) {
     const uint32_t serial = ++sChangeSerial;
+    sChangedIds.clear();
     for (const StateChange& change : changes)
-        if (change.descriptor != nullptr) change.descriptor->mChanges.record(change.mask.masks, serial);
+        if (change.descriptor != nullptr) {
+            change.descriptor->mChanges.record(change.mask.masks, serial);
+            sChangedIds.push_back(change.id);
+        }
     return serial;
-}
-
-void GhostManager::markChanges(const StateMaskList& changes) {
-    for (const StateChange& change : changes)
-        if (change.descriptor != nullptr) mGhosts.markNetworkId(change.id);
 }
 
 void GhostManager::updateStateMasks(const StateMaskList& changes) {
     recordChanges(changes);
-    markChanges(changes);
+    markRecordedChanges();
 }
 
 void GhostManager::update(uint32_t tick) {
@@ -316,12 +315,14 @@ void GhostManager::update(uint32_t tick) {
     // the last reset made a removal; an update's mask is what it owes plus what its object changed
     // since its last fold. A ghost offered again since the reset and unchanged is not visited.
     mGhosts.markUnsettledDynamic();
-    mGhosts.forEachMarked([this](GhostObject* g) {
-        settle(g);
+    mGhosts.forEachMarkedUnsettled([this](GhostObject* g) { takeReset(g); });
+    const uint32_t serial = sChangeSerial;
+    mGhosts.forEachMarked([this, serial](GhostObject* g) {
         if (g->action == GAUpdate) {
-            if (g->descriptor != nullptr) g->descriptor->mChanges.addChangedSince(g->foldedSerial, g->dirtyMask.masks);
-            g->foldedSerial = sChangeSerial;
-            if (allZero(g->dirtyMask)) return false;
+            const bool changed = g->descriptor != nullptr &&
+                                 g->descriptor->mChanges.addChangedSince(g->foldedSerial, g->dirtyMask.masks);
+            g->foldedSerial = serial;
+            if (!changed && allZero(g->dirtyMask)) return false;
         }
         if (!g->sendable) return true;
         g->accumulatedPriority += g->priority;
@@ -365,7 +366,9 @@ void GhostManager::removeOldGhosts(bool all) {
     mRemoveList.clear();
     mGhosts.forEachRemoval([&](GhostObject* g) {
         settle(g);
-        if (g->action == GARemove && (all || g->accumulatedPriority <= 0.0f)) mRemoveList.push_back(g->ghostId);
+        if (g->action != GARemove) return false;
+        if (all || g->accumulatedPriority <= 0.0f) mRemoveList.push_back(g->ghostId);
+        return true;
     });
     for (uint16_t id : mRemoveList) {
         GhostObject* g = mGhosts.byGhostId(id);

@@ -100,6 +100,13 @@ public:
     void markNetworkId(uint16_t networkableId) {
         if (const uint16_t slot = slotOf(networkableId); slot != 0) markId(slot - 1);
     }
+    void markNetworkIds(const std::vector<uint16_t>& ids) {
+        for (const uint16_t id : ids) {
+            const uint16_t* page = mPages[id >> 8].get();
+            if (page == nullptr) continue;
+            if (const unsigned slot = page[id & 0xFF]; slot != 0) markId(slot - 1);
+        }
+    }
     // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
     // answers true. f may change the ghosts and their marks but not the table's ghosts.
     template <class F>
@@ -122,21 +129,28 @@ public:
     void markUnsettledDynamic() {
         for (int word = 0; word < kWords; ++word) mMarked[word] |= mDynamic[word] & ~mSettled[word];
     }
-    // The ghosts whose action is a removal, kept beside the action.
-    void setRemoval(const GhostObject* ghost, bool removal) {
-        const uint64_t bit = uint64_t(1) << (ghost->ghostId % 64);
-        if (removal)
-            mRemovals[ghost->ghostId / 64] |= bit;
-        else
-            mRemovals[ghost->ghostId / 64] &= ~bit;
-    }
-    // Calls f(ghost) in rising ghost-id order for every removal and every unsettled ghost that is
-    // not static (which the reset makes one); f may change the ghosts but not the table.
+    // Calls f(ghost) for every marked ghost that is not settled, in rising ghost-id order.
     template <class F>
-    void forEachRemoval(F&& f) const {
+    void forEachMarkedUnsettled(F&& f) const {
         for (int word = 0; word < kWords; ++word)
-            for (uint64_t bits = mRemovals[word] | (mDynamic[word] & ~mSettled[word]); bits != 0; bits &= bits - 1)
+            for (uint64_t bits = mMarked[word] & ~mSettled[word]; bits != 0; bits &= bits - 1)
                 f(mByGhostId[word * 64 + __builtin_ctzll(bits)]);
+    }
+    // The ghosts that may be removals: every ghost whose action became a removal since the walk
+    // of them last found it was none, and every unsettled ghost that is not static (which the
+    // reset makes one).
+    void addRemoval(const GhostObject* ghost) {
+        mRemovals[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64);
+    }
+    // Calls f(ghost) in rising ghost-id order for every ghost that may be a removal; one that f
+    // answers false for leaves them. f may change the ghosts but not the table.
+    template <class F>
+    void forEachRemoval(F&& f) {
+        for (int word = 0; word < kWords; ++word)
+            for (uint64_t bits = mRemovals[word] | (mDynamic[word] & ~mSettled[word]); bits != 0; bits &= bits - 1) {
+                const int bit = __builtin_ctzll(bits);
+                if (!f(mByGhostId[word * 64 + bit])) mRemovals[word] &= ~(uint64_t(1) << bit);
+            }
     }
 
 private:
@@ -187,7 +201,23 @@ private:
 // storage.
 class GhostPriorityQueue {
 public:
-    void push(GhostObject* ghost);
+    // push_heap: the new key rises from the end while its parent's key is smaller.
+    void push(GhostObject* ghost) {
+        if (mSize == mKeys.size()) grow();
+        float* const keys = mKeys.data();
+        GhostObject** const ghosts = mGhosts.data();
+        const float key = ghost->accumulatedPriority;
+        size_t hole = mSize++;
+        while (hole > 0) {
+            const size_t parent = (hole - 1) / 2;
+            if (!(keys[parent] < key)) break;
+            keys[hole] = keys[parent];
+            ghosts[hole] = ghosts[parent];
+            hole = parent;
+        }
+        keys[hole] = key;
+        ghosts[hole] = ghost;
+    }
     GhostObject* top() const { return mGhosts.front(); }
     void pop();
     bool empty() const { return mSize == 0; }
@@ -195,6 +225,8 @@ public:
     void clear() { mSize = 0; }
 
 private:
+    void grow();
+
     // The heap's first mSize places.
     std::vector<float> mKeys;
     std::vector<GhostObject*> mGhosts;
@@ -318,10 +350,11 @@ public:
     // used (offered, found, visited by the send pass), so the reset visits none.
     void resetGhostStates();
     // A frame's changes: written once into the changed objects' descriptors under a new change
-    // serial (recordChanges, once for all connections), then each connection marks its ghosts of
-    // the changed objects (markChanges). updateStateMasks does both, for one connection alone.
+    // serial, their network ids kept (recordChanges, once for all connections), then each
+    // connection marks its ghosts of those ids (markRecordedChanges). updateStateMasks does both,
+    // for one connection alone.
     static uint32_t recordChanges(const StateMaskList& changes);
-    void markChanges(const StateMaskList& changes);
+    void markRecordedChanges() { mGhosts.markNetworkIds(sChangedIds); }
     void updateStateMasks(const StateMaskList& changes);
     // The serial of the last frame's changes, for the whole process.
     static uint32_t getChangeSerial() { return sChangeSerial; }
@@ -398,7 +431,6 @@ private:
             ghost.priority = ghost.isStatic ? kStaticPriority : kTopPriority;
         }
         ghost.action = GAUpdate;
-        mGhosts.setRemoval(&ghost, false);
         if (!(keepHigher && ghost.priority < kTopPriority && ghost.priority > priority)) ghost.priority = priority;
     }
     // Applies the scoping's last reset to a ghost that has not taken it: a static ghost gets the
@@ -465,6 +497,7 @@ private:
 
     static unsigned m_numDeltasPerBaseLine;
     static inline uint32_t sChangeSerial = 0;
+    static inline std::vector<uint16_t> sChangedIds;  // the network ids of the last recorded changes
     static inline SharedGhostStates* sSharedStates = nullptr;
 };
 

@@ -47,23 +47,9 @@ GhostObject* GhostTable::first() const {
 
 // ---- Heaps ----------------------------------------------------------------------------------------
 
-// push_heap: the new key rises from the end while its parent's key is smaller.
-void GhostPriorityQueue::push(GhostObject* ghost) {
-    if (mSize == mKeys.size()) {
-        mKeys.resize(mSize * 2 + 64);
-        mGhosts.resize(mKeys.size());
-    }
-    const float key = ghost->accumulatedPriority;
-    size_t hole = mSize++;
-    while (hole > 0) {
-        const size_t parent = (hole - 1) / 2;
-        if (!(mKeys[parent] < key)) break;
-        mKeys[hole] = mKeys[parent];
-        mGhosts[hole] = mGhosts[parent];
-        hole = parent;
-    }
-    mKeys[hole] = key;
-    mGhosts[hole] = ghost;
+void GhostPriorityQueue::grow() {
+    mKeys.resize(mSize * 2 + 64);
+    mGhosts.resize(mKeys.size());
 }
 
 // pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the right
@@ -72,16 +58,19 @@ void GhostPriorityQueue::pop() {
     if (mSize == 0) return;
     const size_t size = --mSize;
     if (size == 0) return;
-    const float key = mKeys[size];
-    GhostObject* const ghost = mGhosts[size];
+    float* const keys = mKeys.data();
+    GhostObject** const ghosts = mGhosts.data();
+    const float key = keys[size];
+    GhostObject* const ghost = ghosts[size];
     size_t hole = 0, child = 0;
-    const auto moveUp = [this](size_t from, size_t to) {
-        mKeys[to] = mKeys[from];
-        mGhosts[to] = mGhosts[from];
+    const auto moveUp = [keys, ghosts](size_t from, size_t to) {
+        keys[to] = keys[from];
+        ghosts[to] = ghosts[from];
     };
-    while (child < (size - 1) / 2) {
+    const size_t lastParent = (size - 1) / 2;
+    while (child < lastParent) {
         child = 2 * (child + 1);
-        if (mKeys[child] < mKeys[child - 1]) --child;
+        if (keys[child] < keys[child - 1]) --child;
         moveUp(child, hole);
         hole = child;
     }
@@ -92,12 +81,12 @@ void GhostPriorityQueue::pop() {
     }
     while (hole > 0) {
         const size_t parent = (hole - 1) / 2;
-        if (!(mKeys[parent] < key)) break;
+        if (!(keys[parent] < key)) break;
         moveUp(parent, hole);
         hole = parent;
     }
-    mKeys[hole] = key;
-    mGhosts[hole] = ghost;
+    keys[hole] = key;
+    ghosts[hole] = ghost;
 }
 
 void GhostPrioInfoQueue::push(PrioInfo info) {
