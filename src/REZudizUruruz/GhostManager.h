@@ -196,40 +196,38 @@ private:
 
 // The send queue: a binary max-heap of ghosts by accumulated priority, equal keys in the order the
 // standard library's push_heap and pop_heap leave them (the order of the records on the wire): the
-// same steps on the keys in one array and the ghosts in another, so that the heap compares without
-// reaching into the ghosts. Each key does not change while its ghost waits. Emptying it keeps its
-// storage.
+// same steps on entries of key and ghost, so that the heap compares without reaching into the
+// ghosts. Each key does not change while its ghost waits. Emptying it keeps its storage.
 class GhostPriorityQueue {
 public:
     // push_heap: the new key rises from the end while its parent's key is smaller.
     void push(GhostObject* ghost) {
-        if (mSize == mKeys.size()) grow();
-        float* const keys = mKeys.data();
-        GhostObject** const ghosts = mGhosts.data();
+        if (mSize == mEntries.size()) grow();
+        Entry* const heap = mEntries.data();
         const float key = ghost->accumulatedPriority;
         size_t hole = mSize++;
         while (hole > 0) {
             const size_t parent = (hole - 1) / 2;
-            if (!(keys[parent] < key)) break;
-            keys[hole] = keys[parent];
-            ghosts[hole] = ghosts[parent];
+            if (!(heap[parent].key < key)) break;
+            heap[hole] = heap[parent];
             hole = parent;
         }
-        keys[hole] = key;
-        ghosts[hole] = ghost;
+        heap[hole] = {key, ghost};
     }
-    GhostObject* top() const { return mGhosts.front(); }
+    GhostObject* top() const { return mEntries.front().ghost; }
     void pop();
     bool empty() const { return mSize == 0; }
     size_t size() const { return mSize; }
     void clear() { mSize = 0; }
 
 private:
+    struct Entry {
+        float key;
+        GhostObject* ghost;
+    };
     void grow();
 
-    // The heap's first mSize places.
-    std::vector<float> mKeys;
-    std::vector<GhostObject*> mGhosts;
+    std::vector<Entry> mEntries;  // the heap's first mSize places
     size_t mSize = 0;
 };
 

@@ -47,10 +47,7 @@ GhostObject* GhostTable::first() const {
 
 // ---- Heaps ----------------------------------------------------------------------------------------
 
-void GhostPriorityQueue::grow() {
-    mKeys.resize(mSize * 2 + 64);
-    mGhosts.resize(mKeys.size());
-}
+void GhostPriorityQueue::grow() { mEntries.resize(mSize * 2 + 64); }
 
 // pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the right
 // one unless it is smaller than the left), and the last entry rises from there.
@@ -58,35 +55,28 @@ void GhostPriorityQueue::pop() {
     if (mSize == 0) return;
     const size_t size = --mSize;
     if (size == 0) return;
-    float* const keys = mKeys.data();
-    GhostObject** const ghosts = mGhosts.data();
-    const float key = keys[size];
-    GhostObject* const ghost = ghosts[size];
-    size_t hole = 0, child = 0;
-    const auto moveUp = [keys, ghosts](size_t from, size_t to) {
-        keys[to] = keys[from];
-        ghosts[to] = ghosts[from];
-    };
+    Entry* const heap = mEntries.data();
+    const Entry last = heap[size];
+    size_t hole = 0;
     const size_t lastParent = (size - 1) / 2;
-    while (child < lastParent) {
-        child = 2 * (child + 1);
-        if (keys[child] < keys[child - 1]) --child;
-        moveUp(child, hole);
+    while (hole < lastParent) {
+        size_t child = 2 * (hole + 1);
+        if (heap[child].key < heap[child - 1].key) --child;
+        heap[hole] = heap[child];
         hole = child;
     }
-    if ((size & 1) == 0 && child == (size - 2) / 2) {
-        child = 2 * (child + 1);
-        moveUp(child - 1, hole);
-        hole = child - 1;
+    if ((size & 1) == 0 && hole == (size - 2) / 2) {
+        const size_t child = 2 * hole + 1;
+        heap[hole] = heap[child];
+        hole = child;
     }
     while (hole > 0) {
         const size_t parent = (hole - 1) / 2;
-        if (!(keys[parent] < key)) break;
-        moveUp(parent, hole);
+        if (!(heap[parent].key < last.key)) break;
+        heap[hole] = heap[parent];
         hole = parent;
     }
-    keys[hole] = key;
-    ghosts[hole] = ghost;
+    heap[hole] = last;
 }
 
 void GhostPrioInfoQueue::push(PrioInfo info) {
