@@ -323,6 +323,9 @@ BCompositeObject<I>::BCompositeObject(const IObjectTemplate* objectTemplate)
 
 template <class I>
 void BCompositeObject<I>::updateFlags(uint32_t set, uint32_t clear) {
+    // Nothing to set and nothing to clear: neither layer changes anything (the common case of a
+    // move that finds its marks already set).
+    if ((set & ~this->mFlags) == 0 && (clear & this->mFlags) == 0) return;
     BObject<I>::updateFlags(set & kCompositeSetMask, clear & kCompositeClearMask);
     uint32_t add = set & ~this->mFlags;
     uint32_t remove = clear & this->mFlags;
