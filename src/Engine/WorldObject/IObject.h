@@ -222,6 +222,11 @@ protected:
 // The topmost ancestor. A root object (OFIsRootParent) is its own root; otherwise the cached root
 // is answered when set, else the parent's root, which is then cached. Only composite objects ever
 // have a parent, so a plain object is always its own root.
-IObject* getRootParent(const IObject* object);
+// Inline for a root, which most callers on the frame's path hold; the search is rootParentOf's.
+IObject* rootParentOf(const IObject* object);
+inline IObject* getRootParent(const IObject* object) {
+    if (object != nullptr && (object->mFlags & OFIsRootParent) != 0) return const_cast<IObject*>(object);
+    return rootParentOf(object);
+}
 
 }  // namespace vosk::zarn::world

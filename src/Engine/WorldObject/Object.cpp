@@ -67,7 +67,7 @@ IObject::~IObject() {
     if (mGeometryComp) static_cast<IBase*>(mGeometryComp)->release();
 }
 
-IObject* getRootParent(const IObject* object) {
+IObject* rootParentOf(const IObject* object) {
     if (object == nullptr) return nullptr;
     auto* self = const_cast<IObject*>(object);
     if ((object->mFlags & OFIsRootParent) != 0) return self;
