@@ -229,6 +229,7 @@ void BObject<I>::setName(const std::string& name) {
 
 template <class I>
 const Pos3& BObject<I>::getAbsolutePosition() const {
+    this->mPositionRecord = &mAbsoluteTransformation.m[12];  // reached: the class answers with this getter
     return translationOf(mAbsoluteTransformation);
 }
 
@@ -248,6 +249,7 @@ void BObject<I>::setAbsoluteTransformation(const Mat4& transformation) {
 
 template <class I>
 float BObject<I>::getBoundingRadius() const {
+    this->mRadiusRecord = &mBoundingRadius;  // reached: the class answers with this getter
     if (this->mFlags & OFIsDisabled) return 0.0f;
     if ((this->mFlags & OFBoundingRadiusDirty) == 0) return mBoundingRadius;
     const float r = this->mGeometryComp != nullptr ? this->mGeometryComp->getRadius() : mBoundingRadius;
@@ -415,6 +417,7 @@ const Mat4& BCompositeObject<I>::getAbsoluteTransformation() const {
 
 template <class I>
 const Pos3& BCompositeObject<I>::getAbsolutePosition() const {
+    this->mPositionRecord = &this->mAbsoluteTransformation.m[12];  // reached: the class answers with this getter
     deriveAbsolute();
     return translationOf(this->mAbsoluteTransformation);
 }
@@ -485,6 +488,7 @@ void BCompositeObject<I>::setRelativeTransformation(const Mat4& transformation) 
 
 template <class I>
 float BCompositeObject<I>::getBoundingRadius() const {
+    this->mRadiusRecord = &this->mBoundingRadius;  // reached: the class answers with this getter
     if (this->mFlags & OFIsDisabled) return 0.0f;
     if ((this->mFlags & OFBoundingRadiusDirty) == 0) return this->mBoundingRadius;
     float r = this->mGeometryComp != nullptr ? this->mGeometryComp->getRadius() : 0.0f;
