@@ -222,10 +222,9 @@ void GameServer::processPayload(int id) {
     mReceivingId = id;
     connection.processReceivedPacket();
     int failures = 0;
-    connection.processSections(
-        connection.getReceiveStream(),
-        [this](int clientId, GameEvent* event) { handleGameEventManagerEvent(clientId, event); },
-        [this](int clientId, GameEvent* event) { handleStringManagerEvent(clientId, event); }, &failures);
+    auto onGameEvent = [this](int clientId, GameEvent* event) { handleGameEventManagerEvent(clientId, event); };
+    auto onStringEvent = [this](int clientId, GameEvent* event) { handleStringManagerEvent(clientId, event); };
+    connection.processSections(connection.getReceiveStream(), onGameEvent, onStringEvent, &failures);
     for (int i = 0; i < failures; ++i) mPendingDisconnects.emplace_back(id, kReasonUnreadablePacket);
     mReceivingId = -1;
     mRetiredConnection.reset();
