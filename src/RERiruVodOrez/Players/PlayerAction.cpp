@@ -52,8 +52,25 @@ float PlayerAction::decodeAxis(uint16_t axis) {
     return static_cast<float>(std::nearbyint(v * 100.0) / 100.0 + 0.0);
 }
 
+namespace {
+
+// Every 12-bit axis decoded once: the simulation step decodes six a player.
+struct DecodedAxes {
+    float values[PlayerAction::kMaxAxis + 1];
+    DecodedAxes() {
+        for (int axis = 0; axis <= PlayerAction::kMaxAxis; ++axis)
+            values[axis] = PlayerAction::decodeAxis(static_cast<uint16_t>(axis));
+    }
+    float operator[](uint16_t axis) const {
+        return axis <= PlayerAction::kMaxAxis ? values[axis] : PlayerAction::decodeAxis(axis);
+    }
+};
+
+}  // namespace
+
 void PlayerAction::toInput(zarn::io::PlayerInput& input) const {
-    for (int k = 0; k < kNumAxes; ++k) input.set(k, decodeAxis(axes[k]));
+    static const DecodedAxes decoded;
+    for (int k = 0; k < kNumAxes; ++k) input.set(k, decoded[axes[k]]);
     // The button controls are one run of the record: each a 1 or a 0, every one of them present.
     constexpr int kButtons = kLastButtonControl - kFirstButtonControl + 1;
     static_assert(kLastButtonControl < zarn::io::PINumInput && kButtons < 32);
