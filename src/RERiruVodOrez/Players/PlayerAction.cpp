@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <ostream>
 
 #include "Engine/Core/Debug.h"
@@ -66,6 +68,17 @@ struct DecodedAxes {
     }
 };
 
+// The button controls of every four button bits: 1 for a set bit, else 0.
+struct ButtonGroups {
+    static constexpr int kBits = 4;
+    static constexpr uint32_t kMask = (1u << kBits) - 1;
+    float values[kMask + 1][kBits] = {};
+    constexpr ButtonGroups() {
+        for (uint32_t group = 0; group <= kMask; ++group)
+            for (int b = 0; b < kBits; ++b) values[group][b] = (group >> b & 1u) != 0 ? 1.0f : 0.0f;
+    }
+};
+
 }  // namespace
 
 void PlayerAction::toInput(zarn::io::PlayerInput& input) const {
@@ -74,7 +87,12 @@ void PlayerAction::toInput(zarn::io::PlayerInput& input) const {
     // The button controls are one run of the record: each a 1 or a 0, every one of them present.
     constexpr int kButtons = kLastButtonControl - kFirstButtonControl + 1;
     static_assert(kLastButtonControl < zarn::io::PINumInput && kButtons < 32);
-    for (int b = 0; b < kButtons; ++b) input.mValues[kFirstButtonControl + b] = (buttons >> b & 1u) != 0 ? 1.0f : 0.0f;
+    static constexpr ButtonGroups groups;
+    for (int b = 0; b < kButtons; b += ButtonGroups::kBits) {
+        const int n = kButtons - b < ButtonGroups::kBits ? kButtons - b : ButtonGroups::kBits;
+        std::memcpy(input.mValues + kFirstButtonControl + b, groups.values[buttons >> b & ButtonGroups::kMask],
+                    sizeof(float) * size_t(n));
+    }
     input.mMappedSet |= ((uint64_t(1) << kButtons) - 1) << kFirstButtonControl;
     input.set(kCommunicationControl, (buttonsHigh >> (kCommunicationBit - 32) & 1u) != 0 ? 1.0f : 0.0f);
 }
