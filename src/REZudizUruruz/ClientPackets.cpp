@@ -152,8 +152,14 @@ void GameServer::addClient(int id) {
         return;
     }
     connection->setConnectionId(id);
-    Client& client = mClients[id];
-    client.connection.reset(connection);
+    Client* client = mClients.take(id);
+    if (client == nullptr) {
+        // The transport's ids are its slots: none lies outside the table.
+        zarn::formatError("Connection %d: no client slot for the id", id);
+        delete connection;
+        return;
+    }
+    client->connection.reset(connection);
     // Its lines count against its address's budget, which outlives its connections.
     const double now = mClock->seconds();
     const std::string address = clientAddress(id);
