@@ -797,7 +797,7 @@ public:
                     bool) override;
     // The player's keys of the step: use, fire, alternative fire, kit pickup, reload, score board,
     // number keys and camera keys.
-    void checkPlayerTriggers(QVPlayer* player, const zarn::io::PlayerInput& input);
+    void checkPlayerTriggers(QVPlayer* player, zarn::io::PlayerInput input);
     static constexpr float kMinTimeBetweenToggles = 1.0f;
     static constexpr float kHumanEntryRadius = 3.0f, kBotEntryRadius = 15.0f;
     static constexpr float kKitSearchRadius = 10.0f, kKitPickupCoolDown = 2.0f;

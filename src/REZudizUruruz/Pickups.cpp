@@ -138,7 +138,7 @@ void GameServer::handleDrop(IPlayerObject* item, zarn::world::IPlayer* player, I
         dropped->setOwnerId(-1);
 }
 
-void GameServer::checkPlayerTriggers(QVPlayer* player, const PlayerInput& input) {
+void GameServer::checkPlayerTriggers(QVPlayer* player, PlayerInput input) {
     if (player == nullptr) return;
     const double now = zarn::WorldPref::mWorldTime;
     IObject* vehicle = player->getVehicle();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 #include <ostream>
 
@@ -88,11 +87,11 @@ void PlayerAction::toInput(zarn::io::PlayerInput& input) const {
     constexpr int kButtons = kLastButtonControl - kFirstButtonControl + 1;
     static_assert(kLastButtonControl < zarn::io::PINumInput && kButtons < 32);
     static constexpr ButtonGroups groups;
-    for (int b = 0; b < kButtons; b += ButtonGroups::kBits) {
-        const int n = kButtons - b < ButtonGroups::kBits ? kButtons - b : ButtonGroups::kBits;
-        std::memcpy(input.mValues + kFirstButtonControl + b, groups.values[buttons >> b & ButtonGroups::kMask],
-                    sizeof(float) * size_t(n));
-    }
+    float* button = input.mValues + kFirstButtonControl;
+    constexpr int kWhole = kButtons / ButtonGroups::kBits * ButtonGroups::kBits;
+    for (int b = 0; b < kWhole; b += ButtonGroups::kBits)
+        std::memcpy(button + b, groups.values[buttons >> b & ButtonGroups::kMask], sizeof(groups.values[0]));
+    for (int b = kWhole; b < kButtons; ++b) button[b] = (buttons >> b & 1u) != 0 ? 1.0f : 0.0f;
     input.mMappedSet |= ((uint64_t(1) << kButtons) - 1) << kFirstButtonControl;
     input.set(kCommunicationControl, (buttonsHigh >> (kCommunicationBit - 32) & 1u) != 0 ? 1.0f : 0.0f);
 }
