@@ -71,13 +71,13 @@ PResult GameServer::receive(int* connectionId) {
     auto it = mClients.find(id);
     if (it == mClients.end() || !it->second.connection) return zarn::io::PROk;
     zarn::io::BitStream& stream = it->second.connection->getReceiveStream();
-    stream.reset();
     stream.setByteLimit(0);
     if (length > stream.getBufferSize()) {
+        stream.reset();
         if (allowLine(it->second, id)) zarn::formatDebug("Failed to write to stream");
         return zarn::io::PRFailed;
     }
-    stream.loadReceived(mReceiveBuffer.data(), length);
+    stream.loadReceived(mReceiveBuffer.data(), length);  // emptied first, as reset() empties it
     return zarn::io::PROk;
 }
 
