@@ -40,8 +40,9 @@ public:
             skipEmpty();
             return *this;
         }
-        // Every iterator at or past the highest id taken is the end, also one taken before the
-        // table shrank or grew (a walk's cached end): the walk still sees what was added behind it.
+        // Every iterator at or past the highest id taken is the end: a walk that erased the highest
+        // entries ends where they were, and one that added an entry beyond them (its end taken
+        // before, as a range-for does) goes on to it, as the map's walk does.
         friend bool operator==(const Iterator& a, const Iterator& b) {
             return a.atEnd() == b.atEnd() && (a.atEnd() || a.mId == b.mId);
         }
@@ -69,9 +70,10 @@ public:
     ~IdTable() { clear(); }
 
     iterator begin() { return iterator(this, 0); }
-    iterator end() { return iterator(this, mEnd); }
+    // Past every id, so that it stays the end however the table changes.
+    iterator end() { return iterator(this, kSlots); }
     const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, mEnd); }
+    const_iterator end() const { return const_iterator(this, kSlots); }
     size_t size() const { return mCount; }
     bool empty() const { return mCount == 0; }
 
