@@ -44,7 +44,7 @@ public:
         // entries ends where they were, and one that added an entry beyond them (its end taken
         // before, as a range-for does) goes on to it, as the map's walk does.
         friend bool operator==(const Iterator& a, const Iterator& b) {
-            return a.atEnd() == b.atEnd() && (a.atEnd() || a.mId == b.mId);
+            return a.mId == b.mId || (a.atEnd() && b.atEnd());
         }
 
     private:
@@ -90,7 +90,8 @@ public:
         if (!inRange(id)) return nullptr;
         std::unique_ptr<Entry>& slot = mSlots[size_t(id)];
         if (!slot) {
-            slot = std::make_unique<Entry>(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple());
+            slot =
+                std::make_unique<Entry>(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple());
             ++mCount;
             if (id >= mEnd) mEnd = id + 1;
         }

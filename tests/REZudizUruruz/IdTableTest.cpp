@@ -68,16 +68,22 @@ TEST(IdTable, WalksEraseAndAddAsTheMapDoes) {
     const auto next = [](int) { return std::string("next"); };
     const WalkCase cases[] = {
         {"ascending ids whatever the insertion order", {9, 0, 15, 4, 3}, next},
-        {"erase-and-continue on every odd id", {1, 2, 3, 4, 5, 6, 7},
+        {"erase-and-continue on every odd id",
+         {1, 2, 3, 4, 5, 6, 7},
          [](int id) { return std::string(id % 2 != 0 ? "erase" : "next"); }},
         {"erase-and-continue on every id", {0, 5, 10, 15}, [](int) { return std::string("erase"); }},
         {"erase the highest entry first", {2, 8, 14}, [](int id) { return std::string(id == 2 ? "14" : "next"); }},
-        {"erase a later id, the walk skips it", {1, 3, 5, 7},
+        {"erase a later id, the walk skips it",
+         {1, 3, 5, 7},
          [](int id) { return std::string(id == 1 ? "5" : "next"); }},
-        {"add ahead of the highest id, past the walk's end", {1, 4},
+        {"add ahead of the highest id, past the walk's end",
+         {1, 4},
          [](int id) { return std::string(id == 4 ? "+12" : "next"); }},
-        {"add in a gap ahead of the walk, then behind it", {2, 9},
-         [](int id) { return std::string(id == 2 ? "+5" : id == 5 ? "+0" : "next"); }},
+        {"add in a gap ahead of the walk, then behind it",
+         {2, 9},
+         [](int id) {
+             return std::string(id == 2 ? "+5" : id == 5 ? "+0" : "next");
+         }},
         {"an empty table", {}, next},
     };
     for (const WalkCase& c : cases) {
