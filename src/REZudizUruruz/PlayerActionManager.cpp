@@ -31,11 +31,14 @@ void readPlayerAction(BitStream& stream, PlayerAction& action) {
     action.buttonsHigh = 0;
 }
 
-// The bits of a section that lies whole inside the stream's data, read a word at a time: each field
-// is one eight-byte load (so the section ends at least eight bytes before the buffer does). The
-// stream's read position moves past the section only when the reader is done.
+// The bits of a section that lies whole inside the stream's data, read a window at a time: each
+// window is one eight-byte load (so the section ends at least eight bytes before the buffer does).
+// The stream's read position moves past the section only when the reader is done.
 class WordReader {
 public:
+    // What one load holds from any bit position.
+    static constexpr uint32_t kWindowBits = 64 - 7;
+
     explicit WordReader(const BitStream& stream) : mData(stream.getData()), mPos(stream.getReadPos()) {}
     // Whether `bits` from the stream's read position can be read this way.
     static bool fits(const BitStream& stream, uint32_t bits) {
@@ -43,10 +46,11 @@ public:
         return std::endian::native == std::endian::little && stream.getMode() == BitStream::ReadMode &&
                end <= stream.getBitSize() && end / 8 + 8 <= stream.getBufferSize();
     }
-    uint32_t read(uint32_t bits) {
+    // The next `bits` (1 to kWindowBits), the first of them lowest.
+    uint64_t take(uint32_t bits) {
         uint64_t word;
         std::memcpy(&word, mData + (mPos >> 3), 8);
-        const uint32_t value = static_cast<uint32_t>((word >> (mPos & 7)) & ((uint64_t(1) << bits) - 1));
+        const uint64_t value = (word >> (mPos & 7)) & ((uint64_t(1) << bits) - 1);
         mPos += bits;
         return value;
     }
@@ -57,19 +61,33 @@ private:
     uint32_t mPos;
 };
 
+// An action in two windows: the first axes in one, the other axes and the buttons in the next.
+constexpr int kFirstWindowAxes = 4;
+constexpr uint32_t kAxisMask = (1u << PlayerActionManager::kAxisBits) - 1;
+static_assert(kFirstWindowAxes * PlayerActionManager::kAxisBits <= WordReader::kWindowBits);
+static_assert((PlayerAction::kNumAxes - kFirstWindowAxes) * PlayerActionManager::kAxisBits +
+                  PlayerActionManager::kButtonBits <=
+              WordReader::kWindowBits);
+
 // The tick and the actions of a section of `count` actions (1 to kMaxReceivedActions) that fits
 // whole: the values the stream's own reads give, with no check left to fail.
 int64_t readWholeSection(BitStream& stream, uint32_t count, PlayerAction* actions) {
+    constexpr uint32_t kAxisBits = PlayerActionManager::kAxisBits;
     WordReader in(stream);
-    const bool negative = in.read(1) != 0;
-    const uint32_t magnitude = in.read(PlayerActionManager::kTickMagnitudeBits);
+    const uint64_t tick = in.take(1 + PlayerActionManager::kTickMagnitudeBits);
     for (uint32_t i = 0; i < count; ++i) {
-        for (uint16_t& axis : actions[i].axes) axis = static_cast<uint16_t>(in.read(PlayerActionManager::kAxisBits));
-        actions[i].buttons = in.read(PlayerActionManager::kButtonBits);
-        actions[i].buttonsHigh = 0;
+        PlayerAction& action = actions[i];
+        uint64_t window = in.take(kFirstWindowAxes * kAxisBits);
+        for (int k = 0; k < kFirstWindowAxes; ++k) action.axes[k] = uint16_t(window >> (k * kAxisBits) & kAxisMask);
+        window = in.take((PlayerAction::kNumAxes - kFirstWindowAxes) * kAxisBits + PlayerActionManager::kButtonBits);
+        for (int k = kFirstWindowAxes; k < PlayerAction::kNumAxes; ++k)
+            action.axes[k] = uint16_t(window >> ((k - kFirstWindowAxes) * kAxisBits) & kAxisMask);
+        action.buttons = uint32_t(window >> ((PlayerAction::kNumAxes - kFirstWindowAxes) * kAxisBits));
+        action.buttonsHigh = 0;
     }
     stream.skipBits(in.position() - stream.getReadPos());
-    return negative ? -int64_t(magnitude) : int64_t(magnitude);
+    const uint32_t magnitude = uint32_t(tick >> 1);
+    return (tick & 1u) != 0 ? -int64_t(magnitude) : int64_t(magnitude);
 }
 
 }  // namespace
