@@ -156,6 +156,7 @@ AStar::AStar() {
 
 AStar::~AStar() {
     restoreLists();
+    for (SearchNode* node : mNodes) delete node;
     if (mTable != nullptr) ::operator delete[](mTable, std::align_val_t(64));
     delete mType;
 }
@@ -171,24 +172,33 @@ void AStar::mallocLists() {
     std::memset(mTable, 0, sizeof(uint32_t) * kTableSize);
 }
 
+// A node kept from an earlier search is taken again as a new one; the pool is asked only when
+// none is left.
+[[gnu::always_inline]] inline SearchNode* AStar::makeCountedNode() {
+    if (int32_t(mNodesUsed) >= mMaxNodes) return nullptr;
+    SearchNode* node = nullptr;
+    if (mNodesUsed < mNodes.size()) {
+        node = mNodes[mNodesUsed];
+        *node = SearchNode();
+    } else {
+        node = new SearchNode;
+        if (node == nullptr) return nullptr;
+        mNodes.push_back(node);
+    }
+    mStates[mNodesUsed] = {0, 0, 0, 0};
+    ++mNodesUsed;
+    return node;
+}
+
 SearchNode* AStar::getNewNode() {
     SearchNode* node = makeCountedNode();
     if (node != nullptr) ++mNodeCount;
     return node;
 }
 
-SearchNode* AStar::makeCountedNode() {
-    if (int32_t(mNodes.size()) >= mMaxNodes) return nullptr;
-    auto* node = new SearchNode;
-    if (node == nullptr) return nullptr;
-    mStates[mNodes.size()] = {0, 0, 0, 0};
-    mNodes.push_back(node);
-    return node;
-}
-
 // ---- Open queue ------------------------------------------------------------------------------
 
-void AStar::rise(uint32_t number, int32_t key, uint32_t slot) {
+[[gnu::always_inline]] inline void AStar::rise(uint32_t number, int32_t key, uint32_t slot) {
     Ties ties;
     QueueEntry* heap = mOpenPriQueue.data();
     NodeState* states = mStates.data();
@@ -203,7 +213,7 @@ void AStar::rise(uint32_t number, int32_t key, uint32_t slot) {
     states[number].queueSlot = uint16_t(slot);
 }
 
-void AStar::pushOnOpenList(SearchNode* node, uint32_t number) {
+[[gnu::always_inline]] inline void AStar::pushOnOpenList(SearchNode* node, uint32_t number) {
     if (node == nullptr) {
         reportAIAssertion(kQueuePath, __LINE__, "t", "");
         return;
@@ -212,7 +222,7 @@ void AStar::pushOnOpenList(SearchNode* node, uint32_t number) {
     rise(number, node->mTotalCost, uint32_t(mOpenPriQueue.size() - 1));
 }
 
-SearchNode* AStar::topFromOpenList() {
+[[gnu::always_inline]] inline SearchNode* AStar::topFromOpenList() {
     if (mOpenPriQueue.size() <= 1) {
         engineAssert(false, __LINE__, "!mOpenPriQueue.empty()");
         reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
@@ -221,7 +231,7 @@ SearchNode* AStar::topFromOpenList() {
     return mNodes[mOpenPriQueue[1].number];
 }
 
-void AStar::popFromOpenList() {
+[[gnu::always_inline]] inline void AStar::popFromOpenList() {
     if (mOpenPriQueue.size() <= 1) {
         reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
         return;
@@ -362,7 +372,7 @@ void AStar::takeCellGrid(const AStarType& type) {
 }
 
 void AStar::restoreLists() {
-    if (mNodeCount == 0 && mNodes.empty()) {
+    if (mNodeCount == 0 && mNodesUsed == 0) {
         mLastNode = nullptr;
         return;
     }
@@ -373,8 +383,8 @@ void AStar::restoreLists() {
     }
     mClosedList = nullptr;
     for (uint64_t& word : mCountedSpares) word = 0;
-    for (SearchNode* node : mNodes) delete node;
-    mNodes.clear();
+    // The nodes stay for the next search.
+    mNodesUsed = 0;
     mNodeCount = 0;
     mOpenPriQueue.resize(1);
     for (int i = 0; i < kMaxDirections; ++i) mNewNodes[i] = nullptr;
@@ -403,7 +413,24 @@ void AStar::runLoop(AStarLocalSearch& kind, const IAITimer& timer, AStarLoopEnd&
     ownLoop(LocalSearchCalls(kind), timer, end);
 }
 
-bool AStar::countSpareNodes() {
+// Mostly one word, and mostly one spare due or none.
+[[gnu::always_inline]] inline bool AStar::countSpareNodes() {
+    if (mNoDirections <= 0) return true;
+    if (mNoDirections <= 64) {
+        const uint64_t all = mNoDirections == 64 ? ~uint64_t(0) : (uint64_t(1) << mNoDirections) - 1u;
+        const uint64_t due = all & ~mCountedSpares[0];
+        int dueCount = 0;
+        for (uint64_t rest = due; rest != 0; rest &= rest - 1u) ++dueCount;
+        if (dueCount <= mMaxNodes - mNodeCount) {
+            mNodeCount += dueCount;
+            mCountedSpares[0] |= due;
+            return true;
+        }
+    }
+    return countSparesByWord();
+}
+
+bool AStar::countSparesByWord() {
     for (int word = 0; word * 64 < mNoDirections; ++word) {
         const int directions = mNoDirections - word * 64;
         const uint64_t all = directions >= 64 ? ~uint64_t(0) : (uint64_t(1) << directions) - 1u;
@@ -510,7 +537,7 @@ void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
             if (mNewNodes[i] == nullptr)
                 end.allocationFailed = true;
             else
-                mNewNodeNumbers[i] = uint32_t(mNodes.size() - 1);
+                mNewNodeNumbers[i] = mNodesUsed - 1u;
         }
         if (end.allocationFailed) break;
         mNoDirections = mType->newPositionsAndCosts(*taken, mNewNodes, mCosts);
@@ -550,7 +577,7 @@ template <class Costed>
     costed(candidate);
     const auto takeNew = [&](uint32_t & number) __attribute__((always_inline)) {
         SearchNode* made = makeCountedNode();
-        number = uint32_t(mNodes.size() - 1);
+        number = mNodesUsed - 1u;
         if (made != nullptr) mCountedSpares[direction >> 6] &= ~(uint64_t(1) << (direction & 63));
         return made;
     };

@@ -9,7 +9,7 @@
 // one level, directly in a table over those cells stamped the same way; it keeps each node's g,
 // queue slot and whether it is closed beside its number, so that a look-up reads no node, the
 // open queue in a vector reserved for a whole search, and takes its nodes from the process-wide
-// node pool. What it answers is that of the two chained hashes it stands for: the same
+// node pool, keeping them from one search to the next. What it answers is that of the two chained hashes it stands for: the same
 // successors, ties, coin draws, paths and counts.
 #include <cstdint>
 #include <memory>
@@ -162,6 +162,7 @@ private:
     SearchNode* makeCountedNode();
     // The spare nodes due before an expansion, counted; false where the node limit is met.
     bool countSpareNodes();
+    bool countSparesByWord();
     class LocalSearchCalls;
     SearchNode* takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number);
     void engineLoop(const IAITimer& timer, AStarLoopEnd& end);
@@ -207,7 +208,10 @@ private:
         uint32_t number;
     };
     std::vector<QueueEntry> mOpenPriQueue;
+    // The nodes by number: the first mNodesUsed are this search's, the rest kept from earlier
+    // searches for the next ones.
     std::vector<SearchNode*> mNodes;
+    uint32_t mNodesUsed = 0;
     std::vector<NodeState> mStates;
     SearchNode* mClosedList = nullptr;
     uint32_t* mTable = nullptr;
