@@ -67,6 +67,14 @@ struct CoinBatch {
     uint32_t next = kCoinsAhead;
     int32_t left = -1;  // the generator's state as the batch last left it
 
+    // Before an operation: the batch taken anew where the generator has drawn elsewhere since,
+    // else topped up where too few draws are left for one.
+    [[gnu::noinline]] void renew(int32_t now) {
+        if (now != left)
+            refill(now);
+        else
+            topUp();
+    }
     // The draws from `from` on, all anew: the generator has drawn elsewhere since.
     void refill(int32_t from) {
         fill(0, uint32_t(from));
@@ -91,17 +99,15 @@ CoinBatch gCoins;
 // The ties of one queue operation, in registers while it runs.
 class Ties {
 public:
-    Ties() {
+    [[gnu::always_inline]] Ties() {
         const int32_t now = zarn::Rand.getState();
-        if (now != gCoins.left)
-            gCoins.refill(now);
-        else if (gCoins.next > kCoinsAhead - kCoinsPerOperation)
-            gCoins.topUp();
+        if (now != gCoins.left || gCoins.next > kCoinsAhead - kCoinsPerOperation) [[unlikely]]
+            gCoins.renew(now);
         mCoins = gCoins.coins;
         mNext = gCoins.next;
         mFirst = mNext;
     }
-    ~Ties() {
+    [[gnu::always_inline]] ~Ties() {
         if (mNext == mFirst) return;
         gCoins.next = mNext;
         gCoins.left = int32_t(gCoins.states[mNext - 1]);
