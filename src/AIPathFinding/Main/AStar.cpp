@@ -314,11 +314,13 @@ void AStar::popFromClosedList(SearchNode* node, uint32_t number) {
 // ---- States ----------------------------------------------------------------------------------
 
 // Taken for every successor: kept inline in the search.
+template <bool OnCentre>
 [[gnu::always_inline]] inline uint32_t AStar::getNode(int stateX, int stateZ, int uniqueValue, uint32_t& slot) const {
     const uint32_t x = uint32_t(stateX), z = uint32_t(stateZ);
     uint32_t entry = 0;
-    if (uniqueValue == mGridLevel && ((x ^ mGridCentre) & mGridMask) == 0 && ((z ^ mGridCentre) & mGridMask) == 0 &&
-        x < mGridSizeX && z < mGridSizeZ) {
+    if (uniqueValue == mGridLevel && (OnCentre || (((x ^ mGridCentre) & mGridMask) == 0 &&
+                                                   ((z ^ mGridCentre) & mGridMask) == 0 && x < mGridSizeX &&
+                                                   z < mGridSizeZ))) {
         // A cell of the grid level: its entry is its own, no other state can hold it. The table is
         // laid out in tiles of 4 x 4 cells, one cache line each, so that an expansion's
         // neighbours mostly share a line.
@@ -567,14 +569,14 @@ void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
 // One successor of a kind's own loop, the `direction`th of its expansion, weighed unless it is a
 // known state the step cannot reach more cheaply, its least cost told: weighed, it would be left
 // as it is, so the step's cost is not worked out.
-template <class Costed>
+template <bool OnCentre, class Costed>
 [[gnu::always_inline]] inline void AStar::weighCell(int x, int z, int uniqueValue, bool candidateValid,
                                                     int64_t leastCost, const Costed& costed, SearchNode* parent,
                                                     int32_t g, int direction, AStarLoopEnd& end) {
     if (end.allocationFailed) return;
     engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
     uint32_t slot = 0;
-    const uint32_t known = getNode(x, z, uniqueValue, slot);
+    const uint32_t known = getNode<OnCentre>(x, z, uniqueValue, slot);
     if (known != kNoNode && int64_t(mStates[known].g) < int64_t(g) + leastCost) {
         engineAssert(mStates[known].invalid == 0, __LINE__, "newNode->mPos.isValid()");
         return;
@@ -608,9 +610,10 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end
         }
         const int32_t g = taken->mCostFromStart;
         int direction = 0;
-        auto weigh = [&](int x, int z, int uniqueValue, bool valid, int64_t leastCost, const auto& costed)
-            __attribute__((always_inline)) {
-            weighCell(x, z, uniqueValue, valid, leastCost, costed, taken, g, direction++, end);
+        auto weigh = [&](int x, int z, int uniqueValue, bool valid, int64_t leastCost, const auto& costed,
+                         auto onCentre) __attribute__((always_inline)) {
+            weighCell<decltype(onCentre)::value>(x, z, uniqueValue, valid, leastCost, costed, taken, g, direction++,
+                                                 end);
         };
         mNoDirections = calls.expandEach(*taken, weigh);
         if (end.allocationFailed) break;

@@ -171,7 +171,7 @@ private:
     template <class TakeNew>
     void weighSuccessor(const AStarSuccessor& candidate, SearchNode* parent, int32_t g, TakeNew takeNew,
                         AStarLoopEnd& end);
-    template <class Costed>
+    template <bool OnCentre, class Costed>
     void weighCell(int x, int z, int uniqueValue, bool candidateValid, int64_t leastCost, const Costed& costed,
                    SearchNode* parent, int32_t g, int direction, AStarLoopEnd& end);
     template <class TakeNew>
@@ -188,6 +188,8 @@ private:
     uint32_t getNode(const SearchNode& candidate, uint32_t& slot) const {
         return getNode(candidate.mPos.getX(), candidate.mPos.getZ(), candidate.mUniqueValue, slot);
     }
+    // OnCentre: the caller knows the state to be a centre of a cell of its level on the grid.
+    template <bool OnCentre = false>
     uint32_t getNode(int x, int z, int uniqueValue, uint32_t& slot) const;
     void enterState(uint32_t slot, uint32_t number) {
         const uint32_t entry = (mGeneration << kIndexBits) | (number + 1u);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "AIPathFinding/Main/AStarLocalSearch.h"
 #include "AIPathFinding/Main/CellMap.h"
@@ -44,7 +45,6 @@ inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
 
 [[gnu::always_inline]] inline bool AStarLocalSearch::acceptableOnLevel(int cx, int cz, int level) const {
     const MapPos candidate(cx, 0, cz);
-    if (!candidate.isValid()) return false;
     if (!pixelFree(cx, cz, level)) return false;
     return !mUseSearchBox || candidate.isInsideXZ(mLimitMin, mLimitMax);
 }
@@ -111,7 +111,7 @@ template <class Visit>
         for (int d = 0; d < count; ++d) {
             const AStarSuccessor& w = written[d];
             const auto copy = [&](AStarSuccessor & out) __attribute__((always_inline)) { out = w; };
-            visit(w.pos.getX(), w.pos.getZ(), w.uniqueValue, w.pos.isValid(), kNoLeastCost, copy);
+            visit(w.pos.getX(), w.pos.getZ(), w.uniqueValue, w.pos.isValid(), kNoLeastCost, copy, std::false_type());
         }
         return count;
     }
@@ -127,10 +127,13 @@ template <class Visit>
     const int size = 1 << level;
     const int ox = level == 0 ? x : local_search::cellOrigin(x, level) + size / 2;
     const int oz = level == 0 ? z : local_search::cellOrigin(z, level) + size / 2;
+    // The grid's masks read once: no write of the expansion changes them.
+    const int32_t outsideX = ~MapPos::mMaskX, outsideZ = ~MapPos::mMaskZ;
     int cells[4][2];
     int found = 0;
     for (const auto& step : kSteps) {
         const int cx = ox + step[0] * size, cz = oz + step[1] * size;
+        if ((cx & outsideX) != 0 || (cz & outsideZ) != 0) continue;
         if (!acceptableOnLevel(cx, cz, level) || (mMode == 1 && inAnyZone(cx, cz))) continue;
         cells[found][0] = cx;
         cells[found][1] = cz;
@@ -147,8 +150,8 @@ template <class Visit>
         const auto costed = [&](AStarSuccessor & out) __attribute__((always_inline)) {
             costedSuccessor(cx, cz, level, fromHeight, out);
         };
-        // A cell that passed the checks lies on the grid.
-        visit(cx, cz, level, true, least, costed);
+        // A cell that passed the checks lies on the grid, at the centre of its cell.
+        visit(cx, cz, level, true, least, costed, std::true_type());
     }
     return count;
 }
