@@ -131,13 +131,30 @@ template <class Visit>
     const int32_t outsideX = ~MapPos::mMaskX, outsideZ = ~MapPos::mMaskZ;
     int cells[4][2];
     int found = 0;
-    for (const auto& step : kSteps) {
-        const int cx = ox + step[0] * size, cz = oz + step[1] * size;
-        if ((cx & outsideX) != 0 || (cz & outsideZ) != 0) continue;
-        if (!acceptableOnLevel(cx, cz, level) || (mMode == 1 && inAnyZone(cx, cz))) continue;
-        cells[found][0] = cx;
-        cells[found][1] = cz;
-        ++found;
+    if (mFlatBits != nullptr && !mUseSearchBox && mMode != 1) {
+        // Only the grid and the flat raster decide: each cell is written in the next place and
+        // kept by counting it, without a branch on what the maze holds (a cell off the grid reads
+        // the raster's first word and is dropped).
+        for (const auto& step : kSteps) {
+            const int cx = ox + step[0] * size, cz = oz + step[1] * size;
+            const bool onGrid = ((cx & outsideX) | (cz & outsideZ)) == 0;
+            const uint32_t px = onGrid ? uint32_t(cx) >> mFlatPixelLog : 0u;
+            const uint32_t pz = onGrid ? uint32_t(cz) >> mFlatPixelLog : 0u;
+            const uint64_t word = mFlatBits[(size_t(pz) << mFlatRowWordsLog) + (px >> 6)];
+            const bool free = ((word >> (px & 63u)) & 1u) == 0;
+            cells[found][0] = cx;
+            cells[found][1] = cz;
+            found += int(onGrid & free);
+        }
+    } else {
+        for (const auto& step : kSteps) {
+            const int cx = ox + step[0] * size, cz = oz + step[1] * size;
+            if ((cx & outsideX) != 0 || (cz & outsideZ) != 0) continue;
+            if (!acceptableOnLevel(cx, cz, level) || (mMode == 1 && inAnyZone(cx, cz))) continue;
+            cells[found][0] = cx;
+            cells[found][1] = cz;
+            ++found;
+        }
     }
     int count = 0;
     for (int i = 0; i < found; ++i) {
