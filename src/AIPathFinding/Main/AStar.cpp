@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include <emmintrin.h>
+
 #include "AI/IAIPathfinding.h"
 #include "AI/IAITimer.h"
 #include "AIPathFinding/Main/AStarLocalSearchSteps.h"
@@ -61,6 +63,16 @@ constexpr DrawFactors kDrawFactors;
 // this (checked over every state).
 constexpr uint32_t kCoinStatesBelow = 0x3FFFFF00u;
 
+// The coins of four draws as four bytes, for each pattern of the four comparisons.
+struct CoinBytes {
+    uint32_t of[16] = {};
+    constexpr CoinBytes() {
+        for (uint32_t taken = 0; taken < 16; ++taken)
+            for (uint32_t i = 0; i < 4; ++i) of[taken] |= ((taken >> i) & 1u) << (8 * i);
+    }
+};
+constexpr CoinBytes kCoinBytes;
+
 struct CoinBatch {
     uint32_t states[kCoinsAhead] = {};
     uint8_t coins[kCoinsAhead] = {};
@@ -88,10 +100,33 @@ struct CoinBatch {
         std::memmove(coins, coins + next, unused);
         fill(unused, last);
     }
+    // Four draws at a time, two products in each half of the vector unit's registers, the rest
+    // one by one.
     void fill(uint32_t first, uint32_t from) {
-        for (uint32_t j = first; j < kCoinsAhead; ++j) states[j] = mulMod(kDrawFactors.of[j - first], from);
-        for (uint32_t j = first; j < kCoinsAhead; ++j) coins[j] = states[j] < kCoinStatesBelow ? 1 : 0;
+        const __m128i base = _mm_set1_epi32(int(from)), below = _mm_set1_epi32(int(kCoinStatesBelow));
+        uint32_t j = first;
+        for (; j + 4 <= kCoinsAhead; j += 4) {
+            const __m128i factors = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDrawFactors.of + (j - first)));
+            const __m128i even = reduced(_mm_mul_epu32(factors, base));
+            const __m128i odd = reduced(_mm_mul_epu32(_mm_srli_epi64(factors, 32), base));
+            const __m128i four = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(states + j), four);
+            const int taken = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(four, below)));
+            std::memcpy(coins + j, &kCoinBytes.of[taken], 4);
+        }
+        for (; j < kCoinsAhead; ++j) {
+            states[j] = mulMod(kDrawFactors.of[j - first], from);
+            coins[j] = states[j] < kCoinStatesBelow ? 1 : 0;
+        }
         next = 0;
+    }
+    // Two products below 2^62 modulo 2^31 - 1, as mulMod folds them: twice the high bits onto the
+    // low ones, then the modulus itself (or one above it) taken away without a branch.
+    static __m128i reduced(__m128i p) {
+        const __m128i modulus = _mm_set1_epi64x(kModulus), one = _mm_set1_epi64x(1);
+        p = _mm_add_epi64(_mm_and_si128(p, modulus), _mm_srli_epi64(p, 31));
+        p = _mm_add_epi64(_mm_and_si128(p, modulus), _mm_srli_epi64(p, 31));
+        return _mm_and_si128(_mm_add_epi64(p, _mm_srli_epi64(_mm_add_epi64(p, one), 31)), modulus);
     }
 };
 CoinBatch gCoins;
