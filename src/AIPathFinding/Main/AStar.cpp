@@ -353,9 +353,9 @@ template <bool OnCentre>
 [[gnu::always_inline]] inline uint32_t AStar::getNode(int stateX, int stateZ, int uniqueValue, uint32_t& slot) const {
     const uint32_t x = uint32_t(stateX), z = uint32_t(stateZ);
     uint32_t entry = 0;
-    if (uniqueValue == mGridLevel && (OnCentre || (((x ^ mGridCentre) & mGridMask) == 0 &&
-                                                   ((z ^ mGridCentre) & mGridMask) == 0 && x < mGridSizeX &&
-                                                   z < mGridSizeZ))) {
+    if (uniqueValue == mGridLevel &&
+        (OnCentre || (((x ^ mGridCentre) & mGridMask) == 0 && ((z ^ mGridCentre) & mGridMask) == 0 && x < mGridSizeX &&
+                      z < mGridSizeZ))) {
         // A cell of the grid level: its entry is its own, no other state can hold it. The table is
         // laid out in tiles of 4 x 4 cells, one cache line each, so that an expansion's
         // neighbours mostly share a line.
