@@ -96,7 +96,6 @@ CellMap::CellMap(const std::string& name, int pixelLog, int bitsLog, int cellLog
     addSpecialCell(0xFFFFFFFFu);
     uint32_t* clear = const_cast<uint32_t*>(getSpecialCell(0u));
     std::fill(m_cells.get(), m_cells.get() + getCellCount(), clear);
-    m_flatDirty.assign((size_t(getCellCount()) + 63u) / 64u, ~uint64_t(0));
     const int rowPixelsLog = m_cellsXLog + m_cellLog - m_pixelLog;
     m_flatRowWordsLog = rowPixelsLog > 6 ? rowPixelsLog - 6 : 0;
 }
@@ -129,6 +128,8 @@ const uint64_t* CellMap::getFlatBits() const {
     if (m_flat.empty()) {
         const size_t rows = size_t(m_cellsZ) << (m_cellLog - m_pixelLog);
         m_flat.assign(rows << m_flatRowWordsLog, 0);
+        m_flatDirty.assign((size_t(getCellCount()) + 63u) / 64u, ~uint64_t(0));
+        m_flatStale = true;
     }
     if (m_flatStale) {
         for (size_t w = 0; w < m_flatDirty.size(); ++w)

@@ -194,6 +194,8 @@ private:
     // The cell's pixels are to be copied into the flat raster again; a write into a shared block
     // changes every cell that shares it, so then all of them are.
     void markWritten(size_t cell) {
+        // Before the raster is first asked for, it is made from every cell.
+        if (m_flatDirty.empty()) return;
         if (!isPrivate(m_cells[cell])) {
             markAllWritten();
             return;
@@ -238,8 +240,8 @@ private:
     std::vector<uint32_t*> m_specials;
     std::string m_name;
     CellBlockPool m_pool;
-    // The flat raster (empty until asked for), the cells written since it was last brought up to
-    // date, one bit each, and whether there is any.
+    // The flat raster and the cells written since it was last brought up to date, one bit each
+    // (both empty until the raster is first asked for), and whether there is any.
     mutable std::vector<uint64_t> m_flat;
     mutable std::vector<uint64_t> m_flatDirty;
     mutable bool m_flatStale = true;
