@@ -451,3 +451,68 @@ TEST_F(CellMapFiles, DebugBuildsRefusePositionsOffTheMapAndWritesIntoSharedCells
 #endif
 
 }  // namespace
+
+namespace {
+
+// The flat raster's bit for every pixel, as getFlatBits documents it, against getPixel.
+void expectFlatAsPixels(const CellMap& map) {
+    const uint64_t* flat = map.getFlatBits();
+    ASSERT_NE(flat, nullptr);
+    const int rowWordsLog = map.getFlatRowWordsLog();
+    int differing = 0;
+    for (int j = 0; j < map.getImageHeight(); ++j)
+        for (int i = 0; i < map.getImageWidth(); ++i) {
+            const unsigned bit = unsigned(flat[(size_t(j) << rowWordsLog) + size_t(i >> 6)] >> (i & 63)) & 1u;
+            differing += bit != map.getPixel(i << map.getPixelLog(), j << map.getPixelLog()) ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+
+// The flat raster of a one-bit map follows every kind of write made after it was first asked for
+// (pixels, blobs, word bits, a raw file and an 8-bit image read in), on shapes whose cell rows are
+// narrower than, as wide as and wider than a 64-bit word, and stays where it was; a map of wider
+// pixels keeps none.
+TEST_F(CellMapFiles, FlatRasterFollowsEveryWrite) {
+    struct Shape {
+        int pixelLog, cellLog, xLog, zLog;
+    };
+    for (const Shape& s : {Shape{0, 6, 7, 7}, Shape{1, 6, 7, 7}, Shape{0, 4, 7, 6}, Shape{0, 7, 7, 7}}) {
+        SCOPED_TRACE(s.pixelLog * 1000 + s.cellLog * 100 + s.xLog * 10 + s.zLog);
+        CellMap map("Flat", s.pixelLog, 0, s.cellLog, s.xLog, s.zLog);
+        expectFlatAsPixels(map);
+        const uint64_t* first = map.getFlatBits();
+        map.unPack(kWhole, kWhole);
+        map.setPixel(MapPos(3, 0, 5), 1);
+        map.setPixel(MapPos(127, 0, 63), 1);
+        map.orPixel(MapPos(64, 0, 17), 1);
+        expectFlatAsPixels(map);
+        Brush brush(7, 5);
+        brush.set(0, 0);
+        brush.set(3, 2);
+        brush.set(6, 4);
+        map.setBlob(40, 30, 1, brush);
+        map.setPixel(MapPos(3, 0, 5), 0);
+        if (s.pixelLog == 0) map.orWordBits(32, 9, 0xF0F0F00Fu);
+        expectFlatAsPixels(map);
+        map.pack(kWhole, kWhole);
+        expectFlatAsPixels(map);
+        EXPECT_EQ(map.getFlatBits(), first);
+
+        ASSERT_TRUE(map.save8BitRawFile(kFolder));
+        ASSERT_TRUE(map.saveRawFile(kFolder));
+        CellMap loaded("Flat", s.pixelLog, 0, s.cellLog, s.xLog, s.zLog);
+        expectFlatAsPixels(loaded);
+        ASSERT_TRUE(loaded.loadRawFile(kFolder));
+        expectFlatAsPixels(loaded);
+        EXPECT_EQ(snapshot(loaded), snapshot(map));
+        CellMap imported("Flat", s.pixelLog, 0, s.cellLog, s.xLog, s.zLog);
+        expectFlatAsPixels(imported);
+        ASSERT_TRUE(imported.load8BitRawFile(kFolder));
+        expectFlatAsPixels(imported);
+        EXPECT_EQ(snapshot(imported).pixels, snapshot(map).pixels);
+    }
+    CellMap wide("Wide", 0, 1, 6, 7, 7);
+    EXPECT_EQ(wide.getFlatBits(), nullptr);
+}

@@ -473,3 +473,32 @@ TEST(LocalSearch, TheCellTableAnswersAsTheHashTable) {
 }
 
 }  // namespace
+
+// A one-level search cut by its budget goes on over the map as it is when it goes on: a wall
+// written while it waits (after the level's pixels were last read) is walked round, and the path
+// is as short as a breadth-first walk of the changed map finds.
+TEST(LocalSearch, AWallWrittenWhileASearchWaitsIsWalkedRound) {
+    korrin_test::SteppingAITimer timer;
+    korrin_test::AssertCapture capture;
+    const int side = 128;
+    korrin_test::FlatLocalMap flat(7, 1, 1);
+    const vosk::qv::ai::CellMap& top = *flat.map().getLevelMap(1);
+    const MapPos a(1, 0, 61), b(125, 0, 61);
+    AStar engine;
+    AStarLocalSearch kind;
+    kind.initNormal(&flat.vehicle(), a, b, 0.0f, -1.0f);
+    bool timedOut = false;
+    ASSERT_TRUE(engine.performSearch(&kind, false, timedOut, 10e-6));
+    ASSERT_TRUE(timedOut);
+    for (int z = 0; z < 120; z += 2) flat.block(1, 64, z);
+    ASSERT_TRUE(engine.performSearch(nullptr, true, timedOut, 1.0));
+    EXPECT_FALSE(timedOut);
+    const int steps = bfsSteps(top, 1, side, a, b);
+    ASSERT_GT(steps, 62);
+    MapPos path[1024];
+    const int length = engine.makePath(path, 1024, nullptr);
+    EXPECT_EQ(length, steps + 1);
+    for (int i = 0; i < length; ++i) EXPECT_EQ(top.getPixel(path[i].getX(), path[i].getZ()), 0u) << i;
+    engine.restore();
+    EXPECT_EQ(capture.expressions(), "");
+}

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include <emmintrin.h>
+
 #include "AI/IAIPathfinding.h"
 #include "AI/IAITimer.h"
 #include "AIPathFinding/Main/AStarLocalSearchSteps.h"
@@ -61,12 +63,30 @@ constexpr DrawFactors kDrawFactors;
 // this (checked over every state).
 constexpr uint32_t kCoinStatesBelow = 0x3FFFFF00u;
 
+// The coins of four draws as four bytes, for each pattern of the four comparisons.
+struct CoinBytes {
+    uint32_t of[16] = {};
+    constexpr CoinBytes() {
+        for (uint32_t taken = 0; taken < 16; ++taken)
+            for (uint32_t i = 0; i < 4; ++i) of[taken] |= ((taken >> i) & 1u) << (8 * i);
+    }
+};
+constexpr CoinBytes kCoinBytes;
+
 struct CoinBatch {
     uint32_t states[kCoinsAhead] = {};
     uint8_t coins[kCoinsAhead] = {};
     uint32_t next = kCoinsAhead;
     int32_t left = -1;  // the generator's state as the batch last left it
 
+    // Before an operation: the batch taken anew where the generator has drawn elsewhere since,
+    // else topped up where too few draws are left for one.
+    [[gnu::noinline]] void renew(int32_t now) {
+        if (now != left)
+            refill(now);
+        else
+            topUp();
+    }
     // The draws from `from` on, all anew: the generator has drawn elsewhere since.
     void refill(int32_t from) {
         fill(0, uint32_t(from));
@@ -80,10 +100,33 @@ struct CoinBatch {
         std::memmove(coins, coins + next, unused);
         fill(unused, last);
     }
+    // Four draws at a time, two products in each half of the vector unit's registers, the rest
+    // one by one.
     void fill(uint32_t first, uint32_t from) {
-        for (uint32_t j = first; j < kCoinsAhead; ++j) states[j] = mulMod(kDrawFactors.of[j - first], from);
-        for (uint32_t j = first; j < kCoinsAhead; ++j) coins[j] = states[j] < kCoinStatesBelow ? 1 : 0;
+        const __m128i base = _mm_set1_epi32(int(from)), below = _mm_set1_epi32(int(kCoinStatesBelow));
+        uint32_t j = first;
+        for (; j + 4 <= kCoinsAhead; j += 4) {
+            const __m128i factors = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDrawFactors.of + (j - first)));
+            const __m128i even = reduced(_mm_mul_epu32(factors, base));
+            const __m128i odd = reduced(_mm_mul_epu32(_mm_srli_epi64(factors, 32), base));
+            const __m128i four = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(states + j), four);
+            const int taken = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(four, below)));
+            std::memcpy(coins + j, &kCoinBytes.of[taken], 4);
+        }
+        for (; j < kCoinsAhead; ++j) {
+            states[j] = mulMod(kDrawFactors.of[j - first], from);
+            coins[j] = states[j] < kCoinStatesBelow ? 1 : 0;
+        }
         next = 0;
+    }
+    // Two products below 2^62 modulo 2^31 - 1, as mulMod folds them: twice the high bits onto the
+    // low ones, then the modulus itself (or one above it) taken away without a branch.
+    static __m128i reduced(__m128i p) {
+        const __m128i modulus = _mm_set1_epi64x(kModulus), one = _mm_set1_epi64x(1);
+        p = _mm_add_epi64(_mm_and_si128(p, modulus), _mm_srli_epi64(p, 31));
+        p = _mm_add_epi64(_mm_and_si128(p, modulus), _mm_srli_epi64(p, 31));
+        return _mm_and_si128(_mm_add_epi64(p, _mm_srli_epi64(_mm_add_epi64(p, one), 31)), modulus);
     }
 };
 CoinBatch gCoins;
@@ -91,17 +134,15 @@ CoinBatch gCoins;
 // The ties of one queue operation, in registers while it runs.
 class Ties {
 public:
-    Ties() {
+    [[gnu::always_inline]] Ties() {
         const int32_t now = zarn::Rand.getState();
-        if (now != gCoins.left)
-            gCoins.refill(now);
-        else if (gCoins.next > kCoinsAhead - kCoinsPerOperation)
-            gCoins.topUp();
+        if (now != gCoins.left || gCoins.next > kCoinsAhead - kCoinsPerOperation) [[unlikely]]
+            gCoins.renew(now);
         mCoins = gCoins.coins;
         mNext = gCoins.next;
         mFirst = mNext;
     }
-    ~Ties() {
+    [[gnu::always_inline]] ~Ties() {
         if (mNext == mFirst) return;
         gCoins.next = mNext;
         gCoins.left = int32_t(gCoins.states[mNext - 1]);
@@ -156,6 +197,7 @@ AStar::AStar() {
 
 AStar::~AStar() {
     restoreLists();
+    for (SearchNode* node : mNodes) delete node;
     if (mTable != nullptr) ::operator delete[](mTable, std::align_val_t(64));
     delete mType;
 }
@@ -171,24 +213,33 @@ void AStar::mallocLists() {
     std::memset(mTable, 0, sizeof(uint32_t) * kTableSize);
 }
 
+// A node kept from an earlier search is taken again as a new one; the pool is asked only when
+// none is left.
+[[gnu::always_inline]] inline SearchNode* AStar::makeCountedNode() {
+    if (int32_t(mNodesUsed) >= mMaxNodes) return nullptr;
+    SearchNode* node = nullptr;
+    if (mNodesUsed < mNodes.size()) {
+        node = mNodes[mNodesUsed];
+        *node = SearchNode();
+    } else {
+        node = new SearchNode;
+        if (node == nullptr) return nullptr;
+        mNodes.push_back(node);
+    }
+    mStates[mNodesUsed] = {0, 0, 0, 0};
+    ++mNodesUsed;
+    return node;
+}
+
 SearchNode* AStar::getNewNode() {
     SearchNode* node = makeCountedNode();
     if (node != nullptr) ++mNodeCount;
     return node;
 }
 
-SearchNode* AStar::makeCountedNode() {
-    if (int32_t(mNodes.size()) >= mMaxNodes) return nullptr;
-    auto* node = new SearchNode;
-    if (node == nullptr) return nullptr;
-    mStates[mNodes.size()] = {0, 0, 0, 0};
-    mNodes.push_back(node);
-    return node;
-}
-
 // ---- Open queue ------------------------------------------------------------------------------
 
-void AStar::rise(uint32_t number, int32_t key, uint32_t slot) {
+[[gnu::always_inline]] inline void AStar::rise(uint32_t number, int32_t key, uint32_t slot) {
     Ties ties;
     QueueEntry* heap = mOpenPriQueue.data();
     NodeState* states = mStates.data();
@@ -203,7 +254,7 @@ void AStar::rise(uint32_t number, int32_t key, uint32_t slot) {
     states[number].queueSlot = uint16_t(slot);
 }
 
-void AStar::pushOnOpenList(SearchNode* node, uint32_t number) {
+[[gnu::always_inline]] inline void AStar::pushOnOpenList(SearchNode* node, uint32_t number) {
     if (node == nullptr) {
         reportAIAssertion(kQueuePath, __LINE__, "t", "");
         return;
@@ -212,7 +263,7 @@ void AStar::pushOnOpenList(SearchNode* node, uint32_t number) {
     rise(number, node->mTotalCost, uint32_t(mOpenPriQueue.size() - 1));
 }
 
-SearchNode* AStar::topFromOpenList() {
+[[gnu::always_inline]] inline SearchNode* AStar::topFromOpenList() {
     if (mOpenPriQueue.size() <= 1) {
         engineAssert(false, __LINE__, "!mOpenPriQueue.empty()");
         reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
@@ -221,7 +272,7 @@ SearchNode* AStar::topFromOpenList() {
     return mNodes[mOpenPriQueue[1].number];
 }
 
-void AStar::popFromOpenList() {
+[[gnu::always_inline]] inline void AStar::popFromOpenList() {
     if (mOpenPriQueue.size() <= 1) {
         reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
         return;
@@ -298,11 +349,13 @@ void AStar::popFromClosedList(SearchNode* node, uint32_t number) {
 // ---- States ----------------------------------------------------------------------------------
 
 // Taken for every successor: kept inline in the search.
+template <bool OnCentre>
 [[gnu::always_inline]] inline uint32_t AStar::getNode(int stateX, int stateZ, int uniqueValue, uint32_t& slot) const {
     const uint32_t x = uint32_t(stateX), z = uint32_t(stateZ);
     uint32_t entry = 0;
-    if (uniqueValue == mGridLevel && ((x ^ mGridCentre) & mGridMask) == 0 && ((z ^ mGridCentre) & mGridMask) == 0 &&
-        x < mGridSizeX && z < mGridSizeZ) {
+    if (uniqueValue == mGridLevel &&
+        (OnCentre || (((x ^ mGridCentre) & mGridMask) == 0 && ((z ^ mGridCentre) & mGridMask) == 0 && x < mGridSizeX &&
+                      z < mGridSizeZ))) {
         // A cell of the grid level: its entry is its own, no other state can hold it. The table is
         // laid out in tiles of 4 x 4 cells, one cache line each, so that an expansion's
         // neighbours mostly share a line.
@@ -362,7 +415,7 @@ void AStar::takeCellGrid(const AStarType& type) {
 }
 
 void AStar::restoreLists() {
-    if (mNodeCount == 0 && mNodes.empty()) {
+    if (mNodeCount == 0 && mNodesUsed == 0) {
         mLastNode = nullptr;
         return;
     }
@@ -373,8 +426,8 @@ void AStar::restoreLists() {
     }
     mClosedList = nullptr;
     for (uint64_t& word : mCountedSpares) word = 0;
-    for (SearchNode* node : mNodes) delete node;
-    mNodes.clear();
+    // The nodes stay for the next search.
+    mNodesUsed = 0;
     mNodeCount = 0;
     mOpenPriQueue.resize(1);
     for (int i = 0; i < kMaxDirections; ++i) mNewNodes[i] = nullptr;
@@ -403,7 +456,24 @@ void AStar::runLoop(AStarLocalSearch& kind, const IAITimer& timer, AStarLoopEnd&
     ownLoop(LocalSearchCalls(kind), timer, end);
 }
 
-bool AStar::countSpareNodes() {
+// Mostly one word, and mostly one spare due or none.
+[[gnu::always_inline]] inline bool AStar::countSpareNodes() {
+    if (mNoDirections <= 0) return true;
+    if (mNoDirections <= 64) {
+        const uint64_t all = mNoDirections == 64 ? ~uint64_t(0) : (uint64_t(1) << mNoDirections) - 1u;
+        const uint64_t due = all & ~mCountedSpares[0];
+        int dueCount = 0;
+        for (uint64_t rest = due; rest != 0; rest &= rest - 1u) ++dueCount;
+        if (dueCount <= mMaxNodes - mNodeCount) {
+            mNodeCount += dueCount;
+            mCountedSpares[0] |= due;
+            return true;
+        }
+    }
+    return countSparesByWord();
+}
+
+bool AStar::countSparesByWord() {
     for (int word = 0; word * 64 < mNoDirections; ++word) {
         const int directions = mNoDirections - word * 64;
         const uint64_t all = directions >= 64 ? ~uint64_t(0) : (uint64_t(1) << directions) - 1u;
@@ -510,7 +580,7 @@ void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
             if (mNewNodes[i] == nullptr)
                 end.allocationFailed = true;
             else
-                mNewNodeNumbers[i] = uint32_t(mNodes.size() - 1);
+                mNewNodeNumbers[i] = mNodesUsed - 1u;
         }
         if (end.allocationFailed) break;
         mNoDirections = mType->newPositionsAndCosts(*taken, mNewNodes, mCosts);
@@ -534,14 +604,14 @@ void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
 // One successor of a kind's own loop, the `direction`th of its expansion, weighed unless it is a
 // known state the step cannot reach more cheaply, its least cost told: weighed, it would be left
 // as it is, so the step's cost is not worked out.
-template <class Costed>
+template <bool OnCentre, class Costed>
 [[gnu::always_inline]] inline void AStar::weighCell(int x, int z, int uniqueValue, bool candidateValid,
                                                     int64_t leastCost, const Costed& costed, SearchNode* parent,
                                                     int32_t g, int direction, AStarLoopEnd& end) {
     if (end.allocationFailed) return;
     engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
     uint32_t slot = 0;
-    const uint32_t known = getNode(x, z, uniqueValue, slot);
+    const uint32_t known = getNode<OnCentre>(x, z, uniqueValue, slot);
     if (known != kNoNode && int64_t(mStates[known].g) < int64_t(g) + leastCost) {
         engineAssert(mStates[known].invalid == 0, __LINE__, "newNode->mPos.isValid()");
         return;
@@ -550,7 +620,7 @@ template <class Costed>
     costed(candidate);
     const auto takeNew = [&](uint32_t & number) __attribute__((always_inline)) {
         SearchNode* made = makeCountedNode();
-        number = uint32_t(mNodes.size() - 1);
+        number = mNodesUsed - 1u;
         if (made != nullptr) mCountedSpares[direction >> 6] &= ~(uint64_t(1) << (direction & 63));
         return made;
     };
@@ -575,9 +645,10 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end
         }
         const int32_t g = taken->mCostFromStart;
         int direction = 0;
-        auto weigh = [&](int x, int z, int uniqueValue, bool valid, int64_t leastCost, const auto& costed)
-            __attribute__((always_inline)) {
-            weighCell(x, z, uniqueValue, valid, leastCost, costed, taken, g, direction++, end);
+        auto weigh = [&](int x, int z, int uniqueValue, bool valid, int64_t leastCost, const auto& costed,
+                         auto onCentre) __attribute__((always_inline)) {
+            weighCell<decltype(onCentre)::value>(x, z, uniqueValue, valid, leastCost, costed, taken, g, direction++,
+                                                 end);
         };
         mNoDirections = calls.expandEach(*taken, weigh);
         if (end.allocationFailed) break;

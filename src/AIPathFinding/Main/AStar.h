@@ -9,7 +9,7 @@
 // one level, directly in a table over those cells stamped the same way; it keeps each node's g,
 // queue slot and whether it is closed beside its number, so that a look-up reads no node, the
 // open queue in a vector reserved for a whole search, and takes its nodes from the process-wide
-// node pool. What it answers is that of the two chained hashes it stands for: the same
+// node pool, keeping them from one search to the next. What it answers is that of the two chained hashes it stands for: the same
 // successors, ties, coin draws, paths and counts.
 #include <cstdint>
 #include <memory>
@@ -162,6 +162,7 @@ private:
     SearchNode* makeCountedNode();
     // The spare nodes due before an expansion, counted; false where the node limit is met.
     bool countSpareNodes();
+    bool countSparesByWord();
     class LocalSearchCalls;
     SearchNode* takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number);
     void engineLoop(const IAITimer& timer, AStarLoopEnd& end);
@@ -170,7 +171,7 @@ private:
     template <class TakeNew>
     void weighSuccessor(const AStarSuccessor& candidate, SearchNode* parent, int32_t g, TakeNew takeNew,
                         AStarLoopEnd& end);
-    template <class Costed>
+    template <bool OnCentre, class Costed>
     void weighCell(int x, int z, int uniqueValue, bool candidateValid, int64_t leastCost, const Costed& costed,
                    SearchNode* parent, int32_t g, int direction, AStarLoopEnd& end);
     template <class TakeNew>
@@ -187,6 +188,8 @@ private:
     uint32_t getNode(const SearchNode& candidate, uint32_t& slot) const {
         return getNode(candidate.mPos.getX(), candidate.mPos.getZ(), candidate.mUniqueValue, slot);
     }
+    // OnCentre: the caller knows the state to be a centre of a cell of its level on the grid.
+    template <bool OnCentre = false>
     uint32_t getNode(int x, int z, int uniqueValue, uint32_t& slot) const;
     void enterState(uint32_t slot, uint32_t number) {
         const uint32_t entry = (mGeneration << kIndexBits) | (number + 1u);
@@ -207,7 +210,10 @@ private:
         uint32_t number;
     };
     std::vector<QueueEntry> mOpenPriQueue;
+    // The nodes by number: the first mNodesUsed are this search's, the rest kept from earlier
+    // searches for the next ones.
     std::vector<SearchNode*> mNodes;
+    uint32_t mNodesUsed = 0;
     std::vector<NodeState> mStates;
     SearchNode* mClosedList = nullptr;
     uint32_t* mTable = nullptr;

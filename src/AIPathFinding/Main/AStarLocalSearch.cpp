@@ -317,9 +317,24 @@ int AStarLocalSearch::expandWhole(const SearchNode& node, AStarSuccessor* out) c
 }
 
 bool AStarLocalSearch::runOwnLoop(AStar& engine, const IAITimer& timer, AStarLoopEnd& end) {
+    mFlatBits = nullptr;
     if (mMinLevel != mMaxLevel || mMode < 0 || mMode > 2) return false;
+    // The map may have been written since the last call of a search that goes on.
+    takeFlatBits();
     engine.runLoop(*this, timer, end);
     return true;
+}
+
+void AStarLocalSearch::takeFlatBits() {
+    const CellMap* map = levelMap(mMinLevel);
+    if (map == nullptr) return;
+    // A map narrower than the grid has no pixel for some valid positions: it is read as it is.
+    const int64_t width = int64_t(map->getCellsX()) << map->getCellLog();
+    const int64_t height = int64_t(map->getCellsZ()) << map->getCellLog();
+    if (width < MapPos::getSizeX() || height < MapPos::getSizeZ()) return;
+    mFlatBits = map->getFlatBits();
+    mFlatRowWordsLog = map->getFlatRowWordsLog();
+    mFlatPixelLog = map->getPixelLog();
 }
 
 void AStarLocalSearch::report(int line, const char* expression, const MapPos* where) {

@@ -36,10 +36,12 @@ public:
     // kind's calls resolved at compile time.
     bool runOwnLoop(AStar& engine, const IAITimer& timer, AStarLoopEnd& end) override;
     // The successors of the node as newPositionsAndCosts finds them, in its order, one call of
-    // visit(x, z, unique value, valid, least cost, costed) each: the successor's state, whether
-    // its position is on the grid, the least its step can cost (kNoLeastCost: no bound known) and
-    // what writes the whole successor, so that a caller who needs no more than the state and the
-    // bound does not pay for the step's cost (the terrain's height and normal). Answers the count.
+    // visit(x, z, unique value, valid, least cost, costed, on centre) each: the successor's state,
+    // whether its position is on the grid, the least its step can cost (kNoLeastCost: no bound
+    // known), what writes the whole successor, so that a caller who needs no more than the state
+    // and the bound does not pay for the step's cost (the terrain's height and normal), and
+    // std::true_type where the state is known to be a centre of a cell of its level on the grid
+    // (std::false_type where that is not known). Answers the count.
     static constexpr int64_t kNoLeastCost = INT64_MIN / 2;
     template <class Visit>
     int expandEach(const SearchNode& node, Visit&& visit) const;
@@ -87,6 +89,12 @@ private:
     void checkLowerLevel(int x, int z, int level, int dx, int dz) const;
     int estimate(const MapPos& pos) const;
     bool acceptable(int cx, int cz, int level) const;
+    // acceptable for a cell on the grid at the search level of the own loop: the cell read off
+    // its map's flat raster where the loop took one (pixelFree), through the map otherwise.
+    bool acceptableOnLevel(int cx, int cz, int level) const;
+    bool pixelFree(int cx, int cz, int level) const;
+    // The flat raster of the search level's map, where it has one covering the grid (else null).
+    void takeFlatBits();
     // The cell next to (x, z) at the level in the direction, when a state may step into it.
     bool thisLevelCell(int x, int z, int level, int dx, int dz, int& cx, int& cz) const;
     // The successor at the cell's centre reached from a state of the height given, as the
@@ -129,6 +137,10 @@ private:
     int32_t mMinLevel = 0, mMaxLevel = 0;
     uint32_t mLevelCost[16] = {};
     mutable float mInitHeight = 0.0f;
+    // The search level's pixels as its map keeps them flat, brought up to date at every entry of
+    // the own loop (null: read through the map), their row words log and pixel log.
+    const uint64_t* mFlatBits = nullptr;
+    int32_t mFlatRowWordsLog = 0, mFlatPixelLog = 0;
 };
 
 }  // namespace vosk::qv::ai

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "AIPathFinding/Main/AStarLocalSearch.h"
 #include "AIPathFinding/Main/CellMap.h"
@@ -29,10 +30,22 @@ inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
     return std::abs(pos.getX() - mGoalPos.getX()) + std::abs(pos.getZ() - mGoalPos.getZ()) + 3 * r;
 }
 
+[[gnu::always_inline]] inline bool AStarLocalSearch::pixelFree(int cx, int cz, int level) const {
+    if (mFlatBits == nullptr) return levelMap(level)->getPixel(cx, cz) == 0;
+    const uint32_t px = uint32_t(cx) >> mFlatPixelLog, pz = uint32_t(cz) >> mFlatPixelLog;
+    return ((mFlatBits[(size_t(pz) << mFlatRowWordsLog) + (px >> 6)] >> (px & 63u)) & 1u) == 0;
+}
+
 [[gnu::always_inline]] inline bool AStarLocalSearch::acceptable(int cx, int cz, int level) const {
     const MapPos candidate(cx, 0, cz);
     if (!candidate.isValid()) return false;
     if (levelMap(level)->getPixel(cx, cz) != 0) return false;
+    return !mUseSearchBox || candidate.isInsideXZ(mLimitMin, mLimitMax);
+}
+
+[[gnu::always_inline]] inline bool AStarLocalSearch::acceptableOnLevel(int cx, int cz, int level) const {
+    const MapPos candidate(cx, 0, cz);
+    if (!pixelFree(cx, cz, level)) return false;
     return !mUseSearchBox || candidate.isInsideXZ(mLimitMin, mLimitMax);
 }
 
@@ -84,7 +97,7 @@ inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
     const CellMap* lowest = levelMap(mMinLevel);
     if (!node.mPos.isValid())
         report(__LINE__, "oldNode.mPos.isValid()", &node.mPos);
-    else if (lowest != nullptr && lowest->getPixel(node.mPos.getX(), node.mPos.getZ()) != 0)
+    else if (lowest != nullptr && !pixelFree(node.mPos.getX(), node.mPos.getZ(), mMinLevel))
         report(__LINE__, "mVehicle->getMinLevelMap()->getPixel(oldNode.mPos) == 0", &node.mPos);
 }
 
@@ -98,7 +111,7 @@ template <class Visit>
         for (int d = 0; d < count; ++d) {
             const AStarSuccessor& w = written[d];
             const auto copy = [&](AStarSuccessor & out) __attribute__((always_inline)) { out = w; };
-            visit(w.pos.getX(), w.pos.getZ(), w.uniqueValue, w.pos.isValid(), kNoLeastCost, copy);
+            visit(w.pos.getX(), w.pos.getZ(), w.uniqueValue, w.pos.isValid(), kNoLeastCost, copy, std::false_type());
         }
         return count;
     }
@@ -109,11 +122,40 @@ template <class Visit>
     const int x = node.mPos.getX(), z = node.mPos.getZ(), level = mMinLevel;
     const float fromHeight = local_search::heightOf(node.mPos);
     const int64_t least = leastStepCost(level);
-    // The cells first, their map reads side by side, then each handed over.
+    // The cells first, their map reads side by side, then each handed over. The neighbours'
+    // centres lie a cell's side from the node's cell's own centre (at level 0 the node itself).
+    const int size = 1 << level;
+    const int ox = level == 0 ? x : local_search::cellOrigin(x, level) + size / 2;
+    const int oz = level == 0 ? z : local_search::cellOrigin(z, level) + size / 2;
+    // The grid's masks read once: no write of the expansion changes them.
+    const int32_t outsideX = ~MapPos::mMaskX, outsideZ = ~MapPos::mMaskZ;
     int cells[4][2];
     int found = 0;
-    for (const auto& step : kSteps)
-        if (thisLevelCell(x, z, level, step[0], step[1], cells[found][0], cells[found][1])) ++found;
+    if (mFlatBits != nullptr && !mUseSearchBox && mMode != 1) {
+        // Only the grid and the flat raster decide: each cell is written in the next place and
+        // kept by counting it, without a branch on what the maze holds (a cell off the grid reads
+        // the raster's first word and is dropped).
+        for (const auto& step : kSteps) {
+            const int cx = ox + step[0] * size, cz = oz + step[1] * size;
+            const bool onGrid = ((cx & outsideX) | (cz & outsideZ)) == 0;
+            const uint32_t px = onGrid ? uint32_t(cx) >> mFlatPixelLog : 0u;
+            const uint32_t pz = onGrid ? uint32_t(cz) >> mFlatPixelLog : 0u;
+            const uint64_t word = mFlatBits[(size_t(pz) << mFlatRowWordsLog) + (px >> 6)];
+            const bool free = ((word >> (px & 63u)) & 1u) == 0;
+            cells[found][0] = cx;
+            cells[found][1] = cz;
+            found += int(onGrid & free);
+        }
+    } else {
+        for (const auto& step : kSteps) {
+            const int cx = ox + step[0] * size, cz = oz + step[1] * size;
+            if ((cx & outsideX) != 0 || (cz & outsideZ) != 0) continue;
+            if (!acceptableOnLevel(cx, cz, level) || (mMode == 1 && inAnyZone(cx, cz))) continue;
+            cells[found][0] = cx;
+            cells[found][1] = cz;
+            ++found;
+        }
+    }
     int count = 0;
     for (int i = 0; i < found; ++i) {
         if (count >= mNoDirections) {
@@ -125,8 +167,8 @@ template <class Visit>
         const auto costed = [&](AStarSuccessor & out) __attribute__((always_inline)) {
             costedSuccessor(cx, cz, level, fromHeight, out);
         };
-        // A cell that passed the checks lies on the grid.
-        visit(cx, cz, level, true, least, costed);
+        // A cell that passed the checks lies on the grid, at the centre of its cell.
+        visit(cx, cz, level, true, least, costed, std::true_type());
     }
     return count;
 }

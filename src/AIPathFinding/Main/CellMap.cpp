@@ -96,6 +96,8 @@ CellMap::CellMap(const std::string& name, int pixelLog, int bitsLog, int cellLog
     addSpecialCell(0xFFFFFFFFu);
     uint32_t* clear = const_cast<uint32_t*>(getSpecialCell(0u));
     std::fill(m_cells.get(), m_cells.get() + getCellCount(), clear);
+    const int rowPixelsLog = m_cellsXLog + m_cellLog - m_pixelLog;
+    m_flatRowWordsLog = rowPixelsLog > 6 ? rowPixelsLog - 6 : 0;
 }
 
 // The pool gives every block back with its chunks.
@@ -113,6 +115,56 @@ void CellMap::reportSharedWrite(int x, int z) const {
     reportAIAssertion(kCellMapPath, __LINE__, "!isCellShared(cell)", text.c_str());
 }
 #endif
+
+// ---- The flat raster -------------------------------------------------------------------------
+
+void CellMap::markAllWritten() {
+    std::fill(m_flatDirty.begin(), m_flatDirty.end(), ~uint64_t(0));
+    m_flatStale = true;
+}
+
+const uint64_t* CellMap::getFlatBits() const {
+    if (m_bitsPerPixelLog != 0) return nullptr;
+    if (m_flat.empty()) {
+        const size_t rows = size_t(m_cellsZ) << (m_cellLog - m_pixelLog);
+        m_flat.assign(rows << m_flatRowWordsLog, 0);
+        m_flatDirty.assign((size_t(getCellCount()) + 63u) / 64u, ~uint64_t(0));
+        m_flatStale = true;
+    }
+    if (m_flatStale) {
+        for (size_t w = 0; w < m_flatDirty.size(); ++w)
+            for (uint64_t bits = m_flatDirty[w]; bits != 0; bits &= bits - 1u) {
+                const size_t cell = w * 64u + size_t(__builtin_ctzll(bits));
+                if (cell < size_t(getCellCount())) copyToFlat(cell);
+            }
+        std::fill(m_flatDirty.begin(), m_flatDirty.end(), 0);
+        m_flatStale = false;
+    }
+    return m_flat.data();
+}
+
+// A cell's rows of one-bit pixels lie one after the other in its block; each goes into the
+// raster in runs of at most 64 pixels, which with sides of powers of two never straddle a word on
+// either side.
+void CellMap::copyToFlat(size_t cell) const {
+    const int sideLog = m_cellLog - m_pixelLog;
+    const uint32_t side = 1u << sideLog, run = side < 64u ? side : 64u;
+    const uint64_t runMask = run < 64u ? (uint64_t(1) << run) - 1u : ~uint64_t(0);
+    const uint32_t column = uint32_t(cell) & uint32_t(m_cellsX - 1), row = uint32_t(cell >> m_cellsXLog);
+    const auto* block = reinterpret_cast<const unsigned char*>(m_cells[cell]);
+    for (uint32_t r = 0; r < side; ++r) {
+        const size_t rowStart = size_t((row << sideLog) + r) << m_flatRowWordsLog;
+        for (uint32_t c = 0; c < side; c += run) {
+            const uint32_t bit = (r << sideLog) + c;
+            uint64_t pair;
+            std::memcpy(&pair, block + size_t(bit >> 6) * sizeof pair, sizeof pair);
+            const uint64_t pixels = (pair >> (bit & 63u)) & runMask;
+            const uint32_t x = (column << sideLog) + c;
+            uint64_t& word = m_flat[rowStart + (x >> 6)];
+            word = (word & ~(runMask << (x & 63u))) | (pixels << (x & 63u));
+        }
+    }
+}
 
 // ---- Blobs -----------------------------------------------------------------------------------
 
@@ -353,6 +405,7 @@ bool CellMap::take(Loaded& loaded, const std::string& what) {
         std::memcpy(block, loaded.words.data() + size_t(-1 - index) * words, words * 4);
         m_cells[k] = block;
     }
+    markAllWritten();
     return true;
 }
 

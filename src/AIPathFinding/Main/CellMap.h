@@ -6,7 +6,10 @@
 // map's pool), write, and pack it again to share what came out uniform; reading is allowed in any
 // state.
 //
-// Pixel access is shifting and masking on the cell's block. In builds with assertions (no NDEBUG)
+// Pixel access is shifting and masking on the cell's block. A map of one bit a pixel also keeps,
+// once asked for it, all its pixels as one flat raster of bits: every write marks its cell, and
+// the cells written since are copied into the raster when it is asked for again. In builds with
+// assertions (no NDEBUG)
 // a position off the map, or a write into a shared block, is reported and nothing is touched;
 // elsewhere the caller keeps to the map and to unpacked cells.
 //
@@ -57,7 +60,9 @@ public:
     void orWordBits(int x, int z, uint32_t bits) {
         if (!checkWrite(x, z)) return;
         const uint32_t bit = bitOffset(x, z);
-        m_cells[cellIndex(x, z)][bit >> 5] |= bits << (bit & 31u);
+        const size_t cell = cellIndex(x, z);
+        markWritten(cell);
+        m_cells[cell][bit >> 5] |= bits << (bit & 31u);
     }
     // The word of pixels from (x, z) on, shifted down to them (the same layout as orWordBits).
     uint32_t getWordBits(int x, int z) const {
@@ -70,6 +75,14 @@ public:
         if (!checkRead(x, z)) return 0;
         return read(x, z);
     }
+
+    // The pixels as one raster of bits, for a map of one bit a pixel (null for any other): row
+    // after row of pixels, (1 << getFlatRowWordsLog()) 64-bit words a row, the pixel of grid step
+    // (x, z) bit (px & 63) of word (pz << row words log) + (px >> 6), px = x >> pixel log and
+    // pz = z >> pixel log. Up to date with every write when it returns; the raster stays where it
+    // is for the map's life.
+    const uint64_t* getFlatBits() const;
+    int getFlatRowWordsLog() const { return m_flatRowWordsLog; }
 
     // The brush centred on (x, z), halves rounded down; covered positions off the grid (or off the
     // map) are skipped.
@@ -152,7 +165,9 @@ private:
     }
     void write(int x, int z, unsigned value) {
         const uint32_t bit = bitOffset(x, z);
-        uint32_t& word = m_cells[cellIndex(x, z)][bit >> 5];
+        const size_t cell = cellIndex(x, z);
+        markWritten(cell);
+        uint32_t& word = m_cells[cell][bit >> 5];
         word = (word & ~(m_pixelMask << (bit & 31u))) | (value << (bit & 31u));
     }
 #ifdef NDEBUG
@@ -175,6 +190,21 @@ private:
     void reportOffMap(int x, int z) const;
     void reportSharedWrite(int x, int z) const;
 #endif
+
+    // The cell's pixels are to be copied into the flat raster again; a write into a shared block
+    // changes every cell that shares it, so then all of them are.
+    void markWritten(size_t cell) {
+        // Before the raster is first asked for, it is made from every cell.
+        if (m_flatDirty.empty()) return;
+        if (!isPrivate(m_cells[cell])) {
+            markAllWritten();
+            return;
+        }
+        m_flatDirty[cell >> 6] |= uint64_t(1) << (cell & 63u);
+        m_flatStale = true;
+    }
+    void markAllWritten();
+    void copyToFlat(size_t cell) const;
 
     template <class Stamp>
     void stamp(int x, int z, const Brush& brush, Stamp apply);
@@ -210,6 +240,12 @@ private:
     std::vector<uint32_t*> m_specials;
     std::string m_name;
     CellBlockPool m_pool;
+    // The flat raster and the cells written since it was last brought up to date, one bit each
+    // (both empty until the raster is first asked for), and whether there is any.
+    mutable std::vector<uint64_t> m_flat;
+    mutable std::vector<uint64_t> m_flatDirty;
+    mutable bool m_flatStale = true;
+    int32_t m_flatRowWordsLog = 0;
 };
 
 }  // namespace vosk::qv::ai
