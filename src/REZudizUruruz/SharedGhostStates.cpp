@@ -17,21 +17,28 @@ constexpr uint32_t kRecordBytes = 256 * 1024;
 // A state is recorded only while this much is free in the record stream (a ghost record's state
 // is at most 2047 bits; a larger one is refused after it was written).
 constexpr uint32_t kRecordRoomBits = 16 * 1024 * 8;
-// appendBits reads up to eight bytes past the last bit it takes.
-constexpr uint32_t kCopyPadding = 8;
+// appendBits reads up to eight bytes past the last bit it takes, keepPhases a word more.
+constexpr uint32_t kCopyPadding = 16;
 // Network ids are 16 bits.
 constexpr size_t kNetworkIds = 65536;
+// The records at the seven other bit offsets: room for as many as the record stream holds, each
+// a word longer; beyond it a record is copied from the record stream alone.
+constexpr uint32_t kPhaseBytes = 7 * (kRecordBytes + 64 * 1024);
 
 }  // namespace
 
 SharedGhostStates::SharedGhostStates()
-    : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mRecords(mBuffer.data(), kRecordBytes) {}
+    : mFirst(kNetworkIds, -1),
+      mBuffer(kRecordBytes + kCopyPadding, 0),
+      mPhases(kPhaseBytes + kCopyPadding, 0),
+      mRecords(mBuffer.data(), kRecordBytes) {}
 
 void SharedGhostStates::clear() {
     mEntries.clear();
     for (uint16_t id : mFirstUsed) mFirst[id] = -1;
     mFirstUsed.clear();
     mGaps.clear();
+    mPhasesUsed = 0;
     // Back to its start; only the bits written are cleared.
     mRecords.rewind(zarn::io::BSPosition{0, BitStream::WriteMode}, 0);
     mRecords.clearError();
@@ -46,11 +53,13 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
     entry.networkableId = networkableId;
     entry.flag = flag;
     entry.shared = mRecords.roomFor(kRecordRoomBits);
+    entry.phases = kNoPhases;
     if (entry.shared) {
         if (reference)
             mRecords.setReference(0.0f, 0.0f, 0.0f);
         else
             mRecords.clearReference();
+        mRecords.skipBits((8 - (mRecords.getWritePos() & 7)) & 7);  // the record starts on a byte
         const uint32_t lengthAt = GhostManager::writeRecordStart(mRecords, GAUpdate, networkableId, flag);
         entry.from = mRecords.getWritePos();
         entry.firstGap = static_cast<uint32_t>(mGaps.size());
@@ -75,6 +84,7 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
         const uint32_t length = entry.to - entry.from;
         entry.whole = entry.written && !positions && length <= GhostManager::kMaxStateBits;
         if (entry.whole) mRecords.patchUInt(lengthAt, length, GhostManager::kLengthBits);
+        if (entry.written) keepPhases(entry);
         ++mWrites;
     }
     entry.next = mFirst[d->mId];
@@ -116,8 +126,9 @@ SharedGhostStates::RecordResult SharedGhostStates::writeRecord(BitStream& stream
     constexpr uint32_t header = GhostManager::kUpdateHeaderBits;
     length = entry.to - entry.from;
     if (entry.whole) {
-        if (!stream.appendWithin(mRecords.getData(), entry.from - header, header + length, header + entry.room))
-            return RecordRefused;
+        uint32_t from = 0;
+        const unsigned char* bits = phaseOf(entry, entry.from - header, stream, from);
+        if (!stream.appendWithin(bits, from, header + length, header + entry.room)) return RecordRefused;
         ++mCopies;
         return RecordCopied;
     }
@@ -149,20 +160,58 @@ bool SharedGhostStates::copy(const Entry& entry, BitStream& stream, const Networ
 }
 
 bool SharedGhostStates::copyFrom(const Entry& entry, uint32_t from, BitStream& stream) {
-    const unsigned char* bits = mRecords.getData();
     uint32_t at = from;
+    const auto append = [&](uint32_t to) {
+        uint32_t bit = 0;
+        const unsigned char* bits = phaseOf(entry, at, stream, bit);
+        stream.appendBits(bits, bit, to - at);
+        at = to;
+    };
     for (uint32_t g = entry.firstGap; g < entry.firstGap + entry.gaps; ++g) {
         const BitStream::Gap& gap = mGaps[g];
-        stream.appendBits(bits, at, gap.at - at);
-        at = gap.at;
+        append(gap.at);
         if (gap.check) {
             if (!stream.roomFor(gap.room)) return false;
         } else {
             stream.writeReferencedVector(gap.v, gap.precision);
         }
     }
-    stream.appendBits(bits, at, entry.to - at);
+    append(entry.to);
     return !stream.hasError();
+}
+
+void SharedGhostStates::keepPhases(Entry& entry) {
+    const uint32_t start = entry.from - GhostManager::kUpdateHeaderBits;
+    // Words of the record at offset 1 to 7: one more than its own bits take.
+    const uint32_t words = (entry.to - start + 63) / 64 + 1;
+    entry.stride = words * 8;
+    if (mPhasesUsed + 7 * entry.stride > kPhaseBytes) return;
+    entry.phases = mPhasesUsed;
+    mPhasesUsed += 7 * entry.stride;
+    const unsigned char* in = mRecords.getData() + start / 8;
+    for (uint32_t shift = 1; shift < 8; ++shift) {
+        unsigned char* out = mPhases.data() + entry.phases + (shift - 1) * entry.stride;
+        uint64_t before = 0;
+        for (uint32_t w = 0; w < words; ++w) {
+            uint64_t word;
+            __builtin_memcpy(&word, in + 8 * w, 8);
+            const uint64_t shifted = (word << shift) | (before >> (64 - shift));
+            __builtin_memcpy(out + 8 * w, &shifted, 8);
+            before = word;
+        }
+    }
+}
+
+const unsigned char* SharedGhostStates::phaseOf(const Entry& entry, uint32_t at, const BitStream& stream,
+                                                uint32_t& from) const {
+    const uint32_t start = entry.from - GhostManager::kUpdateHeaderBits;
+    const uint32_t shift = (stream.getWritePos() - (at - start)) & 7;
+    if (shift == 0 || entry.phases == kNoPhases) {
+        from = at;
+        return mRecords.getData();
+    }
+    from = shift + (at - start);
+    return mPhases.data() + entry.phases + (shift - 1) * entry.stride;
 }
 
 }  // namespace vosk::qv

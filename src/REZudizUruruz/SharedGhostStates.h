@@ -4,8 +4,10 @@
 // it: the positions relative to the reference are left as gaps, which each copy fills against its
 // own stream's reference, and the room a part asks for is asked again of each copy at its place.
 // A state that leaves nothing to fill is kept with its ghost record's header in front of it, so that
-// the whole record is one copy. Nothing moves while a pass sends, so what was written holds for the
-// pass.
+// the whole record is one copy. Each record starts on a byte and is kept once more at each of the
+// seven other bit offsets, so that every copy takes its bits from the one at its stream's offset,
+// a word at a time without shifting. Nothing moves while a pass sends, so what was written holds
+// for the pass.
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +63,8 @@ private:
         bool flag = false;
         bool whole = false;
         uint32_t from = 0, to = 0;        // the state's bits in the record stream, the header before them
+        // The record's bits at bit offsets 1 to 7 (kNoPhases: none), `stride` bytes apart.
+        uint32_t phases = 0, stride = 0;
         uint32_t room = 0;                // the most bits past the state's start that its checks ask free
         uint32_t firstGap = 0, gaps = 0;  // its gaps
         int next = -1;                    // the next entry of the same network id
@@ -74,6 +78,13 @@ private:
     // The entry's bits from `from` (its state's start or its header's) to its end, each gap filled
     // for `stream`; false when the stream failed or a check found too little room.
     bool copyFrom(const Entry& entry, uint32_t from, zarn::io::BitStream& stream);
+    // Keeps the entry's record at the seven other bit offsets, where the room is there.
+    void keepPhases(Entry& entry);
+    // The bits of the record stream from `at` as the copy at `stream`'s bit offset has them:
+    // the bytes and the bit in them where they start.
+    const unsigned char* phaseOf(const Entry& entry, uint32_t at, const zarn::io::BitStream& stream,
+                                 uint32_t& from) const;
+    static constexpr uint32_t kNoPhases = 0xFFFFFFFFu;
 
     std::vector<Entry> mEntries;
     // The first entry of each network id (-1: none), and the ids that have one.
@@ -81,6 +92,8 @@ private:
     std::vector<uint16_t> mFirstUsed;
     std::vector<zarn::io::BitStream::Gap> mGaps;
     std::vector<unsigned char> mBuffer;
+    std::vector<unsigned char> mPhases;
+    uint32_t mPhasesUsed = 0;
     zarn::io::BitStream mRecords;
     uint64_t mWrites = 0, mCopies = 0;
 };

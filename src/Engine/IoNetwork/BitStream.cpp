@@ -322,13 +322,19 @@ bool BitStream::writeFitting(uint64_t v, uint32_t numBits) {
     if (std::endian::native != std::endian::little || numBits - 1u >= 64u || mMode != WriteMode || mError ||
         uint64_t(at) + 16 > mByteSize || (mBitLimit != 0 && end > mBitLimit))
         return false;
-    // Sixteen bytes hold the 64 bits at any of the eight bit offsets.
-    using Word = unsigned __int128;
-    const Word mask = ((numBits == 64 ? ~Word(0) >> 64 : (Word(1) << numBits) - 1)) << shift;
-    Word word;
-    __builtin_memcpy(&word, mData + at, sizeof(word));
-    word = (word & ~mask) | ((Word(v) << shift) & mask);
-    __builtin_memcpy(mData + at, &word, sizeof(word));
+    // Nine bytes hold the 64 bits at any of the eight bit offsets: the first eight as one word,
+    // the ninth for what the shift pushes past them.
+    const uint64_t field = numBits == 64 ? ~uint64_t(0) : (uint64_t(1) << numBits) - 1;
+    v &= field;
+    uint64_t word;
+    __builtin_memcpy(&word, mData + at, 8);
+    word = (word & ~(field << shift)) | (v << shift);
+    __builtin_memcpy(mData + at, &word, 8);
+    if (const uint32_t total = shift + numBits; total > 64) {
+        const unsigned high = (1u << (total - 64)) - 1u;
+        mData[at + 8] =
+            static_cast<unsigned char>((mData[at + 8] & ~high) | (static_cast<unsigned>(v >> (64 - shift)) & high));
+    }
     mWritePos = static_cast<uint32_t>(end);
     if (mBitSize < mWritePos) mBitSize = mWritePos;
     return true;
@@ -510,10 +516,10 @@ void BitStream::writeReferencedVector(const float v[3], float precision) {
         mGaps->push_back(gap);
         return;
     }
-    writeCompressedVector(v, mReference, precision);
+    writeVectorClass(v, mReference, precision, m_compressionVectorBitTable);
 }
 
-bool BitStream::roomFor(uint32_t bits) {
+bool BitStream::roomForChecked(uint32_t bits) {
     if (mGaps != nullptr) {
         Gap gap;
         gap.at = mWritePos;
@@ -537,6 +543,10 @@ void BitStream::appendBits(const unsigned char* source, uint32_t from, uint32_t 
     const uint64_t end = uint64_t(mWritePos) + bits;
     if (std::endian::native == std::endian::little && mMode == WriteMode && !mError && (end + 7) / 8 + 8 <= mByteSize &&
         (mBitLimit == 0 || end <= mBitLimit)) {
+        if (((from ^ mWritePos) & 7) == 0) {
+            appendInPhase(source + (from >> 3), bits);
+            return;
+        }
         // All of it fits: word by word, without the checks of each write. An eight-byte word
         // holds 56 bits at any of the eight bit offsets.
         constexpr uint32_t kWordChunk = 56;
@@ -564,6 +574,35 @@ void BitStream::appendBits(const unsigned char* source, uint32_t from, uint32_t 
         from += n;
         bits -= n;
     }
+}
+
+// The source's bits lie at the write position's bit offset in their bytes: the first word keeps
+// the destination's bits below the write position, whole words follow as they are, and the last
+// word keeps the destination's bits past the end.
+void BitStream::appendInPhase(const unsigned char* in, uint32_t bits) {
+    if (bits == 0) return;
+    unsigned char* out = mData + (mWritePos >> 3);
+    const uint32_t shift = mWritePos & 7;
+    mWritePos += bits;
+    if (mBitSize < mWritePos) mBitSize = mWritePos;
+    // The bits to take counted from the first byte's bit 0, and those of it the destination keeps.
+    uint32_t left = shift + bits;
+    uint64_t keep = (uint64_t(1) << shift) - 1;
+    for (; left >= 64; left -= 64, in += 8, out += 8) {
+        uint64_t word, theirs;
+        __builtin_memcpy(&word, in, 8);
+        __builtin_memcpy(&theirs, out, 8);
+        word = (word & ~keep) | (theirs & keep);
+        __builtin_memcpy(out, &word, 8);
+        keep = 0;
+    }
+    if (left == 0) return;
+    keep |= ~uint64_t(0) << left;
+    uint64_t word, theirs;
+    __builtin_memcpy(&word, in, 8);
+    __builtin_memcpy(&theirs, out, 8);
+    word = (word & ~keep) | (theirs & keep);
+    __builtin_memcpy(out, &word, 8);
 }
 
 }  // namespace vosk::zarn::io

@@ -203,7 +203,13 @@ public:
     }
     // Whether `bits` more are free: in write mode up to the limit (else the buffer's end), in read
     // mode those written and not read yet.
-    bool roomFor(uint32_t bits);
+    bool roomFor(uint32_t bits) {
+        if (mGaps == nullptr && mMode == WriteMode) {
+            const uint64_t end = uint64_t(mByteLimit != 0 ? mByteLimit : mByteSize) * 8;
+            return bits <= (end > mWritePos ? end - mWritePos : 0);
+        }
+        return roomForChecked(bits);
+    }
 
     // ---- Writes recorded once and copied into other streams ----
     // What a recording stream leaves to each copy: a position relative to the copy's reference,
@@ -229,7 +235,8 @@ public:
         mWritePos = saved;
     }
     // Appends `bits` bits of `source` taken from its bit `from` (bits least significant first);
-    // `source` must be readable for eight bytes past the last of them.
+    // `source` must be readable for eight bytes past the last of them. Where `from` and the write
+    // position lie at the same bit offset in their bytes the bits go over 64 at a time unshifted.
     void appendBits(const unsigned char* source, uint32_t from, uint32_t bits);
     // appendBits in write mode for bits that writes must fit and that a room check asked for
     // `roomBits` (roomFor's count) at the write position: false, with the stream unchanged, when
@@ -254,6 +261,10 @@ private:
     // The low numBits (at most 64) of v in one go where the stream is in write mode, has not
     // failed and has room for them all: false, with nothing written, otherwise.
     bool writeFitting(uint64_t v, uint32_t numBits);
+    // appendBits where all of it fits, the buffer has eight bytes to spare past it and the
+    // source's bits, from `in`'s first byte on, lie at the write position's bit offset.
+    void appendInPhase(const unsigned char* in, uint32_t bits);
+    bool roomForChecked(uint32_t bits);
     void writeUnsignedFloatChecked(float v, uint32_t numBits);
     void refuseSignedFloat(float v);
     int writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table);
