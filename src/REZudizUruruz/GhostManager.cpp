@@ -119,15 +119,6 @@ void GhostManager::initMemoryPools() {
     SaveListEntry::initMemory();
 }
 
-void GhostManager::SaveListEntry::append(GhostSaveBufferEntry* entry) {
-    entry->next = nullptr;
-    if (last != nullptr)
-        last->next = entry;
-    else
-        first = entry;
-    last = entry;
-}
-
 // ---- The ghost table ------------------------------------------------------------------------------
 
 void GhostTable::insert(GhostObject* ghost) {
@@ -241,10 +232,6 @@ GhostManager::~GhostManager() {
         delete e;
     }
     delete[] mBaseLines;
-}
-
-zarn::io::NetworkManager* GhostManager::net() const {
-    return mNetworkManager != nullptr ? mNetworkManager : zarn::io::networkManager;
 }
 
 void GhostManager::releaseSaveList(SaveListEntry* list) {

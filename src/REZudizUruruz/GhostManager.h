@@ -233,7 +233,14 @@ public:
             actionIndex = -1;
             baseLine = -1;
         }
-        void append(GhostSaveBufferEntry* entry);
+        void append(GhostSaveBufferEntry* entry) {
+            entry->next = nullptr;
+            if (last != nullptr)
+                last->next = entry;
+            else
+                first = entry;
+            last = entry;
+        }
 
         static void initMemory();
         static void* operator new(size_t size) noexcept;
@@ -360,9 +367,14 @@ private:
     // ghostObject for a descriptor without a ghost, or whose id's ghost stands for another object.
     void ghostNewObject(zarn::io::NetworkableDescriptor* descriptor, GhostObject* ghost, float priority,
                         bool keepHigher);
-    zarn::io::NetworkManager* net() const;
+    zarn::io::NetworkManager* net() const {
+        return mNetworkManager != nullptr ? mNetworkManager : zarn::io::networkManager;
+    }
     // Books a written record into the packet being written.
     void book(int action, uint16_t ghostId, uint16_t networkableId, const zarn::io::NetworkableStateMask* masks);
+    // A record from the pool for book when no spare one is left; null (with the assertion) when
+    // the pool has none.
+    GhostSaveBufferEntry* newSaveEntry();
     // A record of the ghost went into the packet: booked, its masks cleared, its wait over.
     bool booked(GhostAction action, GhostObject* ghost);
     void deleteGhost(GhostObject* ghost);

@@ -24,17 +24,21 @@ using zarn::world::IObject;
 
 // ---- Sending --------------------------------------------------------------------------------------
 
+GhostManager::GhostSaveBufferEntry* GhostManager::newSaveEntry() {
+    auto* entry = new GhostSaveBufferEntry();
+    if (entry == nullptr) {
+        zarn::Debug report(zarn::DTAssert, "REZudizUruruz/GhostSending", __LINE__, "entry");
+        report << " Failed to allocate memory for savebufferEntry";
+    }
+    return entry;
+}
+
 void GhostManager::book(int action, uint16_t ghostId, uint16_t networkableId, const NetworkableStateMask* masks) {
     GhostSaveBufferEntry* entry = mSpareEntries;
     if (entry != nullptr)
         mSpareEntries = entry->next;
-    else
-        entry = new GhostSaveBufferEntry();
-    if (entry == nullptr) {
-        zarn::Debug report(zarn::DTAssert, "REZudizUruruz/GhostSending", __LINE__, "entry");
-        report << " Failed to allocate memory for savebufferEntry";
+    else if ((entry = newSaveEntry()) == nullptr)
         return;
-    }
     entry->action = action;
     entry->ghostId = ghostId;
     entry->networkableId = networkableId;
@@ -129,8 +133,8 @@ bool GhostManager::writeRemoveRecord(BitStream& stream, uint16_t networkableId) 
 }
 
 bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
-    zarn::io::NetworkManager* manager = net();
-    if (action == GAUpdate && sSharedStates != nullptr && manager != nullptr && !stream.isMarkedWriteActive()) {
+    zarn::io::NetworkManager* manager = sSharedStates != nullptr ? net() : nullptr;
+    if (action == GAUpdate && manager != nullptr && !stream.isMarkedWriteActive()) {
         // A shared record leaves the stream as the marked write would.
         uint32_t length = 0;
         switch (sSharedStates->writeRecord(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks,

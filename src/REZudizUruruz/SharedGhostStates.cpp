@@ -27,6 +27,8 @@ constexpr uint32_t kPhaseBytes = 7 * (kRecordBytes + 64 * 1024);
 
 }  // namespace
 
+static_assert(SharedGhostStates::kHeaderBits == GhostManager::kUpdateHeaderBits, "the update header's bits");
+
 SharedGhostStates::SharedGhostStates()
     : mFirst(kNetworkIds, -1),
       mBuffer(kRecordBytes + kCopyPadding, 0),
@@ -95,17 +97,6 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
     return index;
 }
 
-const SharedGhostStates::Entry& SharedGhostStates::entryFor(zarn::io::NetworkManager& manager, NetworkableDescriptor* d,
-                                                            const uint32_t* masks, bool reference,
-                                                            uint16_t networkableId, bool flag) {
-    for (int i = mFirst[d->mId]; i >= 0; i = mEntries[size_t(i)].next) {
-        const Entry& entry = mEntries[size_t(i)];
-        if (entry.descriptor == d && entry.reference == reference && zarn::io::sameMaskWords(entry.masks, masks))
-            return entry;
-    }
-    return mEntries[size_t(add(manager, d, masks, reference, networkableId, flag))];
-}
-
 bool SharedGhostStates::write(BitStream& stream, zarn::io::NetworkManager& manager, NetworkableDescriptor* d,
                               const uint32_t* masks) {
     if (d == nullptr || !d->mGhostWritesShared)
@@ -115,15 +106,14 @@ bool SharedGhostStates::write(BitStream& stream, zarn::io::NetworkManager& manag
     return copy(entry, stream, d);
 }
 
-SharedGhostStates::RecordResult SharedGhostStates::writeRecord(BitStream& stream, zarn::io::NetworkManager& manager,
-                                                               NetworkableDescriptor* d, const uint32_t* masks,
-                                                               uint16_t networkableId, bool flag, uint32_t& length) {
-    if (d == nullptr || !d->mGhostWritesShared || stream.getMode() != BitStream::WriteMode || stream.hasError() ||
-        stream.isWriteRedirected())
-        return RecordSeparate;
-    const Entry& entry = entryFor(manager, d, masks, stream.hasReference(), networkableId, flag);
+SharedGhostStates::RecordResult SharedGhostStates::writeRecordOf(const Entry* found, BitStream& stream,
+                                                                 zarn::io::NetworkManager& manager,
+                                                                 NetworkableDescriptor* d, const uint32_t* masks,
+                                                                 uint16_t networkableId, bool flag, uint32_t& length) {
+    const Entry& entry =
+        found != nullptr ? *found : mEntries[size_t(add(manager, d, masks, stream.hasReference(), networkableId, flag))];
     if (!entry.shared || entry.networkableId != networkableId || entry.flag != flag) return RecordSeparate;
-    constexpr uint32_t header = GhostManager::kUpdateHeaderBits;
+    constexpr uint32_t header = kHeaderBits;
     length = entry.to - entry.from;
     if (entry.whole) {
         uint32_t from = 0;
@@ -181,7 +171,7 @@ bool SharedGhostStates::copyFrom(const Entry& entry, uint32_t from, BitStream& s
 }
 
 void SharedGhostStates::keepPhases(Entry& entry) {
-    const uint32_t start = entry.from - GhostManager::kUpdateHeaderBits;
+    const uint32_t start = entry.from - kHeaderBits;
     // Words of the record at offset 1 to 7: one more than its own bits take.
     const uint32_t words = (entry.to - start + 63) / 64 + 1;
     entry.stride = words * 8;
@@ -200,18 +190,6 @@ void SharedGhostStates::keepPhases(Entry& entry) {
             before = word;
         }
     }
-}
-
-const unsigned char* SharedGhostStates::phaseOf(const Entry& entry, uint32_t at, const BitStream& stream,
-                                                uint32_t& from) const {
-    const uint32_t start = entry.from - GhostManager::kUpdateHeaderBits;
-    const uint32_t shift = (stream.getWritePos() - (at - start)) & 7;
-    if (shift == 0 || entry.phases == kNoPhases) {
-        from = at;
-        return mRecords.getData();
-    }
-    from = shift + (at - start);
-    return mPhases.data() + entry.phases + (shift - 1) * entry.stride;
 }
 
 }  // namespace vosk::qv

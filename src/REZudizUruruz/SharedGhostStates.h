@@ -18,6 +18,9 @@ namespace vosk::qv {
 
 class SharedGhostStates {
 public:
+    // A ghost update record's header (GhostManager::kUpdateHeaderBits).
+    static constexpr uint32_t kHeaderBits = 30;
+
     SharedGhostStates();
 
     // Forgets every state written (at the start of a sending pass).
@@ -43,7 +46,21 @@ public:
     // share is left to the caller.
     RecordResult writeRecord(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
                              zarn::io::NetworkableDescriptor* d, const uint32_t* masks, uint16_t networkableId,
-                             bool flag, uint32_t& length);
+                             bool flag, uint32_t& length) {
+        if (d == nullptr || !d->mGhostWritesShared || stream.getMode() != zarn::io::BitStream::WriteMode ||
+            stream.hasError() || stream.isWriteRedirected())
+            return RecordSeparate;
+        const Entry* entry = find(d, masks, stream.hasReference());
+        if (entry == nullptr || !entry->whole || entry->networkableId != networkableId || entry->flag != flag)
+            return writeRecordOf(entry, stream, manager, d, masks, networkableId, flag, length);
+        // The whole record at once, from the copy at the stream's bit offset.
+        length = entry->to - entry->from;
+        uint32_t from = 0;
+        const unsigned char* bits = phaseOf(*entry, entry->from - kHeaderBits, stream, from);
+        if (!stream.appendWithin(bits, from, kHeaderBits + length, kHeaderBits + entry->room)) return RecordRefused;
+        ++mCopies;
+        return RecordCopied;
+    }
 
     // What the pass wrote once and what it copied (for the benchmarks and tests).
     uint64_t getWrites() const { return mWrites; }
@@ -69,9 +86,26 @@ private:
         uint32_t firstGap = 0, gaps = 0;  // its gaps
         int next = -1;                    // the next entry of the same network id
     };
+    // The entry of `d`, `masks` and the stream's kind of reference, null while the pass has none.
+    const Entry* find(const zarn::io::NetworkableDescriptor* d, const uint32_t* masks, bool reference) const {
+        for (int i = mFirst[d->mId]; i >= 0;) {
+            const Entry& entry = mEntries[size_t(i)];
+            if (entry.descriptor == d && entry.reference == reference && zarn::io::sameMaskWords(entry.masks, masks))
+                return &entry;
+            i = entry.next;
+        }
+        return nullptr;
+    }
+    // writeRecord past the whole record found: the entry (null: written now) copied in parts.
+    RecordResult writeRecordOf(const Entry* entry, zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
+                               zarn::io::NetworkableDescriptor* d, const uint32_t* masks, uint16_t networkableId,
+                               bool flag, uint32_t& length);
     // The entry of `d`, `masks` and the stream's kind of reference, written now if the pass has none.
     const Entry& entryFor(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
-                          bool reference, uint16_t networkableId, bool flag);
+                          bool reference, uint16_t networkableId, bool flag) {
+        const Entry* entry = find(d, masks, reference);
+        return entry != nullptr ? *entry : mEntries[size_t(add(manager, d, masks, reference, networkableId, flag))];
+    }
     int add(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
             bool reference, uint16_t networkableId, bool flag);
     bool copy(const Entry& entry, zarn::io::BitStream& stream, const zarn::io::NetworkableDescriptor* d);
@@ -83,7 +117,16 @@ private:
     // The bits of the record stream from `at` as the copy at `stream`'s bit offset has them:
     // the bytes and the bit in them where they start.
     const unsigned char* phaseOf(const Entry& entry, uint32_t at, const zarn::io::BitStream& stream,
-                                 uint32_t& from) const;
+                                 uint32_t& from) const {
+        const uint32_t into = at - (entry.from - kHeaderBits);  // the record starts on a byte
+        const uint32_t shift = (stream.getWritePos() - into) & 7;
+        if (shift == 0 || entry.phases == kNoPhases) {
+            from = at;
+            return mRecords.getData();
+        }
+        from = shift + into;
+        return mPhases.data() + entry.phases + (shift - 1) * entry.stride;
+    }
     static constexpr uint32_t kNoPhases = 0xFFFFFFFFu;
 
     std::vector<Entry> mEntries;

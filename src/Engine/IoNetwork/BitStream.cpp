@@ -424,13 +424,26 @@ int BitStream::writeVectorClass(const float p[3], const float base[3], float pre
     const float scale = 1.0f / precision;
     const float d[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
     const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * scale;
+    // The class ranges of the compression table, worked out once.
+    static const float kCompressionRanges[4] = {halfRange(m_compressionVectorBitTable[0]),
+                                                halfRange(m_compressionVectorBitTable[1]),
+                                                halfRange(m_compressionVectorBitTable[2]),
+                                                halfRange(m_compressionVectorBitTable[3])};
+    const float* ranges = nullptr;
+    float own[4];
+    if (table == m_compressionVectorBitTable) {
+        ranges = kCompressionRanges;
+    } else {
+        for (int i = 1; i < 4; ++i) own[i] = halfRange(table[i]);
+        ranges = own;
+    }
     int k = 0;
     if (m_relativeCompressionEnabled) {
-        if (length < halfRange(table[3]))
+        if (length < ranges[3])
             k = 3;
-        else if (length < halfRange(table[2]))
+        else if (length < ranges[2])
             k = 2;
-        else if (length < halfRange(table[1]))
+        else if (length < ranges[1])
             k = 1;
     }
     if (k == 0) {
@@ -538,15 +551,11 @@ bool BitStream::roomForChecked(uint32_t bits) {
     return bits <= left;
 }
 
-void BitStream::appendBits(const unsigned char* source, uint32_t from, uint32_t bits) {
+void BitStream::appendBitsChecked(const unsigned char* source, uint32_t from, uint32_t bits) {
     constexpr uint32_t kChunk = 32;
     const uint64_t end = uint64_t(mWritePos) + bits;
     if (std::endian::native == std::endian::little && mMode == WriteMode && !mError && (end + 7) / 8 + 8 <= mByteSize &&
         (mBitLimit == 0 || end <= mBitLimit)) {
-        if (((from ^ mWritePos) & 7) == 0) {
-            appendInPhase(source + (from >> 3), bits);
-            return;
-        }
         // All of it fits: word by word, without the checks of each write. An eight-byte word
         // holds 56 bits at any of the eight bit offsets.
         constexpr uint32_t kWordChunk = 56;
@@ -574,35 +583,6 @@ void BitStream::appendBits(const unsigned char* source, uint32_t from, uint32_t 
         from += n;
         bits -= n;
     }
-}
-
-// The source's bits lie at the write position's bit offset in their bytes: the first word keeps
-// the destination's bits below the write position, whole words follow as they are, and the last
-// word keeps the destination's bits past the end.
-void BitStream::appendInPhase(const unsigned char* in, uint32_t bits) {
-    if (bits == 0) return;
-    unsigned char* out = mData + (mWritePos >> 3);
-    const uint32_t shift = mWritePos & 7;
-    mWritePos += bits;
-    if (mBitSize < mWritePos) mBitSize = mWritePos;
-    // The bits to take counted from the first byte's bit 0, and those of it the destination keeps.
-    uint32_t left = shift + bits;
-    uint64_t keep = (uint64_t(1) << shift) - 1;
-    for (; left >= 64; left -= 64, in += 8, out += 8) {
-        uint64_t word, theirs;
-        __builtin_memcpy(&word, in, 8);
-        __builtin_memcpy(&theirs, out, 8);
-        word = (word & ~keep) | (theirs & keep);
-        __builtin_memcpy(out, &word, 8);
-        keep = 0;
-    }
-    if (left == 0) return;
-    keep |= ~uint64_t(0) << left;
-    uint64_t word, theirs;
-    __builtin_memcpy(&word, in, 8);
-    __builtin_memcpy(&theirs, out, 8);
-    word = (word & ~keep) | (theirs & keep);
-    __builtin_memcpy(out, &word, 8);
 }
 
 }  // namespace vosk::zarn::io

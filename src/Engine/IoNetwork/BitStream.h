@@ -237,7 +237,15 @@ public:
     // Appends `bits` bits of `source` taken from its bit `from` (bits least significant first);
     // `source` must be readable for eight bytes past the last of them. Where `from` and the write
     // position lie at the same bit offset in their bytes the bits go over 64 at a time unshifted.
-    void appendBits(const unsigned char* source, uint32_t from, uint32_t bits);
+    void appendBits(const unsigned char* source, uint32_t from, uint32_t bits) {
+        const uint64_t end = uint64_t(mWritePos) + bits;
+        // At the same offset and all of it fitting: word by word unshifted.
+        if (std::endian::native == std::endian::little && mMode == WriteMode && !mError &&
+            ((from ^ mWritePos) & 7) == 0 && (end + 7) / 8 + 8 <= mByteSize && (mBitLimit == 0 || end <= mBitLimit))
+            appendInPhase(source + (from >> 3), bits);
+        else
+            appendBitsChecked(source, from, bits);
+    }
     // appendBits in write mode for bits that writes must fit and that a room check asked for
     // `roomBits` (roomFor's count) at the write position: false, with the stream unchanged, when
     // either does not hold or the stream has failed, where the writes and checks would fail it.
@@ -262,8 +270,26 @@ private:
     // failed and has room for them all: false, with nothing written, otherwise.
     bool writeFitting(uint64_t v, uint32_t numBits);
     // appendBits where all of it fits, the buffer has eight bytes to spare past it and the
-    // source's bits, from `in`'s first byte on, lie at the write position's bit offset.
-    void appendInPhase(const unsigned char* in, uint32_t bits);
+    // source's bits, from `in`'s first byte on, lie at the write position's bit offset: word by
+    // word unshifted, the first keeping the destination's bits below the write position, the last
+    // those past the end.
+    void appendInPhase(const unsigned char* in, uint32_t bits) {
+        unsigned char* out = mData + (mWritePos >> 3);
+        uint32_t left = (mWritePos & 7) + bits;  // counted from the first byte's bit 0
+        uint64_t keep = (uint64_t(1) << (mWritePos & 7)) - 1;
+        const auto merge = [](unsigned char* to, const unsigned char* ours, uint64_t theirsKept) {
+            uint64_t word, theirs;
+            __builtin_memcpy(&word, ours, 8);
+            __builtin_memcpy(&theirs, to, 8);
+            word = (word & ~theirsKept) | (theirs & theirsKept);
+            __builtin_memcpy(to, &word, 8);
+        };
+        for (; left > 64; left -= 64, in += 8, out += 8, keep = 0) merge(out, in, keep);
+        merge(out, in, keep | (left == 64 ? 0 : ~uint64_t(0) << left));
+        mWritePos += bits;
+        if (mBitSize < mWritePos) mBitSize = mWritePos;
+    }
+    void appendBitsChecked(const unsigned char* source, uint32_t from, uint32_t bits);
     bool roomForChecked(uint32_t bits);
     void writeUnsignedFloatChecked(float v, uint32_t numBits);
     void refuseSignedFloat(float v);

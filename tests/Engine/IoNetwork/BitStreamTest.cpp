@@ -541,16 +541,16 @@ TEST(BitStream, PositionsMarkedWritesAndVectorBoundaries) {
 // the fast path and up to the buffer's end and its limit, where the checked writes take over (and
 // fail the stream when the bits do not fit).
 TEST(BitStream, AppendedBitsAreTheSourceBitsAtEveryOffsetAndTheirNeighboursStay) {
-    constexpr uint32_t kSourceBytes = 48, kBytes = 40;
+    constexpr uint32_t kSourceBytes = 72, kBytes = 64;
     unsigned char source[kSourceBytes];
     for (uint32_t i = 0; i < kSourceBytes; ++i) source[i] = static_cast<unsigned char>(0x3C ^ (i * 53));
     unsigned char pattern[kBytes];
     for (uint32_t i = 0; i < kBytes; ++i) pattern[i] = static_cast<unsigned char>(0xA5 ^ (i * 29));
     const auto bit = [](const unsigned char* data, uint32_t i) { return (data[i >> 3] >> (i & 7)) & 1; };
     for (uint32_t limit : {0u, 30u})
-        for (uint32_t length : {0u, 1u, 7u, 8u, 56u, 57u, 63u, 64u, 65u, 71u, 127u, 128u, 129u, 200u})
+        for (uint32_t length : {0u, 1u, 7u, 8u, 56u, 57u, 63u, 64u, 65u, 71u, 121u, 127u, 128u, 129u, 200u, 330u})
             for (uint32_t from = 0; from < 16; ++from)
-                for (uint32_t at : {0u, 1u, 3u, 7u, 8u, 13u, 64u, 65u, 100u, 230u, 250u, 255u}) {
+                for (uint32_t at : {0u, 1u, 3u, 7u, 8u, 13u, 64u, 65u, 100u, 230u, 250u, 255u, 380u, 511u}) {
                     SCOPED_TRACE(testing::Message()
                                  << "length " << length << " from " << from << " at " << at << " limit " << limit);
                     const uint32_t end = limit != 0 ? limit * 8 : kBytes * 8;
@@ -562,7 +562,7 @@ TEST(BitStream, AppendedBitsAreTheSourceBitsAtEveryOffsetAndTheirNeighboursStay)
                     s.skipBits(at);
                     s.clearError();
                     const bool fits = length <= end - at;
-                    if (length <= 64) {
+                    if (from % 2 == 0) {
                         // The same outcome as the room check would give.
                         EXPECT_EQ(s.appendWithin(source, from, length, length), fits);
                         if (!fits) s.appendBits(source, from, length);
