@@ -372,8 +372,17 @@ private:
     }
     // Books a written record into the packet being written.
     void book(int action, uint16_t ghostId, uint16_t networkableId, const zarn::io::NetworkableStateMask* masks);
-    // A record from the pool for book when no spare one is left; null (with the assertion) when
-    // the pool has none.
+    // A record appended to the packet being written, a spare one if there is one: null (with the
+    // assertion) when the pool has none.
+    [[gnu::always_inline]] GhostSaveBufferEntry* bookEntry() {
+        GhostSaveBufferEntry* entry = mSpareEntries;
+        if (entry != nullptr)
+            mSpareEntries = entry->next;
+        else if ((entry = newSaveEntry()) == nullptr)
+            return nullptr;
+        mCurrentSaveList->append(entry);
+        return entry;
+    }
     GhostSaveBufferEntry* newSaveEntry();
     // A record of the ghost went into the packet: booked, its masks cleared, its wait over.
     bool booked(GhostAction action, GhostObject* ghost);

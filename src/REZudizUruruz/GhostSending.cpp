@@ -34,16 +34,25 @@ GhostManager::GhostSaveBufferEntry* GhostManager::newSaveEntry() {
 }
 
 void GhostManager::book(int action, uint16_t ghostId, uint16_t networkableId, const NetworkableStateMask* masks) {
-    GhostSaveBufferEntry* entry = mSpareEntries;
-    if (entry != nullptr)
-        mSpareEntries = entry->next;
-    else if ((entry = newSaveEntry()) == nullptr)
-        return;
+    GhostSaveBufferEntry* entry = bookEntry();
+    if (entry == nullptr) return;
     entry->action = action;
     entry->ghostId = ghostId;
     entry->networkableId = networkableId;
     entry->masks = masks != nullptr ? *masks : NetworkableStateMask();
-    mCurrentSaveList->append(entry);
+}
+
+[[gnu::always_inline]] inline bool GhostManager::booked(GhostAction action, GhostObject* ghost) {
+    if (GhostSaveBufferEntry* entry = bookEntry()) {
+        entry->action = action;
+        entry->ghostId = ghost->ghostId;
+        entry->networkableId = ghost->networkableId;
+        entry->masks = ghost->dirtyMask;
+    }
+    std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
+    ++mRecordsWritten;
+    ghost->accumulatedPriority = 0.0f;
+    return true;
 }
 
 int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byteBudget) {
@@ -152,14 +161,6 @@ bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* 
     }
     stream.endMarkedWrite();
     return booked(action, ghost);
-}
-
-bool GhostManager::booked(GhostAction action, GhostObject* ghost) {
-    book(action, ghost->ghostId, ghost->networkableId, &ghost->dirtyMask);
-    std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
-    ++mRecordsWritten;
-    ghost->accumulatedPriority = 0.0f;
-    return true;
 }
 
 uint32_t GhostManager::writeRecordStart(BitStream& stream, GhostAction action, uint16_t networkableId, bool flag) {

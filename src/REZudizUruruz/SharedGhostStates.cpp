@@ -30,9 +30,7 @@ constexpr uint32_t kPhaseBytes = 7 * (kRecordBytes + 64 * 1024);
 static_assert(SharedGhostStates::kHeaderBits == GhostManager::kUpdateHeaderBits, "the update header's bits");
 
 SharedGhostStates::SharedGhostStates()
-    : mFirst(kNetworkIds, -1),
-      mBuffer(kRecordBytes + kCopyPadding, 0),
-      mPhases(kPhaseBytes + kCopyPadding, 0),
+    : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mPhases(kPhaseBytes + kCopyPadding, 0),
       mRecords(mBuffer.data(), kRecordBytes) {}
 
 void SharedGhostStates::clear() {
@@ -110,15 +108,15 @@ SharedGhostStates::RecordResult SharedGhostStates::writeRecordOf(const Entry* fo
                                                                  zarn::io::NetworkManager& manager,
                                                                  NetworkableDescriptor* d, const uint32_t* masks,
                                                                  uint16_t networkableId, bool flag, uint32_t& length) {
-    const Entry& entry =
-        found != nullptr ? *found : mEntries[size_t(add(manager, d, masks, stream.hasReference(), networkableId, flag))];
+    const Entry& entry = found != nullptr
+                             ? *found
+                             : mEntries[size_t(add(manager, d, masks, stream.hasReference(), networkableId, flag))];
     if (!entry.shared || entry.networkableId != networkableId || entry.flag != flag) return RecordSeparate;
     constexpr uint32_t header = kHeaderBits;
     length = entry.to - entry.from;
     if (entry.whole) {
-        uint32_t from = 0;
-        const unsigned char* bits = phaseOf(entry, entry.from - header, stream, from);
-        if (!stream.appendWithin(bits, from, header + length, header + entry.room)) return RecordRefused;
+        if (!appendWithin(entry, entry.from - header, header + length, header + entry.room, stream))
+            return RecordRefused;
         ++mCopies;
         return RecordCopied;
     }
@@ -152,9 +150,7 @@ bool SharedGhostStates::copy(const Entry& entry, BitStream& stream, const Networ
 bool SharedGhostStates::copyFrom(const Entry& entry, uint32_t from, BitStream& stream) {
     uint32_t at = from;
     const auto append = [&](uint32_t to) {
-        uint32_t bit = 0;
-        const unsigned char* bits = phaseOf(entry, at, stream, bit);
-        stream.appendBits(bits, bit, to - at);
+        appendBits(entry, at, to - at, stream);
         at = to;
     };
     for (uint32_t g = entry.firstGap; g < entry.firstGap + entry.gaps; ++g) {

@@ -44,9 +44,9 @@ public:
     // state's length and the state) as GhostManager::writeData writes it into a stream in write
     // mode, where `length` is the state's length once it was copied; a state a part does not
     // share is left to the caller.
-    RecordResult writeRecord(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
-                             zarn::io::NetworkableDescriptor* d, const uint32_t* masks, uint16_t networkableId,
-                             bool flag, uint32_t& length) {
+    [[gnu::always_inline]] RecordResult writeRecord(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
+                                                    zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
+                                                    uint16_t networkableId, bool flag, uint32_t& length) {
         if (d == nullptr || !d->mGhostWritesShared || stream.getMode() != zarn::io::BitStream::WriteMode ||
             stream.hasError() || stream.isWriteRedirected())
             return RecordSeparate;
@@ -55,9 +55,8 @@ public:
             return writeRecordOf(entry, stream, manager, d, masks, networkableId, flag, length);
         // The whole record at once, from the copy at the stream's bit offset.
         length = entry->to - entry->from;
-        uint32_t from = 0;
-        const unsigned char* bits = phaseOf(*entry, entry->from - kHeaderBits, stream, from);
-        if (!stream.appendWithin(bits, from, kHeaderBits + length, kHeaderBits + entry->room)) return RecordRefused;
+        if (!appendWithin(*entry, entry->from - kHeaderBits, kHeaderBits + length, kHeaderBits + entry->room, stream))
+            return RecordRefused;
         ++mCopies;
         return RecordCopied;
     }
@@ -79,7 +78,7 @@ private:
         uint16_t networkableId = 0;
         bool flag = false;
         bool whole = false;
-        uint32_t from = 0, to = 0;        // the state's bits in the record stream, the header before them
+        uint32_t from = 0, to = 0;  // the state's bits in the record stream, the header before them
         // The record's bits at bit offsets 1 to 7 (kNoPhases: none), `stride` bytes apart.
         uint32_t phases = 0, stride = 0;
         uint32_t room = 0;                // the most bits past the state's start that its checks ask free
@@ -87,7 +86,8 @@ private:
         int next = -1;                    // the next entry of the same network id
     };
     // The entry of `d`, `masks` and the stream's kind of reference, null while the pass has none.
-    const Entry* find(const zarn::io::NetworkableDescriptor* d, const uint32_t* masks, bool reference) const {
+    [[gnu::always_inline]] const Entry* find(const zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
+                                             bool reference) const {
         for (int i = mFirst[d->mId]; i >= 0;) {
             const Entry& entry = mEntries[size_t(i)];
             if (entry.descriptor == d && entry.reference == reference && zarn::io::sameMaskWords(entry.masks, masks))
@@ -114,18 +114,31 @@ private:
     bool copyFrom(const Entry& entry, uint32_t from, zarn::io::BitStream& stream);
     // Keeps the entry's record at the seven other bit offsets, where the room is there.
     void keepPhases(Entry& entry);
-    // The bits of the record stream from `at` as the copy at `stream`'s bit offset has them:
-    // the bytes and the bit in them where they start.
-    const unsigned char* phaseOf(const Entry& entry, uint32_t at, const zarn::io::BitStream& stream,
-                                 uint32_t& from) const {
+    // The byte of the entry's copy at `stream`'s bit offset in whose bit of that offset the record
+    // stream's bit `at` lies; null when the entry has no copies.
+    [[gnu::always_inline]] const unsigned char* inPhase(const Entry& entry, uint32_t at,
+                                                        const zarn::io::BitStream& stream) const {
         const uint32_t into = at - (entry.from - kHeaderBits);  // the record starts on a byte
         const uint32_t shift = (stream.getWritePos() - into) & 7;
-        if (shift == 0 || entry.phases == kNoPhases) {
-            from = at;
-            return mRecords.getData();
-        }
-        from = shift + into;
-        return mPhases.data() + entry.phases + (shift - 1) * entry.stride;
+        if (shift == 0) return mRecords.getData() + (at >> 3);
+        if (entry.phases == kNoPhases) return nullptr;
+        return mPhases.data() + entry.phases + (shift - 1) * entry.stride + ((shift + into) >> 3);
+    }
+    // appendWithin and appendBits of the record stream's `bits` bits from `at`, from the entry's
+    // copy at the stream's offset.
+    [[gnu::always_inline]] bool appendWithin(const Entry& entry, uint32_t at, uint32_t bits, uint32_t roomBits,
+                                             zarn::io::BitStream& stream) const {
+        const unsigned char* in = inPhase(entry, at, stream);
+        return in != nullptr ? stream.appendInPhaseWithin(in, bits, roomBits)
+                             : stream.appendWithin(mRecords.getData(), at, bits, roomBits);
+    }
+    [[gnu::always_inline]] void appendBits(const Entry& entry, uint32_t at, uint32_t bits,
+                                           zarn::io::BitStream& stream) const {
+        const unsigned char* in = inPhase(entry, at, stream);
+        if (in != nullptr)
+            stream.appendBits(in, stream.getWritePos() & 7, bits);
+        else
+            stream.appendBits(mRecords.getData(), at, bits);
     }
     static constexpr uint32_t kNoPhases = 0xFFFFFFFFu;
 

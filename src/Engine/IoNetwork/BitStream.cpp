@@ -316,7 +316,7 @@ void BitStream::writeUIntChecked(uint32_t v, uint32_t numBits) {
     if (mBitSize < mWritePos) mBitSize = mWritePos;
 }
 
-bool BitStream::writeFitting(uint64_t v, uint32_t numBits) {
+inline bool BitStream::writeFitting(uint64_t v, uint32_t numBits) {
     const uint32_t at = mWritePos >> 3, shift = mWritePos & 7;
     const uint64_t end = uint64_t(mWritePos) + numBits;
     if (std::endian::native != std::endian::little || numBits - 1u >= 64u || mMode != WriteMode || mError ||
@@ -425,10 +425,9 @@ int BitStream::writeVectorClass(const float p[3], const float base[3], float pre
     const float d[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
     const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * scale;
     // The class ranges of the compression table, worked out once.
-    static const float kCompressionRanges[4] = {halfRange(m_compressionVectorBitTable[0]),
-                                                halfRange(m_compressionVectorBitTable[1]),
-                                                halfRange(m_compressionVectorBitTable[2]),
-                                                halfRange(m_compressionVectorBitTable[3])};
+    static const float kCompressionRanges[4] = {
+        halfRange(m_compressionVectorBitTable[0]), halfRange(m_compressionVectorBitTable[1]),
+        halfRange(m_compressionVectorBitTable[2]), halfRange(m_compressionVectorBitTable[3])};
     const float* ranges = nullptr;
     float own[4];
     if (table == m_compressionVectorBitTable) {

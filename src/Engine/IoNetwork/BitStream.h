@@ -258,6 +258,21 @@ public:
         return true;
     }
 
+    // appendWithin for bits that start at the write position's bit offset in `in`'s first byte
+    // (appendWithin's `from` at that offset of `in`): the same outcome.
+    [[gnu::always_inline]] bool appendInPhaseWithin(const unsigned char* in, uint32_t bits, uint32_t roomBits) {
+        const uint64_t end = uint64_t(mWritePos) + bits, bufferBits = uint64_t(mByteSize) * 8;
+        if (mMode != WriteMode || mError || end > bufferBits || (mBitLimit != 0 && end > mBitLimit) ||
+            uint64_t(mWritePos) + roomBits > (mByteLimit != 0 ? uint64_t(mByteLimit) * 8 : bufferBits))
+            return false;
+        // appendBits' own word-wise path where the buffer has its eight bytes to spare.
+        if (std::endian::native == std::endian::little && end + 64 <= bufferBits)
+            appendInPhase(in, bits);
+        else
+            appendBitsChecked(in, mWritePos & 7, bits);
+        return true;
+    }
+
     static bool m_relativeCompressionEnabled;
     static const uint32_t m_compressionVectorBitTable[4];
     static const uint32_t m_highCompressionVectorBitTable[4];
@@ -273,7 +288,7 @@ private:
     // source's bits, from `in`'s first byte on, lie at the write position's bit offset: word by
     // word unshifted, the first keeping the destination's bits below the write position, the last
     // those past the end.
-    void appendInPhase(const unsigned char* in, uint32_t bits) {
+    [[gnu::always_inline]] void appendInPhase(const unsigned char* in, uint32_t bits) {
         unsigned char* out = mData + (mWritePos >> 3);
         uint32_t left = (mWritePos & 7) + bits;  // counted from the first byte's bit 0
         uint64_t keep = (uint64_t(1) << (mWritePos & 7)) - 1;
