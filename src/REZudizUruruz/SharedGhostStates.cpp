@@ -71,15 +71,17 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
         entry.to = mRecords.getWritePos();
         entry.gaps = static_cast<uint32_t>(mGaps.size()) - entry.firstGap;
         // The copy's checks: the network manager's own first one at the state's start, then each
-        // part's at its place.
+        // part's at its place. Up to the first position the bits are the same in every copy, so
+        // the checks before it are asked once at the state's start.
         entry.room = d->mMinimumBitSize;
+        entry.leadGaps = 0;
         bool positions = false;
         for (uint32_t g = entry.firstGap; g < entry.firstGap + entry.gaps; ++g) {
             const BitStream::Gap& gap = mGaps[g];
-            if (gap.check)
-                entry.room = std::max(entry.room, gap.at - entry.from + gap.room);
-            else
-                positions = true;
+            positions = positions || !gap.check;
+            if (positions) continue;
+            entry.room = std::max(entry.room, gap.at - entry.from + gap.room);
+            ++entry.leadGaps;
         }
         const uint32_t length = entry.to - entry.from;
         entry.whole = entry.written && !positions && length <= GhostManager::kMaxStateBits;
@@ -101,7 +103,7 @@ bool SharedGhostStates::write(BitStream& stream, zarn::io::NetworkManager& manag
         return manager.getNetUpdate(stream, d, masks, zarn::io::StatePrecisionGhost, true);
     const Entry& entry = entryFor(manager, d, masks, stream.hasReference(), d->mId, false);
     if (!entry.shared) return manager.getNetUpdate(stream, d, masks, zarn::io::StatePrecisionGhost, true);
-    return copy(entry, stream, d);
+    return copy(entry, stream);
 }
 
 SharedGhostStates::RecordResult SharedGhostStates::writeRecordOf(const Entry* found, BitStream& stream,
@@ -122,7 +124,7 @@ SharedGhostStates::RecordResult SharedGhostStates::writeRecordOf(const Entry* fo
     }
     // Positions to fill (or a state too long): header and state as the header's writes and copy()
     // give them, the length known once they are in.
-    if (!stream.roomFor(header + d->mMinimumBitSize) || !entry.written) return RecordRefused;
+    if (!stream.roomFor(header + entry.room) || !entry.written) return RecordRefused;
     ++mCopies;
     const zarn::io::BSPosition start{stream.getWritePos(), BitStream::WriteMode};
     const uint32_t bitSize = stream.getBitSize();
@@ -139,9 +141,10 @@ SharedGhostStates::RecordResult SharedGhostStates::writeRecordOf(const Entry* fo
     return stream.hasError() ? refuse(RecordRefused) : RecordCopied;
 }
 
-bool SharedGhostStates::copy(const Entry& entry, BitStream& stream, const NetworkableDescriptor* d) {
-    // The network manager's own first check: the fewest bits the state can take.
-    if (!stream.roomFor(d->mMinimumBitSize)) return false;
+bool SharedGhostStates::copy(const Entry& entry, BitStream& stream) {
+    // The network manager's own first check (the fewest bits the state can take) and the
+    // parts' checks before the first position.
+    if (!stream.roomFor(entry.room)) return false;
     if (!entry.written) return false;
     ++mCopies;
     return copyFrom(entry, entry.from, stream);
@@ -153,7 +156,7 @@ bool SharedGhostStates::copyFrom(const Entry& entry, uint32_t from, BitStream& s
         appendBits(entry, at, to - at, stream);
         at = to;
     };
-    for (uint32_t g = entry.firstGap; g < entry.firstGap + entry.gaps; ++g) {
+    for (uint32_t g = entry.firstGap + entry.leadGaps; g < entry.firstGap + entry.gaps; ++g) {
         const BitStream::Gap& gap = mGaps[g];
         append(gap.at);
         if (gap.check) {

@@ -81,7 +81,9 @@ private:
         uint32_t from = 0, to = 0;  // the state's bits in the record stream, the header before them
         // The record's bits at bit offsets 1 to 7 (kNoPhases: none), `stride` bytes apart.
         uint32_t phases = 0, stride = 0;
-        uint32_t room = 0;                // the most bits past the state's start that its checks ask free
+        // The most bits past the state's start that its checks before the first position ask free,
+        // and those checks, the first of its gaps.
+        uint32_t room = 0, leadGaps = 0;
         uint32_t firstGap = 0, gaps = 0;  // its gaps
         int next = -1;                    // the next entry of the same network id
     };
@@ -108,7 +110,7 @@ private:
     }
     int add(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
             bool reference, uint16_t networkableId, bool flag);
-    bool copy(const Entry& entry, zarn::io::BitStream& stream, const zarn::io::NetworkableDescriptor* d);
+    bool copy(const Entry& entry, zarn::io::BitStream& stream);
     // The entry's bits from `from` (its state's start or its header's) to its end, each gap filled
     // for `stream`; false when the stream failed or a check found too little room.
     bool copyFrom(const Entry& entry, uint32_t from, zarn::io::BitStream& stream);
