@@ -22,15 +22,17 @@ constexpr uint32_t kCopyPadding = 16;
 // Network ids are 16 bits.
 constexpr size_t kNetworkIds = 65536;
 // The records at the seven other bit offsets: room for as many as the record stream holds, each
-// a word longer; beyond it a record is copied from the record stream alone.
+// a word longer, made as the passes need it; beyond it a record is copied from the record stream
+// alone.
 constexpr uint32_t kPhaseBytes = 7 * (kRecordBytes + 64 * 1024);
+constexpr uint32_t kFirstPhaseBytes = 64 * 1024;
 
 }  // namespace
 
 static_assert(SharedGhostStates::kHeaderBits == GhostManager::kUpdateHeaderBits, "the update header's bits");
 
 SharedGhostStates::SharedGhostStates()
-    : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mPhases(kPhaseBytes + kCopyPadding, 0),
+    : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mPhases(kFirstPhaseBytes + kCopyPadding, 0),
       mRecords(mBuffer.data(), kRecordBytes) {}
 
 void SharedGhostStates::clear() {
@@ -174,7 +176,10 @@ void SharedGhostStates::keepPhases(Entry& entry) {
     // Words of the record at offset 1 to 7: one more than its own bits take.
     const uint32_t words = (entry.to - start + 63) / 64 + 1;
     entry.stride = words * 8;
-    if (mPhasesUsed + 7 * entry.stride > kPhaseBytes) return;
+    const uint32_t need = mPhasesUsed + 7 * entry.stride;
+    if (need > kPhaseBytes) return;
+    if (need + kCopyPadding > mPhases.size())
+        mPhases.resize(std::min<size_t>(std::max<size_t>(2 * mPhases.size(), need), kPhaseBytes) + kCopyPadding, 0);
     entry.phases = mPhasesUsed;
     mPhasesUsed += 7 * entry.stride;
     const unsigned char* in = mRecords.getData() + start / 8;
