@@ -8,9 +8,24 @@
 
 namespace vosk::zarn::io {
 
+namespace {
+
+// The field widths of the vector classes 0 to 3, and 2^(width - 1), the class's range.
+constexpr uint32_t kCompressionBits[4] = {32, 20, 16, 12};
+constexpr uint32_t kHighCompressionBits[4] = {32, 12, 10, 8};
+constexpr float classRange(uint32_t bits) { return static_cast<float>(uint64_t(1) << (bits - 1)); }
+constexpr float kCompressionRanges[4] = {classRange(kCompressionBits[0]), classRange(kCompressionBits[1]),
+                                         classRange(kCompressionBits[2]), classRange(kCompressionBits[3])};
+constexpr float kHighCompressionRanges[4] = {classRange(kHighCompressionBits[0]), classRange(kHighCompressionBits[1]),
+                                             classRange(kHighCompressionBits[2]), classRange(kHighCompressionBits[3])};
+
+}  // namespace
+
 bool BitStream::m_relativeCompressionEnabled = true;
-const uint32_t BitStream::m_compressionVectorBitTable[4] = {32, 20, 16, 12};
-const uint32_t BitStream::m_highCompressionVectorBitTable[4] = {32, 12, 10, 8};
+const uint32_t BitStream::m_compressionVectorBitTable[4] = {kCompressionBits[0], kCompressionBits[1],
+                                                            kCompressionBits[2], kCompressionBits[3]};
+const uint32_t BitStream::m_highCompressionVectorBitTable[4] = {kHighCompressionBits[0], kHighCompressionBits[1],
+                                                                kHighCompressionBits[2], kHighCompressionBits[3]};
 
 namespace {
 
@@ -424,18 +439,13 @@ int BitStream::writeVectorClass(const float p[3], const float base[3], float pre
     const float scale = 1.0f / precision;
     const float d[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
     const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * scale;
-    // The class ranges of the compression table, worked out once.
-    static const float kCompressionRanges[4] = {
-        halfRange(m_compressionVectorBitTable[0]), halfRange(m_compressionVectorBitTable[1]),
-        halfRange(m_compressionVectorBitTable[2]), halfRange(m_compressionVectorBitTable[3])};
-    const float* ranges = nullptr;
+    // The two tables' class ranges are worked out beforehand.
     float own[4];
-    if (table == m_compressionVectorBitTable) {
-        ranges = kCompressionRanges;
-    } else {
+    const float* ranges = table == m_compressionVectorBitTable       ? kCompressionRanges
+                          : table == m_highCompressionVectorBitTable ? kHighCompressionRanges
+                                                                     : own;
+    if (ranges == own)
         for (int i = 1; i < 4; ++i) own[i] = halfRange(table[i]);
-        ranges = own;
-    }
     int k = 0;
     if (m_relativeCompressionEnabled) {
         if (length < ranges[3])
