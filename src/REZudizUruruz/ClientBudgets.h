@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <memory>
 
+#include "Engine/IoNetworkProtocolNew/ConnectionTable.h"
 #include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/IdTable.h"
 #include "REZudizUruruz/StreamLogLimit.h"
 
 namespace vosk::qv {
@@ -62,6 +64,8 @@ struct ClientBudgets {
             clockAnswers{kClockAnswerBurst, kClockAnswersPerSecond}, votes{kVoteBurst, kVotesPerSecond, true},
             connectionTypes{kConnectionTypeBurst, kConnectionTypesPerSecond};
     };
+    // The game server's clients by connection id, one slot for every id the transport can give.
+    using ClientTable = IdTable<Client, zarn::io::ConnectionTable::kSlots>;
 
     // What an address may have written about it: the line limit its connections share, and its
     // quota of connections whose start and end are written in full (kLoggedLivesAtOnce, then

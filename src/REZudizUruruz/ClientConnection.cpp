@@ -174,8 +174,8 @@ bool ClientConnection::processReceivedPacket(BitStream& stream) {
     return true;
 }
 
-bool ClientConnection::processSections(BitStream& stream, const GameEventHandler& onGameEvent,
-                                       const GameEventHandler& onStringEvent, int* failures) {
+bool ClientConnection::processSections(BitStream& stream, EventHandlerRef onGameEvent, EventHandlerRef onStringEvent,
+                                       int* failures) {
     const uint32_t mask = m_receivedHeader.streamMask;
     if (mask & kServerRefusedSections) {
         if (m_gameEventManager->getLogLimit().allow(m_connectionId))

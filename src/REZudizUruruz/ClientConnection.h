@@ -3,11 +3,13 @@
 // section mask, the packet being built and the payload received last, the FIFO of the sent
 // packets' records that the transport's delivered/lost reports are matched against, and the
 // round-trip measurement that gives the client's player its ping.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "Engine/IoNetwork/BitStream.h"
@@ -23,6 +25,31 @@ class GhostManager;
 class PlayerActionManager;
 class QVPlayer;
 class StringManager;
+
+// A handler as ClientConnection::processSections takes it: a reference to the caller's callable
+// for the length of the call, so that a payload costs no wrapper. Null (default, nullptr or an
+// empty callable such as an empty GameEventHandler) means no handler.
+class GameEventHandlerRef {
+public:
+    GameEventHandlerRef() = default;
+    GameEventHandlerRef(std::nullptr_t) {}
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, GameEventHandlerRef> &&
+                                                      std::is_invocable_v<F&, int, GameEvent*>>>
+    GameEventHandlerRef(F&& handler) {  // NOLINT: converts like the std::function it stands for
+        if constexpr (std::is_constructible_v<bool, const std::decay_t<F>&>)
+            if (!static_cast<bool>(handler)) return;
+        mTarget = const_cast<void*>(static_cast<const void*>(std::addressof(handler)));
+        mCall = [](void* target, int connectionId, GameEvent* event) {
+            (*static_cast<std::remove_reference_t<F>*>(target))(connectionId, event);
+        };
+    }
+    explicit operator bool() const { return mCall != nullptr; }
+    void operator()(int connectionId, GameEvent* event) const { mCall(mTarget, connectionId, event); }
+
+private:
+    void* mTarget = nullptr;
+    void (*mCall)(void*, int, GameEvent*) = nullptr;
+};
 
 class ClientConnection {
 public:
@@ -46,6 +73,7 @@ public:
     // Receives each event taken from the game-event stream or the text stream, with the
     // connection id; the event is destroyed after the call.
     using GameEventHandler = std::function<void(int connectionId, GameEvent* event)>;
+    using EventHandlerRef = GameEventHandlerRef;
 
     struct StreamManagerStats {
         int32_t lastPacketBytes = 0;
@@ -135,8 +163,8 @@ public:
     // section could not be read; later sections are still offered, and `failures` (when given)
     // counts the sections that failed. A mask naming a stream that only flows from the server is
     // refused whole: no section reaches any manager.
-    bool processSections(zarn::io::BitStream& stream, const GameEventHandler& onGameEvent,
-                         const GameEventHandler& onStringEvent = {}, int* failures = nullptr);
+    bool processSections(zarn::io::BitStream& stream, EventHandlerRef onGameEvent, EventHandlerRef onStringEvent = {},
+                         int* failures = nullptr);
     // The transport refused the packet in the send stream for good: the stream is emptied and the
     // packet's record is reported lost to its writers as soon as every older record is settled
     // (at once when it is the oldest), so that later reports still meet their own packets.

@@ -71,13 +71,13 @@ PResult GameServer::receive(int* connectionId) {
     auto it = mClients.find(id);
     if (it == mClients.end() || !it->second.connection) return zarn::io::PROk;
     zarn::io::BitStream& stream = it->second.connection->getReceiveStream();
-    stream.reset();
     stream.setByteLimit(0);
     if (length > stream.getBufferSize()) {
+        stream.reset();
         if (allowLine(it->second, id)) zarn::formatDebug("Failed to write to stream");
         return zarn::io::PRFailed;
     }
-    stream.loadReceived(mReceiveBuffer.data(), length);
+    stream.loadReceived(mReceiveBuffer.data(), length);  // emptied first, as reset() empties it
     return zarn::io::PROk;
 }
 
@@ -152,8 +152,14 @@ void GameServer::addClient(int id) {
         return;
     }
     connection->setConnectionId(id);
-    Client& client = mClients[id];
-    client.connection.reset(connection);
+    Client* client = mClients.take(id);
+    if (client == nullptr) {
+        // The transport's ids are its slots: none lies outside the table.
+        zarn::formatError("Connection %d: no client slot for the id", id);
+        delete connection;
+        return;
+    }
+    client->connection.reset(connection);
     // Its lines count against its address's budget, which outlives its connections.
     const double now = mClock->seconds();
     const std::string address = clientAddress(id);
@@ -222,10 +228,9 @@ void GameServer::processPayload(int id) {
     mReceivingId = id;
     connection.processReceivedPacket();
     int failures = 0;
-    connection.processSections(
-        connection.getReceiveStream(),
-        [this](int clientId, GameEvent* event) { handleGameEventManagerEvent(clientId, event); },
-        [this](int clientId, GameEvent* event) { handleStringManagerEvent(clientId, event); }, &failures);
+    auto onGameEvent = [this](int clientId, GameEvent* event) { handleGameEventManagerEvent(clientId, event); };
+    auto onStringEvent = [this](int clientId, GameEvent* event) { handleStringManagerEvent(clientId, event); };
+    connection.processSections(connection.getReceiveStream(), onGameEvent, onStringEvent, &failures);
     for (int i = 0; i < failures; ++i) mPendingDisconnects.emplace_back(id, kReasonUnreadablePacket);
     mReceivingId = -1;
     mRetiredConnection.reset();

@@ -880,7 +880,7 @@ private:
     // The simulation event again (the client wants the clock), within the client's budget.
     void answerClockRequest(int clientId, Client& client);
 
-    std::map<int, Client> mClients;
+    ClientTable mClients;
     std::map<std::string, AddressLog> mAddressLogs;
     // The address's entry (made, and the table kept within its bound, when there is none).
     AddressLog& addressLog(const std::string& address, double now);

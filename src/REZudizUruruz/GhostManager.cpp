@@ -119,100 +119,6 @@ void GhostManager::initMemoryPools() {
     SaveListEntry::initMemory();
 }
 
-// ---- The ghost table ------------------------------------------------------------------------------
-
-void GhostTable::insert(GhostObject* ghost) {
-    const uint16_t id = ghost->ghostId;
-    std::unique_ptr<uint16_t[]>& page = mPages[ghost->networkableId >> 8];
-    if (page == nullptr) page = std::make_unique<uint16_t[]>(256);
-    page[ghost->networkableId & 0xFF] = static_cast<uint16_t>(id + 1);
-    mByGhostId[id] = ghost;
-    mUsed[id / 64] |= uint64_t(1) << (id % 64);
-    ++mCount;
-}
-
-void GhostTable::erase(const GhostObject* ghost) {
-    const uint16_t id = ghost->ghostId;
-    if (id >= kSlots || mByGhostId[id] != ghost) return;
-    if (uint16_t* page = mPages[ghost->networkableId >> 8].get())
-        if (page[ghost->networkableId & 0xFF] == id + 1) page[ghost->networkableId & 0xFF] = 0;
-    mByGhostId[id] = nullptr;
-    mUsed[id / 64] &= ~(uint64_t(1) << (id % 64));
-    mMarked[id / 64] &= ~(uint64_t(1) << (id % 64));
-    --mCount;
-}
-
-GhostObject* GhostTable::first() const {
-    for (int word = 0; word < kWords; ++word)
-        if (mUsed[word] != 0) return mByGhostId[word * 64 + __builtin_ctzll(mUsed[word])];
-    return nullptr;
-}
-
-// ---- Heaps ----------------------------------------------------------------------------------------
-
-// push_heap: the new key rises from the end while its parent's key is smaller.
-void GhostPriorityQueue::push(GhostObject* ghost) {
-    if (mSize == mKeys.size()) {
-        mKeys.resize(mSize * 2 + 64);
-        mGhosts.resize(mKeys.size());
-    }
-    const float key = ghost->accumulatedPriority;
-    size_t hole = mSize++;
-    while (hole > 0) {
-        const size_t parent = (hole - 1) / 2;
-        if (!(mKeys[parent] < key)) break;
-        mKeys[hole] = mKeys[parent];
-        mGhosts[hole] = mGhosts[parent];
-        hole = parent;
-    }
-    mKeys[hole] = key;
-    mGhosts[hole] = ghost;
-}
-
-// pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the right
-// one unless it is smaller than the left), and the last entry rises from there.
-void GhostPriorityQueue::pop() {
-    if (mSize == 0) return;
-    const size_t size = --mSize;
-    if (size == 0) return;
-    const float key = mKeys[size];
-    GhostObject* const ghost = mGhosts[size];
-    size_t hole = 0, child = 0;
-    const auto moveUp = [this](size_t from, size_t to) {
-        mKeys[to] = mKeys[from];
-        mGhosts[to] = mGhosts[from];
-    };
-    while (child < (size - 1) / 2) {
-        child = 2 * (child + 1);
-        if (mKeys[child] < mKeys[child - 1]) --child;
-        moveUp(child, hole);
-        hole = child;
-    }
-    if ((size & 1) == 0 && child == (size - 2) / 2) {
-        child = 2 * (child + 1);
-        moveUp(child - 1, hole);
-        hole = child - 1;
-    }
-    while (hole > 0) {
-        const size_t parent = (hole - 1) / 2;
-        if (!(mKeys[parent] < key)) break;
-        moveUp(parent, hole);
-        hole = parent;
-    }
-    mKeys[hole] = key;
-    mGhosts[hole] = ghost;
-}
-
-void GhostPrioInfoQueue::push(PrioInfo info) {
-    mHeap.push_back(std::move(info));
-    std::push_heap(mHeap.begin(), mHeap.end(), GhostPrioLessComp());
-}
-
-void GhostPrioInfoQueue::pop() {
-    std::pop_heap(mHeap.begin(), mHeap.end(), GhostPrioLessComp());
-    mHeap.pop_back();
-}
-
 // ---- Life -----------------------------------------------------------------------------------------
 
 GhostManager::GhostManager(Side side) : mSide(side) {
@@ -334,8 +240,10 @@ void GhostManager::removeGhostObject(NetworkableDescriptor* d) {
 
 void GhostManager::removeGhostObject(GhostObject* ghost) {
     if (ghost == nullptr) return;
+    mGhosts.settle(ghost);
     ghost->priority = kTopPriority;
     ghost->action = GARemove;
+    mGhosts.addRemoval(ghost);
     mGhosts.mark(ghost);
 }
 
@@ -343,48 +251,58 @@ bool GhostManager::isGhosted(const NetworkableDescriptor* d) const {
     return d != nullptr && mGhosts.byNetworkId(d->mId) != nullptr;
 }
 
-const GhostObject* GhostManager::findGhost(uint16_t networkableId) const { return mGhosts.byNetworkId(networkableId); }
+const GhostObject* GhostManager::findGhost(uint16_t networkableId) {
+    GhostObject* g = mGhosts.byNetworkId(networkableId);
+    if (g != nullptr) settle(g);
+    return g;
+}
 
-void GhostManager::resetGhostStates() {
-    mGhosts.forEach([this](GhostObject* g) {
-        if (g->isStatic) {
-            g->priority = kStaticPriority;
-        } else {
-            g->priority = kTopPriority;
-            g->action = GARemove;
-            mGhosts.mark(g);
-        }
-    });
+void GhostManager::resetGhostStates() { mGhosts.unsettleAll(); }
+
+void GhostManager::takeReset(GhostObject* g) {
+    mGhosts.settle(g);
+    if (g->isStatic) {
+        g->priority = kStaticPriority;
+    } else {
+        g->priority = kTopPriority;
+        g->action = GARemove;
+        mGhosts.addRemoval(g);
+        mGhosts.mark(g);
+    }
 }
 
 uint32_t GhostManager::recordChanges(const StateMaskList& changes) {
     const uint32_t serial = ++sChangeSerial;
+    sChangedIds.clear();
     for (const StateChange& change : changes)
-        if (change.descriptor != nullptr) change.descriptor->mChanges.record(change.mask.masks, serial);
+        if (change.descriptor != nullptr) {
+            change.descriptor->mChanges.record(change.mask.masks, serial);
+            sChangedIds.push_back(change.id);
+        }
     return serial;
-}
-
-void GhostManager::markChanges(const StateMaskList& changes) {
-    for (const StateChange& change : changes)
-        if (change.descriptor != nullptr) mGhosts.markNetworkId(change.id);
 }
 
 void GhostManager::updateStateMasks(const StateMaskList& changes) {
     recordChanges(changes);
-    markChanges(changes);
+    markRecordedChanges();
 }
 
 void GhostManager::update(uint32_t tick) {
     mGhostQueue.clear();
     mTick = tick;
     mTime = static_cast<double>(tick) / zarn::g_simulationFps;
-    // Only a marked ghost can have something to send; an update's mask is what it owes plus what
-    // its object changed since its last fold.
-    mGhosts.forEachMarked([this](GhostObject* g) {
+    // Only a marked ghost can have something to send: one that changed or owes bits, and one that
+    // the last reset made a removal; an update's mask is what it owes plus what its object changed
+    // since its last fold. A ghost offered again since the reset and unchanged is not visited.
+    mGhosts.markUnsettledDynamic();
+    mGhosts.forEachMarkedUnsettled([this](GhostObject* g) { takeReset(g); });
+    const uint32_t serial = sChangeSerial;
+    mGhosts.forEachMarked([this, serial](GhostObject* g) {
         if (g->action == GAUpdate) {
-            if (g->descriptor != nullptr) g->descriptor->mChanges.addChangedSince(g->foldedSerial, g->dirtyMask.masks);
-            g->foldedSerial = sChangeSerial;
-            if (allZero(g->dirtyMask)) return false;
+            const bool changed = g->descriptor != nullptr &&
+                                 g->descriptor->mChanges.addChangedSince(g->foldedSerial, g->dirtyMask.masks);
+            g->foldedSerial = serial;
+            if (!changed && allZero(g->dirtyMask)) return false;
         }
         if (!g->sendable) return true;
         g->accumulatedPriority += g->priority;
@@ -426,9 +344,10 @@ void GhostManager::reset() {
 
 void GhostManager::removeOldGhosts(bool all) {
     mRemoveList.clear();
-    // A ghost to be removed is marked.
-    mGhosts.forEachMarked([&](GhostObject* g) {
-        if (g->action == GARemove && (all || g->accumulatedPriority <= 0.0f)) mRemoveList.push_back(g->ghostId);
+    mGhosts.forEachRemoval([&](GhostObject* g) {
+        settle(g);
+        if (g->action != GARemove) return false;
+        if (all || g->accumulatedPriority <= 0.0f) mRemoveList.push_back(g->ghostId);
         return true;
     });
     for (uint16_t id : mRemoveList) {
@@ -444,6 +363,7 @@ void GhostManager::removeOldGhosts(bool all) {
 GhostPrioInfoQueue& GhostManager::getGhostPrioVec() {
     mPrioInfoQueue.clear();
     mGhosts.forEach([this](GhostObject* g) {
+        settle(g);
         if (g->isStatic || g->action != GAUpdate) return;
         IObject* object = componentObject(g->descriptor);
         const zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
@@ -477,6 +397,7 @@ void GhostManager::handlePacketStatus(PacketStatus&, bool& delivered) {
         for (auto& [ghostId, masks] : mLostMasks) {
             GhostObject* g = mGhosts.byGhostId(ghostId);
             if (g == nullptr) continue;
+            settle(g);
             for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= masks->masks[k];
             g->priority = kTopPriority;
             mGhosts.mark(g);

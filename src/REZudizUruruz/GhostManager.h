@@ -6,8 +6,10 @@
 // player controls as baselines and deltas against a baseline the client confirmed. On a client it
 // reads the section: it enables, updates and disables the objects and hands the control object's
 // correction to the client game. A game server's manager never applies a section a client sends.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,14 +100,56 @@ public:
     void markNetworkId(uint16_t networkableId) {
         if (const uint16_t slot = slotOf(networkableId); slot != 0) markId(slot - 1);
     }
+    void markNetworkIds(const std::vector<uint16_t>& ids) {
+        for (const uint16_t id : ids) {
+            const uint16_t* page = mPages[id >> 8].get();
+            if (page == nullptr) continue;
+            if (const unsigned slot = page[id & 0xFF]; slot != 0) markId(slot - 1);
+        }
+    }
     // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
-    // answers true. f may change the ghosts but not the table.
+    // answers true. f may change the ghosts and their marks but not the table's ghosts.
     template <class F>
     void forEachMarked(F&& f) {
         for (int word = 0; word < kWords; ++word)
             for (uint64_t bits = mMarked[word]; bits != 0; bits &= bits - 1) {
                 const int bit = __builtin_ctzll(bits);
                 if (!f(mByGhostId[word * 64 + bit])) mMarked[word] &= ~(uint64_t(1) << bit);
+            }
+    }
+
+    // The scoping's reset, taken by each ghost when it is next used: a reset leaves every ghost
+    // unsettled, a ghost inserted after it is settled.
+    bool settled(const GhostObject* ghost) const {
+        return (mSettled[ghost->ghostId / 64] >> (ghost->ghostId % 64) & 1) != 0;
+    }
+    void settle(const GhostObject* ghost) { mSettled[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64); }
+    void unsettleAll() { std::fill(std::begin(mSettled), std::end(mSettled), 0); }
+    // Marks every unsettled ghost that is not static: the reset makes it a removal.
+    void markUnsettledDynamic() {
+        for (int word = 0; word < kWords; ++word) mMarked[word] |= mDynamic[word] & ~mSettled[word];
+    }
+    // Calls f(ghost) for every marked ghost that is not settled, in rising ghost-id order.
+    template <class F>
+    void forEachMarkedUnsettled(F&& f) const {
+        for (int word = 0; word < kWords; ++word)
+            for (uint64_t bits = mMarked[word] & ~mSettled[word]; bits != 0; bits &= bits - 1)
+                f(mByGhostId[word * 64 + __builtin_ctzll(bits)]);
+    }
+    // The ghosts that may be removals: every ghost whose action became a removal since the walk
+    // of them last found it was none, and every unsettled ghost that is not static (which the
+    // reset makes one).
+    void addRemoval(const GhostObject* ghost) {
+        mRemovals[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64);
+    }
+    // Calls f(ghost) in rising ghost-id order for every ghost that may be a removal; one that f
+    // answers false for leaves them. f may change the ghosts but not the table.
+    template <class F>
+    void forEachRemoval(F&& f) {
+        for (int word = 0; word < kWords; ++word)
+            for (uint64_t bits = mRemovals[word] | (mDynamic[word] & ~mSettled[word]); bits != 0; bits &= bits - 1) {
+                const int bit = __builtin_ctzll(bits);
+                if (!f(mByGhostId[word * 64 + bit])) mRemovals[word] &= ~(uint64_t(1) << bit);
             }
     }
 
@@ -120,6 +164,9 @@ private:
     GhostObject* mByGhostId[kSlots] = {};
     uint64_t mUsed[kWords] = {};
     uint64_t mMarked[kWords] = {};
+    uint64_t mDynamic[kWords] = {};  // the ghosts that are not static
+    uint64_t mSettled[kWords] = {};  // the ghosts used since the last reset
+    uint64_t mRemovals[kWords] = {};
     // Network id to ghost id + 1 (0: none), in pages of 256 ids made when first needed.
     std::unique_ptr<uint16_t[]> mPages[256];
     size_t mCount = 0;
@@ -149,22 +196,38 @@ private:
 
 // The send queue: a binary max-heap of ghosts by accumulated priority, equal keys in the order the
 // standard library's push_heap and pop_heap leave them (the order of the records on the wire): the
-// same steps on the keys in one array and the ghosts in another, so that the heap compares without
-// reaching into the ghosts. Each key does not change while its ghost waits. Emptying it keeps its
-// storage.
+// same steps on entries of key and ghost, so that the heap compares without reaching into the
+// ghosts. Each key does not change while its ghost waits. Emptying it keeps its storage.
 class GhostPriorityQueue {
 public:
-    void push(GhostObject* ghost);
-    GhostObject* top() const { return mGhosts.front(); }
+    // push_heap: the new key rises from the end while its parent's key is smaller.
+    void push(GhostObject* ghost) {
+        if (mSize == mEntries.size()) grow();
+        Entry* const heap = mEntries.data();
+        const float key = ghost->accumulatedPriority;
+        size_t hole = mSize++;
+        while (hole > 0) {
+            const size_t parent = (hole - 1) / 2;
+            if (!(heap[parent].key < key)) break;
+            heap[hole] = heap[parent];
+            hole = parent;
+        }
+        heap[hole] = {key, ghost};
+    }
+    GhostObject* top() const { return mEntries.front().ghost; }
     void pop();
     bool empty() const { return mSize == 0; }
     size_t size() const { return mSize; }
     void clear() { mSize = 0; }
 
 private:
-    // The heap's first mSize places.
-    std::vector<float> mKeys;
-    std::vector<GhostObject*> mGhosts;
+    struct Entry {
+        float key;
+        GhostObject* ghost;
+    };
+    void grow();
+
+    std::vector<Entry> mEntries;  // the heap's first mSize places
     size_t mSize = 0;
 };
 
@@ -287,12 +350,16 @@ public:
     void removeGhostObject(zarn::io::NetworkableDescriptor* descriptor);
     void removeGhostObject(GhostObject* ghost);
     bool isGhosted(const zarn::io::NetworkableDescriptor* descriptor) const;
+    // The scoping's reset: every ghost that the scoping pass after it does not offer again is to
+    // be removed, a static one keeps the static priority. Each ghost takes it when it is next
+    // used (offered, found, visited by the send pass), so the reset visits none.
     void resetGhostStates();
     // A frame's changes: written once into the changed objects' descriptors under a new change
-    // serial (recordChanges, once for all connections), then each connection marks its ghosts of
-    // the changed objects (markChanges). updateStateMasks does both, for one connection alone.
+    // serial, their network ids kept (recordChanges, once for all connections), then each
+    // connection marks its ghosts of those ids (markRecordedChanges). updateStateMasks does both,
+    // for one connection alone.
     static uint32_t recordChanges(const StateMaskList& changes);
-    void markChanges(const StateMaskList& changes);
+    void markRecordedChanges() { mGhosts.markNetworkIds(sChangedIds); }
     void updateStateMasks(const StateMaskList& changes);
     // The serial of the last frame's changes, for the whole process.
     static uint32_t getChangeSerial() { return sChangeSerial; }
@@ -332,7 +399,8 @@ public:
 
     // What tests and the game server read.
     Side getSide() const { return mSide; }
-    const GhostObject* findGhost(uint16_t networkableId) const;
+    // The ghost as the last reset and what followed left it (it takes a pending reset first).
+    const GhostObject* findGhost(uint16_t networkableId);
     size_t getGhostCount() const { return mGhosts.size(); }
     size_t getSaveListCount() const { return mSaveLists.size(); }
     size_t getResendQueueSize() const { return mResendQueue.size(); }
@@ -360,10 +428,22 @@ public:
     static void printStateMask(const zarn::io::NetworkableStateMask& mask);
 
 private:
-    static void offerGhost(GhostObject& ghost, float priority, bool keepHigher) {
+    // An offer settles the ghost: the reset it had not taken yet leaves it an update at the
+    // reset's priority, which the offer's rule then replaces.
+    void offerGhost(GhostObject& ghost, float priority, bool keepHigher) {
+        if (!mGhosts.settled(&ghost)) {
+            mGhosts.settle(&ghost);
+            ghost.priority = ghost.isStatic ? kStaticPriority : kTopPriority;
+        }
         ghost.action = GAUpdate;
         if (!(keepHigher && ghost.priority < kTopPriority && ghost.priority > priority)) ghost.priority = priority;
     }
+    // Applies the scoping's last reset to a ghost that has not taken it: a static ghost gets the
+    // static priority, any other becomes a removal at the top priority, marked.
+    void settle(GhostObject* ghost) {
+        if (!mGhosts.settled(ghost)) takeReset(ghost);
+    }
+    void takeReset(GhostObject* ghost);
     // ghostObject for a descriptor without a ghost, or whose id's ghost stands for another object.
     void ghostNewObject(zarn::io::NetworkableDescriptor* descriptor, GhostObject* ghost, float priority,
                         bool keepHigher);
@@ -436,6 +516,7 @@ private:
 
     static unsigned m_numDeltasPerBaseLine;
     static inline uint32_t sChangeSerial = 0;
+    static inline std::vector<uint16_t> sChangedIds;  // the network ids of the last recorded changes
     static inline SharedGhostStates* sSharedStates = nullptr;
 };
 

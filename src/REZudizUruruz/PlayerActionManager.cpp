@@ -1,5 +1,7 @@
 #include "REZudizUruruz/PlayerActionManager.h"
 
+#include <bit>
+#include <cstring>
 #include <limits>
 
 #include "AI/IBotManager.h"
@@ -27,6 +29,65 @@ void readPlayerAction(BitStream& stream, PlayerAction& action) {
     }
     action.buttons = stream.readUInt(PlayerActionManager::kButtonBits);
     action.buttonsHigh = 0;
+}
+
+// The bits of a section that lies whole inside the stream's data, read a window at a time: each
+// window is one eight-byte load (so the section ends at least eight bytes before the buffer does).
+// The stream's read position moves past the section only when the reader is done.
+class WordReader {
+public:
+    // What one load holds from any bit position.
+    static constexpr uint32_t kWindowBits = 64 - 7;
+
+    explicit WordReader(const BitStream& stream) : mData(stream.getData()), mPos(stream.getReadPos()) {}
+    // Whether `bits` from the stream's read position can be read this way.
+    static bool fits(const BitStream& stream, uint32_t bits) {
+        const uint64_t end = uint64_t(stream.getReadPos()) + bits;
+        return std::endian::native == std::endian::little && stream.getMode() == BitStream::ReadMode &&
+               end <= stream.getBitSize() && end / 8 + 8 <= stream.getBufferSize();
+    }
+    // The next `bits` (1 to kWindowBits), the first of them lowest.
+    uint64_t take(uint32_t bits) {
+        uint64_t word;
+        std::memcpy(&word, mData + (mPos >> 3), 8);
+        const uint64_t value = (word >> (mPos & 7)) & ((uint64_t(1) << bits) - 1);
+        mPos += bits;
+        return value;
+    }
+    uint32_t position() const { return mPos; }
+
+private:
+    const unsigned char* mData;
+    uint32_t mPos;
+};
+
+// An action in two windows: the first axes in one, the other axes and the buttons in the next.
+constexpr int kFirstWindowAxes = 4;
+constexpr uint32_t kAxisMask = (1u << PlayerActionManager::kAxisBits) - 1;
+static_assert(kFirstWindowAxes * PlayerActionManager::kAxisBits <= WordReader::kWindowBits);
+static_assert((PlayerAction::kNumAxes - kFirstWindowAxes) * PlayerActionManager::kAxisBits +
+                  PlayerActionManager::kButtonBits <=
+              WordReader::kWindowBits);
+
+// The tick and the actions of a section of `count` actions (1 to kMaxReceivedActions) that fits
+// whole: the values the stream's own reads give, with no check left to fail.
+int64_t readWholeSection(BitStream& stream, uint32_t count, PlayerAction* actions) {
+    constexpr uint32_t kAxisBits = PlayerActionManager::kAxisBits;
+    WordReader in(stream);
+    const uint64_t tick = in.take(1 + PlayerActionManager::kTickMagnitudeBits);
+    for (uint32_t i = 0; i < count; ++i) {
+        PlayerAction& action = actions[i];
+        uint64_t window = in.take(kFirstWindowAxes * kAxisBits);
+        for (int k = 0; k < kFirstWindowAxes; ++k) action.axes[k] = uint16_t(window >> (k * kAxisBits) & kAxisMask);
+        window = in.take((PlayerAction::kNumAxes - kFirstWindowAxes) * kAxisBits + PlayerActionManager::kButtonBits);
+        for (int k = kFirstWindowAxes; k < PlayerAction::kNumAxes; ++k)
+            action.axes[k] = uint16_t(window >> ((k - kFirstWindowAxes) * kAxisBits) & kAxisMask);
+        action.buttons = uint32_t(window >> ((PlayerAction::kNumAxes - kFirstWindowAxes) * kAxisBits));
+        action.buttonsHigh = 0;
+    }
+    stream.skipBits(in.position() - stream.getReadPos());
+    const uint32_t magnitude = uint32_t(tick >> 1);
+    return (tick & 1u) != 0 ? -int64_t(magnitude) : int64_t(magnitude);
 }
 
 }  // namespace
@@ -104,12 +165,17 @@ bool PlayerActionManager::processReceivedPacket(BitStream& stream) {
         return failRead();
     }
     int64_t firstTick = 0;
-    if (count > 0) {
-        const bool negative = stream.readBool();
-        const uint32_t magnitude = stream.readUInt(kTickMagnitudeBits);
-        firstTick = negative ? -int64_t(magnitude) : int64_t(magnitude);
+    if (count > 0 && WordReader::fits(stream, kHeaderBits - kCountBits + count * kActionBits)) {
+        firstTick = readWholeSection(stream, count, mReceivedActions);
+    } else {
+        // Near the end of the data: field by field, so that a cut section fails where it is cut.
+        if (count > 0) {
+            const bool negative = stream.readBool();
+            const uint32_t magnitude = stream.readUInt(kTickMagnitudeBits);
+            firstTick = negative ? -int64_t(magnitude) : int64_t(magnitude);
+        }
+        for (uint32_t i = 0; i < count && !stream.hasError(); ++i) readPlayerAction(stream, mReceivedActions[i]);
     }
-    for (uint32_t i = 0; i < count && !stream.hasError(); ++i) readPlayerAction(stream, mReceivedActions[i]);
     if (stream.hasError()) {
         stream.clearError();
         if (peerLineAllowed()) {

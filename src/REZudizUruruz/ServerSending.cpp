@@ -141,11 +141,7 @@ void GameServer::updateStateMasks() {
         masks.count = static_cast<int32_t>(
             std::min(descriptor->mProperties.size(), size_t(zarn::io::NetworkableStateMask::kMaxMasks)));
         network->updateStateMask(descriptor, &masks);
-        for (uint32_t word : masks.masks)
-            if (word != 0) {
-                mStateMaskList.emplace_back(descriptor, masks);
-                break;
-            }
+        if (zarn::io::anyMaskBit(masks.masks)) mStateMaskList.emplace_back(descriptor, masks);
     };
     if (network != nullptr) {
         VOSK_PROFILE_SECTION(UpdateStateMasksDescriptors);
@@ -179,7 +175,7 @@ void GameServer::updateStateMasks() {
     GhostManager::recordChanges(mStateMaskList);
     for (auto& [id, client] : mClients)
         if (client.connection && client.connection->getGhostManager())
-            client.connection->getGhostManager()->markChanges(mStateMaskList);
+            client.connection->getGhostManager()->markRecordedChanges();
 }
 
 void GameServer::takeSampledDescriptors(zarn::io::NetworkManager& network) {

@@ -154,8 +154,11 @@ TEST_F(GhostStream, ANewGhostStartsAtTopPriorityWithEveryStateBitDirty) {
     EXPECT_EQ(big->dirtyMask.count, 12);
     EXPECT_EQ(capture.text(), "\nSTREAM_ERROR: To many statemasks");
 
-    // A scoping pass: the static ghost keeps its action at 255, the other is marked for removal.
+    // A scoping pass: the static ghost keeps its action at 255, the other is marked for removal
+    // (each takes the reset when it is next used: here when it is found).
     server.resetGhostStates();
+    EXPECT_EQ(server.findGhost(ds[0].mId), g);
+    EXPECT_EQ(server.findGhost(ds[1].mId), big);
     EXPECT_EQ(g->action, GARemove);
     EXPECT_EQ(g->priority, 10000.0f);
     EXPECT_EQ(big->action, GAUpdate);
@@ -288,15 +291,18 @@ TEST_F(GhostStream, GhostsAreFoundByEitherIdAndOnlyTheChangedOnesOfManyAreQueued
 // A ghost whose object changes, leaves scope, comes back or is removed between two frames: each
 // frame sends what the client must get exactly once (U an update, R a removal, - nothing), and
 // nothing is sent again afterwards (a ghost made and left out again before any frame still
-// sends its removal). Steps: c the object changes, o the scoping leaves it out,
+// sends its removal, and so does one that frames found unchanged, or that one pass offered and
+// the next left out). Steps: c the object changes, o the scoping leaves it out,
 // i the scoping offers it, r it is removed (destroyed), f a frame whose packet is delivered.
 TEST_F(GhostStream, AChangeIsSentOnceWhateverTheGhostGoesThroughBeforeTheFrame) {
     struct Case {
         const char* steps;
         const char* records;  // one per frame
     } cases[] = {
-        {"cff", "U-"},       {"ccff", "U-"},  {"oiff", "--"}, {"coiff", "U-"},    {"cofiff", "RU-"},
-        {"ofcfiff", "R-U-"}, {"crfcf", "R-"}, {"rcff", "R-"}, {"cfcoiff", "UU-"}, {"ofiofiff", "RRU-"},
+        {"cff", "U-"},       {"ccff", "U-"},    {"oiff", "--"},  {"coiff", "U-"},    {"cofiff", "RU-"},
+        {"ofcfiff", "R-U-"}, {"crfcf", "R-"},   {"rcff", "R-"},  {"cfcoiff", "UU-"}, {"ofiofiff", "RRU-"},
+        {"ooiff", "--"},     {"ocff", "R-"},    {"oicff", "U-"}, {"oiocff", "R-"},   {"oifcoiff", "-U-"},
+        {"fof", "-R"},       {"fooiff", "---"},
     };
     uint16_t id = 540;
     uint32_t tick = 0;

@@ -253,6 +253,37 @@ TEST(PlayerActionStream, RoundTripsOfOneToThreeActionsAndANegativeTick) {
     }
 }
 
+// A section of three actions reads the same at every bit offset, whether it ends well inside the
+// receive buffer (read a word per field) or within its last eight bytes (read field by field).
+TEST(PlayerActionStream, ASectionReadsTheSameWhereverItEndsInTheBuffer) {
+    constexpr uint32_t kSectionBits = 36 + 3 * 104;
+    for (uint32_t offset = 0; offset < 8; ++offset) {
+        for (uint32_t spare = 0; spare <= 9; ++spare) {
+            ActionPair pair;
+            std::vector<PlayerAction> sent;
+            for (int i = 0; i < 3; ++i) {
+                PlayerAction a = actionWith(40 + i, static_cast<uint16_t>(4095 - 977 * i), 0xC3A55A3Cu >> i);
+                for (int k = 1; k < 5; ++k) a.axes[k] = static_cast<uint16_t>(k * 819 + 13 * i);
+                pair.sender->add(a);
+                sent.push_back(a);
+            }
+            BitStream out(64);
+            for (uint32_t b = 0; b < offset; ++b) out.writeBool(true);
+            pair.transmit(out);
+            const uint32_t bytes = out.getByteSize();
+            BitStream in(bytes + spare);
+            in.loadReceived(out.getData(), bytes);
+            in.skipBits(offset);
+            ASSERT_TRUE(pair.receiver->processReceivedPacket(in)) << offset << " " << spare;
+            EXPECT_FALSE(in.hasError());
+            EXPECT_EQ(in.getReadPos(), offset + kSectionBits);
+            std::vector<PlayerAction> decoded;
+            for (int i = 0; i < 3; ++i) decoded.push_back(pair.receiver->getReceivedAction(i));
+            EXPECT_EQ(decoded, sent) << offset << " " << spare;
+        }
+    }
+}
+
 TEST(PlayerActionStream, RepeatedTicksAreHandedOverOnce) {
     ActionPair pair;
     Capture capture;

@@ -29,8 +29,21 @@ public:
     // The samples themselves, row by row (null when there are none).
     virtual const uint16_t* getDataPtr() const = 0;
 
+    // The sample at (x, z) as getHeight answers it, read without a virtual call where the map
+    // publishes what its getHeight reads.
+    int sampleAt(int x, int z) const {
+        if (mQuery == nullptr) return getHeight(x, z);
+        return mQuery[((z & mQueryMask) << mQueryShift) + (x & mQueryMask)];
+    }
+
 protected:
     virtual ~IHeightMap() = default;
+
+    // What getHeight reads, for a map whose getHeight is exactly that read (null otherwise): the
+    // sample of (x, z) is mQuery[((z & mQueryMask) << mQueryShift) + (x & mQueryMask)].
+    const uint16_t* mQuery = nullptr;
+    int32_t mQueryMask = 0;
+    int32_t mQueryShift = 0;
 };
 
 // The file and editing face. Brushes are height maps: add and subtract use their samples as

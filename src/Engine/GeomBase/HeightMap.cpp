@@ -26,7 +26,7 @@ bool writeHeightFile(const std::string& name, const void* data, uint32_t size) {
 
 }  // namespace
 
-HeightMap::HeightMap() : mQuery(&kEmptyMapSample) {}
+HeightMap::HeightMap() { mQuery = &kEmptyMapSample; }
 
 HeightMap::~HeightMap() { clear(); }
 
@@ -77,6 +77,7 @@ bool HeightMap::checkFileSize(int byteCount, int* side, int* bits) {
     int shift = 0;
     if (!fileShape(byteCount, side, bits, &shift)) return false;
     m_shift = shift;
+    mQueryShift = shift;
     m_mask = *side - 1;
     return true;
 }

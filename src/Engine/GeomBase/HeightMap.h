@@ -28,7 +28,7 @@ public:
     int32_t getSizeX() const override { return mSizeX; }
     int32_t getSizeZ() const override { return mSizeZ; }
     // Branch-free: an empty map reads its one zero sample through a mask of 0.
-    int getHeight(int x, int z) const override { return mQuery[((z & mQueryMask) << m_shift) + (x & mQueryMask)]; }
+    int getHeight(int x, int z) const override { return mQuery[((z & mQueryMask) << mQueryShift) + (x & mQueryMask)]; }
     const uint16_t* getDataPtr() const override { return mSamples.get(); }
 
     // IHeightMapDeformable
@@ -83,9 +83,8 @@ private:
     int32_t m_shift = 0;
     int32_t m_mask = 0;
     std::unique_ptr<uint16_t[]> mSamples;
-    // What getHeight reads: the samples with m_mask, or the zero sample with mask 0.
-    const uint16_t* mQuery;
-    int32_t mQueryMask = 0;
+    // getHeight reads the face's query fields: the samples with m_mask and m_shift, or the zero
+    // sample with mask 0.
 };
 
 }  // namespace vosk::zarn::geom

@@ -9,28 +9,14 @@
 
 namespace vosk::zarn::geom {
 
-namespace {
-// Sample coordinates at least this large are reduced by whole map widths before truncation.
-constexpr float kLargeCoordinate = 1073741824.0f;  // 2^30
-}  // namespace
-
-void splitCoordinate(float s, int32_t side, int32_t& index, float& fraction) {
-    if (!(std::fabs(s) < kLargeCoordinate)) s = std::isfinite(s) && side > 0 ? std::fmod(s, float(side)) : 0.0f;
-    index = int32_t(s);
-    fraction = s - float(index);
-}
-
-GridPosition gridPosition(float sampleX, float sampleZ, int32_t side) {
-    GridPosition p;
-    splitCoordinate(sampleX, side, p.i, p.fx);
-    splitCoordinate(sampleZ, side, p.j, p.fz);
-    return p;
+float reducedCoordinate(float s, int32_t side) {
+    return std::isfinite(s) && side > 0 ? std::fmod(s, float(side)) : 0.0f;
 }
 
 float chessboardHeight(const IHeightMap& map, const GridPosition& p, float& dX, float& dZ) {
     const int32_t i = p.i, j = p.j;
     const float fx = p.fx, fz = p.fz;
-    auto h = [&map](int32_t a, int32_t b) { return float(map.getHeight(a, b)); };
+    auto h = [&map](int32_t a, int32_t b) { return float(map.sampleAt(a, b)); };
     if (((i + j) & 1) != 0) {
         if (1.0f - fx > fz) {
             const float h00 = h(i, j), h10 = h(i + 1, j), h01 = h(i, j + 1);

@@ -2,6 +2,7 @@
 // The ground queries both terrain kinds answer straight from the global height map: the place of a
 // world point on the sample grid, the chessboard triangle under it with its height and normal, the
 // slope, and the segment query through the height map's ray walk.
+#include <cmath>
 #include <cstdint>
 
 #include "Engine/Math/Matrix.h"
@@ -12,17 +13,32 @@ namespace vosk::zarn::geom {
 class IHeightMap;
 class ITerrain;
 
+// A coordinate past 2^30 moved by whole map widths; not a number and the infinities give 0.
+float reducedCoordinate(float s, int32_t side);
+
 // The place of a sample coordinate: its square (truncated toward zero) and the fraction inside it,
 // negative for negative coordinates. Coordinates past 2^30 have no fraction and are moved by whole
 // map widths (which keeps the square's diagonal); not a number and the infinities count as 0.
-void splitCoordinate(float s, int32_t side, int32_t& index, float& fraction);
+// Inline: every ground query of the frame splits two coordinates.
+inline void splitCoordinate(float s, int32_t side, int32_t& index, float& fraction) {
+    // Sample coordinates at least this large are reduced by whole map widths before truncation.
+    constexpr float kLargeCoordinate = 1073741824.0f;  // 2^30
+    if (!(std::fabs(s) < kLargeCoordinate)) s = reducedCoordinate(s, side);
+    index = int32_t(s);
+    fraction = s - float(index);
+}
 
 // A point of the sample grid: the square's corner (i, j) and the place (fx, fz) inside it.
 struct GridPosition {
     int32_t i, j;
     float fx, fz;
 };
-GridPosition gridPosition(float sampleX, float sampleZ, int32_t side);
+inline GridPosition gridPosition(float sampleX, float sampleZ, int32_t side) {
+    GridPosition p;
+    splitCoordinate(sampleX, side, p.i, p.fx);
+    splitCoordinate(sampleZ, side, p.j, p.fz);
+    return p;
+}
 
 // The triangle under p: a square is cut from (i, j) to (i + 1, j + 1) when i + j is even and from
 // (i + 1, j) to (i, j + 1) when odd; a point on the diagonal takes the triangle of the far corner.

@@ -79,45 +79,33 @@ void NetworkableChanges::record(const uint32_t* masks, uint32_t serial) {
     int groups = 0;
     for (int group = 0; group < kGroups; ++group)
         if (masks[group] != 0) groups = group + 1;
-    if (groups == 0 || serial < mSerial) return;
+    if (groups == 0 || serial < mRecentSerials[0]) return;
     if (groups > mGroups) {
         mGroups = groups;
         mBitSerials.resize(size_t(groups) * 32, 0);
     }
-    if (serial != mRecent[mNewest].serial) {
-        mPreviousSerial = mRecent[mNewest].serial;
-        mNewest = (mNewest + 1) % kRecent;
-        Recent& entry = mRecent[mNewest];
-        mEvicted = std::max(mEvicted, entry.serial);
-        entry.serial = serial;
-        std::fill(std::begin(entry.masks), std::end(entry.masks), 0u);
-        // The ORs of the newest records move one record back; the newest has no bit yet.
-        for (int newer = kRecent - 1; newer > 0; --newer)
+    if (serial != mRecentSerials[0]) {
+        // A new record: the oldest leaves the recent ones, and the ORs of the newest records move
+        // one record back; the newest has no bit yet.
+        mEvicted = std::max(mEvicted, mRecentSerials[kRecent - 1]);
+        for (int newer = kRecent - 1; newer > 0; --newer) {
+            mRecentSerials[newer] = mRecentSerials[newer - 1];
             std::copy(std::begin(mNewer[newer - 1]), std::end(mNewer[newer - 1]), mNewer[newer]);
+        }
+        mRecentSerials[0] = serial;
         std::fill(std::begin(mNewer[0]), std::end(mNewer[0]), 0u);
     }
-    Recent& entry = mRecent[mNewest];
     for (int group = 0; group < groups; ++group) {
         const uint32_t bits = masks[group];
         if (bits == 0) continue;
-        entry.masks[group] |= bits;
         for (auto& newer : mNewer) newer[group] |= bits;
         uint32_t* serials = &mBitSerials[size_t(group) * 32];
         for (uint32_t left = bits; left != 0; left &= left - 1) serials[__builtin_ctz(left)] = serial;
         mGroupSerials[group] = serial;
     }
-    mSerial = serial;
 }
 
 void NetworkableChanges::addChangedBits(uint32_t since, uint32_t* masks) const {
-    if (mEvicted <= since) {
-        // Every change after `since` is among the recent frames: the OR of those newer than it.
-        int newer = 0;
-        while (newer < kRecent && mRecent[(mNewest - newer + kRecent) % kRecent].serial > since) ++newer;
-        if (newer > 0)
-            for (int group = 0; group < mGroups; ++group) masks[group] |= mNewer[newer - 1][group];
-        return;
-    }
     for (int group = 0; group < mGroups; ++group) {
         if (mGroupSerials[group] <= since) continue;
         const uint32_t* serials = &mBitSerials[size_t(group) * 32];

@@ -52,10 +52,9 @@ inline MaskQuad maskQuad(const uint32_t* words) {
 }
 // masks |= more, kMaskWords words each.
 inline void orMaskWords(uint32_t* masks, const uint32_t* more) {
-    for (int word = 0; word < kMaskWords; word += 4) {
-        const MaskQuad quad = maskQuad(masks + word) | maskQuad(more + word);
-        __builtin_memcpy(masks + word, &quad, sizeof(quad));
-    }
+    const MaskQuad quads[3] = {maskQuad(masks) | maskQuad(more), maskQuad(masks + 4) | maskQuad(more + 4),
+                               maskQuad(masks + 8) | maskQuad(more + 8)};
+    __builtin_memcpy(masks, quads, sizeof(quads));
 }
 inline bool anyBitOf(const MaskQuad& quad) {
     uint64_t halves[2];
@@ -71,7 +70,7 @@ inline bool sameMaskWords(const uint32_t* a, const uint32_t* b) {
     return !anyBitOf((maskQuad(a) ^ maskQuad(b)) | (maskQuad(a + 4) ^ maskQuad(b + 4)) |
                      (maskQuad(a + 8) ^ maskQuad(b + 8)));
 }
-static_assert(kMaskWords % 4 == 0, "the mask words go four at a time");
+static_assert(kMaskWords == 12, "the mask words go four at a time, three times");
 
 class NetworkableChanges {
 public:
@@ -80,32 +79,30 @@ public:
     static_assert(kGroups == kMaskWords, "a change serial for every mask word");
     // The bits of `masks` (kGroups words) changed at `serial`, which does not go back.
     void record(const uint32_t* masks, uint32_t serial);
-    // ORs into `masks` (kGroups words) every bit changed after `since`. Mostly only the last
-    // frame's record is newer: its words are ORed as they stand.
-    void addChangedSince(uint32_t since, uint32_t* masks) const {
-        if (mSerial <= since) return;
-        if (mPreviousSerial <= since) {
-            orMaskWords(masks, mRecent[mNewest].masks);
-            return;
+    // ORs into `masks` (kGroups words) every bit changed after `since`; true when there was one.
+    // Mostly the records newer than it are among the recent frames: their OR is kept, and ORed as
+    // it stands.
+    bool addChangedSince(uint32_t since, uint32_t* masks) const {
+        if (mRecentSerials[0] <= since) return false;
+        if (mEvicted <= since) {
+            int newer = 1;
+            while (newer < kRecent && mRecentSerials[newer] > since) ++newer;
+            orMaskWords(masks, mNewer[newer - 1]);
+            return true;  // a record has a bit at least
         }
         addChangedBits(since, masks);
+        return true;
     }
 
-    uint32_t lastSerial() const { return mSerial; }
+    uint32_t lastSerial() const { return mRecentSerials[0]; }
 
 private:
+    // The bits changed after `since`, from each bit's serial.
     void addChangedBits(uint32_t since, uint32_t* masks) const;
 
-    struct Recent {
-        uint32_t serial = 0;
-        uint32_t masks[kGroups] = {};
-    };
-    uint32_t mSerial = 0;          // the last serial any bit changed
-    uint32_t mPreviousSerial = 0;  // the serial of the record before it
-    uint32_t mEvicted = 0;         // the newest serial no longer among the recent ones
-    int mNewest = 0;               // the ring's newest entry
-    int mGroups = 0;               // one above the highest group that ever changed
-    Recent mRecent[kRecent];
+    uint32_t mRecentSerials[kRecent] = {};   // the serials of the recent records, newest first
+    uint32_t mEvicted = 0;                   // the newest serial no longer among the recent ones
+    int mGroups = 0;                         // one above the highest group that ever changed
     uint32_t mNewer[kRecent][kGroups] = {};  // [k]: the OR of the k + 1 newest records' masks
     uint32_t mGroupSerials[kGroups] = {};    // the last serial a bit of the group changed
     std::vector<uint32_t> mBitSerials;       // 32 a group up to the highest group changed

@@ -152,6 +152,7 @@ bool SpriteParticleNewTemplate::makeScript(io::IStream* stream) {
 // ---- Objects --------------------------------------------------------------------------------------
 
 SpriteParticleNew::SpriteParticleNew(const SpriteParticleNewTemplate* objectTemplate) : Object(objectTemplate) {
+    mRadiusRecord = nullptr;  // the radius is this class's own (a base getter run while building published its)
     mBoundingRadius = 1.0f;
     mParticleSystem = static_cast<geom::ParticleSystem*>(objectTemplate->getParticleSystemTemplate()->createGeometry());
     setComponent(geom::IID_IGeometry, mParticleSystem);

@@ -23,6 +23,7 @@ static const zarn::world::WorldObjectBlockReservation sWheelTrackBlock(sizeof(Wh
 IObject* WheelTrackTemplate::createObject() const { return new WheelTrack(this); }
 
 WheelTrack::WheelTrack(const WheelTrackTemplate* objectTemplate) : SimpleObject(objectTemplate) {
+    mRadiusRecord = nullptr;  // the radius is this class's own (a base getter run while building published its)
     updateFlags(OFIsDynamic, 0);
 }
 

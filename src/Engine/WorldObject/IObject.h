@@ -106,6 +106,12 @@ public:
     // The object's entry in the object manager's culler, 0 when it has none; only the manager
     // writes it. Pointer-wide: it is the culler's own record.
     uintptr_t mCullerRecord = 0;
+    // Where the object's own getters keep what they answer, published by those getters when
+    // they first run (absolutePositionOf, boundingRadiusOf): the translation row of the absolute
+    // transformation and the bounding radius. Null until then, and for every class that answers
+    // either in a getter of its own.
+    mutable const float* mPositionRecord = nullptr;
+    mutable const float* mRadiusRecord = nullptr;
 
     virtual void init() = 0;
     virtual void destroy() = 0;
@@ -222,6 +228,30 @@ protected:
 // The topmost ancestor. A root object (OFIsRootParent) is its own root; otherwise the cached root
 // is answered when set, else the parent's root, which is then cached. Only composite objects ever
 // have a parent, so a plain object is always its own root.
-IObject* getRootParent(const IObject* object);
+// The absolute position as getAbsolutePosition answers it, read from the object where its getter
+// is the object classes' own and would only read (no parent's transformation to take over).
+inline Pos3 absolutePositionOf(const IObject* object) {
+    const float* row = object->mPositionRecord;
+    const uint32_t flags = object->mFlags;
+    if (row != nullptr && ((flags & OFTransformationDirty) == 0 || (flags & OFIsAbsolute) != 0))
+        return Pos3(row[0], row[1], row[2]);
+    return object->getAbsolutePosition();
+}
+
+// The bounding radius as getBoundingRadius answers it, read from the object where its getter is
+// the object classes' own and the radius is not stale.
+inline float boundingRadiusOf(const IObject* object) {
+    const float* radius = object->mRadiusRecord;
+    const uint32_t flags = object->mFlags;
+    if (radius != nullptr && (flags & OFBoundingRadiusDirty) == 0) return (flags & OFIsDisabled) != 0 ? 0.0f : *radius;
+    return object->getBoundingRadius();
+}
+
+// Inline for a root, which most callers on the frame's path hold; the search is rootParentOf's.
+IObject* rootParentOf(const IObject* object);
+inline IObject* getRootParent(const IObject* object) {
+    if (object != nullptr && (object->mFlags & OFIsRootParent) != 0) return const_cast<IObject*>(object);
+    return rootParentOf(object);
+}
 
 }  // namespace vosk::zarn::world

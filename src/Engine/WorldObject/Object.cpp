@@ -67,7 +67,7 @@ IObject::~IObject() {
     if (mGeometryComp) static_cast<IBase*>(mGeometryComp)->release();
 }
 
-IObject* getRootParent(const IObject* object) {
+IObject* rootParentOf(const IObject* object) {
     if (object == nullptr) return nullptr;
     auto* self = const_cast<IObject*>(object);
     if ((object->mFlags & OFIsRootParent) != 0) return self;
@@ -229,6 +229,7 @@ void BObject<I>::setName(const std::string& name) {
 
 template <class I>
 const Pos3& BObject<I>::getAbsolutePosition() const {
+    this->mPositionRecord = &mAbsoluteTransformation.m[12];  // reached: the class answers with this getter
     return translationOf(mAbsoluteTransformation);
 }
 
@@ -248,6 +249,7 @@ void BObject<I>::setAbsoluteTransformation(const Mat4& transformation) {
 
 template <class I>
 float BObject<I>::getBoundingRadius() const {
+    this->mRadiusRecord = &mBoundingRadius;  // reached: the class answers with this getter
     if (this->mFlags & OFIsDisabled) return 0.0f;
     if ((this->mFlags & OFBoundingRadiusDirty) == 0) return mBoundingRadius;
     const float r = this->mGeometryComp != nullptr ? this->mGeometryComp->getRadius() : mBoundingRadius;
@@ -323,6 +325,9 @@ BCompositeObject<I>::BCompositeObject(const IObjectTemplate* objectTemplate)
 
 template <class I>
 void BCompositeObject<I>::updateFlags(uint32_t set, uint32_t clear) {
+    // Nothing to set and nothing to clear: neither layer changes anything (the common case of a
+    // move that finds its marks already set).
+    if ((set & ~this->mFlags) == 0 && (clear & this->mFlags) == 0) return;
     BObject<I>::updateFlags(set & kCompositeSetMask, clear & kCompositeClearMask);
     uint32_t add = set & ~this->mFlags;
     uint32_t remove = clear & this->mFlags;
@@ -412,6 +417,7 @@ const Mat4& BCompositeObject<I>::getAbsoluteTransformation() const {
 
 template <class I>
 const Pos3& BCompositeObject<I>::getAbsolutePosition() const {
+    this->mPositionRecord = &this->mAbsoluteTransformation.m[12];  // reached: the class answers with this getter
     deriveAbsolute();
     return translationOf(this->mAbsoluteTransformation);
 }
@@ -482,6 +488,7 @@ void BCompositeObject<I>::setRelativeTransformation(const Mat4& transformation) 
 
 template <class I>
 float BCompositeObject<I>::getBoundingRadius() const {
+    this->mRadiusRecord = &this->mBoundingRadius;  // reached: the class answers with this getter
     if (this->mFlags & OFIsDisabled) return 0.0f;
     if ((this->mFlags & OFBoundingRadiusDirty) == 0) return this->mBoundingRadius;
     float r = this->mGeometryComp != nullptr ? this->mGeometryComp->getRadius() : 0.0f;

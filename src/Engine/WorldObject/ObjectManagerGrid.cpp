@@ -147,7 +147,7 @@ void ObjectManager::updateCullerEntry(IObject* object) {
     ICuller* culler = cullerFor(object->getFlags());
     if (culler == nullptr) return;
     const Vec3 position = translationOf(object);
-    const CullerHandle handle = culler->updateObject(object->getCullerHandle(), position, object->getBoundingRadius());
+    const CullerHandle handle = culler->updateObject(object->getCullerHandle(), position, boundingRadiusOf(object));
     if (handle != CullerUnchanged) object->setCullerHandle(handle);
 }
 

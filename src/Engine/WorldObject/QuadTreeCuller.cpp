@@ -212,8 +212,8 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
             } else if (predicate != nullptr && !predicate->predicate(object)) {
                 continue;
             }
-            const Pos3 p = object->getAbsolutePosition();
-            const float b = object->getBoundingRadius() + r;
+            const Pos3 p = absolutePositionOf(object);
+            const float b = boundingRadiusOf(object) + r;
             const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
             if (dx * dx + dy * dy + dz * dz < b * b) {
                 entry->stamp = stamp;
@@ -326,8 +326,8 @@ void QuadTreeCuller::takeAll(Node* top, bool visibility) {
                 mInside->push_back(object);
                 continue;
             }
-            const Pos3 p = object->getAbsolutePosition();
-            const float reach = object->getBoundingRadius() + mInsideRadius;
+            const Pos3 p = absolutePositionOf(object);
+            const float reach = boundingRadiusOf(object) + mInsideRadius;
             if (groundDistanceSqr(mInsideCentre, p.x, p.z) < reach * reach)
                 mInside->push_back(object);
             else
@@ -377,8 +377,8 @@ void QuadTreeCuller::getObjects(const Pos3& start, const Vec3& direction, RayCan
             if (entry->stamp == mStamp) continue;
             entry->stamp = mStamp;
             IObject* object = quadObjectOf(entry);
-            const float b = object->getBoundingRadius();
-            const Pos3 pp = object->getAbsolutePosition();
+            const float b = boundingRadiusOf(object);
+            const Pos3 pp = absolutePositionOf(object);
             const Vec3 p(pp.x, pp.y, pp.z);
             const Vec3 toObject = p - s;
             const float key = dn.dot(toObject);

@@ -259,8 +259,8 @@ void ResponsePhysicsManager::checkObjectVsObjects(float dt, ICompositeObject* a)
     }
 
     IObject* rootA = getRootParent(a);
-    const float radiusA = rootA->getBoundingRadius();
-    const float ownRadius = a->getBoundingRadius();
+    const float radiusA = boundingRadiusOf(rootA);
+    const float ownRadius = boundingRadiusOf(a);
     // A part reuses the candidates gathered for its root in the same round; gathered for another
     // root or round (a part tested without its root before it), they are gathered again.
     if (a->getParent() == nullptr || mRegather || gCandidatesRoot != rootA ||
@@ -281,7 +281,7 @@ void ResponsePhysicsManager::checkObjectVsObjects(float dt, ICompositeObject* a)
             }
             IObject* next = nextInChain(rX);
             IObject* rootX = getRootParent(x);
-            const float radiusX = x->getBoundingRadius();
+            const float radiusX = boundingRadiusOf(x);
             bool skip =
                 x == a || rootX == rootA || (x->getFlags() & OFIsDisabled) != 0 ||
                 rX->getCollisionChecked() == collisionCheckedCounter || (rX->getCollisionGroups() & groupsA) != 0 ||
@@ -298,7 +298,7 @@ void ResponsePhysicsManager::checkObjectVsObjects(float dt, ICompositeObject* a)
                     meshA != nullptr && meshX != nullptr && meshA->getVertexCount() < 4 && meshX->getVertexCount() < 4;
             }
             if (!skip) {
-                const float rootRadiusX = rootX->getBoundingRadius();
+                const float rootRadiusX = boundingRadiusOf(rootX);
                 const bool soldierX = isSoldierObject(rootX);
                 if (rootRadiusX <= radiusA) {
                     if (rootRadiusX > radiusA * 0.25f && !soldierX) {

@@ -3,7 +3,7 @@
 // The player-action stream of the player's connection pushes the client's actions here; the
 // server's local input and the bots add theirs.
 #include <cstdint>
-#include <list>
+#include <deque>
 
 #include "RERiruVodOrez/Players/PlayerAction.h"
 
@@ -38,8 +38,8 @@ public:
     int size() const { return static_cast<int>(m_actions.size()); }
 
     // For the simulation step, which consumes from the front itself.
-    std::list<ActionBufferEntry>& getActions() { return m_actions; }
-    const std::list<ActionBufferEntry>& getActions() const { return m_actions; }
+    std::deque<ActionBufferEntry>& getActions() { return m_actions; }
+    const std::deque<ActionBufferEntry>& getActions() const { return m_actions; }
     int32_t getNextIndex() const { return m_nextIndex; }
     int32_t getLastConsumedIndex() const { return m_lastConsumedIndex; }
     const PlayerAction& getLastAction() const { return m_lastAction; }
@@ -48,7 +48,7 @@ public:
     bool consumeFront();
 
 private:
-    std::list<ActionBufferEntry> m_actions;
+    std::deque<ActionBufferEntry> m_actions;
     int32_t m_nextIndex = 0;
     int32_t m_lastConsumedIndex = 0;
     PlayerAction m_lastAction = PlayerAction::neutral();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 #include "Engine/Core/Debug.h"
@@ -52,12 +53,45 @@ float PlayerAction::decodeAxis(uint16_t axis) {
     return static_cast<float>(std::nearbyint(v * 100.0) / 100.0 + 0.0);
 }
 
+namespace {
+
+// Every 12-bit axis decoded once: the simulation step decodes six a player.
+struct DecodedAxes {
+    float values[PlayerAction::kMaxAxis + 1];
+    DecodedAxes() {
+        for (int axis = 0; axis <= PlayerAction::kMaxAxis; ++axis)
+            values[axis] = PlayerAction::decodeAxis(static_cast<uint16_t>(axis));
+    }
+    float operator[](uint16_t axis) const {
+        return axis <= PlayerAction::kMaxAxis ? values[axis] : PlayerAction::decodeAxis(axis);
+    }
+};
+
+// The button controls of every four button bits: 1 for a set bit, else 0.
+struct ButtonGroups {
+    static constexpr int kBits = 4;
+    static constexpr uint32_t kMask = (1u << kBits) - 1;
+    float values[kMask + 1][kBits] = {};
+    constexpr ButtonGroups() {
+        for (uint32_t group = 0; group <= kMask; ++group)
+            for (int b = 0; b < kBits; ++b) values[group][b] = (group >> b & 1u) != 0 ? 1.0f : 0.0f;
+    }
+};
+
+}  // namespace
+
 void PlayerAction::toInput(zarn::io::PlayerInput& input) const {
-    for (int k = 0; k < kNumAxes; ++k) input.set(k, decodeAxis(axes[k]));
+    static const DecodedAxes decoded;
+    for (int k = 0; k < kNumAxes; ++k) input.set(k, decoded[axes[k]]);
     // The button controls are one run of the record: each a 1 or a 0, every one of them present.
     constexpr int kButtons = kLastButtonControl - kFirstButtonControl + 1;
     static_assert(kLastButtonControl < zarn::io::PINumInput && kButtons < 32);
-    for (int b = 0; b < kButtons; ++b) input.mValues[kFirstButtonControl + b] = (buttons >> b & 1u) != 0 ? 1.0f : 0.0f;
+    static constexpr ButtonGroups groups;
+    float* button = input.mValues + kFirstButtonControl;
+    constexpr int kWhole = kButtons / ButtonGroups::kBits * ButtonGroups::kBits;
+    for (int b = 0; b < kWhole; b += ButtonGroups::kBits)
+        std::memcpy(button + b, groups.values[buttons >> b & ButtonGroups::kMask], sizeof(groups.values[0]));
+    for (int b = kWhole; b < kButtons; ++b) button[b] = (buttons >> b & 1u) != 0 ? 1.0f : 0.0f;
     input.mMappedSet |= ((uint64_t(1) << kButtons) - 1) << kFirstButtonControl;
     input.set(kCommunicationControl, (buttonsHigh >> (kCommunicationBit - 32) & 1u) != 0 ? 1.0f : 0.0f);
 }

@@ -301,9 +301,10 @@ TEST_F(HeightMapFileTest, BothFacesShareOneObjectAndOneCount) {
     map->release();
 }
 
-// A reader over the rows answers what the map answers at every coordinate, on and off the map
-// (the grid repeats), for a loaded map of each small side, an empty map, a map without rows and
-// no map; it hands out a row only where the samples lie inside it.
+// A reader over the rows, and the map's own direct read, answer what the map answers at every
+// coordinate, on and off the map (the grid repeats), for a loaded map of each small side, an empty
+// map, a map emptied after a load, a map without rows and no map; the reader hands out a row only
+// where the samples lie inside it.
 TEST_F(HeightMapFileTest, TheRowsReaderAnswersWhatTheMapAnswers) {
     class RowlessMap final : public IHeightMap, public vosk::zarn::RefCounted {
     public:
@@ -323,13 +324,19 @@ TEST_F(HeightMapFileTest, TheRowsReaderAnswersWhatTheMapAnswers) {
         for (size_t k = 0; k < samples.size(); ++k) samples[k] = uint16_t(k * 40503u + 17u);
         maps.push_back(make(samples, "rows" + std::to_string(side)));
     }
+    HeightMap* emptied = make(std::vector<uint16_t>(16, 9), "emptied");
+    emptied->clear();
+    maps.push_back(emptied);
     const int coordinates[] = {0, 1, 2, 3, 5, 63, 64, 65, 130, -1, -2, -64, -65, INT32_MAX, INT32_MIN};
     for (const IHeightMap* map : maps) {
         SCOPED_TRACE(map->getSizeX());
         const HeightMapRows rows(map);
         EXPECT_EQ(rows.direct(), map->getDataPtr() != nullptr);
         for (const int z : coordinates)
-            for (const int x : coordinates) ASSERT_EQ(rows.at(x, z), map->getHeight(x, z)) << x << "," << z;
+            for (const int x : coordinates) {
+                ASSERT_EQ(rows.at(x, z), map->getHeight(x, z)) << x << "," << z;
+                ASSERT_EQ(map->sampleAt(x, z), map->getHeight(x, z)) << x << "," << z;
+            }
         const int side = map->getSizeX();
         const uint16_t* inside = rows.row(0, side - 1, side);
         EXPECT_EQ(inside, rows.direct() ? map->getDataPtr() + size_t(side) * size_t(side - 1) : nullptr);

@@ -318,6 +318,48 @@ TEST_F(WorldObjects, AThreeLevelTreeDerivesEveryTransformationFromItsChain) {
     for (ICompositeObject* o : {root, mid, leaf}) o->immediateDestroy();
 }
 
+// The direct reads of a bounding sphere (absolutePositionOf, boundingRadiusOf) answer what the
+// getters answer through a child's and its root's states: before any getter ran, clean, the child
+// moved with its root (its position derived anew, its mark cleared as the getter clears it), the
+// radii stale after a geometry came, the child disabled; a plain object alike.
+TEST_F(WorldObjects, DirectSphereReadsAnswerWhatTheGettersAnswer) {
+    ICompositeObject* root = composite();
+    ICompositeObject* child = composite();
+    IObject* plain = make<IObject>(CID_Object);
+    root->addChild(child);
+    child->setRelativePosition(Vec3(3, 4, 0));
+    root->setAbsoluteTransformation(placement(30, 0, 0, 10, 0, 5));
+    plain->setAbsolutePosition(Pos3(-1, 2, -3));
+    auto same = [](IObject* object, const char* state) {
+        SCOPED_TRACE(state);
+        const Pos3 p = absolutePositionOf(object);
+        const float r = boundingRadiusOf(object);
+        const Pos3& q = object->getAbsolutePosition();
+        EXPECT_EQ(p.x, q.x);
+        EXPECT_EQ(p.y, q.y);
+        EXPECT_EQ(p.z, q.z);
+        EXPECT_EQ(r, object->getBoundingRadius());
+    };
+    for (IObject* object : {static_cast<IObject*>(root), static_cast<IObject*>(child), plain}) {
+        same(object, "before any getter ran");
+        same(object, "clean");
+    }
+    root->setAbsoluteTransformation(placement(-45, 0, 0, -3, 1, 2));
+    ASSERT_NE(child->mFlags & OFTransformationDirty, 0u);
+    same(child, "moved with its root");
+    EXPECT_EQ(child->mFlags & OFTransformationDirty, 0u);
+    auto* geometry = new standin::Geometry(2.0f);
+    child->setComponent(geom::IID_IGeometry, static_cast<geom::IGeometry*>(geometry));
+    child->updateFlags(OFBoundingRadiusDirty, 0);
+    same(root, "radius stale");
+    EXPECT_EQ(boundingRadiusOf(root), 7.0f);  // 5 away plus its radius of 2
+    child->updateFlags(OFIsDisabled, 0);
+    same(child, "disabled");
+    EXPECT_EQ(boundingRadiusOf(child), 0.0f);
+    for (IObject* object : {static_cast<IObject*>(root), plain}) object->immediateDestroy();
+    geometry->release();
+}
+
 TEST_F(WorldObjects, SiblingsRadiusSearchesAndDestructionOfATree) {
     standin::Template lod("Lod", 38055), pco("Vehicle", 50370);
     ICompositeObject* root = composite();
