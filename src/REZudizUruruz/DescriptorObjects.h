@@ -19,6 +19,12 @@ inline zarn::io::INetworkableObject* networkableObjectOf(zarn::io::INetworkable*
                : nullptr;
 }
 
+// The world object the descriptor's component replicates, or null.
+inline zarn::world::IObject* componentObject(const zarn::io::NetworkableDescriptor* descriptor) {
+    zarn::io::INetworkableObject* part = networkableObjectOf(descriptorComponent(descriptor));
+    return part != nullptr ? part->getObject() : nullptr;
+}
+
 // The component's object, else the one the network manager holds under the descriptor's id.
 inline zarn::world::IObject* descriptorObject(const zarn::io::NetworkableDescriptor* descriptor) {
     zarn::io::INetworkableObject* link = networkableObjectOf(descriptorComponent(descriptor));

@@ -296,7 +296,14 @@ public:
             actionIndex = -1;
             baseLine = -1;
         }
-        void append(GhostSaveBufferEntry* entry);
+        void append(GhostSaveBufferEntry* entry) {
+            entry->next = nullptr;
+            if (last != nullptr)
+                last->next = entry;
+            else
+                first = entry;
+            last = entry;
+        }
 
         static void initMemory();
         static void* operator new(size_t size) noexcept;
@@ -440,9 +447,23 @@ private:
     // ghostObject for a descriptor without a ghost, or whose id's ghost stands for another object.
     void ghostNewObject(zarn::io::NetworkableDescriptor* descriptor, GhostObject* ghost, float priority,
                         bool keepHigher);
-    zarn::io::NetworkManager* net() const;
+    zarn::io::NetworkManager* net() const {
+        return mNetworkManager != nullptr ? mNetworkManager : zarn::io::networkManager;
+    }
     // Books a written record into the packet being written.
     void book(int action, uint16_t ghostId, uint16_t networkableId, const zarn::io::NetworkableStateMask* masks);
+    // A record appended to the packet being written, a spare one if there is one: null (with the
+    // assertion) when the pool has none.
+    [[gnu::always_inline]] GhostSaveBufferEntry* bookEntry() {
+        GhostSaveBufferEntry* entry = mSpareEntries;
+        if (entry != nullptr)
+            mSpareEntries = entry->next;
+        else if ((entry = newSaveEntry()) == nullptr)
+            return nullptr;
+        mCurrentSaveList->append(entry);
+        return entry;
+    }
+    GhostSaveBufferEntry* newSaveEntry();
     // A record of the ghost went into the packet: booked, its masks cleared, its wait over.
     bool booked(GhostAction action, GhostObject* ghost);
     void deleteGhost(GhostObject* ghost);

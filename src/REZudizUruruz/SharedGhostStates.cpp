@@ -17,21 +17,30 @@ constexpr uint32_t kRecordBytes = 256 * 1024;
 // A state is recorded only while this much is free in the record stream (a ghost record's state
 // is at most 2047 bits; a larger one is refused after it was written).
 constexpr uint32_t kRecordRoomBits = 16 * 1024 * 8;
-// appendBits reads up to eight bytes past the last bit it takes.
-constexpr uint32_t kCopyPadding = 8;
+// appendBits reads up to eight bytes past the last bit it takes, keepPhases a word more.
+constexpr uint32_t kCopyPadding = 16;
 // Network ids are 16 bits.
 constexpr size_t kNetworkIds = 65536;
+// The records at the seven other bit offsets: room for as many as the record stream holds, each
+// a word longer, made as the passes need it; beyond it a record is copied from the record stream
+// alone.
+constexpr uint32_t kPhaseBytes = 7 * (kRecordBytes + 64 * 1024);
+constexpr uint32_t kFirstPhaseBytes = 64 * 1024;
 
 }  // namespace
 
+static_assert(SharedGhostStates::kHeaderBits == GhostManager::kUpdateHeaderBits, "the update header's bits");
+
 SharedGhostStates::SharedGhostStates()
-    : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mRecords(mBuffer.data(), kRecordBytes) {}
+    : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mPhases(kFirstPhaseBytes + kCopyPadding, 0),
+      mRecords(mBuffer.data(), kRecordBytes) {}
 
 void SharedGhostStates::clear() {
     mEntries.clear();
     for (uint16_t id : mFirstUsed) mFirst[id] = -1;
     mFirstUsed.clear();
     mGaps.clear();
+    mPhasesUsed = 0;
     // Back to its start; only the bits written are cleared.
     mRecords.rewind(zarn::io::BSPosition{0, BitStream::WriteMode}, 0);
     mRecords.clearError();
@@ -46,11 +55,13 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
     entry.networkableId = networkableId;
     entry.flag = flag;
     entry.shared = mRecords.roomFor(kRecordRoomBits);
+    entry.phases = kNoPhases;
     if (entry.shared) {
         if (reference)
             mRecords.setReference(0.0f, 0.0f, 0.0f);
         else
             mRecords.clearReference();
+        mRecords.skipBits((8 - (mRecords.getWritePos() & 7)) & 7);  // the record starts on a byte
         const uint32_t lengthAt = GhostManager::writeRecordStart(mRecords, GAUpdate, networkableId, flag);
         entry.from = mRecords.getWritePos();
         entry.firstGap = static_cast<uint32_t>(mGaps.size());
@@ -62,19 +73,22 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
         entry.to = mRecords.getWritePos();
         entry.gaps = static_cast<uint32_t>(mGaps.size()) - entry.firstGap;
         // The copy's checks: the network manager's own first one at the state's start, then each
-        // part's at its place.
+        // part's at its place. Up to the first position the bits are the same in every copy, so
+        // the checks before it are asked once at the state's start.
         entry.room = d->mMinimumBitSize;
+        entry.leadGaps = 0;
         bool positions = false;
         for (uint32_t g = entry.firstGap; g < entry.firstGap + entry.gaps; ++g) {
             const BitStream::Gap& gap = mGaps[g];
-            if (gap.check)
-                entry.room = std::max(entry.room, gap.at - entry.from + gap.room);
-            else
-                positions = true;
+            positions = positions || !gap.check;
+            if (positions) continue;
+            entry.room = std::max(entry.room, gap.at - entry.from + gap.room);
+            ++entry.leadGaps;
         }
         const uint32_t length = entry.to - entry.from;
         entry.whole = entry.written && !positions && length <= GhostManager::kMaxStateBits;
         if (entry.whole) mRecords.patchUInt(lengthAt, length, GhostManager::kLengthBits);
+        if (entry.written) keepPhases(entry);
         ++mWrites;
     }
     entry.next = mFirst[d->mId];
@@ -85,45 +99,34 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
     return index;
 }
 
-const SharedGhostStates::Entry& SharedGhostStates::entryFor(zarn::io::NetworkManager& manager, NetworkableDescriptor* d,
-                                                            const uint32_t* masks, bool reference,
-                                                            uint16_t networkableId, bool flag) {
-    for (int i = mFirst[d->mId]; i >= 0; i = mEntries[size_t(i)].next) {
-        const Entry& entry = mEntries[size_t(i)];
-        if (entry.descriptor == d && entry.reference == reference && zarn::io::sameMaskWords(entry.masks, masks))
-            return entry;
-    }
-    return mEntries[size_t(add(manager, d, masks, reference, networkableId, flag))];
-}
-
 bool SharedGhostStates::write(BitStream& stream, zarn::io::NetworkManager& manager, NetworkableDescriptor* d,
                               const uint32_t* masks) {
     if (d == nullptr || !d->mGhostWritesShared)
         return manager.getNetUpdate(stream, d, masks, zarn::io::StatePrecisionGhost, true);
     const Entry& entry = entryFor(manager, d, masks, stream.hasReference(), d->mId, false);
     if (!entry.shared) return manager.getNetUpdate(stream, d, masks, zarn::io::StatePrecisionGhost, true);
-    return copy(entry, stream, d);
+    return copy(entry, stream);
 }
 
-SharedGhostStates::RecordResult SharedGhostStates::writeRecord(BitStream& stream, zarn::io::NetworkManager& manager,
-                                                               NetworkableDescriptor* d, const uint32_t* masks,
-                                                               uint16_t networkableId, bool flag, uint32_t& length) {
-    if (d == nullptr || !d->mGhostWritesShared || stream.getMode() != BitStream::WriteMode || stream.hasError() ||
-        stream.isWriteRedirected())
-        return RecordSeparate;
-    const Entry& entry = entryFor(manager, d, masks, stream.hasReference(), networkableId, flag);
+SharedGhostStates::RecordResult SharedGhostStates::writeRecordOf(const Entry* found, BitStream& stream,
+                                                                 zarn::io::NetworkManager& manager,
+                                                                 NetworkableDescriptor* d, const uint32_t* masks,
+                                                                 uint16_t networkableId, bool flag, uint32_t& length) {
+    const Entry& entry = found != nullptr
+                             ? *found
+                             : mEntries[size_t(add(manager, d, masks, stream.hasReference(), networkableId, flag))];
     if (!entry.shared || entry.networkableId != networkableId || entry.flag != flag) return RecordSeparate;
-    constexpr uint32_t header = GhostManager::kUpdateHeaderBits;
+    constexpr uint32_t header = kHeaderBits;
     length = entry.to - entry.from;
     if (entry.whole) {
-        if (!stream.appendWithin(mRecords.getData(), entry.from - header, header + length, header + entry.room))
+        if (!appendWithin(entry, entry.from - header, header + length, header + entry.room, stream))
             return RecordRefused;
         ++mCopies;
         return RecordCopied;
     }
     // Positions to fill (or a state too long): header and state as the header's writes and copy()
     // give them, the length known once they are in.
-    if (!stream.roomFor(header + d->mMinimumBitSize) || !entry.written) return RecordRefused;
+    if (!stream.roomFor(header + entry.room) || !entry.written) return RecordRefused;
     ++mCopies;
     const zarn::io::BSPosition start{stream.getWritePos(), BitStream::WriteMode};
     const uint32_t bitSize = stream.getBitSize();
@@ -140,29 +143,57 @@ SharedGhostStates::RecordResult SharedGhostStates::writeRecord(BitStream& stream
     return stream.hasError() ? refuse(RecordRefused) : RecordCopied;
 }
 
-bool SharedGhostStates::copy(const Entry& entry, BitStream& stream, const NetworkableDescriptor* d) {
-    // The network manager's own first check: the fewest bits the state can take.
-    if (!stream.roomFor(d->mMinimumBitSize)) return false;
+bool SharedGhostStates::copy(const Entry& entry, BitStream& stream) {
+    // The network manager's own first check (the fewest bits the state can take) and the
+    // parts' checks before the first position.
+    if (!stream.roomFor(entry.room)) return false;
     if (!entry.written) return false;
     ++mCopies;
     return copyFrom(entry, entry.from, stream);
 }
 
 bool SharedGhostStates::copyFrom(const Entry& entry, uint32_t from, BitStream& stream) {
-    const unsigned char* bits = mRecords.getData();
     uint32_t at = from;
-    for (uint32_t g = entry.firstGap; g < entry.firstGap + entry.gaps; ++g) {
+    const auto append = [&](uint32_t to) {
+        appendBits(entry, at, to - at, stream);
+        at = to;
+    };
+    for (uint32_t g = entry.firstGap + entry.leadGaps; g < entry.firstGap + entry.gaps; ++g) {
         const BitStream::Gap& gap = mGaps[g];
-        stream.appendBits(bits, at, gap.at - at);
-        at = gap.at;
+        append(gap.at);
         if (gap.check) {
             if (!stream.roomFor(gap.room)) return false;
         } else {
             stream.writeReferencedVector(gap.v, gap.precision);
         }
     }
-    stream.appendBits(bits, at, entry.to - at);
+    append(entry.to);
     return !stream.hasError();
+}
+
+void SharedGhostStates::keepPhases(Entry& entry) {
+    const uint32_t start = entry.from - kHeaderBits;
+    // Words of the record at offset 1 to 7: one more than its own bits take.
+    const uint32_t words = (entry.to - start + 63) / 64 + 1;
+    entry.stride = words * 8;
+    const uint32_t need = mPhasesUsed + 7 * entry.stride;
+    if (need > kPhaseBytes) return;
+    if (need + kCopyPadding > mPhases.size())
+        mPhases.resize(std::min<size_t>(std::max<size_t>(2 * mPhases.size(), need), kPhaseBytes) + kCopyPadding, 0);
+    entry.phases = mPhasesUsed;
+    mPhasesUsed += 7 * entry.stride;
+    const unsigned char* in = mRecords.getData() + start / 8;
+    for (uint32_t shift = 1; shift < 8; ++shift) {
+        unsigned char* out = mPhases.data() + entry.phases + (shift - 1) * entry.stride;
+        uint64_t before = 0;
+        for (uint32_t w = 0; w < words; ++w) {
+            uint64_t word;
+            __builtin_memcpy(&word, in + 8 * w, 8);
+            const uint64_t shifted = (word << shift) | (before >> (64 - shift));
+            __builtin_memcpy(out + 8 * w, &shifted, 8);
+            before = word;
+        }
+    }
 }
 
 }  // namespace vosk::qv

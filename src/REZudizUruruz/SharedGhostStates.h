@@ -4,8 +4,10 @@
 // it: the positions relative to the reference are left as gaps, which each copy fills against its
 // own stream's reference, and the room a part asks for is asked again of each copy at its place.
 // A state that leaves nothing to fill is kept with its ghost record's header in front of it, so that
-// the whole record is one copy. Nothing moves while a pass sends, so what was written holds for the
-// pass.
+// the whole record is one copy. Each record starts on a byte and is kept once more at each of the
+// seven other bit offsets, so that every copy takes its bits from the one at its stream's offset,
+// a word at a time without shifting. Nothing moves while a pass sends, so what was written holds
+// for the pass.
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +18,9 @@ namespace vosk::qv {
 
 class SharedGhostStates {
 public:
+    // A ghost update record's header (GhostManager::kUpdateHeaderBits).
+    static constexpr uint32_t kHeaderBits = 30;
+
     SharedGhostStates();
 
     // Forgets every state written (at the start of a sending pass).
@@ -39,9 +44,22 @@ public:
     // state's length and the state) as GhostManager::writeData writes it into a stream in write
     // mode, where `length` is the state's length once it was copied; a state a part does not
     // share is left to the caller.
-    RecordResult writeRecord(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
-                             zarn::io::NetworkableDescriptor* d, const uint32_t* masks, uint16_t networkableId,
-                             bool flag, uint32_t& length);
+    [[gnu::always_inline]] RecordResult writeRecord(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
+                                                    zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
+                                                    uint16_t networkableId, bool flag, uint32_t& length) {
+        if (d == nullptr || !d->mGhostWritesShared || stream.getMode() != zarn::io::BitStream::WriteMode ||
+            stream.hasError() || stream.isWriteRedirected())
+            return RecordSeparate;
+        const Entry* entry = find(d, masks, stream.hasReference());
+        if (entry == nullptr || !entry->whole || entry->networkableId != networkableId || entry->flag != flag)
+            return writeRecordOf(entry, stream, manager, d, masks, networkableId, flag, length);
+        // The whole record at once, from the copy at the stream's bit offset.
+        length = entry->to - entry->from;
+        if (!appendWithin(*entry, entry->from - kHeaderBits, kHeaderBits + length, kHeaderBits + entry->room, stream))
+            return RecordRefused;
+        ++mCopies;
+        return RecordCopied;
+    }
 
     // What the pass wrote once and what it copied (for the benchmarks and tests).
     uint64_t getWrites() const { return mWrites; }
@@ -60,20 +78,71 @@ private:
         uint16_t networkableId = 0;
         bool flag = false;
         bool whole = false;
-        uint32_t from = 0, to = 0;        // the state's bits in the record stream, the header before them
-        uint32_t room = 0;                // the most bits past the state's start that its checks ask free
+        uint32_t from = 0, to = 0;  // the state's bits in the record stream, the header before them
+        // The record's bits at bit offsets 1 to 7 (kNoPhases: none), `stride` bytes apart.
+        uint32_t phases = 0, stride = 0;
+        // The most bits past the state's start that its checks before the first position ask free,
+        // and those checks, the first of its gaps.
+        uint32_t room = 0, leadGaps = 0;
         uint32_t firstGap = 0, gaps = 0;  // its gaps
         int next = -1;                    // the next entry of the same network id
     };
+    // The entry of `d`, `masks` and the stream's kind of reference, null while the pass has none.
+    [[gnu::always_inline]] const Entry* find(const zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
+                                             bool reference) const {
+        for (int i = mFirst[d->mId]; i >= 0;) {
+            const Entry& entry = mEntries[size_t(i)];
+            if (entry.descriptor == d && entry.reference == reference && zarn::io::sameMaskWords(entry.masks, masks))
+                return &entry;
+            i = entry.next;
+        }
+        return nullptr;
+    }
+    // writeRecord past the whole record found: the entry (null: written now) copied in parts.
+    RecordResult writeRecordOf(const Entry* entry, zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
+                               zarn::io::NetworkableDescriptor* d, const uint32_t* masks, uint16_t networkableId,
+                               bool flag, uint32_t& length);
     // The entry of `d`, `masks` and the stream's kind of reference, written now if the pass has none.
     const Entry& entryFor(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
-                          bool reference, uint16_t networkableId, bool flag);
+                          bool reference, uint16_t networkableId, bool flag) {
+        const Entry* entry = find(d, masks, reference);
+        return entry != nullptr ? *entry : mEntries[size_t(add(manager, d, masks, reference, networkableId, flag))];
+    }
     int add(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
             bool reference, uint16_t networkableId, bool flag);
-    bool copy(const Entry& entry, zarn::io::BitStream& stream, const zarn::io::NetworkableDescriptor* d);
+    bool copy(const Entry& entry, zarn::io::BitStream& stream);
     // The entry's bits from `from` (its state's start or its header's) to its end, each gap filled
     // for `stream`; false when the stream failed or a check found too little room.
     bool copyFrom(const Entry& entry, uint32_t from, zarn::io::BitStream& stream);
+    // Keeps the entry's record at the seven other bit offsets, where the room is there.
+    void keepPhases(Entry& entry);
+    // The byte of the entry's copy at `stream`'s bit offset in whose bit of that offset the record
+    // stream's bit `at` lies; null when the entry has no copies.
+    [[gnu::always_inline]] const unsigned char* inPhase(const Entry& entry, uint32_t at,
+                                                        const zarn::io::BitStream& stream) const {
+        const uint32_t into = at - (entry.from - kHeaderBits);  // the record starts on a byte
+        const uint32_t shift = (stream.getWritePos() - into) & 7;
+        if (shift == 0) return mRecords.getData() + (at >> 3);
+        if (entry.phases == kNoPhases) return nullptr;
+        return mPhases.data() + entry.phases + (shift - 1) * entry.stride + ((shift + into) >> 3);
+    }
+    // appendWithin and appendBits of the record stream's `bits` bits from `at`, from the entry's
+    // copy at the stream's offset.
+    [[gnu::always_inline]] bool appendWithin(const Entry& entry, uint32_t at, uint32_t bits, uint32_t roomBits,
+                                             zarn::io::BitStream& stream) const {
+        const unsigned char* in = inPhase(entry, at, stream);
+        return in != nullptr ? stream.appendInPhaseWithin(in, bits, roomBits)
+                             : stream.appendWithin(mRecords.getData(), at, bits, roomBits);
+    }
+    [[gnu::always_inline]] void appendBits(const Entry& entry, uint32_t at, uint32_t bits,
+                                           zarn::io::BitStream& stream) const {
+        const unsigned char* in = inPhase(entry, at, stream);
+        if (in != nullptr)
+            stream.appendBits(in, stream.getWritePos() & 7, bits);
+        else
+            stream.appendBits(mRecords.getData(), at, bits);
+    }
+    static constexpr uint32_t kNoPhases = 0xFFFFFFFFu;
 
     std::vector<Entry> mEntries;
     // The first entry of each network id (-1: none), and the ids that have one.
@@ -81,6 +150,8 @@ private:
     std::vector<uint16_t> mFirstUsed;
     std::vector<zarn::io::BitStream::Gap> mGaps;
     std::vector<unsigned char> mBuffer;
+    std::vector<unsigned char> mPhases;
+    uint32_t mPhasesUsed = 0;
     zarn::io::BitStream mRecords;
     uint64_t mWrites = 0, mCopies = 0;
 };

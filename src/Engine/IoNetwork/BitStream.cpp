@@ -8,9 +8,24 @@
 
 namespace vosk::zarn::io {
 
+namespace {
+
+// The field widths of the vector classes 0 to 3, and 2^(width - 1), the class's range.
+constexpr uint32_t kCompressionBits[4] = {32, 20, 16, 12};
+constexpr uint32_t kHighCompressionBits[4] = {32, 12, 10, 8};
+constexpr float classRange(uint32_t bits) { return static_cast<float>(uint64_t(1) << (bits - 1)); }
+constexpr float kCompressionRanges[4] = {classRange(kCompressionBits[0]), classRange(kCompressionBits[1]),
+                                         classRange(kCompressionBits[2]), classRange(kCompressionBits[3])};
+constexpr float kHighCompressionRanges[4] = {classRange(kHighCompressionBits[0]), classRange(kHighCompressionBits[1]),
+                                             classRange(kHighCompressionBits[2]), classRange(kHighCompressionBits[3])};
+
+}  // namespace
+
 bool BitStream::m_relativeCompressionEnabled = true;
-const uint32_t BitStream::m_compressionVectorBitTable[4] = {32, 20, 16, 12};
-const uint32_t BitStream::m_highCompressionVectorBitTable[4] = {32, 12, 10, 8};
+const uint32_t BitStream::m_compressionVectorBitTable[4] = {kCompressionBits[0], kCompressionBits[1],
+                                                            kCompressionBits[2], kCompressionBits[3]};
+const uint32_t BitStream::m_highCompressionVectorBitTable[4] = {kHighCompressionBits[0], kHighCompressionBits[1],
+                                                                kHighCompressionBits[2], kHighCompressionBits[3]};
 
 namespace {
 
@@ -316,19 +331,25 @@ void BitStream::writeUIntChecked(uint32_t v, uint32_t numBits) {
     if (mBitSize < mWritePos) mBitSize = mWritePos;
 }
 
-bool BitStream::writeFitting(uint64_t v, uint32_t numBits) {
+inline bool BitStream::writeFitting(uint64_t v, uint32_t numBits) {
     const uint32_t at = mWritePos >> 3, shift = mWritePos & 7;
     const uint64_t end = uint64_t(mWritePos) + numBits;
     if (std::endian::native != std::endian::little || numBits - 1u >= 64u || mMode != WriteMode || mError ||
         uint64_t(at) + 16 > mByteSize || (mBitLimit != 0 && end > mBitLimit))
         return false;
-    // Sixteen bytes hold the 64 bits at any of the eight bit offsets.
-    using Word = unsigned __int128;
-    const Word mask = ((numBits == 64 ? ~Word(0) >> 64 : (Word(1) << numBits) - 1)) << shift;
-    Word word;
-    __builtin_memcpy(&word, mData + at, sizeof(word));
-    word = (word & ~mask) | ((Word(v) << shift) & mask);
-    __builtin_memcpy(mData + at, &word, sizeof(word));
+    // Nine bytes hold the 64 bits at any of the eight bit offsets: the first eight as one word,
+    // the ninth for what the shift pushes past them.
+    const uint64_t field = numBits == 64 ? ~uint64_t(0) : (uint64_t(1) << numBits) - 1;
+    v &= field;
+    uint64_t word;
+    __builtin_memcpy(&word, mData + at, 8);
+    word = (word & ~(field << shift)) | (v << shift);
+    __builtin_memcpy(mData + at, &word, 8);
+    if (const uint32_t total = shift + numBits; total > 64) {
+        const unsigned high = (1u << (total - 64)) - 1u;
+        mData[at + 8] =
+            static_cast<unsigned char>((mData[at + 8] & ~high) | (static_cast<unsigned>(v >> (64 - shift)) & high));
+    }
     mWritePos = static_cast<uint32_t>(end);
     if (mBitSize < mWritePos) mBitSize = mWritePos;
     return true;
@@ -418,13 +439,20 @@ int BitStream::writeVectorClass(const float p[3], const float base[3], float pre
     const float scale = 1.0f / precision;
     const float d[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
     const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * scale;
+    // The two tables' class ranges are worked out beforehand.
+    float own[4];
+    const float* ranges = table == m_compressionVectorBitTable       ? kCompressionRanges
+                          : table == m_highCompressionVectorBitTable ? kHighCompressionRanges
+                                                                     : own;
+    if (ranges == own)
+        for (int i = 1; i < 4; ++i) own[i] = halfRange(table[i]);
     int k = 0;
     if (m_relativeCompressionEnabled) {
-        if (length < halfRange(table[3]))
+        if (length < ranges[3])
             k = 3;
-        else if (length < halfRange(table[2]))
+        else if (length < ranges[2])
             k = 2;
-        else if (length < halfRange(table[1]))
+        else if (length < ranges[1])
             k = 1;
     }
     if (k == 0) {
@@ -510,10 +538,10 @@ void BitStream::writeReferencedVector(const float v[3], float precision) {
         mGaps->push_back(gap);
         return;
     }
-    writeCompressedVector(v, mReference, precision);
+    writeVectorClass(v, mReference, precision, m_compressionVectorBitTable);
 }
 
-bool BitStream::roomFor(uint32_t bits) {
+bool BitStream::roomForChecked(uint32_t bits) {
     if (mGaps != nullptr) {
         Gap gap;
         gap.at = mWritePos;
@@ -532,7 +560,7 @@ bool BitStream::roomFor(uint32_t bits) {
     return bits <= left;
 }
 
-void BitStream::appendBits(const unsigned char* source, uint32_t from, uint32_t bits) {
+void BitStream::appendBitsChecked(const unsigned char* source, uint32_t from, uint32_t bits) {
     constexpr uint32_t kChunk = 32;
     const uint64_t end = uint64_t(mWritePos) + bits;
     if (std::endian::native == std::endian::little && mMode == WriteMode && !mError && (end + 7) / 8 + 8 <= mByteSize &&

@@ -203,7 +203,13 @@ public:
     }
     // Whether `bits` more are free: in write mode up to the limit (else the buffer's end), in read
     // mode those written and not read yet.
-    bool roomFor(uint32_t bits);
+    bool roomFor(uint32_t bits) {
+        if (mGaps == nullptr && mMode == WriteMode) {
+            const uint64_t end = uint64_t(mByteLimit != 0 ? mByteLimit : mByteSize) * 8;
+            return bits <= (end > mWritePos ? end - mWritePos : 0);
+        }
+        return roomForChecked(bits);
+    }
 
     // ---- Writes recorded once and copied into other streams ----
     // What a recording stream leaves to each copy: a position relative to the copy's reference,
@@ -229,8 +235,17 @@ public:
         mWritePos = saved;
     }
     // Appends `bits` bits of `source` taken from its bit `from` (bits least significant first);
-    // `source` must be readable for eight bytes past the last of them.
-    void appendBits(const unsigned char* source, uint32_t from, uint32_t bits);
+    // `source` must be readable for eight bytes past the last of them. Where `from` and the write
+    // position lie at the same bit offset in their bytes the bits go over 64 at a time unshifted.
+    void appendBits(const unsigned char* source, uint32_t from, uint32_t bits) {
+        const uint64_t end = uint64_t(mWritePos) + bits;
+        // At the same offset and all of it fitting: word by word unshifted.
+        if (std::endian::native == std::endian::little && mMode == WriteMode && !mError &&
+            ((from ^ mWritePos) & 7) == 0 && (end + 7) / 8 + 8 <= mByteSize && (mBitLimit == 0 || end <= mBitLimit))
+            appendInPhase(source + (from >> 3), bits);
+        else
+            appendBitsChecked(source, from, bits);
+    }
     // appendBits in write mode for bits that writes must fit and that a room check asked for
     // `roomBits` (roomFor's count) at the write position: false, with the stream unchanged, when
     // either does not hold or the stream has failed, where the writes and checks would fail it.
@@ -240,6 +255,21 @@ public:
             uint64_t(mWritePos) + roomBits > uint64_t(mByteLimit != 0 ? mByteLimit : mByteSize) * 8)
             return false;
         appendBits(source, from, bits);
+        return true;
+    }
+
+    // appendWithin for bits that start at the write position's bit offset in `in`'s first byte
+    // (appendWithin's `from` at that offset of `in`): the same outcome.
+    [[gnu::always_inline]] bool appendInPhaseWithin(const unsigned char* in, uint32_t bits, uint32_t roomBits) {
+        const uint64_t end = uint64_t(mWritePos) + bits, bufferBits = uint64_t(mByteSize) * 8;
+        if (mMode != WriteMode || mError || end > bufferBits || (mBitLimit != 0 && end > mBitLimit) ||
+            uint64_t(mWritePos) + roomBits > (mByteLimit != 0 ? uint64_t(mByteLimit) * 8 : bufferBits))
+            return false;
+        // appendBits' own word-wise path where the buffer has its eight bytes to spare.
+        if (std::endian::native == std::endian::little && end + 64 <= bufferBits)
+            appendInPhase(in, bits);
+        else
+            appendBitsChecked(in, mWritePos & 7, bits);
         return true;
     }
 
@@ -254,6 +284,28 @@ private:
     // The low numBits (at most 64) of v in one go where the stream is in write mode, has not
     // failed and has room for them all: false, with nothing written, otherwise.
     bool writeFitting(uint64_t v, uint32_t numBits);
+    // appendBits where all of it fits, the buffer has eight bytes to spare past it and the
+    // source's bits, from `in`'s first byte on, lie at the write position's bit offset: word by
+    // word unshifted, the first keeping the destination's bits below the write position, the last
+    // those past the end.
+    [[gnu::always_inline]] void appendInPhase(const unsigned char* in, uint32_t bits) {
+        unsigned char* out = mData + (mWritePos >> 3);
+        uint32_t left = (mWritePos & 7) + bits;  // counted from the first byte's bit 0
+        uint64_t keep = (uint64_t(1) << (mWritePos & 7)) - 1;
+        const auto merge = [](unsigned char* to, const unsigned char* ours, uint64_t theirsKept) {
+            uint64_t word, theirs;
+            __builtin_memcpy(&word, ours, 8);
+            __builtin_memcpy(&theirs, to, 8);
+            word = (word & ~theirsKept) | (theirs & theirsKept);
+            __builtin_memcpy(to, &word, 8);
+        };
+        for (; left > 64; left -= 64, in += 8, out += 8, keep = 0) merge(out, in, keep);
+        merge(out, in, keep | (left == 64 ? 0 : ~uint64_t(0) << left));
+        mWritePos += bits;
+        if (mBitSize < mWritePos) mBitSize = mWritePos;
+    }
+    void appendBitsChecked(const unsigned char* source, uint32_t from, uint32_t bits);
+    bool roomForChecked(uint32_t bits);
     void writeUnsignedFloatChecked(float v, uint32_t numBits);
     void refuseSignedFloat(float v);
     int writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table);

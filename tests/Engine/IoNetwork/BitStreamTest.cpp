@@ -535,3 +535,50 @@ TEST(BitStream, PositionsMarkedWritesAndVectorBoundaries) {
     v.readCompressedVector(out, ref, kStep);
     EXPECT_EQ(out[0], ref[0]);
 }
+
+// Bits appended from another buffer are those bits, at every source and destination bit offset and
+// for lengths around the word sizes, with every destination bit outside them kept: in the room of
+// the fast path and up to the buffer's end and its limit, where the checked writes take over (and
+// fail the stream when the bits do not fit).
+TEST(BitStream, AppendedBitsAreTheSourceBitsAtEveryOffsetAndTheirNeighboursStay) {
+    constexpr uint32_t kSourceBytes = 72, kBytes = 64;
+    unsigned char source[kSourceBytes];
+    for (uint32_t i = 0; i < kSourceBytes; ++i) source[i] = static_cast<unsigned char>(0x3C ^ (i * 53));
+    unsigned char pattern[kBytes];
+    for (uint32_t i = 0; i < kBytes; ++i) pattern[i] = static_cast<unsigned char>(0xA5 ^ (i * 29));
+    const auto bit = [](const unsigned char* data, uint32_t i) { return (data[i >> 3] >> (i & 7)) & 1; };
+    for (uint32_t limit : {0u, 30u})
+        for (uint32_t length : {0u, 1u, 7u, 8u, 56u, 57u, 63u, 64u, 65u, 71u, 121u, 127u, 128u, 129u, 200u, 330u})
+            for (uint32_t from = 0; from < 16; ++from)
+                for (uint32_t at : {0u, 1u, 3u, 7u, 8u, 13u, 64u, 65u, 100u, 230u, 250u, 255u, 380u, 511u}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "length " << length << " from " << from << " at " << at << " limit " << limit);
+                    const uint32_t end = limit != 0 ? limit * 8 : kBytes * 8;
+                    if (at > end) continue;
+                    unsigned char data[kBytes];
+                    BitStream s(data, kBytes);
+                    std::memcpy(data, pattern, kBytes);  // init clears the buffer
+                    if (limit != 0) s.setByteLimit(limit);
+                    s.skipBits(at);
+                    s.clearError();
+                    const bool fits = length <= end - at;
+                    if (from % 2 == 0) {
+                        // The same outcome as the room check would give.
+                        EXPECT_EQ(s.appendWithin(source, from, length, length), fits);
+                        if (!fits) s.appendBits(source, from, length);
+                    } else {
+                        s.appendBits(source, from, length);
+                    }
+                    ASSERT_EQ(!s.hasError(), fits);
+                    if (fits) {
+                        EXPECT_EQ(s.getWritePos(), at + length);
+                        EXPECT_EQ(s.getBitSize(), at + length);
+                    }
+                    // What does not fit may leave some of its first bits; nothing else changes.
+                    for (uint32_t i = 0; i < kBytes * 8; ++i) {
+                        const bool inside = i >= at && i < at + length;
+                        if (inside && !fits) continue;
+                        ASSERT_EQ(bit(data, i), inside ? bit(source, from + i - at) : bit(pattern, i)) << "bit " << i;
+                    }
+                }
+}

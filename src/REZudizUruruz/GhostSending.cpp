@@ -1,0 +1,308 @@
+// The ghost stream's sending half: the section a packet carries (the control object's state, the
+// removals lost before, the queued ghosts' records) and the records booked for the packet's
+// outcome.
+#include <algorithm>
+#include <cstdlib>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/Math/Vector.h"
+#include "Engine/WorldObject/IObject.h"
+#include "REZudizUruruz/DescriptorObjects.h"
+#include "REZudizUruruz/GhostManager.h"
+#include "REZudizUruruz/SharedGhostStates.h"
+
+namespace vosk::qv {
+
+using zarn::Pos3;
+using zarn::Vec3;
+using zarn::io::BitStream;
+using zarn::io::BSPosition;
+using zarn::io::NetworkableDescriptor;
+using zarn::io::NetworkableStateMask;
+using zarn::world::IObject;
+
+// ---- Sending --------------------------------------------------------------------------------------
+
+GhostManager::GhostSaveBufferEntry* GhostManager::newSaveEntry() {
+    auto* entry = new GhostSaveBufferEntry();
+    if (entry == nullptr) {
+        zarn::Debug report(zarn::DTAssert, "REZudizUruruz/GhostSending", __LINE__, "entry");
+        report << " Failed to allocate memory for savebufferEntry";
+    }
+    return entry;
+}
+
+void GhostManager::book(int action, uint16_t ghostId, uint16_t networkableId, const NetworkableStateMask* masks) {
+    GhostSaveBufferEntry* entry = bookEntry();
+    if (entry == nullptr) return;
+    entry->action = action;
+    entry->ghostId = ghostId;
+    entry->networkableId = networkableId;
+    entry->masks = masks != nullptr ? *masks : NetworkableStateMask();
+}
+
+[[gnu::always_inline]] inline bool GhostManager::booked(GhostAction action, GhostObject* ghost) {
+    if (GhostSaveBufferEntry* entry = bookEntry()) {
+        entry->action = action;
+        entry->ghostId = ghost->ghostId;
+        entry->networkableId = ghost->networkableId;
+        entry->masks = ghost->dirtyMask;
+    }
+    std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
+    ++mRecordsWritten;
+    ghost->accumulatedPriority = 0.0f;
+    return true;
+}
+
+int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byteBudget) {
+    if (mGhostQueue.empty() && mResendQueue.empty() && !(mControlPending && mActionIndex != -1)) {
+        // Nothing to write: the section would be taken back.
+        status.ghostCount = 0;
+        removeOldGhosts(false);
+        return 0;
+    }
+    StreamByteBudget budget(stream, byteBudget);
+    SectionStart start;
+    if (!start.reserve(stream, kHeaderBits)) return 0;
+
+    mRecordsWritten = 0;
+    mCurrentSaveList = takeSaveList();
+    if (mCurrentSaveList == nullptr) {
+        start.rewind(stream);
+        return 0;
+    }
+    mCurrentSaveList->reset();
+    mSentBaseLine = -1;
+
+    bool control = false;
+    if (mControlPending && mActionIndex != -1) {
+        stream.clearReference();
+        if (writeControlObjectState(&stream)) {
+            control = true;
+            mCurrentSaveList->controlObjectId = mControlObjectId;
+            mCurrentSaveList->actionIndex = mActionIndex;
+            mCurrentSaveList->baseLine = mSentBaseLine;
+        }
+        mLastSentActionIndex = mActionIndex;
+        mActionIndex = -1;
+    }
+
+    // Removals lost earlier lead the records. One that does not fit waits for the next packet:
+    // dropped, the client would keep an object the server removed.
+    while (!mResendQueue.empty() && mRecordsWritten < kMaxRecordsPerSection) {
+        const uint16_t id = mResendQueue.front().networkableId;
+        if (!writeRemoveRecord(stream, id)) break;
+        book(GARemove, 0, id, nullptr);
+        ++mRecordsWritten;
+        mResendQueue.pop_front();
+    }
+
+    const uint32_t limitBytes = stream.getByteLimit() != 0 ? stream.getByteLimit() : stream.getBufferSize();
+    for (int taken = 0; taken < kMaxGhostsPerPacket && !mGhostQueue.empty() && mRecordsWritten < kMaxRecordsPerSection;
+         ++taken) {
+        GhostObject* g = mGhostQueue.top();
+        mGhostQueue.pop();
+        if (sendData(stream, g->action, g, false)) continue;
+        // A smaller record may still fit while more than two bytes are left.
+        if (static_cast<int64_t>(limitBytes) - static_cast<int64_t>(stream.getByteSize()) <= 2) break;
+    }
+
+    if (control || mRecordsWritten > 0) {
+        mSaveLists.push_back(mCurrentSaveList);
+        stream.setWritePosition(start.position);
+        stream.writeUInt(mTick, 32);
+        stream.writeUInt(static_cast<uint32_t>(mRecordsWritten), 8);
+        stream.writeBool(control);
+        stream.resetWritePosition();
+    } else {
+        start.rewind(stream);
+        releaseSaveList(mCurrentSaveList);
+    }
+    mCurrentSaveList = nullptr;
+    status.ghostCount = static_cast<uint64_t>(mRecordsWritten) & 0xFF;
+
+    // The ghosts not taken wait for the next update, which queues them again.
+    mGhostQueue.clear();
+    removeOldGhosts(false);
+    stream.clearReference();
+    return budget.bytesAdded();
+}
+
+bool GhostManager::writeRemoveRecord(BitStream& stream, uint16_t networkableId) {
+    stream.beginMarkedWrite();
+    stream.writeUInt(GARemove, 2);
+    stream.writeUInt(networkableId, 16);
+    if (stream.hasError()) {
+        stream.cancelMarkedWrite();
+        return false;
+    }
+    stream.endMarkedWrite();
+    return true;
+}
+
+bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
+    zarn::io::NetworkManager* manager = sSharedStates != nullptr ? net() : nullptr;
+    if (action == GAUpdate && manager != nullptr && !stream.isMarkedWriteActive()) {
+        // A shared record leaves the stream as the marked write would.
+        uint32_t length = 0;
+        switch (sSharedStates->writeRecord(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks,
+                                           ghost->networkableId, flag, length)) {
+            case SharedGhostStates::RecordCopied: return booked(action, ghost);
+            case SharedGhostStates::RecordRefused: return false;
+            case SharedGhostStates::RecordTooLong: return refuseLongState(stream, ghost, length);
+            case SharedGhostStates::RecordSeparate: break;
+        }
+    }
+    stream.beginMarkedWrite();
+    if (!writeData(stream, action, ghost, flag)) {
+        stream.cancelMarkedWrite();
+        return false;
+    }
+    stream.endMarkedWrite();
+    return booked(action, ghost);
+}
+
+uint32_t GhostManager::writeRecordStart(BitStream& stream, GhostAction action, uint16_t networkableId, bool flag) {
+    stream.writeUInt(static_cast<uint32_t>(action), 2);
+    stream.writeUInt(networkableId, 16);
+    if (action != GAUpdate) return 0;
+    stream.writeBool(flag);
+    BSPosition lengthPlace;
+    stream.getPosition(lengthPlace);
+    stream.skipBits(kLengthBits);
+    return lengthPlace.pos;
+}
+
+bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
+    zarn::io::NetworkManager* manager = net();
+    if (action == GAUpdate && sSharedStates != nullptr && manager != nullptr) {
+        // Mostly the whole record was written once for every connection this pass.
+        uint32_t length = 0;
+        switch (sSharedStates->writeRecord(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks,
+                                           ghost->networkableId, flag, length)) {
+            case SharedGhostStates::RecordCopied: return true;
+            case SharedGhostStates::RecordRefused: stream.clearError(); return false;
+            case SharedGhostStates::RecordTooLong: return refuseLongState(stream, ghost, length);
+            case SharedGhostStates::RecordSeparate: break;
+        }
+    }
+    const uint32_t lengthAt = writeRecordStart(stream, action, ghost->networkableId, flag);
+    if (action == GAUpdate) {
+        const uint32_t stateStart = stream.getWritePos();
+        if (stream.hasError() || manager == nullptr ||
+            !(sSharedStates != nullptr
+                  ? sSharedStates->write(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks)
+                  : manager->getNetUpdate(stream, ghost->descriptor, ghost->dirtyMask.masks,
+                                          zarn::io::StatePrecisionGhost, true))) {
+            stream.clearError();
+            return false;
+        }
+        const uint32_t length = stream.getWritePos() - stateStart;
+        if (length > kMaxStateBits) return refuseLongState(stream, ghost, length);
+        stream.patchUInt(lengthAt, length, kLengthBits);
+    }
+    if (stream.hasError()) {
+        stream.clearError();
+        return false;
+    }
+    return true;
+}
+
+bool GhostManager::refuseLongState(BitStream& stream, GhostObject* ghost, uint32_t length) {
+    // The 11-bit length cannot describe it: the record is not sent, and the changes that made it
+    // are dropped so that it is not tried again until the object changes.
+    zarn::streamError() << "State of object " << ghost->networkableId << " is " << length
+                        << " bits, more than a ghost record carries (" << kMaxStateBits << ")";
+    std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
+    ghost->accumulatedPriority = 0.0f;
+    stream.clearError();
+    return false;
+}
+
+bool GhostManager::writeControlObjectState(BitStream* s) {
+    if (mActionIndex == -1 || !mGhostables.contains(mControlObjectId)) return false;
+    zarn::io::NetworkManager* manager = net();
+    if (manager == nullptr || mBaseLines == nullptr) return false;
+    auto fail = [s] {
+        s->cancelMarkedWrite();
+        s->clearReference();
+        return false;
+    };
+    s->beginMarkedWrite();
+    BSPosition sizePlace;
+    s->getPosition(sizePlace);
+    s->skipBits(12);
+    const uint32_t afterSize = s->getWritePos();
+
+    s->writeBool(mActionIndex < 0);
+    s->writeUInt(static_cast<uint32_t>(std::llabs(static_cast<long long>(mActionIndex))) & 0x7FFFFFFFu, 31);
+    s->writeBool(mShowHitConfirmation);
+    mShowHitConfirmation = false;
+
+    NetworkableDescriptor* d = manager->getDescriptor(mControlObjectId);
+    if (d == nullptr) {
+        zarn::streamError() << "Control object not found";
+        return fail();
+    }
+    // The root's position becomes the reference of the positions that follow. A controlled part
+    // that replicates no world object sends the origin, so that the reader's layout holds.
+    s->clearReference();
+    Vec3 position(0.0f, 0.0f, 0.0f);
+    if (IObject* object = componentObject(d)) {
+        const IObject* root = zarn::world::getRootParent(object);
+        const Pos3& p = (root != nullptr ? root : object)->getAbsolutePosition();
+        position = Vec3(p.x, p.y, p.z);
+    }
+    s->writeUInt(0, 2);
+    s->writeFullVector(position);
+    s->setReference(position.x, position.y, position.z);
+    s->writeUInt(mControlObjectId, 16);
+
+    const bool baseLine = mAckedBaseLine == -1 || mDeltasLeft < 1;
+    int slot = mAckedBaseLine;
+    if (baseLine) {
+        s->writeBool(false);
+        slot = (mCurrentBaseLine + 1) % kBaseLineSlots;
+        if (!manager->getBaseLine(mBaseLines[slot], d)) {
+            zarn::streamError() << "Failed to get baseLine";
+            return fail();
+        }
+        s->writeUInt(static_cast<uint32_t>(slot), 3);
+        if (!manager->getNetUpdate(*s, d, nullptr, zarn::io::StatePrecisionFull, false)) {
+            zarn::streamDebug() << "Conn: " << mConnectionId << "Failed to write correctionData to stream";
+            return fail();
+        }
+    } else {
+        s->writeBool(true);
+        s->writeUInt(static_cast<uint32_t>(slot), 3);
+        if (!manager->getNetUpdateDelta(*s, d, mBaseLines[slot], nullptr, zarn::io::StatePrecisionFull, false))
+            return fail();
+    }
+    const uint32_t size = s->getWritePos() - afterSize;
+    if (size > kMaxControlStateBits) {
+        // The 12-bit size cannot describe it: not sent.
+        zarn::streamError() << "control object size is to big!!! " << size;
+        return fail();
+    }
+    s->setWritePosition(sizePlace);
+    s->writeUInt(size, 12);
+    s->resetWritePosition();
+    if (s->hasError()) {
+        s->clearError();
+        return fail();
+    }
+    s->endMarkedWrite();
+    if (baseLine) {
+        // The slot the client confirmed is overwritten here: deltas against it would no longer
+        // match what the client holds, so baselines follow until a new one is confirmed.
+        if (slot == mAckedBaseLine) mAckedBaseLine = -1;
+        mCurrentBaseLine = mSentBaseLine = slot;
+        mDeltasLeft = static_cast<int>(m_numDeltasPerBaseLine);
+    } else {
+        --mDeltasLeft;
+    }
+    return true;
+}
+
+}  // namespace vosk::qv
