@@ -25,9 +25,6 @@ namespace {
 
 // The class of projectile templates: shots in flight are sent first.
 constexpr uint32_t kProjectileTemplateClassId = 38037;
-// Distances below this count as the nearest distance: the direction to the object is then taken
-// from a tiny offset rather than divided by zero.
-constexpr float kDistanceEpsilon = 1.1920929e-7f;
 
 // Every world object answers the player-object interface id: its class tells.
 zarn::world::IPlayerObject* playerObjectOf(zarn::world::IObject* object) {
@@ -40,37 +37,19 @@ bool cameraView(QVPlayer* player, zarn::Mat4& view) {
     return camera != nullptr && camera->getTransformation(0.0f, view);
 }
 
-// What one client's priorities need of its view, read once for all the objects it is offered.
-struct ScopingView {
-    zarn::Vec3 eye, forward;
-    float threshold = 0.0f, radius = 0.0f, radiusSquared = 0.0f;
-    int playerId = 0;
-
-    static ScopingView of(float threshold, int playerId, const zarn::Mat4& view, float radius, float radiusSquared) {
-        return {zarn::Vec3(view(3, 0), view(3, 1), view(3, 2)),
-                zarn::Vec3(view(2, 0), view(2, 1), view(2, 2)),
-                threshold,
-                radius,
-                radiusSquared,
-                playerId};
+// The client's view: the camera's position is the transformation's fourth row, its forward axis
+// the third.
+ScopingView scopingView(float threshold, int playerId, const zarn::Mat4& view, float radius, float radiusSquared) {
+    ScopingView v;
+    for (int axis = 0; axis < 3; ++axis) {
+        v.eye[axis] = view(3, axis);
+        v.forward[axis] = view(2, axis);
     }
-};
-
-// The priority of a scoped object for the client of the view: 0 for what it controls itself and
-// what lies out of reach; else its base priority times being in view, its nearness, its speed and
-// the projectiles' bonus.
-inline float priorityFor(const ScopedObject& o, const ScopingView& v) {
-    if (o.controlled && o.controllingPlayer == v.playerId) return 0.0f;
-    const zarn::Vec3 offset(o.x - v.eye.x, o.y - v.eye.y, o.z - v.eye.z);
-    const float distanceSquared = offset.dot(offset);
-    // Exactly at the radius still counts; a position that is not a number never does.
-    if (!(distanceSquared <= v.radiusSquared)) return 0.0f;
-    float distance = std::sqrt(distanceSquared);
-    if (distance < kDistanceEpsilon) distance = GameServer::kNearestDistance;
-    const zarn::Vec3 direction(offset.x / distance, offset.y / distance, offset.z / distance);
-    const float inView = direction.dot(v.forward) >= v.threshold ? 1.0f : 0.0f;
-    const float nearness = 1.0f - distance / v.radius;
-    return (inView + nearness + o.speed + o.bonus) * o.basePriority;
+    v.threshold = threshold;
+    v.radius = radius;
+    v.radiusSquared = radiusSquared;
+    v.playerId = playerId;
+    return v;
 }
 
 }  // namespace
@@ -112,17 +91,12 @@ bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, S
     return true;
 }
 
-float GameServer::scopedPriority(const ScopedObject& o, float threshold, int playerId, const zarn::Mat4& view,
-                                 float radius, float radiusSquared) {
-    return priorityFor(o, ScopingView::of(threshold, playerId, view, radius, radiusSquared));
-}
-
 float GameServer::calculateObjectPriority(zarn::io::NetworkableDescriptor* descriptor, float threshold,
                                           QVPlayer* player, zarn::Mat4& view, const zarn::Vec3&, float radius,
                                           float radiusSquared) {
     ScopedObject object;
     if (player == nullptr || !takeScopedObject(descriptor, object)) return 0.0f;
-    return scopedPriority(object, threshold, player->getId(), view, radius, radiusSquared);
+    return ScopedObjects::priorityOf(object, scopingView(threshold, player->getId(), view, radius, radiusSquared));
 }
 
 bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& view, float radius) {
@@ -136,15 +110,13 @@ bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& vi
         mScopedObjects.clear();
         ScopedObject object;
         for (zarn::io::NetworkableDescriptor* descriptor : mRelevantDescriptors)
-            if (takeScopedObject(descriptor, object)) mScopedObjects.push_back(object);
+            if (takeScopedObject(descriptor, object)) mScopedObjects.add(object);
         takeScopedVehicles();
         mScopedObjectsTaken = mInSendingPass;
     }
-    const ScopingView scoping = ScopingView::of(threshold, playerId, view, radius, radiusSquared);
-    for (const ScopedObject& object : mScopedObjects) {
-        const float priority = priorityFor(object, scoping);
-        if (priority > 0.0f) ghosts->ghostObject(object.descriptor, priority, false);
-    }
+    const float* priorities = mScopedObjects.priorities(scopingView(threshold, playerId, view, radius, radiusSquared));
+    for (size_t i = 0, count = mScopedObjects.size(); i < count; ++i)
+        if (priorities[i] > 0.0f) ghosts->ghostObject(mScopedObjects.descriptor(i), priorities[i], false);
     VOSK_PROFILE_SECTION(GetRelevant_OTHERS);
     const int team = player->getTeam();
     for (const ScopedVehicle& vehicle : mScopedVehicles)
