@@ -65,11 +65,12 @@ float GameServer::viewThreshold(QVPlayer* player) {
 
 bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out) {
     zarn::io::INetworkable* component = descriptorComponent(descriptor);
-    zarn::world::IObject* object = descriptorObject(descriptor);
+    zarn::io::INetworkableObject* link = networkableObjectOf(component);
+    zarn::world::IObject* object = descriptorObject(descriptor, link);
     if (component == nullptr || object == nullptr) return false;
     out.descriptor = descriptor;
     out.controlled = false;
-    if (zarn::io::INetworkableObject* link = networkableObjectOf(component)) {
+    if (link != nullptr) {
         out.controlled = true;
         out.controllingPlayer = link->getControllingPlayerId();
     }
@@ -111,12 +112,12 @@ bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& vi
         ScopedObject object;
         for (zarn::io::NetworkableDescriptor* descriptor : mRelevantDescriptors)
             if (takeScopedObject(descriptor, object)) mScopedObjects.add(object);
+        mScopedObjects.finish();
         takeScopedVehicles();
         mScopedObjectsTaken = mInSendingPass;
     }
-    const float* priorities = mScopedObjects.priorities(scopingView(threshold, playerId, view, radius, radiusSquared));
-    for (size_t i = 0, count = mScopedObjects.size(); i < count; ++i)
-        if (priorities[i] > 0.0f) ghosts->ghostObject(mScopedObjects.descriptor(i), priorities[i], false);
+    ghosts->offerScopedObjects(mScopedObjects,
+                               mScopedObjects.priorities(scopingView(threshold, playerId, view, radius, radiusSquared)));
     VOSK_PROFILE_SECTION(GetRelevant_OTHERS);
     const int team = player->getTeam();
     for (const ScopedVehicle& vehicle : mScopedVehicles)
@@ -149,6 +150,32 @@ void GameServer::updateGhostManager(ClientConnection* connection) {
     if (player == nullptr || !cameraView(player, view)) return;
     VOSK_PROFILE_SECTION(GetRelevantObjects);
     getRelevantObjects(connection, view, viewDistance() + kScopingMargin);
+}
+
+void GhostManager::offerScopedObjects(const ScopedObjects& objects, const float* priorities) {
+    const size_t count = objects.size();
+    if (mScopedVersion != objects.version() || mScopedChanges != mGhosts.changes() || mScopedGhosts.size() != count) {
+        mScopedGhosts.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            GhostObject* ghost = mGhosts.byNetworkId(objects.descriptor(i)->mId);
+            mScopedGhosts[i] = ghost != nullptr && ghost->descriptor == objects.descriptor(i) ? ghost : nullptr;
+        }
+        mScopedVersion = objects.version();
+        mScopedChanges = mGhosts.changes();
+    }
+    GhostObject* const* ghosts = mScopedGhosts.data();
+    for (size_t i = 0; i < count; ++i) {
+        const float priority = priorities[i];
+        if (!(priority > 0.0f)) continue;
+        zarn::io::NetworkableDescriptor* descriptor = objects.descriptor(i);
+        // The ghost ghostObject finds: the one under the descriptor's id (the only ghost under its
+        // own id) standing for the descriptor; a ghost given to another object fails the test.
+        GhostObject* ghost = ghosts[i];
+        if (ghost != nullptr && ghost->descriptor == descriptor && ghost->networkableId == descriptor->mId)
+            offerGhost(*ghost, priority, false);
+        else
+            ghostObject(descriptor, priority, false);
+    }
 }
 
 void GameServer::addScopableGhost(zarn::io::NetworkableDescriptor* descriptor) {

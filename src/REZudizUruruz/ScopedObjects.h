@@ -44,6 +44,8 @@ struct ScopingView {
 // The scoped objects of a sending pass, four to a block with each field in a column of its own:
 // a client's priorities for all of them are worked out four at a time, with the very operations
 // and rounding of one object's priority alone (priorityOf), so the two always agree bit for bit.
+// The table is filled again each pass; its version changes only when the descriptors it is filled
+// with, in their order, differ from the last filling's.
 class ScopedObjects {
 public:
     static constexpr size_t kLanes = 4;
@@ -58,12 +60,18 @@ public:
         int32_t controller[kLanes];
     };
 
-    // Empties the table; its storage stays for the next pass.
+    // Empties the table for a filling (add, then finish); its storage stays for the next one.
     void clear() {
         mBlocks.clear();
+        mPrevious.swap(mDescriptors);
         mDescriptors.clear();
     }
     void add(const ScopedObject& object);
+    // Ends a filling: a new version unless the table holds the last filling's descriptors.
+    void finish() {
+        if (mDescriptors != mPrevious) ++mVersion;
+    }
+    uint64_t version() const { return mVersion; }
     size_t size() const { return mDescriptors.size(); }
     zarn::io::NetworkableDescriptor* descriptor(size_t index) const { return mDescriptors[index]; }
     // Every object's priority for the view, at its index (0 for what the player controls itself and
@@ -75,7 +83,8 @@ public:
 
 private:
     std::vector<Block> mBlocks;  // the last one's unused places lie out of every reach
-    std::vector<zarn::io::NetworkableDescriptor*> mDescriptors;
+    std::vector<zarn::io::NetworkableDescriptor*> mDescriptors, mPrevious;
+    uint64_t mVersion = 0;
     std::vector<float> mPriorities;
 };
 

@@ -128,4 +128,31 @@ TEST(ScopedObjects, EveryPlaceOfTheTableGivesTheBitsOfTheFormulaForItsObjectAlon
     for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(bitsOf(q[i]), bitsOf(reference(objects[i], blind))) << i;
 }
 
+// A filling with the last filling's descriptors in their order keeps the table's version; another
+// order, one more or one fewer makes a new one.
+TEST(ScopedObjects, TheVersionChangesWithTheDescriptorsFilledIn) {
+    NetworkableDescriptor a, b, c;
+    ScopedObjects table;
+    const auto fill = [&](std::vector<NetworkableDescriptor*> descriptors) {
+        table.clear();
+        for (NetworkableDescriptor* d : descriptors) {
+            ScopedObject o = at(1.0f, 2.0f, 3.0f);
+            o.descriptor = d;
+            table.add(o);
+        }
+        table.finish();
+        return table.version();
+    };
+    const uint64_t first = fill({&a, &b, &c});
+    EXPECT_EQ(fill({&a, &b, &c}), first);
+    const uint64_t reordered = fill({&a, &c, &b});
+    EXPECT_NE(reordered, first);
+    const uint64_t fewer = fill({&a, &c});
+    EXPECT_NE(fewer, reordered);
+    const uint64_t more = fill({&a, &c, &b});
+    EXPECT_NE(more, fewer);
+    EXPECT_EQ(fill({&a, &c, &b}), more);
+    EXPECT_NE(fill({}), more);
+}
+
 }  // namespace
