@@ -116,8 +116,8 @@ bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& vi
         takeScopedVehicles();
         mScopedObjectsTaken = mInSendingPass;
     }
-    ghosts->offerScopedObjects(mScopedObjects,
-                               mScopedObjects.priorities(scopingView(threshold, playerId, view, radius, radiusSquared)));
+    ghosts->offerScopedObjects(
+        mScopedObjects, mScopedObjects.priorities(scopingView(threshold, playerId, view, radius, radiusSquared)));
     VOSK_PROFILE_SECTION(GetRelevant_OTHERS);
     const int team = player->getTeam();
     for (const ScopedVehicle& vehicle : mScopedVehicles)

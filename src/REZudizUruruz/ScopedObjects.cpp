@@ -21,16 +21,10 @@ struct ViewLanes {
     __m128i playerId;
 
     explicit ViewLanes(const ScopingView& v)
-        : eyeX(_mm_set1_ps(v.eye[0])),
-          eyeY(_mm_set1_ps(v.eye[1])),
-          eyeZ(_mm_set1_ps(v.eye[2])),
-          forwardX(_mm_set1_ps(v.forward[0])),
-          forwardY(_mm_set1_ps(v.forward[1])),
-          forwardZ(_mm_set1_ps(v.forward[2])),
-          threshold(_mm_set1_ps(v.threshold)),
-          radius(_mm_set1_ps(v.radius)),
-          radiusSquared(_mm_set1_ps(v.radiusSquared)),
-          playerId(_mm_set1_epi32(v.playerId)) {}
+        : eyeX(_mm_set1_ps(v.eye[0])), eyeY(_mm_set1_ps(v.eye[1])), eyeZ(_mm_set1_ps(v.eye[2])),
+          forwardX(_mm_set1_ps(v.forward[0])), forwardY(_mm_set1_ps(v.forward[1])), forwardZ(_mm_set1_ps(v.forward[2])),
+          threshold(_mm_set1_ps(v.threshold)), radius(_mm_set1_ps(v.radius)),
+          radiusSquared(_mm_set1_ps(v.radiusSquared)), playerId(_mm_set1_epi32(v.playerId)) {}
 };
 
 // mask ? a : b, lane by lane.

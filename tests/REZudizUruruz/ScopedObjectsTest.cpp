@@ -69,11 +69,11 @@ ScopedObject at(float x, float y, float z) {
 TEST(ScopedObjects, EveryPlaceOfTheTableGivesTheBitsOfTheFormulaForItsObjectAlone) {
     const ScopingView v = viewAt(10.5f, 2.25f, -3.0f, 120.0f);
     std::vector<ScopedObject> edges;
-    edges.push_back(at(10.5f, 2.25f, 117.0f));                                        // exactly at the radius
-    edges.push_back(at(10.5f, 2.25f, 117.01f));                                       // just beyond it
-    edges.push_back(at(10.5f, 2.25f, -3.0f));                                         // at the camera
-    edges.push_back(at(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f));         // not a number
-    edges.push_back(at(10.5f, 2.25f, 1e-8f - 3.0f));                                  // nearer than the epsilon
+    edges.push_back(at(10.5f, 2.25f, 117.0f));                                 // exactly at the radius
+    edges.push_back(at(10.5f, 2.25f, 117.01f));                                // just beyond it
+    edges.push_back(at(10.5f, 2.25f, -3.0f));                                  // at the camera
+    edges.push_back(at(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f));  // not a number
+    edges.push_back(at(10.5f, 2.25f, std::nextafter(-3.0f, 0.0f)));            // a float's step away
     ScopedObject own = at(20.0f, 2.0f, 10.0f), others = own;
     own.controlled = others.controlled = true;
     own.controllingPlayer = 7;
