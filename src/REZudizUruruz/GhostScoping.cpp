@@ -164,17 +164,23 @@ void GhostManager::offerScopedObjects(const ScopedObjects& objects, const float*
         mScopedChanges = mGhosts.changes();
     }
     GhostObject* const* ghosts = mScopedGhosts.data();
+    zarn::io::NetworkableDescriptor* const* descriptors = objects.descriptors();
     for (size_t i = 0; i < count; ++i) {
         const float priority = priorities[i];
         if (!(priority > 0.0f)) continue;
-        zarn::io::NetworkableDescriptor* descriptor = objects.descriptor(i);
+        zarn::io::NetworkableDescriptor* descriptor = descriptors[i];
         // The ghost ghostObject finds: the one under the descriptor's id (the only ghost under its
-        // own id) standing for the descriptor; a ghost given to another object fails the test.
+        // own id) standing for the descriptor; a ghost given to another object fails the test. It
+        // is offered as offerGhost does without keeping a higher priority: settled (the reset's
+        // priority it would take is replaced at once), an update at the priority.
         GhostObject* ghost = ghosts[i];
-        if (ghost != nullptr && ghost->descriptor == descriptor && ghost->networkableId == descriptor->mId)
-            offerGhost(*ghost, priority, false);
-        else
+        if (ghost != nullptr && ghost->descriptor == descriptor && ghost->networkableId == descriptor->mId) {
+            mGhosts.settle(ghost);
+            ghost->action = GAUpdate;
+            ghost->priority = priority;
+        } else {
             ghostObject(descriptor, priority, false);
+        }
     }
 }
 

@@ -74,6 +74,7 @@ public:
     uint64_t version() const { return mVersion; }
     size_t size() const { return mDescriptors.size(); }
     zarn::io::NetworkableDescriptor* descriptor(size_t index) const { return mDescriptors[index]; }
+    zarn::io::NetworkableDescriptor* const* descriptors() const { return mDescriptors.data(); }
     // Every object's priority for the view, at its index (0 for what the player controls itself and
     // what lies out of reach); valid until the next call or change of the table.
     const float* priorities(const ScopingView& view);
