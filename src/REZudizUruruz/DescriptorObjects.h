@@ -25,13 +25,17 @@ inline zarn::world::IObject* componentObject(const zarn::io::NetworkableDescript
     return part != nullptr ? part->getObject() : nullptr;
 }
 
-// The component's object, else the one the network manager holds under the descriptor's id.
-inline zarn::world::IObject* descriptorObject(const zarn::io::NetworkableDescriptor* descriptor) {
-    zarn::io::INetworkableObject* link = networkableObjectOf(descriptorComponent(descriptor));
-    if (link != nullptr && link->getObject() != nullptr) return link->getObject();
+// The object of the descriptor's component's object link (networkableObjectOf its component),
+// else the one the network manager holds under the descriptor's id.
+inline zarn::world::IObject* descriptorObject(const zarn::io::NetworkableDescriptor* descriptor,
+                                              zarn::io::INetworkableObject* link) {
+    if (zarn::world::IObject* object = link != nullptr ? link->getObject() : nullptr) return object;
     return descriptor != nullptr && zarn::io::networkManager != nullptr
                ? zarn::io::networkManager->getObject(descriptor->mId)
                : nullptr;
+}
+inline zarn::world::IObject* descriptorObject(const zarn::io::NetworkableDescriptor* descriptor) {
+    return descriptorObject(descriptor, networkableObjectOf(descriptorComponent(descriptor)));
 }
 
 }  // namespace vosk::qv

@@ -650,7 +650,6 @@ public:
     static constexpr float kStaticGhostPriority = -1.0f;
     static constexpr float kSpeedScale = 1600.0f;
     static constexpr float kProjectileBonus = 0.3f;
-    static constexpr float kNearestDistance = 0.001f;
 
     // ---- Client requests, text lines, server and radio messages ----
     // The events a client sends about its own player, its debug numbers, remote-admin commands,
@@ -975,7 +974,7 @@ private:
     uint64_t mSampledVersion = 0;
     void takeSampledDescriptors(zarn::io::NetworkManager& network);
     // The relevant objects and the living players' vehicles, the same for every client.
-    std::vector<ScopedObject> mScopedObjects;
+    ScopedObjects mScopedObjects;
     std::vector<ScopedVehicle> mScopedVehicles;
     bool mInSendingPass = false, mScopedObjectsTaken = false;
     SendPassTime mSendPassTime;
@@ -983,9 +982,6 @@ private:
     static bool takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out);
     // The living players' ghosted vehicles with their teams, in the player manager's order.
     void takeScopedVehicles();
-    // The priority for one client of a scoped object (calculateObjectPriority's).
-    static float scopedPriority(const ScopedObject& object, float threshold, int playerId, const zarn::Mat4& view,
-                                float radius, float radiusSquared);
     float mTimeSyncTimer = 0.0f;  // the first update of the connections synchronises at once
     int32_t mNumReconnectSlots = 0;
     TeamKillRules mTeamKillRules;

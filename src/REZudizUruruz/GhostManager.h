@@ -32,6 +32,7 @@ namespace vosk::qv {
 
 class InfoBuffer;
 class QVPlayer;
+class ScopedObjects;
 class SharedGhostStates;
 
 // What a ghost record does. Only 1 and 3 are ever written.
@@ -81,6 +82,8 @@ public:
     void erase(const GhostObject* ghost);
     size_t size() const { return mCount; }
     bool empty() const { return mCount == 0; }
+    // Counts the insertions and erasures: while it stays, every ghost found stays in the table.
+    uint64_t changes() const { return mChanges; }
     // The ghost of the lowest ghost id; null when empty.
     GhostObject* first() const;
     // Calls f(ghost) for every ghost in rising ghost-id order; f may change the ghosts but not the
@@ -170,6 +173,7 @@ private:
     // Network id to ghost id + 1 (0: none), in pages of 256 ids made when first needed.
     std::unique_ptr<uint16_t[]> mPages[256];
     size_t mCount = 0;
+    uint64_t mChanges = 0;
 };
 
 // A set of network ids as bits, in pages of 256 ids made when first needed: a look-up is two
@@ -347,6 +351,11 @@ public:
         else
             ghostNewObject(descriptor, ghost, priority, keepHigher);
     }
+    // The scoping pass's offers: ghostObject(descriptor, priority, false) for each object of the
+    // table whose priority (at its index) is above 0, in the table's order. The ghosts found for
+    // the table's objects are kept while its version and this stream's ghosts stay, and each must
+    // still stand for its object as ghostObject finds it.
+    void offerScopedObjects(const ScopedObjects& objects, const float* priorities);
     void removeGhostObject(zarn::io::NetworkableDescriptor* descriptor);
     void removeGhostObject(GhostObject* ghost);
     bool isGhosted(const zarn::io::NetworkableDescriptor* descriptor) const;
@@ -484,6 +493,10 @@ private:
 
     int mRecordsWritten = 0;
     GhostTable mGhosts;
+    // offerScopedObjects' ghost of each object of the table of mScopedVersion (null: none), found
+    // while the table of ghosts had mScopedChanges.
+    std::vector<GhostObject*> mScopedGhosts;
+    uint64_t mScopedVersion = 0, mScopedChanges = ~uint64_t(0);
     GhostPriorityQueue mGhostQueue;
     SaveListEntry* mCurrentSaveList = nullptr;
     // The records and packets of released packets, kept for the next ones: booking a packet takes

@@ -25,9 +25,6 @@ namespace {
 
 // The class of projectile templates: shots in flight are sent first.
 constexpr uint32_t kProjectileTemplateClassId = 38037;
-// Distances below this count as the nearest distance: the direction to the object is then taken
-// from a tiny offset rather than divided by zero.
-constexpr float kDistanceEpsilon = 1.1920929e-7f;
 
 // Every world object answers the player-object interface id: its class tells.
 zarn::world::IPlayerObject* playerObjectOf(zarn::world::IObject* object) {
@@ -40,37 +37,19 @@ bool cameraView(QVPlayer* player, zarn::Mat4& view) {
     return camera != nullptr && camera->getTransformation(0.0f, view);
 }
 
-// What one client's priorities need of its view, read once for all the objects it is offered.
-struct ScopingView {
-    zarn::Vec3 eye, forward;
-    float threshold = 0.0f, radius = 0.0f, radiusSquared = 0.0f;
-    int playerId = 0;
-
-    static ScopingView of(float threshold, int playerId, const zarn::Mat4& view, float radius, float radiusSquared) {
-        return {zarn::Vec3(view(3, 0), view(3, 1), view(3, 2)),
-                zarn::Vec3(view(2, 0), view(2, 1), view(2, 2)),
-                threshold,
-                radius,
-                radiusSquared,
-                playerId};
+// The client's view: the camera's position is the transformation's fourth row, its forward axis
+// the third.
+ScopingView scopingView(float threshold, int playerId, const zarn::Mat4& view, float radius, float radiusSquared) {
+    ScopingView v;
+    for (int axis = 0; axis < 3; ++axis) {
+        v.eye[axis] = view(3, axis);
+        v.forward[axis] = view(2, axis);
     }
-};
-
-// The priority of a scoped object for the client of the view: 0 for what it controls itself and
-// what lies out of reach; else its base priority times being in view, its nearness, its speed and
-// the projectiles' bonus.
-inline float priorityFor(const ScopedObject& o, const ScopingView& v) {
-    if (o.controlled && o.controllingPlayer == v.playerId) return 0.0f;
-    const zarn::Vec3 offset(o.x - v.eye.x, o.y - v.eye.y, o.z - v.eye.z);
-    const float distanceSquared = offset.dot(offset);
-    // Exactly at the radius still counts; a position that is not a number never does.
-    if (!(distanceSquared <= v.radiusSquared)) return 0.0f;
-    float distance = std::sqrt(distanceSquared);
-    if (distance < kDistanceEpsilon) distance = GameServer::kNearestDistance;
-    const zarn::Vec3 direction(offset.x / distance, offset.y / distance, offset.z / distance);
-    const float inView = direction.dot(v.forward) >= v.threshold ? 1.0f : 0.0f;
-    const float nearness = 1.0f - distance / v.radius;
-    return (inView + nearness + o.speed + o.bonus) * o.basePriority;
+    v.threshold = threshold;
+    v.radius = radius;
+    v.radiusSquared = radiusSquared;
+    v.playerId = playerId;
+    return v;
 }
 
 }  // namespace
@@ -86,11 +65,12 @@ float GameServer::viewThreshold(QVPlayer* player) {
 
 bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out) {
     zarn::io::INetworkable* component = descriptorComponent(descriptor);
-    zarn::world::IObject* object = descriptorObject(descriptor);
+    zarn::io::INetworkableObject* link = networkableObjectOf(component);
+    zarn::world::IObject* object = descriptorObject(descriptor, link);
     if (component == nullptr || object == nullptr) return false;
     out.descriptor = descriptor;
     out.controlled = false;
-    if (zarn::io::INetworkableObject* link = networkableObjectOf(component)) {
+    if (link != nullptr) {
         out.controlled = true;
         out.controllingPlayer = link->getControllingPlayerId();
     }
@@ -112,17 +92,12 @@ bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, S
     return true;
 }
 
-float GameServer::scopedPriority(const ScopedObject& o, float threshold, int playerId, const zarn::Mat4& view,
-                                 float radius, float radiusSquared) {
-    return priorityFor(o, ScopingView::of(threshold, playerId, view, radius, radiusSquared));
-}
-
 float GameServer::calculateObjectPriority(zarn::io::NetworkableDescriptor* descriptor, float threshold,
                                           QVPlayer* player, zarn::Mat4& view, const zarn::Vec3&, float radius,
                                           float radiusSquared) {
     ScopedObject object;
     if (player == nullptr || !takeScopedObject(descriptor, object)) return 0.0f;
-    return scopedPriority(object, threshold, player->getId(), view, radius, radiusSquared);
+    return ScopedObjects::priorityOf(object, scopingView(threshold, player->getId(), view, radius, radiusSquared));
 }
 
 bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& view, float radius) {
@@ -136,15 +111,13 @@ bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& vi
         mScopedObjects.clear();
         ScopedObject object;
         for (zarn::io::NetworkableDescriptor* descriptor : mRelevantDescriptors)
-            if (takeScopedObject(descriptor, object)) mScopedObjects.push_back(object);
+            if (takeScopedObject(descriptor, object)) mScopedObjects.add(object);
+        mScopedObjects.finish();
         takeScopedVehicles();
         mScopedObjectsTaken = mInSendingPass;
     }
-    const ScopingView scoping = ScopingView::of(threshold, playerId, view, radius, radiusSquared);
-    for (const ScopedObject& object : mScopedObjects) {
-        const float priority = priorityFor(object, scoping);
-        if (priority > 0.0f) ghosts->ghostObject(object.descriptor, priority, false);
-    }
+    ghosts->offerScopedObjects(
+        mScopedObjects, mScopedObjects.priorities(scopingView(threshold, playerId, view, radius, radiusSquared)));
     VOSK_PROFILE_SECTION(GetRelevant_OTHERS);
     const int team = player->getTeam();
     for (const ScopedVehicle& vehicle : mScopedVehicles)
@@ -177,6 +150,38 @@ void GameServer::updateGhostManager(ClientConnection* connection) {
     if (player == nullptr || !cameraView(player, view)) return;
     VOSK_PROFILE_SECTION(GetRelevantObjects);
     getRelevantObjects(connection, view, viewDistance() + kScopingMargin);
+}
+
+void GhostManager::offerScopedObjects(const ScopedObjects& objects, const float* priorities) {
+    const size_t count = objects.size();
+    if (mScopedVersion != objects.version() || mScopedChanges != mGhosts.changes() || mScopedGhosts.size() != count) {
+        mScopedGhosts.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            GhostObject* ghost = mGhosts.byNetworkId(objects.descriptor(i)->mId);
+            mScopedGhosts[i] = ghost != nullptr && ghost->descriptor == objects.descriptor(i) ? ghost : nullptr;
+        }
+        mScopedVersion = objects.version();
+        mScopedChanges = mGhosts.changes();
+    }
+    GhostObject* const* ghosts = mScopedGhosts.data();
+    zarn::io::NetworkableDescriptor* const* descriptors = objects.descriptors();
+    for (size_t i = 0; i < count; ++i) {
+        const float priority = priorities[i];
+        if (!(priority > 0.0f)) continue;
+        zarn::io::NetworkableDescriptor* descriptor = descriptors[i];
+        // The ghost ghostObject finds: the one under the descriptor's id (the only ghost under its
+        // own id) standing for the descriptor; a ghost given to another object fails the test. It
+        // is offered as offerGhost does without keeping a higher priority: settled (the reset's
+        // priority it would take is replaced at once), an update at the priority.
+        GhostObject* ghost = ghosts[i];
+        if (ghost != nullptr && ghost->descriptor == descriptor && ghost->networkableId == descriptor->mId) {
+            mGhosts.settle(ghost);
+            ghost->action = GAUpdate;
+            ghost->priority = priority;
+        } else {
+            ghostObject(descriptor, priority, false);
+        }
+    }
 }
 
 void GameServer::addScopableGhost(zarn::io::NetworkableDescriptor* descriptor) {

@@ -22,6 +22,7 @@ void GhostTable::insert(GhostObject* ghost) {
     else
         mDynamic[id / 64] |= bit;
     ++mCount;
+    ++mChanges;
 }
 
 void GhostTable::erase(const GhostObject* ghost) {
@@ -37,6 +38,7 @@ void GhostTable::erase(const GhostObject* ghost) {
     mSettled[id / 64] &= kept;
     mRemovals[id / 64] &= kept;
     --mCount;
+    ++mChanges;
 }
 
 GhostObject* GhostTable::first() const {

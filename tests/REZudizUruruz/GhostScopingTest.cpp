@@ -291,6 +291,56 @@ TEST_F(Scoping, TheRelevancePassOffersWhatThePlayerSeesAndTheVehiclesOfMatesAndF
     EXPECT_FALSE(server.getRelevantObjects(nullptr, cameraOf(self).view, 10.0f));
 }
 
+// Successive passes over the same objects (the ghosts found for them are kept from pass to pass):
+// each ghost's priority follows its object as it moves, bit for bit the object's priority alone;
+// an object out of reach is taken out of scope, and once its ghost is deleted, the object coming
+// back gets a new ghost, which waits at the top priority for one pass.
+TEST_F(Scoping, SuccessivePassesFollowTheObjectsAndTheirGhosts) {
+    ScopePlayer* self = player(0, 1);
+    Peer peer;
+    connectWith(peer, self);
+    Thing a = place(800, Pos3(0, 0, 60));
+    Thing b = place(801, Pos3(0, 0, -30));
+    server.updateStateMasks();
+    GhostManager* ghosts = ghostsOf(0);
+    const auto pass = [&] { server.updateGhostManager(server.getClient(0)); };
+    const auto alone = [&](const Thing& t) {
+        return server.calculateObjectPriority(t.descriptor, GameServer::viewThreshold(self), self, cameraOf(self).view,
+                                              Vec3(), 120.0f, 120.0f * 120.0f);
+    };
+    pass();
+    pass();
+    EXPECT_EQ(ghosts->findGhost(800)->priority, alone(a));
+    EXPECT_EQ(ghosts->findGhost(801)->priority, alone(b));
+    // A third object (offered at once when it is reported) changes the frame's relevant objects.
+    Thing c = place(802, Pos3(0, 10, 20));
+    server.updateStateMasks();
+    pass();
+    pass();
+    EXPECT_EQ(ghosts->findGhost(802)->priority, alone(c));
+    for (float z : {100.0f, 7.5f, -119.0f}) {
+        a.object->setAbsolutePosition(Pos3(3.0f, 0, z));
+        pass();
+        EXPECT_EQ(ghosts->findGhost(800)->action, vosk::qv::GAUpdate) << z;
+        EXPECT_EQ(ghosts->findGhost(800)->priority, alone(a)) << z;
+        EXPECT_EQ(ghosts->findGhost(801)->priority, alone(b)) << z;
+    }
+    a.object->setAbsolutePosition(Pos3(0, 0, 130));
+    pass();
+    EXPECT_EQ(ghosts->findGhost(800)->action, vosk::qv::GARemove);
+    ghosts->removeOldGhosts(true);
+    EXPECT_EQ(ghosts->findGhost(800), nullptr);
+    ASSERT_NE(ghosts->findGhost(801), nullptr);
+    a.object->setAbsolutePosition(Pos3(0, 0, 50));
+    pass();
+    ASSERT_NE(ghosts->findGhost(800), nullptr);
+    EXPECT_EQ(ghosts->findGhost(800)->action, vosk::qv::GAUpdate);
+    EXPECT_EQ(ghosts->findGhost(800)->priority, GhostManager::kTopPriority);
+    pass();
+    EXPECT_EQ(ghosts->findGhost(800)->priority, alone(a));
+    EXPECT_EQ(ghosts->findGhost(801)->priority, alone(b));
+}
+
 // A reported dynamic object is marked for ghosting and offered at once, within view distance + 50
 // (150), to the database-sent clients that see it; a static one goes to every database-sent
 // client and to a new client with its database; a removed one leaves every client, loading ones

@@ -15,6 +15,7 @@
 
 using namespace client_packets_test;
 using vosk::qv::ConnectionType;
+using vosk::qv::GhostManager;
 
 namespace {
 

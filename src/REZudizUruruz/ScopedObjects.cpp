@@ -1,0 +1,109 @@
+// The scoped objects' priorities for one client's view, four objects at a time with the SSE2
+// operations of the x86-64 base set: each is rounded as one float operation alone is (square root
+// and division too), and they run in the order of the scalar formula, so every lane gives the bits
+// one object alone gives.
+#include "REZudizUruruz/ScopedObjects.h"
+
+#include <emmintrin.h>
+
+#include <limits>
+
+namespace vosk::qv {
+
+namespace {
+
+using Block = ScopedObjects::Block;
+constexpr size_t kLanes = ScopedObjects::kLanes;
+
+// The view, each value in all four lanes.
+struct ViewLanes {
+    __m128 eyeX, eyeY, eyeZ, forwardX, forwardY, forwardZ, threshold, radius, radiusSquared;
+    __m128i playerId;
+
+    explicit ViewLanes(const ScopingView& v)
+        : eyeX(_mm_set1_ps(v.eye[0])), eyeY(_mm_set1_ps(v.eye[1])), eyeZ(_mm_set1_ps(v.eye[2])),
+          forwardX(_mm_set1_ps(v.forward[0])), forwardY(_mm_set1_ps(v.forward[1])), forwardZ(_mm_set1_ps(v.forward[2])),
+          threshold(_mm_set1_ps(v.threshold)), radius(_mm_set1_ps(v.radius)),
+          radiusSquared(_mm_set1_ps(v.radiusSquared)), playerId(_mm_set1_epi32(v.playerId)) {}
+};
+
+// mask ? a : b, lane by lane.
+inline __m128 select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+
+// The priorities of a block's four objects for the view: 0 for what the player controls itself
+// and for what lies beyond the radius (exactly at it still counts; a position that is not a
+// number never does); else (in view + nearness + speed + bonus) x base priority, where in view is
+// 1 when the direction to the object and the view's forward axis have a dot product of at least
+// the threshold, and nearness is 1 - distance / radius.
+inline __m128 blockPriorities(const Block& b, const ViewLanes& v) {
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 offsetX = _mm_sub_ps(_mm_loadu_ps(b.x), v.eyeX);
+    const __m128 offsetY = _mm_sub_ps(_mm_loadu_ps(b.y), v.eyeY);
+    const __m128 offsetZ = _mm_sub_ps(_mm_loadu_ps(b.z), v.eyeZ);
+    const __m128 distanceSquared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(offsetX, offsetX), _mm_mul_ps(offsetY, offsetY)),
+                                              _mm_mul_ps(offsetZ, offsetZ));
+    const __m128 inReach = _mm_cmple_ps(distanceSquared, v.radiusSquared);
+    __m128 distance = _mm_sqrt_ps(distanceSquared);
+    distance = select(_mm_cmplt_ps(distance, _mm_set1_ps(ScopedObjects::kDistanceEpsilon)),
+                      _mm_set1_ps(ScopedObjects::kNearestDistance), distance);
+    const __m128 facing = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(offsetX, distance), v.forwardX),
+                                                _mm_mul_ps(_mm_div_ps(offsetY, distance), v.forwardY)),
+                                     _mm_mul_ps(_mm_div_ps(offsetZ, distance), v.forwardZ));
+    const __m128 inView = _mm_and_ps(_mm_cmpge_ps(facing, v.threshold), one);
+    const __m128 nearness = _mm_sub_ps(one, _mm_div_ps(distance, v.radius));
+    const __m128 priority =
+        _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(inView, nearness), _mm_loadu_ps(b.speed)), _mm_loadu_ps(b.bonus)),
+                   _mm_loadu_ps(b.basePriority));
+    const __m128i own =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.controlled)),
+                      _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.controller)), v.playerId));
+    return _mm_and_ps(priority, _mm_andnot_ps(_mm_castsi128_ps(own), inReach));
+}
+
+// A block whose places all lie out of every reach until objects are put into them.
+Block emptyBlock() {
+    Block b{};
+    for (float& x : b.x) x = std::numeric_limits<float>::quiet_NaN();
+    return b;
+}
+
+void put(Block& b, size_t lane, const ScopedObject& o) {
+    b.x[lane] = o.x;
+    b.y[lane] = o.y;
+    b.z[lane] = o.z;
+    b.speed[lane] = o.speed;
+    b.bonus[lane] = o.bonus;
+    b.basePriority[lane] = o.basePriority;
+    b.controlled[lane] = o.controlled ? -1 : 0;
+    b.controller[lane] = o.controllingPlayer;
+}
+
+}  // namespace
+
+void ScopedObjects::add(const ScopedObject& object) {
+    const size_t lane = mDescriptors.size() % kLanes;
+    if (lane == 0) mBlocks.push_back(emptyBlock());
+    put(mBlocks.back(), lane, object);
+    mDescriptors.push_back(object.descriptor);
+}
+
+const float* ScopedObjects::priorities(const ScopingView& view) {
+    mPriorities.resize(mBlocks.size() * kLanes);
+    const ViewLanes lanes(view);
+    float* out = mPriorities.data();
+    for (const Block& b : mBlocks) {
+        _mm_storeu_ps(out, blockPriorities(b, lanes));
+        out += kLanes;
+    }
+    return mPriorities.data();
+}
+
+float ScopedObjects::priorityOf(const ScopedObject& object, const ScopingView& view) {
+    Block b = emptyBlock();
+    put(b, 0, object);
+    float priorities[kLanes];
+    _mm_storeu_ps(priorities, blockPriorities(b, ViewLanes(view)));
+    return priorities[0];
+}
+
+}  // namespace vosk::qv
