@@ -138,7 +138,7 @@ void GameServer::updateStateMasks() {
         zarn::io::NetworkableStateMask masks;
         masks.count = static_cast<int32_t>(
             std::min(descriptor->mProperties.size(), size_t(zarn::io::NetworkableStateMask::kMaxMasks)));
-        network->updateStateMask(descriptor, &masks);
+        zarn::io::NetworkManager::sampleStateMask(*descriptor, masks);
         if (zarn::io::anyMaskBit(masks.masks)) mStateMaskList.emplace_back(descriptor, masks);
     };
     if (network != nullptr) {
