@@ -959,14 +959,16 @@ private:
     int mMaxAllowedConnectionType = CTLanT1;
     GhostManager::StateMaskList mStateMaskList;
     std::vector<zarn::io::NetworkableDescriptor*> mRelevantDescriptors;
-    // The network manager's descriptors in the order its maps hold them, as the frame's state
-    // masks walk them: taken again whenever its descriptors change. A scopable one keeps its
-    // component's object link, so that the walk reaches the object without going through the
-    // descriptor's properties (the object it last had is a hint for the walk's look-ahead only).
+    // The network manager's descriptors in the order the frame's state masks walk them, taken again
+    // whenever they change. A scopable one keeps its component's object link (its last object is a
+    // hint for the walk's look-ahead only) and the last template its destroyed object had, with
+    // whether that is no kit's (none is no kit's).
     struct SampledDescriptor {
         zarn::io::NetworkableDescriptor* descriptor = nullptr;
         zarn::io::INetworkableObject* link = nullptr;
         const zarn::world::IObject* object = nullptr;
+        const zarn::world::IObjectTemplate* checkedTemplate = nullptr;
+        bool checkedNonKit = true;
     };
     std::vector<zarn::io::NetworkableDescriptor*> mSampledStatic;
     std::vector<SampledDescriptor> mSampledScopable;

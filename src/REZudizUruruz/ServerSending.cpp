@@ -37,9 +37,7 @@ double threadProcessorSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-bool isDestroyedNonKit(zarn::world::IObject* object) {
-    if (object == nullptr || (object->getFlags() & zarn::world::OFIsDisabled) == 0) return false;
-    const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
+bool isNonKitTemplate(const zarn::world::IObjectTemplate* objectTemplate) {
     return objectTemplate == nullptr || objectTemplate->getClassID() != kKitTemplateClassId;
 }
 
@@ -140,7 +138,7 @@ void GameServer::updateStateMasks() {
         zarn::io::NetworkableStateMask masks;
         masks.count = static_cast<int32_t>(
             std::min(descriptor->mProperties.size(), size_t(zarn::io::NetworkableStateMask::kMaxMasks)));
-        network->updateStateMask(descriptor, &masks);
+        zarn::io::NetworkManager::sampleStateMask(*descriptor, masks);
         if (zarn::io::anyMaskBit(masks.masks)) mStateMaskList.emplace_back(descriptor, masks);
     };
     if (network != nullptr) {
@@ -158,11 +156,20 @@ void GameServer::updateStateMasks() {
                 __builtin_prefetch(next.link);
                 __builtin_prefetch(next.object);
             }
-            const SampledDescriptor& entry = mSampledScopable[i];
+            SampledDescriptor& entry = mSampledScopable[i];
             zarn::io::NetworkableDescriptor* descriptor = entry.descriptor;
             zarn::world::IObject* object = entry.link != nullptr ? entry.link->getObject() : nullptr;
             if (object == nullptr) object = network->getObject(descriptor->mId);
-            if (isDestroyedNonKit(object)) continue;
+            // A destroyed object is left out unless it is a kit; its template's class is asked
+            // once per template the entry meets, the template being fixed for an object's life.
+            if (object != nullptr && (object->getFlags() & zarn::world::OFIsDisabled) != 0) {
+                const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
+                if (objectTemplate != entry.checkedTemplate) {
+                    entry.checkedTemplate = objectTemplate;
+                    entry.checkedNonKit = isNonKitTemplate(objectTemplate);
+                }
+                if (entry.checkedNonKit) continue;
+            }
             mask(descriptor);
             const zarn::io::INetworkable* component = descriptorComponent(descriptor);
             if (component != nullptr && component->getGhosted() && component->getBasePriority() > 0.0f)

@@ -581,8 +581,8 @@ TEST_F(Sending, StateMasksSkipDestroyedObjectsExceptKits) {
 }
 
 // The frame's walk keeps its own list of the network manager's descriptors: a descriptor added or
-// removed between frames, an object destroyed between them and a cleared manager are seen at the
-// next frame.
+// removed between frames, an object destroyed between them (or given another template while
+// destroyed) and a cleared manager are seen at the next frame.
 TEST_F(Sending, StateMasksFollowTheDescriptorsOfEachFrame) {
     NetworkManager network;
     NetworkManager* saved = networkManager;
@@ -623,6 +623,14 @@ TEST_F(Sending, StateMasksFollowTheDescriptorsOfEachFrame) {
     EXPECT_EQ(listed(), (std::vector<uint16_t>{590, 602}));
     objects[0]->mFlags &= ~1u;
     EXPECT_EQ(listed(), (std::vector<uint16_t>{590, 601, 602}));
+    // Destroyed again, the object now of a kit's template and then of the crate's again.
+    TemplateOfClass kit(38038);
+    objects[0]->mFlags |= 1u;
+    objects[0]->mTemplate = &kit;
+    EXPECT_EQ(listed(), (std::vector<uint16_t>{590, 601, 602}));
+    objects[0]->mTemplate = &crate;
+    EXPECT_EQ(listed(), (std::vector<uint16_t>{590, 602}));
+    objects[0]->mFlags &= ~1u;
     std::vector<std::unique_ptr<NetworkableDescriptor>> cleared;  // a clear leaves them to their owner
     for (auto& [id, d] : network.getDescriptorMap()) cleared.emplace_back(d);
     network.clear();

@@ -517,8 +517,7 @@ bool NetworkManager::setNetUpdateDelta(BitStream& s, uint16_t id, BaseLineData& 
 
 bool NetworkManager::updateStateMask(const NetworkableDescriptor* d, NetworkableStateMask* mask) {
     if (d == nullptr || mask == nullptr) return false;
-    for (size_t i = 0; i < d->mProperties.size() && i < NetworkableStateMask::kMaxMasks; ++i)
-        if (!d->mProperties[i].components.empty()) d->mProperties[i].components[0]->updateStateMask(&mask->masks[i]);
+    sampleStateMask(*d, *mask);
     return true;
 }
 

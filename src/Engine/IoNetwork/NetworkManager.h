@@ -1,6 +1,7 @@
 #pragma once
 // The registry of everything replicated between server and clients: 16-bit network ids,
 // descriptors of networkable parts, state masks and baselines.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -184,6 +185,14 @@ public:
                                    float time, bool flag);
     virtual bool setNetUpdateDelta(BitStream& stream, uint16_t id, BaseLineData& baseline, float time, bool flag);
     virtual bool updateStateMask(const NetworkableDescriptor* descriptor, NetworkableStateMask* mask);
+    // What updateStateMask does, inline for the frame's walk: each property's first component
+    // samples its object into that property's mask word.
+    static void sampleStateMask(const NetworkableDescriptor& descriptor, NetworkableStateMask& mask) {
+        const size_t count = std::min(descriptor.mProperties.size(), size_t(NetworkableStateMask::kMaxMasks));
+        for (size_t i = 0; i < count; ++i)
+            if (!descriptor.mProperties[i].components.empty())
+                descriptor.mProperties[i].components[0]->updateStateMask(&mask.masks[i]);
+    }
     virtual std::map<uint16_t, vosk::zarn::world::IObject*>& getObjectMap() { return mObjectMap; }
     virtual IdMap& getDescriptorMap() { return mDescriptorMap; }
     virtual IdMap& getScopableDescriptors() { return mScopableDescriptors; }
