@@ -268,6 +268,8 @@ public:
     float getLeftRightRecoil() const { return mLeftRightRecoil; }
     void setRecoilCount(int count) { mRecoilCount = count; }
     void getRecoilState() override;
+    // The recoil bits from the item in hand and its fire arms; nothing without an item in hand.
+    void takeRecoilBits(const IObject* item, const FireArms* fireArms);
     bool isNotFireingOrHaveRecoil() const override;
     // The upper body's fire animation of a charged shot.
     void triggerFireAnimation();
@@ -278,6 +280,7 @@ public:
     bool getIsZoomed() override;
     void setInhibtAltFire(bool on) override;
     bool getInhibtAltFire() override;
+    void refreshStateBits() override;
     // Makes an object of the named template and gives it to the soldier in the slot, taking it in
     // hand; an unknown name does nothing.
     void addItem(const std::string& templateName, int slot);

@@ -108,9 +108,14 @@ float QVSoldier::pitchRecoil() { return recoilOffset(mUpRecoil); }
 float QVSoldier::yawRecoil() { return recoilOffset(mLeftRightRecoil); }
 
 void QVSoldier::getRecoilState() {
-    if (itemInHand() == nullptr) return;
+    IObject* item = itemInHand();
+    takeRecoilBits(item, FireArms::of(item));
+}
+
+void QVSoldier::takeRecoilBits(const IObject* item, const FireArms* fireArms) {
+    if (item == nullptr) return;
     mStateBits = uint16_t(mStateBits & ~kRecoilMask);
-    if (recoilTemplate(fireArmsInHand()) != nullptr)
+    if (recoilTemplate(fireArms) != nullptr)
         mStateBits = uint16_t(mStateBits | ((mRecoilCount & kRecoilCountMask) << kRecoilShift));
 }
 
@@ -192,6 +197,18 @@ bool QVSoldier::getInhibtAltFire() {
     const bool inhibited = fireArms->getInhibtAltFire();
     setStateBit(SBInhibitAltFire, inhibited);
     return inhibited;
+}
+
+// The zoom, alternative-fire and recoil bits as getIsZoomed, getInhibtAltFire and getRecoilState
+// set them, the item in hand looked up once.
+void QVSoldier::refreshStateBits() {
+    IObject* item = itemInHand();
+    const FireArms* fireArms = FireArms::of(item);
+    if (fireArms != nullptr) {
+        setStateBit(SBZoomed, fireArms->isZoomed());
+        setStateBit(SBInhibitAltFire, fireArms->getInhibtAltFire());
+    }
+    takeRecoilBits(item, fireArms);
 }
 
 }  // namespace vosk::zarn::world

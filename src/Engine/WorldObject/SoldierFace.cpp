@@ -87,9 +87,7 @@ void SoldierFace::selectSlotOnly(signed char slot) {
 // ---- State bits ---------------------------------------------------------------------------------
 
 uint16_t SoldierFace::getStateBits() {
-    getIsZoomed();
-    getInhibtAltFire();
-    getRecoilState();
+    refreshStateBits();
     return mStateBits;
 }
 

@@ -159,6 +159,13 @@ public:
     virtual void setInhibtAltFire(bool) {}
     virtual bool getInhibtAltFire() { return false; }
     virtual void getRecoilState() {}
+    // What getStateBits refreshes first: the three getters above, in that order. A soldier that
+    // finds its item in hand once for all three overrides it with the same result.
+    virtual void refreshStateBits() {
+        getIsZoomed();
+        getInhibtAltFire();
+        getRecoilState();
+    }
 
     // Refreshes the zoom bit, the alternative-fire bit and the recoil bits from the item in hand,
     // then answers the 16 state bits. With no item in hand those bits stay as they were.
