@@ -45,7 +45,8 @@ inline GridPosition gridPosition(float sampleX, float sampleZ, int32_t side) {
 // Returns the triangle's height at p in raw sample units; dX and dZ receive its rise per sample
 // along x and z. Reads three samples. Inline: a caller that wants the height alone leaves the
 // rises unworked, and the samples are read without a call.
-[[gnu::always_inline]] inline float chessboardHeight(const IHeightMap& map, const GridPosition& p, float& dX, float& dZ) {
+[[gnu::always_inline]] inline float chessboardHeight(const IHeightMap& map, const GridPosition& p, float& dX,
+                                                     float& dZ) {
     const int32_t i = p.i, j = p.j;
     const float fx = p.fx, fz = p.fz;
     auto h = [&map](int32_t a, int32_t b) { return float(map.sampleAt(a, b)); };
