@@ -154,9 +154,9 @@ bool QVSoldierNetworkable::skipsSampling() const {
     return mObject == nullptr || (mObject->getFlags() & OFIsDisabled) != 0;
 }
 
-void QVSoldierNetworkable::sampleMotion(UPDATE& record) const {
+void QVSoldierNetworkable::sampleMotion(UPDATE& record) {
     const Mat4& m = sampledTransformation(mObject);
-    record.rotation.fromMat(m);
+    record.rotation = mRotation(m);
     record.position.set(m(3, 0), m(3, 1), m(3, 2));
     if (IPhysicsNode* node = mObject->getPhysicsNode()) {
         record.speed = node->getPositionalSpeed();
@@ -169,9 +169,8 @@ void QVSoldierNetworkable::sampleState(UPDATE& record) const {
     if (SoldierFace* s = soldier()) {
         record.turnLeftRightAngle = s->getTurnLeftRightAngle();
         record.pointUpDownAngle = s->getPointUpDownAngle();
-        float a, b, c;
-        record.lowerBodyState = s->getLowerBody().getCurrentState(a, b, c);
-        record.upperBodyState = s->getUpperBody().getCurrentState(a, b, c);
+        record.lowerBodyState = s->getLowerBody().getCurrentStateIfAny();
+        record.upperBodyState = s->getUpperBody().getCurrentStateIfAny();
         record.activeItem = s->getActiveItem();
         record.stateBits = s->getStateBits();
         record.onGroundObject = s->getGroundObject() != nullptr;
@@ -190,7 +189,7 @@ void QVSoldierNetworkable::fillFirstRecord(UPDATE& record) {
     sampleState(record);
 }
 
-void QVSoldierNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) const {
+void QVSoldierNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) {
     // A soldier with a parent (seated, carried) is not moved by its component: its motion parts
     // stay those of the last sample.
     if (mObject->getParent() == nullptr) {
