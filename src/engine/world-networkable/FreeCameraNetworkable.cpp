@@ -85,4 +85,6 @@ void FreeCameraNetworkable::predict(float now) {
     placeObject(mObject, newest.rotation, newest.position);
 }
 
+template class NetworkableComponent<FreeCameraNetworkable>;
+
 }  // namespace vosk::zarn::world

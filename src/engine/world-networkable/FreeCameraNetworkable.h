@@ -45,4 +45,8 @@ private:
     RememberedRotation mRotation;
 };
 
+// The components' skeletons are compiled once, with this library (a program that also builds
+// the header into code of its own takes them from here).
+extern template class NetworkableComponent<FreeCameraNetworkable>;
+
 }  // namespace vosk::zarn::world

@@ -674,4 +674,6 @@ void QVSoldierNetworkable::predictLinear(UPDATE& h, float t, float extrapolation
     mSegmentStart = -1;
 }
 
+template class NetworkableComponent<QVSoldierNetworkable>;
+
 }  // namespace vosk::zarn::world

@@ -128,4 +128,8 @@ private:
     RememberedRotation mRotation;
 };
 
+// The components' skeletons are compiled once, with this library (a program that also builds
+// the header into code of its own takes them from here).
+extern template class NetworkableComponent<QVSoldierNetworkable>;
+
 }  // namespace vosk::zarn::world

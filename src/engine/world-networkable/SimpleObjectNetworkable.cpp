@@ -408,4 +408,6 @@ void SimpleObjectNetworkable::printInfo() const {
     streamDebug() << "\n";
 }
 
+template class NetworkableComponent<SimpleObjectNetworkable>;
+
 }  // namespace vosk::zarn::world

@@ -87,4 +87,8 @@ private:
     void predictCubic(float t, float extrapolation);
 };
 
+// The components' skeletons are compiled once, with this library (a program that also builds
+// the header into code of its own takes them from here).
+extern template class NetworkableComponent<SimpleObjectNetworkable>;
+
 }  // namespace vosk::zarn::world
