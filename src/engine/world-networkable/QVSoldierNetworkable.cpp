@@ -136,7 +136,13 @@ SoldierFace* QVSoldierNetworkable::soldier() const { return mSoldier(mObject); }
 
 IArmor* QVSoldierNetworkable::armor() const {
     if (mObject == nullptr) return nullptr;
-    return static_cast<IArmor*>(mObject->queryComponent(IID_IArmor, IID_IArmor));
+    // An object keeps the first armor it is given for the rest of its life (a later one is not
+    // stored), so an armor found once is the object's answer from then on.
+    if (mObject != mArmorOf || mArmor == nullptr) {
+        mArmor = static_cast<IArmor*>(mObject->queryComponent(IID_IArmor, IID_IArmor));
+        mArmorOf = mObject;
+    }
+    return mArmor;
 }
 
 float QVSoldierNetworkable::angleRange() const {

@@ -126,6 +126,9 @@ private:
     RememberedCast<const QVSoldierTemplate> mSoldierTemplate;
     // The rotation of the transformation the last sample read.
     RememberedRotation mRotation;
+    // The armor found on that object (null: not found yet).
+    mutable const IObject* mArmorOf = nullptr;
+    mutable IArmor* mArmor = nullptr;
 };
 
 // The components' skeletons are compiled once, with this library (a program that also builds

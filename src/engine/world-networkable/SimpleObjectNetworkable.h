@@ -85,6 +85,9 @@ private:
     void snap();
     void predictLinear(float t, float extrapolation);
     void predictCubic(float t, float extrapolation);
+
+    // The rotation of the transformation the last sample read.
+    RememberedRotation mRotation;
 };
 
 // The components' skeletons are compiled once, with this library (a program that also builds
