@@ -99,15 +99,13 @@ void QVPlayer::sampleState(unsigned int* mask) {
     if (!m_stateHistory || mask == nullptr) return;
     const UPDATE& prev = m_stateHistory[mNewestIndex];
     mNewestIndex = (mNewestIndex + 1) % kHistorySize;
-    UPDATE& now = m_stateHistory[mNewestIndex];
-    UPDATE taken;
+    // The snapshot goes straight into the next record, whose time stays.
+    UPDATE& taken = m_stateHistory[mNewestIndex];
+    const float time = taken.time;
     takeSnapshot(taken);
-    taken.time = now.time;
+    taken.time = time;
     // A spawn group within its range is stored as it is, so that its bit is the runs' compare.
-    if (m_spawnGroup == taken.spawnGroup && sameComparedFields(taken, prev)) {
-        now = taken;
-        return;
-    }
+    if (m_spawnGroup == taken.spawnGroup && sameComparedFields(taken, prev)) return;
     uint32_t changed = 0;
     // The raw spawn group is compared: one outside 0..127 is stored as 0 and so differs every frame.
     if (m_spawnGroup != prev.spawnGroup) changed |= SpawnGroupBit;
@@ -130,7 +128,6 @@ void QVPlayer::sampleState(unsigned int* mask) {
     if (taken.secondPlace != prev.secondPlace) changed |= SecondPlaceBit;
     if (taken.thirdPlace != prev.thirdPlace) changed |= ThirdPlaceBit;
     if (taken.kit != prev.kit) changed |= KitBit;
-    now = taken;
     *mask |= changed;
 }
 
