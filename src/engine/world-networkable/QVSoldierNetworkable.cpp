@@ -136,8 +136,8 @@ SoldierFace* QVSoldierNetworkable::soldier() const { return mSoldier(mObject); }
 
 IArmor* QVSoldierNetworkable::armor() const {
     if (mObject == nullptr) return nullptr;
-    // An object keeps the first armor it is given for the rest of its life (a later one is not
-    // stored), so an armor found once is the object's answer from then on.
+    // An object keeps the first armor it is given (a later one is not stored), and nothing takes it
+    // away while the object lives: an armor found once is the object's answer from then on.
     if (mObject != mArmorOf || mArmor == nullptr) {
         mArmor = static_cast<IArmor*>(mObject->queryComponent(IID_IArmor, IID_IArmor));
         mArmorOf = mObject;
