@@ -106,10 +106,15 @@ public:
     void markNetworkId(uint16_t networkableId) {
         if (const uint16_t slot = slotOf(networkableId); slot != 0) markId(slot - 1);
     }
-    void markNetworkIds(const std::vector<uint16_t>& ids) {
-        for (const uint16_t id : ids)
+    // Marks the ghosts of the ids, newest change first, whose change serial (in `serials`, by id)
+    // is after `since`.
+    void markChangedSince(const std::vector<uint16_t>& ids, const uint32_t* serials, uint32_t since) {
+        for (const uint16_t id : ids) {
+            if (serials[id] <= since) break;
             if (const unsigned slot = mPages[id >> 8][id & 0xFF]; slot != 0) markId(slot - 1);
+        }
     }
+    void markAll() { std::copy(std::begin(mUsed), std::end(mUsed), std::begin(mMarked)); }
     // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
     // answers true. f may change the ghosts and their marks but not the table's ghosts.
     template <class F>
@@ -368,12 +373,13 @@ public:
     // used (offered, found, visited by the send pass), so the reset visits none.
     void resetGhostStates();
     // A frame's changes: written once into the changed objects' descriptors under a new change
-    // serial, their network ids kept (recordChanges, once for all connections), then each
-    // connection marks its ghosts of those ids (markRecordedChanges). updateStateMasks does both,
-    // for one connection alone.
+    // serial, for all connections, their ids kept newest change first for the last
+    // kKeptChangeSerials serials; each connection marks its ghosts of the ids changed since it last
+    // looked when its send pass comes (every ghost, when that was longer ago than the ids kept).
+    // updateStateMasks is the same call.
+    static constexpr uint32_t kKeptChangeSerials = 32;
     static uint32_t recordChanges(const StateMaskList& changes);
-    void markRecordedChanges() { mGhosts.markNetworkIds(sChangedIds); }
-    void updateStateMasks(const StateMaskList& changes);
+    void updateStateMasks(const StateMaskList& changes) { recordChanges(changes); }
     // The serial of the last frame's changes, for the whole process.
     static uint32_t getChangeSerial() { return sChangeSerial; }
     void update(uint32_t tick);
@@ -497,6 +503,7 @@ private:
 
     int mRecordsWritten = 0;
     GhostTable mGhosts;
+    uint32_t mMarkedSerial;  // the change serial up to which the changed ids' ghosts are marked
     // offerScopedObjects' ghost of each object of the table of mScopedVersion (null: none), found
     // while the table of ghosts had mScopedChanges.
     std::vector<GhostObject*> mScopedGhosts;
@@ -533,7 +540,11 @@ private:
 
     static unsigned m_numDeltasPerBaseLine;
     static inline uint32_t sChangeSerial = 0;
-    static inline std::vector<uint16_t> sChangedIds;  // the network ids of the last recorded changes
+    // The ids changed after sChangedFloor, each once, newest change first, and each id's last
+    // change serial; the ids of the frame being recorded go to sFreshIds first.
+    static inline std::vector<uint16_t> sChangedIds, sFreshIds;
+    static inline std::unique_ptr<uint32_t[]> sIdChangeSerials;
+    static inline uint32_t sChangedFloor = 0;
     static inline SharedGhostStates* sSharedStates = nullptr;
 };
 
