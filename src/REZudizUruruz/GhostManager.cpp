@@ -121,7 +121,7 @@ void GhostManager::initMemoryPools() {
 
 // ---- Life -----------------------------------------------------------------------------------------
 
-GhostManager::GhostManager(Side side) : mSide(side) {
+GhostManager::GhostManager(Side side) : mSide(side), mMarkedSerial(sChangeSerial) {
     mBaseLines = new (std::nothrow) BaseLineData[kBaseLineSlots];
     if (mBaseLines == nullptr) zarn::formatError("Failed to allocate baseLine date");
 }
@@ -272,25 +272,39 @@ void GhostManager::takeReset(GhostObject* g) {
 }
 
 uint32_t GhostManager::recordChanges(const StateMaskList& changes) {
+    constexpr size_t kIds = 65536;
+    if (sIdChangeSerials == nullptr) sIdChangeSerials = std::make_unique<uint32_t[]>(kIds);
+    uint32_t* const serials = sIdChangeSerials.get();
     const uint32_t serial = ++sChangeSerial;
-    sChangedIds.clear();
+    sFreshIds.clear();
     for (const StateChange& change : changes)
         if (change.descriptor != nullptr) {
             change.descriptor->mChanges.record(change.mask.masks, serial);
-            sChangedIds.push_back(change.id);
+            if (serials[change.id] != serial) {
+                serials[change.id] = serial;
+                sFreshIds.push_back(change.id);
+            }
         }
+    // The ids changed before this frame follow, newest first, while they are among the kept.
+    const uint32_t floor = serial > kKeptChangeSerials ? serial - kKeptChangeSerials : 0;
+    for (const uint16_t id : sChangedIds) {
+        if (serials[id] <= floor) break;
+        if (serials[id] != serial) sFreshIds.push_back(id);
+    }
+    sChangedIds.swap(sFreshIds);
+    sChangedFloor = std::max(sChangedFloor, floor);
     return serial;
-}
-
-void GhostManager::updateStateMasks(const StateMaskList& changes) {
-    recordChanges(changes);
-    markRecordedChanges();
 }
 
 void GhostManager::update(uint32_t tick) {
     mGhostQueue.clear();
     mTick = tick;
     mTime = static_cast<double>(tick) / zarn::g_simulationFps;
+    if (mMarkedSerial < sChangedFloor)
+        mGhosts.markAll();
+    else if (mMarkedSerial != sChangeSerial)
+        mGhosts.markChangedSince(sChangedIds, sIdChangeSerials.get(), mMarkedSerial);
+    mMarkedSerial = sChangeSerial;
     // Only a marked ghost can have something to send: one that changed or owes bits, and one that
     // the last reset made a removal; an update's mask is what it owes plus what its object changed
     // since its last fold. A ghost offered again since the reset and unchanged is not visited.

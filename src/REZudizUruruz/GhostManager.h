@@ -72,6 +72,9 @@ struct GhostObject {
 class GhostTable {
 public:
     static constexpr int kSlots = 1023;  // a connection's ghost ids
+    GhostTable() { std::fill(std::begin(mPages), std::end(mPages), kNoPage); }
+    GhostTable(const GhostTable&) = delete;
+    GhostTable& operator=(const GhostTable&) = delete;
     GhostObject* byGhostId(uint16_t ghostId) const { return ghostId < kSlots ? mByGhostId[ghostId] : nullptr; }
     GhostObject* byNetworkId(uint16_t networkableId) const {
         const uint16_t slot = slotOf(networkableId);
@@ -103,13 +106,15 @@ public:
     void markNetworkId(uint16_t networkableId) {
         if (const uint16_t slot = slotOf(networkableId); slot != 0) markId(slot - 1);
     }
-    void markNetworkIds(const std::vector<uint16_t>& ids) {
+    // Marks the ghosts of the ids, newest change first, whose change serial (in `serials`, by id)
+    // is after `since`.
+    void markChangedSince(const std::vector<uint16_t>& ids, const uint32_t* serials, uint32_t since) {
         for (const uint16_t id : ids) {
-            const uint16_t* page = mPages[id >> 8].get();
-            if (page == nullptr) continue;
-            if (const unsigned slot = page[id & 0xFF]; slot != 0) markId(slot - 1);
+            if (serials[id] <= since) break;
+            if (const unsigned slot = mPages[id >> 8][id & 0xFF]; slot != 0) markId(slot - 1);
         }
     }
+    void markAll() { std::copy(std::begin(mUsed), std::end(mUsed), std::begin(mMarked)); }
     // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
     // answers true. f may change the ghosts and their marks but not the table's ghosts.
     template <class F>
@@ -160,18 +165,19 @@ private:
     static constexpr int kWords = (kSlots + 63) / 64;
     void markId(unsigned ghostId) { mMarked[ghostId / 64] |= uint64_t(1) << (ghostId % 64); }
     // The ghost id + 1 of a network id, 0 for none.
-    uint16_t slotOf(uint16_t networkableId) const {
-        const uint16_t* page = mPages[networkableId >> 8].get();
-        return page != nullptr ? page[networkableId & 0xFF] : 0;
-    }
+    uint16_t slotOf(uint16_t networkableId) const { return mPages[networkableId >> 8][networkableId & 0xFF]; }
     GhostObject* mByGhostId[kSlots] = {};
     uint64_t mUsed[kWords] = {};
     uint64_t mMarked[kWords] = {};
     uint64_t mDynamic[kWords] = {};  // the ghosts that are not static
     uint64_t mSettled[kWords] = {};  // the ghosts used since the last reset
     uint64_t mRemovals[kWords] = {};
-    // Network id to ghost id + 1 (0: none), in pages of 256 ids made when first needed.
-    std::unique_ptr<uint16_t[]> mPages[256];
+    // Network id to ghost id + 1 (0: none), in pages of 256 ids made when first needed; a page not
+    // made yet is the shared page of none, so that a look-up is two loads and no test.
+    static constexpr int kPages = 256, kPageIds = 256;
+    static const uint16_t kNoPage[kPageIds];
+    const uint16_t* mPages[kPages];
+    std::unique_ptr<uint16_t[]> mOwnedPages[kPages];
     size_t mCount = 0;
     uint64_t mChanges = 0;
 };
@@ -200,39 +206,42 @@ private:
 
 // The send queue: a binary max-heap of ghosts by accumulated priority, equal keys in the order the
 // standard library's push_heap and pop_heap leave them (the order of the records on the wire): the
-// same steps on entries of key and ghost, so that the heap compares without reaching into the
-// ghosts. Each key does not change while its ghost waits. Emptying it keeps its storage.
+// same steps on entries of a key and the ghost's place in the pushes, eight bytes, so that the heap
+// compares and moves without reaching into the ghosts. Each key does not change while its ghost
+// waits. Emptying it keeps its storage.
 class GhostPriorityQueue {
 public:
     // push_heap: the new key rises from the end while its parent's key is smaller.
     void push(GhostObject* ghost) {
-        if (mSize == mEntries.size()) grow();
-        Entry* const heap = mEntries.data();
-        const float key = ghost->accumulatedPriority;
+        if (mPushed == mCapacity) grow();
+        mGhosts[mPushed] = ghost;
+        const Entry entry{ghost->accumulatedPriority, static_cast<uint32_t>(mPushed++)};
+        Entry* const heap = mEntries.get();
         size_t hole = mSize++;
         while (hole > 0) {
             const size_t parent = (hole - 1) / 2;
-            if (!(heap[parent].key < key)) break;
+            if (!(heap[parent].key < entry.key)) break;
             heap[hole] = heap[parent];
             hole = parent;
         }
-        heap[hole] = {key, ghost};
+        heap[hole] = entry;
     }
-    GhostObject* top() const { return mEntries.front().ghost; }
+    GhostObject* top() const { return mGhosts[mEntries[0].pushed]; }
     void pop();
     bool empty() const { return mSize == 0; }
     size_t size() const { return mSize; }
-    void clear() { mSize = 0; }
+    void clear() { mSize = mPushed = 0; }
 
 private:
     struct Entry {
         float key;
-        GhostObject* ghost;
+        uint32_t pushed;  // the place in mGhosts
     };
     void grow();
 
-    std::vector<Entry> mEntries;  // the heap's first mSize places
-    size_t mSize = 0;
+    std::unique_ptr<Entry[]> mEntries;        // the heap's first mSize places
+    std::unique_ptr<GhostObject*[]> mGhosts;  // the ghosts in push order, mPushed of them
+    size_t mSize = 0, mPushed = 0, mCapacity = 0;
 };
 
 // The debug list of getGhostPrioVec: template name and priority, highest priority on top.
@@ -364,12 +373,13 @@ public:
     // used (offered, found, visited by the send pass), so the reset visits none.
     void resetGhostStates();
     // A frame's changes: written once into the changed objects' descriptors under a new change
-    // serial, their network ids kept (recordChanges, once for all connections), then each
-    // connection marks its ghosts of those ids (markRecordedChanges). updateStateMasks does both,
-    // for one connection alone.
+    // serial, for all connections, their ids kept newest change first for the last
+    // kKeptChangeSerials serials; each connection marks its ghosts of the ids changed since it last
+    // looked when its send pass comes (every ghost, when that was longer ago than the ids kept).
+    // updateStateMasks is the same call.
+    static constexpr uint32_t kKeptChangeSerials = 32;
     static uint32_t recordChanges(const StateMaskList& changes);
-    void markRecordedChanges() { mGhosts.markNetworkIds(sChangedIds); }
-    void updateStateMasks(const StateMaskList& changes);
+    void updateStateMasks(const StateMaskList& changes) { recordChanges(changes); }
     // The serial of the last frame's changes, for the whole process.
     static uint32_t getChangeSerial() { return sChangeSerial; }
     void update(uint32_t tick);
@@ -493,6 +503,7 @@ private:
 
     int mRecordsWritten = 0;
     GhostTable mGhosts;
+    uint32_t mMarkedSerial;  // the change serial up to which the changed ids' ghosts are marked
     // offerScopedObjects' ghost of each object of the table of mScopedVersion (null: none), found
     // while the table of ghosts had mScopedChanges.
     std::vector<GhostObject*> mScopedGhosts;
@@ -529,7 +540,11 @@ private:
 
     static unsigned m_numDeltasPerBaseLine;
     static inline uint32_t sChangeSerial = 0;
-    static inline std::vector<uint16_t> sChangedIds;  // the network ids of the last recorded changes
+    // The ids changed after sChangedFloor, each once, newest change first, and each id's last
+    // change serial; the ids of the frame being recorded go to sFreshIds first.
+    static inline std::vector<uint16_t> sChangedIds, sFreshIds;
+    static inline std::unique_ptr<uint32_t[]> sIdChangeSerials;
+    static inline uint32_t sChangedFloor = 0;
     static inline SharedGhostStates* sSharedStates = nullptr;
 };
 

@@ -8,10 +8,15 @@ namespace vosk::qv {
 
 // ---- The ghost table ------------------------------------------------------------------------------
 
+const uint16_t GhostTable::kNoPage[kPageIds] = {};
+
 void GhostTable::insert(GhostObject* ghost) {
     const uint16_t id = ghost->ghostId;
-    std::unique_ptr<uint16_t[]>& page = mPages[ghost->networkableId >> 8];
-    if (page == nullptr) page = std::make_unique<uint16_t[]>(256);
+    std::unique_ptr<uint16_t[]>& page = mOwnedPages[ghost->networkableId >> 8];
+    if (page == nullptr) {
+        page = std::make_unique<uint16_t[]>(kPageIds);
+        mPages[ghost->networkableId >> 8] = page.get();
+    }
     page[ghost->networkableId & 0xFF] = static_cast<uint16_t>(id + 1);
     mByGhostId[id] = ghost;
     const uint64_t bit = uint64_t(1) << (id % 64);
@@ -28,7 +33,7 @@ void GhostTable::insert(GhostObject* ghost) {
 void GhostTable::erase(const GhostObject* ghost) {
     const uint16_t id = ghost->ghostId;
     if (id >= kSlots || mByGhostId[id] != ghost) return;
-    if (uint16_t* page = mPages[ghost->networkableId >> 8].get())
+    if (uint16_t* page = mOwnedPages[ghost->networkableId >> 8].get())
         if (page[ghost->networkableId & 0xFF] == id + 1) page[ghost->networkableId & 0xFF] = 0;
     mByGhostId[id] = nullptr;
     const uint64_t kept = ~(uint64_t(1) << (id % 64));
@@ -49,36 +54,46 @@ GhostObject* GhostTable::first() const {
 
 // ---- Heaps ----------------------------------------------------------------------------------------
 
-void GhostPriorityQueue::grow() { mEntries.resize(mSize * 2 + 64); }
+void GhostPriorityQueue::grow() {
+    const size_t capacity = mCapacity * 2 + 64;
+    auto entries = std::make_unique<Entry[]>(capacity);
+    auto ghosts = std::make_unique<GhostObject*[]>(capacity);
+    std::copy_n(mEntries.get(), mSize, entries.get());
+    std::copy_n(mGhosts.get(), mPushed, ghosts.get());
+    mEntries = std::move(entries);
+    mGhosts = std::move(ghosts);
+    mCapacity = capacity;
+}
 
 // pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the right
 // one unless it is smaller than the left), and the last entry rises from there.
 void GhostPriorityQueue::pop() {
     if (mSize == 0) return;
     const size_t size = --mSize;
-    if (size == 0) return;
-    Entry* const heap = mEntries.data();
+    Entry* const heap = mEntries.get();
     const Entry last = heap[size];
-    size_t hole = 0;
-    const size_t lastParent = (size - 1) / 2;
-    while (hole < lastParent) {
-        size_t child = 2 * (hole + 1);
-        if (heap[child].key < heap[child - 1].key) --child;
-        heap[hole] = heap[child];
-        hole = child;
+    Entry* hole = heap;
+    size_t child = 2;  // the right child of the hole
+    for (; child < size; child = 2 * child + 2) {
+        Entry* larger = heap + child;
+        if (larger->key < larger[-1].key) {
+            --larger;
+            --child;
+        }
+        *hole = *larger;
+        hole = larger;
     }
-    if ((size & 1) == 0 && hole == (size - 2) / 2) {
-        const size_t child = 2 * hole + 1;
-        heap[hole] = heap[child];
-        hole = child;
+    if (child == size) {  // a last parent with only its left child
+        *hole = heap[child - 1];
+        hole = heap + child - 1;
     }
-    while (hole > 0) {
-        const size_t parent = (hole - 1) / 2;
-        if (!(heap[parent].key < last.key)) break;
-        heap[hole] = heap[parent];
+    while (hole != heap) {
+        Entry* const parent = heap + (hole - heap - 1) / 2;
+        if (!(parent->key < last.key)) break;
+        *hole = *parent;
         hole = parent;
     }
-    heap[hole] = last;
+    *hole = last;
 }
 
 void GhostPrioInfoQueue::push(PrioInfo info) {

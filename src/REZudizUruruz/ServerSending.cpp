@@ -172,13 +172,10 @@ void GameServer::updateStateMasks() {
                 mRelevantDescriptors.push_back(descriptor);
         }
     }
-    // The changes go into their descriptors once; each connection only marks its ghosts of them,
-    // whose masks its send pass folds in.
+    // The changes go into their descriptors once; each connection's send pass marks its ghosts of
+    // the objects changed since its last pass and folds their changes in.
     VOSK_PROFILE_SECTION(UpdateStateMasksGhostManagers);
     GhostManager::recordChanges(mStateMaskList);
-    for (auto& [id, client] : mClients)
-        if (client.connection && client.connection->getGhostManager())
-            client.connection->getGhostManager()->markRecordedChanges();
 }
 
 void GameServer::takeSampledDescriptors(zarn::io::NetworkManager& network) {

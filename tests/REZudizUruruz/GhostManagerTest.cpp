@@ -243,6 +243,35 @@ TEST_F(GhostStream, OnlyChangedOrRemovedGhostsAreQueuedAndKeysAccumulate) {
     EXPECT_NE(server.findGhost(521), nullptr);
 }
 
+// A connection that sends seldom is given every change since its last send: the ghosts changed in
+// the frames it skipped are queued (and only they) with each change's bits, however many frames it
+// skipped, also more than the frames whose changed ids are kept.
+TEST_F(GhostStream, ASeldomSendingConnectionQueuesEveryChangeSinceItsLastSend) {
+    GhostPair& a = add(530);
+    GhostPair& b = add(531);
+    GhostPair& still = add(532);
+    for (GhostPair* p : {&a, &b, &still}) server.ghostObject(p->serverDescriptor, 1.0f, false);
+    uint32_t tick = 1;
+    frame(tick);
+    outcome(true);
+    constexpr uint32_t kept = GhostManager::kKeptChangeSerials;
+    for (const uint32_t frames : {1u, 2u, kept - 1, kept, kept + 1, 3 * kept}) {
+        SCOPED_TRACE(testing::Message() << frames << " frames");
+        server.update(++tick);  // everything sent: nothing waits
+        ASSERT_EQ(server.getQueuedGhostCount(), 0u);
+        server.updateStateMasks(changed(a, 0x1));  // in the first frame
+        for (uint32_t f = 2; f < frames; ++f) server.updateStateMasks({});
+        if (frames > 1) server.updateStateMasks(changed(b, 0x6));  // in the last
+        server.update(++tick);
+        EXPECT_EQ(server.getQueuedGhostCount(), frames > 1 ? 2u : 1u);
+        EXPECT_EQ(server.findGhost(530)->dirtyMask.masks[0], 0x1u);
+        EXPECT_EQ(server.findGhost(531)->dirtyMask.masks[0], frames > 1 ? 0x6u : 0u);
+        EXPECT_EQ(server.findGhost(532)->dirtyMask.masks[0], 0u);
+        transmit();
+        outcome(true);
+    }
+}
+
 // Network ids over the whole 16-bit range (the first and last of a page of 256 among them) and
 // ghost ids beyond the first 64: each id finds its own ghost, and after everything was sent only
 // what changes afterwards is queued again, however many ghosts stand still.

@@ -2,12 +2,13 @@
 // built by pushing them one by one and popped one by one (the order of the ghost records on the
 // wire): with keys that are all different, with equal ones (the heap's own order among them), with
 // zeros of both signs, negative keys, a key that is not a number, and when cleared and filled
-// again.
+// again; and over random keys drawn from a few values (many ties), with pushes between the pops.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <queue>
+#include <random>
 #include <vector>
 
 #include "REZudizUruruz/GhostManager.h"
@@ -76,6 +77,33 @@ TEST(GhostPriorityQueue, GivesTheGhostsInTheOrderOfTheHeapItStandsFor) {
         for (size_t taken : {ghosts.size(), size_t(40)}) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << taken << " taken");
             EXPECT_EQ(queueOrder(queue, ghosts, taken), heapOrder(ghosts, taken));
+        }
+    }
+}
+
+TEST(GhostPriorityQueue, FollowsTheHeapOverRandomTiedKeysWithPushesBetweenPops) {
+    std::mt19937 random(318);
+    GhostPriorityQueue queue;
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const int kinds = 1 + static_cast<int>(random() % 6);  // keys from so few values that most tie
+        const size_t pushes = random() % 160;
+        std::vector<GhostObject> ghosts(pushes);
+        for (GhostObject& g : ghosts) g.accumulatedPriority = static_cast<float>(random() % kinds) * 2.5f;
+        std::priority_queue<Keyed, std::vector<Keyed>, KeyLess> heap;
+        queue.clear();
+        // Each step pushes the next ghost or, one time in three, takes the top from both.
+        for (size_t next = 0; next < ghosts.size() || !heap.empty();) {
+            if (next < ghosts.size() && (heap.empty() || random() % 3 != 0)) {
+                heap.push({ghosts[next].accumulatedPriority, &ghosts[next]});
+                queue.push(&ghosts[next++]);
+            } else {
+                ASSERT_FALSE(queue.empty());
+                ASSERT_EQ(queue.top(), heap.top().ghost);
+                queue.pop();
+                heap.pop();
+            }
+            ASSERT_EQ(queue.size(), heap.size());
         }
     }
 }

@@ -53,9 +53,11 @@ inline MaskQuad maskQuad(const uint32_t* words) {
 }
 // masks |= more, kMaskWords words each.
 inline void orMaskWords(uint32_t* masks, const uint32_t* more) {
-    const MaskQuad quads[3] = {maskQuad(masks) | maskQuad(more), maskQuad(masks + 4) | maskQuad(more + 4),
-                               maskQuad(masks + 8) | maskQuad(more + 8)};
-    __builtin_memcpy(masks, quads, sizeof(quads));
+    const MaskQuad low = maskQuad(masks) | maskQuad(more), middle = maskQuad(masks + 4) | maskQuad(more + 4),
+                   high = maskQuad(masks + 8) | maskQuad(more + 8);
+    __builtin_memcpy(masks, &low, sizeof(low));  // three stores, no copy of the three on the stack
+    __builtin_memcpy(masks + 4, &middle, sizeof(middle));
+    __builtin_memcpy(masks + 8, &high, sizeof(high));
 }
 inline bool anyBitOf(const MaskQuad& quad) {
     uint64_t halves[2];
