@@ -164,10 +164,13 @@ bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* 
 }
 
 uint32_t GhostManager::writeRecordStart(BitStream& stream, GhostAction action, uint16_t networkableId, bool flag) {
-    stream.writeUInt(static_cast<uint32_t>(action), 2);
-    stream.writeUInt(networkableId, 16);
-    if (action != GAUpdate) return 0;
-    stream.writeBool(flag);
+    if (action != GAUpdate) {
+        stream.writeUInt(static_cast<uint32_t>(action), 2);
+        stream.writeUInt(networkableId, 16);
+        return 0;
+    }
+    // Action, id and flag in one write.
+    stream.writeUInt(static_cast<uint32_t>(action) | uint32_t(networkableId) << 2 | uint32_t(flag) << 18, 2 + 16 + 1);
     BSPosition lengthPlace;
     stream.getPosition(lengthPlace);
     stream.skipBits(kLengthBits);

@@ -89,6 +89,7 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
         entry.whole = entry.written && !positions && length <= GhostManager::kMaxStateBits;
         if (entry.whole) mRecords.patchUInt(lengthAt, length, GhostManager::kLengthBits);
         if (entry.written) keepPhases(entry);
+        noteFastRoom(entry);
         ++mWrites;
     }
     entry.next = mFirst[d->mId];
@@ -116,18 +117,20 @@ SharedGhostStates::RecordResult SharedGhostStates::writeRecordOf(const Entry* fo
                              ? *found
                              : mEntries[size_t(add(manager, d, masks, stream.hasReference(), networkableId, flag))];
     if (!entry.shared || entry.networkableId != networkableId || entry.flag != flag) return RecordSeparate;
-    constexpr uint32_t header = kHeaderBits;
+    if (!entry.whole) return copyFilled(entry, stream, length);
     length = entry.to - entry.from;
-    if (entry.whole) {
-        if (!appendWithin(entry, entry.from - header, header + length, header + entry.room, stream))
-            return RecordRefused;
-        ++mCopies;
-        return RecordCopied;
-    }
+    if (!appendWithin(entry, entry.from - kHeaderBits, kHeaderBits + length, kHeaderBits + entry.room, stream))
+        return RecordRefused;
+    ++mCopies;
+    return RecordCopied;
+}
+
+SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry, BitStream& stream,
+                                                              uint32_t& length) {
+    if (!entry.shared) return RecordSeparate;
     // Positions to fill (or a state too long): header and state as the header's writes and copy()
     // give them, the length known once they are in.
-    if (!stream.roomFor(header + entry.room) || !entry.written) return RecordRefused;
-    ++mCopies;
+    constexpr uint32_t header = kHeaderBits;
     const zarn::io::BSPosition start{stream.getWritePos(), BitStream::WriteMode};
     const uint32_t bitSize = stream.getBitSize();
     const auto refuse = [&](RecordResult result) {
@@ -136,11 +139,50 @@ SharedGhostStates::RecordResult SharedGhostStates::writeRecordOf(const Entry* fo
         stream.clearError();
         return result;
     };
-    if (!copyFrom(entry, entry.from - header, stream)) return refuse(RecordRefused);
+    const bool fast = entry.fastRoom != kNoFast && stream.freeFor(entry.fastRoom);
+    if (!fast && (!stream.roomFor(header + entry.room) || !entry.written)) return RecordRefused;
+    ++mCopies;
+    if (fast) {
+        // Every check and write of the record passes here: the bits between the positions go
+        // over from the copies at the stream's offsets, each position is put in between.
+        uint32_t at = entry.from - header;
+        for (uint32_t g = entry.firstGap + entry.leadGaps; g < entry.firstGap + entry.gaps; ++g) {
+            const BitStream::Gap& gap = mGaps[g];
+            stream.appendFree(inPhase(entry, at, stream), gap.at - at);
+            at = gap.at;
+            if (!gap.check) stream.putReferencedVector(gap.v, gap.precision);
+        }
+        stream.appendFree(inPhase(entry, at, stream), entry.to - at);
+    } else if (!copyFrom(entry, entry.from - header, stream)) {
+        return refuse(RecordRefused);
+    }
     length = stream.getWritePos() - start.pos - header;
     if (length > GhostManager::kMaxStateBits) return refuse(RecordTooLong);
-    stream.patchUInt(start.pos + header - GhostManager::kLengthBits, length, GhostManager::kLengthBits);
+    const uint32_t lengthAt = start.pos + header - GhostManager::kLengthBits;
+    if (fast) {
+        stream.patchFree(lengthAt, length, GhostManager::kLengthBits);
+        return RecordCopied;
+    }
+    stream.patchUInt(lengthAt, length, GhostManager::kLengthBits);
     return stream.hasError() ? refuse(RecordRefused) : RecordCopied;
+}
+
+void SharedGhostStates::noteFastRoom(Entry& entry) const {
+    // Only a record written and kept at every bit offset is copied without its checks.
+    if (!entry.written || entry.phases == kNoPhases) return;
+    const uint32_t start = entry.from - kHeaderBits;
+    // The checks before the first position are asked at the state's start; each later one and
+    // the record's end lie past the positions before them, each at its largest.
+    uint64_t room = kHeaderBits + entry.room, grown = 0;
+    for (uint32_t g = entry.firstGap + entry.leadGaps; g < entry.firstGap + entry.gaps; ++g) {
+        const BitStream::Gap& gap = mGaps[g];
+        if (gap.check)
+            room = std::max<uint64_t>(room, gap.at - start + grown + gap.room);
+        else
+            grown += BitStream::kMaxReferencedVectorBits;
+    }
+    room = std::max<uint64_t>(room, entry.to - start + grown);
+    if (room < kNoFast) entry.fastRoom = static_cast<uint32_t>(room);
 }
 
 bool SharedGhostStates::copy(const Entry& entry, BitStream& stream) {

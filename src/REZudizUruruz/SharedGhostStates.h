@@ -51,8 +51,9 @@ public:
             stream.hasError() || stream.isWriteRedirected())
             return RecordSeparate;
         const Entry* entry = find(d, masks, stream.hasReference());
-        if (entry == nullptr || !entry->whole || entry->networkableId != networkableId || entry->flag != flag)
+        if (entry == nullptr || entry->networkableId != networkableId || entry->flag != flag)
             return writeRecordOf(entry, stream, manager, d, masks, networkableId, flag, length);
+        if (!entry->whole) return copyFilled(*entry, stream, length);
         // The whole record at once, from the copy at the stream's bit offset.
         length = entry->to - entry->from;
         if (!appendWithin(*entry, entry->from - kHeaderBits, kHeaderBits + length, kHeaderBits + entry->room, stream))
@@ -67,6 +68,8 @@ public:
 
 private:
     static constexpr int kMasks = zarn::io::NetworkableStateMask::kMaxMasks;
+    static constexpr uint32_t kNoPhases = 0xFFFFFFFFu;
+    static constexpr uint32_t kNoFast = 0xFFFFFFFFu;
     struct Entry {
         const zarn::io::NetworkableDescriptor* descriptor = nullptr;
         uint32_t masks[kMasks] = {};
@@ -85,6 +88,9 @@ private:
         // and those checks, the first of its gaps.
         uint32_t room = 0, leadGaps = 0;
         uint32_t firstGap = 0, gaps = 0;  // its gaps
+        // The bits past the record's start that a copy needs free for every check and write of it
+        // to pass with each position at its largest (kNoFast: copied with each check asked).
+        uint32_t fastRoom = kNoFast;
         int next = -1;                    // the next entry of the same network id
     };
     // The entry of `d`, `masks` and the stream's kind of reference, null while the pass has none.
@@ -110,10 +116,15 @@ private:
     }
     int add(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
             bool reference, uint16_t networkableId, bool flag);
+    // writeRecordOf for an entry with the record's header that is not copied whole: header and
+    // state with the gaps filled for `stream`, the length once they are in.
+    RecordResult copyFilled(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length);
     bool copy(const Entry& entry, zarn::io::BitStream& stream);
     // The entry's bits from `from` (its state's start or its header's) to its end, each gap filled
     // for `stream`; false when the stream failed or a check found too little room.
     bool copyFrom(const Entry& entry, uint32_t from, zarn::io::BitStream& stream);
+    // Sets the entry's fastRoom.
+    void noteFastRoom(Entry& entry) const;
     // Keeps the entry's record at the seven other bit offsets, where the room is there.
     void keepPhases(Entry& entry);
     // The byte of the entry's copy at `stream`'s bit offset in whose bit of that offset the record
@@ -142,7 +153,6 @@ private:
         else
             stream.appendBits(mRecords.getData(), at, bits);
     }
-    static constexpr uint32_t kNoPhases = 0xFFFFFFFFu;
 
     std::vector<Entry> mEntries;
     // The first entry of each network id (-1: none), and the ids that have one.
