@@ -144,26 +144,34 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry
     ++mCopies;
     if (fast) {
         // Every check and write of the record passes here: the bits between the positions go
-        // over from the copies at the stream's offsets, each position is put in between.
-        uint32_t at = entry.from - header;
-        for (uint32_t g = entry.firstGap + entry.leadGaps; g < entry.firstGap + entry.gaps; ++g) {
-            const BitStream::Gap& gap = mGaps[g];
-            stream.appendFree(inPhase(entry, at, stream), gap.at - at);
-            at = gap.at;
-            if (!gap.check) stream.putReferencedVector(gap.v, gap.precision);
+        // over from the copies at the stream's offsets, each position is put in between, the
+        // length once it is known.
+        const Phases phases = phasesOf(entry);
+        const BitStream::Gap* gap = mGaps.data() + entry.firstGap + entry.leadGaps;
+        const BitStream::Gap* const gapsEnd = mGaps.data() + entry.firstGap + entry.gaps;
+        const uint32_t to = entry.to;
+        BitStream::FreeWrite free(stream);
+        uint32_t at = phases.start;
+        for (; gap != gapsEnd; ++gap) {
+            free.append(phases.inPhase(at, free.position()), gap->at - at);
+            at = gap->at;
+            if (!gap->check) free.putReferencedVector(gap->v, gap->precision);
         }
-        stream.appendFree(inPhase(entry, at, stream), entry.to - at);
+        free.append(phases.inPhase(at, free.position()), to - at);
+        length = free.position() - start.pos - header;
+        if (length <= GhostManager::kMaxStateBits) {
+            free.patch(start.pos + header - GhostManager::kLengthBits, length, GhostManager::kLengthBits);
+            free.finish();
+            return RecordCopied;
+        }
+        free.finish();
+        return refuse(RecordTooLong);
     } else if (!copyFrom(entry, entry.from - header, stream)) {
         return refuse(RecordRefused);
     }
     length = stream.getWritePos() - start.pos - header;
     if (length > GhostManager::kMaxStateBits) return refuse(RecordTooLong);
-    const uint32_t lengthAt = start.pos + header - GhostManager::kLengthBits;
-    if (fast) {
-        stream.patchFree(lengthAt, length, GhostManager::kLengthBits);
-        return RecordCopied;
-    }
-    stream.patchUInt(lengthAt, length, GhostManager::kLengthBits);
+    stream.patchUInt(start.pos + header - GhostManager::kLengthBits, length, GhostManager::kLengthBits);
     return stream.hasError() ? refuse(RecordRefused) : RecordCopied;
 }
 

@@ -47,9 +47,14 @@ public:
     [[gnu::always_inline]] RecordResult writeRecord(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
                                                     zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
                                                     uint16_t networkableId, bool flag, uint32_t& length) {
-        if (d == nullptr || !d->mGhostWritesShared || stream.getMode() != zarn::io::BitStream::WriteMode ||
-            stream.hasError() || stream.isWriteRedirected())
-            return RecordSeparate;
+        if (stream.getMode() != zarn::io::BitStream::WriteMode || stream.isWriteRedirected()) return RecordSeparate;
+        return writeOpenRecord(stream, manager, d, masks, networkableId, flag, length);
+    }
+    // writeRecord into a stream known to be in write mode and not redirected.
+    [[gnu::always_inline]] RecordResult writeOpenRecord(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
+                                                        zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
+                                                        uint16_t networkableId, bool flag, uint32_t& length) {
+        if (d == nullptr || !d->mGhostWritesShared || stream.hasError()) return RecordSeparate;
         const Entry* entry = find(d, masks, stream.hasReference());
         if (entry == nullptr || entry->networkableId != networkableId || entry->flag != flag)
             return writeRecordOf(entry, stream, manager, d, masks, networkableId, flag, length);
@@ -131,11 +136,26 @@ private:
     // stream's bit `at` lies; null when the entry has no copies.
     [[gnu::always_inline]] const unsigned char* inPhase(const Entry& entry, uint32_t at,
                                                         const zarn::io::BitStream& stream) const {
-        const uint32_t into = at - (entry.from - kHeaderBits);  // the record starts on a byte
-        const uint32_t shift = (stream.getWritePos() - into) & 7;
-        if (shift == 0) return mRecords.getData() + (at >> 3);
-        if (entry.phases == kNoPhases) return nullptr;
-        return mPhases.data() + entry.phases + (shift - 1) * entry.stride + ((shift + into) >> 3);
+        return phasesOf(entry).inPhase(at, stream.getWritePos());
+    }
+    // Where an entry's record lies at its eight bit offsets, read once (a copy then reads no
+    // field of the entry or of this again).
+    struct Phases {
+        const unsigned char* records;  // the record stream's bytes
+        const unsigned char* phases;   // the entry's copy at offset 1, null when it has none
+        uint32_t stride, start;        // the copies' distance; the record's first bit
+        // inPhase for a stream whose write position is `writePos`.
+        [[gnu::always_inline]] const unsigned char* inPhase(uint32_t at, uint32_t writePos) const {
+            const uint32_t into = at - start;  // the record starts on a byte
+            const uint32_t shift = (writePos - into) & 7;
+            if (shift == 0) return records + (at >> 3);
+            if (phases == nullptr) return nullptr;
+            return phases + (shift - 1) * stride + ((shift + into) >> 3);
+        }
+    };
+    [[gnu::always_inline]] Phases phasesOf(const Entry& entry) const {
+        return {mRecords.getData(), entry.phases == kNoPhases ? nullptr : mPhases.data() + entry.phases, entry.stride,
+                entry.from - kHeaderBits};
     }
     // appendWithin and appendBits of the record stream's `bits` bits from `at`, from the entry's
     // copy at the stream's offset.

@@ -508,10 +508,13 @@ void BitStream::writeReferencedVector(const float v[3], float precision) {
         mGaps->push_back(gap);
         return;
     }
-    if (freeFor(kMaxReferencedVectorBits))
-        putReferencedVector(v, precision);
-    else
+    if (freeFor(kMaxReferencedVectorBits)) {
+        FreeWrite free(*this);
+        free.putReferencedVector(v, precision);
+        free.finish();
+    } else {
         writeVectorClass(v, mReference, precision, m_compressionVectorBitTable);
+    }
 }
 
 bool BitStream::roomForChecked(uint32_t bits) {

@@ -297,42 +297,50 @@ public:
                !mRedirectActive && end + 64 <= bufferBits && (mBitLimit == 0 || end <= mBitLimit) &&
                end <= (mByteLimit != 0 ? uint64_t(mByteLimit) * 8 : bufferBits);
     }
-    // writeUInt's bits for 1 to 64 bits of v (none of v above them) where freeFor granted them.
-    [[gnu::always_inline]] void putFree(uint64_t v, uint32_t numBits) {
-        unsigned char* out = mData + (mWritePos >> 3);
-        const uint32_t shift = mWritePos & 7;
-        const uint64_t field = numBits == 64 ? ~uint64_t(0) : (uint64_t(1) << numBits) - 1;
-        uint64_t word;
-        __builtin_memcpy(&word, out, 8);
-        word = (word & ~(field << shift)) | (v << shift);
-        __builtin_memcpy(out, &word, 8);
-        if (shift + numBits > 64) {
-            // The ninth byte takes what the shift pushed past the word.
-            const unsigned high = (1u << (shift + numBits - 64)) - 1u;
-            out[8] = static_cast<unsigned char>((out[8] & ~high) | (static_cast<unsigned>(v >> (64 - shift)) & high));
+    // Writes into the room freeFor granted, with the stream's buffer and write position held
+    // here, so that the stores into the buffer need no reload of the stream's own fields; the
+    // stream takes the position written to at finish().
+    class FreeWrite {
+    public:
+        explicit FreeWrite(BitStream& stream) : mStream(stream), mData(stream.mData), mPos(stream.mWritePos) {}
+        uint32_t position() const { return mPos; }
+        // writeUInt's bits for 1 to 64 bits of v (none of v above them).
+        [[gnu::always_inline]] void put(uint64_t v, uint32_t numBits) {
+            putAt(mData, mPos, v, numBits);
+            mPos += numBits;
         }
-        mWritePos += numBits;
-        if (mBitSize < mWritePos) mBitSize = mWritePos;
-    }
-    // patchUInt of a field of at most 57 bits that lies wholly below the write position, where
-    // freeFor granted the bits past it.
-    [[gnu::always_inline]] void patchFree(uint32_t at, uint32_t v, uint32_t numBits) {
-        unsigned char* out = mData + (at >> 3);
-        const uint64_t field = ((uint64_t(1) << numBits) - 1) << (at & 7);
-        uint64_t word;
-        __builtin_memcpy(&word, out, 8);
-        word = (word & ~field) | ((uint64_t(v) << (at & 7)) & field);
-        __builtin_memcpy(out, &word, 8);
-    }
-    // appendBits of `bits` bits that start at the write position's bit offset in `in`'s first
-    // byte, where freeFor granted them.
-    [[gnu::always_inline]] void appendFree(const unsigned char* in, uint32_t bits) { appendInPhase(in, bits); }
-    // writeReferencedVector where freeFor granted kMaxReferencedVectorBits.
-    [[gnu::always_inline]] void putReferencedVector(const float v[3], float precision) {
-        const VectorFields f = vectorFields(v, mReference, precision, kCompressionBits, kCompressionRanges);
-        putFree(f.first, f.firstBits);
-        if (f.secondBits != 0) putFree(f.second, f.secondBits);
-    }
+        // appendBits of `bits` bits that start at the write position's bit offset in `in`'s
+        // first byte.
+        [[gnu::always_inline]] void append(const unsigned char* in, uint32_t bits) {
+            appendAt(mData, mPos, in, bits);
+            mPos += bits;
+        }
+        // patchUInt of at most 57 bits that lie wholly below the write position.
+        [[gnu::always_inline]] void patch(uint32_t at, uint32_t v, uint32_t numBits) {
+            unsigned char* out = mData + (at >> 3);
+            const uint64_t field = ((uint64_t(1) << numBits) - 1) << (at & 7);
+            uint64_t word;
+            __builtin_memcpy(&word, out, 8);
+            word = (word & ~field) | ((uint64_t(v) << (at & 7)) & field);
+            __builtin_memcpy(out, &word, 8);
+        }
+        // writeReferencedVector, where kMaxReferencedVectorBits were granted for it.
+        [[gnu::always_inline]] void putReferencedVector(const float v[3], float precision) {
+            const VectorFields f =
+                vectorFields(v, mStream.mReference, precision, kCompressionBits, kCompressionRanges);
+            put(f.first, f.firstBits);
+            if (f.secondBits != 0) put(f.second, f.secondBits);
+        }
+        void finish() {
+            mStream.mWritePos = mPos;
+            if (mStream.mBitSize < mPos) mStream.mBitSize = mPos;
+        }
+
+    private:
+        BitStream& mStream;
+        unsigned char* const mData;
+        uint32_t mPos;
+    };
 
     static bool m_relativeCompressionEnabled;
     static const uint32_t m_compressionVectorBitTable[4];
@@ -398,9 +406,16 @@ private:
     // word unshifted, the first keeping the destination's bits below the write position, the last
     // those past the end.
     [[gnu::always_inline]] void appendInPhase(const unsigned char* in, uint32_t bits) {
-        unsigned char* out = mData + (mWritePos >> 3);
-        uint32_t left = (mWritePos & 7) + bits;  // counted from the first byte's bit 0
-        uint64_t keep = (uint64_t(1) << (mWritePos & 7)) - 1;
+        appendAt(mData, mWritePos, in, bits);
+        mWritePos += bits;
+        if (mBitSize < mWritePos) mBitSize = mWritePos;
+    }
+    // appendInPhase's and FreeWrite's steps at bit `pos` of `data`.
+    [[gnu::always_inline]] static void appendAt(unsigned char* data, uint32_t pos, const unsigned char* in,
+                                                uint32_t bits) {
+        unsigned char* out = data + (pos >> 3);
+        uint32_t left = (pos & 7) + bits;  // counted from the first byte's bit 0
+        uint64_t keep = (uint64_t(1) << (pos & 7)) - 1;
         const auto merge = [](unsigned char* to, const unsigned char* ours, uint64_t theirsKept) {
             uint64_t word, theirs;
             __builtin_memcpy(&word, ours, 8);
@@ -410,8 +425,20 @@ private:
         };
         for (; left > 64; left -= 64, in += 8, out += 8, keep = 0) merge(out, in, keep);
         merge(out, in, keep | (left == 64 ? 0 : ~uint64_t(0) << left));
-        mWritePos += bits;
-        if (mBitSize < mWritePos) mBitSize = mWritePos;
+    }
+    [[gnu::always_inline]] static void putAt(unsigned char* data, uint32_t pos, uint64_t v, uint32_t numBits) {
+        unsigned char* out = data + (pos >> 3);
+        const uint32_t shift = pos & 7;
+        const uint64_t field = numBits == 64 ? ~uint64_t(0) : (uint64_t(1) << numBits) - 1;
+        uint64_t word;
+        __builtin_memcpy(&word, out, 8);
+        word = (word & ~(field << shift)) | (v << shift);
+        __builtin_memcpy(out, &word, 8);
+        if (shift + numBits > 64) {
+            // The ninth byte takes what the shift pushed past the word.
+            const unsigned high = (1u << (shift + numBits - 64)) - 1u;
+            out[8] = static_cast<unsigned char>((out[8] & ~high) | (static_cast<unsigned>(v >> (64 - shift)) & high));
+        }
     }
     void appendBitsChecked(const unsigned char* source, uint32_t from, uint32_t bits);
     bool roomForChecked(uint32_t bits);
