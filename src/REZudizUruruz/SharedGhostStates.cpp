@@ -30,6 +30,8 @@ constexpr uint32_t kFirstPhaseBytes = 64 * 1024;
 }  // namespace
 
 static_assert(SharedGhostStates::kHeaderBits == GhostManager::kUpdateHeaderBits, "the update header's bits");
+static_assert(SharedGhostStates::kLengthBits == GhostManager::kLengthBits, "the update record's length field");
+static_assert(SharedGhostStates::kMaxStateBits == GhostManager::kMaxStateBits, "the update record's longest state");
 
 SharedGhostStates::SharedGhostStates()
     : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mPhases(kFirstPhaseBytes + kCopyPadding, 0),
@@ -131,48 +133,45 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry
     // Positions to fill (or a state too long): header and state as the header's writes and copy()
     // give them, the length known once they are in.
     constexpr uint32_t header = kHeaderBits;
+    if (entry.fastRoom != kNoFast && stream.freeFor(entry.fastRoom)) return copyFree(entry, stream, length);
+    if (!stream.roomFor(header + entry.room) || !entry.written) return RecordRefused;
     const zarn::io::BSPosition start{stream.getWritePos(), BitStream::WriteMode};
     const uint32_t bitSize = stream.getBitSize();
-    const auto refuse = [&](RecordResult result) {
-        // As a cancelled marked write leaves it.
-        stream.rewind(start, bitSize);
-        stream.clearError();
-        return result;
-    };
-    const bool fast = entry.fastRoom != kNoFast && stream.freeFor(entry.fastRoom);
-    if (!fast && (!stream.roomFor(header + entry.room) || !entry.written)) return RecordRefused;
+    const auto refuse = [&](RecordResult result) { return refuseCopy(stream, start.pos, bitSize, result); };
     ++mCopies;
-    if (fast) {
-        // Every check and write of the record passes here: the bits between the positions go
-        // over from the copies at the stream's offsets, each position is put in between, the
-        // length once it is known.
-        const Phases phases = phasesOf(entry);
-        const BitStream::Gap* gap = mGaps.data() + entry.firstGap + entry.leadGaps;
-        const BitStream::Gap* const gapsEnd = mGaps.data() + entry.firstGap + entry.gaps;
-        const uint32_t to = entry.to;
-        BitStream::FreeWrite free(stream);
-        uint32_t at = phases.start;
-        for (; gap != gapsEnd; ++gap) {
-            free.append(phases.inPhase(at, free.position()), gap->at - at);
-            at = gap->at;
-            if (!gap->check) free.putReferencedVector(gap->v, gap->precision);
-        }
-        free.append(phases.inPhase(at, free.position()), to - at);
-        length = free.position() - start.pos - header;
-        if (length <= GhostManager::kMaxStateBits) {
-            free.patch(start.pos + header - GhostManager::kLengthBits, length, GhostManager::kLengthBits);
-            free.finish();
-            return RecordCopied;
-        }
-        free.finish();
-        return refuse(RecordTooLong);
-    } else if (!copyFrom(entry, entry.from - header, stream)) {
-        return refuse(RecordRefused);
-    }
+    if (!copyFrom(entry, entry.from - header, stream)) return refuse(RecordRefused);
     length = stream.getWritePos() - start.pos - header;
     if (length > GhostManager::kMaxStateBits) return refuse(RecordTooLong);
     stream.patchUInt(start.pos + header - GhostManager::kLengthBits, length, GhostManager::kLengthBits);
     return stream.hasError() ? refuse(RecordRefused) : RecordCopied;
+}
+
+SharedGhostStates::RecordResult SharedGhostStates::copyFree(const Entry& entry, BitStream& stream, uint32_t& length) {
+    const Phases phases = phasesOf(entry);
+    const BitStream::Gap* gap = mGaps.data() + entry.firstGap + entry.leadGaps;
+    const BitStream::Gap* const gapsEnd = mGaps.data() + entry.firstGap + entry.gaps;
+    const uint32_t to = entry.to, start = stream.getWritePos(), bitSize = stream.getBitSize();
+    ++mCopies;
+    BitStream::FreeWrite free(stream);
+    uint32_t at = phases.start;
+    for (; gap != gapsEnd; ++gap) {
+        free.append(phases.inPhase(at, free.position()), gap->at - at);
+        at = gap->at;
+        if (!gap->check) free.putReferencedVector(gap->v, gap->precision);
+    }
+    free.append(phases.inPhase(at, free.position()), to - at);
+    length = free.position() - start - kHeaderBits;
+    if (length <= kMaxStateBits) free.patch(start + kHeaderBits - kLengthBits, length, kLengthBits);
+    free.finish();
+    return length <= kMaxStateBits ? RecordCopied : refuseCopy(stream, start, bitSize, RecordTooLong);
+}
+
+SharedGhostStates::RecordResult SharedGhostStates::refuseCopy(BitStream& stream, uint32_t start, uint32_t bitSize,
+                                                              RecordResult result) {
+    // As a cancelled marked write leaves it.
+    stream.rewind(zarn::io::BSPosition{start, BitStream::WriteMode}, bitSize);
+    stream.clearError();
+    return result;
 }
 
 void SharedGhostStates::noteFastRoom(Entry& entry) const {

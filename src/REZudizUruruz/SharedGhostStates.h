@@ -18,8 +18,11 @@ namespace vosk::qv {
 
 class SharedGhostStates {
 public:
-    // A ghost update record's header (GhostManager::kUpdateHeaderBits).
+    // A ghost update record's header (GhostManager::kUpdateHeaderBits), its length field at its
+    // end, and the longest state the length describes (GhostManager's constants of the same names).
     static constexpr uint32_t kHeaderBits = 30;
+    static constexpr uint32_t kLengthBits = 11;
+    static constexpr uint32_t kMaxStateBits = 2047;
 
     SharedGhostStates();
 
@@ -124,6 +127,13 @@ private:
     // writeRecordOf for an entry with the record's header that is not copied whole: header and
     // state with the gaps filled for `stream`, the length once they are in.
     RecordResult copyFilled(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length);
+    // copyFilled where the stream has the entry's fastRoom free, so that every check and write of
+    // the record passes: the bits between the positions go over from the copies at the stream's
+    // offsets, each position is put in between, the length once it is known.
+    RecordResult copyFree(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length);
+    // Rewinds the stream to `start` and `bitSize` as a cancelled marked write leaves it.
+    static RecordResult refuseCopy(zarn::io::BitStream& stream, uint32_t start, uint32_t bitSize,
+                                   RecordResult result);
     bool copy(const Entry& entry, zarn::io::BitStream& stream);
     // The entry's bits from `from` (its state's start or its header's) to its end, each gap filled
     // for `stream`; false when the stream failed or a check found too little room.

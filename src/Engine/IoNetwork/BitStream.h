@@ -382,9 +382,10 @@ private:
         // conversion truncates as std::trunc does. Each class on its own, so that known widths
         // give fixed shifts and masks.
         const auto pack = [&](uint32_t width) {
-            f.first = static_cast<uint32_t>(f.kind);
-            for (uint32_t i = 0; i < 3; ++i)
-                f.first |= uint64_t(signedField(static_cast<int32_t>(d[i] * scale), width)) << (2 + width * i);
+            f.first = static_cast<uint32_t>(f.kind) |
+                      uint64_t(signedField(static_cast<int32_t>(d[0] * scale), width)) << 2 |
+                      uint64_t(signedField(static_cast<int32_t>(d[1] * scale), width)) << (2 + width) |
+                      uint64_t(signedField(static_cast<int32_t>(d[2] * scale), width)) << (2 + 2 * width);
             f.firstBits = 2 + 3 * width;
         };
         if (f.kind == 1)
