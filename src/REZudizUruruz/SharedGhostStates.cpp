@@ -232,16 +232,18 @@ void SharedGhostStates::keepPhases(Entry& entry) {
     entry.phases = mPhasesUsed;
     mPhasesUsed += 7 * entry.stride;
     const unsigned char* in = mRecords.getData() + start / 8;
-    for (uint32_t shift = 1; shift < 8; ++shift) {
-        unsigned char* out = mPhases.data() + entry.phases + (shift - 1) * entry.stride;
-        uint64_t before = 0;
-        for (uint32_t w = 0; w < words; ++w) {
-            uint64_t word;
-            __builtin_memcpy(&word, in + 8 * w, 8);
+    unsigned char* const out = mPhases.data() + entry.phases;
+    const uint32_t stride = entry.stride;
+    // Each word read once and stored at the seven offsets.
+    uint64_t before = 0;
+    for (uint32_t w = 0; w < words; ++w) {
+        uint64_t word;
+        __builtin_memcpy(&word, in + 8 * w, 8);
+        for (uint32_t shift = 1; shift < 8; ++shift) {
             const uint64_t shifted = (word << shift) | (before >> (64 - shift));
-            __builtin_memcpy(out + 8 * w, &shifted, 8);
-            before = word;
+            __builtin_memcpy(out + (shift - 1) * stride + 8 * w, &shifted, 8);
         }
+        before = word;
     }
 }
 
