@@ -101,11 +101,9 @@ int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byt
     const uint32_t limitBytes = stream.getByteLimit() != 0 ? stream.getByteLimit() : stream.getBufferSize();
     // What sendData asks of each update record before the shared records' path, asked once: the
     // loop leaves the stream's mode, redirection and marked write as it finds them.
-    zarn::io::NetworkManager* const manager =
-        sSharedStates != nullptr && !stream.isMarkedWriteActive() && stream.getMode() == BitStream::WriteMode &&
-                !stream.isWriteRedirected()
-            ? net()
-            : nullptr;
+    const bool sharedOpen = sSharedStates != nullptr && !stream.isMarkedWriteActive() &&
+                            stream.getMode() == BitStream::WriteMode && !stream.isWriteRedirected();
+    zarn::io::NetworkManager* const manager = sharedOpen ? net() : nullptr;
     for (int taken = 0; taken < kMaxGhostsPerPacket && !mGhostQueue.empty() && mRecordsWritten < kMaxRecordsPerSection;
          ++taken) {
         GhostObject* g = mGhostQueue.top();
@@ -155,7 +153,7 @@ bool GhostManager::writeRemoveRecord(BitStream& stream, uint16_t networkableId) 
 }
 
 [[gnu::always_inline]] inline int GhostManager::sendShared(BitStream& stream, zarn::io::NetworkManager& manager,
-                                                          GhostObject* ghost, bool flag) {
+                                                           GhostObject* ghost, bool flag) {
     // A shared record leaves the stream as the marked write would.
     uint32_t length = 0;
     switch (sSharedStates->writeOpenRecord(stream, manager, ghost->descriptor, ghost->dirtyMask.masks,

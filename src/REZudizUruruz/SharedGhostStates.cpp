@@ -127,8 +127,7 @@ SharedGhostStates::RecordResult SharedGhostStates::writeRecordOf(const Entry* fo
     return RecordCopied;
 }
 
-SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry, BitStream& stream,
-                                                              uint32_t& length) {
+SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry, BitStream& stream, uint32_t& length) {
     if (!entry.shared) return RecordSeparate;
     // Positions to fill (or a state too long): header and state as the header's writes and copy()
     // give them, the length known once they are in.

@@ -99,7 +99,7 @@ private:
         // The bits past the record's start that a copy needs free for every check and write of it
         // to pass with each position at its largest (kNoFast: copied with each check asked).
         uint32_t fastRoom = kNoFast;
-        int next = -1;                    // the next entry of the same network id
+        int next = -1;  // the next entry of the same network id
     };
     // The entry of `d`, `masks` and the stream's kind of reference, null while the pass has none.
     [[gnu::always_inline]] const Entry* find(const zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
@@ -132,8 +132,7 @@ private:
     // offsets, each position is put in between, the length once it is known.
     RecordResult copyFree(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length);
     // Rewinds the stream to `start` and `bitSize` as a cancelled marked write leaves it.
-    static RecordResult refuseCopy(zarn::io::BitStream& stream, uint32_t start, uint32_t bitSize,
-                                   RecordResult result);
+    static RecordResult refuseCopy(zarn::io::BitStream& stream, uint32_t start, uint32_t bitSize, RecordResult result);
     bool copy(const Entry& entry, zarn::io::BitStream& stream);
     // The entry's bits from `from` (its state's start or its header's) to its end, each gap filled
     // for `stream`; false when the stream failed or a check found too little room.

@@ -18,8 +18,8 @@ inline constexpr uint32_t kCompressionBits[4] = {32, 20, 16, 12};
 inline constexpr uint32_t kHighCompressionBits[4] = {32, 12, 10, 8};
 constexpr float vectorClassRange(uint32_t bits) { return static_cast<float>(uint64_t(1) << (bits - 1)); }
 inline constexpr float kCompressionRanges[4] = {
-    vectorClassRange(kCompressionBits[0]), vectorClassRange(kCompressionBits[1]),
-    vectorClassRange(kCompressionBits[2]), vectorClassRange(kCompressionBits[3])};
+    vectorClassRange(kCompressionBits[0]), vectorClassRange(kCompressionBits[1]), vectorClassRange(kCompressionBits[2]),
+    vectorClassRange(kCompressionBits[3])};
 inline constexpr float kHighCompressionRanges[4] = {
     vectorClassRange(kHighCompressionBits[0]), vectorClassRange(kHighCompressionBits[1]),
     vectorClassRange(kHighCompressionBits[2]), vectorClassRange(kHighCompressionBits[3])};
@@ -326,8 +326,7 @@ public:
         }
         // writeReferencedVector, where kMaxReferencedVectorBits were granted for it.
         [[gnu::always_inline]] void putReferencedVector(const float v[3], float precision) {
-            const VectorFields f =
-                vectorFields(v, mStream.mReference, precision, kCompressionBits, kCompressionRanges);
+            const VectorFields f = vectorFields(v, mStream.mReference, precision, kCompressionBits, kCompressionRanges);
             put(f.first, f.firstBits);
             if (f.secondBits != 0) put(f.second, f.secondBits);
         }
