@@ -485,6 +485,9 @@ private:
     GhostSaveBufferEntry* newSaveEntry();
     // A record of the ghost went into the packet: booked, its masks cleared, its wait over.
     bool booked(GhostAction action, GhostObject* ghost);
+    // sendData's shared path for an update record into a stream in write mode, not redirected
+    // and outside a marked write: 1 sent, 0 not sent, -1 for the record's own write.
+    int sendShared(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager, GhostObject* ghost, bool flag);
     void deleteGhost(GhostObject* ghost);
     // Keeps the packet's list and records for the next packets.
     void releaseSaveList(SaveListEntry* list);

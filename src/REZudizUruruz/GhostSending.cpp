@@ -99,11 +99,22 @@ int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byt
     }
 
     const uint32_t limitBytes = stream.getByteLimit() != 0 ? stream.getByteLimit() : stream.getBufferSize();
+    // What sendData asks of each update record before the shared records' path, asked once: the
+    // loop leaves the stream's mode, redirection and marked write as it finds them.
+    const bool sharedOpen = sSharedStates != nullptr && !stream.isMarkedWriteActive() &&
+                            stream.getMode() == BitStream::WriteMode && !stream.isWriteRedirected();
+    zarn::io::NetworkManager* const manager = sharedOpen ? net() : nullptr;
     for (int taken = 0; taken < kMaxGhostsPerPacket && !mGhostQueue.empty() && mRecordsWritten < kMaxRecordsPerSection;
          ++taken) {
         GhostObject* g = mGhostQueue.top();
         mGhostQueue.pop();
-        if (sendData(stream, g->action, g, false)) continue;
+        if (g->action == GAUpdate && manager != nullptr) {
+            const int sent = sendShared(stream, *manager, g, false);
+            if (sent > 0) continue;
+            if (sent < 0 && sendData(stream, g->action, g, false)) continue;
+        } else if (sendData(stream, g->action, g, false)) {
+            continue;
+        }
         // A smaller record may still fit while more than two bytes are left.
         if (static_cast<int64_t>(limitBytes) - static_cast<int64_t>(stream.getByteSize()) <= 2) break;
     }
@@ -141,19 +152,25 @@ bool GhostManager::writeRemoveRecord(BitStream& stream, uint16_t networkableId) 
     return true;
 }
 
+[[gnu::always_inline]] inline int GhostManager::sendShared(BitStream& stream, zarn::io::NetworkManager& manager,
+                                                           GhostObject* ghost, bool flag) {
+    // A shared record leaves the stream as the marked write would.
+    uint32_t length = 0;
+    switch (sSharedStates->writeOpenRecord(stream, manager, ghost->descriptor, ghost->dirtyMask.masks,
+                                           ghost->networkableId, flag, length)) {
+        case SharedGhostStates::RecordCopied: return booked(GAUpdate, ghost) ? 1 : 0;
+        case SharedGhostStates::RecordRefused: return 0;
+        case SharedGhostStates::RecordTooLong: return refuseLongState(stream, ghost, length) ? 1 : 0;
+        case SharedGhostStates::RecordSeparate: break;
+    }
+    return -1;
+}
+
 bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
     zarn::io::NetworkManager* manager = sSharedStates != nullptr ? net() : nullptr;
-    if (action == GAUpdate && manager != nullptr && !stream.isMarkedWriteActive()) {
-        // A shared record leaves the stream as the marked write would.
-        uint32_t length = 0;
-        switch (sSharedStates->writeRecord(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks,
-                                           ghost->networkableId, flag, length)) {
-            case SharedGhostStates::RecordCopied: return booked(action, ghost);
-            case SharedGhostStates::RecordRefused: return false;
-            case SharedGhostStates::RecordTooLong: return refuseLongState(stream, ghost, length);
-            case SharedGhostStates::RecordSeparate: break;
-        }
-    }
+    if (action == GAUpdate && manager != nullptr && !stream.isMarkedWriteActive() &&
+        stream.getMode() == BitStream::WriteMode && !stream.isWriteRedirected())
+        if (const int sent = sendShared(stream, *manager, ghost, flag); sent >= 0) return sent > 0;
     stream.beginMarkedWrite();
     if (!writeData(stream, action, ghost, flag)) {
         stream.cancelMarkedWrite();
@@ -164,10 +181,13 @@ bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* 
 }
 
 uint32_t GhostManager::writeRecordStart(BitStream& stream, GhostAction action, uint16_t networkableId, bool flag) {
-    stream.writeUInt(static_cast<uint32_t>(action), 2);
-    stream.writeUInt(networkableId, 16);
-    if (action != GAUpdate) return 0;
-    stream.writeBool(flag);
+    if (action != GAUpdate) {
+        stream.writeUInt(static_cast<uint32_t>(action), 2);
+        stream.writeUInt(networkableId, 16);
+        return 0;
+    }
+    // Action, id and flag in one write.
+    stream.writeUInt(static_cast<uint32_t>(action) | uint32_t(networkableId) << 2 | uint32_t(flag) << 18, 2 + 16 + 1);
     BSPosition lengthPlace;
     stream.getPosition(lengthPlace);
     stream.skipBits(kLengthBits);

@@ -30,6 +30,8 @@ constexpr uint32_t kFirstPhaseBytes = 64 * 1024;
 }  // namespace
 
 static_assert(SharedGhostStates::kHeaderBits == GhostManager::kUpdateHeaderBits, "the update header's bits");
+static_assert(SharedGhostStates::kLengthBits == GhostManager::kLengthBits, "the update record's length field");
+static_assert(SharedGhostStates::kMaxStateBits == GhostManager::kMaxStateBits, "the update record's longest state");
 
 SharedGhostStates::SharedGhostStates()
     : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mPhases(kFirstPhaseBytes + kCopyPadding, 0),
@@ -89,6 +91,7 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
         entry.whole = entry.written && !positions && length <= GhostManager::kMaxStateBits;
         if (entry.whole) mRecords.patchUInt(lengthAt, length, GhostManager::kLengthBits);
         if (entry.written) keepPhases(entry);
+        noteFastRoom(entry);
         ++mWrites;
     }
     entry.next = mFirst[d->mId];
@@ -116,31 +119,76 @@ SharedGhostStates::RecordResult SharedGhostStates::writeRecordOf(const Entry* fo
                              ? *found
                              : mEntries[size_t(add(manager, d, masks, stream.hasReference(), networkableId, flag))];
     if (!entry.shared || entry.networkableId != networkableId || entry.flag != flag) return RecordSeparate;
-    constexpr uint32_t header = kHeaderBits;
+    if (!entry.whole) return copyFilled(entry, stream, length);
     length = entry.to - entry.from;
-    if (entry.whole) {
-        if (!appendWithin(entry, entry.from - header, header + length, header + entry.room, stream))
-            return RecordRefused;
-        ++mCopies;
-        return RecordCopied;
-    }
+    if (!appendWithin(entry, entry.from - kHeaderBits, kHeaderBits + length, kHeaderBits + entry.room, stream))
+        return RecordRefused;
+    ++mCopies;
+    return RecordCopied;
+}
+
+SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry, BitStream& stream, uint32_t& length) {
+    if (!entry.shared) return RecordSeparate;
     // Positions to fill (or a state too long): header and state as the header's writes and copy()
     // give them, the length known once they are in.
+    constexpr uint32_t header = kHeaderBits;
+    if (entry.fastRoom != kNoFast && stream.freeFor(entry.fastRoom)) return copyFree(entry, stream, length);
     if (!stream.roomFor(header + entry.room) || !entry.written) return RecordRefused;
-    ++mCopies;
     const zarn::io::BSPosition start{stream.getWritePos(), BitStream::WriteMode};
     const uint32_t bitSize = stream.getBitSize();
-    const auto refuse = [&](RecordResult result) {
-        // As a cancelled marked write leaves it.
-        stream.rewind(start, bitSize);
-        stream.clearError();
-        return result;
-    };
+    const auto refuse = [&](RecordResult result) { return refuseCopy(stream, start.pos, bitSize, result); };
+    ++mCopies;
     if (!copyFrom(entry, entry.from - header, stream)) return refuse(RecordRefused);
     length = stream.getWritePos() - start.pos - header;
     if (length > GhostManager::kMaxStateBits) return refuse(RecordTooLong);
     stream.patchUInt(start.pos + header - GhostManager::kLengthBits, length, GhostManager::kLengthBits);
     return stream.hasError() ? refuse(RecordRefused) : RecordCopied;
+}
+
+SharedGhostStates::RecordResult SharedGhostStates::copyFree(const Entry& entry, BitStream& stream, uint32_t& length) {
+    const Phases phases = phasesOf(entry);
+    const BitStream::Gap* gap = mGaps.data() + entry.firstGap + entry.leadGaps;
+    const BitStream::Gap* const gapsEnd = mGaps.data() + entry.firstGap + entry.gaps;
+    const uint32_t to = entry.to, start = stream.getWritePos(), bitSize = stream.getBitSize();
+    ++mCopies;
+    BitStream::FreeWrite free(stream);
+    uint32_t at = phases.start;
+    for (; gap != gapsEnd; ++gap) {
+        free.append(phases.inPhase(at, free.position()), gap->at - at);
+        at = gap->at;
+        if (!gap->check) free.putReferencedVector(gap->v, gap->precision);
+    }
+    free.append(phases.inPhase(at, free.position()), to - at);
+    length = free.position() - start - kHeaderBits;
+    if (length <= kMaxStateBits) free.patch(start + kHeaderBits - kLengthBits, length, kLengthBits);
+    free.finish();
+    return length <= kMaxStateBits ? RecordCopied : refuseCopy(stream, start, bitSize, RecordTooLong);
+}
+
+SharedGhostStates::RecordResult SharedGhostStates::refuseCopy(BitStream& stream, uint32_t start, uint32_t bitSize,
+                                                              RecordResult result) {
+    // As a cancelled marked write leaves it.
+    stream.rewind(zarn::io::BSPosition{start, BitStream::WriteMode}, bitSize);
+    stream.clearError();
+    return result;
+}
+
+void SharedGhostStates::noteFastRoom(Entry& entry) const {
+    // Only a record written and kept at every bit offset is copied without its checks.
+    if (!entry.written || entry.phases == kNoPhases) return;
+    const uint32_t start = entry.from - kHeaderBits;
+    // The checks before the first position are asked at the state's start; each later one and
+    // the record's end lie past the positions before them, each at its largest.
+    uint64_t room = kHeaderBits + entry.room, grown = 0;
+    for (uint32_t g = entry.firstGap + entry.leadGaps; g < entry.firstGap + entry.gaps; ++g) {
+        const BitStream::Gap& gap = mGaps[g];
+        if (gap.check)
+            room = std::max<uint64_t>(room, gap.at - start + grown + gap.room);
+        else
+            grown += BitStream::kMaxReferencedVectorBits;
+    }
+    room = std::max<uint64_t>(room, entry.to - start + grown);
+    if (room < kNoFast) entry.fastRoom = static_cast<uint32_t>(room);
 }
 
 bool SharedGhostStates::copy(const Entry& entry, BitStream& stream) {
@@ -183,16 +231,18 @@ void SharedGhostStates::keepPhases(Entry& entry) {
     entry.phases = mPhasesUsed;
     mPhasesUsed += 7 * entry.stride;
     const unsigned char* in = mRecords.getData() + start / 8;
-    for (uint32_t shift = 1; shift < 8; ++shift) {
-        unsigned char* out = mPhases.data() + entry.phases + (shift - 1) * entry.stride;
-        uint64_t before = 0;
-        for (uint32_t w = 0; w < words; ++w) {
-            uint64_t word;
-            __builtin_memcpy(&word, in + 8 * w, 8);
+    unsigned char* const out = mPhases.data() + entry.phases;
+    const uint32_t stride = entry.stride;
+    // Each word read once and stored at the seven offsets.
+    uint64_t before = 0;
+    for (uint32_t w = 0; w < words; ++w) {
+        uint64_t word;
+        __builtin_memcpy(&word, in + 8 * w, 8);
+        for (uint32_t shift = 1; shift < 8; ++shift) {
             const uint64_t shifted = (word << shift) | (before >> (64 - shift));
-            __builtin_memcpy(out + 8 * w, &shifted, 8);
-            before = word;
+            __builtin_memcpy(out + (shift - 1) * stride + 8 * w, &shifted, 8);
         }
+        before = word;
     }
 }
 

@@ -18,8 +18,11 @@ namespace vosk::qv {
 
 class SharedGhostStates {
 public:
-    // A ghost update record's header (GhostManager::kUpdateHeaderBits).
+    // A ghost update record's header (GhostManager::kUpdateHeaderBits), its length field at its
+    // end, and the longest state the length describes (GhostManager's constants of the same names).
     static constexpr uint32_t kHeaderBits = 30;
+    static constexpr uint32_t kLengthBits = 11;
+    static constexpr uint32_t kMaxStateBits = 2047;
 
     SharedGhostStates();
 
@@ -47,12 +50,18 @@ public:
     [[gnu::always_inline]] RecordResult writeRecord(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
                                                     zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
                                                     uint16_t networkableId, bool flag, uint32_t& length) {
-        if (d == nullptr || !d->mGhostWritesShared || stream.getMode() != zarn::io::BitStream::WriteMode ||
-            stream.hasError() || stream.isWriteRedirected())
-            return RecordSeparate;
+        if (stream.getMode() != zarn::io::BitStream::WriteMode || stream.isWriteRedirected()) return RecordSeparate;
+        return writeOpenRecord(stream, manager, d, masks, networkableId, flag, length);
+    }
+    // writeRecord into a stream known to be in write mode and not redirected.
+    [[gnu::always_inline]] RecordResult writeOpenRecord(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
+                                                        zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
+                                                        uint16_t networkableId, bool flag, uint32_t& length) {
+        if (d == nullptr || !d->mGhostWritesShared || stream.hasError()) return RecordSeparate;
         const Entry* entry = find(d, masks, stream.hasReference());
-        if (entry == nullptr || !entry->whole || entry->networkableId != networkableId || entry->flag != flag)
+        if (entry == nullptr || entry->networkableId != networkableId || entry->flag != flag)
             return writeRecordOf(entry, stream, manager, d, masks, networkableId, flag, length);
+        if (!entry->whole) return copyFilled(*entry, stream, length);
         // The whole record at once, from the copy at the stream's bit offset.
         length = entry->to - entry->from;
         if (!appendWithin(*entry, entry->from - kHeaderBits, kHeaderBits + length, kHeaderBits + entry->room, stream))
@@ -67,6 +76,8 @@ public:
 
 private:
     static constexpr int kMasks = zarn::io::NetworkableStateMask::kMaxMasks;
+    static constexpr uint32_t kNoPhases = 0xFFFFFFFFu;
+    static constexpr uint32_t kNoFast = 0xFFFFFFFFu;
     struct Entry {
         const zarn::io::NetworkableDescriptor* descriptor = nullptr;
         uint32_t masks[kMasks] = {};
@@ -85,7 +96,10 @@ private:
         // and those checks, the first of its gaps.
         uint32_t room = 0, leadGaps = 0;
         uint32_t firstGap = 0, gaps = 0;  // its gaps
-        int next = -1;                    // the next entry of the same network id
+        // The bits past the record's start that a copy needs free for every check and write of it
+        // to pass with each position at its largest (kNoFast: copied with each check asked).
+        uint32_t fastRoom = kNoFast;
+        int next = -1;  // the next entry of the same network id
     };
     // The entry of `d`, `masks` and the stream's kind of reference, null while the pass has none.
     [[gnu::always_inline]] const Entry* find(const zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
@@ -110,21 +124,47 @@ private:
     }
     int add(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
             bool reference, uint16_t networkableId, bool flag);
+    // writeRecordOf for an entry with the record's header that is not copied whole: header and
+    // state with the gaps filled for `stream`, the length once they are in.
+    RecordResult copyFilled(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length);
+    // copyFilled where the stream has the entry's fastRoom free, so that every check and write of
+    // the record passes: the bits between the positions go over from the copies at the stream's
+    // offsets, each position is put in between, the length once it is known.
+    RecordResult copyFree(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length);
+    // Rewinds the stream to `start` and `bitSize` as a cancelled marked write leaves it.
+    static RecordResult refuseCopy(zarn::io::BitStream& stream, uint32_t start, uint32_t bitSize, RecordResult result);
     bool copy(const Entry& entry, zarn::io::BitStream& stream);
     // The entry's bits from `from` (its state's start or its header's) to its end, each gap filled
     // for `stream`; false when the stream failed or a check found too little room.
     bool copyFrom(const Entry& entry, uint32_t from, zarn::io::BitStream& stream);
+    // Sets the entry's fastRoom.
+    void noteFastRoom(Entry& entry) const;
     // Keeps the entry's record at the seven other bit offsets, where the room is there.
     void keepPhases(Entry& entry);
     // The byte of the entry's copy at `stream`'s bit offset in whose bit of that offset the record
     // stream's bit `at` lies; null when the entry has no copies.
     [[gnu::always_inline]] const unsigned char* inPhase(const Entry& entry, uint32_t at,
                                                         const zarn::io::BitStream& stream) const {
-        const uint32_t into = at - (entry.from - kHeaderBits);  // the record starts on a byte
-        const uint32_t shift = (stream.getWritePos() - into) & 7;
-        if (shift == 0) return mRecords.getData() + (at >> 3);
-        if (entry.phases == kNoPhases) return nullptr;
-        return mPhases.data() + entry.phases + (shift - 1) * entry.stride + ((shift + into) >> 3);
+        return phasesOf(entry).inPhase(at, stream.getWritePos());
+    }
+    // Where an entry's record lies at its eight bit offsets, read once (a copy then reads no
+    // field of the entry or of this again).
+    struct Phases {
+        const unsigned char* records;  // the record stream's bytes
+        const unsigned char* phases;   // the entry's copy at offset 1, null when it has none
+        uint32_t stride, start;        // the copies' distance; the record's first bit
+        // inPhase for a stream whose write position is `writePos`.
+        [[gnu::always_inline]] const unsigned char* inPhase(uint32_t at, uint32_t writePos) const {
+            const uint32_t into = at - start;  // the record starts on a byte
+            const uint32_t shift = (writePos - into) & 7;
+            if (shift == 0) return records + (at >> 3);
+            if (phases == nullptr) return nullptr;
+            return phases + (shift - 1) * stride + ((shift + into) >> 3);
+        }
+    };
+    [[gnu::always_inline]] Phases phasesOf(const Entry& entry) const {
+        return {mRecords.getData(), entry.phases == kNoPhases ? nullptr : mPhases.data() + entry.phases, entry.stride,
+                entry.from - kHeaderBits};
     }
     // appendWithin and appendBits of the record stream's `bits` bits from `at`, from the entry's
     // copy at the stream's offset.
@@ -142,7 +182,6 @@ private:
         else
             stream.appendBits(mRecords.getData(), at, bits);
     }
-    static constexpr uint32_t kNoPhases = 0xFFFFFFFFu;
 
     std::vector<Entry> mEntries;
     // The first entry of each network id (-1: none), and the ids that have one.

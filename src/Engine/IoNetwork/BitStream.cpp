@@ -8,19 +8,6 @@
 
 namespace vosk::zarn::io {
 
-namespace {
-
-// The field widths of the vector classes 0 to 3, and 2^(width - 1), the class's range.
-constexpr uint32_t kCompressionBits[4] = {32, 20, 16, 12};
-constexpr uint32_t kHighCompressionBits[4] = {32, 12, 10, 8};
-constexpr float classRange(uint32_t bits) { return static_cast<float>(uint64_t(1) << (bits - 1)); }
-constexpr float kCompressionRanges[4] = {classRange(kCompressionBits[0]), classRange(kCompressionBits[1]),
-                                         classRange(kCompressionBits[2]), classRange(kCompressionBits[3])};
-constexpr float kHighCompressionRanges[4] = {classRange(kHighCompressionBits[0]), classRange(kHighCompressionBits[1]),
-                                             classRange(kHighCompressionBits[2]), classRange(kHighCompressionBits[3])};
-
-}  // namespace
-
 bool BitStream::m_relativeCompressionEnabled = true;
 const uint32_t BitStream::m_compressionVectorBitTable[4] = {kCompressionBits[0], kCompressionBits[1],
                                                             kCompressionBits[2], kCompressionBits[3]};
@@ -436,43 +423,26 @@ void BitStream::readFullVector(float* x, float* y, float* z) {
 }
 
 int BitStream::writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table) {
-    const float scale = 1.0f / precision;
-    const float d[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
-    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * scale;
     // The two tables' class ranges are worked out beforehand.
-    float own[4];
+    float own[4] = {};
     const float* ranges = table == m_compressionVectorBitTable       ? kCompressionRanges
                           : table == m_highCompressionVectorBitTable ? kHighCompressionRanges
                                                                      : own;
     if (ranges == own)
         for (int i = 1; i < 4; ++i) own[i] = halfRange(table[i]);
-    int k = 0;
-    if (m_relativeCompressionEnabled) {
-        if (length < ranges[3])
-            k = 3;
-        else if (length < ranges[2])
-            k = 2;
-        else if (length < ranges[1])
-            k = 1;
-    }
-    if (k == 0) {
+    const VectorFields f = vectorFields(p, base, precision, table, ranges);
+    if (f.kind == 0) {
         writeUInt(0, 2);
         writeFullVector(p[0], p[1], p[2]);
         return 0;
     }
-    // Below the class's range each step is finite and far inside 32 bits, where the conversion
-    // truncates as std::trunc does.
-    const uint32_t bits = table[k];
-    int32_t steps[3];
-    uint64_t fields = static_cast<uint32_t>(k);
-    for (int i = 0; i < 3; ++i) {
-        steps[i] = static_cast<int32_t>(d[i] * scale);
-        fields |= uint64_t(signedField(steps[i], bits)) << (2 + bits * uint32_t(i));
-    }
-    if (2 + 3 * bits <= 64 && writeFitting(fields, 2 + 3 * bits)) return k;
-    writeUInt(static_cast<uint32_t>(k), 2);
-    for (int32_t step : steps) writeSInt(step, bits);
-    return k;
+    if (f.firstBits <= 64 && writeFitting(f.first, f.firstBits)) return f.kind;
+    // Field by field, as far as they fit: the class, then each step's signed field.
+    const uint32_t width = table[f.kind];
+    writeUInt(static_cast<uint32_t>(f.kind), 2);
+    for (uint32_t i = 0; i < 3; ++i)
+        writeUInt(static_cast<uint32_t>(f.first >> (2 + width * i)) & (0xFFFFFFFFu >> (32 - width)), width);
+    return f.kind;
 }
 
 void BitStream::readVectorClass(float out[3], const float base[3], float precision, const uint32_t* table) {
@@ -538,7 +508,13 @@ void BitStream::writeReferencedVector(const float v[3], float precision) {
         mGaps->push_back(gap);
         return;
     }
-    writeVectorClass(v, mReference, precision, m_compressionVectorBitTable);
+    if (freeFor(kMaxReferencedVectorBits)) {
+        FreeWrite free(*this);
+        free.putReferencedVector(v, precision);
+        free.finish();
+    } else {
+        writeVectorClass(v, mReference, precision, m_compressionVectorBitTable);
+    }
 }
 
 bool BitStream::roomForChecked(uint32_t bits) {

@@ -13,6 +13,17 @@ struct BSPosition {
     int mode = 0;
 };
 
+// The field widths of the vector classes 0 to 3, and 2^(width - 1), the class's range.
+inline constexpr uint32_t kCompressionBits[4] = {32, 20, 16, 12};
+inline constexpr uint32_t kHighCompressionBits[4] = {32, 12, 10, 8};
+constexpr float vectorClassRange(uint32_t bits) { return static_cast<float>(uint64_t(1) << (bits - 1)); }
+inline constexpr float kCompressionRanges[4] = {
+    vectorClassRange(kCompressionBits[0]), vectorClassRange(kCompressionBits[1]), vectorClassRange(kCompressionBits[2]),
+    vectorClassRange(kCompressionBits[3])};
+inline constexpr float kHighCompressionRanges[4] = {
+    vectorClassRange(kHighCompressionBits[0]), vectorClassRange(kHighCompressionBits[1]),
+    vectorClassRange(kHighCompressionBits[2]), vectorClassRange(kHighCompressionBits[3])};
+
 class BitStream {
 public:
     enum Mode { WriteMode = 0, ReadMode = 1 };
@@ -273,11 +284,117 @@ public:
         return true;
     }
 
+    // ---- Writes that leave their checks to one asked before them ----
+    // The most bits writeReferencedVector writes (class 0: the class and three floats).
+    static constexpr uint32_t kMaxReferencedVectorBits = 2 + 3 * 32;
+    // Whether `bits` more bits can go in at the write position without the checks of each write:
+    // the stream is in write mode, has not failed, keeps no gap list and is not redirected, a
+    // room check for `bits` passes, the writes fit and the buffer has eight bytes to spare past
+    // them. False on a big-endian host.
+    [[gnu::always_inline]] bool freeFor(uint32_t bits) const {
+        const uint64_t end = uint64_t(mWritePos) + bits, bufferBits = uint64_t(mByteSize) * 8;
+        return std::endian::native == std::endian::little && mMode == WriteMode && !mError && mGaps == nullptr &&
+               !mRedirectActive && end + 64 <= bufferBits && (mBitLimit == 0 || end <= mBitLimit) &&
+               end <= (mByteLimit != 0 ? uint64_t(mByteLimit) * 8 : bufferBits);
+    }
+    // Writes into the room freeFor granted, with the stream's buffer and write position held
+    // here, so that the stores into the buffer need no reload of the stream's own fields; the
+    // stream takes the position written to at finish().
+    class FreeWrite {
+    public:
+        explicit FreeWrite(BitStream& stream) : mStream(stream), mData(stream.mData), mPos(stream.mWritePos) {}
+        uint32_t position() const { return mPos; }
+        // writeUInt's bits for 1 to 64 bits of v (none of v above them).
+        [[gnu::always_inline]] void put(uint64_t v, uint32_t numBits) {
+            putAt(mData, mPos, v, numBits);
+            mPos += numBits;
+        }
+        // appendBits of `bits` bits that start at the write position's bit offset in `in`'s
+        // first byte.
+        [[gnu::always_inline]] void append(const unsigned char* in, uint32_t bits) {
+            appendAt(mData, mPos, in, bits);
+            mPos += bits;
+        }
+        // patchUInt of at most 57 bits that lie wholly below the write position.
+        [[gnu::always_inline]] void patch(uint32_t at, uint32_t v, uint32_t numBits) {
+            unsigned char* out = mData + (at >> 3);
+            const uint64_t field = ((uint64_t(1) << numBits) - 1) << (at & 7);
+            uint64_t word;
+            __builtin_memcpy(&word, out, 8);
+            word = (word & ~field) | ((uint64_t(v) << (at & 7)) & field);
+            __builtin_memcpy(out, &word, 8);
+        }
+        // writeReferencedVector, where kMaxReferencedVectorBits were granted for it.
+        [[gnu::always_inline]] void putReferencedVector(const float v[3], float precision) {
+            const VectorFields f = vectorFields(v, mStream.mReference, precision, kCompressionBits, kCompressionRanges);
+            put(f.first, f.firstBits);
+            if (f.secondBits != 0) put(f.second, f.secondBits);
+        }
+        void finish() {
+            mStream.mWritePos = mPos;
+            if (mStream.mBitSize < mPos) mStream.mBitSize = mPos;
+        }
+
+    private:
+        BitStream& mStream;
+        unsigned char* const mData;
+        uint32_t mPos;
+    };
+
     static bool m_relativeCompressionEnabled;
     static const uint32_t m_compressionVectorBitTable[4];
     static const uint32_t m_highCompressionVectorBitTable[4];
 
 private:
+    // A vector relative to `base` in steps of `precision` as writeVectorClass writes it by the
+    // classes' field widths `widths` and their `ranges`: the class (`kind`) in the low two bits of
+    // `first`, above them the three steps' signed fields (firstBits bits in all); for class 0
+    // (relative compression off, or too far for the classes) the class and the first float in
+    // `first`, the other two floats in `second`.
+    struct VectorFields {
+        uint64_t first = 0, second = 0;
+        uint32_t firstBits = 0, secondBits = 0;
+        int kind = 0;
+    };
+    [[gnu::always_inline]] static VectorFields vectorFields(const float p[3], const float base[3], float precision,
+                                                            const uint32_t* widths, const float* ranges) {
+        const float scale = 1.0f / precision;
+        const float d[3] = {p[0] - base[0], p[1] - base[1], p[2] - base[2]};
+        const float length = __builtin_sqrtf(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * scale;
+        VectorFields f;
+        if (m_relativeCompressionEnabled) {
+            if (length < ranges[3])
+                f.kind = 3;
+            else if (length < ranges[2])
+                f.kind = 2;
+            else if (length < ranges[1])
+                f.kind = 1;
+        }
+        if (f.kind == 0) {
+            f.first = uint64_t(std::bit_cast<uint32_t>(p[0])) << 2;
+            f.firstBits = 2 + 32;
+            f.second = std::bit_cast<uint32_t>(p[1]) | uint64_t(std::bit_cast<uint32_t>(p[2])) << 32;
+            f.secondBits = 64;
+            return f;
+        }
+        // Below the class's range each step is finite and far inside 32 bits, where the
+        // conversion truncates as std::trunc does. Each class on its own, so that known widths
+        // give fixed shifts and masks.
+        const auto pack = [&](uint32_t width) {
+            f.first = static_cast<uint32_t>(f.kind) |
+                      uint64_t(signedField(static_cast<int32_t>(d[0] * scale), width)) << 2 |
+                      uint64_t(signedField(static_cast<int32_t>(d[1] * scale), width)) << (2 + width) |
+                      uint64_t(signedField(static_cast<int32_t>(d[2] * scale), width)) << (2 + 2 * width);
+            f.firstBits = 2 + 3 * width;
+        };
+        if (f.kind == 1)
+            pack(widths[1]);
+        else if (f.kind == 2)
+            pack(widths[2]);
+        else
+            pack(widths[3]);
+        return f;
+    }
     void clearState();
     uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure
     void writeUIntChecked(uint32_t v, uint32_t numBits);
@@ -289,9 +406,16 @@ private:
     // word unshifted, the first keeping the destination's bits below the write position, the last
     // those past the end.
     [[gnu::always_inline]] void appendInPhase(const unsigned char* in, uint32_t bits) {
-        unsigned char* out = mData + (mWritePos >> 3);
-        uint32_t left = (mWritePos & 7) + bits;  // counted from the first byte's bit 0
-        uint64_t keep = (uint64_t(1) << (mWritePos & 7)) - 1;
+        appendAt(mData, mWritePos, in, bits);
+        mWritePos += bits;
+        if (mBitSize < mWritePos) mBitSize = mWritePos;
+    }
+    // appendInPhase's and FreeWrite's steps at bit `pos` of `data`.
+    [[gnu::always_inline]] static void appendAt(unsigned char* data, uint32_t pos, const unsigned char* in,
+                                                uint32_t bits) {
+        unsigned char* out = data + (pos >> 3);
+        uint32_t left = (pos & 7) + bits;  // counted from the first byte's bit 0
+        uint64_t keep = (uint64_t(1) << (pos & 7)) - 1;
         const auto merge = [](unsigned char* to, const unsigned char* ours, uint64_t theirsKept) {
             uint64_t word, theirs;
             __builtin_memcpy(&word, ours, 8);
@@ -301,8 +425,20 @@ private:
         };
         for (; left > 64; left -= 64, in += 8, out += 8, keep = 0) merge(out, in, keep);
         merge(out, in, keep | (left == 64 ? 0 : ~uint64_t(0) << left));
-        mWritePos += bits;
-        if (mBitSize < mWritePos) mBitSize = mWritePos;
+    }
+    [[gnu::always_inline]] static void putAt(unsigned char* data, uint32_t pos, uint64_t v, uint32_t numBits) {
+        unsigned char* out = data + (pos >> 3);
+        const uint32_t shift = pos & 7;
+        const uint64_t field = numBits == 64 ? ~uint64_t(0) : (uint64_t(1) << numBits) - 1;
+        uint64_t word;
+        __builtin_memcpy(&word, out, 8);
+        word = (word & ~(field << shift)) | (v << shift);
+        __builtin_memcpy(out, &word, 8);
+        if (shift + numBits > 64) {
+            // The ninth byte takes what the shift pushed past the word.
+            const unsigned high = (1u << (shift + numBits - 64)) - 1u;
+            out[8] = static_cast<unsigned char>((out[8] & ~high) | (static_cast<unsigned>(v >> (64 - shift)) & high));
+        }
     }
     void appendBitsChecked(const unsigned char* source, uint32_t from, uint32_t bits);
     bool roomForChecked(uint32_t bits);

@@ -121,9 +121,9 @@ TEST(BitStream, TypedValuesMatchPlainBitsAtEveryPositionUpToTheBufferEnd) {
     }
 }
 
-// A relative vector of each class, at every bit position of a buffer of other bits and past its
-// end or its limit, leaves the bytes, positions and error that its class and three steps written
-// field by field leave.
+// A relative vector of each class, written or referenced, at every bit position of a buffer of
+// other bits and past its end or its limit, leaves the bytes, positions and error that its class
+// and three steps (for class 0 the three floats) written field by field leave.
 TEST(BitStream, RelativeVectorsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
     struct Case {
         const char* name;
@@ -138,6 +138,8 @@ TEST(BitStream, RelativeVectorsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
         {"class 2", false, {0.0f, -20.0f, 3.0f}, kStep, 2, 16, {0, -20480, 3072}},
         {"class 1", false, {-7.0f, 1.0f, 100.0f}, kStep, 1, 20, {-7168, 1024, 102400}},
         {"high class 3", true, {-1.0f, 0.5f, 0.25f}, 1.0f / 64.0f, 3, 8, {-64, 32, 16}},
+        // Too far for the classes: the class and the three floats.
+        {"class 0", false, {9000.0f, -1.5f, 2.0f}, kStep, 0, 32, {}},
     };
     constexpr uint32_t kBytes = 24;
     unsigned char pattern[kBytes];
@@ -147,26 +149,34 @@ TEST(BitStream, RelativeVectorsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
         for (uint32_t limit : {0u, 17u}) {
             for (uint32_t pos = 0; pos <= kBytes * 8; ++pos) {
                 SCOPED_TRACE(testing::Message() << c.name << " at " << pos << ", limit " << limit);
-                unsigned char packed[kBytes], fields[kBytes];
-                std::memcpy(packed, pattern, kBytes);
-                std::memcpy(fields, pattern, kBytes);
-                BitStream a(packed, kBytes), b(fields, kBytes);
-                std::memcpy(packed, pattern, kBytes);  // init clears the buffer
-                std::memcpy(fields, pattern, kBytes);
-                for (BitStream* s : {&a, &b}) {
+                // The referenced write (against the origin) too: where the stream grants its
+                // largest vector it is put in without the checks of each write.
+                unsigned char packed[kBytes], fields[kBytes], referenced[kBytes];
+                BitStream a(packed, kBytes), b(fields, kBytes), r(referenced, kBytes);
+                for (unsigned char* bytes : {packed, fields, referenced})
+                    std::memcpy(bytes, pattern, kBytes);  // init clears the buffer
+                for (BitStream* s : {&a, &b, &r}) {
                     if (limit != 0) s->setByteLimit(limit);
                     s->skipBits(pos);
                     s->clearError();
                 }
+                r.setReference(origin[0], origin[1], origin[2]);
                 const int kind = c.high ? a.writeHighCompressedVector(c.to, origin, c.precision)
                                         : a.writeCompressedVector(c.to, origin, c.precision);
+                if (!c.high) r.writeReferencedVector(c.to, c.precision);
                 b.writeUInt(c.kind, 2);
-                for (int32_t step : c.steps) b.writeSInt(step, c.bits);
+                if (c.kind == 0)
+                    b.writeFullVector(c.to[0], c.to[1], c.to[2]);
+                else
+                    for (int32_t step : c.steps) b.writeSInt(step, c.bits);
                 EXPECT_EQ(kind, static_cast<int>(c.kind));
-                ASSERT_EQ(std::memcmp(packed, fields, kBytes), 0);
-                ASSERT_EQ(a.getWritePos(), b.getWritePos());
-                ASSERT_EQ(a.getBitSize(), b.getBitSize());
-                ASSERT_EQ(a.getErrorCode(), b.getErrorCode());
+                for (const BitStream* s : {&a, &r}) {
+                    if (s == &r && c.high) continue;
+                    ASSERT_EQ(std::memcmp(s->getData(), fields, kBytes), 0);
+                    ASSERT_EQ(s->getWritePos(), b.getWritePos());
+                    ASSERT_EQ(s->getBitSize(), b.getBitSize());
+                    ASSERT_EQ(s->getErrorCode(), b.getErrorCode());
+                }
             }
         }
     }
