@@ -33,6 +33,7 @@ namespace vosk::qv {
 class InfoBuffer;
 class QVPlayer;
 class ScopedObjects;
+struct ScopingView;
 class SharedGhostStates;
 
 // What a ghost record does. Only 1 and 3 are ever written.
@@ -72,6 +73,7 @@ struct GhostObject {
 class GhostTable {
 public:
     static constexpr int kSlots = 1023;  // a connection's ghost ids
+    static constexpr int kWords = (kSlots + 63) / 64;  // a set of ghost ids: a bit per id
     GhostObject* byGhostId(uint16_t ghostId) const { return ghostId < kSlots ? mByGhostId[ghostId] : nullptr; }
     GhostObject* byNetworkId(uint16_t networkableId) const {
         const uint16_t slot = slotOf(networkableId);
@@ -127,6 +129,10 @@ public:
         return (mSettled[ghost->ghostId / 64] >> (ghost->ghostId % 64) & 1) != 0;
     }
     void settle(const GhostObject* ghost) { mSettled[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64); }
+    // Settles the ghosts of a set of ghost ids (kWords words).
+    void settleIds(const uint64_t* ids) {
+        for (int word = 0; word < kWords; ++word) mSettled[word] |= ids[word];
+    }
     void unsettleAll() { std::fill(std::begin(mSettled), std::end(mSettled), 0); }
     // Marks every unsettled ghost that is not static: the reset makes it a removal.
     void markUnsettledDynamic() {
@@ -157,7 +163,6 @@ public:
     }
 
 private:
-    static constexpr int kWords = (kSlots + 63) / 64;
     void markId(unsigned ghostId) { mMarked[ghostId / 64] |= uint64_t(1) << (ghostId % 64); }
     // The ghost id + 1 of a network id, 0 for none.
     uint16_t slotOf(uint16_t networkableId) const {
@@ -351,11 +356,12 @@ public:
         else
             ghostNewObject(descriptor, ghost, priority, keepHigher);
     }
-    // The scoping pass's offers: ghostObject(descriptor, priority, false) for each object of the
-    // table whose priority (at its index) is above 0, in the table's order. The ghosts found for
-    // the table's objects are kept while its version and this stream's ghosts stay, and each must
-    // still stand for its object as ghostObject finds it.
-    void offerScopedObjects(const ScopedObjects& objects, const float* priorities);
+    // The scoping pass's offers: works out the table's priorities for the view, then
+    // ghostObject(descriptor, priority, false) for each object of the table whose priority is
+    // above 0, in the order the objects were added. The ghost found for each slot of the table is
+    // kept while the slot holds its object and the ghost stands for it (the table's log and the
+    // ghosts' deletions tell), so an offer to a slot's ghost is a settling and two stores.
+    void offerScopedObjects(ScopedObjects& objects, const ScopingView& view);
     void removeGhostObject(zarn::io::NetworkableDescriptor* descriptor);
     void removeGhostObject(GhostObject* ghost);
     bool isGhosted(const zarn::io::NetworkableDescriptor* descriptor) const;
@@ -453,6 +459,18 @@ private:
         if (!mGhosts.settled(ghost)) takeReset(ghost);
     }
     void takeReset(GhostObject* ghost);
+    // offerScopedObjects' ghosts of the table's slots: followed through the table's log, or all
+    // found anew for another table or a log that no longer reaches back to the last pass.
+    void followScopedTable(const ScopedObjects& objects);
+    void findScopedGhosts(const ScopedObjects& objects);
+    // The slot's ghost: the one under the slot's id standing for the slot's object, or none.
+    void linkScopedSlot(const ScopedObjects& objects, uint32_t slot);
+    // The ghost no longer stands for its slot's object (deleted, or given another object).
+    void unlinkScoped(const GhostObject* ghost);
+    // offerScopedObjects for the objects without a ghost of their slot, in the order they were
+    // added; and for a table with two objects under one id, every object in that order.
+    void offerNewScopedObjects(const ScopedObjects& objects, const float* priorities, const uint64_t* slots);
+    void offerScopedObjectsInOrder(const ScopedObjects& objects, const float* priorities);
     // ghostObject for a descriptor without a ghost, or whose id's ghost stands for another object.
     void ghostNewObject(zarn::io::NetworkableDescriptor* descriptor, GhostObject* ghost, float priority,
                         bool keepHigher);
@@ -493,10 +511,16 @@ private:
 
     int mRecordsWritten = 0;
     GhostTable mGhosts;
-    // offerScopedObjects' ghost of each object of the table of mScopedVersion (null: none), found
-    // while the table of ghosts had mScopedChanges.
+    // offerScopedObjects' ghosts of the slots of the table mScopedTable as its log up to
+    // mScopedLogEnd left them: each slot's ghost (null: none), a bit per slot that has one (as the
+    // table's offered bits), the set of their ghost ids, and the slot + 1 of each ghost id (0: none).
+    uint64_t mScopedTable = 0;
+    size_t mScopedLogEnd = 0;
     std::vector<GhostObject*> mScopedGhosts;
-    uint64_t mScopedVersion = 0, mScopedChanges = ~uint64_t(0);
+    std::vector<uint64_t> mScopedHeld;
+    uint64_t mScopedIds[GhostTable::kWords] = {};
+    std::vector<uint32_t> mScopedSlotOf;
+    std::vector<uint32_t> mScopedNewPlaces;  // offerNewScopedObjects' places, kept for the next pass
     GhostPriorityQueue mGhostQueue;
     SaveListEntry* mCurrentSaveList = nullptr;
     // The records and packets of released packets, kept for the next ones: booking a packet takes

@@ -4,6 +4,7 @@
 // client has confirmed it holds, and its ghosting after a map reset.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/ProfileSection.h"
@@ -116,8 +117,7 @@ bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& vi
         takeScopedVehicles();
         mScopedObjectsTaken = mInSendingPass;
     }
-    ghosts->offerScopedObjects(
-        mScopedObjects, mScopedObjects.priorities(scopingView(threshold, playerId, view, radius, radiusSquared)));
+    ghosts->offerScopedObjects(mScopedObjects, scopingView(threshold, playerId, view, radius, radiusSquared));
     VOSK_PROFILE_SECTION(GetRelevant_OTHERS);
     const int team = player->getTeam();
     for (const ScopedVehicle& vehicle : mScopedVehicles)
@@ -152,36 +152,117 @@ void GameServer::updateGhostManager(ClientConnection* connection) {
     getRelevantObjects(connection, view, viewDistance() + kScopingMargin);
 }
 
-void GhostManager::offerScopedObjects(const ScopedObjects& objects, const float* priorities) {
-    const size_t count = objects.size();
-    if (mScopedVersion != objects.version() || mScopedChanges != mGhosts.changes() || mScopedGhosts.size() != count) {
-        mScopedGhosts.resize(count);
-        for (size_t i = 0; i < count; ++i) {
-            GhostObject* ghost = mGhosts.byNetworkId(objects.descriptor(i)->mId);
-            mScopedGhosts[i] = ghost != nullptr && ghost->descriptor == objects.descriptor(i) ? ghost : nullptr;
-        }
-        mScopedVersion = objects.version();
-        mScopedChanges = mGhosts.changes();
+void GhostManager::offerScopedObjects(ScopedObjects& objects, const ScopingView& view) {
+    const float* priorities = objects.priorities(view);
+    followScopedTable(objects);
+    if (!objects.idsUnique()) return offerScopedObjectsInOrder(objects, priorities);
+    const size_t words = (objects.slots() + 63) / 64;
+    const uint64_t* offered = objects.offered();
+    const uint64_t* held = mScopedHeld.data();
+    bool everyHeldOffered = true, someNew = false;
+    for (size_t word = 0; word < words; ++word) {
+        everyHeldOffered = everyHeldOffered && (held[word] & ~offered[word]) == 0;
+        someNew = someNew || (offered[word] & ~held[word]) != 0;
     }
+    // An offered slot's ghost stands for the slot's object under its id as ghostObject finds it;
+    // it is offered as offerGhost does without keeping a higher priority: settled (the reset's
+    // priority it would take is replaced at once), an update at the priority. These offers touch
+    // nothing but their own ghosts, so they may come before those of the objects without one.
     GhostObject* const* ghosts = mScopedGhosts.data();
-    zarn::io::NetworkableDescriptor* const* descriptors = objects.descriptors();
-    for (size_t i = 0; i < count; ++i) {
-        const float priority = priorities[i];
+    const auto offer = [&](auto settleEach) {
+        for (size_t word = 0; word < words; ++word)
+            for (uint64_t bits = offered[word] & held[word]; bits != 0; bits &= bits - 1) {
+                const size_t slot = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+                GhostObject* ghost = ghosts[slot];
+                if constexpr (decltype(settleEach)::value) mGhosts.settle(ghost);
+                ghost->action = GAUpdate;
+                ghost->priority = priorities[slot];
+            }
+    };
+    if (everyHeldOffered) {
+        mGhosts.settleIds(mScopedIds);
+        offer(std::false_type());
+    } else {
+        offer(std::true_type());
+    }
+    if (someNew) offerNewScopedObjects(objects, priorities, offered);
+}
+
+void GhostManager::offerNewScopedObjects(const ScopedObjects& objects, const float* priorities,
+                                         const uint64_t* offered) {
+    std::vector<uint32_t>& places = mScopedNewPlaces;
+    places.clear();
+    for (size_t word = 0; word < mScopedHeld.size(); ++word)
+        for (uint64_t bits = offered[word] & ~mScopedHeld[word]; bits != 0; bits &= bits - 1)
+            places.push_back(objects.place(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+    std::sort(places.begin(), places.end());
+    for (const uint32_t place : places) {
+        const uint32_t slot = objects.order()[place];
+        ghostObject(objects.descriptor(slot), priorities[slot], false);
+        linkScopedSlot(objects, slot);
+    }
+}
+
+void GhostManager::offerScopedObjectsInOrder(const ScopedObjects& objects, const float* priorities) {
+    for (size_t place = 0; place < objects.size(); ++place) {
+        const uint32_t slot = objects.order()[place];
+        const float priority = priorities[slot];
         if (!(priority > 0.0f)) continue;
-        zarn::io::NetworkableDescriptor* descriptor = descriptors[i];
-        // The ghost ghostObject finds: the one under the descriptor's id (the only ghost under its
-        // own id) standing for the descriptor; a ghost given to another object fails the test. It
-        // is offered as offerGhost does without keeping a higher priority: settled (the reset's
-        // priority it would take is replaced at once), an update at the priority.
-        GhostObject* ghost = ghosts[i];
+        zarn::io::NetworkableDescriptor* descriptor = objects.descriptor(slot);
+        GhostObject* ghost = mScopedGhosts[slot];
         if (ghost != nullptr && ghost->descriptor == descriptor && ghost->networkableId == descriptor->mId) {
             mGhosts.settle(ghost);
             ghost->action = GAUpdate;
             ghost->priority = priority;
         } else {
             ghostObject(descriptor, priority, false);
+            linkScopedSlot(objects, slot);
         }
     }
+}
+
+void GhostManager::followScopedTable(const ScopedObjects& objects) {
+    if (mScopedTable != objects.identity() || mScopedLogEnd < objects.logStart()) return findScopedGhosts(objects);
+    const size_t slots = objects.slots();
+    mScopedGhosts.resize(slots, nullptr);
+    mScopedHeld.resize((slots + 63) / 64, 0);
+    for (size_t position = mScopedLogEnd; position < objects.logEnd(); ++position)
+        linkScopedSlot(objects, objects.loggedSlot(position));
+    mScopedLogEnd = objects.logEnd();
+}
+
+void GhostManager::findScopedGhosts(const ScopedObjects& objects) {
+    const size_t slots = objects.slots();
+    mScopedGhosts.assign(slots, nullptr);
+    mScopedHeld.assign((slots + 63) / 64, 0);
+    std::fill(std::begin(mScopedIds), std::end(mScopedIds), 0);
+    mScopedSlotOf.assign(GhostTable::kSlots, 0);
+    for (uint32_t slot = 0; slot < slots; ++slot) linkScopedSlot(objects, slot);
+    mScopedTable = objects.identity();
+    mScopedLogEnd = objects.logEnd();
+}
+
+void GhostManager::linkScopedSlot(const ScopedObjects& objects, uint32_t slot) {
+    if (const GhostObject* old = mScopedGhosts[slot]) unlinkScoped(old);
+    zarn::io::NetworkableDescriptor* descriptor = objects.descriptor(slot);
+    GhostObject* ghost = descriptor != nullptr ? mGhosts.byNetworkId(objects.id(slot)) : nullptr;
+    if (ghost == nullptr || ghost->descriptor != descriptor) return;
+    unlinkScoped(ghost);
+    mScopedGhosts[slot] = ghost;
+    mScopedHeld[slot / 64] |= uint64_t(1) << (slot % 64);
+    mScopedIds[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64);
+    mScopedSlotOf[ghost->ghostId] = slot + 1;
+}
+
+void GhostManager::unlinkScoped(const GhostObject* ghost) {
+    if (ghost->ghostId >= mScopedSlotOf.size()) return;
+    const uint32_t entry = mScopedSlotOf[ghost->ghostId];
+    if (entry == 0) return;
+    const uint32_t slot = entry - 1;
+    mScopedGhosts[slot] = nullptr;
+    mScopedHeld[slot / 64] &= ~(uint64_t(1) << (slot % 64));
+    mScopedIds[ghost->ghostId / 64] &= ~(uint64_t(1) << (ghost->ghostId % 64));
+    mScopedSlotOf[ghost->ghostId] = 0;
 }
 
 void GameServer::addScopableGhost(zarn::io::NetworkableDescriptor* descriptor) {

@@ -80,20 +80,98 @@ void put(Block& b, size_t lane, const ScopedObject& o) {
 
 }  // namespace
 
+ScopedObjects::ScopedObjects() {
+    static uint64_t made = 0;
+    mIdentity = ++made;
+}
+
+uint32_t& ScopedObjects::slotOfId(uint16_t id) {
+    std::unique_ptr<uint32_t[]>& page = mSlotOfId[id >> 8];
+    if (page == nullptr) page = std::make_unique<uint32_t[]>(256);
+    return page[id & 0xFF];
+}
+
+uint32_t ScopedObjects::takeSlot() {
+    if (!mFreeSlots.empty()) {
+        const uint32_t slot = mFreeSlots.back();
+        mFreeSlots.pop_back();
+        return slot;
+    }
+    const auto slot = static_cast<uint32_t>(mSlots.size());
+    mSlots.emplace_back();
+    if (slot % kLanes == 0) mBlocks.push_back(emptyBlock());
+    return slot;
+}
+
+void ScopedObjects::log(uint32_t slot) {
+    if (mLog.size() >= 2 * kLogKept) {
+        const size_t dropped = mLog.size() - kLogKept;
+        mLog.erase(mLog.begin(), mLog.begin() + static_cast<std::ptrdiff_t>(dropped));
+        mLogStart += dropped;
+    }
+    mLog.push_back(slot);
+}
+
+void ScopedObjects::clear() {
+    ++mFilling;
+    mOrder.clear();
+    mIdsUnique = true;
+}
+
 void ScopedObjects::add(const ScopedObject& object) {
-    const size_t lane = mDescriptors.size() % kLanes;
-    if (lane == 0) mBlocks.push_back(emptyBlock());
-    put(mBlocks.back(), lane, object);
-    mDescriptors.push_back(object.descriptor);
+    zarn::io::NetworkableDescriptor* descriptor = object.descriptor;
+    const uint16_t id = descriptor != nullptr ? descriptor->mId : uint16_t(0);
+    // An object without a descriptor takes a slot of its own every filling.
+    uint32_t* entry = descriptor != nullptr ? &slotOfId(id) : nullptr;
+    uint32_t slot = 0;
+    // The id's slot holds the same object unless the id went to another descriptor.
+    if (entry != nullptr && *entry != 0 && mSlots[*entry - 1].descriptor == descriptor &&
+        mSlots[*entry - 1].filling != mFilling) {
+        slot = *entry - 1;
+    } else {
+        if (entry != nullptr && *entry != 0 && mSlots[*entry - 1].filling == mFilling) mIdsUnique = false;
+        slot = takeSlot();
+        mSlots[slot].used = true;
+        mSlots[slot].descriptor = descriptor;
+        mSlots[slot].id = id;
+        if (entry != nullptr) *entry = slot + 1;
+        log(slot);
+    }
+    Slot& s = mSlots[slot];
+    s.filling = mFilling;
+    s.place = static_cast<uint32_t>(mOrder.size());
+    mOrder.push_back(slot);
+    put(mBlocks[slot / kLanes], slot % kLanes, object);
+}
+
+void ScopedObjects::finish() {
+    for (uint32_t slot = 0; slot < mSlots.size(); ++slot) {
+        Slot& s = mSlots[slot];
+        if (!s.used || s.filling == mFilling) continue;
+        if (s.descriptor != nullptr) {
+            uint32_t& entry = slotOfId(s.id);
+            if (entry == slot + 1) entry = 0;
+        }
+        s = Slot();
+        mBlocks[slot / kLanes].x[slot % kLanes] = std::numeric_limits<float>::quiet_NaN();
+        mFreeSlots.push_back(slot);
+        log(slot);
+    }
 }
 
 const float* ScopedObjects::priorities(const ScopingView& view) {
+    constexpr size_t kBlocksPerWord = 64 / kLanes;
     mPriorities.resize(mBlocks.size() * kLanes);
+    mOffered.assign((mBlocks.size() + kBlocksPerWord - 1) / kBlocksPerWord, 0);
     const ViewLanes lanes(view);
+    const __m128 zero = _mm_setzero_ps();
     float* out = mPriorities.data();
-    for (const Block& b : mBlocks) {
-        _mm_storeu_ps(out, blockPriorities(b, lanes));
+    for (size_t block = 0; block < mBlocks.size(); ++block) {
+        const __m128 p = blockPriorities(mBlocks[block], lanes);
+        _mm_storeu_ps(out, p);
         out += kLanes;
+        const auto above = static_cast<uint64_t>(_mm_movemask_ps(_mm_cmpgt_ps(p, zero)));
+        mOffered[block / kBlocksPerWord] |= above << (block % kBlocksPerWord * kLanes);
     }
     return mPriorities.data();
 }
