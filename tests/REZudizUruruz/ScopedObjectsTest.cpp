@@ -233,13 +233,15 @@ TEST(ScopedObjects, TheLogKeepsItsLastEntries) {
 // same objects one after the other in the order they were added (ghostObject at each priority
 // above 0): the same ghosts under the same ghost ids, standing for the same objects, with the same
 // actions and priorities and the same ghosts left to the reset; over passes where objects come into
-// reach and leave it, leave the table and come back, ids go to other descriptors, removals are
-// deleted, the table's log runs past what the stream last read, and another table is offered.
+// reach and leave it, leave the table and come back, ids go to other descriptors (also while the
+// table holds the old one), objects are offered outside the pass, removals are deleted, the table's
+// log runs past what the stream last read, and another table is offered.
 TEST(ScopedOffers, AStreamOfferedTheTableEndsEachPassAsOneOfferedEachObjectInTurn) {
     GhostManager::initMemoryPools();
     constexpr size_t kObjects = 48;
     constexpr uint16_t kFirstId = 200;
     std::vector<NetworkableDescriptor> descriptors(kObjects);
+    NetworkableDescriptor newcomer;
     std::vector<ScopedObject> objects(kObjects);
     std::vector<bool> relevant(kObjects, true);
     for (size_t i = 0; i < kObjects; ++i) {
@@ -279,7 +281,18 @@ TEST(ScopedOffers, AStreamOfferedTheTableEndsEachPassAsOneOfferedEachObjectInTur
             }
         ScopedObjects& table = tables[pass % 50 < 45 ? 0 : 1];
         fill(table);
+        ASSERT_GT(table.size(), 0u);
         const ScopingView view = viewAt(place(random) * 0.5f, 0.0f, place(random) * 0.5f, 60.0f);
+        const auto both = [&](NetworkableDescriptor* descriptor, float priority, bool keepHigher) {
+            offered.ghostObject(descriptor, priority, keepHigher);
+            inTurn.ghostObject(descriptor, priority, keepHigher);
+        };
+        // Offered outside the pass: an object of the table, and a newcomer under the id of one
+        // (the old object's ghost now stands for it until the pass offers the old one again).
+        const size_t pick = table.order()[random() % table.size()];
+        if (unit(random) < 0.3f) both(table.descriptor(pick), 0.5f, false);
+        newcomer.mId = unit(random) < 0.2f ? table.id(pick) : uint16_t(9000);
+        if (newcomer.mId == table.id(pick)) both(&newcomer, 0.25f, false);
         offered.resetGhostStates();
         offered.offerScopedObjects(table, view);
         inTurn.resetGhostStates();
@@ -292,6 +305,8 @@ TEST(ScopedOffers, AStreamOfferedTheTableEndsEachPassAsOneOfferedEachObjectInTur
             const float priority = ScopedObjects::priorityOf(*object, view);
             if (priority > 0.0f) inTurn.ghostObject(object->descriptor, priority, false);
         }
+        // The vehicles forced after the pass.
+        both(table.descriptor(table.order()[random() % table.size()]), 0.03f, true);
         ASSERT_EQ(offered.getGhostCount(), inTurn.getGhostCount()) << "pass " << pass;
         for (uint16_t id = kFirstId; id < kFirstId + kObjects; ++id) {
             const GhostObject* a = offered.findGhost(id);
