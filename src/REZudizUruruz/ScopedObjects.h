@@ -42,9 +42,10 @@ struct ScopingView {
     int playerId = 0;
 };
 
-// The scoped objects of a sending pass, four to a block with each field in a column of its own:
-// a client's priorities for all of them are worked out four at a time, with the very operations
-// and rounding of one object's priority alone (priorityOf), so the two always agree bit for bit.
+// The scoped objects of a sending pass, eight to a block with each field in a column of its own:
+// a client's priorities for all of them are worked out eight or four at a time, with the very
+// operations and rounding of one object's priority alone (priorityOf), so they always agree bit for
+// bit.
 // The table is filled again each pass, and each object keeps its slot from filling to filling while
 // it is filled in under the same descriptor and network id; a slot whose object is not filled in
 // again becomes a hole (no descriptor, out of every reach) until a new object takes it. Every slot
@@ -52,7 +53,7 @@ struct ScopingView {
 // client's ghost stream that found the ghosts of the slots once follows the table's changes alone.
 class ScopedObjects {
 public:
-    static constexpr size_t kLanes = 4;
+    static constexpr size_t kLanes = 8;
     // A distance below kDistanceEpsilon counts as kNearestDistance: the direction to the object is
     // then taken from a tiny offset rather than divided by zero.
     static constexpr float kDistanceEpsilon = 1.1920929e-7f;
@@ -104,6 +105,9 @@ public:
     // The priority of one object for the view: its base priority times being in view, its nearness,
     // its speed and the projectiles' bonus.
     static float priorityOf(const ScopedObject& object, const ScopingView& view);
+    // Whether priorities() works eight objects at a time (where the processor can) or four: the
+    // same bits either way. Answers the choice taken.
+    static bool useWideLanes(bool wide);
 
 private:
     struct Slot {
@@ -118,7 +122,7 @@ private:
     uint32_t takeSlot();
     void log(uint32_t slot);
 
-    std::vector<Block> mBlocks;  // a block per four slots; a hole's place lies out of every reach
+    std::vector<Block> mBlocks;  // a block per kLanes slots; a hole's place lies out of every reach
     std::vector<Slot> mSlots;
     std::vector<uint32_t> mFreeSlots, mOrder, mLog;
     std::unique_ptr<uint32_t[]> mSlotOfId[256];

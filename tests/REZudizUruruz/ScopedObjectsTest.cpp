@@ -1,5 +1,5 @@
-// The scoped objects' table works out a client's priorities four objects at a time: every object,
-// in whichever place of its block and however many objects the table holds, gets the very bits of
+// The scoped objects' table works out a client's priorities eight or four objects at a time: every
+// object, in whichever place of its block and however many objects the table holds, gets the very bits of
 // the priority formula worked out for it alone in scalar floats (the formula is written out here
 // in the order of its operations), including the edges of the formula: exactly at the radius, just
 // beyond it, at the camera, a position that is not a number, the player's own object and another
@@ -110,38 +110,45 @@ TEST(ScopedObjects, EveryPlaceOfTheTableGivesTheBitsOfTheFormulaForItsObjectAlon
         objects.push_back(o);
     }
 
-    ScopedObjects table;
-    // Every count up to a few blocks, then the whole lot: the last block's unused places get
-    // nothing and the objects before them are unchanged by them.
-    for (size_t count : {size_t(1), size_t(2), size_t(3), size_t(4), size_t(5), size_t(9), objects.size()}) {
-        table.clear();
-        for (size_t i = 0; i < count; ++i) table.add(objects[i]);
-        ASSERT_EQ(table.size(), count);
-        table.finish();
-        ASSERT_EQ(table.size(), count);
-        const float* priorities = table.priorities(v);
-        for (size_t i = 0; i < count; ++i) {
-            const uint32_t slot = table.order()[i];
-            EXPECT_EQ(bitsOf(priorities[slot]), bitsOf(reference(objects[i], v))) << "object " << i << " of " << count;
-            EXPECT_EQ(bitsOf(ScopedObjects::priorityOf(objects[i], v)), bitsOf(priorities[slot])) << "object " << i;
-            EXPECT_EQ(isOffered(table, slot), priorities[slot] > 0.0f) << "object " << i;
+    // Either width of the lanes, where the processor has the wider.
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(ScopedObjects::useWideLanes(wide) ? "eight lanes" : "four lanes");
+        ScopedObjects table;
+        // Every count up to a few blocks, then the whole lot: the last block's unused places get
+        // nothing and the objects before them are unchanged by them.
+        for (size_t count : {size_t(1), size_t(2), size_t(3), size_t(4), size_t(5), size_t(8), size_t(9), size_t(17),
+                             objects.size()}) {
+            table.clear();
+            for (size_t i = 0; i < count; ++i) table.add(objects[i]);
+            ASSERT_EQ(table.size(), count);
+            table.finish();
+            ASSERT_EQ(table.size(), count);
+            const float* priorities = table.priorities(v);
+            for (size_t i = 0; i < count; ++i) {
+                const uint32_t slot = table.order()[i];
+                EXPECT_EQ(bitsOf(priorities[slot]), bitsOf(reference(objects[i], v)))
+                    << "object " << i << " of " << count;
+                EXPECT_EQ(bitsOf(ScopedObjects::priorityOf(objects[i], v)), bitsOf(priorities[slot])) << "object " << i;
+                EXPECT_EQ(isOffered(table, slot), priorities[slot] > 0.0f) << "object " << i;
+            }
+            // The holes the objects of the last filling left get nothing.
+            for (size_t slot = 0; slot < table.slots(); ++slot)
+                if (!table.used(slot)) EXPECT_EQ(bitsOf(priorities[slot]), bitsOf(0.0f)) << "hole " << slot;
         }
-        // The holes the objects of the last filling left get nothing.
-        for (size_t slot = 0; slot < table.slots(); ++slot)
-            if (!table.used(slot)) EXPECT_EQ(bitsOf(priorities[slot]), bitsOf(0.0f)) << "hole " << slot;
+        // The edges as the formula has them.
+        const float* p = table.priorities(v);
+        const auto at = [&](size_t i) { return p[table.order()[i]]; };
+        EXPECT_GT(at(0), 0.0f);
+        for (int i : {1, 3, 5}) EXPECT_EQ(bitsOf(at(i)), bitsOf(0.0f)) << i;
+        for (int i : {2, 6, 8}) EXPECT_GT(at(i), 0.0f) << i;
+        // A threshold no dot product reaches: nothing is in view, the same table.
+        ScopingView blind = v;
+        blind.threshold = 2.0f;
+        const float* q = table.priorities(blind);
+        for (size_t i = 0; i < table.size(); ++i)
+            EXPECT_EQ(bitsOf(q[table.order()[i]]), bitsOf(reference(objects[i], blind))) << i;
     }
-    // The edges as the formula has them.
-    const float* p = table.priorities(v);
-    const auto at = [&](size_t i) { return p[table.order()[i]]; };
-    EXPECT_GT(at(0), 0.0f);
-    for (int i : {1, 3, 5}) EXPECT_EQ(bitsOf(at(i)), bitsOf(0.0f)) << i;
-    for (int i : {2, 6, 8}) EXPECT_GT(at(i), 0.0f) << i;
-    // A threshold no dot product reaches: nothing is in view, the same table.
-    ScopingView blind = v;
-    blind.threshold = 2.0f;
-    const float* q = table.priorities(blind);
-    for (size_t i = 0; i < table.size(); ++i)
-        EXPECT_EQ(bitsOf(q[table.order()[i]]), bitsOf(reference(objects[i], blind))) << i;
+    ScopedObjects::useWideLanes(true);
 }
 
 // Each object keeps its slot while it is filled in again under its descriptor and id, in whatever
