@@ -459,8 +459,9 @@ private:
         if (!mGhosts.settled(ghost)) takeReset(ghost);
     }
     void takeReset(GhostObject* ghost);
-    // offerScopedObjects' ghosts of the table's slots: followed through the table's log, or all
-    // found anew for another table or a log that no longer reaches back to the last pass.
+    // offerScopedObjects' ghosts of the table's slots: followed through the table's log and its
+    // number of slots, or all found anew for another table or a log that no longer reaches back
+    // to the last pass.
     void followScopedTable(const ScopedObjects& objects);
     void findScopedGhosts(const ScopedObjects& objects);
     // The slot's ghost: the one under the slot's id standing for the slot's object, or none.

@@ -4,7 +4,7 @@
 // client has confirmed it holds, and its ghosting after a map reset.
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
+#include <utility>
 
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/ProfileSection.h"
@@ -51,6 +51,13 @@ ScopingView scopingView(float threshold, int playerId, const zarn::Mat4& view, f
     v.radiusSquared = radiusSquared;
     v.playerId = playerId;
     return v;
+}
+
+// The offers of a run of slots, each an update at its slot's priority.
+constexpr size_t kRun = 8;
+template <size_t... Lane>
+inline void offerRun(GhostObject* const* ghosts, const float* priorities, std::index_sequence<Lane...>) {
+    ((ghosts[Lane]->action = GAUpdate, ghosts[Lane]->priority = priorities[Lane]), ...);
 }
 
 }  // namespace
@@ -159,32 +166,38 @@ void GhostManager::offerScopedObjects(ScopedObjects& objects, const ScopingView&
     const size_t words = (objects.slots() + 63) / 64;
     const uint64_t* offered = objects.offered();
     const uint64_t* held = mScopedHeld.data();
-    bool everyHeldOffered = true, someNew = false;
-    for (size_t word = 0; word < words; ++word) {
-        everyHeldOffered = everyHeldOffered && (held[word] & ~offered[word]) == 0;
-        someNew = someNew || (offered[word] & ~held[word]) != 0;
-    }
     // An offered slot's ghost stands for the slot's object under its id as ghostObject finds it;
     // it is offered as offerGhost does without keeping a higher priority: settled (the reset's
     // priority it would take is replaced at once), an update at the priority. These offers touch
     // nothing but their own ghosts, so they may come before those of the objects without one.
-    GhostObject* const* ghosts = mScopedGhosts.data();
-    const auto offer = [&](auto settleEach) {
-        for (size_t word = 0; word < words; ++word)
-            for (uint64_t bits = offered[word] & held[word]; bits != 0; bits &= bits - 1) {
-                const size_t slot = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
-                GhostObject* ghost = ghosts[slot];
-                if constexpr (decltype(settleEach)::value) mGhosts.settle(ghost);
-                ghost->action = GAUpdate;
-                ghost->priority = priorities[slot];
-            }
-    };
-    if (everyHeldOffered) {
-        mGhosts.settleIds(mScopedIds);
-        offer(std::false_type());
-    } else {
-        offer(std::true_type());
+    // The ghosts settled: those of the held slots but the few not offered.
+    uint64_t settled[GhostTable::kWords];
+    std::copy(std::begin(mScopedIds), std::end(mScopedIds), settled);
+    bool someNew = false;
+    for (size_t word = 0; word < words; ++word) {
+        someNew = someNew || (offered[word] & ~held[word]) != 0;
+        for (uint64_t bits = held[word] & ~offered[word]; bits != 0; bits &= bits - 1) {
+            const GhostObject* ghost = mScopedGhosts[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
+            settled[ghost->ghostId / 64] &= ~(uint64_t(1) << (ghost->ghostId % 64));
+        }
     }
+    mGhosts.settleIds(settled);
+    // Eight slots at a time: a run of eight offered slots (the common case) offers its eight in a
+    // row, another run one offered slot after the other.
+    GhostObject* const* ghosts = mScopedGhosts.data();
+    for (size_t word = 0; word < words; ++word)
+        for (uint64_t bits = offered[word] & held[word], first = word * 64; bits != 0; bits >>= kRun, first += kRun) {
+            const auto run = static_cast<uint8_t>(bits);
+            if (run == 0xFF) {
+                offerRun(ghosts + first, priorities + first, std::make_index_sequence<kRun>());
+            } else {
+                for (unsigned lanes = run; lanes != 0; lanes &= lanes - 1) {
+                    const size_t slot = first + static_cast<size_t>(__builtin_ctz(lanes));
+                    ghosts[slot]->action = GAUpdate;
+                    ghosts[slot]->priority = priorities[slot];
+                }
+            }
+        }
     if (someNew) offerNewScopedObjects(objects, priorities, offered);
 }
 
@@ -224,10 +237,12 @@ void GhostManager::offerScopedObjectsInOrder(const ScopedObjects& objects, const
 void GhostManager::followScopedTable(const ScopedObjects& objects) {
     if (mScopedTable != objects.identity() || mScopedLogEnd < objects.logStart()) return findScopedGhosts(objects);
     const size_t slots = objects.slots();
+    for (size_t slot = slots; slot < mScopedGhosts.size(); ++slot)
+        if (const GhostObject* ghost = mScopedGhosts[slot]) unlinkScoped(ghost);
     mScopedGhosts.resize(slots, nullptr);
     mScopedHeld.resize((slots + 63) / 64, 0);
     for (size_t position = mScopedLogEnd; position < objects.logEnd(); ++position)
-        linkScopedSlot(objects, objects.loggedSlot(position));
+        if (const uint32_t slot = objects.loggedSlot(position); slot < slots) linkScopedSlot(objects, slot);
     mScopedLogEnd = objects.logEnd();
 }
 

@@ -140,17 +140,6 @@ Block emptyBlock() {
     return b;
 }
 
-void put(Block& b, size_t lane, const ScopedObject& o) {
-    b.x[lane] = o.x;
-    b.y[lane] = o.y;
-    b.z[lane] = o.z;
-    b.speed[lane] = o.speed;
-    b.bonus[lane] = o.bonus;
-    b.basePriority[lane] = o.basePriority;
-    b.controlled[lane] = o.controlled ? -1 : 0;
-    b.controller[lane] = o.controllingPlayer;
-}
-
 }  // namespace
 
 ScopedObjects::ScopedObjects() {
@@ -165,14 +154,9 @@ uint32_t& ScopedObjects::slotOfId(uint16_t id) {
 }
 
 uint32_t ScopedObjects::takeSlot() {
-    if (!mFreeSlots.empty()) {
-        const uint32_t slot = mFreeSlots.back();
-        mFreeSlots.pop_back();
-        return slot;
-    }
     const auto slot = static_cast<uint32_t>(mSlots.size());
     mSlots.emplace_back();
-    if (slot % kLanes == 0) mBlocks.push_back(emptyBlock());
+    if (slot / kLanes == mBlocks.size()) mBlocks.push_back(emptyBlock());
     return slot;
 }
 
@@ -191,45 +175,62 @@ void ScopedObjects::clear() {
     mIdsUnique = true;
 }
 
-void ScopedObjects::add(const ScopedObject& object) {
-    zarn::io::NetworkableDescriptor* descriptor = object.descriptor;
-    const uint16_t id = descriptor != nullptr ? descriptor->mId : uint16_t(0);
+uint32_t ScopedObjects::newSlot(zarn::io::NetworkableDescriptor* descriptor) {
     // An object without a descriptor takes a slot of its own every filling.
-    uint32_t* entry = descriptor != nullptr ? &slotOfId(id) : nullptr;
-    uint32_t slot = 0;
-    // The id's slot holds the same object unless the id went to another descriptor.
-    if (entry != nullptr && *entry != 0 && mSlots[*entry - 1].descriptor == descriptor &&
-        mSlots[*entry - 1].filling != mFilling) {
-        slot = *entry - 1;
-    } else {
-        if (entry != nullptr && *entry != 0 && mSlots[*entry - 1].filling == mFilling) mIdsUnique = false;
-        slot = takeSlot();
-        mSlots[slot].used = true;
-        mSlots[slot].descriptor = descriptor;
-        mSlots[slot].id = id;
-        if (entry != nullptr) *entry = slot + 1;
-        log(slot);
-    }
+    uint32_t* entry = descriptor != nullptr ? &slotOfId(descriptor->mId) : nullptr;
+    if (entry != nullptr && *entry != 0 && mSlots[*entry - 1].filling == mFilling) mIdsUnique = false;
+    const uint32_t slot = takeSlot();
     Slot& s = mSlots[slot];
-    s.filling = mFilling;
-    s.place = static_cast<uint32_t>(mOrder.size());
-    mOrder.push_back(slot);
-    put(mBlocks[slot / kLanes], slot % kLanes, object);
+    s.descriptor = descriptor;
+    s.id = descriptor != nullptr ? descriptor->mId : uint16_t(0);
+    if (entry != nullptr) *entry = slot + 1;
+    log(slot);
+    return slot;
 }
 
 void ScopedObjects::finish() {
-    for (uint32_t slot = 0; slot < mSlots.size(); ++slot) {
-        Slot& s = mSlots[slot];
-        if (!s.used || s.filling == mFilling) continue;
-        if (s.descriptor != nullptr) {
-            uint32_t& entry = slotOfId(s.id);
+    // Every slot's object was added again (each slot takes at most one object a filling).
+    if (mOrder.size() == mSlots.size()) return;
+    const auto left = [this](size_t slot) { return mSlots[slot].filling != mFilling; };
+    for (size_t slot = 0; slot < mSlots.size(); ++slot)
+        if (left(slot) && mSlots[slot].descriptor != nullptr) {
+            uint32_t& entry = slotOfId(mSlots[slot].id);
             if (entry == slot + 1) entry = 0;
         }
-        s = Slot();
-        mBlocks[slot / kLanes].x[slot % kLanes] = std::numeric_limits<float>::quiet_NaN();
-        mFreeSlots.push_back(slot);
-        log(slot);
+    // The slots close up: the last objects move into the places of those that left.
+    size_t first = 0, last = mSlots.size();
+    while (true) {
+        while (first < last && !left(first)) ++first;
+        while (last > first && left(last - 1)) --last;
+        if (first >= last) break;
+        move(static_cast<uint32_t>(last - 1), static_cast<uint32_t>(first));
+        --last;
     }
+    const size_t count = mOrder.size();
+    mSlots.resize(count);
+    mBlocks.resize((count + kLanes - 1) / kLanes);
+    if (count % kLanes != 0)
+        for (size_t lane = count % kLanes; lane < kLanes; ++lane)
+            mBlocks.back().x[lane] = std::numeric_limits<float>::quiet_NaN();
+}
+
+void ScopedObjects::move(uint32_t from, uint32_t to) {
+    Slot& s = mSlots[to];
+    s = mSlots[from];
+    mOrder[s.place] = to;
+    if (s.descriptor != nullptr) slotOfId(s.id) = to + 1;
+    const Block& source = mBlocks[from / kLanes];
+    Block& target = mBlocks[to / kLanes];
+    const size_t a = from % kLanes, b = to % kLanes;
+    target.x[b] = source.x[a];
+    target.y[b] = source.y[a];
+    target.z[b] = source.z[a];
+    target.speed[b] = source.speed[a];
+    target.bonus[b] = source.bonus[a];
+    target.basePriority[b] = source.basePriority[a];
+    target.controlled[b] = source.controlled[a];
+    target.controller[b] = source.controller[a];
+    log(to);
 }
 
 const float* ScopedObjects::priorities(const ScopingView& view) {
@@ -248,7 +249,7 @@ bool ScopedObjects::useWideLanes(bool wide) {
 
 float ScopedObjects::priorityOf(const ScopedObject& object, const ScopingView& view) {
     Block b = emptyBlock();
-    put(b, 0, object);
+    ScopedObjects::put(b, 0, object);
     return _mm_cvtss_f32(blockPriorities(b, 0, ViewLanes(view)));
 }
 

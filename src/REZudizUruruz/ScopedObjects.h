@@ -7,9 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace vosk::zarn::io {
-class NetworkableDescriptor;
-}
+#include "Engine/IoNetwork/NetworkManager.h"
 
 namespace vosk::qv {
 
@@ -47,10 +45,11 @@ struct ScopingView {
 // operations and rounding of one object's priority alone (priorityOf), so they always agree bit for
 // bit.
 // The table is filled again each pass, and each object keeps its slot from filling to filling while
-// it is filled in under the same descriptor and network id; a slot whose object is not filled in
-// again becomes a hole (no descriptor, out of every reach) until a new object takes it. Every slot
-// that takes another object or becomes a hole is written to the table's log of slots, so a
-// client's ghost stream that found the ghosts of the slots once follows the table's changes alone.
+// it is filled in under the same descriptor and network id; a new object takes a new slot at the
+// end, and the objects not filled in again leave their slots to the last ones, so the slots stay
+// as many as the objects. Every slot that takes another object is written to the table's log of
+// slots, so a client's ghost stream that found the ghosts of the slots once follows the table's
+// changes alone: the logged slots, and the slots past the end.
 class ScopedObjects {
 public:
     static constexpr size_t kLanes = 8;
@@ -73,16 +72,24 @@ public:
 
     // Begins a filling (add, then finish).
     void clear();
-    void add(const ScopedObject& object);
-    // Ends a filling: the slots not filled in again become holes.
+    void add(const ScopedObject& object) {
+        zarn::io::NetworkableDescriptor* descriptor = object.descriptor;
+        uint32_t slot = descriptor != nullptr ? keptSlot(*descriptor) : kNoSlot;
+        if (slot == kNoSlot) slot = newSlot(descriptor);
+        Slot& s = mSlots[slot];
+        s.filling = mFilling;
+        s.place = static_cast<uint32_t>(mOrder.size());
+        mOrder.push_back(slot);
+        put(mBlocks[slot / kLanes], slot % kLanes, object);
+    }
+    // Ends a filling: the objects not filled in again leave the table.
     void finish();
-    // The objects of the last filling, and the slots (theirs and the holes).
+    // The objects of the filling, and their slots: as many once the filling is finished.
     size_t size() const { return mOrder.size(); }
     size_t slots() const { return mSlots.size(); }
-    // The slot's object (null for a hole), and the network id it was filled in with.
+    // The slot's object (null when added without one), and the network id it was filled in with.
     zarn::io::NetworkableDescriptor* descriptor(size_t slot) const { return mSlots[slot].descriptor; }
     uint16_t id(size_t slot) const { return mSlots[slot].id; }
-    bool used(size_t slot) const { return mSlots[slot].used; }
     // The slots of the filling's objects in the order they were added, and the place of a slot's
     // object in that order.
     const uint32_t* order() const { return mOrder.data(); }
@@ -91,13 +98,14 @@ public:
     bool idsUnique() const { return mIdsUnique; }
     // Tells this table from every other, also one made later at the same address.
     uint64_t identity() const { return mIdentity; }
-    // The log of slots that took another object or became holes: the entries at positions
-    // logStart() to logEnd() - 1 are kept.
+    // The log of slots that took another object: the entries at positions logStart() to
+    // logEnd() - 1 are kept.
     size_t logStart() const { return mLogStart; }
     size_t logEnd() const { return mLogStart + mLog.size(); }
     uint32_t loggedSlot(size_t position) const { return mLog[position - mLogStart]; }
-    // Every slot's priority for the view, at its index (0 for what the player controls itself,
-    // what lies out of reach and the holes); valid until the next call or change of the table.
+    // Every slot's priority for the view, at its index (0 for what the player controls itself and
+    // what lies out of reach), and 0 for the places of the last block past the last slot; valid
+    // until the next call or change of the table.
     const float* priorities(const ScopingView& view);
     // The slots whose priority the last priorities() found above 0, a bit per slot (bit i % 64 of
     // word i / 64); the words past the last slot are 0.
@@ -115,16 +123,38 @@ private:
         uint16_t id = 0;
         uint64_t filling = 0;  // the last filling that added its object
         uint32_t place = 0;
-        bool used = false;  // false: a hole
     };
+    static constexpr uint32_t kNoSlot = ~uint32_t(0);
+    static void put(Block& b, size_t lane, const ScopedObject& o) {
+        b.x[lane] = o.x;
+        b.y[lane] = o.y;
+        b.z[lane] = o.z;
+        b.speed[lane] = o.speed;
+        b.bonus[lane] = o.bonus;
+        b.basePriority[lane] = o.basePriority;
+        b.controlled[lane] = o.controlled ? -1 : 0;
+        b.controller[lane] = o.controllingPlayer;
+    }
+    // The slot that held the descriptor's object under its id at an earlier filling, else kNoSlot.
+    uint32_t keptSlot(const zarn::io::NetworkableDescriptor& descriptor) const {
+        const uint32_t* page = mSlotOfId[descriptor.mId >> 8].get();
+        const uint32_t entry = page != nullptr ? page[descriptor.mId & 0xFF] : 0;
+        if (entry == 0) return kNoSlot;
+        const Slot& s = mSlots[entry - 1];
+        return s.descriptor == &descriptor && s.filling != mFilling ? entry - 1 : kNoSlot;
+    }
+    // A slot for a descriptor's object that kept none (a descriptor or null), logged.
+    uint32_t newSlot(zarn::io::NetworkableDescriptor* descriptor);
     // The slot of a network id + 1 (0: none), in pages of 256 ids made when first needed.
     uint32_t& slotOfId(uint16_t id);
     uint32_t takeSlot();
+    // The object of slot `from` takes slot `to`.
+    void move(uint32_t from, uint32_t to);
     void log(uint32_t slot);
 
-    std::vector<Block> mBlocks;  // a block per kLanes slots; a hole's place lies out of every reach
+    std::vector<Block> mBlocks;  // a block per kLanes slots; the places past the last slot lie out of every reach
     std::vector<Slot> mSlots;
-    std::vector<uint32_t> mFreeSlots, mOrder, mLog;
+    std::vector<uint32_t> mOrder, mLog;
     std::unique_ptr<uint32_t[]> mSlotOfId[256];
     size_t mLogStart = 0;
     uint64_t mFilling = 0, mIdentity = 0;

@@ -131,9 +131,10 @@ TEST(ScopedObjects, EveryPlaceOfTheTableGivesTheBitsOfTheFormulaForItsObjectAlon
                 EXPECT_EQ(bitsOf(ScopedObjects::priorityOf(objects[i], v)), bitsOf(priorities[slot])) << "object " << i;
                 EXPECT_EQ(isOffered(table, slot), priorities[slot] > 0.0f) << "object " << i;
             }
-            // The holes the objects of the last filling left get nothing.
-            for (size_t slot = 0; slot < table.slots(); ++slot)
-                if (!table.used(slot)) EXPECT_EQ(bitsOf(priorities[slot]), bitsOf(0.0f)) << "hole " << slot;
+            // The places past the last slot get nothing.
+            ASSERT_EQ(table.slots(), count);
+            for (size_t place = count; place % ScopedObjects::kLanes != 0; ++place)
+                EXPECT_EQ(bitsOf(priorities[place]), bitsOf(0.0f)) << "place " << place;
         }
         // The edges as the formula has them.
         const float* p = table.priorities(v);
@@ -152,9 +153,9 @@ TEST(ScopedObjects, EveryPlaceOfTheTableGivesTheBitsOfTheFormulaForItsObjectAlon
 }
 
 // Each object keeps its slot while it is filled in again under its descriptor and id, in whatever
-// order; one left out leaves a hole, which the next new object takes; an id given to another
-// descriptor, or a descriptor under another id, is a new object. Every slot that took another
-// object or became a hole is in the log, and only those; two objects under one id are told.
+// order; a new object takes a slot at the end, and the last object takes the slot of one left out;
+// an id given to another descriptor, or a descriptor under another id, is a new object. Every slot
+// that took another object is in the log, and only those; two objects under one id are told.
 TEST(ScopedObjects, ObjectsKeepTheirSlotsAndTheLogNamesTheSlotsThatChanged) {
     NetworkableDescriptor a, b, c, d;
     a.mId = 10;
@@ -188,19 +189,23 @@ TEST(ScopedObjects, ObjectsKeepTheirSlotsAndTheLogNamesTheSlotsThatChanged) {
     EXPECT_EQ(slotOf(&c), 2u);
     EXPECT_EQ(table.place(2), 0u);
     EXPECT_EQ(table.order()[1], 0u);
-    // b leaves a hole, which d takes at the next filling.
+    // b leaves: the last object, c, takes its slot; a new object takes a new one at the end.
     EXPECT_EQ(fill({&a, &c}), std::set<uint32_t>{1});
-    EXPECT_EQ(table.descriptor(1), nullptr);
-    EXPECT_FALSE(table.used(1));
-    EXPECT_EQ(table.slots(), 3u);
-    EXPECT_EQ(fill({&a, &c, &d}), std::set<uint32_t>{1});
-    EXPECT_EQ(slotOf(&d), 1u);
-    EXPECT_EQ(table.id(1), 13);
-    // c's id goes to b: b is a new object in a new slot, c's slot a hole.
+    EXPECT_EQ(table.slots(), 2u);
+    EXPECT_EQ(slotOf(&c), 1u);
+    EXPECT_EQ(table.order()[1], 1u);
+    EXPECT_EQ(table.place(1), 1u);
+    EXPECT_EQ(fill({&a, &c, &d}), std::set<uint32_t>{2});
+    EXPECT_EQ(slotOf(&d), 2u);
+    EXPECT_EQ(table.id(2), 13);
+    // c's id goes to b: b is a new object, which takes c's slot as c leaves.
     b.mId = 12;
     c.mId = 14;
-    EXPECT_EQ(fill({&a, &b, &d}), (std::set<uint32_t>{2, 3}));
-    EXPECT_EQ(slotOf(&b), 3u);
+    EXPECT_EQ(fill({&a, &b, &d}), (std::set<uint32_t>{1, 3}));
+    EXPECT_EQ(table.slots(), 3u);
+    EXPECT_EQ(slotOf(&b), 1u);
+    EXPECT_EQ(table.id(1), 12);
+    EXPECT_EQ(fill({&a, &b, &d}), std::set<uint32_t>());
     EXPECT_TRUE(table.idsUnique());
     // Two objects under one id take two slots, and the table tells.
     c.mId = 12;
