@@ -60,18 +60,8 @@ inline void offerRun(GhostObject* const* ghosts, const float* priorities, std::i
     ((ghosts[Lane]->action = GAUpdate, ghosts[Lane]->priority = priorities[Lane]), ...);
 }
 
-}  // namespace
-
-float GameServer::viewDistance() { return gameServerHost != nullptr ? gameServerHost->getViewDistance() : 1.0f; }
-
-float GameServer::viewThreshold(QVPlayer* player) {
-    zarn::rend::IRenderView* view = player != nullptr ? player->getRenderView() : nullptr;
-    // No dot product of unit vectors reaches 2.
-    if (view == nullptr) return 2.0f;
-    return view->getFieldOfView() * 0.5f / view->getAspect();
-}
-
-bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out) {
+// GameServer::takeScopedObject, inline in the pass's filling.
+[[gnu::always_inline]] inline bool takeObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out) {
     zarn::io::INetworkable* component = descriptorComponent(descriptor);
     zarn::io::INetworkableObject* link = networkableObjectOf(component);
     zarn::world::IObject* object = descriptorObject(descriptor, link);
@@ -90,14 +80,29 @@ bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, S
     out.speed = 0.0f;
     if (const zarn::world::IPhysicsNode* node = object->getPhysicsNode()) {
         const zarn::Vec3& v = node->getPositionalSpeed();
-        out.speed = std::min(v.dot(v) / kSpeedScale, 1.0f);
+        out.speed = std::min(v.dot(v) / GameServer::kSpeedScale, 1.0f);
     }
     const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
     out.bonus = objectTemplate != nullptr && objectTemplate->getClassID() == kProjectileTemplateClassId
-                    ? kProjectileBonus
+                    ? GameServer::kProjectileBonus
                     : 0.0f;
     out.basePriority = component->getBasePriority();
     return true;
+}
+
+}  // namespace
+
+float GameServer::viewDistance() { return gameServerHost != nullptr ? gameServerHost->getViewDistance() : 1.0f; }
+
+float GameServer::viewThreshold(QVPlayer* player) {
+    zarn::rend::IRenderView* view = player != nullptr ? player->getRenderView() : nullptr;
+    // No dot product of unit vectors reaches 2.
+    if (view == nullptr) return 2.0f;
+    return view->getFieldOfView() * 0.5f / view->getAspect();
+}
+
+bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out) {
+    return takeObject(descriptor, out);
 }
 
 float GameServer::calculateObjectPriority(zarn::io::NetworkableDescriptor* descriptor, float threshold,
@@ -119,7 +124,7 @@ bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& vi
         mScopedObjects.clear();
         ScopedObject object;
         for (zarn::io::NetworkableDescriptor* descriptor : mRelevantDescriptors)
-            if (takeScopedObject(descriptor, object)) mScopedObjects.add(object);
+            if (takeObject(descriptor, object)) mScopedObjects.add(object);
         mScopedObjects.finish();
         takeScopedVehicles();
         mScopedObjectsTaken = mInSendingPass;

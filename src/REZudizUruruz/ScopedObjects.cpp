@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include <bit>
+#include <cstddef>
 #include <limits>
 
 namespace vosk::qv {
@@ -65,8 +67,7 @@ inline __m128 blockPriorities(const Block& b, size_t first, const ViewLanes& v) 
 }
 
 // The blocks' priorities and offered bits with the SSE2 operations, half a block at a time.
-void narrowPriorities(const Block* blocks, size_t count, const ScopingView& view, float* out, uint64_t* offered) {
-    constexpr size_t kBlocksPerWord = 64 / kLanes;
+void narrowPriorities(const Block* blocks, size_t count, const ScopingView& view, float* out, uint8_t* offered) {
     const ViewLanes lanes(view);
     const __m128 zero = _mm_setzero_ps();
     for (size_t block = 0; block < count; ++block) {
@@ -75,17 +76,15 @@ void narrowPriorities(const Block* blocks, size_t count, const ScopingView& view
         _mm_storeu_ps(out, low);
         _mm_storeu_ps(out + kHalf, high);
         out += kLanes;
-        const auto above = static_cast<uint64_t>(_mm_movemask_ps(_mm_cmpgt_ps(low, zero)) |
-                                                 _mm_movemask_ps(_mm_cmpgt_ps(high, zero)) << kHalf);
-        offered[block / kBlocksPerWord] |= above << (block % kBlocksPerWord * kLanes);
+        offered[block] = static_cast<uint8_t>(_mm_movemask_ps(_mm_cmpgt_ps(low, zero)) |
+                                              _mm_movemask_ps(_mm_cmpgt_ps(high, zero)) << kHalf);
     }
 }
 
 // The same with the AVX2 operations, a block at a time: the lanes' operations and their order as
 // blockPriorities has them (the comparisons ordered and signalling as SSE2's are).
 [[gnu::target("avx2")]] void widePriorities(const Block* blocks, size_t count, const ScopingView& v, float* out,
-                                            uint64_t* offered) {
-    constexpr size_t kBlocksPerWord = 64 / kLanes;
+                                            uint8_t* offered) {
     const __m256 eyeX = _mm256_set1_ps(v.eye[0]), eyeY = _mm256_set1_ps(v.eye[1]), eyeZ = _mm256_set1_ps(v.eye[2]);
     const __m256 forwardX = _mm256_set1_ps(v.forward[0]), forwardY = _mm256_set1_ps(v.forward[1]),
                  forwardZ = _mm256_set1_ps(v.forward[2]);
@@ -121,8 +120,7 @@ void narrowPriorities(const Block* blocks, size_t count, const ScopingView& view
         const __m256 p = _mm256_and_ps(priority, _mm256_andnot_ps(_mm256_castsi256_ps(own), inReach));
         _mm256_storeu_ps(out, p);
         out += kLanes;
-        const auto above = static_cast<uint64_t>(_mm256_movemask_ps(_mm256_cmp_ps(p, zero, _CMP_GT_OS)));
-        offered[block / kBlocksPerWord] |= above << (block % kBlocksPerWord * kLanes);
+        offered[block] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_cmp_ps(p, zero, _CMP_GT_OS)));
     }
 }
 
@@ -237,8 +235,10 @@ const float* ScopedObjects::priorities(const ScopingView& view) {
     constexpr size_t kBlocksPerWord = 64 / kLanes;
     mPriorities.resize(mBlocks.size() * kLanes);
     mOffered.assign((mBlocks.size() + kBlocksPerWord - 1) / kBlocksPerWord, 0);
+    // A block's bits are a byte of the words (the bytes of a word run from its low end).
+    static_assert(kLanes == 8 && std::endian::native == std::endian::little);
     (sWide ? widePriorities : narrowPriorities)(mBlocks.data(), mBlocks.size(), view, mPriorities.data(),
-                                                mOffered.data());
+                                                reinterpret_cast<uint8_t*>(mOffered.data()));
     return mPriorities.data();
 }
 
