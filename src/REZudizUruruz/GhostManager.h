@@ -72,7 +72,7 @@ struct GhostObject {
 // the bits of the ids in use, touching nothing else.
 class GhostTable {
 public:
-    static constexpr int kSlots = 1023;  // a connection's ghost ids
+    static constexpr int kSlots = 1023;                // a connection's ghost ids
     static constexpr int kWords = (kSlots + 63) / 64;  // a set of ghost ids: a bit per id
     GhostObject* byGhostId(uint16_t ghostId) const { return ghostId < kSlots ? mByGhostId[ghostId] : nullptr; }
     GhostObject* byNetworkId(uint16_t networkableId) const {
