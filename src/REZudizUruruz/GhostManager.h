@@ -517,7 +517,8 @@ private:
     // table's offered bits), the set of their ghost ids, and the slot + 1 of each ghost id (0: none).
     uint64_t mScopedTable = 0;
     size_t mScopedLogEnd = 0;
-    std::vector<GhostObject*> mScopedGhosts;
+    std::vector<GhostObject*> mScopedGhosts;  // null past the slots, to the end of the last run of eight
+    GhostObject mScopedSink;                  // what the offers of slots not offered write, read by nothing
     std::vector<uint64_t> mScopedHeld;
     uint64_t mScopedIds[GhostTable::kWords] = {};
     std::vector<uint32_t> mScopedSlotOf;

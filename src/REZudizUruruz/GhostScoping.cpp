@@ -53,11 +53,20 @@ ScopingView scopingView(float threshold, int playerId, const zarn::Mat4& view, f
     return v;
 }
 
-// The offers of a run of slots, each an update at its slot's priority.
+// The offers of a run of slots, each an update at its slot's priority; a slot whose bit is not
+// set in `run` writes into `sink` instead.
 constexpr size_t kRun = 8;
 template <size_t... Lane>
 inline void offerRun(GhostObject* const* ghosts, const float* priorities, std::index_sequence<Lane...>) {
     ((ghosts[Lane]->action = GAUpdate, ghosts[Lane]->priority = priorities[Lane]), ...);
+}
+template <size_t... Lane>
+inline void offerRun(GhostObject* const* ghosts, const float* priorities, unsigned run, GhostObject* sink,
+                     std::index_sequence<Lane...>) {
+    GhostObject* ghost = nullptr;
+    ((ghost = (run >> Lane & 1) != 0 ? ghosts[Lane] : sink, ghost->action = GAUpdate,
+      ghost->priority = priorities[Lane]),
+     ...);
 }
 
 // GameServer::takeScopedObject, inline in the pass's filling.
@@ -89,6 +98,9 @@ inline void offerRun(GhostObject* const* ghosts, const float* priorities, std::i
     out.basePriority = component->getBasePriority();
     return true;
 }
+
+// A run's slots are all in the ghost stream's table of slots.
+size_t roundedToRun(size_t slots) { return (slots + kRun - 1) / kRun * kRun; }
 
 }  // namespace
 
@@ -188,20 +200,15 @@ void GhostManager::offerScopedObjects(ScopedObjects& objects, const ScopingView&
     }
     mGhosts.settleIds(settled);
     // Eight slots at a time: a run of eight offered slots (the common case) offers its eight in a
-    // row, another run one offered slot after the other.
+    // row; in another run the slots not offered write into a ghost of no stream's.
     GhostObject* const* ghosts = mScopedGhosts.data();
     for (size_t word = 0; word < words; ++word)
         for (uint64_t bits = offered[word] & held[word], first = word * 64; bits != 0; bits >>= kRun, first += kRun) {
             const auto run = static_cast<uint8_t>(bits);
-            if (run == 0xFF) {
+            if (run == 0xFF)
                 offerRun(ghosts + first, priorities + first, std::make_index_sequence<kRun>());
-            } else {
-                for (unsigned lanes = run; lanes != 0; lanes &= lanes - 1) {
-                    const size_t slot = first + static_cast<size_t>(__builtin_ctz(lanes));
-                    ghosts[slot]->action = GAUpdate;
-                    ghosts[slot]->priority = priorities[slot];
-                }
-            }
+            else if (run != 0)
+                offerRun(ghosts + first, priorities + first, run, &mScopedSink, std::make_index_sequence<kRun>());
         }
     if (someNew) offerNewScopedObjects(objects, priorities, offered);
 }
@@ -244,7 +251,7 @@ void GhostManager::followScopedTable(const ScopedObjects& objects) {
     const size_t slots = objects.slots();
     for (size_t slot = slots; slot < mScopedGhosts.size(); ++slot)
         if (const GhostObject* ghost = mScopedGhosts[slot]) unlinkScoped(ghost);
-    mScopedGhosts.resize(slots, nullptr);
+    mScopedGhosts.resize(roundedToRun(slots), nullptr);
     mScopedHeld.resize((slots + 63) / 64, 0);
     for (size_t position = mScopedLogEnd; position < objects.logEnd(); ++position)
         if (const uint32_t slot = objects.loggedSlot(position); slot < slots) linkScopedSlot(objects, slot);
@@ -253,7 +260,7 @@ void GhostManager::followScopedTable(const ScopedObjects& objects) {
 
 void GhostManager::findScopedGhosts(const ScopedObjects& objects) {
     const size_t slots = objects.slots();
-    mScopedGhosts.assign(slots, nullptr);
+    mScopedGhosts.assign(roundedToRun(slots), nullptr);
     mScopedHeld.assign((slots + 63) / 64, 0);
     std::fill(std::begin(mScopedIds), std::end(mScopedIds), 0);
     mScopedSlotOf.assign(GhostTable::kSlots, 0);
