@@ -177,6 +177,7 @@ int GhostManager::assignGhostId() {
 void GhostManager::freeGhostId(int id) { mFreeGhostIds.push_back(static_cast<uint16_t>(id)); }
 
 void GhostManager::deleteGhost(GhostObject* ghost) {
+    unlinkScoped(ghost);
     freeGhostId(ghost->ghostId);
     mGhosts.erase(ghost);
     delete ghost;
@@ -189,6 +190,7 @@ void GhostManager::ghostNewObject(NetworkableDescriptor* d, GhostObject* existin
     if (GhostObject* g = existing) {
         // The id went to another object while the old one's removal waited: the ghost now
         // stands for the new object, whose whole state is still to be sent.
+        unlinkScoped(g);
         g->descriptor = d;
         g->foldedSerial = sChangeSerial;
         std::fill(std::begin(g->dirtyMask.masks), std::end(g->dirtyMask.masks), 0xFFFFFFFFu);

@@ -33,6 +33,7 @@ namespace vosk::qv {
 class InfoBuffer;
 class QVPlayer;
 class ScopedObjects;
+struct ScopingView;
 class SharedGhostStates;
 
 // What a ghost record does. Only 1 and 3 are ever written.
@@ -71,7 +72,8 @@ struct GhostObject {
 // the bits of the ids in use, touching nothing else.
 class GhostTable {
 public:
-    static constexpr int kSlots = 1023;  // a connection's ghost ids
+    static constexpr int kSlots = 1023;                // a connection's ghost ids
+    static constexpr int kWords = (kSlots + 63) / 64;  // a set of ghost ids: a bit per id
     GhostTable() { std::fill(std::begin(mPages), std::end(mPages), kNoPage); }
     GhostTable(const GhostTable&) = delete;
     GhostTable& operator=(const GhostTable&) = delete;
@@ -85,8 +87,6 @@ public:
     void erase(const GhostObject* ghost);
     size_t size() const { return mCount; }
     bool empty() const { return mCount == 0; }
-    // Counts the insertions and erasures: while it stays, every ghost found stays in the table.
-    uint64_t changes() const { return mChanges; }
     // The ghost of the lowest ghost id; null when empty.
     GhostObject* first() const;
     // Calls f(ghost) for every ghost in rising ghost-id order; f may change the ghosts but not the
@@ -132,6 +132,10 @@ public:
         return (mSettled[ghost->ghostId / 64] >> (ghost->ghostId % 64) & 1) != 0;
     }
     void settle(const GhostObject* ghost) { mSettled[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64); }
+    // Settles the ghosts of a set of ghost ids (kWords words).
+    void settleIds(const uint64_t* ids) {
+        for (int word = 0; word < kWords; ++word) mSettled[word] |= ids[word];
+    }
     void unsettleAll() { std::fill(std::begin(mSettled), std::end(mSettled), 0); }
     // Marks every unsettled ghost that is not static: the reset makes it a removal.
     void markUnsettledDynamic() {
@@ -162,7 +166,6 @@ public:
     }
 
 private:
-    static constexpr int kWords = (kSlots + 63) / 64;
     void markId(unsigned ghostId) { mMarked[ghostId / 64] |= uint64_t(1) << (ghostId % 64); }
     // The ghost id + 1 of a network id, 0 for none.
     uint16_t slotOf(uint16_t networkableId) const { return mPages[networkableId >> 8][networkableId & 0xFF]; }
@@ -179,7 +182,6 @@ private:
     const uint16_t* mPages[kPages];
     std::unique_ptr<uint16_t[]> mOwnedPages[kPages];
     size_t mCount = 0;
-    uint64_t mChanges = 0;
 };
 
 // A set of network ids as bits, in pages of 256 ids made when first needed: a look-up is two
@@ -360,11 +362,12 @@ public:
         else
             ghostNewObject(descriptor, ghost, priority, keepHigher);
     }
-    // The scoping pass's offers: ghostObject(descriptor, priority, false) for each object of the
-    // table whose priority (at its index) is above 0, in the table's order. The ghosts found for
-    // the table's objects are kept while its version and this stream's ghosts stay, and each must
-    // still stand for its object as ghostObject finds it.
-    void offerScopedObjects(const ScopedObjects& objects, const float* priorities);
+    // The scoping pass's offers: works out the table's priorities for the view, then
+    // ghostObject(descriptor, priority, false) for each object of the table whose priority is
+    // above 0, in the order the objects were added. The ghost found for each slot of the table is
+    // kept while the slot holds its object and the ghost stands for it (the table's log and the
+    // ghosts' deletions tell), so an offer to a slot's ghost is a settling and two stores.
+    void offerScopedObjects(ScopedObjects& objects, const ScopingView& view);
     void removeGhostObject(zarn::io::NetworkableDescriptor* descriptor);
     void removeGhostObject(GhostObject* ghost);
     bool isGhosted(const zarn::io::NetworkableDescriptor* descriptor) const;
@@ -463,6 +466,19 @@ private:
         if (!mGhosts.settled(ghost)) takeReset(ghost);
     }
     void takeReset(GhostObject* ghost);
+    // offerScopedObjects' ghosts of the table's slots: followed through the table's log and its
+    // number of slots, or all found anew for another table or a log that no longer reaches back
+    // to the last pass.
+    void followScopedTable(const ScopedObjects& objects);
+    void findScopedGhosts(const ScopedObjects& objects);
+    // The slot's ghost: the one under the slot's id standing for the slot's object, or none.
+    void linkScopedSlot(const ScopedObjects& objects, uint32_t slot);
+    // The ghost no longer stands for its slot's object (deleted, or given another object).
+    void unlinkScoped(const GhostObject* ghost);
+    // offerScopedObjects for the objects without a ghost of their slot, in the order they were
+    // added; and for a table with two objects under one id, every object in that order.
+    void offerNewScopedObjects(const ScopedObjects& objects, const float* priorities, const uint64_t* slots);
+    void offerScopedObjectsInOrder(const ScopedObjects& objects, const float* priorities);
     // ghostObject for a descriptor without a ghost, or whose id's ghost stands for another object.
     void ghostNewObject(zarn::io::NetworkableDescriptor* descriptor, GhostObject* ghost, float priority,
                         bool keepHigher);
@@ -507,10 +523,17 @@ private:
     int mRecordsWritten = 0;
     GhostTable mGhosts;
     uint32_t mMarkedSerial;  // the change serial up to which the changed ids' ghosts are marked
-    // offerScopedObjects' ghost of each object of the table of mScopedVersion (null: none), found
-    // while the table of ghosts had mScopedChanges.
-    std::vector<GhostObject*> mScopedGhosts;
-    uint64_t mScopedVersion = 0, mScopedChanges = ~uint64_t(0);
+    // offerScopedObjects' ghosts of the slots of the table mScopedTable as its log up to
+    // mScopedLogEnd left them: each slot's ghost (null: none), a bit per slot that has one (as the
+    // table's offered bits), the set of their ghost ids, and the slot + 1 of each ghost id (0: none).
+    uint64_t mScopedTable = 0;
+    size_t mScopedLogEnd = 0;
+    std::vector<GhostObject*> mScopedGhosts;  // null past the slots, to the end of the last run of eight
+    GhostObject mScopedSink;                  // what the offers of slots not offered write, read by nothing
+    std::vector<uint64_t> mScopedHeld;
+    uint64_t mScopedIds[GhostTable::kWords] = {};
+    std::vector<uint32_t> mScopedSlotOf;
+    std::vector<uint32_t> mScopedNewPlaces;  // offerNewScopedObjects' places, kept for the next pass
     GhostPriorityQueue mGhostQueue;
     SaveListEntry* mCurrentSaveList = nullptr;
     // The records and packets of released packets, kept for the next ones: booking a packet takes

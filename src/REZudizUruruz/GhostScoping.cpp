@@ -4,6 +4,7 @@
 // client has confirmed it holds, and its ghosting after a map reset.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/ProfileSection.h"
@@ -52,18 +53,24 @@ ScopingView scopingView(float threshold, int playerId, const zarn::Mat4& view, f
     return v;
 }
 
-}  // namespace
-
-float GameServer::viewDistance() { return gameServerHost != nullptr ? gameServerHost->getViewDistance() : 1.0f; }
-
-float GameServer::viewThreshold(QVPlayer* player) {
-    zarn::rend::IRenderView* view = player != nullptr ? player->getRenderView() : nullptr;
-    // No dot product of unit vectors reaches 2.
-    if (view == nullptr) return 2.0f;
-    return view->getFieldOfView() * 0.5f / view->getAspect();
+// The offers of a run of slots, each an update at its slot's priority; a slot whose bit is not
+// set in `run` writes into `sink` instead.
+constexpr size_t kRun = 8;
+template <size_t... Lane>
+inline void offerRun(GhostObject* const* ghosts, const float* priorities, std::index_sequence<Lane...>) {
+    ((ghosts[Lane]->action = GAUpdate, ghosts[Lane]->priority = priorities[Lane]), ...);
+}
+template <size_t... Lane>
+inline void offerRun(GhostObject* const* ghosts, const float* priorities, unsigned run, GhostObject* sink,
+                     std::index_sequence<Lane...>) {
+    GhostObject* ghost = nullptr;
+    ((ghost = (run >> Lane & 1) != 0 ? ghosts[Lane] : sink, ghost->action = GAUpdate,
+      ghost->priority = priorities[Lane]),
+     ...);
 }
 
-bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out) {
+// GameServer::takeScopedObject, inline in the pass's filling.
+[[gnu::always_inline]] inline bool takeObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out) {
     zarn::io::INetworkable* component = descriptorComponent(descriptor);
     zarn::io::INetworkableObject* link = networkableObjectOf(component);
     zarn::world::IObject* object = descriptorObject(descriptor, link);
@@ -82,14 +89,32 @@ bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, S
     out.speed = 0.0f;
     if (const zarn::world::IPhysicsNode* node = object->getPhysicsNode()) {
         const zarn::Vec3& v = node->getPositionalSpeed();
-        out.speed = std::min(v.dot(v) / kSpeedScale, 1.0f);
+        out.speed = std::min(v.dot(v) / GameServer::kSpeedScale, 1.0f);
     }
     const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
     out.bonus = objectTemplate != nullptr && objectTemplate->getClassID() == kProjectileTemplateClassId
-                    ? kProjectileBonus
+                    ? GameServer::kProjectileBonus
                     : 0.0f;
     out.basePriority = component->getBasePriority();
     return true;
+}
+
+// A run's slots are all in the ghost stream's table of slots.
+size_t roundedToRun(size_t slots) { return (slots + kRun - 1) / kRun * kRun; }
+
+}  // namespace
+
+float GameServer::viewDistance() { return gameServerHost != nullptr ? gameServerHost->getViewDistance() : 1.0f; }
+
+float GameServer::viewThreshold(QVPlayer* player) {
+    zarn::rend::IRenderView* view = player != nullptr ? player->getRenderView() : nullptr;
+    // No dot product of unit vectors reaches 2.
+    if (view == nullptr) return 2.0f;
+    return view->getFieldOfView() * 0.5f / view->getAspect();
+}
+
+bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out) {
+    return takeObject(descriptor, out);
 }
 
 float GameServer::calculateObjectPriority(zarn::io::NetworkableDescriptor* descriptor, float threshold,
@@ -111,13 +136,12 @@ bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& vi
         mScopedObjects.clear();
         ScopedObject object;
         for (zarn::io::NetworkableDescriptor* descriptor : mRelevantDescriptors)
-            if (takeScopedObject(descriptor, object)) mScopedObjects.add(object);
+            if (takeObject(descriptor, object)) mScopedObjects.add(object);
         mScopedObjects.finish();
         takeScopedVehicles();
         mScopedObjectsTaken = mInSendingPass;
     }
-    ghosts->offerScopedObjects(
-        mScopedObjects, mScopedObjects.priorities(scopingView(threshold, playerId, view, radius, radiusSquared)));
+    ghosts->offerScopedObjects(mScopedObjects, scopingView(threshold, playerId, view, radius, radiusSquared));
     VOSK_PROFILE_SECTION(GetRelevant_OTHERS);
     const int team = player->getTeam();
     for (const ScopedVehicle& vehicle : mScopedVehicles)
@@ -152,36 +176,120 @@ void GameServer::updateGhostManager(ClientConnection* connection) {
     getRelevantObjects(connection, view, viewDistance() + kScopingMargin);
 }
 
-void GhostManager::offerScopedObjects(const ScopedObjects& objects, const float* priorities) {
-    const size_t count = objects.size();
-    if (mScopedVersion != objects.version() || mScopedChanges != mGhosts.changes() || mScopedGhosts.size() != count) {
-        mScopedGhosts.resize(count);
-        for (size_t i = 0; i < count; ++i) {
-            GhostObject* ghost = mGhosts.byNetworkId(objects.descriptor(i)->mId);
-            mScopedGhosts[i] = ghost != nullptr && ghost->descriptor == objects.descriptor(i) ? ghost : nullptr;
+void GhostManager::offerScopedObjects(ScopedObjects& objects, const ScopingView& view) {
+    const float* priorities = objects.priorities(view);
+    followScopedTable(objects);
+    if (!objects.idsUnique()) return offerScopedObjectsInOrder(objects, priorities);
+    const size_t words = (objects.slots() + 63) / 64;
+    const uint64_t* offered = objects.offered();
+    const uint64_t* held = mScopedHeld.data();
+    // An offered slot's ghost stands for the slot's object under its id as ghostObject finds it;
+    // it is offered as offerGhost does without keeping a higher priority: settled (the reset's
+    // priority it would take is replaced at once), an update at the priority. These offers touch
+    // nothing but their own ghosts, so they may come before those of the objects without one.
+    // The ghosts settled: those of the held slots but the few not offered.
+    uint64_t settled[GhostTable::kWords];
+    std::copy(std::begin(mScopedIds), std::end(mScopedIds), settled);
+    bool someNew = false;
+    for (size_t word = 0; word < words; ++word) {
+        someNew = someNew || (offered[word] & ~held[word]) != 0;
+        for (uint64_t bits = held[word] & ~offered[word]; bits != 0; bits &= bits - 1) {
+            const GhostObject* ghost = mScopedGhosts[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
+            settled[ghost->ghostId / 64] &= ~(uint64_t(1) << (ghost->ghostId % 64));
         }
-        mScopedVersion = objects.version();
-        mScopedChanges = mGhosts.changes();
     }
+    mGhosts.settleIds(settled);
+    // Eight slots at a time: a run of eight offered slots (the common case) offers its eight in a
+    // row; in another run the slots not offered write into a ghost of no stream's.
     GhostObject* const* ghosts = mScopedGhosts.data();
-    zarn::io::NetworkableDescriptor* const* descriptors = objects.descriptors();
-    for (size_t i = 0; i < count; ++i) {
-        const float priority = priorities[i];
+    for (size_t word = 0; word < words; ++word)
+        for (uint64_t bits = offered[word] & held[word], first = word * 64; bits != 0; bits >>= kRun, first += kRun) {
+            const auto run = static_cast<uint8_t>(bits);
+            if (run == 0xFF)
+                offerRun(ghosts + first, priorities + first, std::make_index_sequence<kRun>());
+            else if (run != 0)
+                offerRun(ghosts + first, priorities + first, run, &mScopedSink, std::make_index_sequence<kRun>());
+        }
+    if (someNew) offerNewScopedObjects(objects, priorities, offered);
+}
+
+void GhostManager::offerNewScopedObjects(const ScopedObjects& objects, const float* priorities,
+                                         const uint64_t* offered) {
+    std::vector<uint32_t>& places = mScopedNewPlaces;
+    places.clear();
+    for (size_t word = 0; word < mScopedHeld.size(); ++word)
+        for (uint64_t bits = offered[word] & ~mScopedHeld[word]; bits != 0; bits &= bits - 1)
+            places.push_back(objects.place(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+    std::sort(places.begin(), places.end());
+    for (const uint32_t place : places) {
+        const uint32_t slot = objects.order()[place];
+        ghostObject(objects.descriptor(slot), priorities[slot], false);
+        linkScopedSlot(objects, slot);
+    }
+}
+
+void GhostManager::offerScopedObjectsInOrder(const ScopedObjects& objects, const float* priorities) {
+    for (size_t place = 0; place < objects.size(); ++place) {
+        const uint32_t slot = objects.order()[place];
+        const float priority = priorities[slot];
         if (!(priority > 0.0f)) continue;
-        zarn::io::NetworkableDescriptor* descriptor = descriptors[i];
-        // The ghost ghostObject finds: the one under the descriptor's id (the only ghost under its
-        // own id) standing for the descriptor; a ghost given to another object fails the test. It
-        // is offered as offerGhost does without keeping a higher priority: settled (the reset's
-        // priority it would take is replaced at once), an update at the priority.
-        GhostObject* ghost = ghosts[i];
+        zarn::io::NetworkableDescriptor* descriptor = objects.descriptor(slot);
+        GhostObject* ghost = mScopedGhosts[slot];
         if (ghost != nullptr && ghost->descriptor == descriptor && ghost->networkableId == descriptor->mId) {
             mGhosts.settle(ghost);
             ghost->action = GAUpdate;
             ghost->priority = priority;
         } else {
             ghostObject(descriptor, priority, false);
+            linkScopedSlot(objects, slot);
         }
     }
+}
+
+void GhostManager::followScopedTable(const ScopedObjects& objects) {
+    if (mScopedTable != objects.identity() || mScopedLogEnd < objects.logStart()) return findScopedGhosts(objects);
+    const size_t slots = objects.slots();
+    for (size_t slot = slots; slot < mScopedGhosts.size(); ++slot)
+        if (const GhostObject* ghost = mScopedGhosts[slot]) unlinkScoped(ghost);
+    mScopedGhosts.resize(roundedToRun(slots), nullptr);
+    mScopedHeld.resize((slots + 63) / 64, 0);
+    for (size_t position = mScopedLogEnd; position < objects.logEnd(); ++position)
+        if (const uint32_t slot = objects.loggedSlot(position); slot < slots) linkScopedSlot(objects, slot);
+    mScopedLogEnd = objects.logEnd();
+}
+
+void GhostManager::findScopedGhosts(const ScopedObjects& objects) {
+    const size_t slots = objects.slots();
+    mScopedGhosts.assign(roundedToRun(slots), nullptr);
+    mScopedHeld.assign((slots + 63) / 64, 0);
+    std::fill(std::begin(mScopedIds), std::end(mScopedIds), 0);
+    mScopedSlotOf.assign(GhostTable::kSlots, 0);
+    for (uint32_t slot = 0; slot < slots; ++slot) linkScopedSlot(objects, slot);
+    mScopedTable = objects.identity();
+    mScopedLogEnd = objects.logEnd();
+}
+
+void GhostManager::linkScopedSlot(const ScopedObjects& objects, uint32_t slot) {
+    if (const GhostObject* old = mScopedGhosts[slot]) unlinkScoped(old);
+    zarn::io::NetworkableDescriptor* descriptor = objects.descriptor(slot);
+    GhostObject* ghost = descriptor != nullptr ? mGhosts.byNetworkId(objects.id(slot)) : nullptr;
+    if (ghost == nullptr || ghost->descriptor != descriptor) return;
+    unlinkScoped(ghost);
+    mScopedGhosts[slot] = ghost;
+    mScopedHeld[slot / 64] |= uint64_t(1) << (slot % 64);
+    mScopedIds[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64);
+    mScopedSlotOf[ghost->ghostId] = slot + 1;
+}
+
+void GhostManager::unlinkScoped(const GhostObject* ghost) {
+    if (ghost->ghostId >= mScopedSlotOf.size()) return;
+    const uint32_t entry = mScopedSlotOf[ghost->ghostId];
+    if (entry == 0) return;
+    const uint32_t slot = entry - 1;
+    mScopedGhosts[slot] = nullptr;
+    mScopedHeld[slot / 64] &= ~(uint64_t(1) << (slot % 64));
+    mScopedIds[ghost->ghostId / 64] &= ~(uint64_t(1) << (ghost->ghostId % 64));
+    mScopedSlotOf[ghost->ghostId] = 0;
 }
 
 void GameServer::addScopableGhost(zarn::io::NetworkableDescriptor* descriptor) {

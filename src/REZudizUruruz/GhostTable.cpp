@@ -27,7 +27,6 @@ void GhostTable::insert(GhostObject* ghost) {
     else
         mDynamic[id / 64] |= bit;
     ++mCount;
-    ++mChanges;
 }
 
 void GhostTable::erase(const GhostObject* ghost) {
@@ -43,7 +42,6 @@ void GhostTable::erase(const GhostObject* ghost) {
     mSettled[id / 64] &= kept;
     mRemovals[id / 64] &= kept;
     --mCount;
-    ++mChanges;
 }
 
 GhostObject* GhostTable::first() const {

@@ -4,11 +4,10 @@
 // each client's pass is only the arithmetic of its view over them.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-namespace vosk::zarn::io {
-class NetworkableDescriptor;
-}
+#include "Engine/IoNetwork/NetworkManager.h"
 
 namespace vosk::qv {
 
@@ -41,18 +40,25 @@ struct ScopingView {
     int playerId = 0;
 };
 
-// The scoped objects of a sending pass, four to a block with each field in a column of its own:
-// a client's priorities for all of them are worked out four at a time, with the very operations
-// and rounding of one object's priority alone (priorityOf), so the two always agree bit for bit.
-// The table is filled again each pass; its version changes only when the descriptors it is filled
-// with, in their order, differ from the last filling's.
+// The scoped objects of a sending pass, eight to a block with each field in a column of its own:
+// a client's priorities for all of them are worked out eight or four at a time, with the very
+// operations and rounding of one object's priority alone (priorityOf), so they always agree bit for
+// bit.
+// The table is filled again each pass, and each object keeps its slot from filling to filling while
+// it is filled in under the same descriptor and network id; a new object takes a new slot at the
+// end, and the objects not filled in again leave their slots to the last ones, so the slots stay
+// as many as the objects. Every slot that takes another object is written to the table's log of
+// slots, so a client's ghost stream that found the ghosts of the slots once follows the table's
+// changes alone: the logged slots, and the slots past the end.
 class ScopedObjects {
 public:
-    static constexpr size_t kLanes = 4;
+    static constexpr size_t kLanes = 8;
     // A distance below kDistanceEpsilon counts as kNearestDistance: the direction to the object is
     // then taken from a tiny offset rather than divided by zero.
     static constexpr float kDistanceEpsilon = 1.1920929e-7f;
     static constexpr float kNearestDistance = 0.001f;
+    // The log keeps at least this many of its last entries.
+    static constexpr size_t kLogKept = 4096;
     struct Block {
         float x[kLanes], y[kLanes], z[kLanes];
         float speed[kLanes], bonus[kLanes], basePriority[kLanes];
@@ -60,33 +66,101 @@ public:
         int32_t controller[kLanes];
     };
 
-    // Empties the table for a filling (add, then finish); its storage stays for the next one.
-    void clear() {
-        mBlocks.clear();
-        mPrevious.swap(mDescriptors);
-        mDescriptors.clear();
+    ScopedObjects();
+    ScopedObjects(const ScopedObjects&) = delete;
+    ScopedObjects& operator=(const ScopedObjects&) = delete;
+
+    // Begins a filling (add, then finish).
+    void clear();
+    void add(const ScopedObject& object) {
+        zarn::io::NetworkableDescriptor* descriptor = object.descriptor;
+        uint32_t slot = descriptor != nullptr ? keptSlot(*descriptor) : kNoSlot;
+        if (slot == kNoSlot) slot = newSlot(descriptor);
+        Slot& s = mSlots[slot];
+        s.filling = mFilling;
+        s.place = static_cast<uint32_t>(mOrder.size());
+        mOrder.push_back(slot);
+        put(mBlocks[slot / kLanes], slot % kLanes, object);
     }
-    void add(const ScopedObject& object);
-    // Ends a filling: a new version unless the table holds the last filling's descriptors.
-    void finish() {
-        if (mDescriptors != mPrevious) ++mVersion;
-    }
-    uint64_t version() const { return mVersion; }
-    size_t size() const { return mDescriptors.size(); }
-    zarn::io::NetworkableDescriptor* descriptor(size_t index) const { return mDescriptors[index]; }
-    zarn::io::NetworkableDescriptor* const* descriptors() const { return mDescriptors.data(); }
-    // Every object's priority for the view, at its index (0 for what the player controls itself and
-    // what lies out of reach); valid until the next call or change of the table.
+    // Ends a filling: the objects not filled in again leave the table.
+    void finish();
+    // The objects of the filling, and their slots: as many once the filling is finished.
+    size_t size() const { return mOrder.size(); }
+    size_t slots() const { return mSlots.size(); }
+    // The slot's object (null when added without one), and the network id it was filled in with.
+    zarn::io::NetworkableDescriptor* descriptor(size_t slot) const { return mSlots[slot].descriptor; }
+    uint16_t id(size_t slot) const { return mSlots[slot].id; }
+    // The slots of the filling's objects in the order they were added, and the place of a slot's
+    // object in that order.
+    const uint32_t* order() const { return mOrder.data(); }
+    uint32_t place(size_t slot) const { return mSlots[slot].place; }
+    // False when the last filling added two objects under one network id.
+    bool idsUnique() const { return mIdsUnique; }
+    // Tells this table from every other, also one made later at the same address.
+    uint64_t identity() const { return mIdentity; }
+    // The log of slots that took another object: the entries at positions logStart() to
+    // logEnd() - 1 are kept.
+    size_t logStart() const { return mLogStart; }
+    size_t logEnd() const { return mLogStart + mLog.size(); }
+    uint32_t loggedSlot(size_t position) const { return mLog[position - mLogStart]; }
+    // Every slot's priority for the view, at its index (0 for what the player controls itself and
+    // what lies out of reach), and 0 for the places of the last block past the last slot; valid
+    // until the next call or change of the table.
     const float* priorities(const ScopingView& view);
+    // The slots whose priority the last priorities() found above 0, a bit per slot (bit i % 64 of
+    // word i / 64); the words past the last slot are 0.
+    const uint64_t* offered() const { return mOffered.data(); }
     // The priority of one object for the view: its base priority times being in view, its nearness,
     // its speed and the projectiles' bonus.
     static float priorityOf(const ScopedObject& object, const ScopingView& view);
+    // Whether priorities() works eight objects at a time (where the processor can) or four: the
+    // same bits either way. Answers the choice taken.
+    static bool useWideLanes(bool wide);
 
 private:
-    std::vector<Block> mBlocks;  // the last one's unused places lie out of every reach
-    std::vector<zarn::io::NetworkableDescriptor*> mDescriptors, mPrevious;
-    uint64_t mVersion = 0;
+    struct Slot {
+        zarn::io::NetworkableDescriptor* descriptor = nullptr;
+        uint16_t id = 0;
+        uint64_t filling = 0;  // the last filling that added its object
+        uint32_t place = 0;
+    };
+    static constexpr uint32_t kNoSlot = ~uint32_t(0);
+    static void put(Block& b, size_t lane, const ScopedObject& o) {
+        b.x[lane] = o.x;
+        b.y[lane] = o.y;
+        b.z[lane] = o.z;
+        b.speed[lane] = o.speed;
+        b.bonus[lane] = o.bonus;
+        b.basePriority[lane] = o.basePriority;
+        b.controlled[lane] = o.controlled ? -1 : 0;
+        b.controller[lane] = o.controllingPlayer;
+    }
+    // The slot that held the descriptor's object under its id at an earlier filling, else kNoSlot.
+    uint32_t keptSlot(const zarn::io::NetworkableDescriptor& descriptor) const {
+        const uint32_t* page = mSlotOfId[descriptor.mId >> 8].get();
+        const uint32_t entry = page != nullptr ? page[descriptor.mId & 0xFF] : 0;
+        if (entry == 0) return kNoSlot;
+        const Slot& s = mSlots[entry - 1];
+        return s.descriptor == &descriptor && s.filling != mFilling ? entry - 1 : kNoSlot;
+    }
+    // A slot for a descriptor's object that kept none (a descriptor or null), logged.
+    uint32_t newSlot(zarn::io::NetworkableDescriptor* descriptor);
+    // The slot of a network id + 1 (0: none), in pages of 256 ids made when first needed.
+    uint32_t& slotOfId(uint16_t id);
+    uint32_t takeSlot();
+    // The object of slot `from` takes slot `to`.
+    void move(uint32_t from, uint32_t to);
+    void log(uint32_t slot);
+
+    std::vector<Block> mBlocks;  // a block per kLanes slots; the places past the last slot lie out of every reach
+    std::vector<Slot> mSlots;
+    std::vector<uint32_t> mOrder, mLog;
+    std::unique_ptr<uint32_t[]> mSlotOfId[256];
+    size_t mLogStart = 0;
+    uint64_t mFilling = 0, mIdentity = 0;
+    bool mIdsUnique = true;
     std::vector<float> mPriorities;
+    std::vector<uint64_t> mOffered;
 };
 
 }  // namespace vosk::qv
