@@ -76,6 +76,7 @@ int BlockStreamManager::getNumUnconfirmed() const {
 }
 
 int BlockStreamManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byteBudget) {
+    if (nothingToTransmit(stream)) return 0;
     StreamByteBudget budget(stream, byteBudget);
     SectionStart start;
     if (!start.reserve(stream, headerBits())) return 0;

@@ -122,6 +122,13 @@ private:
     uint32_t mBytesBefore;
 };
 
+// Whether a manager with nothing to write may answer 0 at once: on a stream with no error and no
+// marked write open, reserving a section's header and taking it back (or failing to reserve it)
+// leaves the stream exactly as it was, so the test stands for the whole attempt.
+inline bool emptySectionLeavesStream(const zarn::io::BitStream& stream) {
+    return !stream.hasError() && !stream.isMarkedWriteActive();
+}
+
 // Where a section begins in an outgoing packet. reserve() remembers the place and the stream's
 // size and reserves the section's header bits in a marked write; it is false, with the stream
 // unchanged, when they do not fit. rewind() takes the whole section back. The header is filled
