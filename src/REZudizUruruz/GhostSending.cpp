@@ -240,7 +240,7 @@ bool GhostManager::writeControlObjectState(BitStream* s) {
     s->writeBool(mShowHitConfirmation);
     mShowHitConfirmation = false;
 
-    NetworkableDescriptor* d = manager->getDescriptor(mControlObjectId);
+    NetworkableDescriptor* d = manager->findDescriptor(mControlObjectId);
     if (d == nullptr) {
         zarn::streamError() << "Control object not found";
         return fail();
