@@ -165,12 +165,19 @@ PResult NetServer::send(int id) {
 }
 
 PResult NetServer::receive(int& id, unsigned char* buffer, uint32_t& length) {
+    const unsigned char* block = nullptr;
+    const PResult r = receiveInPlace(id, block, length, buffer);
+    if (r == PROk && buffer != nullptr) std::memcpy(buffer, block, length);
+    return r;
+}
+
+PResult NetServer::receiveInPlace(int& id, const unsigned char*& block, uint32_t& length, unsigned char*) {
     for (auto it = mConnections.from(mReceiveCursor); it != mConnections.end(); ++it) {
         const auto [cid, c] = *it;
         // What a closed connection still held is not handed out: it is gone for its owner.
         if (onRemovalList(cid)) continue;
         mReceiveCursor = cid;
-        PResult r = c->getPacketFromRecvQueue(buffer, &length);
+        PResult r = c->takeFromRecvQueue(block, length);
         if (r != PRNoPacket) {
             id = cid;
             return r;
@@ -573,7 +580,7 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
     if (length <= 6 || length > kMaxPacketSize) return;
     mActiveSocket->setPeerAddress(from);
     // When it came: a peer is heard and a round trip ends then, however soon it was read.
-    const uint32_t receiveTime = getTime() - mArrivalAge;
+    const uint32_t receiveTime = (mInBatch ? mBatchTime : getTime()) - mArrivalAge;
     uint8_t kind = packetKind(p);
     if (kind == KindServerInfoRequest) {
         if (!allowInfoReply(from)) return;
@@ -652,6 +659,8 @@ int NetServer::readBatch() {
 void NetServer::processBatch(int& id) {
     // Only where the clock passes by itself has the time since the arrival passed on it too.
     const bool aged = mClock.clock().passesByItself() && gRealTimeReads;
+    mInBatch = true;
+    mBatchTime = getTime();
     for (int i = 0; i < mBatch->count(); ++i) {
         const int length = mBatch->length(i);
         mArrivalAge = aged ? static_cast<uint32_t>(mBatch->age(i) / 1000000) : 0;
@@ -659,6 +668,7 @@ void NetServer::processBatch(int& id) {
         if (length > 0) processDatagram(mBatch->data(i), static_cast<uint32_t>(length), mBatch->sender(i), id);
     }
     mArrivalAge = 0;
+    mInBatch = false;
 }
 
 PResult NetServer::receiveLoop(int& id) {
