@@ -284,13 +284,7 @@ bool GhostManager::writeControlObjectState(BitStream* s) {
         zarn::streamError() << "control object size is to big!!! " << size;
         return fail();
     }
-    if (s->getMode() == BitStream::WriteMode && !s->isWriteRedirected()) {
-        s->patchUInt(sizePlace.pos, size, 12);
-    } else {
-        s->setWritePosition(sizePlace);
-        s->writeUInt(size, 12);
-        s->resetWritePosition();
-    }
+    fillIn(*s, sizePlace, size, 12);
     if (s->hasError()) {
         s->clearError();
         return fail();

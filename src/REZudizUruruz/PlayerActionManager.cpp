@@ -136,9 +136,7 @@ int PlayerActionManager::transmit(BitStream& stream, PacketStatus&, uint32_t byt
         start.rewind(stream);
         return 0;
     }
-    stream.setWritePosition(start.position);
-    stream.writeUInt(static_cast<uint32_t>(written), kCountBits);
-    stream.resetWritePosition();
+    fillIn(stream, start.position, static_cast<uint32_t>(written), kCountBits);
     return budget.bytesAdded();
 }
 

@@ -135,9 +135,7 @@ int StringManager::transmit(BitStream& stream, PacketStatus&, uint32_t byteBudge
         start.rewind(stream);
         return 0;
     }
-    stream.setWritePosition(start.position);
-    stream.writeUInt(sent, kCountBits);
-    stream.resetWritePosition();
+    fillIn(stream, start.position, sent, kCountBits);
     return budget.bytesAdded();
 }
 
