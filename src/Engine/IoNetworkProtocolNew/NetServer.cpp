@@ -148,7 +148,8 @@ PResult NetServer::bufferPacket(int id, const unsigned char* bytes, uint32_t len
 
 PResult NetServer::bufferPacket(int id, BitStream* stream, uint32_t flags) {
     if (stream == nullptr) return PRInvalidParam;
-    return bufferPacket(id, stream->getData(), stream->getByteSize(), flags);
+    const BitStream& bytes = *stream;  // read only: the stream's next reset clears what it wrote, no more
+    return bufferPacket(id, bytes.getData(), bytes.getByteSize(), flags);
 }
 
 PResult NetServer::send() {
