@@ -240,7 +240,7 @@ TEST(SectionFill, FillsInAsTheRedirectedWriteWould) {
         uint32_t place, value, bits;
         bool redirected, readMode;
     };
-    const Case cases[] = {{"inside", 3, 0x2B, 6, false, false},      {"at the end", 20, 0x5, 3, false, false},
+    const Case cases[] = {{"inside", 3, 0x2B, 6, false, false},        {"at the end", 20, 0x5, 3, false, false},
                           {"past the size", 40, 0x7, 3, false, false}, {"too wide", 8, 0x1FF, 4, false, false},
                           {"redirected", 3, 0x2B, 6, true, false},     {"read mode", 3, 0x2B, 6, false, true}};
     Capture capture;  // the refused calls' lines

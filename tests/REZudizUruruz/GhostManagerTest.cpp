@@ -776,9 +776,10 @@ TEST_F(ControlStream, TheHeaderFieldsLieInTheirPlacesForEveryActionIndex) {
             ASSERT_GT(transmit(), 0u);
             std::vector<uint32_t> v = fields(widths);
             v.erase(v.begin() + 3);  // the size, checked by the other cases
-            EXPECT_EQ(v, (std::vector<uint32_t>{1, 0, 1, c.sign, c.magnitude, c.hit ? 1u : 0u, 0, floatBits(10.0f),
-                                                floatBits(20.0f), floatBits(30.0f), 800, delta ? 1u : 0u,
-                                                static_cast<uint32_t>(delta ? server.getAckedBaseLine() : sentSlot())}));
+            EXPECT_EQ(v,
+                      (std::vector<uint32_t>{1, 0, 1, c.sign, c.magnitude, c.hit ? 1u : 0u, 0, floatBits(10.0f),
+                                             floatBits(20.0f), floatBits(30.0f), 800, delta ? 1u : 0u,
+                                             static_cast<uint32_t>(delta ? server.getAckedBaseLine() : sentSlot())}));
             EXPECT_EQ(sentSlot(), delta ? -1 : static_cast<int>(&c - cases) + 1);
             EXPECT_FALSE(server.getShowHitConfirmation());  // taken by the state it went with
             outcome(delta);

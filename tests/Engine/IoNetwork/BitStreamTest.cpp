@@ -466,30 +466,36 @@ TEST(BitStream, AResetClearsEveryByteHoweverItWasSet) {
         void (*set)(BitStream& s, unsigned char* outside);
     };
     const Case cases[] = {
-        {"writes", [](BitStream& s, unsigned char*) {
+        {"writes",
+         [](BitStream& s, unsigned char*) {
              s.writeUInt(0xFFFFFFFFu, 32);
              s.writeUInt(7, 3);
          }},
-        {"a load", [](BitStream& s, unsigned char*) {
+        {"a load",
+         [](BitStream& s, unsigned char*) {
              const unsigned char bytes[5] = {9, 8, 7, 6, 5};
              s.loadReceived(bytes, 5);
          }},
-        {"a lowered size", [](BitStream& s, unsigned char*) {
+        {"a lowered size",
+         [](BitStream& s, unsigned char*) {
              for (int i = 0; i < 12; ++i) s.writeUInt(0xFFu, 8);
              s.setByteSize(1);
          }},
-        {"a rewind", [](BitStream& s, unsigned char*) {
+        {"a rewind",
+         [](BitStream& s, unsigned char*) {
              BSPosition start;
              s.getPosition(start);
              s.writeUInt(0xABCDu, 16);
              s.rewind(start, 0);
              s.writeBool(true);
          }},
-        {"the bytes handed out", [](BitStream& s, unsigned char*) {
+        {"the bytes handed out",
+         [](BitStream& s, unsigned char*) {
              s.writeBool(true);
              s.getData()[15] = 0x80;
          }},
-        {"the owner of a wrapped buffer", [](BitStream& s, unsigned char* outside) {
+        {"the owner of a wrapped buffer",
+         [](BitStream& s, unsigned char* outside) {
              s.writeBool(true);
              if (outside != nullptr) outside[14] = 0x40;
          }},
