@@ -274,7 +274,7 @@ bool NetServer::getPacketDeliveryStatus(int id, bool& delivered) {
     return c != nullptr && c->getPacketDeliveryStatus(delivered);
 }
 
-bool NetServer::onRemovalList(int id) const {
+bool NetServer::listedForRemoval(int id) const {
     return std::find(mRemovalList.begin(), mRemovalList.end(), id) != mRemovalList.end();
 }
 

@@ -163,7 +163,9 @@ private:
     // False (after one warning per address and window) when the address used up its wrong passwords.
     bool allowConnectRequest(const vosk::network::ISocket::Address& from);
     void countWrongPassword(const vosk::network::ISocket::Address& from);
-    bool onRemovalList(int id) const;
+    // Asked for every datagram and every connection a receive passes: an empty list answers inline.
+    bool onRemovalList(int id) const { return !mRemovalList.empty() && listedForRemoval(id); }
+    bool listedForRemoval(int id) const;
     // The connections from the address (port ignored) still waiting for their acknowledgement.
     uint32_t pendingFrom(const vosk::network::ISocket::Address& from) const;
     // The half-open connections an address holding `held` may have: the slots not taken by the
