@@ -176,7 +176,8 @@ PResult NetServer::receiveInPlace(int& id, const unsigned char*& block, uint32_t
     for (auto it = mConnections.from(mReceiveCursor); it != mConnections.end(); ++it) {
         const auto [cid, c] = *it;
         // What a closed connection still held is not handed out: it is gone for its owner.
-        if (onRemovalList(cid)) continue;
+        // An empty queue answers no packet: the walk goes on as after asking it.
+        if (onRemovalList(cid) || c->recvQueueEmpty()) continue;
         mReceiveCursor = cid;
         PResult r = c->takeFromRecvQueue(block, length);
         if (r != PRNoPacket) {

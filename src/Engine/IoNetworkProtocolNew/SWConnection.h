@@ -69,6 +69,7 @@ public:
     // The same outcome, with the block left in its slot: `block` points at it until the queue
     // takes another datagram.
     PResult takeFromRecvQueue(const unsigned char*& block, uint32_t& length);
+    bool recvQueueEmpty() const { return mRecvQueue.empty(); }
     PResult sendPingRequest(const PingRequestPacket& ping, vosk::network::ISocket* socket);
     PResult sendPingResponse(const PingResponsePacket& pong, vosk::network::ISocket* socket);
     // Answers the ping request datagram `p` (its length checked by the caller): catches up the
