@@ -76,6 +76,7 @@ int BlockStreamManager::getNumUnconfirmed() const {
 }
 
 int BlockStreamManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byteBudget) {
+    if (nothingToTransmit(stream)) return 0;
     StreamByteBudget budget(stream, byteBudget);
     SectionStart start;
     if (!start.reserve(stream, headerBits())) return 0;
@@ -114,11 +115,9 @@ int BlockStreamManager::transmit(BitStream& stream, PacketStatus& status, uint32
     }
 
     noteBlock(status, count, index);
-    stream.setWritePosition(start.position);
-    stream.writeUInt(count, 8);
-    stream.writeUInt(static_cast<uint32_t>(index), 5);
-    if (mResendBit) stream.writeBool(resend);
-    stream.resetWritePosition();
+    // The count's 8 bits, the index's 5 and the resend bit, least significant first.
+    const uint32_t header = (count & 0xFFu) | ((static_cast<uint32_t>(index) & 0x1Fu) << 8) | (resend ? 1u << 13 : 0u);
+    fillIn(stream, start.position, header, headerBits());
     if (!resend) {
         destroyList(mAckedLists[index]);
         mAckedLists[index] = nullptr;

@@ -76,6 +76,12 @@ protected:
     static int blockIndexOf(int runningNumber) { return runningNumber % kBlockIndexCount; }
     static void destroyList(GameEventList* list);
     uint32_t headerBits() const { return mResendBit ? 14u : 13u; }
+    // True when transmit would write no block into the stream (no lost block, and no new records
+    // or a full window) and the stream is left as it is by trying (emptySectionLeavesStream).
+    bool nothingToTransmit(const zarn::io::BitStream& stream) const {
+        return mResendBlocks.empty() && (!hasNewRecords() || getNumUnconfirmed() >= mSendWindow) &&
+               emptySectionLeavesStream(stream);
+    }
 
     // ---- What each stream adds ----
     // True when new records wait to be written.

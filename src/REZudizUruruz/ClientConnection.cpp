@@ -141,9 +141,7 @@ bool ClientConnection::transmitMsgs() {
         m_streamManagerStats[id].totalBytes += added;
     }
     record.streamMask = mask;
-    m_sendStream.setWritePosition(header);
-    m_sendStream.writeUInt(mask, kHeaderBits);
-    m_sendStream.resetWritePosition();
+    fillIn(m_sendStream, header, mask, kHeaderBits);
     if (m_sendStream.hasError()) {
         m_sendStream.clearError();
         zarn::streamWarning() << "Failed to Transmit";

@@ -60,12 +60,14 @@ void tickTransport(zarn::io::INetServer* server) {
 
 PResult GameServer::receive(int* connectionId) {
     if (mNetServer == nullptr) return zarn::io::PROk;
-    // The transport copies a whole block: the buffer holds its largest.
+    // A transport that keeps no block of its own copies it whole into this buffer: it holds the largest.
     if (mReceiveBuffer.size() < mNetServer->getMaxPacketSize())
         mReceiveBuffer.assign(mNetServer->getMaxPacketSize(), 0);
     int id = -1;
     uint32_t length = static_cast<uint32_t>(mReceiveBuffer.size());
-    const PResult result = mNetServer->receive(id, mReceiveBuffer.data(), length);
+    // The block is copied once, from where the transport keeps it into the connection's stream.
+    const unsigned char* block = nullptr;
+    const PResult result = mNetServer->receiveInPlace(id, block, length, mReceiveBuffer.data());
     if (connectionId != nullptr) *connectionId = id;
     if (result != zarn::io::PROk) return result;
     auto it = mClients.find(id);
@@ -77,7 +79,7 @@ PResult GameServer::receive(int* connectionId) {
         if (allowLine(it->second, id)) zarn::formatDebug("Failed to write to stream");
         return zarn::io::PRFailed;
     }
-    stream.loadReceived(mReceiveBuffer.data(), length);  // emptied first, as reset() empties it
+    stream.loadReceived(block, length);  // emptied first, as reset() empties it
     return zarn::io::PROk;
 }
 

@@ -58,6 +58,7 @@ bool GameEventManager::addEvent(const StreamableEvent& event) {
 }
 
 int GameEventManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byteBudget) {
+    if (nothingToTransmit(stream)) return 0;  // no line to write: the clock is not read
     const StreamLogLimit::Hold sameTime(*mLogLimit);
     return BlockStreamManager::transmit(stream, status, byteBudget);
 }

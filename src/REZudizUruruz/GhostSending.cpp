@@ -255,12 +255,16 @@ bool GhostManager::writeControlObjectState(BitStream* s) {
     s->skipBits(12);
     const uint32_t afterSize = s->getWritePos();
 
-    s->writeBool(mActionIndex < 0);
-    s->writeUInt(static_cast<uint32_t>(std::llabs(static_cast<long long>(mActionIndex))) & 0x7FFFFFFFu, 31);
-    s->writeBool(mShowHitConfirmation);
+    // The fields that follow one another go in one write each where they fit into 32 bits, least
+    // significant first, as the writes one by one would lay them: the action's sign and its 31-bit
+    // magnitude; the hit confirmation and the position's 2-bit class; the id, the delta bit and
+    // the slot.
+    const uint32_t magnitude = static_cast<uint32_t>(std::llabs(static_cast<long long>(mActionIndex))) & 0x7FFFFFFFu;
+    s->writeUInt((mActionIndex < 0 ? 1u : 0u) | (magnitude << 1), 32);
+    const uint32_t hitConfirmation = mShowHitConfirmation ? 1u : 0u;
     mShowHitConfirmation = false;
 
-    NetworkableDescriptor* d = manager->getDescriptor(mControlObjectId);
+    NetworkableDescriptor* d = manager->findDescriptor(mControlObjectId);
     if (d == nullptr) {
         zarn::streamError() << "Control object not found";
         return fail();
@@ -274,30 +278,25 @@ bool GhostManager::writeControlObjectState(BitStream* s) {
         const Pos3& p = (root != nullptr ? root : object)->getAbsolutePosition();
         position = Vec3(p.x, p.y, p.z);
     }
-    s->writeUInt(0, 2);
+    s->writeUInt(hitConfirmation, 3);  // the class 0 above it: a full vector
     s->writeFullVector(position);
     s->setReference(position.x, position.y, position.z);
-    s->writeUInt(mControlObjectId, 16);
 
     const bool baseLine = mAckedBaseLine == -1 || mDeltasLeft < 1;
-    int slot = mAckedBaseLine;
+    const int slot = baseLine ? (mCurrentBaseLine + 1) % kBaseLineSlots : mAckedBaseLine;
+    // A baseline that cannot be taken fails the whole state, whatever was written before it.
+    if (baseLine && !manager->getBaseLine(mBaseLines[slot], d)) {
+        zarn::streamError() << "Failed to get baseLine";
+        return fail();
+    }
+    s->writeUInt(uint32_t(mControlObjectId) | (baseLine ? 0u : 1u << 16) | (static_cast<uint32_t>(slot) << 17), 20);
     if (baseLine) {
-        s->writeBool(false);
-        slot = (mCurrentBaseLine + 1) % kBaseLineSlots;
-        if (!manager->getBaseLine(mBaseLines[slot], d)) {
-            zarn::streamError() << "Failed to get baseLine";
-            return fail();
-        }
-        s->writeUInt(static_cast<uint32_t>(slot), 3);
         if (!manager->getNetUpdate(*s, d, nullptr, zarn::io::StatePrecisionFull, false)) {
             zarn::streamDebug() << "Conn: " << mConnectionId << "Failed to write correctionData to stream";
             return fail();
         }
-    } else {
-        s->writeBool(true);
-        s->writeUInt(static_cast<uint32_t>(slot), 3);
-        if (!manager->getNetUpdateDelta(*s, d, mBaseLines[slot], nullptr, zarn::io::StatePrecisionFull, false))
-            return fail();
+    } else if (!manager->getNetUpdateDelta(*s, d, mBaseLines[slot], nullptr, zarn::io::StatePrecisionFull, false)) {
+        return fail();
     }
     const uint32_t size = s->getWritePos() - afterSize;
     if (size > kMaxControlStateBits) {
@@ -305,9 +304,7 @@ bool GhostManager::writeControlObjectState(BitStream* s) {
         zarn::streamError() << "control object size is to big!!! " << size;
         return fail();
     }
-    s->setWritePosition(sizePlace);
-    s->writeUInt(size, 12);
-    s->resetWritePosition();
+    fillIn(*s, sizePlace, size, 12);
     if (s->hasError()) {
         s->clearError();
         return fail();

@@ -122,6 +122,29 @@ private:
     uint32_t mBytesBefore;
 };
 
+// Whether a manager with nothing to write may answer 0 at once: on a stream with no error and no
+// marked write open, reserving a section's header and taking it back (or failing to reserve it)
+// leaves the stream exactly as it was, so the test stands for the whole attempt.
+inline bool emptySectionLeavesStream(const zarn::io::BitStream& stream) {
+    return !stream.hasError() && !stream.isMarkedWriteActive();
+}
+
+// Fills in `numBits` of `value` at `place`, reserved earlier below the write position (a section's
+// header, a size), as setWritePosition, writeUInt and resetWritePosition would. Where the stream
+// is in write mode with no redirection open and the place lies within it, which those calls come
+// to, it is one patchUInt.
+inline void fillIn(zarn::io::BitStream& stream, zarn::io::BSPosition& place, uint32_t value, uint32_t numBits) {
+    using zarn::io::BitStream;
+    if (stream.getMode() == BitStream::WriteMode && place.mode == BitStream::WriteMode && !stream.isWriteRedirected() &&
+        place.pos <= stream.getBitSize()) {
+        stream.patchUInt(place.pos, value, numBits);
+        return;
+    }
+    stream.setWritePosition(place);
+    stream.writeUInt(value, numBits);
+    stream.resetWritePosition();
+}
+
 // Where a section begins in an outgoing packet. reserve() remembers the place and the stream's
 // size and reserves the section's header bits in a marked write; it is false, with the stream
 // unchanged, when they do not fit. rewind() takes the whole section back. The header is filled

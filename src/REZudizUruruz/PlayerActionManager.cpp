@@ -107,7 +107,7 @@ bool PlayerActionManager::add(const PlayerAction& action) {
 }
 
 int PlayerActionManager::transmit(BitStream& stream, PacketStatus&, uint32_t byteBudget) {
-    if (mPlayer == nullptr) return 0;
+    if (mPlayer == nullptr || (mNumSentActions <= 0 && emptySectionLeavesStream(stream))) return 0;
     StreamByteBudget budget(stream, byteBudget);
     SectionStart start;
     if (!start.reserve(stream, kCountBits)) return 0;
@@ -136,9 +136,7 @@ int PlayerActionManager::transmit(BitStream& stream, PacketStatus&, uint32_t byt
         start.rewind(stream);
         return 0;
     }
-    stream.setWritePosition(start.position);
-    stream.writeUInt(static_cast<uint32_t>(written), kCountBits);
-    stream.resetWritePosition();
+    fillIn(stream, start.position, static_cast<uint32_t>(written), kCountBits);
     return budget.bytesAdded();
 }
 

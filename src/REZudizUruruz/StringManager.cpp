@@ -117,6 +117,7 @@ bool StringManager::makeRoomFor(int sender) {
 }
 
 int StringManager::transmit(BitStream& stream, PacketStatus&, uint32_t byteBudget) {
+    if (mOutgoingStrings.size() == 0 && emptySectionLeavesStream(stream)) return 0;
     StreamByteBudget budget(stream, byteBudget);
     SectionStart start;
     if (!start.reserve(stream, kCountBits)) return 0;
@@ -134,9 +135,7 @@ int StringManager::transmit(BitStream& stream, PacketStatus&, uint32_t byteBudge
         start.rewind(stream);
         return 0;
     }
-    stream.setWritePosition(start.position);
-    stream.writeUInt(sent, kCountBits);
-    stream.resetWritePosition();
+    fillIn(stream, start.position, sent, kCountBits);
     return budget.bytesAdded();
 }
 

@@ -230,6 +230,44 @@ TEST(StreamByteBudget, LowersTheLimitForOneCallOnly) {
     }
 }
 
+// A field filled in below the write position leaves every stream as the redirected write does
+// (setWritePosition, writeUInt, resetWritePosition): the bytes, size, positions, error and an open
+// redirection; for a place inside the stream, one past its size, a value wider than its field, a
+// stream with a redirection already open and one in read mode.
+TEST(SectionFill, FillsInAsTheRedirectedWriteWould) {
+    struct Case {
+        const char* name;
+        uint32_t place, value, bits;
+        bool redirected, readMode;
+    };
+    const Case cases[] = {{"inside", 3, 0x2B, 6, false, false},        {"at the end", 20, 0x5, 3, false, false},
+                          {"past the size", 40, 0x7, 3, false, false}, {"too wide", 8, 0x1FF, 4, false, false},
+                          {"redirected", 3, 0x2B, 6, true, false},     {"read mode", 3, 0x2B, 6, false, true}};
+    Capture capture;  // the refused calls' lines
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitStream filled(64), written(64);
+        for (BitStream* s : {&filled, &written}) {
+            s->writeUInt(0xFFFFF, 20);
+            vosk::zarn::io::BSPosition inner{1, BitStream::WriteMode};
+            if (c.redirected) s->setWritePosition(inner);
+            if (c.readMode) s->setMode(BitStream::ReadMode);
+        }
+        vosk::zarn::io::BSPosition place{c.place, BitStream::WriteMode}, same = place;
+        fillIn(filled, place, c.value, c.bits);
+        written.setWritePosition(same);
+        written.writeUInt(c.value, c.bits);
+        written.resetWritePosition();
+        EXPECT_EQ(std::vector<unsigned char>(filled.getData(), filled.getData() + 64),
+                  std::vector<unsigned char>(written.getData(), written.getData() + 64));
+        EXPECT_EQ(filled.getBitSize(), written.getBitSize());
+        EXPECT_EQ(filled.getWritePos(), written.getWritePos());
+        EXPECT_EQ(filled.getMode(), written.getMode());
+        EXPECT_EQ(filled.hasError(), written.hasError());
+        EXPECT_EQ(filled.isWriteRedirected(), written.isWriteRedirected());
+    }
+}
+
 TEST(ClientConnection, DefaultsAndTheConnectionTypeRecord) {
     setUpTestEvents();
     Capture capture;

@@ -3,6 +3,8 @@
 // rules, loss repair and the controlled object's baselines.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -768,6 +770,50 @@ TEST_F(ControlStream, TheStateIsSizedFromTheSignBitAndTheClientReadsIt) {
     server.update(2);
     EXPECT_EQ(transmit(), 0u);
     EXPECT_EQ(capture.text().find("ERROR"), std::string::npos) << capture.text();
+}
+
+// The header of the state field by field, behind the section's 41 bits and the 12-bit size: the
+// action index as a sign and a 31-bit magnitude, the hit confirmation, the position's class and
+// full vector, the object id, the delta bit and the slot, for indices of either sign and at the
+// ends of their range, a baseline and then a delta.
+TEST_F(ControlStream, TheHeaderFieldsLieInTheirPlacesForEveryActionIndex) {
+    struct Case {
+        int32_t index;
+        uint32_t sign, magnitude;
+        bool hit;
+    };
+    const Case cases[] = {{7, 0, 7, false},
+                          {-7, 1, 7, true},
+                          {0x7FFFFFFF, 0, 0x7FFFFFFFu, true},
+                          {-0x7FFFFFFF - 1, 1, 0, false}};  // 2^31 keeps none of its 31 low bits
+    const std::vector<uint32_t> widths{32, 8, 1, 12, 1, 31, 1, 2, 32, 32, 32, 16, 1, 3};
+    auto floatBits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (bool delta : {false, true}) {
+        if (delta) {  // a baseline the client confirms: deltas against its slot follow
+            player.buffer.clear(1);
+            server.updatePlayerControlObject(&player, 1);
+            server.update(1);
+            ASSERT_GT(transmit(), 0u);
+            outcome(true);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.index << (delta ? " delta" : " baseline"));
+            player.buffer.clear(c.index);
+            server.setShowHitConfirmation(c.hit);
+            server.updatePlayerControlObject(&player, 1);
+            server.update(1);
+            ASSERT_GT(transmit(), 0u);
+            std::vector<uint32_t> v = fields(widths);
+            v.erase(v.begin() + 3);  // the size, checked by the other cases
+            EXPECT_EQ(v,
+                      (std::vector<uint32_t>{1, 0, 1, c.sign, c.magnitude, c.hit ? 1u : 0u, 0, floatBits(10.0f),
+                                             floatBits(20.0f), floatBits(30.0f), 800, delta ? 1u : 0u,
+                                             static_cast<uint32_t>(delta ? server.getAckedBaseLine() : sentSlot())}));
+            EXPECT_EQ(sentSlot(), delta ? -1 : static_cast<int>(&c - cases) + 1);
+            EXPECT_FALSE(server.getShowHitConfirmation());  // taken by the state it went with
+            outcome(delta);
+        }
+    }
 }
 
 TEST_F(ControlStream, BaselinesRunThroughTheSlotsUntilOneIsConfirmedThenFiveDeltasFollow) {

@@ -1,5 +1,6 @@
 #include "Engine/IoNetwork/BitStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -117,6 +118,9 @@ BitStream::~BitStream() {
 }
 
 void BitStream::clearState() {
+    // A buffer from outside may have been written by its owner anywhere: it is cleared whole.
+    const uint32_t touched = mOwnsData ? std::min(mByteSize, std::max(mTouchedBytes, getByteSize())) : mByteSize;
+    mTouchedBytes = 0;
     mReadPos = mWritePos = mBitSize = 0;
     mError = false;
     mErrorCode = ErrNone;
@@ -127,12 +131,13 @@ void BitStream::clearState() {
     mMarkBitSize = 0;
     mRedirectActive = false;
     clearReference();
-    if (mData && mByteSize) std::memset(mData, 0, mByteSize);
+    if (mData && touched) std::memset(mData, 0, touched);
 }
 
 void BitStream::init(unsigned char* data, uint32_t byteSize) {
     mData = data;
     mByteSize = data ? byteSize : 0;
+    mTouchedBytes = mByteSize;  // a new buffer is cleared whole
     mByteLimit = mBitLimit = 0;
     clearState();
 }
@@ -144,6 +149,7 @@ void BitStream::setByteSize(uint32_t bytes) {
         streamError() << "Invalid size set";
         return;
     }
+    mTouchedBytes = std::max(mTouchedBytes, getByteSize());
     mBitSize = bytes * 8;
 }
 

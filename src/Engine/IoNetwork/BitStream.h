@@ -45,7 +45,11 @@ public:
     // fit), setByteSize, both positions 0, read mode. False when the bytes do not fit.
     bool loadReceived(const unsigned char* bytes, uint32_t count);
 
-    unsigned char* getData() { return mData; }
+    // Handing the bytes out for writing makes reset() clear the whole buffer again.
+    unsigned char* getData() {
+        mTouchedBytes = mByteSize;
+        return mData;
+    }
     const unsigned char* getData() const { return mData; }
     uint32_t getBufferSize() const { return mByteSize; }
     uint32_t getBitSize() const { return mBitSize; }
@@ -455,6 +459,11 @@ private:
     uint32_t mReadPos = 0;
     uint32_t mWritePos = 0;
     uint32_t mBitSize = 0;
+    // The bytes from the start of a buffer the stream owns that may hold a set bit beyond the
+    // size: those of a larger size it had (setByteSize lowers it without clearing) or the whole
+    // buffer once it was handed out for writing. reset() clears these and the size's, not more:
+    // the stream's own writes never go past its size, and rewind() clears what it takes back.
+    uint32_t mTouchedBytes = 0;
     bool mError = false;
     int mErrorCode = ErrNone;
     BSPosition mRedirectSaved;

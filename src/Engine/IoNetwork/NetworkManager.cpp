@@ -137,6 +137,7 @@ NetworkManager::~NetworkManager() {
 void NetworkManager::clear() {
     mObjectMap.clear();
     mDescriptorMap.clear();
+    mDescriptorsById.clear();
     mStaticDescriptors.clear();
     mScopableDescriptors.clear();
     descriptorsChanged();
@@ -226,7 +227,7 @@ void NetworkManager::addDescriptor(NetworkableDescriptor* d, uint16_t id) {
     }
 
     if (mDescriptorMap.find(id) == mDescriptorMap.end()) {
-        mDescriptorMap[id] = d;
+        setDescriptor(id, d);
         if (owner == nullptr || first->getBasePriority() < 0.0f) {
             mStaticDescriptors[id] = d;
             addStaticGhost(d);
@@ -236,7 +237,7 @@ void NetworkManager::addDescriptor(NetworkableDescriptor* d, uint16_t id) {
         }
     } else {
         formatError("Duplicate descriptor %d detected error", static_cast<int>(id));
-        mDescriptorMap[id] = d;
+        setDescriptor(id, d);
     }
 
     uint32_t bits = 0;
@@ -385,7 +386,7 @@ void NetworkManager::removeObject(uint16_t id) {
         return;
     }
     formatDebug("removing descriptor %d", static_cast<int>(id));
-    mDescriptorMap.erase(id);
+    setDescriptor(id, nullptr);
     mStaticDescriptors.erase(id);
     mScopableDescriptors.erase(id);
     removeGhost(d);
@@ -408,7 +409,7 @@ void NetworkManager::removeDescriptors(IObject* object) {
         auto it = mDescriptorMap.find(id);
         NetworkableDescriptor* d = it == mDescriptorMap.end() ? nullptr : it->second;
         mObjectMap.erase(id);
-        mDescriptorMap.erase(id);
+        setDescriptor(id, nullptr);
         mStaticDescriptors.erase(id);
         mScopableDescriptors.erase(id);
         if (d != nullptr) {
@@ -423,9 +424,17 @@ IObject* NetworkManager::getObject(uint16_t id) {
     return it == mObjectMap.end() ? nullptr : it->second;
 }
 
-NetworkableDescriptor* NetworkManager::getDescriptor(uint16_t id) {
-    auto it = mDescriptorMap.find(id);
-    return it == mDescriptorMap.end() ? nullptr : it->second;
+NetworkableDescriptor* NetworkManager::getDescriptor(uint16_t id) { return findDescriptor(id); }
+
+void NetworkManager::setDescriptor(uint16_t id, NetworkableDescriptor* d) {
+    if (d == nullptr) {
+        mDescriptorMap.erase(id);
+        if (id < mDescriptorsById.size()) mDescriptorsById[id] = nullptr;
+        return;
+    }
+    mDescriptorMap[id] = d;
+    if (id >= mDescriptorsById.size()) mDescriptorsById.resize(size_t(id) + 1, nullptr);
+    mDescriptorsById[id] = d;
 }
 
 // ---- State ----------------------------------------------------------------------------------------

@@ -172,6 +172,10 @@ public:
     virtual void removeObject(uint16_t id);
     virtual vosk::zarn::world::IObject* getObject(uint16_t id);
     virtual NetworkableDescriptor* getDescriptor(uint16_t id);
+    // What getDescriptor answers, from the table by id that follows the descriptor map.
+    NetworkableDescriptor* findDescriptor(uint16_t id) const {
+        return id < mDescriptorsById.size() ? mDescriptorsById[id] : nullptr;
+    }
     virtual bool getNetUpdate(BitStream& stream, uint16_t id, const uint32_t* masks, int mode, bool ghosted);
     virtual bool getNetUpdate(BitStream& stream, NetworkableDescriptor* descriptor, const uint32_t* masks, int mode,
                               bool ghosted);
@@ -272,12 +276,16 @@ private:
     bool readState(BitStream& stream, NetworkableDescriptor* descriptor, BaseLineData* baseline, float time, bool flag);
 
     void descriptorsChanged() { mDescriptorsVersion = ++sDescriptorsVersions; }
+    // Enters (or with null takes out) the descriptor of `id` in the map and the table by id.
+    void setDescriptor(uint16_t id, NetworkableDescriptor* descriptor);
 
     static inline uint64_t sDescriptorsVersions = 0;
     uint64_t mDescriptorsVersion = ++sDescriptorsVersions;
     std::map<uint16_t, vosk::zarn::world::IObject*> mObjectMap;
     uint16_t mNextId = 513;
     IdMap mDescriptorMap;
+    // mDescriptorMap by id: a slot for every id up to the highest entered, null where none is.
+    std::vector<NetworkableDescriptor*> mDescriptorsById;
     IdMap mStaticDescriptors;
     IdMap mScopableDescriptors;
     std::map<int, bool> mPreCacheMap;

@@ -23,6 +23,13 @@ public:
     virtual PResult send(int id) = 0;
     // `buffer` must hold 1472 bytes.
     virtual PResult receive(int& id, unsigned char* buffer, uint32_t& length) = 0;
+    // receive() without the copy where the transport keeps the block: `block` points at its
+    // `length` bytes until the transport next reads the socket. A transport that keeps none
+    // receives into `spare` (1472 bytes) and points there.
+    virtual PResult receiveInPlace(int& id, const unsigned char*& block, uint32_t& length, unsigned char* spare) {
+        block = spare;
+        return receive(id, spare, length);
+    }
     virtual PResult update(int& id) = 0;
     virtual void setConnectionTimeOut(uint32_t ms) = 0;
     virtual uint32_t getConnectionTimeOut() const = 0;

@@ -151,7 +151,8 @@ PResult NetServer::bufferPacket(int id, const unsigned char* bytes, uint32_t len
 
 PResult NetServer::bufferPacket(int id, BitStream* stream, uint32_t flags) {
     if (stream == nullptr) return PRInvalidParam;
-    return bufferPacket(id, stream->getData(), stream->getByteSize(), flags);
+    const BitStream& bytes = *stream;  // read only: the stream's next reset clears what it wrote, no more
+    return bufferPacket(id, bytes.getData(), bytes.getByteSize(), flags);
 }
 
 PResult NetServer::send() {
@@ -168,12 +169,20 @@ PResult NetServer::send(int id) {
 }
 
 PResult NetServer::receive(int& id, unsigned char* buffer, uint32_t& length) {
+    const unsigned char* block = nullptr;
+    const PResult r = receiveInPlace(id, block, length, buffer);
+    if (r == PROk && buffer != nullptr) std::memcpy(buffer, block, length);
+    return r;
+}
+
+PResult NetServer::receiveInPlace(int& id, const unsigned char*& block, uint32_t& length, unsigned char*) {
     for (auto it = mConnections.from(mReceiveCursor); it != mConnections.end(); ++it) {
         const auto [cid, c] = *it;
         // What a closed connection still held is not handed out: it is gone for its owner.
-        if (onRemovalList(cid)) continue;
+        // An empty queue answers no packet: the walk goes on as after asking it.
+        if (onRemovalList(cid) || c->recvQueueEmpty()) continue;
         mReceiveCursor = cid;
-        PResult r = c->getPacketFromRecvQueue(buffer, &length);
+        PResult r = c->takeFromRecvQueue(block, length);
         if (r != PRNoPacket) {
             id = cid;
             return r;
@@ -269,7 +278,7 @@ bool NetServer::getPacketDeliveryStatus(int id, bool& delivered) {
     return c != nullptr && c->getPacketDeliveryStatus(delivered);
 }
 
-bool NetServer::onRemovalList(int id) const {
+bool NetServer::listedForRemoval(int id) const {
     return std::find(mRemovalList.begin(), mRemovalList.end(), id) != mRemovalList.end();
 }
 
@@ -576,7 +585,7 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
     if (length <= 6 || length > kMaxPacketSize) return;
     mActiveSocket->setPeerAddress(from);
     // When it came: a peer is heard and a round trip ends then, however soon it was read.
-    const uint32_t receiveTime = getTime() - mArrivalAge;
+    const uint32_t receiveTime = (mInBatch ? mBatchTime : getTime()) - mArrivalAge;
     uint8_t kind = packetKind(p);
     if (kind == KindServerInfoRequest) {
         if (!allowInfoReply(from)) return;
@@ -655,6 +664,8 @@ int NetServer::readBatch() {
 void NetServer::processBatch(int& id) {
     // Only where the clock passes by itself has the time since the arrival passed on it too.
     const bool aged = mClock.clock().passesByItself() && gRealTimeReads;
+    mInBatch = true;
+    mBatchTime = getTime();
     for (int i = 0; i < mBatch->count(); ++i) {
         const int length = mBatch->length(i);
         mArrivalAge = aged ? static_cast<uint32_t>(mBatch->age(i) / 1000000) : 0;
@@ -662,6 +673,7 @@ void NetServer::processBatch(int& id) {
         if (length > 0) processDatagram(mBatch->data(i), static_cast<uint32_t>(length), mBatch->sender(i), id);
     }
     mArrivalAge = 0;
+    mInBatch = false;
 }
 
 PResult NetServer::receiveLoop(int& id) {

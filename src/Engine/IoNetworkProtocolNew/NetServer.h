@@ -35,6 +35,7 @@ public:
     PResult send() override;
     PResult send(int id) override;
     PResult receive(int& id, unsigned char* buffer, uint32_t& length) override;
+    PResult receiveInPlace(int& id, const unsigned char*& block, uint32_t& length, unsigned char* spare) override;
     PResult update(int& id) override;
     // A connection whose accept is not acknowledged within this time is closed (reason 10),
     // however often its request is repeated: a half-open connection holds its slot only so long.
@@ -164,7 +165,9 @@ private:
     // False (after one warning per address and window) when the address used up its wrong passwords.
     bool allowConnectRequest(const vosk::network::ISocket::Address& from);
     void countWrongPassword(const vosk::network::ISocket::Address& from);
-    bool onRemovalList(int id) const;
+    // Asked for every datagram and every connection a receive passes: an empty list answers inline.
+    bool onRemovalList(int id) const { return !mRemovalList.empty() && listedForRemoval(id); }
+    bool listedForRemoval(int id) const;
     // The connections from the address (port ignored) still waiting for their acknowledgement.
     uint32_t pendingFrom(const vosk::network::ISocket::Address& from) const;
     // The half-open connections an address holding `held` may have: the slots not taken by the
@@ -201,6 +204,10 @@ private:
     double mWakeLateSeconds = 0.0;
     // Milliseconds the datagram being handled waited on the socket before it was read.
     uint32_t mArrivalAge = 0;
+    // While a batch is handled: the time read once when its handling began, which every datagram
+    // of it takes its arrival from.
+    bool mInBatch = false;
+    uint32_t mBatchTime = 0;
     bool mCheckConnectionsNow = true;
     uint32_t mPort = 14567;
     vosk::network::ISocket* mActiveSocket = nullptr;

@@ -156,6 +156,16 @@ bool SWConnection::getPacketDeliveryStatus(bool& delivered) {
 }
 
 PResult SWConnection::getPacketFromRecvQueue(unsigned char* out, uint32_t* outLength) {
+    const unsigned char* block = nullptr;
+    uint32_t n = 0;
+    const PResult r = takeFromRecvQueue(block, n);
+    if (r != PROk) return r;
+    if (out) std::memcpy(out, block, n);
+    if (outLength) *outLength = n;
+    return PROk;
+}
+
+PResult SWConnection::takeFromRecvQueue(const unsigned char*& block, uint32_t& length) {
     Packet* p = mRecvQueue.getFront();
     if (p == nullptr) return PRNoPacket;
     if (p->event != PROk) {
@@ -173,8 +183,9 @@ PResult SWConnection::getPacketFromRecvQueue(unsigned char* out, uint32_t* outLe
         mRecvQueue.popFront();
         return PRFailed;
     }
-    if (out) std::memcpy(out, p->data + p->readPos + 2, n);
-    if (outLength) *outLength = n;
+    // Popped, the slot keeps its bytes until the queue is filled into it again.
+    block = p->data + p->readPos + 2;
+    length = n;
     mRecvQueue.popFront();
     return PROk;
 }

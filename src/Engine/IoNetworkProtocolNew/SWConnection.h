@@ -66,6 +66,10 @@ public:
     bool getPacketDeliveryStatus(bool& delivered);
     bool addPacketToRecvQueue(const Packet& packet) { return mRecvQueue.insert(packet); }
     PResult getPacketFromRecvQueue(unsigned char* out, uint32_t* outLength);
+    // The same outcome, with the block left in its slot: `block` points at it until the queue
+    // takes another datagram.
+    PResult takeFromRecvQueue(const unsigned char*& block, uint32_t& length);
+    bool recvQueueEmpty() const { return mRecvQueue.empty(); }
     PResult sendPingRequest(const PingRequestPacket& ping, vosk::network::ISocket* socket);
     PResult sendPingResponse(const PingResponsePacket& pong, vosk::network::ISocket* socket);
     // Answers the ping request datagram `p` (its length checked by the caller): catches up the

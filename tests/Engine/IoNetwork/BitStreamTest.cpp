@@ -467,6 +467,64 @@ TEST(BitStream, LoadReceivedRefusesOversizeAndReadsWhatFits) {
     EXPECT_EQ(s.getErrorCode(), 2);
 }
 
+// A reset leaves every byte of the buffer zero, however the bytes came to be set: the stream's
+// own writes, a load, a size lowered after them, a rewind, a write through the bytes handed out
+// (past the size) and the owner's write into a buffer the stream only wraps.
+TEST(BitStream, AResetClearsEveryByteHoweverItWasSet) {
+    struct Case {
+        const char* name;
+        void (*set)(BitStream& s, unsigned char* outside);
+    };
+    const Case cases[] = {
+        {"writes",
+         [](BitStream& s, unsigned char*) {
+             s.writeUInt(0xFFFFFFFFu, 32);
+             s.writeUInt(7, 3);
+         }},
+        {"a load",
+         [](BitStream& s, unsigned char*) {
+             const unsigned char bytes[5] = {9, 8, 7, 6, 5};
+             s.loadReceived(bytes, 5);
+         }},
+        {"a lowered size",
+         [](BitStream& s, unsigned char*) {
+             for (int i = 0; i < 12; ++i) s.writeUInt(0xFFu, 8);
+             s.setByteSize(1);
+         }},
+        {"a rewind",
+         [](BitStream& s, unsigned char*) {
+             BSPosition start;
+             s.getPosition(start);
+             s.writeUInt(0xABCDu, 16);
+             s.rewind(start, 0);
+             s.writeBool(true);
+         }},
+        {"the bytes handed out",
+         [](BitStream& s, unsigned char*) {
+             s.writeBool(true);
+             s.getData()[15] = 0x80;
+         }},
+        {"the owner of a wrapped buffer",
+         [](BitStream& s, unsigned char* outside) {
+             s.writeBool(true);
+             if (outside != nullptr) outside[14] = 0x40;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned char outside[16] = {};
+        const bool wrapped = std::string(c.name) == "the owner of a wrapped buffer";
+        BitStream owned(16), wrapping(outside, 16);
+        BitStream& s = wrapped ? wrapping : owned;
+        for (int round = 0; round < 2; ++round) {  // the second after a reset that cleared less
+            c.set(s, wrapped ? outside : nullptr);
+            s.reset();
+            const unsigned char* bytes = static_cast<const BitStream&>(s).getData();
+            EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 16), std::vector<unsigned char>(16, 0)) << round;
+        }
+    }
+}
+
 // The boundaries that the stream managers rely on: positions up to the size, a second marked
 // write, skipping against the bit limit, rewinding, and the compressed-vector classes at their
 // step limits with truncation toward zero.

@@ -272,12 +272,16 @@ TEST(NetworkManager, ControlObjectsGetDescriptorsOfTheirOwn) {
     f.gameObject.log.clear();
     manager.removeObject(703);
     EXPECT_EQ(manager.getDescriptorMap().size(), 3u);
+    // A look-up by id answers what the map holds: the removed hierarchy's ids find nothing.
+    for (uint16_t id : {703, 704, 705}) EXPECT_EQ(manager.getDescriptor(id), nullptr) << id;
+    EXPECT_EQ(manager.getDescriptor(701), d1);
     EXPECT_EQ(f.gameObject.log, (std::vector<std::string>{"remove 703", "remove 704", "remove 705"}));
     EXPECT_EQ(manager.getObject(703), nullptr);
     manager.removeObject(703);
     EXPECT_NE(f.channels.str().find("\nFORMAT_DEBUG: failed to removeObject id 703"), std::string::npos);
     manager.removeObject(700);
     EXPECT_TRUE(manager.getDescriptorMap().empty());
+    for (uint16_t id : {700, 701, 702, 0, 65535}) EXPECT_EQ(manager.getDescriptor(id), nullptr) << id;
 }
 
 // Parts made from two rotational bundle templates share properties when the two turn alike; the
@@ -332,6 +336,7 @@ TEST(NetworkManager, IdsStandAloneNetworkablesAndPlayers) {
     for (auto& [key, desc] : manager.getDescriptorMap()) forgotten.push_back(desc);
     manager.clear();
     EXPECT_TRUE(manager.getDescriptorMap().empty());
+    EXPECT_EQ(manager.getDescriptor(600), nullptr);
     EXPECT_EQ(manager.getNextId(), 513);
     FakeNetworkable low;
     manager.addNetworkable(&low, 510);
