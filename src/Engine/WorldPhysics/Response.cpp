@@ -101,7 +101,7 @@ Vec3 placed(const geom::CollisionVertex& v, const Mat4& m) {
 // The first engine node up the node's parent chain, starting at its parent.
 IEngineFeedback* engineAbove(IPhysicsNode* node) {
     for (IPhysicsNode* p = node->getParent(); p != nullptr; p = p->getParent())
-        if (templateClassIdOf(p->getCompositeObject()) == CID_EngineTemplate) return dynamic_cast<IEngineFeedback*>(p);
+        if (templateClassIdOf(p->getCompositeObject()) == CID_EngineTemplate) return p->getEngineFeedback();
     return nullptr;
 }
 
@@ -568,7 +568,7 @@ void ResponsePhysics::addFriction(IPhysicsNode* node, float, float, float, float
         // Without an engine the wheel is held like a braked one.
         if (engine != nullptr) {
             if (spring)
-                if (auto* feedback = dynamic_cast<ISpringFeedback*>(node)) feedback->feedbackLoop(0.0f);
+                if (ISpringFeedback* feedback = node->getSpringFeedback()) feedback->feedbackLoop(0.0f);
             const float w =
                 engine->getCurrentRatio() * engine->getCurrentDifferentialRPM(node->getRelativePosition().x);
             if (!engine->getBreak()) {
@@ -600,7 +600,7 @@ void ResponsePhysics::addFriction(IPhysicsNode* node, float, float, float, float
     if (engine != nullptr) {
         const float feedback = engine->feedbackLoop(wanted, forward);
         if (spring)
-            if (auto* springNode = dynamic_cast<ISpringFeedback*>(node)) springNode->feedbackLoop(feedback);
+            if (ISpringFeedback* springNode = node->getSpringFeedback()) springNode->feedbackLoop(feedback);
     }
     Vec3 at(node->getAbsolutePosition());
     if (!soldier) at += mContactOffset;

@@ -34,6 +34,14 @@ class ResponsePhysics final : public ChainedResponseBase<ResponsePhysics, CID_Re
 public:
     VOSK_PHYSICS_POOL_ALLOCATION(ResponsePhysics)
 
+    // The response as this class, told by its class id (only this class answers it); null for
+    // another response or none.
+    static ResponsePhysics* of(IResponsePhysics* response) {
+        return response != nullptr && response->getClassID() == CID_ResponsePhysics
+                   ? static_cast<ResponsePhysics*>(response)
+                   : nullptr;
+    }
+
     void reset() override;
     void impulseOn(const Vec3& relPos, const Vec3& speed, const Vec3& normal, float depth, int materialA,
                    int materialB) override;
