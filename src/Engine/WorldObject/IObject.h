@@ -163,7 +163,8 @@ public:
     // The object as a player object, reached without a cross cast; null for an object that is
     // none (IPlayerObject answers itself).
     virtual IPlayerObject* getPlayerObject() { return nullptr; }
-    // The object's shooter face (ProjectileShooter.h) without a cross cast; null but for a projectile.
+    // The object's shooter face (ProjectileShooter.h), reached without a cross cast; null for every
+    // object that fires nothing. A class with that face answers itself.
     virtual const IProjectileShooter* getProjectileShooter() const { return nullptr; }
 
     // Readers of the public fields.

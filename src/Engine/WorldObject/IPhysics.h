@@ -115,7 +115,8 @@ public:
     virtual int getSleepiness() const = 0;
     virtual bool getIsMobile() const = 0;
     virtual bool getIsPoint() const = 0;
-    // The node as a vehicle's engine and as a wheel's spring; null for any other node.
+    // The node as a vehicle's engine and as a wheel's spring, reached without a cross cast; null
+    // for any other node. A class with that face answers itself.
     virtual IEngineFeedback* getEngineFeedback() { return nullptr; }
     virtual ISpringFeedback* getSpringFeedback() { return nullptr; }
 

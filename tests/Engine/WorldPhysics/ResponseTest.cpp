@@ -61,6 +61,7 @@ public:
     }
     bool getBreak() const override { return brake; }
     float getClutch() const override { return 1.0f; }
+    IEngineFeedback* getEngineFeedback() override { return this; }
     float ratio = 1.0f, rpm = 0.0f;
     bool brake = false;
     Vec3 load{0, 0, 0};
