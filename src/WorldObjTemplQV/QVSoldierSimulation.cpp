@@ -143,12 +143,12 @@ void QVSoldier::aimCamera() {
     const float p = simulationRadians(mPointUpDownAngle * -2.5f);
     const float y = simulationRadians(mTurnLeftRightAngle * -3.0f);
     const uint32_t pitchBits = std::bit_cast<uint32_t>(p), yawBits = std::bit_cast<uint32_t>(y);
-    if (pitchBits != mAimPitchBits || yawBits != mAimYawBits) {
+    if (!mHasAimTurn || pitchBits != mAimPitchBits || yawBits != mAimYawBits) {
         Mat4 rx = Mat4::getIdentity(), ry = Mat4::getIdentity();
         rx.m[5] = std::cos(p), rx.m[6] = std::sin(p), rx.m[9] = -std::sin(p), rx.m[10] = std::cos(p);
         ry.m[0] = std::cos(y), ry.m[2] = -std::sin(y), ry.m[8] = std::sin(y), ry.m[10] = std::cos(y);
         affineProduct(rx, ry, mAimTurn);
-        mAimPitchBits = pitchBits, mAimYawBits = yawBits;
+        mAimPitchBits = pitchBits, mAimYawBits = yawBits, mHasAimTurn = true;
     }
     Mat4 view = mAimTurn;
     const Vec3 at = toward(camera->getRelativePosition(), t.getPoseCameraPosition(getPose()), 0.5f);
