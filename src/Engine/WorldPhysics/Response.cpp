@@ -1,6 +1,7 @@
 #include "Engine/WorldPhysics/Response.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Engine/Core/Debug.h"
@@ -533,7 +534,11 @@ void ResponsePhysics::addFriction(IPhysicsNode* node, float, float, float, float
     const bool soldier = isSoldierObject(mObject);
     float staticLimit, kineticLimit;
     if (soldier) {
-        const float slope = std::pow(normal.y, 5.0f);
+        if (std::bit_cast<uint32_t>(normal.y) != mSlopeOfBits) {
+            mSlopeOfBits = std::bit_cast<uint32_t>(normal.y);
+            mSlope = std::pow(normal.y, 5.0f);
+        }
+        const float slope = mSlope;
         staticLimit = mFriction * 7.2f * 9.82f / fps * slope;
         kineticLimit = mFriction * 4.8f * 9.82f / fps * slope;
     } else {

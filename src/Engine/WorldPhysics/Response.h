@@ -106,6 +106,10 @@ private:
     float mWheelAngle = 0.0f;
     Vec3 mTerrainIntersection{0, 0, 0};
     bool mIsIntersectingTerrain = false;
+    // A soldier's slope factor (the contact normal's y to the fifth) and the bits of the y it was
+    // taken of (1 to the fifth before the first): a normal that did not change reuses it.
+    uint32_t mSlopeOfBits = 0x3F800000u;
+    float mSlope = 1.0f;
     WarningPace mWarnings;
 };
 
