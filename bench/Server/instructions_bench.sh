@@ -5,8 +5,10 @@
 # - the server without clients (the baseline of the same run);
 # - N idle clients (goal with 64: at most 1.0 million a step);
 # - N clients playing (walking, turning and firing; goal with 64: at most 2.5 million a step) and
-#   their instructions above the server without clients for each game datagram the clients took
-#   in (goal: at most 25,000).
+#   the sending passes' instructions (GameServer::processGameStateAndSendPackets and all it
+#   calls) for each datagram they handed to the transport (goal: at most 25,000), beside the
+#   whole step's instructions above the server without clients for each game datagram the
+#   clients took in.
 # Callgrind cannot run a build with AddressSanitizer: there the counts are left out (said so) and
 # the soak runs are only timed. The figures are reported, not judged: the exit status is 0 once
 # everything was measured.
@@ -47,6 +49,10 @@ count() {
   if [ "$counted" = 1 ]; then
     sed -n 's/^summary: \([0-9]*\)/\1/p' "$work/$label.cg" >"$work/$label.ir"
     [ -s "$work/$label.ir" ] || { echo "callgrind gave no total for $label" >&2; exit 1; }
+    # The sending passes' inclusive count (0 when the stay had none).
+    callgrind_annotate --inclusive=yes "$work/$label.cg" 2>/dev/null |
+      awk '!found && /GameServer::processGameStateAndSendPackets\(float\)/ { gsub(",", "", $1); print $1; found = 1 }
+           END { if (!found) print 0 }' >"$work/$label.send"
   fi
 }
 field() {  # field <label> <sed expression>: one number of a soak report
@@ -54,6 +60,7 @@ field() {  # field <label> <sed expression>: one number of a soak report
 }
 steps() { field "$1" 's/^  server: [0-9]* frames, \([0-9]*\) simulation steps.*/\1/p'; }
 datagrams() { field "$1" 's/^  game datagrams the clients took in: \([0-9]*\) .*/\1/p'; }
+sent() { field "$1" 's/^  send pass: .* (\([0-9]*\) datagrams, .*/\1/p'; }
 
 count none --clients 0
 count idle --clients "$clients"
@@ -67,11 +74,14 @@ done
 [ "$counted" = 1 ] || exit 0
 awk -v n="$clients" -v none="$(cat "$work/none.ir")" -v ns="$(steps none)" \
     -v idle="$(cat "$work/idle.ir")" -v is="$(steps idle)" \
-    -v play="$(cat "$work/playing.ir")" -v ps="$(steps playing)" -v pd="$(datagrams playing)" 'BEGIN {
+    -v play="$(cat "$work/playing.ir")" -v ps="$(steps playing)" -v pd="$(datagrams playing)" \
+    -v send="$(cat "$work/playing.send")" -v sent="$(sent playing || echo 0)" 'BEGIN {
   base = none / ns; i = idle / is; p = play / ps
   printf "instructions a step (callgrind, the stay only):\n"
   printf "  the server without clients: %.0f (the baseline)\n", base
   printf "  %d idle clients: %.0f, %.2f times the baseline; goal with 64: at most 1,000,000\n", n, i, i / base
   printf "  %d playing clients: %.0f, %.2f times the baseline; goal with 64: at most 2,500,000\n", n, p, p / base
-  printf "  per game datagram the playing clients took in, above the baseline: %.0f (%.1f a step); goal at most 25,000\n",
+  printf "  the sending passes of the playing clients per datagram they sent: %.0f (%.0f a step, %.1f datagrams a step); goal at most 25,000\n",
+         (sent > 0 ? send / sent : 0), send / ps, sent / ps
+  printf "  the whole step above the baseline per game datagram the playing clients took in: %.0f (%.1f a step)\n",
          (pd > 0 ? (p - base) * ps / pd : 0), pd / ps }'

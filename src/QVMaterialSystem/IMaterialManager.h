@@ -66,6 +66,11 @@ public:
     virtual float getFrictionForMaterial(uint32_t index) = 0;
     virtual float getElasticityForMaterial(uint32_t index) = 0;
     virtual float getResistanceForMaterial(uint32_t index) = 0;
+    // The last three at once, as those calls answer them (one look-up for a contact's surface).
+    struct Surface {
+        float friction = 1.0f, elasticity = 1.0f, resistance = 1.0f;
+    };
+    virtual Surface getSurfaceForMaterial(uint32_t index) = 0;
     // The cell of the current attack group and the given defence group; nothing without an attack
     // group. With a name the template is also stored under key 1.0.
     virtual void setCell(uint32_t defGroup, float damageMod) = 0;

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "Engine/Core/SlotTable.h"
+
 namespace vosk::qv {
 
 template <typename T, int kSlots>
@@ -33,8 +35,8 @@ public:
         template <bool kOther, typename = std::enable_if_t<kConst && !kOther>>
         Iterator(const Iterator<kOther>& other) : mTable(other.mTable), mId(other.mId) {}  // NOLINT
 
-        Value& operator*() const { return *mTable->mSlots[size_t(mId)]; }
-        Value* operator->() const { return mTable->mSlots[size_t(mId)].get(); }
+        Value& operator*() const { return *mTable->mSlots.at(mId); }
+        Value* operator->() const { return mTable->mSlots.at(mId).get(); }
         Iterator& operator++() {
             ++mId;
             skipEmpty();
@@ -51,10 +53,8 @@ public:
         friend class IdTable;
         template <bool>
         friend class Iterator;
-        bool atEnd() const { return mTable == nullptr || mId >= mTable->mEnd; }
-        void skipEmpty() {
-            while (mId < mTable->mEnd && !mTable->mSlots[size_t(mId)]) ++mId;
-        }
+        bool atEnd() const { return mTable == nullptr || mId >= mTable->mSlots.end(); }
+        void skipEmpty() { mId = mTable->mSlots.nextTaken(mId); }
         Table* mTable = nullptr;
         int mId = 0;
     };
@@ -62,7 +62,7 @@ public:
     using const_iterator = Iterator<true>;
 
     static constexpr int kCapacity = kSlots;
-    static bool inRange(int id) { return id >= 0 && id < kSlots; }
+    static bool inRange(int id) { return Slots::inRange(id); }
 
     IdTable() = default;
     IdTable(const IdTable&) = delete;
@@ -74,37 +74,30 @@ public:
     iterator end() { return iterator(this, kSlots); }
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, kSlots); }
-    size_t size() const { return mCount; }
-    bool empty() const { return mCount == 0; }
+    size_t size() const { return mSlots.size(); }
+    bool empty() const { return mSlots.size() == 0; }
 
     iterator find(int id) { return has(id) ? iterator(this, id) : end(); }
     const_iterator find(int id) const { return has(id) ? const_iterator(this, id) : end(); }
     size_t count(int id) const { return has(id) ? 1 : 0; }
     // The id's value, null when it has none.
-    T* get(int id) { return has(id) ? &mSlots[size_t(id)]->second : nullptr; }
-    const T* get(int id) const { return has(id) ? &mSlots[size_t(id)]->second : nullptr; }
+    T* get(int id) { return has(id) ? &mSlots.at(id)->second : nullptr; }
+    const T* get(int id) const { return has(id) ? &mSlots.at(id)->second : nullptr; }
 
     // The id's value, made (value-initialised) when it has none, as the map's operator[] does;
     // null for an id outside 0 to kSlots - 1, which no entry can have.
     T* take(int id) {
         if (!inRange(id)) return nullptr;
-        std::unique_ptr<Entry>& slot = mSlots[size_t(id)];
-        if (!slot) {
-            slot =
-                std::make_unique<Entry>(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple());
-            ++mCount;
-            if (id >= mEnd) mEnd = id + 1;
-        }
-        return &slot->second;
+        if (!mSlots.taken(id))
+            mSlots.place(id, std::make_unique<Entry>(std::piecewise_construct, std::forward_as_tuple(id),
+                                                     std::forward_as_tuple()));
+        return &mSlots.at(id)->second;
     }
 
     // Destroys the id's entry (after the table has let go of it); 1 when there was one.
     size_t erase(int id) {
         if (!has(id)) return 0;
-        std::unique_ptr<Entry> gone = std::move(mSlots[size_t(id)]);
-        --mCount;
-        while (mEnd > 0 && !mSlots[size_t(mEnd - 1)]) --mEnd;
-        gone.reset();
+        mSlots.release(id);  // destroyed once the table let go of it
         return 1;
     }
     // Destroys the entry and gives the one after it.
@@ -114,16 +107,13 @@ public:
         return iterator(this, id + 1);
     }
     // Every entry destroyed, the highest id first.
-    void clear() {
-        while (mEnd > 0) erase(mEnd - 1);
-    }
+    void clear() { mSlots.clear(); }
 
 private:
-    bool has(int id) const { return inRange(id) && id < mEnd && mSlots[size_t(id)]; }
+    using Slots = zarn::SlotTable<std::unique_ptr<Entry>, kSlots>;
+    bool has(int id) const { return mSlots.taken(id); }
 
-    std::array<std::unique_ptr<Entry>, size_t(kSlots)> mSlots{};
-    size_t mCount = 0;
-    int mEnd = 0;  // one past the highest id taken
+    Slots mSlots;
 };
 
 }  // namespace vosk::qv

@@ -133,13 +133,9 @@ void GameServer::updateStateMasks() {
     mRelevantDescriptors.clear();
     zarn::io::NetworkManager* network = zarn::io::networkManager;
     const auto mask = [&](zarn::io::NetworkableDescriptor* descriptor) {
-        if (descriptor->mProperties.size() > size_t(zarn::io::NetworkableStateMask::kMaxMasks))
-            zarn::streamError() << "To many statemasks";
-        zarn::io::NetworkableStateMask masks;
-        masks.count = static_cast<int32_t>(
-            std::min(descriptor->mProperties.size(), size_t(zarn::io::NetworkableStateMask::kMaxMasks)));
-        zarn::io::NetworkManager::sampleStateMask(*descriptor, masks);
-        if (zarn::io::anyMaskBit(masks.masks)) mStateMaskList.emplace_back(descriptor, masks);
+        zarn::io::NetworkManager::sampleChanges(*descriptor, [&](const zarn::io::NetworkableStateMask& masks) {
+            mStateMaskList.emplace_back(descriptor, masks);
+        });
     };
     if (network != nullptr) {
         VOSK_PROFILE_SECTION(UpdateStateMasksDescriptors);

@@ -63,7 +63,8 @@ TEST_F(Materials, TheFactoryAndTheDefaults) {
 }
 
 TEST_F(Materials, UndefinedMaterialsAnswerAsMaterialZeroOrTheFixedFallbacks) {
-    // Nothing defined: the default modifier, no effect, and 0, 1, 1, 1.
+    // Nothing defined: the default modifier, no effect, and 0, 1, 1, 1. The surface (friction,
+    // elasticity, resistance at once) answers as the three getters do, record or fallback.
     EXPECT_EQ(manager->getDamageMod(5, 7), 0.0f);
     manager->setDefaultDamageMod(0.25f);
     EXPECT_EQ(manager->getDamageMod(5, 7), 0.25f);
@@ -72,6 +73,10 @@ TEST_F(Materials, UndefinedMaterialsAnswerAsMaterialZeroOrTheFixedFallbacks) {
     EXPECT_EQ(manager->getFrictionForMaterial(5), 1.0f);
     EXPECT_EQ(manager->getElasticityForMaterial(5), 1.0f);
     EXPECT_EQ(manager->getResistanceForMaterial(5), 1.0f);
+    const IMaterialManager::Surface none = manager->getSurfaceForMaterial(5);
+    EXPECT_EQ(none.friction, 1.0f);
+    EXPECT_EQ(none.elasticity, 1.0f);
+    EXPECT_EQ(none.resistance, 1.0f);
 
     define(0, 1, 2, 7.0f, 0.5f, 0.25f, 0.125f);
     define(9, 3, 3, 1.0f, 0.9f, 0.8f, 0.7f);
@@ -105,6 +110,10 @@ TEST_F(Materials, UndefinedMaterialsAnswerAsMaterialZeroOrTheFixedFallbacks) {
         EXPECT_EQ(manager->getFrictionForMaterial(c.attacker), c.friction);
         EXPECT_EQ(manager->getElasticityForMaterial(c.attacker), c.elasticity);
         EXPECT_EQ(manager->getResistanceForMaterial(c.attacker), c.resistance);
+        const IMaterialManager::Surface surface = manager->getSurfaceForMaterial(c.attacker);
+        EXPECT_EQ(surface.friction, c.friction);
+        EXPECT_EQ(surface.elasticity, c.elasticity);
+        EXPECT_EQ(surface.resistance, c.resistance);
     }
 }
 

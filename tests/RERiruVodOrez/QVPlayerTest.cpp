@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <map>
 #include <fstream>
@@ -496,6 +497,58 @@ TEST(QVPlayerState, WireLayoutRoundTripsAndBounds) {
         EXPECT_EQ(m, 1u << 1);
     }
     EXPECT_EQ(a->getStateHistory()[a->getNewestIndex()].spawnGroup, 0);
+}
+
+// An unchanged record is found by comparing the sampled fields as two runs of bytes, so a field
+// left out of them would never raise its bit: each field changed alone (the camera's view mode
+// too) raises exactly its own bit, and the next sample nothing; a team change raises only the
+// spawn group's (the group goes back to 0), the camera's outside offset alone (sent with the view
+// mode) none.
+TEST(QVPlayerState, EachFieldChangedAloneRaisesItsBitOnce) {
+    Record r;
+    korrin_test::CameraStandIn camera;
+    r->setCamera(&camera);
+    const auto sample = [&] {
+        unsigned mask = 0;
+        r->updateStateMask(&mask);
+        return mask;
+    };
+    sample();
+    ASSERT_EQ(sample(), 0u);
+    const struct {
+        const char* field;
+        std::function<void(QVPlayer&)> change;
+        unsigned bit;
+    } cases[] = {
+        {"spawn group", [](QVPlayer& p) { p.setSpawnGroup(5); }, 1u << 1},
+        {"flag holder", [](QVPlayer& p) { p.setFlagHolder(true); }, 1u << 2},
+        {"deaths", [](QVPlayer& p) { p.setDeaths(1); }, 1u << 3},
+        {"kills", [](QVPlayer& p) { p.setKills(1); }, 1u << 4},
+        {"captures", [](QVPlayer& p) { p.setCaptures(1); }, 1u << 5},
+        {"defences", [](QVPlayer& p) { p.setDefences(1); }, 1u << 6},
+        {"attacks", [](QVPlayer& p) { p.setAttacks(1); }, 1u << 7},
+        {"team kills", [](QVPlayer& p) { p.setTKs(1); }, 1u << 8},
+        {"score", [](QVPlayer& p) { p.setScore(1); }, 1u << 9},
+        {"time to spawn", [](QVPlayer& p) { p.setTimeToSpawn(5.5f); }, 1u << 11},
+        {"firing", [](QVPlayer& p) { p.setFiringState(true); }, 1u << 12},
+        {"alternative firing", [](QVPlayer& p) { p.setAltFiringState(true); }, 1u << 13},
+        {"ping", [](QVPlayer& p) { p.setPing(80); }, 1u << 14},
+        {"time outside the world", [](QVPlayer& p) { p.setTimeOutSideWorld(3.0f); }, 1u << 17},
+        {"first places", [](QVPlayer& p) { p.setFirstPlace(1); }, 1u << 18},
+        {"second places", [](QVPlayer& p) { p.setSecondPlace(1); }, 1u << 19},
+        {"third places", [](QVPlayer& p) { p.setThirdPlace(1); }, 1u << 20},
+        {"kit", [](QVPlayer& p) { p.setKit(3); }, 1u << 21},
+        {"view mode", [&](QVPlayer&) { camera.setViewMode(2, nullptr, false); }, 1u << 16},
+        {"outside offset", [&](QVPlayer&) { camera.setUseOutsideHudOffset(true); }, 0u},
+        {"team", [](QVPlayer& p) { p.setTeam(2); }, 1u << 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        c.change(*r.p);
+        EXPECT_EQ(sample(), c.bit);
+        EXPECT_EQ(sample(), 0u);
+    }
+    r->setCamera(nullptr);
 }
 
 TEST(QVPlayerState, ReceivingHistoryResetsAndTruncatedUpdates) {

@@ -367,11 +367,6 @@ int AnimationStateMachine::findState(const std::string& name, bool warn) const {
     return -1;
 }
 
-AnimationState* AnimationStateMachine::getState(int number) const {
-    if (number < 0 || number >= getNumStates()) return nullptr;
-    return mStates[static_cast<size_t>(number)].get();
-}
-
 void AnimationStateMachine::addSpeakConnectionSymbol(const std::string& symbol) {
     const auto code = static_cast<signed char>(symbol.c_str()[0]);
     if (code < 0) {

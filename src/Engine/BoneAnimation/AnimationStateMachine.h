@@ -195,7 +195,10 @@ public:
     // so in debug mode.
     int findState(const std::string& name, bool warn) const;
     // The state with that number, or null.
-    AnimationState* getState(int number) const;
+    AnimationState* getState(int number) const {
+        if (number < 0 || number >= getNumStates()) return nullptr;
+        return mStates[static_cast<size_t>(number)].get();
+    }
     int getNumStates() const { return static_cast<int>(mStates.size()); }
 
     // Records the newest state for the symbol's first character.
@@ -288,6 +291,12 @@ public:
     // The current state's number with its three speed values, or -1 (nothing written) when the
     // active machine has no such state.
     int getCurrentState(float& a, float& b, float& c) const;
+    // What getCurrentState(a, b, c) answers, without the speeds: the stored number, or -1 when the
+    // active machine has no such state.
+    int getCurrentStateIfAny() const {
+        const AnimationStateMachine* machine = AnimationStateMachine::getActiveAnimationStateMachine();
+        return machine != nullptr && machine->getState(mCurrentState) != nullptr ? mCurrentState : -1;
+    }
     // The current state's flag word, 0 without a current state.
     int getCurrentStateFlags() const;
     // The current state's other state of that slot; -1 without a current state.

@@ -326,15 +326,7 @@ bool PatchTerrain::loadMaterialMap() {
     return true;
 }
 
-GridPosition PatchTerrain::gridPosition(float x, float z) const {
-    return geom::gridPosition(x * mInverseGridScale, z * mInverseGridScale, mSize);
-}
-
 float PatchTerrain::sample(int32_t i, int32_t j) const { return float(heightMap->getHeight(i, j)); }
-
-float PatchTerrain::heightUnits(const GridPosition& p, float* dX, float* dZ) const {
-    return chessboardHeight(*heightMap, p, *dX, *dZ);
-}
 
 Vec3 PatchTerrain::faceNormal(float dX, float dZ) const { return chessboardNormal(dX, dZ, mGridScale, mHeightScale); }
 

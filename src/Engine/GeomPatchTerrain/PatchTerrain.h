@@ -238,11 +238,16 @@ public:
     bool hasMaterialMap() const { return mMaterialMap != nullptr; }
 
 private:
-    // Sample coordinates of a world point: the square's corner and the place inside it.
-    GridPosition gridPosition(float x, float z) const;
+    // Sample coordinates of a world point: the square's corner and the place inside it. Inline,
+    // as heightUnits: every ground query of the frame runs both.
+    GridPosition gridPosition(float x, float z) const {
+        return geom::gridPosition(x * mInverseGridScale, z * mInverseGridScale, mSize);
+    }
     float sample(int32_t i, int32_t j) const;
     // The height in height units and the face normal's two slopes of the triangle under (x, z).
-    float heightUnits(const GridPosition& p, float* dX, float* dZ) const;
+    [[gnu::always_inline]] float heightUnits(const GridPosition& p, float* dX, float* dZ) const {
+        return chessboardHeight(*heightMap, p, *dX, *dZ);
+    }
     Vec3 faceNormal(float dX, float dZ) const;
     bool loadMaterialMap();
     // Calls visit(cell, column, row, centre, moved) for each cell of the unwrapped grid within

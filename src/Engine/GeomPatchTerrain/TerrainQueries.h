@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Engine/Geom/IHeightMap.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::zarn::geom {
 
-class IHeightMap;
 class ITerrain;
 
 // A coordinate past 2^30 moved by whole map widths; not a number and the infinities give 0.
@@ -43,8 +43,36 @@ inline GridPosition gridPosition(float sampleX, float sampleZ, int32_t side) {
 // The triangle under p: a square is cut from (i, j) to (i + 1, j + 1) when i + j is even and from
 // (i + 1, j) to (i, j + 1) when odd; a point on the diagonal takes the triangle of the far corner.
 // Returns the triangle's height at p in raw sample units; dX and dZ receive its rise per sample
-// along x and z. Reads three samples.
-float chessboardHeight(const IHeightMap& map, const GridPosition& p, float& dX, float& dZ);
+// along x and z. Reads three samples. Inline: a caller that wants the height alone leaves the
+// rises unworked, and the samples are read without a call.
+[[gnu::always_inline]] inline float chessboardHeight(const IHeightMap& map, const GridPosition& p, float& dX,
+                                                     float& dZ) {
+    const int32_t i = p.i, j = p.j;
+    const float fx = p.fx, fz = p.fz;
+    auto h = [&map](int32_t a, int32_t b) { return float(map.sampleAt(a, b)); };
+    if (((i + j) & 1) != 0) {
+        if (1.0f - fx > fz) {
+            const float h00 = h(i, j), h10 = h(i + 1, j), h01 = h(i, j + 1);
+            dX = h10 - h00;
+            dZ = h01 - h00;
+            return h00 + fx * (h10 - h00) + fz * (h01 - h00);
+        }
+        const float h11 = h(i + 1, j + 1), h10 = h(i + 1, j), h01 = h(i, j + 1);
+        dX = h11 - h01;
+        dZ = h11 - h10;
+        return h11 + (1.0f - fz) * (h10 - h11) + (1.0f - fx) * (h01 - h11);
+    }
+    if (fx > fz) {
+        const float h10 = h(i + 1, j), h11 = h(i + 1, j + 1), h00 = h(i, j);
+        dX = h10 - h00;
+        dZ = h11 - h10;
+        return h10 + fz * (h11 - h10) + (1.0f - fx) * (h00 - h10);
+    }
+    const float h01 = h(i, j + 1), h00 = h(i, j), h11 = h(i + 1, j + 1);
+    dX = h11 - h01;
+    dZ = h01 - h00;
+    return h01 + (1.0f - fz) * (h00 - h01) + fx * (h11 - h01);
+}
 
 // The upward unit normal of a triangle with those rises, samples gridScale apart and heightScale
 // world units per raw unit.

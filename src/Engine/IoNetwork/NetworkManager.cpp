@@ -515,6 +515,8 @@ bool NetworkManager::setNetUpdateDelta(BitStream& s, uint16_t id, BaseLineData& 
     return setNetUpdateDelta(s, getDescriptor(id), b, time, flag);
 }
 
+void NetworkManager::reportTooManyMasks() { streamError() << "To many statemasks"; }
+
 bool NetworkManager::updateStateMask(const NetworkableDescriptor* d, NetworkableStateMask* mask) {
     if (d == nullptr || mask == nullptr) return false;
     sampleStateMask(*d, *mask);

@@ -193,6 +193,32 @@ public:
             if (!descriptor.mProperties[i].components.empty())
                 descriptor.mProperties[i].components[0]->updateStateMask(&mask.masks[i]);
     }
+    // The frame's walk: the descriptor's masks sampled from nothing (a descriptor of more than
+    // kMaxMasks properties is reported, "To many statemasks", and its first ones sampled), and
+    // `changed(masks)` called with them when the sample raised a bit. Most descriptors have one
+    // property and change in few frames: their word is sampled alone, and the whole masks are
+    // made only for a change.
+    template <class Changed>
+    static void sampleChanges(const NetworkableDescriptor& descriptor, Changed&& changed) {
+        const size_t properties = descriptor.mProperties.size();
+        if (properties == 1) {
+            const std::vector<INetworkable*>& components = descriptor.mProperties[0].components;
+            uint32_t word = 0;
+            if (!components.empty()) components[0]->updateStateMask(&word);
+            if (word == 0) return;
+            NetworkableStateMask masks;
+            masks.masks[0] = word;
+            masks.count = 1;
+            changed(masks);
+            return;
+        }
+        if (properties > size_t(NetworkableStateMask::kMaxMasks)) reportTooManyMasks();
+        NetworkableStateMask masks;
+        masks.count = static_cast<int32_t>(std::min(properties, size_t(NetworkableStateMask::kMaxMasks)));
+        sampleStateMask(descriptor, masks);
+        if (anyMaskBit(masks.masks)) changed(masks);
+    }
+    static void reportTooManyMasks();
     virtual std::map<uint16_t, vosk::zarn::world::IObject*>& getObjectMap() { return mObjectMap; }
     virtual IdMap& getDescriptorMap() { return mDescriptorMap; }
     virtual IdMap& getScopableDescriptors() { return mScopableDescriptors; }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "Engine/Core/SlotTable.h"
+
 namespace vosk::zarn::io {
 
 class SWConnection;
@@ -17,7 +19,7 @@ public:
     class Iterator {
     public:
         Iterator(const ConnectionTable* table, int id) : mTable(table), mId(id) { skipEmpty(); }
-        std::pair<int, SWConnection*> operator*() const { return {mId, mTable->mSlots[mId]}; }
+        std::pair<int, SWConnection*> operator*() const { return {mId, mTable->mSlots.at(mId)}; }
         Iterator& operator++() {
             ++mId;
             skipEmpty();
@@ -26,46 +28,30 @@ public:
         bool operator!=(const Iterator& other) const { return mId != other.mId; }
 
     private:
-        void skipEmpty() {
-            while (mId < mTable->mEnd && mTable->mSlots[mId] == nullptr) ++mId;
-        }
+        void skipEmpty() { mId = mTable->mSlots.nextTaken(mId); }
         const ConnectionTable* mTable;
         int mId;
     };
 
-    SWConnection* find(int id) const { return id >= 0 && id < kSlots ? mSlots[id] : nullptr; }
-    size_t size() const { return mCount; }
+    SWConnection* find(int id) const { return Slots::inRange(id) ? mSlots.at(id) : nullptr; }
+    size_t size() const { return mSlots.size(); }
     // Takes the id's slot; false (and nothing changed) for an id out of range or already taken.
     bool insert(int id, SWConnection* connection) {
-        if (connection == nullptr || id < 0 || id >= kSlots || mSlots[id] != nullptr) return false;
-        mSlots[id] = connection;
-        ++mCount;
-        if (id >= mEnd) mEnd = id + 1;
+        if (connection == nullptr || !Slots::inRange(id) || mSlots.taken(id)) return false;
+        mSlots.place(id, connection);
         return true;
     }
     // Empties the id's slot and returns what it held (null if nothing).
-    SWConnection* erase(int id) {
-        SWConnection* connection = find(id);
-        if (connection == nullptr) return nullptr;
-        mSlots[id] = nullptr;
-        --mCount;
-        while (mEnd > 0 && mSlots[mEnd - 1] == nullptr) --mEnd;
-        return connection;
-    }
-    void clear() {
-        mSlots.fill(nullptr);
-        mCount = 0;
-        mEnd = 0;
-    }
+    SWConnection* erase(int id) { return find(id) != nullptr ? mSlots.release(id) : nullptr; }
+    void clear() { mSlots.clear(); }
     Iterator begin() const { return Iterator(this, 0); }
     // The connections from this id on (all of them from 0).
-    Iterator from(int id) const { return Iterator(this, id < 0 ? 0 : (id > mEnd ? mEnd : id)); }
-    Iterator end() const { return Iterator(this, mEnd); }
+    Iterator from(int id) const { return Iterator(this, id < 0 ? 0 : (id > mSlots.end() ? mSlots.end() : id)); }
+    Iterator end() const { return Iterator(this, mSlots.end()); }
 
 private:
-    std::array<SWConnection*, kSlots> mSlots{};
-    size_t mCount = 0;
-    int mEnd = 0;  // one past the highest id taken
+    using Slots = zarn::SlotTable<SWConnection*, kSlots>;
+    Slots mSlots;
 };
 
 }  // namespace vosk::zarn::io

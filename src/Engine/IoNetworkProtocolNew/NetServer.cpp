@@ -30,6 +30,8 @@ constexpr int kServerBatchSize = ConnectionTable::kSlots;
 // by itself, before the socket is read again: one wake for what a few milliseconds bring instead
 // of one for every datagram.
 constexpr double kGatherSeconds = 0.004;
+// The gathering's wakes are learnt as a running mean over about this many of them.
+constexpr double kWakeLatenessWeight = 16.0;
 // Whether the transport time `now` has reached `due` (both wrap with the 32-bit time).
 bool reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 }  // namespace
@@ -93,9 +95,10 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     if (mBatchSocket != nullptr) mBatchSocket->setBatchedSends(true);
     // A datagram read a moment after it came keeps the time it came (see tick).
     if (mBatchSocket != nullptr) mBatchSocket->setArrivalTimes(true);
-    // A sleep ends up to the system's timer slack late: the gathering's wait ends that much early.
+    // A sleep ends up to the system's timer slack late, and the scheduler adds its own delay: the
+    // gathering's wait ends as much early as its wakes come late, at first the slack.
     const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-    mWakeSlackSeconds = slack > 0 ? std::min(slack / 1e9, kGatherSeconds / 2) : 0.0;
+    mWakeLateSeconds = slack > 0 ? std::min(slack / 1e9, kGatherSeconds / 2) : 0.0;
     mWaitSockets.assign(1, mUdpSocket);
     mCheckConnectionsNow = true;
     mReceiveCursor = 0;
@@ -751,9 +754,15 @@ PResult NetServer::updateConnections(int& id) {
 
 bool NetServer::gathers() const { return mBatchSocket != nullptr && mClock.clock().passesByItself() && gRealTimeReads; }
 
+void NetServer::learnWakeLateness(double late) {
+    // A signal ends the sleep early: that wake says nothing of the lateness.
+    if (late < 0.0) return;
+    mWakeLateSeconds = std::min(mWakeLateSeconds + (late - mWakeLateSeconds) / kWakeLatenessWeight, kGatherSeconds / 2);
+}
+
 void NetServer::readAndGather(int& id, bool gather) {
     const bool read = readNow(id);
-    mGatherEnd = gather && gathers() && read ? mClock.clock().seconds() + kGatherSeconds - mWakeSlackSeconds : 0.0;
+    mGatherEnd = gather && gathers() && read ? mClock.clock().seconds() + kGatherSeconds - mWakeLateSeconds : 0.0;
 }
 
 void NetServer::tick(float seconds, bool gather) {
@@ -780,6 +789,7 @@ void NetServer::tick(float seconds, bool gather) {
         // time-outs that fell due meanwhile are seen to then, as at any wake.
         const double left = std::min<double>(seconds, mGatherEnd - start);
         if (left > 0.0) vosk::zarn::io::socketManager->sleep(mNoSockets, static_cast<float>(left));
+        if (left > 0.0 && left >= mGatherEnd - start) learnWakeLateness(clock.seconds() - mGatherEnd);
         vosk::network::SendBatch answers;
         updateConnections(id);
         if (clock.seconds() >= mGatherEnd) readAndGather(id, gather);

@@ -149,6 +149,8 @@ private:
     // The receive loop; when it read something, `gather` asks for it and reads can gather, what
     // comes next gathers until kGatherSeconds from now.
     void readAndGather(int& id, bool gather);
+    // Takes a gathering sleep that ended `late` seconds after it was to end into the mean lateness.
+    void learnWakeLateness(double late);
     // The receive loop without gathering; whether it read a datagram.
     bool readNow(int& id);
     // Whether a pause can leave its datagrams to the frame (a batch socket, reads that may gather).
@@ -194,8 +196,9 @@ private:
     // The pause's wait ended with the socket empty: the frame's read is left out (it would find
     // nothing).
     bool mPauseFoundNothing = false;
-    // How late a sleep may end (the system's timer slack), taken off the gathering.
-    double mWakeSlackSeconds = 0.0;
+    // How late the gathering's sleeps end on average (at first the system's timer slack), taken
+    // off the gathering so that its reads come when it ends.
+    double mWakeLateSeconds = 0.0;
     // Milliseconds the datagram being handled waited on the socket before it was read.
     uint32_t mArrivalAge = 0;
     bool mCheckConnectionsNow = true;

@@ -251,6 +251,21 @@ inline float boundingRadiusOf(const IObject* object) {
     return object->getBoundingRadius();
 }
 
+// The centre and radius absolutePositionOf and boundingRadiusOf answer, in that order; one look at
+// the flags where both are read straight from the object.
+inline void boundingSphereOf(const IObject* object, Pos3& centre, float& radius) {
+    const float* row = object->mPositionRecord;
+    const float* own = object->mRadiusRecord;
+    if (row != nullptr && own != nullptr &&
+        (object->mFlags & (OFTransformationDirty | OFBoundingRadiusDirty | OFIsDisabled)) == 0) {
+        centre = Pos3(row[0], row[1], row[2]);
+        radius = *own;
+        return;
+    }
+    centre = absolutePositionOf(object);
+    radius = boundingRadiusOf(object);
+}
+
 // Inline for a root, which most callers on the frame's path hold; the search is rootParentOf's.
 IObject* rootParentOf(const IObject* object);
 inline IObject* getRootParent(const IObject* object) {

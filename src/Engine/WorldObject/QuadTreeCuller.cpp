@@ -1,5 +1,6 @@
 #include "Engine/WorldObject/QuadTreeCuller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -129,8 +130,8 @@ int QuadTreeCuller::insertObject(Node* node, Entry* entry, float radius) {
     if (reach * reach < groundDistanceSqr(node->centre, entry->position.x, entry->position.z)) return 0;
     int taken = 0;
     if (node->isLeaf() || node->radius <= radius) {
-        node->entries.push_front(entry);
-        entry->memberships.emplace_back(node, node->entries.begin());
+        node->entries.insert(node->entries.begin(), entry);
+        entry->memberships.push_back(node);
         taken = 1;
     } else {
         for (Node* child : node->children) taken += insertObject(child, entry, radius);
@@ -140,8 +141,8 @@ int QuadTreeCuller::insertObject(Node* node, Entry* entry, float radius) {
 }
 
 void QuadTreeCuller::unlink(Entry* entry) {
-    for (auto& [node, position] : entry->memberships) {
-        node->entries.erase(position);
+    for (Node* node : entry->memberships) {
+        node->entries.erase(std::find(node->entries.begin(), node->entries.end(), entry));
         for (Node* n = node; n != nullptr; n = n->parent) --n->count;
     }
     entry->memberships.clear();
@@ -192,13 +193,10 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
     const uint32_t walk = mWalk, stamp = mStamp;
     // A node is stacked only when its circle reaches the query's: the nodes visited, and so the
     // order the objects are found in, stay those of testing each node as it is taken.
-    auto reaches = [&q, r](const Node* node) {
-        const float reach = r + node->radius;
-        return !(reach * reach < groundDistanceSqr(node->centre, q.x, q.z));
-    };
     std::vector<Node*>& pending = mStack;
     pending.clear();
-    if (reaches(mRoot)) pending.push_back(mRoot);
+    const float rootReach = r + mRoot->radius;
+    if (!(rootReach * rootReach < groundDistanceSqr(mRoot->centre, q.x, q.z))) pending.push_back(mRoot);
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
@@ -212,17 +210,24 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
             } else if (predicate != nullptr && !predicate->predicate(object)) {
                 continue;
             }
-            const Pos3 p = absolutePositionOf(object);
-            const float b = boundingRadiusOf(object) + r;
+            Pos3 p;
+            float b;
+            boundingSphereOf(object, p, b);
+            b += r;
             const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
             if (dx * dx + dy * dy + dz * dz < b * b) {
                 entry->stamp = stamp;
                 out.push_back(object);
             }
         }
-        if (!node->isLeaf())
-            for (int i = 3; i >= 0; --i)
-                if (Node* child = node->children[i]; child->count != 0 && reaches(child)) pending.push_back(child);
+        if (node->isLeaf()) continue;
+        // The four children share one radius, and so one reach.
+        const float reach = r + node->children[0]->radius;
+        const float reachSqr = reach * reach;
+        for (int i = 3; i >= 0; --i)
+            if (Node* child = node->children[i];
+                child->count != 0 && !(reachSqr < groundDistanceSqr(child->centre, q.x, q.z)))
+                pending.push_back(child);
     }
 }
 

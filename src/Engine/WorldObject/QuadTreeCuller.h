@@ -3,8 +3,6 @@
 // for the level's area. An object sits in every deepest node whose circle its own circle
 // overlaps, and is entered again only after it has moved at least one unit.
 #include <cstdint>
-#include <list>
-#include <utility>
 #include <vector>
 
 #include "Engine/Core/IBase.h"
@@ -22,7 +20,8 @@ public:
         Node* children[4] = {nullptr, nullptr, nullptr, nullptr};
         Vec3 centre{0, 0, 0};
         float radius = 0;
-        std::list<Entry*> entries;  // newest first
+        // Newest first, side by side: a walk reads them without a pointer chase from one to the next.
+        std::vector<Entry*> entries;
 
         bool isLeaf() const { return children[0] == nullptr; }
     };
@@ -31,7 +30,7 @@ public:
         CullerObject object = 0;
         uint32_t stamp = 0;
         uint32_t walk = 0;  // the last sphere walk that tested the entry
-        std::vector<std::pair<Node*, std::list<Entry*>::iterator>> memberships;
+        std::vector<Node*> memberships;
     };
 
     QuadTreeCuller();

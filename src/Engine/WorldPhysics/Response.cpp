@@ -65,14 +65,9 @@ Vec3 runningMean(const Vec3& mean, const Vec3& value, float k) {
 Vec3 toLength(const Vec3& v, float limit) { return scaled(v, std::fabs(limit) / v.getMagnitude()); }
 
 // Without a material manager every material answers 1.0, as a manager without records does.
-float materialFriction(int material) {
-    return materialManager != nullptr ? materialManager->getFrictionForMaterial(uint32_t(material)) : 1.0f;
-}
-float materialElasticity(int material) {
-    return materialManager != nullptr ? materialManager->getElasticityForMaterial(uint32_t(material)) : 1.0f;
-}
-float materialResistance(int material) {
-    return materialManager != nullptr ? materialManager->getResistanceForMaterial(uint32_t(material)) : 1.0f;
+IMaterialManager::Surface materialSurface(int material) {
+    return materialManager != nullptr ? materialManager->getSurfaceForMaterial(uint32_t(material))
+                                      : IMaterialManager::Surface{};
 }
 
 // The speed into the surface that the response leaves on a body resting on it: each step the
@@ -248,9 +243,10 @@ void ResponsePhysics::impulseOn(const Vec3& relPos, const Vec3& speed, const Vec
     mCollisionNormalPositionalSpeed = runningMean(mCollisionNormalPositionalSpeed, speed, k);
     mNoCollisions += 1.0f;
     mPresentGrip = uint8_t(mPermanentGrip | (mPresentGrip & kStaticGrip));
-    mFriction = (materialFriction(materialA) + materialFriction(materialB)) * 0.5f;
-    mElasticity = (materialElasticity(materialA) + materialElasticity(materialB)) * 0.5f;
-    mResistance = (materialResistance(materialA) + materialResistance(materialB)) * 0.5f;
+    const IMaterialManager::Surface a = materialSurface(materialA), b = materialSurface(materialB);
+    mFriction = (a.friction + b.friction) * 0.5f;
+    mElasticity = (a.elasticity + b.elasticity) * 0.5f;
+    mResistance = (a.resistance + b.resistance) * 0.5f;
     IResponsePhysics* root = getRootResponse();
     if (root != nullptr && root != this) mRootAdjusts = root->getPositionalAdjusts();
 }

@@ -150,6 +150,12 @@ float MaterialManager::getResistanceForMaterial(uint32_t index) {
     return fieldOrFallback(index, &Material::resistance, 1.0f);
 }
 
+IMaterialManager::Surface MaterialManager::getSurfaceForMaterial(uint32_t index) {
+    Surface surface;
+    if (const Material* m = recordOrFallback(index)) surface = {m->friction, m->elasticity, m->resistance};
+    return surface;
+}
+
 void MaterialManager::setCell(uint32_t defGroup, float damageMod) {
     if (mAttGroup == MaterialNone) return;
     if (MMCell* cell = getCreateCell(mAttGroup, defGroup)) cell->damageMod = damageMod;

@@ -62,6 +62,7 @@ public:
     float getFrictionForMaterial(uint32_t index) override;
     float getElasticityForMaterial(uint32_t index) override;
     float getResistanceForMaterial(uint32_t index) override;
+    Surface getSurfaceForMaterial(uint32_t index) override;
     void setCell(uint32_t defGroup, float damageMod) override;
     void setCell(uint32_t defGroup, float damageMod, const std::string& templateName) override;
     void removeAll() override {}

@@ -2,6 +2,8 @@
 // one player update.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "Engine/Core/Debug.h"
@@ -38,6 +40,23 @@ enum : uint32_t {
     ThirdPlaceBit = 1u << 20,
     KitBit = 1u << 21,
 };
+
+// The fields a sample compares lie in two runs of the record, each without padding: the counters
+// from the deaths to the score, and the places through to the kit. A record whose two runs equal
+// the previous record's byte for byte raises no bit (the spawn group aside, see sampleState).
+using Record = QVPlayer::UPDATE;
+constexpr size_t kCountersStart = offsetof(Record, deaths), kCountersEnd = offsetof(Record, score) + sizeof(int32_t);
+constexpr size_t kPlacesStart = offsetof(Record, firstPlace), kPlacesEnd = offsetof(Record, kit) + sizeof(uint8_t);
+static_assert(kCountersEnd - kCountersStart == 7 * sizeof(int32_t));
+static_assert(kPlacesEnd - kPlacesStart ==
+              5 * sizeof(int32_t) + 4 * sizeof(bool) + sizeof(int32_t) + sizeof(uint16_t) + 2 * sizeof(uint8_t));
+
+bool sameComparedFields(const Record& a, const Record& b) {
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    return std::memcmp(x + kCountersStart, y + kCountersStart, kCountersEnd - kCountersStart) == 0 &&
+           std::memcmp(x + kPlacesStart, y + kPlacesStart, kPlacesEnd - kPlacesStart) == 0;
+}
 
 constexpr uint32_t kCounterMax = 255, kSpawnGroupMax = 127, kTimeToSpawnMax = 127, kPingMax = 1023, kViewModeMax = 18;
 
@@ -80,10 +99,13 @@ void QVPlayer::sampleState(unsigned int* mask) {
     if (!m_stateHistory || mask == nullptr) return;
     const UPDATE& prev = m_stateHistory[mNewestIndex];
     mNewestIndex = (mNewestIndex + 1) % kHistorySize;
-    UPDATE& now = m_stateHistory[mNewestIndex];
-    UPDATE taken;
+    // The snapshot goes straight into the next record, whose time stays.
+    UPDATE& taken = m_stateHistory[mNewestIndex];
+    const float time = taken.time;
     takeSnapshot(taken);
-    taken.time = now.time;
+    taken.time = time;
+    // A spawn group within its range is stored as it is, so that its bit is the runs' compare.
+    if (m_spawnGroup == taken.spawnGroup && sameComparedFields(taken, prev)) return;
     uint32_t changed = 0;
     // The raw spawn group is compared: one outside 0..127 is stored as 0 and so differs every frame.
     if (m_spawnGroup != prev.spawnGroup) changed |= SpawnGroupBit;
@@ -106,7 +128,6 @@ void QVPlayer::sampleState(unsigned int* mask) {
     if (taken.secondPlace != prev.secondPlace) changed |= SecondPlaceBit;
     if (taken.thirdPlace != prev.thirdPlace) changed |= ThirdPlaceBit;
     if (taken.kit != prev.kit) changed |= KitBit;
-    now = taken;
     *mask |= changed;
 }
 

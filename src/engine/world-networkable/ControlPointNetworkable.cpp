@@ -138,4 +138,7 @@ void FireArmsNetworkable::apply(const UPDATE& record, unsigned int mask, bool) {
     if ((mask & SMAmmo) && t->getMagSize() != -1 && record.magazines > 0 && !mags.empty()) mags.front() = record.ammo;
 }
 
+template class NetworkableComponent<ControlPointNetworkable>;
+template class NetworkableComponent<FireArmsNetworkable>;
+
 }  // namespace vosk::zarn::world

@@ -73,4 +73,9 @@ private:
     RememberedCast<FireArms> mFireArms;
 };
 
+// The components' skeletons are compiled once, with this library (a program that also builds
+// the header into code of its own takes them from here).
+extern template class NetworkableComponent<ControlPointNetworkable>;
+extern template class NetworkableComponent<FireArmsNetworkable>;
+
 }  // namespace vosk::zarn::world

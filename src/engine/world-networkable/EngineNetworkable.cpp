@@ -217,4 +217,6 @@ void EngineNetworkable::dumpState(int state) {
                   << " pfeedback:" << node->getLastFeedbackPartOfMaxRPM();
 }
 
+template class NetworkableComponent<EngineNetworkable>;
+
 }  // namespace vosk::zarn::world

@@ -84,4 +84,8 @@ private:
     RememberedCast<PhysicsEngine> mEngineNode;
 };
 
+// The components' skeletons are compiled once, with this library (a program that also builds
+// the header into code of its own takes them from here).
+extern template class NetworkableComponent<EngineNetworkable>;
+
 }  // namespace vosk::zarn::world

@@ -22,8 +22,8 @@ void FreeCameraNetworkable::fillFirstRecord(UPDATE& record) const {
     if (FreeCamera* freeCamera = camera()) record.followPlayerId = freeCamera->getFollowPlayerId();
 }
 
-void FreeCameraNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) const {
-    sampleTransformation(mObject, record.rotation, record.position);
+void FreeCameraNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) {
+    sampleTransformation(mObject, mRotation, record.rotation, record.position);
     if (std::memcmp(&record.rotation, &previous.rotation, sizeof(Quat)) != 0) mask |= SMRotation;
     if (!sameVector(record.position, previous.position)) mask |= SMPosition;
     if (FreeCamera* freeCamera = camera()) record.followPlayerId = freeCamera->getFollowPlayerId();
@@ -84,5 +84,7 @@ void FreeCameraNetworkable::predict(float now) {
     }
     placeObject(mObject, newest.rotation, newest.position);
 }
+
+template class NetworkableComponent<FreeCameraNetworkable>;
 
 }  // namespace vosk::zarn::world

@@ -33,7 +33,7 @@ public:
     // The skeletons' parts of this kind.
     bool skipsSampling() const;
     void fillFirstRecord(UPDATE& record) const;
-    void sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) const;
+    void sample(UPDATE& record, const UPDATE& previous, unsigned int& mask);
     void writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int precision) const;
     void readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const;
     void apply(const UPDATE& record, unsigned int mask, bool first);
@@ -42,6 +42,11 @@ private:
     // The bound object as a free camera; null for any other object.
     FreeCamera* camera() const;
     RememberedCast<FreeCamera> mCamera;
+    RememberedRotation mRotation;
 };
+
+// The components' skeletons are compiled once, with this library (a program that also builds
+// the header into code of its own takes them from here).
+extern template class NetworkableComponent<FreeCameraNetworkable>;
 
 }  // namespace vosk::zarn::world

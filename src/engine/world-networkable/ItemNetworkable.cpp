@@ -115,4 +115,7 @@ void KitNetworkable::readFields(io::BitStream& stream, UPDATE& record, unsigned 
     }
 }
 
+template class NetworkableComponent<ItemNetworkable>;
+template class NetworkableComponent<KitNetworkable>;
+
 }  // namespace vosk::zarn::world

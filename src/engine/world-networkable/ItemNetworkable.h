@@ -69,4 +69,11 @@ public:
     void readFields(io::BitStream& stream, UPDATE& record, unsigned int& mask) const;
 };
 
+// The components' skeletons are compiled once, with this library (a program that also builds
+// the header into code of its own takes them from here).
+extern template class ItemComponent<ItemNetworkable>;
+extern template class ItemComponent<KitNetworkable>;
+extern template class NetworkableComponent<ItemNetworkable>;
+extern template class NetworkableComponent<KitNetworkable>;
+
 }  // namespace vosk::zarn::world

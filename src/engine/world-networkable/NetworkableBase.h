@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <typeinfo>
 #include <utility>
@@ -48,6 +49,27 @@ private:
     mutable const void* mFrom = nullptr;
     mutable const std::type_info* mType = nullptr;
     mutable T* mCast = nullptr;
+};
+
+// The rotation of a transformation (Quat::fromMat), worked out again only when the rows it reads
+// differ bit for bit from those it last read: the same bits give the same rotation, and most
+// objects turn in few of the frames that sample them.
+class RememberedRotation {
+public:
+    const Quat& operator()(const Mat4& m) {
+        if (!mValid || std::memcmp(mRows, m.data(), sizeof mRows) != 0) {
+            std::memcpy(mRows, m.data(), sizeof mRows);
+            mRotation.fromMat(m);
+            mValid = true;
+        }
+        return mRotation;
+    }
+
+private:
+    // The first three rows: the 3x3 block fromMat reads, and the fourth column beside it.
+    float mRows[12] = {};
+    Quat mRotation{0.0f, 0.0f, 0.0f, 1.0f};
+    bool mValid = false;
 };
 
 class NetworkableBase : public io::INetworkable {

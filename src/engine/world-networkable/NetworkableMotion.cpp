@@ -33,6 +33,12 @@ void sampleTransformation(const IObject* object, Quat& rotation, Vec3& position)
     position.set(m(3, 0), m(3, 1), m(3, 2));
 }
 
+void sampleTransformation(const IObject* object, RememberedRotation& remembered, Quat& rotation, Vec3& position) {
+    const Mat4& m = sampledTransformation(object);
+    rotation = remembered(m);
+    position.set(m(3, 0), m(3, 1), m(3, 2));
+}
+
 IPhysicsNode* mobilePhysicsNode(const IObject* object) {
     IPhysicsNode* node = object != nullptr ? object->getPhysicsNode() : nullptr;
     return node != nullptr && node->getIsMobile() ? node : nullptr;

@@ -16,6 +16,8 @@ class IPhysicsNode;
 
 // Rotation and position of the transformation a kind samples (see sampledTransformation).
 void sampleTransformation(const IObject* object, Quat& rotation, Vec3& position);
+// The same, the rotation taken from `remembered` (the sampler's own, kept from one sample to the next).
+void sampleTransformation(const IObject* object, RememberedRotation& remembered, Quat& rotation, Vec3& position);
 
 inline bool samePosition(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 

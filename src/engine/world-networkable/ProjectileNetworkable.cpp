@@ -170,4 +170,7 @@ void ProjectileNetworkable::predictLinear(float t, float extrapolation) {
     placeObject(mObject, newest.rotation, isFiniteVector(position) ? position : newest.position);
 }
 
+template class NetworkableComponent<ProjectileNetworkable>;
+template class NetworkableComponent<PlayerControlObjectNetworkable>;
+
 }  // namespace vosk::zarn::world

@@ -95,4 +95,9 @@ public:
     void apply(const UPDATE&, unsigned int, bool) const {}
 };
 
+// The components' skeletons are compiled once, with this library (a program that also builds
+// the header into code of its own takes them from here).
+extern template class NetworkableComponent<ProjectileNetworkable>;
+extern template class NetworkableComponent<PlayerControlObjectNetworkable>;
+
 }  // namespace vosk::zarn::world

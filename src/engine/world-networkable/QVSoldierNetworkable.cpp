@@ -136,7 +136,13 @@ SoldierFace* QVSoldierNetworkable::soldier() const { return mSoldier(mObject); }
 
 IArmor* QVSoldierNetworkable::armor() const {
     if (mObject == nullptr) return nullptr;
-    return static_cast<IArmor*>(mObject->queryComponent(IID_IArmor, IID_IArmor));
+    // An object keeps the first armor it is given (a later one is not stored), and nothing takes it
+    // away while the object lives: an armor found once is the object's answer from then on.
+    if (mObject != mArmorOf || mArmor == nullptr) {
+        mArmor = static_cast<IArmor*>(mObject->queryComponent(IID_IArmor, IID_IArmor));
+        mArmorOf = mObject;
+    }
+    return mArmor;
 }
 
 float QVSoldierNetworkable::angleRange() const {
@@ -154,9 +160,9 @@ bool QVSoldierNetworkable::skipsSampling() const {
     return mObject == nullptr || (mObject->getFlags() & OFIsDisabled) != 0;
 }
 
-void QVSoldierNetworkable::sampleMotion(UPDATE& record) const {
+void QVSoldierNetworkable::sampleMotion(UPDATE& record) {
     const Mat4& m = sampledTransformation(mObject);
-    record.rotation.fromMat(m);
+    record.rotation = mRotation(m);
     record.position.set(m(3, 0), m(3, 1), m(3, 2));
     if (IPhysicsNode* node = mObject->getPhysicsNode()) {
         record.speed = node->getPositionalSpeed();
@@ -169,9 +175,8 @@ void QVSoldierNetworkable::sampleState(UPDATE& record) const {
     if (SoldierFace* s = soldier()) {
         record.turnLeftRightAngle = s->getTurnLeftRightAngle();
         record.pointUpDownAngle = s->getPointUpDownAngle();
-        float a, b, c;
-        record.lowerBodyState = s->getLowerBody().getCurrentState(a, b, c);
-        record.upperBodyState = s->getUpperBody().getCurrentState(a, b, c);
+        record.lowerBodyState = s->getLowerBody().getCurrentStateIfAny();
+        record.upperBodyState = s->getUpperBody().getCurrentStateIfAny();
         record.activeItem = s->getActiveItem();
         record.stateBits = s->getStateBits();
         record.onGroundObject = s->getGroundObject() != nullptr;
@@ -190,7 +195,7 @@ void QVSoldierNetworkable::fillFirstRecord(UPDATE& record) {
     sampleState(record);
 }
 
-void QVSoldierNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) const {
+void QVSoldierNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) {
     // A soldier with a parent (seated, carried) is not moved by its component: its motion parts
     // stay those of the last sample.
     if (mObject->getParent() == nullptr) {
@@ -674,5 +679,7 @@ void QVSoldierNetworkable::predictLinear(UPDATE& h, float t, float extrapolation
     if (!parented) mPredictionState = 0;
     mSegmentStart = -1;
 }
+
+template class NetworkableComponent<QVSoldierNetworkable>;
 
 }  // namespace vosk::zarn::world

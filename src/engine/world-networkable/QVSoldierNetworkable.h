@@ -87,7 +87,7 @@ public:
     // The skeletons' parts of this kind.
     bool skipsSampling() const;
     void fillFirstRecord(UPDATE& record);
-    void sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) const;
+    void sample(UPDATE& record, const UPDATE& previous, unsigned int& mask);
     void writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int precision);
     void readFields(io::BitStream& stream, UPDATE& record, unsigned int mask);
     void apply(UPDATE& record, unsigned int mask, bool reset);
@@ -103,7 +103,7 @@ private:
     // The range of the two angles: the larger of the template's turn angles (0 without them).
     float angleRange() const;
     // The record's parts that come from the soldier's transformation and physics node.
-    void sampleMotion(UPDATE& record) const;
+    void sampleMotion(UPDATE& record);
     // The parts every sample takes.
     void sampleState(UPDATE& record) const;
     // The baseline record at the cursor; false (with the message and the stream failed) when the
@@ -124,6 +124,15 @@ private:
     io::BaseLineData* mBaseline = nullptr;
     RememberedCast<SoldierFace> mSoldier;
     RememberedCast<const QVSoldierTemplate> mSoldierTemplate;
+    // The rotation of the transformation the last sample read.
+    RememberedRotation mRotation;
+    // The armor found on that object (null: not found yet).
+    mutable const IObject* mArmorOf = nullptr;
+    mutable IArmor* mArmor = nullptr;
 };
+
+// The components' skeletons are compiled once, with this library (a program that also builds
+// the header into code of its own takes them from here).
+extern template class NetworkableComponent<QVSoldierNetworkable>;
 
 }  // namespace vosk::zarn::world

@@ -206,4 +206,6 @@ bool RotationalBundleNetworkable::getBaseLine(io::BaseLineData& baseline) {
     return true;
 }
 
+template class NetworkableComponent<RotationalBundleNetworkable>;
+
 }  // namespace vosk::zarn::world

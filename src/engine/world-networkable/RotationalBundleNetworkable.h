@@ -70,4 +70,8 @@ private:
     RememberedCast<RotationalBundle> mBundle;
 };
 
+// The components' skeletons are compiled once, with this library (a program that also builds
+// the header into code of its own takes them from here).
+extern template class NetworkableComponent<RotationalBundleNetworkable>;
+
 }  // namespace vosk::zarn::world

@@ -100,7 +100,7 @@ void SimpleObjectNetworkable::fillFirstRecord(UPDATE& record) const {
 }
 
 void SimpleObjectNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) {
-    sampleTransformation(mObject, record.rotation, record.position);
+    sampleTransformation(mObject, mRotation, record.rotation, record.position);
     if (std::memcmp(&record.rotation, &previous.rotation, sizeof(Quat)) != 0) mask |= SMRotation;
     // The object keeps exactly the transformation that was sampled.
     placeObject(mObject, record.rotation, record.position);
@@ -407,5 +407,7 @@ void SimpleObjectNetworkable::printInfo() const {
     }
     streamDebug() << "\n";
 }
+
+template class NetworkableComponent<SimpleObjectNetworkable>;
 
 }  // namespace vosk::zarn::world

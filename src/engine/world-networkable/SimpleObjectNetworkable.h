@@ -85,6 +85,13 @@ private:
     void snap();
     void predictLinear(float t, float extrapolation);
     void predictCubic(float t, float extrapolation);
+
+    // The rotation of the transformation the last sample read.
+    RememberedRotation mRotation;
 };
+
+// The components' skeletons are compiled once, with this library (a program that also builds
+// the header into code of its own takes them from here).
+extern template class NetworkableComponent<SimpleObjectNetworkable>;
 
 }  // namespace vosk::zarn::world

@@ -90,4 +90,6 @@ void SpringNetworkable::dumpState(int state) const {
     streamDebug() << "mFeedBack " << node->getFeedback();
 }
 
+template class NetworkableComponent<SpringNetworkable>;
+
 }  // namespace vosk::zarn::world

@@ -53,4 +53,8 @@ private:
     RememberedCast<PhysicsSpring> mSpringNode;
 };
 
+// The components' skeletons are compiled once, with this library (a program that also builds
+// the header into code of its own takes them from here).
+extern template class NetworkableComponent<SpringNetworkable>;
+
 }  // namespace vosk::zarn::world

@@ -319,7 +319,7 @@ TEST_F(QuadTree, ObjectsAreEnteredWhereTheirCirclesOverlap) {
     Object* corner = s.add(0, 1, 0, 0.5f);
     CullerHandle h = culler.createObject(Scene::at(corner), 0.5f, valueOf(corner));
     EXPECT_GE(entryOf(h)->memberships.size(), 4u);
-    for (const auto& m : entryOf(h)->memberships) EXPECT_TRUE(m.first->isLeaf());
+    for (const auto& m : entryOf(h)->memberships) EXPECT_TRUE(m->isLeaf());
     std::vector<IObject*> out;
     culler.getObjects(Vec3(0, 1, 0), 30, out, nullptr);
     EXPECT_EQ(std::count(out.begin(), out.end(), corner), 1);
@@ -328,7 +328,7 @@ TEST_F(QuadTree, ObjectsAreEnteredWhereTheirCirclesOverlap) {
     const float level1 = culler.getRoot()->children[0]->radius;
     Object* big = s.add(300, 1, 300, level1);
     CullerHandle hb = culler.createObject(Scene::at(big), level1, valueOf(big));
-    for (const auto& m : entryOf(hb)->memberships) EXPECT_EQ(m.first->radius, level1);
+    for (const auto& m : entryOf(hb)->memberships) EXPECT_EQ(m->radius, level1);
 
     culler.destroyObject(hb);
     culler.destroyObject(h);
@@ -349,6 +349,37 @@ TEST_F(QuadTree, UpdateNeedsAMoveOfOneUnit) {
     culler.getObjects(Vec3(101, 5, 100), 0.5f, out, nullptr);
     EXPECT_EQ(out, std::vector<IObject*>{o});
     culler.destroyObject(moved);
+}
+
+TEST_F(QuadTree, SphereQueryOrderIsTheWalksNewestFirstInANode) {
+    // The order found decides the collision responses, so it is pinned: a node's objects newest
+    // first (an entry taken out and put back, or moved, becomes the newest), and the first child
+    // (x and z below the centre) before the second (x above), whatever order they were entered in.
+    Object* a = s.add(100, 1, 100, 0.5f);
+    Object* b = s.add(100.5f, 1, 100, 0.5f);
+    Object* c = s.add(101, 1, 100, 0.5f);
+    CullerHandle ha = culler.createObject(Scene::at(a), 0.5f, valueOf(a));
+    CullerHandle hb = culler.createObject(Scene::at(b), 0.5f, valueOf(b));
+    CullerHandle hc = culler.createObject(Scene::at(c), 0.5f, valueOf(c));
+    auto found = [this](const Vec3& centre, float radius) {
+        std::vector<IObject*> out;
+        culler.getObjects(centre, radius, out, nullptr);
+        return out;
+    };
+    EXPECT_EQ(found(Vec3(100.5f, 1, 100), 2), (std::vector<IObject*>{c, b, a}));
+    culler.destroyObject(hb);
+    hb = culler.createObject(Scene::at(b), 0.5f, valueOf(b));
+    EXPECT_EQ(found(Vec3(100.5f, 1, 100), 2), (std::vector<IObject*>{b, c, a}));
+    a->setPosition(102, 1, 100);
+    ha = culler.updateObject(ha, Scene::at(a), 0.5f);
+    EXPECT_EQ(found(Vec3(100.5f, 1, 100), 3), (std::vector<IObject*>{a, b, c}));
+
+    Object* east = s.add(300, 1, -300, 1);
+    Object* west = s.add(-300, 1, -300, 1);
+    CullerHandle he = culler.createObject(Scene::at(east), 1, valueOf(east));
+    CullerHandle hw = culler.createObject(Scene::at(west), 1, valueOf(west));
+    EXPECT_EQ(found(Vec3(0, 1, -300), 310), (std::vector<IObject*>{west, east}));
+    for (CullerHandle h : {ha, hb, hc, he, hw}) culler.destroyObject(h);
 }
 
 TEST_F(QuadTree, RepeatedQueriesAndAppendSeries) {

@@ -491,3 +491,52 @@ TEST(SoldierReplication, TheBaselineTakesRecordsUpToCursor440) {
 }
 
 }  // namespace
+
+// What the sampler keeps from one sample to the next must never hide a change: a soldier sampled
+// twice unchanged raises nothing; turned to a new rotation, back to the first one, and then only
+// moved, it raises the rotation bit for each turn (with the rotation fromMat gives for the matrix)
+// and the position bit alone for the move. A soldier first sampled without armor and given one
+// later raises its hit points bit once the armor's points differ.
+TEST(SoldierReplication, TheSamplersRememberedPartsFollowEveryChange) {
+    SoldierWorld w;
+    kBase.apply(w.server);
+    w.sample();
+    EXPECT_EQ(w.sample(), 0u);
+    const Mat4 first = transformation(kBase.rotation, kBase.position);
+    const Mat4 turned = transformation(axisRotation(0, 1, 0, 120), kBase.position);
+    struct Step {
+        const char* what;
+        Mat4 matrix;
+        unsigned bits;
+    };
+    Mat4 moved = first;
+    moved(3, 1) += 0.5f;
+    Mat4 skewed = turned;  // one element fromMat reads
+    skewed(2, 1) += 0.25f;
+    for (const Step& step : {Step{"turned", turned, Soldier::SMRotation}, Step{"skewed", skewed, Soldier::SMRotation},
+                             Step{"back", first, Soldier::SMRotation}, Step{"moved", moved, Soldier::SMPosition},
+                             Step{"still", moved, 0u}}) {
+        SCOPED_TRACE(step.what);
+        w.server->setAbsoluteTransformation(step.matrix);
+        EXPECT_EQ(w.sample(), step.bits);
+        Quat expected;
+        expected.fromMat(step.matrix);
+        EXPECT_EQ(std::memcmp(&w.sent().rotation, &expected, sizeof(Quat)), 0);
+    }
+
+    w.soldierTemplate->setHasArmor(false);
+    QVSoldier* bare = w.makeSoldier();
+    ASSERT_EQ(SoldierWorld::armorOf(bare), nullptr);
+    const uint16_t id = w.serverManager.addObject(bare);
+    const auto sampleBare = [&] {
+        io::NetworkableStateMask masks;
+        w.serverManager.updateStateMask(w.serverManager.getDescriptor(id), &masks);
+        return masks.masks[0] & Soldier::SMHitPoints;
+    };
+    sampleBare();
+    EXPECT_EQ(sampleBare(), 0u);
+    w.soldierTemplate->setArmorComponent(bare);
+    SoldierWorld::armorOf(bare)->setHitPoints(40.0f);
+    EXPECT_EQ(sampleBare(), Soldier::SMHitPoints);
+    EXPECT_EQ(SoldierWorld::componentOf(bare)->ring()[SoldierWorld::componentOf(bare)->mNewestIndex].hitPoints, 40u);
+}
