@@ -40,14 +40,10 @@ double sPreviousOutputTime = 0.0;
     static unsigned int stepTimerId_##label = zarn::Profiler::NoTimer; \
     zarn::ScopedProfilerTimer stepTimer_##label(stepTimerId_##label, #label)
 
-IPlayerObject* asPlayerObject(zarn::world::IObject* object) {
-    return object != nullptr ? static_cast<IPlayerObject*>(object->queryInterface(zarn::world::IID_IPlayerObject))
-                             : nullptr;
-}
-
+// The player's vehicle as a player object, through the object's own face (no interface query).
 IPlayerObject* vehicleOf(QVPlayer* player) {
     IPlayer* engine = enginePlayer(player);
-    return engine != nullptr ? asPlayerObject(engine->getVehicle()) : nullptr;
+    return engine != nullptr ? rules::asPlayerObject(engine->getVehicle()) : nullptr;
 }
 
 // Every control an action carries: the six axes, the 26 buttons and the communication key.

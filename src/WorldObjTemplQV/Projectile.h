@@ -85,6 +85,7 @@ public:
     float getReferenceHeight() const { return mReferenceHeight; }
     int getPlayerId() const { return mPlayerId; }
     int getShooterPlayerId() const override { return mPlayerId; }
+    const IProjectileShooter* getProjectileShooter() const override { return this; }
     void setPlayerId(int id) { mPlayerId = id; }
     int getTeam() const { return mTeam; }
     void setTeam(int team) { mTeam = team; }

@@ -482,6 +482,12 @@ private:
     IObject* mLadder = nullptr;
     float mClimbingPosition = kNoClimbingPosition;
     float mLadderRegrabTimer = 0.0f;
+    // The camera's turn of the last aim and the two angles' bits it was made from: an aim that did
+    // not change reuses the turn.
+    Mat4 mAimTurn = Mat4::getIdentity();
+    uint32_t mAimPitchBits = 0;
+    uint32_t mAimYawBits = 0;
+    bool mHasAimTurn = false;
 };
 
 // The point of the ladder's climbing line (0.48 in front of its plane) nearest to p; the first

@@ -64,7 +64,7 @@ bool QVSoldier::handleCollision(IObject* other, const Vec3& speed, const Vec3& n
 
     // The ground: the steepest-up normal of the step's contacts is kept; a flatter one pushes the
     // response's normal away from itself.
-    auto* response = dynamic_cast<ResponsePhysics*>(getResponsePhysics());
+    ResponsePhysics* response = ResponsePhysics::of(getResponsePhysics());
     if (response != nullptr && response->getNoCollisions() > 0.0f) {
         const Vec3 kept = response->getCollisionNormal();
         if (normal.y > kept.y) {

@@ -1,6 +1,7 @@
 // The soldier's simulation step, the past positions the server judges remote shots against, taking
 // a seat, and the body's reactions to hits and death.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -141,10 +142,15 @@ void QVSoldier::aimCamera() {
     if (camera == nullptr) return;
     const float p = simulationRadians(mPointUpDownAngle * -2.5f);
     const float y = simulationRadians(mTurnLeftRightAngle * -3.0f);
-    Mat4 rx = Mat4::getIdentity(), ry = Mat4::getIdentity(), view;
-    rx.m[5] = std::cos(p), rx.m[6] = std::sin(p), rx.m[9] = -std::sin(p), rx.m[10] = std::cos(p);
-    ry.m[0] = std::cos(y), ry.m[2] = -std::sin(y), ry.m[8] = std::sin(y), ry.m[10] = std::cos(y);
-    affineProduct(rx, ry, view);
+    const uint32_t pitchBits = std::bit_cast<uint32_t>(p), yawBits = std::bit_cast<uint32_t>(y);
+    if (!mHasAimTurn || pitchBits != mAimPitchBits || yawBits != mAimYawBits) {
+        Mat4 rx = Mat4::getIdentity(), ry = Mat4::getIdentity();
+        rx.m[5] = std::cos(p), rx.m[6] = std::sin(p), rx.m[9] = -std::sin(p), rx.m[10] = std::cos(p);
+        ry.m[0] = std::cos(y), ry.m[2] = -std::sin(y), ry.m[8] = std::sin(y), ry.m[10] = std::cos(y);
+        affineProduct(rx, ry, mAimTurn);
+        mAimPitchBits = pitchBits, mAimYawBits = yawBits, mHasAimTurn = true;
+    }
+    Mat4 view = mAimTurn;
     const Vec3 at = toward(camera->getRelativePosition(), t.getPoseCameraPosition(getPose()), 0.5f);
     view.m[12] = at.x, view.m[13] = at.y, view.m[14] = at.z;
     camera->setRelativeTransformation(view);

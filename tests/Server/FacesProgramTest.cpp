@@ -1,8 +1,9 @@
 // The faces the frame reaches without a cross cast, on the play harness: with bots playing the
-// co-operative game of the sample (soldiers with their kits, vehicles, spawn points, cameras), every
-// registered object answers its soldier face, its player-object face and whether it is a firearm,
-// every player its game record, and the running game its server face, as a dynamic_cast of the same
-// pointer answers them.
+// co-operative game of the sample (soldiers with their kits, vehicles, spawn points, cameras,
+// projectiles), every registered object answers its soldier face, its player-object face, its
+// shooter face, whether it is a firearm and whether its response is the rigid body's, its physics
+// node its engine and spring faces, every player its game record, and the running game its server
+// face, as a dynamic_cast of the same pointer answers them.
 // A class that takes one of these faces and does not answer it with itself fails here.
 #include <gtest/gtest.h>
 
@@ -13,10 +14,13 @@
 #include "Engine/WorldObject/IGamePlayer.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/IWorldGame.h"
 #include "Engine/WorldObject/SoldierFace.h"
+#include "Engine/WorldPhysics/ProjectileShooter.h"
+#include "Engine/WorldPhysics/Response.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "tools/playharness/PlayServer.h"
@@ -40,19 +44,32 @@ TEST(Faces, EveryObjectPlayerAndTheGameAnswerTheirFacesAsACrossCastDoes) {
     ASSERT_TRUE(server.runUntil(countSoldiers, 60.0)) << soldiers << " soldiers\n" << server.out();
     server.run(5.0);  // the bots move, shoot and pick up
 
-    int objects = 0, playerObjects = 0, firearms = 0;
+    int objects = 0, playerObjects = 0, firearms = 0, shooters = 0, rigidBodies = 0, engines = 0;
     for (const auto& [id, object] : world::objectManager->getAllRegisteredObjects()) {
         SCOPED_TRACE(testing::Message() << "object " << id << " " << object->getName());
         EXPECT_EQ(object->getSoldierFace(), dynamic_cast<world::SoldierFace*>(object));
         EXPECT_EQ(object->getPlayerObject(), dynamic_cast<world::IPlayerObject*>(object));
+        EXPECT_EQ(object->getProjectileShooter(), dynamic_cast<const world::IProjectileShooter*>(object));
         EXPECT_EQ(world::FireArms::of(object), dynamic_cast<world::FireArms*>(object));
+        world::IResponsePhysics* response = object->getResponsePhysics();
+        EXPECT_EQ(world::ResponsePhysics::of(response), dynamic_cast<world::ResponsePhysics*>(response));
+        if (world::IPhysicsNode* node = object->getPhysicsNode()) {
+            EXPECT_EQ(node->getEngineFeedback(), dynamic_cast<world::IEngineFeedback*>(node));
+            EXPECT_EQ(node->getSpringFeedback(), dynamic_cast<world::ISpringFeedback*>(node));
+            engines += node->getEngineFeedback() != nullptr ? 1 : 0;
+        }
         firearms += world::FireArms::of(object) != nullptr ? 1 : 0;
+        shooters += object->getProjectileShooter() != nullptr ? 1 : 0;
+        rigidBodies += world::ResponsePhysics::of(response) != nullptr ? 1 : 0;
         ++objects;
         playerObjects += object->getPlayerObject() != nullptr ? 1 : 0;
     }
     EXPECT_GT(objects, soldiers);
     EXPECT_GT(playerObjects, soldiers);
     EXPECT_GE(firearms, soldiers);  // each kit carries a firearm at least
+    EXPECT_GE(rigidBodies, soldiers);
+    EXPECT_GT(shooters, 0);
+    EXPECT_GT(engines, 0);
 
     int records = 0;
     for (world::IPlayer* player : world::playerManager->getPlayers()) {

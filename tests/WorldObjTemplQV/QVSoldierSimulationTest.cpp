@@ -17,6 +17,7 @@
 #include "Engine/GeomBase/GeometryTemplateManager.h"
 #include "Engine/GeomBase/SkeletonCollisionMesh.h"
 #include "Engine/IoFile/IoTestSupport.h"
+#include "Engine/WorldObjTemplBase/Camera.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/WorldPref.h"
@@ -280,6 +281,33 @@ TEST_F(SoldierStep, ALivingSoldierStandsUpAndALyingOneFollowsTheGround) {
     EXPECT_NEAR(u.y, 1.0f, 1e-6f);
     u = upAfterStep(Vec3(0, 1, 0), "Lb_Lie", false, Vec3(0.6f, 0.8f, 0));
     EXPECT_NEAR(u.x / u.y, 0.06f / 0.98f, 1e-4f);
+}
+
+// ---- Aim --------------------------------------------------------------------------------------------
+
+// After every step the first camera looks where the soldier aims: its forward row points up by 2.5
+// times the up-down angle and turns by 3 times the left-right one (degrees), whether one angle
+// changed alone, neither did, or both came back to an earlier aim.
+TEST_F(SoldierStep, TheFirstCameraLooksAlongTheAimOfEveryStep) {
+    w.world.createTemplate<CameraTemplate>("Camera", "eye");
+    soldierTemplate->addTemplate("eye");
+    soldier = spawn(Pos3(0, 10, 0));
+    ASSERT_FALSE(soldier->getCameras().empty());
+    auto* eye = static_cast<IObject*>(soldier->getCameras().front()->queryInterface(IID_IObject));
+    ASSERT_NE(eye, nullptr);
+    const struct {
+        float upDown, leftRight;
+    } aims[] = {{0, 0}, {4, 0}, {4, 0}, {4, -10}, {0, -10}, {0, 0}, {4, -10}, {-6, 7}};
+    for (const auto& a : aims) {
+        soldier->setPointUpDownAngle(a.upDown);
+        soldier->setTurnLeftRightAngle(a.leftRight);
+        soldier->handleUpdate(kStep, 0);
+        const float p = -2.5f * a.upDown * 0.017453292f, y = -3.0f * a.leftRight * 0.017453292f;
+        const Mat4& view = eye->getRelativeTransformation();
+        EXPECT_NEAR(view.m[8], std::cos(p) * std::sin(y), 1e-6f) << a.upDown << " " << a.leftRight;
+        EXPECT_NEAR(view.m[9], -std::sin(p), 1e-6f) << a.upDown << " " << a.leftRight;
+        EXPECT_NEAR(view.m[10], std::cos(p) * std::cos(y), 1e-6f) << a.upDown << " " << a.leftRight;
+    }
 }
 
 // ---- Damage -----------------------------------------------------------------------------------------

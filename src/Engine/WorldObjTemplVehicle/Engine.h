@@ -119,6 +119,7 @@ public:
     // Keeps the engine template behind the template's engine interface (null when it has none).
     void init(const IObjectTemplate* objectTemplate);
     void updatePhysics(float dt) override;
+    IEngineFeedback* getEngineFeedback() override { return this; }
 
     // Records the load of one wheel or propeller; returns the feedback value.
     float feedbackLoop(Vec3 force, const Vec3& direction) override;

@@ -46,6 +46,7 @@ public:
     // Not fixed to its parent: forces given to it stay its own.
     PhysicsSpring(const SpringTemplate* objectTemplate, ICompositeObject* spring);
     void updatePhysics(float dt) override;
+    ISpringFeedback* getSpringFeedback() override { return this; }
 
     void setRelationToParentPosition(const Vec3& v) { mRelationToParentPosition = v; }
     const Vec3& getRelationToParentPosition() const { return mRelationToParentPosition; }

@@ -31,6 +31,7 @@ class IObjectTemplate;
 class ICompositeObject;
 class IPlayer;
 class SoldierFace;
+class IProjectileShooter;
 class IPlayerObject;
 class IPhysicsNode;
 class IResponsePhysics;
@@ -162,6 +163,9 @@ public:
     // The object as a player object, reached without a cross cast; null for an object that is
     // none (IPlayerObject answers itself).
     virtual IPlayerObject* getPlayerObject() { return nullptr; }
+    // The object's shooter face (ProjectileShooter.h), reached without a cross cast; null for every
+    // object that fires nothing. A class with that face answers itself.
+    virtual const IProjectileShooter* getProjectileShooter() const { return nullptr; }
 
     // Readers of the public fields.
     uint32_t getId() const { return mId; }

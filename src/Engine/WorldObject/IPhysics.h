@@ -46,6 +46,9 @@ protected:
     ~IPhysicsSystem() = default;
 };
 
+class IEngineFeedback;
+class ISpringFeedback;
+
 // The physics node component of an object: its linear and angular motion and what is gathered
 // during a step (accelerations, speed changes, frictions), integrated once per simulation step
 // into its object's position and orientation. Positions and orientations are the object's own;
@@ -112,6 +115,10 @@ public:
     virtual int getSleepiness() const = 0;
     virtual bool getIsMobile() const = 0;
     virtual bool getIsPoint() const = 0;
+    // The node as a vehicle's engine and as a wheel's spring, reached without a cross cast; null
+    // for any other node. A class with that face answers itself.
+    virtual IEngineFeedback* getEngineFeedback() { return nullptr; }
+    virtual ISpringFeedback* getSpringFeedback() { return nullptr; }
 
 protected:
     ~IPhysicsNode() = default;

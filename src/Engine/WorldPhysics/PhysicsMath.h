@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 #include <ostream>
 
 #include "Engine/Math/Matrix.h"
@@ -15,11 +16,19 @@ inline Vec3 divided(const Vec3& v, float s) { return Vec3(v.x / s, v.y / s, v.z 
 inline bool hasNaN(const Vec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
 
 // Whether none of the n floats is infinite or NaN, tested without a branch per element: only an
-// exponent of all ones (infinity, NaN) carries into the sign bit when one is added to it.
+// exponent of all ones (infinity, NaN) carries into the sign bit when one is added to it. Four
+// floats at a time, the rest one by one.
 inline bool allFiniteFloats(const float* values, int n) {
+    const __m128i exponent = _mm_set1_epi32(0x7F800000), one = _mm_set1_epi32(0x00800000);
+    __m128i quads = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i));
+        quads = _mm_or_si128(quads, _mm_add_epi32(_mm_and_si128(bits, exponent), one));
+    }
     uint32_t carries = 0;
-    for (int i = 0; i < n; ++i) carries |= (std::bit_cast<uint32_t>(values[i]) & 0x7F800000u) + 0x00800000u;
-    return (carries & 0x80000000u) == 0;
+    for (; i < n; ++i) carries |= (std::bit_cast<uint32_t>(values[i]) & 0x7F800000u) + 0x00800000u;
+    return _mm_movemask_ps(_mm_castsi128_ps(quads)) == 0 && (carries & 0x80000000u) == 0;
 }
 
 // Row r (0: x axis, 1: y axis, 2: z axis) of a transformation.

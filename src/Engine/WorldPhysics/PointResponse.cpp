@@ -27,7 +27,7 @@ float distanceSqr(const Vec3& a, const Vec3& b) {
 
 // The player that fired the projectile, or null.
 IPlayer* shooterOf(IObject* projectile) {
-    const auto* shooter = dynamic_cast<const IProjectileShooter*>(projectile);
+    const IProjectileShooter* shooter = projectile->getProjectileShooter();
     if (shooter == nullptr || playerManager == nullptr) return nullptr;
     return playerManager->getPlayerFromId(shooter->getShooterPlayerId());
 }

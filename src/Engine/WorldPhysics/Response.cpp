@@ -1,6 +1,7 @@
 #include "Engine/WorldPhysics/Response.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Engine/Core/Debug.h"
@@ -96,7 +97,7 @@ Vec3 placed(const geom::CollisionVertex& v, const Mat4& m) {
 // The first engine node up the node's parent chain, starting at its parent.
 IEngineFeedback* engineAbove(IPhysicsNode* node) {
     for (IPhysicsNode* p = node->getParent(); p != nullptr; p = p->getParent())
-        if (templateClassIdOf(p->getCompositeObject()) == CID_EngineTemplate) return dynamic_cast<IEngineFeedback*>(p);
+        if (templateClassIdOf(p->getCompositeObject()) == CID_EngineTemplate) return p->getEngineFeedback();
     return nullptr;
 }
 
@@ -529,7 +530,11 @@ void ResponsePhysics::addFriction(IPhysicsNode* node, float, float, float, float
     const bool soldier = isSoldierObject(mObject);
     float staticLimit, kineticLimit;
     if (soldier) {
-        const float slope = std::pow(normal.y, 5.0f);
+        if (std::bit_cast<uint32_t>(normal.y) != mSlopeOfBits) {
+            mSlopeOfBits = std::bit_cast<uint32_t>(normal.y);
+            mSlope = std::pow(normal.y, 5.0f);
+        }
+        const float slope = mSlope;
         staticLimit = mFriction * 7.2f * 9.82f / fps * slope;
         kineticLimit = mFriction * 4.8f * 9.82f / fps * slope;
     } else {
@@ -564,7 +569,7 @@ void ResponsePhysics::addFriction(IPhysicsNode* node, float, float, float, float
         // Without an engine the wheel is held like a braked one.
         if (engine != nullptr) {
             if (spring)
-                if (auto* feedback = dynamic_cast<ISpringFeedback*>(node)) feedback->feedbackLoop(0.0f);
+                if (ISpringFeedback* feedback = node->getSpringFeedback()) feedback->feedbackLoop(0.0f);
             const float w =
                 engine->getCurrentRatio() * engine->getCurrentDifferentialRPM(node->getRelativePosition().x);
             if (!engine->getBreak()) {
@@ -596,7 +601,7 @@ void ResponsePhysics::addFriction(IPhysicsNode* node, float, float, float, float
     if (engine != nullptr) {
         const float feedback = engine->feedbackLoop(wanted, forward);
         if (spring)
-            if (auto* springNode = dynamic_cast<ISpringFeedback*>(node)) springNode->feedbackLoop(feedback);
+            if (ISpringFeedback* springNode = node->getSpringFeedback()) springNode->feedbackLoop(feedback);
     }
     Vec3 at(node->getAbsolutePosition());
     if (!soldier) at += mContactOffset;

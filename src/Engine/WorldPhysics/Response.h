@@ -34,6 +34,14 @@ class ResponsePhysics final : public ChainedResponseBase<ResponsePhysics, CID_Re
 public:
     VOSK_PHYSICS_POOL_ALLOCATION(ResponsePhysics)
 
+    // The response as this class, told by its class id (only this class answers it); null for
+    // another response or none.
+    static ResponsePhysics* of(IResponsePhysics* response) {
+        return response != nullptr && response->getClassID() == CID_ResponsePhysics
+                   ? static_cast<ResponsePhysics*>(response)
+                   : nullptr;
+    }
+
     void reset() override;
     void impulseOn(const Vec3& relPos, const Vec3& speed, const Vec3& normal, float depth, int materialA,
                    int materialB) override;
@@ -98,6 +106,10 @@ private:
     float mWheelAngle = 0.0f;
     Vec3 mTerrainIntersection{0, 0, 0};
     bool mIsIntersectingTerrain = false;
+    // A soldier's slope factor (the contact normal's y to the fifth) and the bits of the y it was
+    // taken of (1 to the fifth before the first): a normal that did not change reuses it.
+    uint32_t mSlopeOfBits = 0x3F800000u;
+    float mSlope = 1.0f;
     WarningPace mWarnings;
 };
 

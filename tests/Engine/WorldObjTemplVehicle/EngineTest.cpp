@@ -197,6 +197,26 @@ TEST(Engine, FeedbackOfWheelsAndTracks) {
     EXPECT_NEAR(plane.node->feedbackLoop(Vec3(0, 0, 10), Vec3(0, 0, 1)), 10.0f * scale, 1e-4f);
 }
 
+// A driven wheel (a spring with engine grip below the engine) sliding on its contact: the
+// collision response's friction loads the engine, which the response finds up the wheel's parents,
+// and hands the engine's answer to the wheel's spring.
+TEST(Engine, AWheelsFrictionLoadsTheEngineAndTheSpringTakesItsFeedback) {
+    EngineRig car("c_ETCar", {"ObjectTemplate.addTemplate wheel", "ObjectTemplate.create Spring wheel",
+                              "ObjectTemplate.hasMobilePhysics 1", "ObjectTemplate.grip 4"});
+    auto* wheel = VehicleWorld::childOfClass<Spring>(car.engine, CID_SpringTemplate);
+    ASSERT_NE(wheel, nullptr);
+    auto* spring = static_cast<PhysicsSpring*>(wheel->getPhysicsNode());
+    IResponsePhysics* response = wheel->getResponsePhysics();
+    ASSERT_NE(response, nullptr);
+    EXPECT_EQ(car.node->getFeedbackPartOfMaxRPM(), 0.0f);
+    EXPECT_EQ(spring->getFeedback(), 0.0f);
+    response->impulseOn(Vec3(0, 0, 0), Vec3(0, 0, 0.5f), Vec3(0, 1, 0), -0.01f, 0, 0);
+    response->addFriction(spring, 0, 0, 0, 0, 0, 0);
+    EXPECT_NE(car.node->getFeedbackPartOfMaxRPM(), 0.0f);
+    EXPECT_NE(spring->getFeedback(), 0.0f);
+    EXPECT_LE(std::fabs(spring->getFeedback()), 1.0f);  // a wheel's feedback stays within -1..1
+}
+
 TEST(Engine, DifferentialRevolutionsPerSide) {
     const struct {
         const char* kind;

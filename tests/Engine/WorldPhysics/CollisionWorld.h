@@ -181,6 +181,7 @@ class ShotBody final : public Body, public IProjectileShooter {
 public:
     using Body::Body;
     int getShooterPlayerId() const override { return shooter; }
+    const IProjectileShooter* getProjectileShooter() const override { return this; }
     int shooter = -1;
 };
 

@@ -426,7 +426,8 @@ TEST_F(PhysicsNodes, AStateThatIsNotFiniteIsRefusedAtTheStepAndTheBodyRests) {
 }
 
 // The finiteness test of speeds and transformations: every float class, at every place of a
-// transformation's sixteen.
+// transformation's sixteen and as the last of every shorter count (the four-at-a-time part and the
+// rest alike).
 TEST(PhysicsMath, AllFiniteFloatsFindsEveryInfinityAndNaN) {
     const struct {
         float value;
@@ -449,5 +450,6 @@ TEST(PhysicsMath, AllFiniteFloatsFindsEveryInfinityAndNaN) {
             m[at] = c.value;
             EXPECT_EQ(physics_math::allFiniteFloats(m, 16), c.finite) << c.value << " at " << at;
             EXPECT_EQ(physics_math::allFiniteFloats(m, at), true) << "only the first " << at;
+            EXPECT_EQ(physics_math::allFiniteFloats(m, at + 1), c.finite) << "the last of the first " << at + 1;
         }
 }

@@ -61,6 +61,7 @@ public:
     }
     bool getBreak() const override { return brake; }
     float getClutch() const override { return 1.0f; }
+    IEngineFeedback* getEngineFeedback() override { return this; }
     float ratio = 1.0f, rpm = 0.0f;
     bool brake = false;
     Vec3 load{0, 0, 0};
@@ -409,6 +410,26 @@ TEST(ResponseTest, FrictionSwitchesBetweenStaticAndKineticLimits) {
         EXPECT_NEAR(-friction.x / kFps, c.friction, 1e-5f) << c.holding << " " << c.slide;
         EXPECT_EQ((CollisionWorld::rigidResponse(w.wheel)->getPresentGrip() & 0x80) != 0, c.holdingAfter)
             << c.holding << " " << c.slide;
+    }
+}
+
+// A soldier's kinetic friction limit falls with the fifth power of its contact normal's height:
+// one body sliding fast over ground of changing steepness (the same steepness twice, then flat
+// again) is held back by the limit of each contact's own steepness.
+TEST(ResponseTest, ASoldiersFrictionLimitFollowsTheSteepnessOfEachContact) {
+    CollisionWorld world;
+    world.ground.base = -100.0f;
+    auto* soldier = world.make<SoldierBody>(world.objectTemplate("soldier", CID_QVSoldierTemplate),
+                                            Vec3(0.6f, 1.8f, 0.6f), Pos3(0, 5, 0));
+    ResponsePhysics* r = CollisionWorld::rigidResponse(soldier);
+    r->setPermanentGrip(1);
+    for (const float up : {1.0f, 0.8f, 0.8f, 0.6f, 1.0f}) {
+        World::rigid(soldier)->reset();
+        r->setPresentGrip(0);
+        r->impulseOn(Vec3(0, 0, 0), Vec3(0, 0, 5), Vec3(std::sqrt(1.0f - up * up), up, 0), 0.0f, 0, 0);
+        r->addFriction(soldier->getPhysicsNode(), 0, 0, 0, 0, 0, 0);
+        const float held = World::rigid(soldier)->getPositionalFriction().getMagnitude();
+        EXPECT_NEAR(held, 4.8f * 9.82f * std::pow(up, 5.0f), 1e-3f) << up;
     }
 }
 
