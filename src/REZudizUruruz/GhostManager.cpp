@@ -313,18 +313,42 @@ void GhostManager::update(uint32_t tick) {
     mGhosts.markUnsettledDynamic();
     mGhosts.forEachMarkedUnsettled([this](GhostObject* g) { takeReset(g); });
     const uint32_t serial = sChangeSerial;
-    mGhosts.forEachMarked([this, serial](GhostObject* g) {
-        if (g->action == GAUpdate) {
-            const bool changed = g->descriptor != nullptr &&
-                                 g->descriptor->mChanges.addChangedSince(g->foldedSerial, g->dirtyMask.masks);
+    // The visit makes no call, so that what it holds stays in registers: the ghosts whose object
+    // changed before the recent records keep their fold serial and are folded after it (whether a
+    // ghost is sent and its key do not depend on its masks).
+    bool olderFolds = false;
+    {
+        GhostPriorityQueue::Batch pushes(mGhostQueue, mGhosts.size());  // each ghost once at most
+        mGhosts.forEachMarked([this, serial, &pushes, &olderFolds](GhostObject* g) {
+            if (g->action == GAUpdate) {
+                using Changes = zarn::io::NetworkableChanges;
+                const Changes::RecentFold fold = g->descriptor != nullptr ? g->descriptor->mChanges.addRecentSince(
+                                                                                g->foldedSerial, g->dirtyMask.masks)
+                                                                          : Changes::kNoneSince;
+                if (fold == Changes::kOlderSince) {
+                    mOlderFolds[g->ghostId / 64] |= uint64_t(1) << (g->ghostId % 64);
+                    olderFolds = true;
+                } else {
+                    g->foldedSerial = serial;
+                    if (fold == Changes::kNoneSince && allZero(g->dirtyMask)) return false;
+                }
+            }
+            if (!g->sendable) return true;
+            g->accumulatedPriority += g->priority;
+            pushes.push(g);
+            return true;
+        });
+    }
+    if (olderFolds) foldOlderChanges(serial);
+}
+
+void GhostManager::foldOlderChanges(uint32_t serial) {
+    for (int word = 0; word < GhostTable::kWords; ++word)
+        for (uint64_t bits = std::exchange(mOlderFolds[word], 0); bits != 0; bits &= bits - 1) {
+            GhostObject* g = mGhosts.byGhostId(static_cast<uint16_t>(word * 64 + __builtin_ctzll(bits)));
+            g->descriptor->mChanges.addChangedSince(g->foldedSerial, g->dirtyMask.masks);
             g->foldedSerial = serial;
-            if (!changed && allZero(g->dirtyMask)) return false;
         }
-        if (!g->sendable) return true;
-        g->accumulatedPriority += g->priority;
-        mGhostQueue.push(g);
-        return true;
-    });
 }
 
 bool GhostManager::updatePlayerControlObject(QVPlayer* player, int) {

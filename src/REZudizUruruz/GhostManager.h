@@ -120,9 +120,9 @@ public:
     template <class F>
     void forEachMarked(F&& f) {
         for (int word = 0; word < kWords; ++word)
-            for (uint64_t bits = mMarked[word]; bits != 0; bits &= bits - 1) {
+            for (uint64_t bits = mMarked[word], *const marks = mMarked + word; bits != 0; bits &= bits - 1) {
                 const int bit = __builtin_ctzll(bits);
-                if (!f(mByGhostId[word * 64 + bit])) mMarked[word] &= ~(uint64_t(1) << bit);
+                if (!f(mByGhostId[word * 64 + bit])) *marks &= ~(uint64_t(1) << bit);
             }
     }
 
@@ -212,22 +212,45 @@ private:
 // compares and moves without reaching into the ghosts. Each key does not change while its ghost
 // waits. Emptying it keeps its storage.
 class GhostPriorityQueue {
+    struct Entry {
+        float key;
+        uint32_t pushed;  // the place in mGhosts
+    };
+
 public:
     // push_heap: the new key rises from the end while its parent's key is smaller.
     void push(GhostObject* ghost) {
-        if (mPushed == mCapacity) grow();
+        if (mPushed == mCapacity) grow(mCapacity + 1);
         mGhosts[mPushed] = ghost;
-        const Entry entry{ghost->accumulatedPriority, static_cast<uint32_t>(mPushed++)};
-        Entry* const heap = mEntries.get();
-        size_t hole = mSize++;
-        while (hole > 0) {
-            const size_t parent = (hole - 1) / 2;
-            if (!(heap[parent].key < entry.key)) break;
-            heap[hole] = heap[parent];
-            hole = parent;
-        }
-        heap[hole] = entry;
+        rise(mEntries.get(), mSize++, {ghost->accumulatedPriority, static_cast<uint32_t>(mPushed++)});
     }
+    // Empties the queue and pushes in a row, with room made first for `most` pushes, so that a
+    // push has no test of the room; the count (the heap's size, the same as the pushes') and the
+    // arrays are held by the batch (in registers) until it ends, when the queue takes them back.
+    // The queue itself is not used while a batch is open.
+    class Batch {
+    public:
+        explicit Batch(GhostPriorityQueue& queue, size_t most) : mQueue(queue) {
+            queue.clear();
+            if (most > queue.mCapacity) queue.grow(most);
+            mHeap = queue.mEntries.get();
+            mGhosts = queue.mGhosts.get();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch() { mQueue.mSize = mQueue.mPushed = mCount; }
+        void push(GhostObject* ghost) {
+            mGhosts[mCount] = ghost;
+            rise(mHeap, mCount, {ghost->accumulatedPriority, static_cast<uint32_t>(mCount)});
+            ++mCount;
+        }
+
+    private:
+        GhostPriorityQueue& mQueue;
+        Entry* mHeap;
+        GhostObject** mGhosts;
+        size_t mCount = 0;
+    };
     GhostObject* top() const { return mGhosts[mEntries[0].pushed]; }
     void pop();
     bool empty() const { return mSize == 0; }
@@ -235,11 +258,20 @@ public:
     void clear() { mSize = mPushed = 0; }
 
 private:
-    struct Entry {
-        float key;
-        uint32_t pushed;  // the place in mGhosts
-    };
-    void grow();
+    // The entry goes in at the hole and rises while its parent's key is smaller.
+    static void rise(Entry* heap, size_t hole, Entry entry) {
+        Entry* at = heap + hole;
+        while (hole > 0) {
+            hole = (hole - 1) / 2;
+            Entry* const parent = heap + hole;
+            if (!(parent->key < entry.key)) break;
+            *at = *parent;
+            at = parent;
+        }
+        *at = entry;
+    }
+    // Room for at least `capacity` pushes.
+    void grow(size_t capacity);
 
     std::unique_ptr<Entry[]> mEntries;        // the heap's first mSize places
     std::unique_ptr<GhostObject*[]> mGhosts;  // the ghosts in push order, mPushed of them
@@ -522,6 +554,8 @@ private:
 
     int mRecordsWritten = 0;
     GhostTable mGhosts;
+    uint64_t mOlderFolds[GhostTable::kWords] = {};  // the ghosts update folds after its visit
+    void foldOlderChanges(uint32_t serial);
     uint32_t mMarkedSerial;  // the change serial up to which the changed ids' ghosts are marked
     // offerScopedObjects' ghosts of the slots of the table mScopedTable as its log up to
     // mScopedLogEnd left them: each slot's ghost (null: none), a bit per slot that has one (as the

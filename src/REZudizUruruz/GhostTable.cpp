@@ -52,8 +52,8 @@ GhostObject* GhostTable::first() const {
 
 // ---- Heaps ----------------------------------------------------------------------------------------
 
-void GhostPriorityQueue::grow() {
-    const size_t capacity = mCapacity * 2 + 64;
+void GhostPriorityQueue::grow(size_t least) {
+    const size_t capacity = std::max(least, mCapacity * 2 + 64);
     auto entries = std::make_unique<Entry[]>(capacity);
     auto ghosts = std::make_unique<GhostObject*[]>(capacity);
     std::copy_n(mEntries.get(), mSize, entries.get());

@@ -1,8 +1,9 @@
-// The send queue gives its ghosts in the very order of the standard library's binary max-heap
-// built by pushing them one by one and popped one by one (the order of the ghost records on the
-// wire): with keys that are all different, with equal ones (the heap's own order among them), with
-// zeros of both signs, negative keys, a key that is not a number, and when cleared and filled
-// again; and over random keys drawn from a few values (many ties), with pushes between the pops.
+// The send queue, filled one push at a time or in a batch, gives its ghosts in the very order of
+// the standard library's binary max-heap built by pushing them one by one and popped one by one
+// (the order of the ghost records on the wire): with keys that are all different, with equal ones
+// (the heap's own order among them), with zeros of both signs, negative keys, a key that is not a
+// number, and when cleared and filled again; and over random keys drawn from a few values (many
+// ties), with pushes between the pops.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,9 +36,16 @@ std::vector<const GhostObject*> heapOrder(const std::vector<GhostObject>& ghosts
     return order;
 }
 
-std::vector<const GhostObject*> queueOrder(GhostPriorityQueue& queue, std::vector<GhostObject>& ghosts, size_t taken) {
+// The queue filled one push at a time or in a batch (room made for the pushes first).
+std::vector<const GhostObject*> queueOrder(GhostPriorityQueue& queue, std::vector<GhostObject>& ghosts, size_t taken,
+                                           bool batch) {
     queue.clear();
-    for (GhostObject& g : ghosts) queue.push(&g);
+    if (batch) {
+        GhostPriorityQueue::Batch pushes(queue, ghosts.size());
+        for (GhostObject& g : ghosts) pushes.push(&g);
+    } else {
+        for (GhostObject& g : ghosts) queue.push(&g);
+    }
     EXPECT_EQ(queue.size(), ghosts.size());
     std::vector<const GhostObject*> order;
     for (; order.size() < taken && !queue.empty(); queue.pop()) order.push_back(queue.top());
@@ -74,10 +82,11 @@ TEST(GhostPriorityQueue, GivesTheGhostsInTheOrderOfTheHeapItStandsFor) {
         std::vector<GhostObject> ghosts(c.keys.size());
         for (size_t i = 0; i < ghosts.size(); ++i) ghosts[i].accumulatedPriority = c.keys[i];
         // All of them, and the first forty (a packet's most).
-        for (size_t taken : {ghosts.size(), size_t(40)}) {
-            SCOPED_TRACE(testing::Message() << c.name << ", " << taken << " taken");
-            EXPECT_EQ(queueOrder(queue, ghosts, taken), heapOrder(ghosts, taken));
-        }
+        for (size_t taken : {ghosts.size(), size_t(40)})
+            for (bool batch : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.name << ", " << taken << " taken" << (batch ? ", batch" : ""));
+                EXPECT_EQ(queueOrder(queue, ghosts, taken, batch), heapOrder(ghosts, taken));
+            }
     }
 }
 

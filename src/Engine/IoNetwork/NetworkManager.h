@@ -83,18 +83,22 @@ public:
     // The bits of `masks` (kGroups words) changed at `serial`, which does not go back.
     void record(const uint32_t* masks, uint32_t serial);
     // ORs into `masks` (kGroups words) every bit changed after `since`; true when there was one.
-    // Mostly the records newer than it are among the recent frames: their OR is kept, and ORed as
-    // it stands.
     bool addChangedSince(uint32_t since, uint32_t* masks) const {
-        if (mRecentSerials[0] <= since) return false;
-        if (mEvicted <= since) {
-            int newer = 1;
-            while (newer < kRecent && mRecentSerials[newer] > since) ++newer;
-            orMaskWords(masks, mNewer[newer - 1]);
-            return true;  // a record has a bit at least
-        }
-        addChangedBits(since, masks);
-        return true;
+        const RecentFold fold = addRecentSince(since, masks);
+        if (fold == kOlderSince) addChangedBits(since, masks);
+        return fold != kNoneSince;
+    }
+    // The first step of addChangedSince, which takes no call: mostly the records newer than
+    // `since` are among the recent frames, whose OR is kept and ORed into `masks` as it stands
+    // (a record has a bit at least); changes older than those are left for addChangedSince.
+    enum RecentFold { kNoneSince, kAddedRecent, kOlderSince };
+    RecentFold addRecentSince(uint32_t since, uint32_t* masks) const {
+        if (mRecentSerials[0] <= since) return kNoneSince;
+        if (mEvicted > since) return kOlderSince;
+        int newer = 1;
+        while (newer < kRecent && mRecentSerials[newer] > since) ++newer;
+        orMaskWords(masks, mNewer[newer - 1]);
+        return kAddedRecent;
     }
 
     uint32_t lastSerial() const { return mRecentSerials[0]; }
