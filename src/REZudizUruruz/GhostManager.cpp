@@ -287,12 +287,17 @@ uint32_t GhostManager::recordChanges(const StateMaskList& changes) {
                 sFreshIds.push_back(change.id);
             }
         }
-    // The ids changed before this frame follow, newest first, while they are among the kept.
+    // The ids changed before this frame follow, newest first, while they are among the kept; the
+    // count of those changed after each kept serial is taken on the way.
     const uint32_t floor = serial > kKeptChangeSerials ? serial - kKeptChangeSerials : 0;
+    uint32_t back = 0;  // sIdsChangedAfter[back] is the count of the ids changed after serial - 1 - back
     for (const uint16_t id : sChangedIds) {
         if (serials[id] <= floor) break;
-        if (serials[id] != serial) sFreshIds.push_back(id);
+        if (serials[id] == serial) continue;
+        for (; back < serial - serials[id]; ++back) sIdsChangedAfter[back] = static_cast<uint32_t>(sFreshIds.size());
+        sFreshIds.push_back(id);
     }
+    for (; back < kKeptChangeSerials; ++back) sIdsChangedAfter[back] = static_cast<uint32_t>(sFreshIds.size());
     sChangedIds.swap(sFreshIds);
     sChangedFloor = std::max(sChangedFloor, floor);
     return serial;
@@ -305,7 +310,7 @@ void GhostManager::update(uint32_t tick) {
     if (mMarkedSerial < sChangedFloor)
         mGhosts.markAll();
     else if (mMarkedSerial != sChangeSerial)
-        mGhosts.markChangedSince(sChangedIds, sIdChangeSerials.get(), mMarkedSerial);
+        mGhosts.markNetworkIds(sChangedIds.data(), sIdsChangedAfter[sChangeSerial - 1 - mMarkedSerial]);
     mMarkedSerial = sChangeSerial;
     // Only a marked ghost can have something to send: one that changed or owes bits, and one that
     // the last reset made a removal; an update's mask is what it owes plus what its object changed

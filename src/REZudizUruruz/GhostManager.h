@@ -106,13 +106,10 @@ public:
     void markNetworkId(uint16_t networkableId) {
         if (const uint16_t slot = slotOf(networkableId); slot != 0) markId(slot - 1);
     }
-    // Marks the ghosts of the ids, newest change first, whose change serial (in `serials`, by id)
-    // is after `since`.
-    void markChangedSince(const std::vector<uint16_t>& ids, const uint32_t* serials, uint32_t since) {
-        for (const uint16_t id : ids) {
-            if (serials[id] <= since) break;
-            if (const unsigned slot = mPages[id >> 8][id & 0xFF]; slot != 0) markId(slot - 1);
-        }
+    // Marks the ghosts of `count` network ids.
+    void markNetworkIds(const uint16_t* ids, size_t count) {
+        for (const uint16_t* id = ids; id != ids + count; ++id)
+            if (const unsigned slot = mPages[*id >> 8][*id & 0xFF]; slot != 0) markId(slot - 1);
     }
     void markAll() { std::copy(std::begin(mUsed), std::end(mUsed), std::begin(mMarked)); }
     // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
@@ -604,6 +601,8 @@ private:
     // change serial; the ids of the frame being recorded go to sFreshIds first.
     static inline std::vector<uint16_t> sChangedIds, sFreshIds;
     static inline std::unique_ptr<uint32_t[]> sIdChangeSerials;
+    // [k]: how many of sChangedIds, from the first, changed after serial sChangeSerial - 1 - k.
+    static inline uint32_t sIdsChangedAfter[kKeptChangeSerials] = {};
     static inline uint32_t sChangedFloor = 0;
     static inline SharedGhostStates* sSharedStates = nullptr;
 };
