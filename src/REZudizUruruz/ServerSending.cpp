@@ -143,16 +143,8 @@ void GameServer::updateStateMasks() {
             takeSampledDescriptors(*network);
         for (zarn::io::NetworkableDescriptor* descriptor : mSampledStatic) mask(descriptor);
         // Most scopable objects are destroyed ones waiting in their pools: each is one look at its
-        // object's flags, asked for a few entries ahead.
-        constexpr size_t kAhead = 8;
-        const size_t count = mSampledScopable.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count) {
-                const SampledDescriptor& next = mSampledScopable[i + kAhead];
-                __builtin_prefetch(next.link);
-                __builtin_prefetch(next.object);
-            }
-            SampledDescriptor& entry = mSampledScopable[i];
+        // object's flags, asked for a few entries ahead (the last few entries without asking).
+        const auto sample = [&](SampledDescriptor& entry) __attribute__((always_inline)) {
             zarn::io::NetworkableDescriptor* descriptor = entry.descriptor;
             zarn::world::IObject* object = entry.link != nullptr ? entry.link->getObject() : nullptr;
             if (object == nullptr) object = network->getObject(descriptor->mId);
@@ -164,13 +156,23 @@ void GameServer::updateStateMasks() {
                     entry.checkedTemplate = objectTemplate;
                     entry.checkedNonKit = isNonKitTemplate(objectTemplate);
                 }
-                if (entry.checkedNonKit) continue;
+                if (entry.checkedNonKit) return;
             }
             mask(descriptor);
             const zarn::io::INetworkable* component = descriptorComponent(descriptor);
             if (component != nullptr && component->getGhosted() && component->getBasePriority() > 0.0f)
                 mRelevantDescriptors.push_back(descriptor);
+        };
+        constexpr size_t kAhead = 8;
+        SampledDescriptor* const entries = mSampledScopable.data();
+        SampledDescriptor* const end = entries + mSampledScopable.size();
+        SampledDescriptor* entry = entries;
+        for (; end - entry > static_cast<ptrdiff_t>(kAhead); ++entry) {
+            __builtin_prefetch(entry[kAhead].link);
+            __builtin_prefetch(entry[kAhead].object);
+            sample(*entry);
         }
+        for (; entry != end; ++entry) sample(*entry);
     }
     // The changes go into their descriptors once; each connection's send pass marks its ghosts of
     // the objects changed since its last pass and folds their changes in.
