@@ -144,7 +144,7 @@ void GameServer::updateStateMasks() {
         for (zarn::io::NetworkableDescriptor* descriptor : mSampledStatic) mask(descriptor);
         // Most scopable objects are destroyed ones waiting in their pools: each is one look at its
         // object's flags, asked for a few entries ahead (the last few entries without asking).
-        const auto sample = [&](SampledDescriptor& entry) __attribute__((always_inline)) {
+        const auto sample = [&](SampledDescriptor & entry) __attribute__((always_inline)) {
             zarn::io::NetworkableDescriptor* descriptor = entry.descriptor;
             zarn::world::IObject* object = entry.link != nullptr ? entry.link->getObject() : nullptr;
             if (object == nullptr) object = network->getObject(descriptor->mId);
