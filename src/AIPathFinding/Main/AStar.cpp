@@ -180,6 +180,22 @@ inline uint32_t stateSlot(int x, int z, int u) {
 // The probe step: odd, so that a probe sequence visits every slot of the table.
 constexpr uint32_t kProbeStep = 17;
 
+// The bits set in a word, a byte at a time: a kind's own loop mostly has a few directions.
+struct BitsInBytes {
+    uint8_t of[256] = {};
+    constexpr BitsInBytes() {
+        for (uint32_t b = 0; b < 256; ++b) of[b] = uint8_t((b & 1u) + (b >> 1 & 1u) + (b >> 2 & 1u) + (b >> 3 & 1u) +
+                                                           (b >> 4 & 1u) + (b >> 5 & 1u) + (b >> 6 & 1u) + (b >> 7 & 1u));
+    }
+};
+constexpr BitsInBytes kBitsInBytes;
+
+[[gnu::always_inline]] inline int bitsSet(uint64_t word) {
+    int count = kBitsInBytes.of[word & 0xFFu];
+    for (word >>= 8; word != 0; word >>= 8) count += kBitsInBytes.of[word & 0xFFu];
+    return count;
+}
+
 bool debugOutput() {
     const IAIPathfinding* service = IAIPathfinding::getInstance();
     return service != nullptr && service->getDebugLevel() != 0;
@@ -214,13 +230,20 @@ void AStar::mallocLists() {
 }
 
 // A node kept from an earlier search is taken again as a new one; the pool is asked only when
-// none is left.
+// none is left. Cleared false: the caller writes the node's state, cost, estimate, position and
+// parent itself, so that each field is written once.
+template <bool Cleared>
 [[gnu::always_inline]] inline SearchNode* AStar::makeCountedNode() {
     if (int32_t(mNodesUsed) >= mMaxNodes) return nullptr;
     SearchNode* node = nullptr;
     if (mNodesUsed < mNodes.size()) {
         node = mNodes[mNodesUsed];
-        *node = SearchNode();
+        if (Cleared) {
+            *node = SearchNode();
+        } else {
+            node->mQueueIndex = 0;
+            node->mPrev = node->mNext = node->mHashNext = nullptr;
+        }
     } else {
         node = new SearchNode;
         if (node == nullptr) return nullptr;
@@ -232,7 +255,7 @@ void AStar::mallocLists() {
 }
 
 SearchNode* AStar::getNewNode() {
-    SearchNode* node = makeCountedNode();
+    SearchNode* node = makeCountedNode<true>();
     if (node != nullptr) ++mNodeCount;
     return node;
 }
@@ -324,7 +347,7 @@ SearchNode* AStar::getNewNode() {
 
 // ---- Closed set ------------------------------------------------------------------------------
 
-void AStar::pushOnClosedList(SearchNode* node, uint32_t number) {
+[[gnu::always_inline]] inline void AStar::pushOnClosedList(SearchNode* node, uint32_t number) {
     mStates[number].closed = 1;
     node->mPrev = nullptr;
     node->mNext = mClosedList;
@@ -462,8 +485,7 @@ void AStar::runLoop(AStarLocalSearch& kind, const IAITimer& timer, AStarLoopEnd&
     if (mNoDirections <= 64) {
         const uint64_t all = mNoDirections == 64 ? ~uint64_t(0) : (uint64_t(1) << mNoDirections) - 1u;
         const uint64_t due = all & ~mCountedSpares[0];
-        int dueCount = 0;
-        for (uint64_t rest = due; rest != 0; rest &= rest - 1u) ++dueCount;
+        const int dueCount = bitsSet(due);
         if (dueCount <= mMaxNodes - mNodeCount) {
             mNodeCount += dueCount;
             mCountedSpares[0] |= due;
@@ -478,8 +500,7 @@ bool AStar::countSparesByWord() {
         const int directions = mNoDirections - word * 64;
         const uint64_t all = directions >= 64 ? ~uint64_t(0) : (uint64_t(1) << directions) - 1u;
         uint64_t due = all & ~mCountedSpares[word];
-        int dueCount = 0;
-        for (uint64_t rest = due; rest != 0; rest &= rest - 1u) ++dueCount;
+        const int dueCount = bitsSet(due);
         if (dueCount <= mMaxNodes - mNodeCount) {
             mNodeCount += dueCount;
             mCountedSpares[word] |= due;
@@ -619,7 +640,7 @@ template <bool OnCentre, class Costed>
     AStarSuccessor candidate;
     costed(candidate);
     const auto takeNew = [&](uint32_t & number) __attribute__((always_inline)) {
-        SearchNode* made = makeCountedNode();
+        SearchNode* made = makeCountedNode<false>();
         number = mNodesUsed - 1u;
         if (made != nullptr) mCountedSpares[direction >> 6] &= ~(uint64_t(1) << (direction & 63));
         return made;

@@ -159,6 +159,7 @@ private:
 
     SearchNode* getNewNode();
     // A node for a state that enters the queue, when the spares it stands for were counted.
+    template <bool Cleared>
     SearchNode* makeCountedNode();
     // The spare nodes due before an expansion, counted; false where the node limit is met.
     bool countSpareNodes();

@@ -93,6 +93,9 @@ private:
     // its map's flat raster where the loop took one (pixelFree), through the map otherwise.
     bool acceptableOnLevel(int cx, int cz, int level) const;
     bool pixelFree(int cx, int cz, int level) const;
+    // The free cells of the search level next to the centre (ox, oz) of a cell of side `size`,
+    // read off the flat raster, written in the directions' order; their count.
+    int flatNeighbours(int ox, int oz, int size, int (&cells)[4][2]) const;
     // The flat raster of the search level's map, where it has one covering the grid (else null).
     void takeFlatBits();
     // The cell next to (x, z) at the level in the direction, when a state may step into it.

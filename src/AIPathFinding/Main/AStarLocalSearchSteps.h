@@ -22,6 +22,8 @@ inline int roundedToInt(float v) { return int(v + 0.5f); }
 inline int cellOrigin(int v, int level) { return v & ~((1 << level) - 1); }
 inline float heightOf(const MapPos& p) { return std::bit_cast<float>(p.getY()); }
 inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
+// The four cells of the same level, the order of the expansion's directions.
+inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 
 }  // namespace local_search
 
@@ -93,6 +95,51 @@ inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
     return true;
 }
 
+[[gnu::always_inline]] inline int AStarLocalSearch::flatNeighbours(int ox, int oz, int size, int (&cells)[4][2]) const {
+    // Only the grid and the flat raster decide: each cell is written in the next place and kept
+    // by counting it, without a branch on what the maze holds.
+    const uint64_t* const bits = mFlatBits;
+    const uint32_t pixelLog = uint32_t(mFlatPixelLog), rowWordsLog = uint32_t(mFlatRowWordsLog);
+    const int32_t outsideX = ~MapPos::mMaskX, outsideZ = ~MapPos::mMaskZ;
+    const int left = ox - size, right = ox + size, down = oz - size, up = oz + size;
+    const auto blocked = [&](uint32_t px, uint32_t pz) __attribute__((always_inline)) {
+        return (bits[(size_t(pz) << rowWordsLog) + (px >> 6)] >> (px & 63u)) & 1u;
+    };
+    int found = 0;
+    if ((((left | right) & outsideX) | ((down | up) & outsideZ)) == 0) {
+        // All four on the grid (most nodes): the two of the node's row and the two of its
+        // column, in the directions' order.
+        const uint32_t px = uint32_t(ox) >> pixelLog, pz = uint32_t(oz) >> pixelLog;
+        const uint64_t freeUp = blocked(px, uint32_t(up) >> pixelLog) ^ 1u;
+        const uint64_t freeRight = blocked(uint32_t(right) >> pixelLog, pz) ^ 1u;
+        const uint64_t freeDown = blocked(px, uint32_t(down) >> pixelLog) ^ 1u;
+        const uint64_t freeLeft = blocked(uint32_t(left) >> pixelLog, pz) ^ 1u;
+        cells[0][0] = ox;
+        cells[0][1] = up;
+        found += int(freeUp);
+        cells[found][0] = right;
+        cells[found][1] = oz;
+        found += int(freeRight);
+        cells[found][0] = ox;
+        cells[found][1] = down;
+        found += int(freeDown);
+        cells[found][0] = left;
+        cells[found][1] = oz;
+        return found + int(freeLeft);
+    }
+    // Next to the grid's edge: a cell off the grid reads the raster's first word and is dropped.
+    for (const auto& step : local_search::kSteps) {
+        const int cx = ox + step[0] * size, cz = oz + step[1] * size;
+        const bool onGrid = ((cx & outsideX) | (cz & outsideZ)) == 0;
+        const uint32_t px = onGrid ? uint32_t(cx) >> pixelLog : 0u;
+        const uint32_t pz = onGrid ? uint32_t(cz) >> pixelLog : 0u;
+        cells[found][0] = cx;
+        cells[found][1] = cz;
+        found += int(onGrid & (blocked(px, pz) == 0));
+    }
+    return found;
+}
+
 [[gnu::always_inline]] inline void AStarLocalSearch::checkExpandedNode(const SearchNode& node) const {
     const CellMap* lowest = levelMap(mMinLevel);
     if (!node.mPos.isValid())
@@ -117,8 +164,7 @@ template <class Visit>
     }
     checkExpandedNode(node);
     if (mStartLevel < 0) return 0;
-    // The four cells of the same level, the order of the expansion's directions.
-    static constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    using local_search::kSteps;
     const int x = node.mPos.getX(), z = node.mPos.getZ(), level = mMinLevel;
     const float fromHeight = local_search::heightOf(node.mPos);
     const int64_t least = leastStepCost(level);
@@ -132,20 +178,7 @@ template <class Visit>
     int cells[4][2];
     int found = 0;
     if (mFlatBits != nullptr && !mUseSearchBox && mMode != 1) {
-        // Only the grid and the flat raster decide: each cell is written in the next place and
-        // kept by counting it, without a branch on what the maze holds (a cell off the grid reads
-        // the raster's first word and is dropped).
-        for (const auto& step : kSteps) {
-            const int cx = ox + step[0] * size, cz = oz + step[1] * size;
-            const bool onGrid = ((cx & outsideX) | (cz & outsideZ)) == 0;
-            const uint32_t px = onGrid ? uint32_t(cx) >> mFlatPixelLog : 0u;
-            const uint32_t pz = onGrid ? uint32_t(cz) >> mFlatPixelLog : 0u;
-            const uint64_t word = mFlatBits[(size_t(pz) << mFlatRowWordsLog) + (px >> 6)];
-            const bool free = ((word >> (px & 63u)) & 1u) == 0;
-            cells[found][0] = cx;
-            cells[found][1] = cz;
-            found += int(onGrid & free);
-        }
+        found = flatNeighbours(ox, oz, size, cells);
     } else {
         for (const auto& step : kSteps) {
             const int cx = ox + step[0] * size, cz = oz + step[1] * size;
