@@ -204,10 +204,10 @@ bool debugOutput() {
 }  // namespace
 
 AStar::AStar() {
-    mOpenPriQueue.reserve(size_t(mMaxNodes) + 1);
+    // Each node is queued at most once, and slot 0 is not used.
+    mOpenPriQueue.reset(new QueueEntry[size_t(mMaxNodes) + 1]());
     mNodes.reserve(size_t(mMaxNodes));
     mStates.resize(size_t(mMaxNodes));
-    mOpenPriQueue.push_back({0, 0});
     mallocLists();
 }
 
@@ -264,7 +264,7 @@ SearchNode* AStar::getNewNode() {
 
 [[gnu::always_inline]] inline void AStar::rise(uint32_t number, int32_t key, uint32_t slot) {
     Ties ties;
-    QueueEntry* heap = mOpenPriQueue.data();
+    QueueEntry* heap = mOpenPriQueue.get();
     NodeState* states = mStates.data();
     while (slot != 1) {
         const uint32_t parent = slot >> 1;
@@ -282,12 +282,13 @@ SearchNode* AStar::getNewNode() {
         reportAIAssertion(kQueuePath, __LINE__, "t", "");
         return;
     }
-    mOpenPriQueue.push_back({node->mTotalCost, number});
-    rise(number, node->mTotalCost, uint32_t(mOpenPriQueue.size() - 1));
+    const uint32_t slot = mOpenEnd++;
+    mOpenPriQueue[slot] = {node->mTotalCost, number};
+    rise(number, node->mTotalCost, slot);
 }
 
 [[gnu::always_inline]] inline SearchNode* AStar::topFromOpenList() {
-    if (mOpenPriQueue.size() <= 1) {
+    if (mOpenEnd <= 1) {
         engineAssert(false, __LINE__, "!mOpenPriQueue.empty()");
         reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
         return nullptr;
@@ -296,22 +297,21 @@ SearchNode* AStar::getNewNode() {
 }
 
 [[gnu::always_inline]] inline void AStar::popFromOpenList() {
-    if (mOpenPriQueue.size() <= 1) {
+    if (mOpenEnd <= 1) {
         reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
         return;
     }
     NodeState* states = mStates.data();
     states[mOpenPriQueue[1].number].queueSlot = 0;
-    QueueEntry moving = mOpenPriQueue.back();
-    mOpenPriQueue.pop_back();
+    QueueEntry moving = mOpenPriQueue[--mOpenEnd];
     states[moving.number].queueSlot = 0;
-    const uint32_t count = uint32_t(mOpenPriQueue.size() - 1);
+    const uint32_t count = mOpenEnd - 1u;
     if (count > 0) {
         // The descent runs to the bottom: where the moving node loses to the child compared, it
         // settles and that child moves on down in its place. The coins make each step's choice a
         // toss, so the choices are selections rather than branches.
         Ties ties;
-        QueueEntry* heap = mOpenPriQueue.data();
+        QueueEntry* heap = mOpenPriQueue.get();
         uint32_t slot = 1;
         while (2 * slot < count) {
             uint32_t child = 2 * slot;
@@ -452,7 +452,7 @@ void AStar::restoreLists() {
     // The nodes stay for the next search.
     mNodesUsed = 0;
     mNodeCount = 0;
-    mOpenPriQueue.resize(1);
+    mOpenEnd = 1;
     for (int i = 0; i < kMaxDirections; ++i) mNewNodes[i] = nullptr;
     mLastNode = mStartNode = mGoalNode = nullptr;
 }
@@ -577,7 +577,7 @@ template <class TakeNew>
 // an empty queue, the iterations used up, or the goal reached.
 [[gnu::always_inline]] inline SearchNode* AStar::takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number) {
     end.deadlinePassed = !(timer.getUpdateTime() < mDeadline);
-    if (end.deadlinePassed || mOpenPriQueue.size() <= 1 || --mIterationsLeft <= 0) return nullptr;
+    if (end.deadlinePassed || mOpenEnd <= 1 || --mIterationsLeft <= 0) return nullptr;
     SearchNode* best = topFromOpenList();
     number = mOpenPriQueue[1].number;
     popFromOpenList();

@@ -8,7 +8,7 @@
 // a generation (a reset is a new generation) or, for a kind that keeps its states on the cells of
 // one level, directly in a table over those cells stamped the same way; it keeps each node's g,
 // queue slot and whether it is closed beside its number, so that a look-up reads no node, the
-// open queue in a vector reserved for a whole search, and takes its nodes from the process-wide
+// open queue in an array sized for a whole search, and takes its nodes from the process-wide
 // node pool, keeping them from one search to the next. What it answers is that of the two chained hashes it stands for: the same
 // successors, ties, coin draws, paths and counts.
 #include <cstdint>
@@ -210,7 +210,9 @@ private:
         int32_t key;
         uint32_t number;
     };
-    std::vector<QueueEntry> mOpenPriQueue;
+    // Slots 1 to mOpenEnd - 1 in use.
+    std::unique_ptr<QueueEntry[]> mOpenPriQueue;
+    uint32_t mOpenEnd = 1;
     // The nodes by number: the first mNodesUsed are this search's, the rest kept from earlier
     // searches for the next ones.
     std::vector<SearchNode*> mNodes;

@@ -321,6 +321,8 @@ bool AStarLocalSearch::runOwnLoop(AStar& engine, const IAITimer& timer, AStarLoo
     if (mMinLevel != mMaxLevel || mMode < 0 || mMode > 2) return false;
     // The map may have been written since the last call of a search that goes on.
     takeFlatBits();
+    mRunLeastStep = leastStepCost(mMinLevel);
+    mFlatRun = mFlatBits != nullptr && !mUseSearchBox && mMode != 1;
     engine.runLoop(*this, timer, end);
     return true;
 }

@@ -144,6 +144,10 @@ private:
     // the own loop (null: read through the map), their row words log and pixel log.
     const uint64_t* mFlatBits = nullptr;
     int32_t mFlatRowWordsLog = 0, mFlatPixelLog = 0;
+    // Taken with them for the run of the own loop: the least step of the search level, and
+    // whether the grid and the flat raster alone decide which cells are free.
+    int64_t mRunLeastStep = 0;
+    bool mFlatRun = false;
 };
 
 }  // namespace vosk::qv::ai

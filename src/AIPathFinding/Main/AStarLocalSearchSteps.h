@@ -167,7 +167,7 @@ template <class Visit>
     using local_search::kSteps;
     const int x = node.mPos.getX(), z = node.mPos.getZ(), level = mMinLevel;
     const float fromHeight = local_search::heightOf(node.mPos);
-    const int64_t least = leastStepCost(level);
+    const int64_t least = mRunLeastStep;
     // The cells first, their map reads side by side, then each handed over. The neighbours'
     // centres lie a cell's side from the node's cell's own centre (at level 0 the node itself).
     const int size = 1 << level;
@@ -177,7 +177,7 @@ template <class Visit>
     const int32_t outsideX = ~MapPos::mMaskX, outsideZ = ~MapPos::mMaskZ;
     int cells[4][2];
     int found = 0;
-    if (mFlatBits != nullptr && !mUseSearchBox && mMode != 1) {
+    if (mFlatRun) {
         found = flatNeighbours(ox, oz, size, cells);
     } else {
         for (const auto& step : kSteps) {
