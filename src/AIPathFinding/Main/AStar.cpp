@@ -625,12 +625,19 @@ void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
 // One successor of a kind's own loop, the `direction`th of its expansion, weighed unless it is a
 // known state the step cannot reach more cheaply, its least cost told: weighed, it would be left
 // as it is, so the step's cost is not worked out.
+// The node's own parent is known (it was expanded, so it is closed or open again) with the g its
+// node holds and a position on the grid where a cell matches it: it is passed over as its
+// look-up would find it, without the look-up.
 template <bool OnCentre, class Costed>
 [[gnu::always_inline]] inline void AStar::weighCell(int x, int z, int uniqueValue, bool candidateValid,
                                                     int64_t leastCost, const Costed& costed, SearchNode* parent,
-                                                    int32_t g, int direction, AStarLoopEnd& end) {
+                                                    int32_t g, int direction, const BackState& back,
+                                                    AStarLoopEnd& end) {
     if (end.allocationFailed) return;
     engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
+    if (back.held && x == back.x && z == back.z && uniqueValue == back.uniqueValue &&
+        int64_t(back.g) < int64_t(g) + leastCost)
+        return;
     uint32_t slot = 0;
     const uint32_t known = getNode<OnCentre>(x, z, uniqueValue, slot);
     if (known != kNoNode && int64_t(mStates[known].g) < int64_t(g) + leastCost) {
@@ -665,11 +672,12 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end
             break;
         }
         const int32_t g = taken->mCostFromStart;
+        const BackState back = backOf(*taken);
         int direction = 0;
         auto weigh = [&](int x, int z, int uniqueValue, bool valid, int64_t leastCost, const auto& costed,
                          auto onCentre) __attribute__((always_inline)) {
             weighCell<decltype(onCentre)::value>(x, z, uniqueValue, valid, leastCost, costed, taken, g, direction++,
-                                                 end);
+                                                 back, end);
         };
         mNoDirections = calls.expandEach(*taken, weigh);
         if (end.allocationFailed) break;

@@ -172,9 +172,20 @@ private:
     template <class TakeNew>
     void weighSuccessor(const AStarSuccessor& candidate, SearchNode* parent, int32_t g, TakeNew takeNew,
                         AStarLoopEnd& end);
+    // The state an expanded node came from, read once an expansion: its position, unique value
+    // and g (held false for the start).
+    struct BackState {
+        bool held;
+        int32_t x, z, uniqueValue, g;
+    };
+    static BackState backOf(const SearchNode& node) {
+        const SearchNode* parent = node.mParent;
+        if (parent == nullptr) return {false, 0, 0, 0, 0};
+        return {true, parent->mPos.getX(), parent->mPos.getZ(), parent->mUniqueValue, parent->mCostFromStart};
+    }
     template <bool OnCentre, class Costed>
     void weighCell(int x, int z, int uniqueValue, bool candidateValid, int64_t leastCost, const Costed& costed,
-                   SearchNode* parent, int32_t g, int direction, AStarLoopEnd& end);
+                   SearchNode* parent, int32_t g, int direction, const BackState& back, AStarLoopEnd& end);
     template <class TakeNew>
     void weighFound(const AStarSuccessor& candidate, bool candidateValid, uint32_t known, uint32_t slot,
                     SearchNode* parent, int32_t g, TakeNew takeNew, AStarLoopEnd& end);

@@ -323,6 +323,9 @@ bool AStarLocalSearch::runOwnLoop(AStar& engine, const IAITimer& timer, AStarLoo
     takeFlatBits();
     mRunLeastStep = leastStepCost(mMinLevel);
     mFlatRun = mFlatBits != nullptr && !mUseSearchBox && mMode != 1;
+    // A cell's side in the raster's pixels and words, where it is a whole number of pixels.
+    mRunPixelStep = mFlatRun && mFlatPixelLog <= mMinLevel ? 1 << (mMinLevel - mFlatPixelLog) : 0;
+    mRunRowStep = ptrdiff_t(mRunPixelStep) << mFlatRowWordsLog;
     engine.runLoop(*this, timer, end);
     return true;
 }

@@ -5,6 +5,7 @@
 // Searches step into the coarsest free neighbour cell, and only next to obstacles into finer ones.
 // The same kind answers searches that keep out of circular zones, searches bounded by a box and
 // the largest free box around a position. Costs and estimates are sixteenths of a grid step.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -148,6 +149,10 @@ private:
     // whether the grid and the flat raster alone decide which cells are free.
     int64_t mRunLeastStep = 0;
     bool mFlatRun = false;
+    // A cell's side on the flat raster in pixels (0: not a whole number of them) and in words
+    // from one row to the next.
+    int32_t mRunPixelStep = 0;
+    ptrdiff_t mRunRowStep = 0;
 };
 
 }  // namespace vosk::qv::ai

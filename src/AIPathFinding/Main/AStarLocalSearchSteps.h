@@ -106,14 +106,18 @@ inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
         return (bits[(size_t(pz) << rowWordsLog) + (px >> 6)] >> (px & 63u)) & 1u;
     };
     int found = 0;
-    if ((((left | right) & outsideX) | ((down | up) & outsideZ)) == 0) {
-        // All four on the grid (most nodes): the two of the node's row and the two of its
-        // column, in the directions' order.
+    if (mRunPixelStep > 0 && (((left | right) & outsideX) | ((down | up) & outsideZ)) == 0) {
+        // All four on the grid (most nodes), a whole number of pixels from the node's: the two of
+        // the node's column a row step above and below its word, the two of its row beside it,
+        // in the directions' order.
         const uint32_t px = uint32_t(ox) >> pixelLog, pz = uint32_t(oz) >> pixelLog;
-        const uint64_t freeUp = blocked(px, uint32_t(up) >> pixelLog) ^ 1u;
-        const uint64_t freeRight = blocked(uint32_t(right) >> pixelLog, pz) ^ 1u;
-        const uint64_t freeDown = blocked(px, uint32_t(down) >> pixelLog) ^ 1u;
-        const uint64_t freeLeft = blocked(uint32_t(left) >> pixelLog, pz) ^ 1u;
+        const uint64_t* const row = bits + (size_t(pz) << rowWordsLog);
+        const uint64_t* const column = row + (px >> 6);
+        const uint32_t pr = px + uint32_t(mRunPixelStep), pl = px - uint32_t(mRunPixelStep);
+        const uint64_t freeUp = ((column[mRunRowStep] >> (px & 63u)) & 1u) ^ 1u;
+        const uint64_t freeRight = ((row[pr >> 6] >> (pr & 63u)) & 1u) ^ 1u;
+        const uint64_t freeDown = ((column[-mRunRowStep] >> (px & 63u)) & 1u) ^ 1u;
+        const uint64_t freeLeft = ((row[pl >> 6] >> (pl & 63u)) & 1u) ^ 1u;
         cells[0][0] = ox;
         cells[0][1] = up;
         found += int(freeUp);
