@@ -184,8 +184,7 @@ constexpr uint32_t kProbeStep = 17;
 struct BitsInBytes {
     uint8_t of[256] = {};
     constexpr BitsInBytes() {
-        for (uint32_t b = 0; b < 256; ++b) of[b] = uint8_t((b & 1u) + (b >> 1 & 1u) + (b >> 2 & 1u) + (b >> 3 & 1u) +
-                                                           (b >> 4 & 1u) + (b >> 5 & 1u) + (b >> 6 & 1u) + (b >> 7 & 1u));
+        for (uint32_t b = 1; b < 256; ++b) of[b] = uint8_t(of[b >> 1] + (b & 1u));
     }
 };
 constexpr BitsInBytes kBitsInBytes;
