@@ -286,20 +286,8 @@ SearchNode* AStar::getNewNode() {
     rise(number, node->mTotalCost, slot);
 }
 
-[[gnu::always_inline]] inline SearchNode* AStar::topFromOpenList() {
-    if (mOpenEnd <= 1) {
-        engineAssert(false, __LINE__, "!mOpenPriQueue.empty()");
-        reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
-        return nullptr;
-    }
-    return mNodes[mOpenPriQueue[1].number];
-}
-
+// The root leaves the queue, which is not empty (takeBest, its one caller, checks).
 [[gnu::always_inline]] inline void AStar::popFromOpenList() {
-    if (mOpenEnd <= 1) {
-        reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
-        return;
-    }
     NodeState* states = mStates.data();
     states[mOpenPriQueue[1].number].queueSlot = 0;
     QueueEntry moving = mOpenPriQueue[--mOpenEnd];
@@ -577,8 +565,8 @@ template <class TakeNew>
 [[gnu::always_inline]] inline SearchNode* AStar::takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number) {
     end.deadlinePassed = !(timer.getUpdateTime() < mDeadline);
     if (end.deadlinePassed || mOpenEnd <= 1 || --mIterationsLeft <= 0) return nullptr;
-    SearchNode* best = topFromOpenList();
     number = mOpenPriQueue[1].number;
+    SearchNode* best = mNodes[number];
     popFromOpenList();
     engineAssert(best->mPos.isValid(), __LINE__, "node->mPos.isValid()");
     return best;

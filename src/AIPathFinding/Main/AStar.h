@@ -190,7 +190,6 @@ private:
     void weighFound(const AStarSuccessor& candidate, bool candidateValid, uint32_t known, uint32_t slot,
                     SearchNode* parent, int32_t g, TakeNew takeNew, AStarLoopEnd& end);
     void pushOnOpenList(SearchNode* node, uint32_t number);
-    SearchNode* topFromOpenList();
     void popFromOpenList();
     void rise(uint32_t number, int32_t key, uint32_t slot);
     void pushOnClosedList(SearchNode* node, uint32_t number);
