@@ -104,7 +104,8 @@ private:
     // The successor at the cell's centre reached from a state of the height given, as the
     // `index`th of an expansion: false, reported, beyond the kind's directions.
     bool successorAt(int cx, int cz, int level, float fromHeight, int index, AStarSuccessor& out) const;
-    void costedSuccessor(int cx, int cz, int level, float fromHeight, AStarSuccessor& out) const;
+    // `base`: stepBase(level).
+    void costedSuccessor(int cx, int cz, int level, int base, float fromHeight, AStarSuccessor& out) const;
     // A step's cost at the level without the terrain's part, and the least the engine can read
     // for it.
     int stepBase(int level) const;
@@ -145,9 +146,11 @@ private:
     // the own loop (null: read through the map), their row words log and pixel log.
     const uint64_t* mFlatBits = nullptr;
     int32_t mFlatRowWordsLog = 0, mFlatPixelLog = 0;
-    // Taken with them for the run of the own loop: the least step of the search level, and
+    // Taken with them for the run of the own loop: the least step of the search level and its
+    // step's cost without the terrain's part, the mask of a cell's origin and half its side, and
     // whether the grid and the flat raster alone decide which cells are free.
     int64_t mRunLeastStep = 0;
+    int32_t mRunStepBase = 0, mRunCellMask = -1, mRunHalfCell = 0;
     bool mFlatRun = false;
     // A cell's side on the flat raster in pixels (0: not a whole number of them) and in words
     // from one row to the next.

@@ -72,8 +72,8 @@ inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
     return base >= -kExactInFloat && base <= kExactInFloat ? base : kNoLeastCost;
 }
 
-[[gnu::always_inline]] inline void AStarLocalSearch::costedSuccessor(int cx, int cz, int level, float fromHeight,
-                                                                     AStarSuccessor& out) const {
+[[gnu::always_inline]] inline void AStarLocalSearch::costedSuccessor(int cx, int cz, int level, int base,
+                                                                     float fromHeight, AStarSuccessor& out) const {
     zarn::Vec3 normal(0.0f, 1.0f, 0.0f);
     const zarn::geom::ITerrain* terrain = zarn::geom::terrainBase;
     const float h2 = terrain != nullptr ? terrain->getHeightAndNormal(float(cx), float(cz), normal) : 0.0f;
@@ -82,7 +82,7 @@ inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
     out.pos = MapPos(cx, local_search::heightBits(h2), cz);
     out.uniqueValue = level;
     out.costToGoal = 16 * estimate(out.pos);
-    out.cost = float(stepBase(level) + t);
+    out.cost = float(base + t);
 }
 
 [[gnu::always_inline]] inline bool AStarLocalSearch::successorAt(int cx, int cz, int level, float fromHeight, int index,
@@ -91,7 +91,7 @@ inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
         report(__LINE__, "mDir < mNoDirections + 1");
         return false;
     }
-    costedSuccessor(cx, cz, level, fromHeight, out);
+    costedSuccessor(cx, cz, level, stepBase(level), fromHeight, out);
     return true;
 }
 
@@ -154,7 +154,8 @@ inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 
 template <class Visit>
 [[gnu::always_inline]] inline int AStarLocalSearch::expandEach(const SearchNode& node, Visit&& visit) const {
-    if (node.mUniqueValue != mMinLevel || mMinLevel != mMaxLevel || mMode < 0 || mMode > 2) {
+    // The own loop runs for one search level and the modes 0 to 2 only (runOwnLoop).
+    if (node.mUniqueValue != mMinLevel) {
         // Not a state of the one search level (a start on a blocked position): the whole
         // expansion, without a bound.
         AStarSuccessor written[AStar::kMaxDirections];
@@ -172,18 +173,18 @@ template <class Visit>
     const int x = node.mPos.getX(), z = node.mPos.getZ(), level = mMinLevel;
     const float fromHeight = local_search::heightOf(node.mPos);
     const int64_t least = mRunLeastStep;
+    const int base = mRunStepBase;
     // The cells first, their map reads side by side, then each handed over. The neighbours'
     // centres lie a cell's side from the node's cell's own centre (at level 0 the node itself).
     const int size = 1 << level;
-    const int ox = level == 0 ? x : local_search::cellOrigin(x, level) + size / 2;
-    const int oz = level == 0 ? z : local_search::cellOrigin(z, level) + size / 2;
-    // The grid's masks read once: no write of the expansion changes them.
-    const int32_t outsideX = ~MapPos::mMaskX, outsideZ = ~MapPos::mMaskZ;
+    const int ox = (x & mRunCellMask) + mRunHalfCell, oz = (z & mRunCellMask) + mRunHalfCell;
     int cells[4][2];
     int found = 0;
     if (mFlatRun) {
         found = flatNeighbours(ox, oz, size, cells);
     } else {
+        // The grid's masks read once: no write of the expansion changes them.
+        const int32_t outsideX = ~MapPos::mMaskX, outsideZ = ~MapPos::mMaskZ;
         for (const auto& step : kSteps) {
             const int cx = ox + step[0] * size, cz = oz + step[1] * size;
             if ((cx & outsideX) != 0 || (cz & outsideZ) != 0) continue;
@@ -202,7 +203,7 @@ template <class Visit>
         ++count;
         const int cx = cells[i][0], cz = cells[i][1];
         const auto costed = [&](AStarSuccessor & out) __attribute__((always_inline)) {
-            costedSuccessor(cx, cz, level, fromHeight, out);
+            costedSuccessor(cx, cz, level, base, fromHeight, out);
         };
         // A cell that passed the checks lies on the grid, at the centre of its cell.
         visit(cx, cz, level, true, least, costed, std::true_type());
