@@ -486,7 +486,7 @@ void BitStream::writeQuaternion(float x, float y, float z, float w, uint32_t num
         }
     }
     auto clampUnit = [](float v) { return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : (v == v ? v : 0.0f)); };
-    if (numBits - 1u < 32u && freeFor(1 + 3 * numBits)) {
+    if (numBits - 1u < 32u && plainFor(1 + 3 * numBits)) {
         // writeSignedFloat's fields of the clamped parts, none refused, put without each write's checks.
         const double top = numBits == 32 ? 4294967295.0 : static_cast<double>((uint64_t(1) << numBits) - 1);
         const auto field = [top](float v) {

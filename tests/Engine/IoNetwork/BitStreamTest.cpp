@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Debug.h"
@@ -186,7 +187,8 @@ TEST(BitStream, RelativeVectorsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
 // A quaternion of each kind (unit, negative w, a part not a number, parts out of range that are
 // scaled back, the narrowest and the widest fields), at every bit position of a buffer of other
 // bits and past its end or its limit, leaves the bytes, positions and error that its sign bit and
-// three signed floats of the parts (not a number as 0) written field by field leave.
+// three signed floats of the parts (not a number as 0) written field by field leave; so too while
+// the streams keep a gap list or write redirected.
 TEST(BitStream, QuaternionsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
     struct Case {
         const char* name;
@@ -207,17 +209,23 @@ TEST(BitStream, QuaternionsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
     unsigned char pattern[kBytes];
     for (uint32_t i = 0; i < kBytes; ++i) pattern[i] = static_cast<unsigned char>(0x5A ^ (i * 37));
     ChannelCapture capture;  // the scaled case's line
+    enum Mode { Plain, Gaps, Redirected };
     for (const Case& c : cases) {
-        for (uint32_t limit : {0u, 17u}) {
+        for (const auto& [limit, mode] : {std::pair{0u, Plain}, {17u, Plain}, {0u, Gaps}, {0u, Redirected}}) {
             for (uint32_t pos = 0; pos <= kBytes * 8; ++pos) {
-                SCOPED_TRACE(testing::Message() << c.name << " at " << pos << ", limit " << limit);
+                SCOPED_TRACE(testing::Message() << c.name << " at " << pos << ", limit " << limit << ", mode " << mode);
                 unsigned char packed[kBytes], fields[kBytes];
                 BitStream a(packed, kBytes), b(fields, kBytes);
+                std::vector<BitStream::Gap> gaps;
                 for (unsigned char* bytes : {packed, fields}) std::memcpy(bytes, pattern, kBytes);
                 for (BitStream* s : {&a, &b}) {
                     if (limit != 0) s->setByteLimit(limit);
                     s->skipBits(pos);
                     s->clearError();
+                    BSPosition here;
+                    s->getPosition(here);
+                    if (mode == Gaps) s->setGaps(&gaps);
+                    if (mode == Redirected) s->setWritePosition(here);
                 }
                 a.writeQuaternion(c.q[0], c.q[1], c.q[2], c.q[3], c.bits);
                 b.writeBool(c.q[3] < 0.0f);
