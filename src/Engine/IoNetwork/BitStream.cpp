@@ -416,6 +416,14 @@ void BitStream::writeScaledFloat(float v, float scale, uint32_t numBits) {
 float BitStream::readScaledFloat(float scale, uint32_t numBits) { return readSignedFloat(numBits) * scale; }
 
 void BitStream::writeFullVector(float x, float y, float z) {
+    if (plainFor(3 * 32)) {
+        // The three floats' bits in two puts: x and y in one word, z after them.
+        FreeWrite free(*this);
+        free.put(floatBits(x) | uint64_t(floatBits(y)) << 32, 64);
+        free.put(floatBits(z), 32);
+        free.finish();
+        return;
+    }
     writeFloat(x);
     writeFloat(y);
     writeFloat(z);

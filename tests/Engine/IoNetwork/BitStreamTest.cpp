@@ -187,9 +187,10 @@ TEST(BitStream, RelativeVectorsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
 // A quaternion of each kind (unit, negative w, a part not a number, parts out of range that are
 // scaled back, the narrowest and the widest fields), at every bit position of a buffer of other
 // bits and past its end or its limit, leaves the bytes, positions and error that its sign bit and
-// three signed floats of the parts (not a number as 0) written field by field leave; so too while
-// the streams keep a gap list or write redirected.
-TEST(BitStream, QuaternionsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
+// three signed floats of the parts (not a number as 0) written field by field leave; a full vector
+// of the same parts after it leaves what their three floats leave; so too while the streams keep
+// a gap list or write redirected.
+TEST(BitStream, QuaternionsAndFullVectorsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
     struct Case {
         const char* name;
         float q[4];  // x, y, z, w
@@ -230,6 +231,9 @@ TEST(BitStream, QuaternionsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
                 a.writeQuaternion(c.q[0], c.q[1], c.q[2], c.q[3], c.bits);
                 b.writeBool(c.q[3] < 0.0f);
                 for (float part : c.parts) b.writeSignedFloat(part, c.bits);
+                // A full vector of the case's parts after it: their three floats' bits.
+                a.writeFullVector(c.q[0], c.q[1], c.q[2]);
+                for (int i = 0; i < 3; ++i) b.writeFloat(c.q[i]);
                 ASSERT_EQ(std::memcmp(packed, fields, kBytes), 0);
                 ASSERT_EQ(a.getWritePos(), b.getWritePos());
                 ASSERT_EQ(a.getBitSize(), b.getBitSize());
