@@ -64,7 +64,8 @@ void GhostPriorityQueue::grow() {
 }
 
 // pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the right
-// one unless it is smaller than the left), and the last entry rises from there.
+// one unless it is smaller than the left), and the last entry rises from there, its parents found
+// by index.
 void GhostPriorityQueue::pop() {
     if (mSize == 0) return;
     const size_t size = --mSize;
@@ -85,13 +86,14 @@ void GhostPriorityQueue::pop() {
         *hole = heap[child - 1];
         hole = heap + child - 1;
     }
-    while (hole != heap) {
-        Entry* const parent = heap + (hole - heap - 1) / 2;
-        if (!(parent->key < last.key)) break;
-        *hole = *parent;
-        hole = parent;
+    size_t place = static_cast<size_t>(hole - heap);
+    while (place != 0) {
+        const size_t parent = (place - 1) / 2;
+        if (!(heap[parent].key < last.key)) break;
+        heap[place] = heap[parent];
+        place = parent;
     }
-    *hole = last;
+    heap[place] = last;
 }
 
 void GhostPrioInfoQueue::push(PrioInfo info) {
