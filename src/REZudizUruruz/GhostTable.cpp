@@ -63,37 +63,8 @@ void GhostPriorityQueue::grow() {
     mCapacity = capacity;
 }
 
-// pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the right
-// one unless it is smaller than the left), and the last entry rises from there, its parents found
-// by index.
 void GhostPriorityQueue::pop() {
-    if (mSize == 0) return;
-    const size_t size = --mSize;
-    Entry* const heap = mEntries.get();
-    const Entry last = heap[size];
-    Entry* hole = heap;
-    size_t child = 2;  // the right child of the hole
-    for (; child < size; child = 2 * child + 2) {
-        Entry* larger = heap + child;
-        if (larger->key < larger[-1].key) {
-            --larger;
-            --child;
-        }
-        *hole = *larger;
-        hole = larger;
-    }
-    if (child == size) {  // a last parent with only its left child
-        *hole = heap[child - 1];
-        hole = heap + child - 1;
-    }
-    size_t place = static_cast<size_t>(hole - heap);
-    while (place != 0) {
-        const size_t parent = (place - 1) / 2;
-        if (!(heap[parent].key < last.key)) break;
-        heap[place] = heap[parent];
-        place = parent;
-    }
-    heap[place] = last;
+    if (mSize != 0) popNonEmpty();
 }
 
 void GhostPrioInfoQueue::push(PrioInfo info) {
