@@ -152,7 +152,6 @@ bool ClientConnection::transmitMsgs() {
         newPacket(m_serverPacketSize);
         return true;
     }
-    record.sendTime = zarn::io::System::getExactTime();
     m_packetStatusQueue.push_back(record);
     ++m_nextPacketId;
     return true;

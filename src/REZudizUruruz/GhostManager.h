@@ -250,6 +250,12 @@ public:
     };
     GhostObject* top() const { return mGhosts[mEntries[0].pushed]; }
     void pop();
+    // top and pop of a queue that is not empty, in the caller's loop.
+    [[gnu::always_inline]] GhostObject* take() {
+        GhostObject* const ghost = top();
+        popNonEmpty();
+        return ghost;
+    }
     bool empty() const { return mSize == 0; }
     size_t size() const { return mSize; }
     void clear() { mSize = mPushed = 0; }
@@ -269,6 +275,37 @@ private:
     }
     // Room for at least `capacity` pushes.
     void grow(size_t capacity);
+    // pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the
+    // right one unless it is smaller than the left), and the last entry rises from there, its
+    // parents found by index.
+    [[gnu::always_inline]] void popNonEmpty() {
+        const size_t size = --mSize;
+        Entry* const heap = mEntries.get();
+        const Entry last = heap[size];
+        Entry* hole = heap;
+        size_t child = 2;  // the right child of the hole
+        for (; child < size; child = 2 * child + 2) {
+            Entry* larger = heap + child;
+            if (larger->key < larger[-1].key) {
+                --larger;
+                --child;
+            }
+            *hole = *larger;
+            hole = larger;
+        }
+        if (child == size) {  // a last parent with only its left child
+            *hole = heap[child - 1];
+            hole = heap + child - 1;
+        }
+        size_t place = static_cast<size_t>(hole - heap);
+        while (place != 0) {
+            const size_t parent = (place - 1) / 2;
+            if (!(heap[parent].key < last.key)) break;
+            heap[place] = heap[parent];
+            place = parent;
+        }
+        heap[place] = last;
+    }
 
     std::unique_ptr<Entry[]> mEntries;        // the heap's first mSize places
     std::unique_ptr<GhostObject*[]> mGhosts;  // the ghosts in push order, mPushed of them

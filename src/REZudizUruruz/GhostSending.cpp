@@ -106,8 +106,7 @@ int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byt
     zarn::io::NetworkManager* const manager = sharedOpen ? net() : nullptr;
     for (int taken = 0; taken < kMaxGhostsPerPacket && !mGhostQueue.empty() && mRecordsWritten < kMaxRecordsPerSection;
          ++taken) {
-        GhostObject* g = mGhostQueue.top();
-        mGhostQueue.pop();
+        GhostObject* g = mGhostQueue.take();
         if (g->action == GAUpdate && manager != nullptr) {
             const int sent = sendShared(stream, *manager, g, false);
             if (sent > 0) continue;

@@ -63,35 +63,8 @@ void GhostPriorityQueue::grow(size_t least) {
     mCapacity = capacity;
 }
 
-// pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the right
-// one unless it is smaller than the left), and the last entry rises from there.
 void GhostPriorityQueue::pop() {
-    if (mSize == 0) return;
-    const size_t size = --mSize;
-    Entry* const heap = mEntries.get();
-    const Entry last = heap[size];
-    Entry* hole = heap;
-    size_t child = 2;  // the right child of the hole
-    for (; child < size; child = 2 * child + 2) {
-        Entry* larger = heap + child;
-        if (larger->key < larger[-1].key) {
-            --larger;
-            --child;
-        }
-        *hole = *larger;
-        hole = larger;
-    }
-    if (child == size) {  // a last parent with only its left child
-        *hole = heap[child - 1];
-        hole = heap + child - 1;
-    }
-    while (hole != heap) {
-        Entry* const parent = heap + (hole - heap - 1) / 2;
-        if (!(parent->key < last.key)) break;
-        *hole = *parent;
-        hole = parent;
-    }
-    *hole = last;
+    if (mSize != 0) popNonEmpty();
 }
 
 void GhostPrioInfoQueue::push(PrioInfo info) {

@@ -36,7 +36,7 @@ enum StreamManagerError : int {
 // bit fields lie from the least significant bit of six consecutive bytes.
 struct PacketStatus {
     int32_t packetId = 0;
-    double sendTime = 0.0;  // seconds, monotonic; no manager reads it
+    double sendTime = 0.0;  // left 0: no manager reads it, so a packet sent reads no clock for it
     uint64_t reserved : 4 = 0;
     uint64_t eventCount : 8 = 0;  // the game-event manager's block
     uint64_t eventBlockIndex : 5 = 0;

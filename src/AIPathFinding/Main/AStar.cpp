@@ -180,6 +180,21 @@ inline uint32_t stateSlot(int x, int z, int u) {
 // The probe step: odd, so that a probe sequence visits every slot of the table.
 constexpr uint32_t kProbeStep = 17;
 
+// The bits set in a word, a byte at a time: a kind's own loop mostly has a few directions.
+struct BitsInBytes {
+    uint8_t of[256] = {};
+    constexpr BitsInBytes() {
+        for (uint32_t b = 1; b < 256; ++b) of[b] = uint8_t(of[b >> 1] + (b & 1u));
+    }
+};
+constexpr BitsInBytes kBitsInBytes;
+
+[[gnu::always_inline]] inline int bitsSet(uint64_t word) {
+    int count = kBitsInBytes.of[word & 0xFFu];
+    for (word >>= 8; word != 0; word >>= 8) count += kBitsInBytes.of[word & 0xFFu];
+    return count;
+}
+
 bool debugOutput() {
     const IAIPathfinding* service = IAIPathfinding::getInstance();
     return service != nullptr && service->getDebugLevel() != 0;
@@ -188,10 +203,10 @@ bool debugOutput() {
 }  // namespace
 
 AStar::AStar() {
-    mOpenPriQueue.reserve(size_t(mMaxNodes) + 1);
+    // Each node is queued at most once, and slot 0 is not used.
+    mOpenPriQueue.reset(new QueueEntry[size_t(mMaxNodes) + 1]());
     mNodes.reserve(size_t(mMaxNodes));
     mStates.resize(size_t(mMaxNodes));
-    mOpenPriQueue.push_back({0, 0});
     mallocLists();
 }
 
@@ -214,13 +229,20 @@ void AStar::mallocLists() {
 }
 
 // A node kept from an earlier search is taken again as a new one; the pool is asked only when
-// none is left.
+// none is left. Cleared false: the caller writes the node's state, cost, estimate, position and
+// parent itself, so that each field is written once.
+template <bool Cleared>
 [[gnu::always_inline]] inline SearchNode* AStar::makeCountedNode() {
     if (int32_t(mNodesUsed) >= mMaxNodes) return nullptr;
     SearchNode* node = nullptr;
     if (mNodesUsed < mNodes.size()) {
         node = mNodes[mNodesUsed];
-        *node = SearchNode();
+        if (Cleared) {
+            *node = SearchNode();
+        } else {
+            node->mQueueIndex = 0;
+            node->mPrev = node->mNext = node->mHashNext = nullptr;
+        }
     } else {
         node = new SearchNode;
         if (node == nullptr) return nullptr;
@@ -232,7 +254,7 @@ void AStar::mallocLists() {
 }
 
 SearchNode* AStar::getNewNode() {
-    SearchNode* node = makeCountedNode();
+    SearchNode* node = makeCountedNode<true>();
     if (node != nullptr) ++mNodeCount;
     return node;
 }
@@ -241,7 +263,7 @@ SearchNode* AStar::getNewNode() {
 
 [[gnu::always_inline]] inline void AStar::rise(uint32_t number, int32_t key, uint32_t slot) {
     Ties ties;
-    QueueEntry* heap = mOpenPriQueue.data();
+    QueueEntry* heap = mOpenPriQueue.get();
     NodeState* states = mStates.data();
     while (slot != 1) {
         const uint32_t parent = slot >> 1;
@@ -259,36 +281,24 @@ SearchNode* AStar::getNewNode() {
         reportAIAssertion(kQueuePath, __LINE__, "t", "");
         return;
     }
-    mOpenPriQueue.push_back({node->mTotalCost, number});
-    rise(number, node->mTotalCost, uint32_t(mOpenPriQueue.size() - 1));
+    const uint32_t slot = mOpenEnd++;
+    mOpenPriQueue[slot] = {node->mTotalCost, number};
+    rise(number, node->mTotalCost, slot);
 }
 
-[[gnu::always_inline]] inline SearchNode* AStar::topFromOpenList() {
-    if (mOpenPriQueue.size() <= 1) {
-        engineAssert(false, __LINE__, "!mOpenPriQueue.empty()");
-        reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
-        return nullptr;
-    }
-    return mNodes[mOpenPriQueue[1].number];
-}
-
+// The root leaves the queue, which is not empty (takeBest, its one caller, checks).
 [[gnu::always_inline]] inline void AStar::popFromOpenList() {
-    if (mOpenPriQueue.size() <= 1) {
-        reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
-        return;
-    }
     NodeState* states = mStates.data();
     states[mOpenPriQueue[1].number].queueSlot = 0;
-    QueueEntry moving = mOpenPriQueue.back();
-    mOpenPriQueue.pop_back();
+    QueueEntry moving = mOpenPriQueue[--mOpenEnd];
     states[moving.number].queueSlot = 0;
-    const uint32_t count = uint32_t(mOpenPriQueue.size() - 1);
+    const uint32_t count = mOpenEnd - 1u;
     if (count > 0) {
         // The descent runs to the bottom: where the moving node loses to the child compared, it
         // settles and that child moves on down in its place. The coins make each step's choice a
         // toss, so the choices are selections rather than branches.
         Ties ties;
-        QueueEntry* heap = mOpenPriQueue.data();
+        QueueEntry* heap = mOpenPriQueue.get();
         uint32_t slot = 1;
         while (2 * slot < count) {
             uint32_t child = 2 * slot;
@@ -324,7 +334,7 @@ SearchNode* AStar::getNewNode() {
 
 // ---- Closed set ------------------------------------------------------------------------------
 
-void AStar::pushOnClosedList(SearchNode* node, uint32_t number) {
+[[gnu::always_inline]] inline void AStar::pushOnClosedList(SearchNode* node, uint32_t number) {
     mStates[number].closed = 1;
     node->mPrev = nullptr;
     node->mNext = mClosedList;
@@ -429,7 +439,7 @@ void AStar::restoreLists() {
     // The nodes stay for the next search.
     mNodesUsed = 0;
     mNodeCount = 0;
-    mOpenPriQueue.resize(1);
+    mOpenEnd = 1;
     for (int i = 0; i < kMaxDirections; ++i) mNewNodes[i] = nullptr;
     mLastNode = mStartNode = mGoalNode = nullptr;
 }
@@ -462,8 +472,7 @@ void AStar::runLoop(AStarLocalSearch& kind, const IAITimer& timer, AStarLoopEnd&
     if (mNoDirections <= 64) {
         const uint64_t all = mNoDirections == 64 ? ~uint64_t(0) : (uint64_t(1) << mNoDirections) - 1u;
         const uint64_t due = all & ~mCountedSpares[0];
-        int dueCount = 0;
-        for (uint64_t rest = due; rest != 0; rest &= rest - 1u) ++dueCount;
+        const int dueCount = bitsSet(due);
         if (dueCount <= mMaxNodes - mNodeCount) {
             mNodeCount += dueCount;
             mCountedSpares[0] |= due;
@@ -478,8 +487,7 @@ bool AStar::countSparesByWord() {
         const int directions = mNoDirections - word * 64;
         const uint64_t all = directions >= 64 ? ~uint64_t(0) : (uint64_t(1) << directions) - 1u;
         uint64_t due = all & ~mCountedSpares[word];
-        int dueCount = 0;
-        for (uint64_t rest = due; rest != 0; rest &= rest - 1u) ++dueCount;
+        const int dueCount = bitsSet(due);
         if (dueCount <= mMaxNodes - mNodeCount) {
             mNodeCount += dueCount;
             mCountedSpares[word] |= due;
@@ -556,9 +564,9 @@ template <class TakeNew>
 // an empty queue, the iterations used up, or the goal reached.
 [[gnu::always_inline]] inline SearchNode* AStar::takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number) {
     end.deadlinePassed = !(timer.getUpdateTime() < mDeadline);
-    if (end.deadlinePassed || mOpenPriQueue.size() <= 1 || --mIterationsLeft <= 0) return nullptr;
-    SearchNode* best = topFromOpenList();
+    if (end.deadlinePassed || mOpenEnd <= 1 || --mIterationsLeft <= 0) return nullptr;
     number = mOpenPriQueue[1].number;
+    SearchNode* best = mNodes[number];
     popFromOpenList();
     engineAssert(best->mPos.isValid(), __LINE__, "node->mPos.isValid()");
     return best;
@@ -604,12 +612,19 @@ void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
 // One successor of a kind's own loop, the `direction`th of its expansion, weighed unless it is a
 // known state the step cannot reach more cheaply, its least cost told: weighed, it would be left
 // as it is, so the step's cost is not worked out.
+// The node's own parent is known (it was expanded, so it is closed or open again) with the g its
+// node holds and a position on the grid where a cell matches it: it is passed over as its
+// look-up would find it, without the look-up.
 template <bool OnCentre, class Costed>
 [[gnu::always_inline]] inline void AStar::weighCell(int x, int z, int uniqueValue, bool candidateValid,
                                                     int64_t leastCost, const Costed& costed, SearchNode* parent,
-                                                    int32_t g, int direction, AStarLoopEnd& end) {
+                                                    int32_t g, int direction, const BackState& back,
+                                                    AStarLoopEnd& end) {
     if (end.allocationFailed) return;
     engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
+    if (back.held && x == back.x && z == back.z && uniqueValue == back.uniqueValue &&
+        int64_t(back.g) < int64_t(g) + leastCost)
+        return;
     uint32_t slot = 0;
     const uint32_t known = getNode<OnCentre>(x, z, uniqueValue, slot);
     if (known != kNoNode && int64_t(mStates[known].g) < int64_t(g) + leastCost) {
@@ -619,7 +634,7 @@ template <bool OnCentre, class Costed>
     AStarSuccessor candidate;
     costed(candidate);
     const auto takeNew = [&](uint32_t & number) __attribute__((always_inline)) {
-        SearchNode* made = makeCountedNode();
+        SearchNode* made = makeCountedNode<false>();
         number = mNodesUsed - 1u;
         if (made != nullptr) mCountedSpares[direction >> 6] &= ~(uint64_t(1) << (direction & 63));
         return made;
@@ -644,11 +659,12 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end
             break;
         }
         const int32_t g = taken->mCostFromStart;
+        const BackState back = backOf(*taken);
         int direction = 0;
         auto weigh = [&](int x, int z, int uniqueValue, bool valid, int64_t leastCost, const auto& costed,
                          auto onCentre) __attribute__((always_inline)) {
             weighCell<decltype(onCentre)::value>(x, z, uniqueValue, valid, leastCost, costed, taken, g, direction++,
-                                                 end);
+                                                 back, end);
         };
         mNoDirections = calls.expandEach(*taken, weigh);
         if (end.allocationFailed) break;

@@ -8,7 +8,7 @@
 // a generation (a reset is a new generation) or, for a kind that keeps its states on the cells of
 // one level, directly in a table over those cells stamped the same way; it keeps each node's g,
 // queue slot and whether it is closed beside its number, so that a look-up reads no node, the
-// open queue in a vector reserved for a whole search, and takes its nodes from the process-wide
+// open queue in an array sized for a whole search, and takes its nodes from the process-wide
 // node pool, keeping them from one search to the next. What it answers is that of the two chained hashes it stands for: the same
 // successors, ties, coin draws, paths and counts.
 #include <cstdint>
@@ -159,6 +159,7 @@ private:
 
     SearchNode* getNewNode();
     // A node for a state that enters the queue, when the spares it stands for were counted.
+    template <bool Cleared>
     SearchNode* makeCountedNode();
     // The spare nodes due before an expansion, counted; false where the node limit is met.
     bool countSpareNodes();
@@ -171,14 +172,24 @@ private:
     template <class TakeNew>
     void weighSuccessor(const AStarSuccessor& candidate, SearchNode* parent, int32_t g, TakeNew takeNew,
                         AStarLoopEnd& end);
+    // The state an expanded node came from, read once an expansion: its position, unique value
+    // and g (held false for the start).
+    struct BackState {
+        bool held;
+        int32_t x, z, uniqueValue, g;
+    };
+    static BackState backOf(const SearchNode& node) {
+        const SearchNode* parent = node.mParent;
+        if (parent == nullptr) return {false, 0, 0, 0, 0};
+        return {true, parent->mPos.getX(), parent->mPos.getZ(), parent->mUniqueValue, parent->mCostFromStart};
+    }
     template <bool OnCentre, class Costed>
     void weighCell(int x, int z, int uniqueValue, bool candidateValid, int64_t leastCost, const Costed& costed,
-                   SearchNode* parent, int32_t g, int direction, AStarLoopEnd& end);
+                   SearchNode* parent, int32_t g, int direction, const BackState& back, AStarLoopEnd& end);
     template <class TakeNew>
     void weighFound(const AStarSuccessor& candidate, bool candidateValid, uint32_t known, uint32_t slot,
                     SearchNode* parent, int32_t g, TakeNew takeNew, AStarLoopEnd& end);
     void pushOnOpenList(SearchNode* node, uint32_t number);
-    SearchNode* topFromOpenList();
     void popFromOpenList();
     void rise(uint32_t number, int32_t key, uint32_t slot);
     void pushOnClosedList(SearchNode* node, uint32_t number);
@@ -209,7 +220,9 @@ private:
         int32_t key;
         uint32_t number;
     };
-    std::vector<QueueEntry> mOpenPriQueue;
+    // Slots 1 to mOpenEnd - 1 in use.
+    std::unique_ptr<QueueEntry[]> mOpenPriQueue;
+    uint32_t mOpenEnd = 1;
     // The nodes by number: the first mNodesUsed are this search's, the rest kept from earlier
     // searches for the next ones.
     std::vector<SearchNode*> mNodes;

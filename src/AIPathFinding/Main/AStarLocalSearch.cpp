@@ -321,6 +321,14 @@ bool AStarLocalSearch::runOwnLoop(AStar& engine, const IAITimer& timer, AStarLoo
     if (mMinLevel != mMaxLevel || mMode < 0 || mMode > 2) return false;
     // The map may have been written since the last call of a search that goes on.
     takeFlatBits();
+    mRunLeastStep = leastStepCost(mMinLevel);
+    mRunStepBase = stepBase(mMinLevel);
+    mRunCellMask = ~((1 << mMinLevel) - 1);
+    mRunHalfCell = (1 << mMinLevel) / 2;
+    mFlatRun = mFlatBits != nullptr && !mUseSearchBox && mMode != 1;
+    // A cell's side in the raster's pixels and words, where it is a whole number of pixels.
+    mRunPixelStep = mFlatRun && mFlatPixelLog <= mMinLevel ? 1 << (mMinLevel - mFlatPixelLog) : 0;
+    mRunRowStep = ptrdiff_t(mRunPixelStep) << mFlatRowWordsLog;
     engine.runLoop(*this, timer, end);
     return true;
 }

@@ -5,6 +5,7 @@
 // Searches step into the coarsest free neighbour cell, and only next to obstacles into finer ones.
 // The same kind answers searches that keep out of circular zones, searches bounded by a box and
 // the largest free box around a position. Costs and estimates are sixteenths of a grid step.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -93,6 +94,9 @@ private:
     // its map's flat raster where the loop took one (pixelFree), through the map otherwise.
     bool acceptableOnLevel(int cx, int cz, int level) const;
     bool pixelFree(int cx, int cz, int level) const;
+    // The free cells of the search level next to the centre (ox, oz) of a cell of side `size`,
+    // read off the flat raster, written in the directions' order; their count.
+    int flatNeighbours(int ox, int oz, int size, int (&cells)[4][2]) const;
     // The flat raster of the search level's map, where it has one covering the grid (else null).
     void takeFlatBits();
     // The cell next to (x, z) at the level in the direction, when a state may step into it.
@@ -100,7 +104,8 @@ private:
     // The successor at the cell's centre reached from a state of the height given, as the
     // `index`th of an expansion: false, reported, beyond the kind's directions.
     bool successorAt(int cx, int cz, int level, float fromHeight, int index, AStarSuccessor& out) const;
-    void costedSuccessor(int cx, int cz, int level, float fromHeight, AStarSuccessor& out) const;
+    // `base`: stepBase(level).
+    void costedSuccessor(int cx, int cz, int level, int base, float fromHeight, AStarSuccessor& out) const;
     // A step's cost at the level without the terrain's part, and the least the engine can read
     // for it.
     int stepBase(int level) const;
@@ -141,6 +146,16 @@ private:
     // the own loop (null: read through the map), their row words log and pixel log.
     const uint64_t* mFlatBits = nullptr;
     int32_t mFlatRowWordsLog = 0, mFlatPixelLog = 0;
+    // Taken with them for the run of the own loop: the least step of the search level and its
+    // step's cost without the terrain's part, the mask of a cell's origin and half its side, and
+    // whether the grid and the flat raster alone decide which cells are free.
+    int64_t mRunLeastStep = 0;
+    int32_t mRunStepBase = 0, mRunCellMask = -1, mRunHalfCell = 0;
+    bool mFlatRun = false;
+    // A cell's side on the flat raster in pixels (0: not a whole number of them) and in words
+    // from one row to the next.
+    int32_t mRunPixelStep = 0;
+    ptrdiff_t mRunRowStep = 0;
 };
 
 }  // namespace vosk::qv::ai

@@ -22,6 +22,8 @@ inline int roundedToInt(float v) { return int(v + 0.5f); }
 inline int cellOrigin(int v, int level) { return v & ~((1 << level) - 1); }
 inline float heightOf(const MapPos& p) { return std::bit_cast<float>(p.getY()); }
 inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
+// The four cells of the same level, the order of the expansion's directions.
+inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 
 }  // namespace local_search
 
@@ -70,8 +72,8 @@ inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
     return base >= -kExactInFloat && base <= kExactInFloat ? base : kNoLeastCost;
 }
 
-[[gnu::always_inline]] inline void AStarLocalSearch::costedSuccessor(int cx, int cz, int level, float fromHeight,
-                                                                     AStarSuccessor& out) const {
+[[gnu::always_inline]] inline void AStarLocalSearch::costedSuccessor(int cx, int cz, int level, int base,
+                                                                     float fromHeight, AStarSuccessor& out) const {
     zarn::Vec3 normal(0.0f, 1.0f, 0.0f);
     const zarn::geom::ITerrain* terrain = zarn::geom::terrainBase;
     const float h2 = terrain != nullptr ? terrain->getHeightAndNormal(float(cx), float(cz), normal) : 0.0f;
@@ -80,7 +82,7 @@ inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
     out.pos = MapPos(cx, local_search::heightBits(h2), cz);
     out.uniqueValue = level;
     out.costToGoal = 16 * estimate(out.pos);
-    out.cost = float(stepBase(level) + t);
+    out.cost = float(base + t);
 }
 
 [[gnu::always_inline]] inline bool AStarLocalSearch::successorAt(int cx, int cz, int level, float fromHeight, int index,
@@ -89,8 +91,57 @@ inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
         report(__LINE__, "mDir < mNoDirections + 1");
         return false;
     }
-    costedSuccessor(cx, cz, level, fromHeight, out);
+    costedSuccessor(cx, cz, level, stepBase(level), fromHeight, out);
     return true;
+}
+
+[[gnu::always_inline]] inline int AStarLocalSearch::flatNeighbours(int ox, int oz, int size, int (&cells)[4][2]) const {
+    // Only the grid and the flat raster decide: each cell is written in the next place and kept
+    // by counting it, without a branch on what the maze holds.
+    const uint64_t* const bits = mFlatBits;
+    const uint32_t pixelLog = uint32_t(mFlatPixelLog), rowWordsLog = uint32_t(mFlatRowWordsLog);
+    const int32_t outsideX = ~MapPos::mMaskX, outsideZ = ~MapPos::mMaskZ;
+    const int left = ox - size, right = ox + size, down = oz - size, up = oz + size;
+    const auto blocked = [&](uint32_t px, uint32_t pz) __attribute__((always_inline)) {
+        return (bits[(size_t(pz) << rowWordsLog) + (px >> 6)] >> (px & 63u)) & 1u;
+    };
+    int found = 0;
+    if (mRunPixelStep > 0 && (((left | right) & outsideX) | ((down | up) & outsideZ)) == 0) {
+        // All four on the grid (most nodes), a whole number of pixels from the node's: the two of
+        // the node's column a row step above and below its word, the two of its row beside it,
+        // in the directions' order.
+        const uint32_t px = uint32_t(ox) >> pixelLog, pz = uint32_t(oz) >> pixelLog;
+        const uint64_t* const row = bits + (size_t(pz) << rowWordsLog);
+        const uint64_t* const column = row + (px >> 6);
+        const uint32_t pr = px + uint32_t(mRunPixelStep), pl = px - uint32_t(mRunPixelStep);
+        const uint64_t freeUp = ((column[mRunRowStep] >> (px & 63u)) & 1u) ^ 1u;
+        const uint64_t freeRight = ((row[pr >> 6] >> (pr & 63u)) & 1u) ^ 1u;
+        const uint64_t freeDown = ((column[-mRunRowStep] >> (px & 63u)) & 1u) ^ 1u;
+        const uint64_t freeLeft = ((row[pl >> 6] >> (pl & 63u)) & 1u) ^ 1u;
+        cells[0][0] = ox;
+        cells[0][1] = up;
+        found += int(freeUp);
+        cells[found][0] = right;
+        cells[found][1] = oz;
+        found += int(freeRight);
+        cells[found][0] = ox;
+        cells[found][1] = down;
+        found += int(freeDown);
+        cells[found][0] = left;
+        cells[found][1] = oz;
+        return found + int(freeLeft);
+    }
+    // Next to the grid's edge: a cell off the grid reads the raster's first word and is dropped.
+    for (const auto& step : local_search::kSteps) {
+        const int cx = ox + step[0] * size, cz = oz + step[1] * size;
+        const bool onGrid = ((cx & outsideX) | (cz & outsideZ)) == 0;
+        const uint32_t px = onGrid ? uint32_t(cx) >> pixelLog : 0u;
+        const uint32_t pz = onGrid ? uint32_t(cz) >> pixelLog : 0u;
+        cells[found][0] = cx;
+        cells[found][1] = cz;
+        found += int(onGrid & (blocked(px, pz) == 0));
+    }
+    return found;
 }
 
 [[gnu::always_inline]] inline void AStarLocalSearch::checkExpandedNode(const SearchNode& node) const {
@@ -103,7 +154,8 @@ inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
 
 template <class Visit>
 [[gnu::always_inline]] inline int AStarLocalSearch::expandEach(const SearchNode& node, Visit&& visit) const {
-    if (node.mUniqueValue != mMinLevel || mMinLevel != mMaxLevel || mMode < 0 || mMode > 2) {
+    // The own loop runs for one search level and the modes 0 to 2 only (runOwnLoop).
+    if (node.mUniqueValue != mMinLevel) {
         // Not a state of the one search level (a start on a blocked position): the whole
         // expansion, without a bound.
         AStarSuccessor written[AStar::kMaxDirections];
@@ -117,36 +169,22 @@ template <class Visit>
     }
     checkExpandedNode(node);
     if (mStartLevel < 0) return 0;
-    // The four cells of the same level, the order of the expansion's directions.
-    static constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    using local_search::kSteps;
     const int x = node.mPos.getX(), z = node.mPos.getZ(), level = mMinLevel;
     const float fromHeight = local_search::heightOf(node.mPos);
-    const int64_t least = leastStepCost(level);
+    const int64_t least = mRunLeastStep;
+    const int base = mRunStepBase;
     // The cells first, their map reads side by side, then each handed over. The neighbours'
     // centres lie a cell's side from the node's cell's own centre (at level 0 the node itself).
     const int size = 1 << level;
-    const int ox = level == 0 ? x : local_search::cellOrigin(x, level) + size / 2;
-    const int oz = level == 0 ? z : local_search::cellOrigin(z, level) + size / 2;
-    // The grid's masks read once: no write of the expansion changes them.
-    const int32_t outsideX = ~MapPos::mMaskX, outsideZ = ~MapPos::mMaskZ;
+    const int ox = (x & mRunCellMask) + mRunHalfCell, oz = (z & mRunCellMask) + mRunHalfCell;
     int cells[4][2];
     int found = 0;
-    if (mFlatBits != nullptr && !mUseSearchBox && mMode != 1) {
-        // Only the grid and the flat raster decide: each cell is written in the next place and
-        // kept by counting it, without a branch on what the maze holds (a cell off the grid reads
-        // the raster's first word and is dropped).
-        for (const auto& step : kSteps) {
-            const int cx = ox + step[0] * size, cz = oz + step[1] * size;
-            const bool onGrid = ((cx & outsideX) | (cz & outsideZ)) == 0;
-            const uint32_t px = onGrid ? uint32_t(cx) >> mFlatPixelLog : 0u;
-            const uint32_t pz = onGrid ? uint32_t(cz) >> mFlatPixelLog : 0u;
-            const uint64_t word = mFlatBits[(size_t(pz) << mFlatRowWordsLog) + (px >> 6)];
-            const bool free = ((word >> (px & 63u)) & 1u) == 0;
-            cells[found][0] = cx;
-            cells[found][1] = cz;
-            found += int(onGrid & free);
-        }
+    if (mFlatRun) {
+        found = flatNeighbours(ox, oz, size, cells);
     } else {
+        // The grid's masks read once: no write of the expansion changes them.
+        const int32_t outsideX = ~MapPos::mMaskX, outsideZ = ~MapPos::mMaskZ;
         for (const auto& step : kSteps) {
             const int cx = ox + step[0] * size, cz = oz + step[1] * size;
             if ((cx & outsideX) != 0 || (cz & outsideZ) != 0) continue;
@@ -165,7 +203,7 @@ template <class Visit>
         ++count;
         const int cx = cells[i][0], cz = cells[i][1];
         const auto costed = [&](AStarSuccessor & out) __attribute__((always_inline)) {
-            costedSuccessor(cx, cz, level, fromHeight, out);
+            costedSuccessor(cx, cz, level, base, fromHeight, out);
         };
         // A cell that passed the checks lies on the grid, at the centre of its cell.
         visit(cx, cz, level, true, least, costed, std::true_type());

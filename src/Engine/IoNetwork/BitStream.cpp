@@ -416,6 +416,14 @@ void BitStream::writeScaledFloat(float v, float scale, uint32_t numBits) {
 float BitStream::readScaledFloat(float scale, uint32_t numBits) { return readSignedFloat(numBits) * scale; }
 
 void BitStream::writeFullVector(float x, float y, float z) {
+    if (plainFor(3 * 32)) {
+        // The three floats' bits in two puts: x and y in one word, z after them.
+        FreeWrite free(*this);
+        free.put(floatBits(x) | uint64_t(floatBits(y)) << 32, 64);
+        free.put(floatBits(z), 32);
+        free.finish();
+        return;
+    }
     writeFloat(x);
     writeFloat(y);
     writeFloat(z);
@@ -486,6 +494,20 @@ void BitStream::writeQuaternion(float x, float y, float z, float w, uint32_t num
         }
     }
     auto clampUnit = [](float v) { return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : (v == v ? v : 0.0f)); };
+    if (numBits - 1u < 32u && plainFor(1 + 3 * numBits)) {
+        // writeSignedFloat's fields of the clamped parts, none refused, put without each write's checks.
+        const double top = numBits == 32 ? 4294967295.0 : static_cast<double>((uint64_t(1) << numBits) - 1);
+        const auto field = [top](float v) {
+            return static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>((v + 1.0f) * 0.5f) * top));
+        };
+        FreeWrite free(*this);
+        free.put(w < 0.0f ? 1 : 0, 1);
+        free.put(field(clampUnit(x)), numBits);
+        free.put(field(clampUnit(y)), numBits);
+        free.put(field(clampUnit(z)), numBits);
+        free.finish();
+        return;
+    }
     writeBool(w < 0.0f);
     writeSignedFloat(clampUnit(x), numBits);
     writeSignedFloat(clampUnit(y), numBits);

@@ -301,7 +301,16 @@ public:
                !mRedirectActive && end + 64 <= bufferBits && (mBitLimit == 0 || end <= mBitLimit) &&
                end <= (mByteLimit != 0 ? uint64_t(mByteLimit) * 8 : bufferBits);
     }
-    // Writes into the room freeFor granted, with the stream's buffer and write position held
+    // Whether `bits` more bits of plain writes (writeUInt and what is made of it alone) go in at
+    // the write position by writeUInt's own word-wise path: the stream is in write mode, has not
+    // failed, the writes fit under its bit limit and the buffer has eight bytes to spare past them.
+    // A gap list and a redirection change no plain write. False on a big-endian host.
+    [[gnu::always_inline]] bool plainFor(uint32_t bits) const {
+        const uint64_t end = uint64_t(mWritePos) + bits;
+        return std::endian::native == std::endian::little && mMode == WriteMode && !mError &&
+               end + 64 <= uint64_t(mByteSize) * 8 && (mBitLimit == 0 || end <= mBitLimit);
+    }
+    // Writes into the room freeFor (or, for plain writes, plainFor) granted, with the stream's buffer and write position held
     // here, so that the stores into the buffer need no reload of the stream's own fields; the
     // stream takes the position written to at finish().
     class FreeWrite {

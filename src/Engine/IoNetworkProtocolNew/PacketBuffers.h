@@ -55,6 +55,10 @@ public:
     ~PacketBuffer();
 
     bool pushBack(const Packet& packet);
+    // The slot the next push fills, for its datagram to be written in place (at most
+    // kMaxPacketSize bytes), or null when the buffer is full; pushFilled() then makes it the back.
+    Packet* backToFill() { return full() ? nullptr : &backSlot(); }
+    void pushFilled() { pushBackSlot(); }
 
 private:
     unsigned char* mBlock = nullptr;

@@ -12,9 +12,6 @@ using vosk::network::ISocket;
 SWConnection::SWConnection(const vosk::zarn::Clock& clock) : mConnectedClock(clock) {
     if (mRecvQueue.capacity() == 0) streamError() << "Failed to create recv queue";
     if (mSendBuffer.capacity() == 0) streamError() << "Failed to create send buffer";
-    mAssemblyData.reset(new (std::nothrow) unsigned char[kMaxPacketSize + 1]());
-    if (!mAssemblyData) streamError() << "Failed to allocate memory";
-    mAssembly.data = mAssemblyData.get();
     reset();
 }
 
@@ -58,8 +55,6 @@ void SWConnection::reset() {
     mMinRoundTrip = 0xFFFFFFFFu;
     mRecvQueue.clear();
     mSendBuffer.clear();
-    mAssembly.length = mAssembly.readPos = mAssembly.sequence = mAssembly.receiveTime = 0;
-    mAssembly.event = PROk;
     mDeliveryStatus.clear();
     mAckRefused = false;
     mNextSequence = 1;
@@ -79,18 +74,22 @@ PResult SWConnection::addPacketToSendBuffer(const unsigned char* bytes, uint32_t
         formatDebug("Packet to big %d, packet splitting is not supported.", static_cast<int>(length));
         return PRPacketTooBig;
     }
-    if (!mAssembly.data || (length > 0 && bytes == nullptr)) return PRFailed;
+    if (length > 0 && bytes == nullptr) return PRFailed;
+    // The datagram is put together in the send buffer's own slot.
+    Packet* slot = mSendBuffer.backToFill();
+    if (slot == nullptr) return PRSendBufferOverflow;
     PacketHeader h;
     h.sourceId = static_cast<uint8_t>(mConnectionId);
     h.sequence = static_cast<uint8_t>(mNextSequence & 63u);
     h.kind = KindData;
-    h.write(mAssembly.data);
-    putU16(mAssembly.data + 7, length);
-    if (length) std::memcpy(mAssembly.data + kDataHeaderSize, bytes, length);
-    mAssembly.sequence = mNextSequence & 63u;
-    mAssembly.readPos = kHeaderSize;
-    mAssembly.length = length + kDataHeaderSize;
-    if (!mSendBuffer.pushBack(mAssembly)) return PRSendBufferOverflow;
+    h.write(slot->data);
+    putU16(slot->data + 7, length);
+    if (length) std::memcpy(slot->data + kDataHeaderSize, bytes, length);
+    slot->sequence = mNextSequence & 63u;
+    slot->readPos = kHeaderSize;
+    slot->receiveTime = 0;
+    slot->length = length + kDataHeaderSize;
+    mSendBuffer.pushFilled();
     ++mNextSequence;
     return PROk;
 }

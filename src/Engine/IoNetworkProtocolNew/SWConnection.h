@@ -128,8 +128,6 @@ private:
     int mRingIndex = 0;
     PacketQueue mRecvQueue{kRecvQueueSize};
     PacketBuffer mSendBuffer{kSendBufferSize};
-    Packet mAssembly;
-    std::unique_ptr<unsigned char[]> mAssemblyData;
     int32_t mConnectionId = -1;
     vosk::network::ISocket::Address mPeerAddress;
     U32Timer mConnectedClock;

@@ -67,9 +67,9 @@ struct DecodedAxes {
     }
 };
 
-// The button controls of every four button bits: 1 for a set bit, else 0.
+// The button controls of every eight button bits: 1 for a set bit, else 0.
 struct ButtonGroups {
-    static constexpr int kBits = 4;
+    static constexpr int kBits = 8;
     static constexpr uint32_t kMask = (1u << kBits) - 1;
     float values[kMask + 1][kBits] = {};
     constexpr ButtonGroups() {
@@ -82,7 +82,10 @@ struct ButtonGroups {
 
 void PlayerAction::toInput(zarn::io::PlayerInput& input) const {
     static const DecodedAxes decoded;
-    for (int k = 0; k < kNumAxes; ++k) input.set(k, decoded[axes[k]]);
+    // The axes are controls 0..5: each given its value and marked present.
+    static_assert(kNumAxes <= zarn::io::PINumInput);
+    for (int k = 0; k < kNumAxes; ++k) input.mValues[k] = decoded[axes[k]];
+    input.mMappedSet |= (uint64_t(1) << kNumAxes) - 1;
     // The button controls are one run of the record: each a 1 or a 0, every one of them present.
     constexpr int kButtons = kLastButtonControl - kFirstButtonControl + 1;
     static_assert(kLastButtonControl < zarn::io::PINumInput && kButtons < 32);

@@ -1,6 +1,7 @@
 #include "engine/world-networkable/QVSoldierNetworkable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -121,8 +122,8 @@ Vec3 extrapolateSample(const Sample& h, float t) {
 
 uint32_t QVSoldierNetworkable::estimateBits(unsigned int mask) {
     uint32_t bits = kMaskBits;
-    for (uint32_t i = 0; i < kMaskBits; ++i)
-        if (mask & (1u << i)) bits += kBitEstimates[i];
+    for (uint32_t set = mask & ((1u << kMaskBits) - 1); set != 0; set &= set - 1)
+        bits += kBitEstimates[std::countr_zero(set)];
     return bits;
 }
 
@@ -272,9 +273,11 @@ void QVSoldierNetworkable::writeFields(io::BitStream& stream, const UPDATE& reco
         if (mask & SMFriction) stream.writeCompressedVector(record.friction, bases[3], kFrictionPrecision);
         if (mBaseline != nullptr) mBaseline->fill = static_cast<uint16_t>(mBaseline->fill + kBaseLineUnits);
     }
-    const float range = angleRange();
-    if (mask & SMTurnLeftRight) writeAngle(stream, record.turnLeftRightAngle, range);
-    if (mask & SMPointUpDown) writeAngle(stream, record.pointUpDownAngle, range);
+    if (mask & (SMTurnLeftRight | SMPointUpDown)) {
+        const float range = angleRange();
+        if (mask & SMTurnLeftRight) writeAngle(stream, record.turnLeftRightAngle, range);
+        if (mask & SMPointUpDown) writeAngle(stream, record.pointUpDownAngle, range);
+    }
     if (mask & (SMLowerBody | SMUpperBody)) {
         // Without a machine the states cannot be coded: the update fails here as on the reader.
         if (const anim::AnimationStateMachine* machine = activeMachine(); machine == nullptr) {

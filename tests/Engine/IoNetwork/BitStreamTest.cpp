@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Debug.h"
@@ -177,6 +179,65 @@ TEST(BitStream, RelativeVectorsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
                     ASSERT_EQ(s->getBitSize(), b.getBitSize());
                     ASSERT_EQ(s->getErrorCode(), b.getErrorCode());
                 }
+            }
+        }
+    }
+}
+
+// A quaternion of each kind (unit, negative w, a part not a number, parts out of range that are
+// scaled back, the narrowest and the widest fields), at every bit position of a buffer of other
+// bits and past its end or its limit, leaves the bytes, positions and error that its sign bit and
+// three signed floats of the parts (not a number as 0) written field by field leave; a full vector
+// of the same parts after it leaves what their three floats leave; so too while the streams keep
+// a gap list or write redirected.
+TEST(BitStream, QuaternionsAndFullVectorsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
+    struct Case {
+        const char* name;
+        float q[4];  // x, y, z, w
+        uint32_t bits;
+        float parts[3];  // the parts as sent
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"unit in 16", {0.0f, 0.6f, 0.0f, -0.8f}, 16, {0.0f, 0.6f, 0.0f}},
+        {"edges in 4", {1.0f, 0.0f, -1.0f, -0.0001f}, 4, {1.0f, 0.0f, -1.0f}},
+        {"not a number in 8", {nan, 0.5f, -0.5f, 0.5f}, 8, {0.0f, 0.5f, -0.5f}},
+        {"scaled back in 12", {2.0f, 0.0f, 0.0f, 0.0f}, 12, {1.0f, 0.0f, 0.0f}},
+        {"one bit", {-0.25f, 0.25f, 0.9f, 0.1f}, 1, {-0.25f, 0.25f, 0.9f}},
+        {"whole words", {-0.3f, 0.7f, 0.1f, 0.6f}, 32, {-0.3f, 0.7f, 0.1f}},
+    };
+    constexpr uint32_t kBytes = 24;
+    unsigned char pattern[kBytes];
+    for (uint32_t i = 0; i < kBytes; ++i) pattern[i] = static_cast<unsigned char>(0x5A ^ (i * 37));
+    ChannelCapture capture;  // the scaled case's line
+    enum Mode { Plain, Gaps, Redirected };
+    for (const Case& c : cases) {
+        for (const auto& [limit, mode] : {std::pair{0u, Plain}, {17u, Plain}, {0u, Gaps}, {0u, Redirected}}) {
+            for (uint32_t pos = 0; pos <= kBytes * 8; ++pos) {
+                SCOPED_TRACE(testing::Message() << c.name << " at " << pos << ", limit " << limit << ", mode " << mode);
+                unsigned char packed[kBytes], fields[kBytes];
+                BitStream a(packed, kBytes), b(fields, kBytes);
+                std::vector<BitStream::Gap> gaps;
+                for (unsigned char* bytes : {packed, fields}) std::memcpy(bytes, pattern, kBytes);
+                for (BitStream* s : {&a, &b}) {
+                    if (limit != 0) s->setByteLimit(limit);
+                    s->skipBits(pos);
+                    s->clearError();
+                    BSPosition here;
+                    s->getPosition(here);
+                    if (mode == Gaps) s->setGaps(&gaps);
+                    if (mode == Redirected) s->setWritePosition(here);
+                }
+                a.writeQuaternion(c.q[0], c.q[1], c.q[2], c.q[3], c.bits);
+                b.writeBool(c.q[3] < 0.0f);
+                for (float part : c.parts) b.writeSignedFloat(part, c.bits);
+                // A full vector of the case's parts after it: their three floats' bits.
+                a.writeFullVector(c.q[0], c.q[1], c.q[2]);
+                for (int i = 0; i < 3; ++i) b.writeFloat(c.q[i]);
+                ASSERT_EQ(std::memcmp(packed, fields, kBytes), 0);
+                ASSERT_EQ(a.getWritePos(), b.getWritePos());
+                ASSERT_EQ(a.getBitSize(), b.getBitSize());
+                ASSERT_EQ(a.getErrorCode(), b.getErrorCode());
             }
         }
     }
