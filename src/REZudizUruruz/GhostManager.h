@@ -276,8 +276,7 @@ private:
     // Room for at least `capacity` pushes.
     void grow(size_t capacity);
     // pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the
-    // right one unless it is smaller than the left), and the last entry rises from there, its
-    // parents found by index.
+    // right one unless it is smaller than the left), and the last entry rises from there.
     [[gnu::always_inline]] void popNonEmpty() {
         const size_t size = --mSize;
         Entry* const heap = mEntries.get();
@@ -297,14 +296,7 @@ private:
             *hole = heap[child - 1];
             hole = heap + child - 1;
         }
-        size_t place = static_cast<size_t>(hole - heap);
-        while (place != 0) {
-            const size_t parent = (place - 1) / 2;
-            if (!(heap[parent].key < last.key)) break;
-            heap[place] = heap[parent];
-            place = parent;
-        }
-        heap[place] = last;
+        rise(heap, static_cast<size_t>(hole - heap), last);
     }
 
     std::unique_ptr<Entry[]> mEntries;        // the heap's first mSize places
