@@ -253,7 +253,7 @@ public:
     // top and pop of a queue that is not empty, in the caller's loop.
     [[gnu::always_inline]] GhostObject* take() {
         GhostObject* const ghost = top();
-        popNonEmpty();
+        popFrom(mEntries.get(), --mSize);
         return ghost;
     }
     bool empty() const { return mSize == 0; }
@@ -276,10 +276,9 @@ private:
     // Room for at least `capacity` pushes.
     void grow(size_t capacity);
     // pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the
-    // right one unless it is smaller than the left), and the last entry rises from there.
-    [[gnu::always_inline]] void popNonEmpty() {
-        const size_t size = --mSize;
-        Entry* const heap = mEntries.get();
+    // right one unless it is smaller than the left), and the last entry rises from there; `size`
+    // is what is left once the top is taken, the last entry at heap[size].
+    [[gnu::always_inline]] static void popFrom(Entry* const heap, const size_t size) {
         const Entry last = heap[size];
         Entry* hole = heap;
         size_t child = 2;  // the right child of the hole
@@ -340,6 +339,8 @@ public:
     static constexpr uint32_t kUpdateHeaderBits = 2 + 16 + 1 + kLengthBits;
     static constexpr uint32_t kMaxStateBits = 2047;         // the update record's 11-bit length
     static constexpr uint32_t kMaxControlStateBits = 4095;  // the control state's 12-bit size
+    // The control state's size, action, hit confirmation and root position (a full vector).
+    static constexpr uint32_t kControlHeadBits = 12 + 32 + 3 + 2 * 32 + 32;
     static constexpr float kTopPriority = 10000.0f;
     static constexpr float kStaticPriority = 255.0f;
 
@@ -562,6 +563,8 @@ private:
     // sendData's shared path for an update record into a stream in write mode, not redirected
     // and outside a marked write: 1 sent, 0 not sent, -1 for the record's own write.
     int sendShared(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager, GhostObject* ghost, bool flag);
+    // sendData's record written by its own write inside a marked write, booked when it went in.
+    bool sendOwnRecord(zarn::io::BitStream& stream, GhostAction action, GhostObject* ghost, bool flag);
     void deleteGhost(GhostObject* ghost);
     // Keeps the packet's list and records for the next packets.
     void releaseSaveList(SaveListEntry* list);

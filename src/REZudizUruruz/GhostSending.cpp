@@ -2,6 +2,7 @@
 // removals lost before, the queued ghosts' records) and the records booked for the packet's
 // outcome.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "Engine/Core/Debug.h"
@@ -110,8 +111,9 @@ int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byt
         if (g->action == GAUpdate && manager != nullptr) {
             const int sent = sendShared(stream, *manager, g, false);
             if (sent > 0) continue;
-            if (sent < 0 && sendData(stream, g->action, g, false)) continue;
-        } else if (sendData(stream, g->action, g, false)) {
+            // A record the shared records leave to each stream answers the same when asked again.
+            if (sent < 0 && sendOwnRecord(stream, g->action, g, false)) continue;
+        } else if (sendOwnRecord(stream, g->action, g, false)) {
             continue;
         }
         // A smaller record may still fit while more than two bytes are left.
@@ -170,6 +172,10 @@ bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* 
     if (action == GAUpdate && manager != nullptr && !stream.isMarkedWriteActive() &&
         stream.getMode() == BitStream::WriteMode && !stream.isWriteRedirected())
         if (const int sent = sendShared(stream, *manager, ghost, flag); sent >= 0) return sent > 0;
+    return sendOwnRecord(stream, action, ghost, flag);
+}
+
+bool GhostManager::sendOwnRecord(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
     stream.beginMarkedWrite();
     if (!writeData(stream, action, ghost, flag)) {
         stream.cancelMarkedWrite();
@@ -251,15 +257,10 @@ bool GhostManager::writeControlObjectState(BitStream* s) {
     s->beginMarkedWrite();
     BSPosition sizePlace;
     s->getPosition(sizePlace);
-    s->skipBits(12);
-    const uint32_t afterSize = s->getWritePos();
 
-    // The fields that follow one another go in one write each where they fit into 32 bits, least
-    // significant first, as the writes one by one would lay them: the action's sign and its 31-bit
-    // magnitude; the hit confirmation and the position's 2-bit class; the id, the delta bit and
-    // the slot.
+    // The action's sign and its 31-bit magnitude, least significant first, as one write.
     const uint32_t magnitude = static_cast<uint32_t>(std::llabs(static_cast<long long>(mActionIndex))) & 0x7FFFFFFFu;
-    s->writeUInt((mActionIndex < 0 ? 1u : 0u) | (magnitude << 1), 32);
+    const uint32_t action = (mActionIndex < 0 ? 1u : 0u) | (magnitude << 1);
     const uint32_t hitConfirmation = mShowHitConfirmation ? 1u : 0u;
     mShowHitConfirmation = false;
 
@@ -277,8 +278,23 @@ bool GhostManager::writeControlObjectState(BitStream* s) {
         const Pos3& p = (root != nullptr ? root : object)->getAbsolutePosition();
         position = Vec3(p.x, p.y, p.z);
     }
-    s->writeUInt(hitConfirmation, 3);  // the class 0 above it: a full vector
-    s->writeFullVector(position);
+    // The room of the size, the action, the hit confirmation with the position's 2-bit class 0
+    // above it and the position as a full vector: plain writes, put in three goes where they fit.
+    uint32_t afterSize;
+    if (s->plainFor(kControlHeadBits)) {
+        BitStream::FreeWrite head(*s);
+        head.put(uint64_t(action) << 12, 12 + 32);
+        head.put(hitConfirmation | uint64_t(std::bit_cast<uint32_t>(position.x)) << 3, 3 + 32);
+        head.put(std::bit_cast<uint32_t>(position.y) | uint64_t(std::bit_cast<uint32_t>(position.z)) << 32, 64);
+        head.finish();
+        afterSize = sizePlace.pos + 12;
+    } else {
+        s->skipBits(12);
+        afterSize = s->getWritePos();
+        s->writeUInt(action, 32);
+        s->writeUInt(hitConfirmation, 3);
+        s->writeFullVector(position);
+    }
     s->setReference(position.x, position.y, position.z);
 
     const bool baseLine = mAckedBaseLine == -1 || mDeltasLeft < 1;
@@ -288,6 +304,7 @@ bool GhostManager::writeControlObjectState(BitStream* s) {
         zarn::streamError() << "Failed to get baseLine";
         return fail();
     }
+    // The id, the delta bit and the slot in one write.
     s->writeUInt(uint32_t(mControlObjectId) | (baseLine ? 0u : 1u << 16) | (static_cast<uint32_t>(slot) << 17), 20);
     if (baseLine) {
         if (!manager->getNetUpdate(*s, d, nullptr, zarn::io::StatePrecisionFull, false)) {
