@@ -122,11 +122,10 @@ int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byt
 
     if (control || mRecordsWritten > 0) {
         mSaveLists.push_back(mCurrentSaveList);
-        stream.setWritePosition(start.position);
-        stream.writeUInt(mTick, 32);
-        stream.writeUInt(static_cast<uint32_t>(mRecordsWritten), 8);
-        stream.writeBool(control);
-        stream.resetWritePosition();
+        // The header in its room: the tick, then the record count and the control flag.
+        fillIn(stream, start.position, mTick, 32);
+        BSPosition countPlace{start.position.pos + 32, start.position.mode};
+        fillIn(stream, countPlace, static_cast<uint32_t>(mRecordsWritten) | (control ? 1u << 8 : 0u), 8 + 1);
     } else {
         start.rewind(stream);
         releaseSaveList(mCurrentSaveList);
