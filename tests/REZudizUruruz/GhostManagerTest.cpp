@@ -816,6 +816,28 @@ TEST_F(ControlStream, TheHeaderFieldsLieInTheirPlacesForEveryActionIndex) {
     }
 }
 
+// In a packet buffer without eight bytes to spare past the state's head, the head is written with
+// each write's own checks: the same fields in the same places, and the client reads the state.
+TEST_F(ControlStream, AHeadNearTheBuffersEndLiesInTheSamePlaces) {
+    BitStream small(30);  // 240 bits: the whole state fits, the head's end leaves fewer than 64 past it
+    player.buffer.clear(-7);
+    server.setShowHitConfirmation(true);
+    server.updatePlayerControlObject(&player, 1);
+    server.update(1);
+    PacketStatus status;
+    server.transmit(small, status, 0);
+    ASSERT_EQ(small.getBitSize(), 41u + 12 + 168);
+    BitStream in(1400);
+    in.loadReceived(small.getData(), small.getByteSize());
+    std::vector<uint32_t> v;
+    for (uint32_t width : {32, 8, 1, 12, 1, 31, 1, 2, 32, 32, 32, 16, 1, 3}) v.push_back(in.readUInt(width));
+    auto floatBits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    EXPECT_EQ(v, (std::vector<uint32_t>{1, 0, 1, 168, 1, 7, 1, 0, floatBits(10.0f), floatBits(20.0f), floatBits(30.0f),
+                                        800, 0, 1}));
+    ASSERT_TRUE(readSection(small));
+    EXPECT_EQ(vehicle->client[0]->value, 0xABCDu);
+}
+
 TEST_F(ControlStream, BaselinesRunThroughTheSlotsUntilOneIsConfirmedThenFiveDeltasFollow) {
     std::vector<int> slots;
     for (int i = 0; i < 9; ++i) {
