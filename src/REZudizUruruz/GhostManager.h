@@ -259,7 +259,7 @@ public:
     // top and pop of a queue that is not empty, in the caller's loop.
     [[gnu::always_inline]] GhostObject* take() {
         GhostObject* const ghost = top();
-        popFrom(mEntries.get(), --mSize);
+        popNonEmpty();
         return ghost;
     }
     bool empty() const { return mSize == 0; }
@@ -282,9 +282,10 @@ private:
     // Room for at least `capacity` pushes.
     void grow(size_t capacity);
     // pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the
-    // right one unless it is smaller than the left), and the last entry rises from there; `size`
-    // is what is left once the top is taken, the last entry at heap[size].
-    [[gnu::always_inline]] static void popFrom(Entry* const heap, const size_t size) {
+    // right one unless it is smaller than the left), and the last entry rises from there.
+    [[gnu::always_inline]] void popNonEmpty() {
+        const size_t size = --mSize;
+        Entry* const heap = mEntries.get();
         const Entry last = heap[size];
         Entry* hole = heap;
         size_t child = 2;  // the right child of the hole

@@ -64,7 +64,7 @@ void GhostPriorityQueue::grow(size_t least) {
 }
 
 void GhostPriorityQueue::pop() {
-    if (mSize != 0) popFrom(mEntries.get(), --mSize);
+    if (mSize != 0) popNonEmpty();
 }
 
 void GhostPrioInfoQueue::push(PrioInfo info) {
