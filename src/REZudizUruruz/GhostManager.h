@@ -115,15 +115,26 @@ public:
         mMarked[kNone / 64] &= ~(uint64_t(1) << (kNone % 64));
     }
     void markAll() { std::copy(std::begin(mUsed), std::end(mUsed), std::begin(mMarked)); }
-    // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
-    // answers true. f may change the ghosts and their marks but not the table's ghosts.
-    template <class F>
-    void forEachMarked(F&& f) {
-        for (int word = 0; word < kWords; ++word)
-            for (uint64_t bits = mMarked[word], *const marks = mMarked + word; bits != 0; bits &= bits - 1) {
+    // Marks every unsettled ghost that is not static (the reset makes it a removal), calls
+    // reset(ghost) for every marked ghost that is not settled and then f(ghost) for every marked
+    // ghost, in rising ghost-id order; the mark stays while f answers true. This goes word by word
+    // of the ids (the resets of a word before its visits), as reset changes its own ghost alone,
+    // which it settles and leaves marked. f may change the ghosts and their marks but not the
+    // table's ghosts.
+    template <class Reset, class F>
+    void forEachMarkedAfterReset(Reset&& reset, F&& f) {
+        for (int word = 0; word < kWords; ++word) {
+            uint64_t* const marks = mMarked + word;
+            GhostObject* const* const ghosts = mByGhostId + word * 64;
+            const uint64_t unsettled = ~mSettled[word];
+            const uint64_t marked = *marks | (mDynamic[word] & unsettled);
+            *marks = marked;
+            for (uint64_t bits = marked & unsettled; bits != 0; bits &= bits - 1) reset(ghosts[__builtin_ctzll(bits)]);
+            for (uint64_t bits = marked; bits != 0; bits &= bits - 1) {
                 const int bit = __builtin_ctzll(bits);
-                if (!f(mByGhostId[word * 64 + bit])) *marks &= ~(uint64_t(1) << bit);
+                if (!f(ghosts[bit])) *marks &= ~(uint64_t(1) << bit);
             }
+        }
     }
 
     // The scoping's reset, taken by each ghost when it is next used: a reset leaves every ghost
@@ -137,17 +148,6 @@ public:
         for (int word = 0; word < kWords; ++word) mSettled[word] |= ids[word];
     }
     void unsettleAll() { std::fill(std::begin(mSettled), std::end(mSettled), 0); }
-    // Marks every unsettled ghost that is not static: the reset makes it a removal.
-    void markUnsettledDynamic() {
-        for (int word = 0; word < kWords; ++word) mMarked[word] |= mDynamic[word] & ~mSettled[word];
-    }
-    // Calls f(ghost) for every marked ghost that is not settled, in rising ghost-id order.
-    template <class F>
-    void forEachMarkedUnsettled(F&& f) const {
-        for (int word = 0; word < kWords; ++word)
-            for (uint64_t bits = mMarked[word] & ~mSettled[word]; bits != 0; bits &= bits - 1)
-                f(mByGhostId[word * 64 + __builtin_ctzll(bits)]);
-    }
     // The ghosts that may be removals: every ghost whose action became a removal since the walk
     // of them last found it was none, and every unsettled ghost that is not static (which the
     // reset makes one).
@@ -530,7 +530,17 @@ private:
     void settle(GhostObject* ghost) {
         if (!mGhosts.settled(ghost)) takeReset(ghost);
     }
-    void takeReset(GhostObject* ghost);
+    void takeReset(GhostObject* ghost) {
+        mGhosts.settle(ghost);
+        if (ghost->isStatic) {
+            ghost->priority = kStaticPriority;
+        } else {
+            ghost->priority = kTopPriority;
+            ghost->action = GARemove;
+            mGhosts.addRemoval(ghost);
+            mGhosts.mark(ghost);
+        }
+    }
     // offerScopedObjects' ghosts of the table's slots: followed through the table's log and its
     // number of slots, or all found anew for another table or a log that no longer reaches back
     // to the last pass.
