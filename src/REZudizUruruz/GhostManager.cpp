@@ -377,6 +377,7 @@ void GhostManager::reset() {
 
 void GhostManager::removeOldGhosts(bool all) {
     mRemoveList.clear();
+    if (!mGhosts.anyRemoval()) return;
     mGhosts.forEachRemoval([&](GhostObject* g) {
         settle(g);
         if (g->action != GARemove) return false;

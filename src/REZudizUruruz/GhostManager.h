@@ -154,6 +154,12 @@ public:
     void addRemoval(const GhostObject* ghost) {
         mRemovals[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64);
     }
+    // Whether there is a ghost that may be a removal.
+    bool anyRemoval() const {
+        uint64_t any = 0;
+        for (int word = 0; word < kWords; ++word) any |= mRemovals[word] | (mDynamic[word] & ~mSettled[word]);
+        return any != 0;
+    }
     // Calls f(ghost) in rising ghost-id order for every ghost that may be a removal; one that f
     // answers false for leaves them. f may change the ghosts but not the table.
     template <class F>

@@ -44,11 +44,12 @@ void SampledDescriptors::sample(zarn::io::NetworkManager& network, GhostManager:
         // per template the entry meets, the template being fixed for an object's life.
         if (object != nullptr && (object->getFlags() & zarn::world::OFIsDisabled) != 0) {
             const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
-            if (objectTemplate != entry.checkedTemplate) {
-                entry.checkedTemplate = objectTemplate;
-                entry.checkedNonKit = isNonKitTemplate(objectTemplate);
+            if (objectTemplate == entry.nonKitTemplate) return;
+            if (objectTemplate == nullptr || (objectTemplate != entry.kitTemplate && isNonKitTemplate(objectTemplate))) {
+                entry.nonKitTemplate = objectTemplate;
+                return;
             }
-            if (entry.checkedNonKit) return;
+            entry.kitTemplate = objectTemplate;
         }
         sampleChanges(descriptor, changes);
         const zarn::io::INetworkable* component = entry.component;

@@ -31,16 +31,16 @@ public:
 private:
     // A scopable descriptor with its component and the component's object link (the link's
     // object field where it has one; its last object is a hint for the walk's look-ahead only),
-    // and the last template its destroyed object had, with whether that is no kit's (none is no
-    // kit's).
+    // and the last template its destroyed object had that is no kit's (none is no kit's, the
+    // first guess) and the last that is a kit's (none: none yet).
     struct Scopable {
         zarn::io::NetworkableDescriptor* descriptor = nullptr;
         zarn::io::INetworkable* component = nullptr;
         zarn::io::INetworkableObject* link = nullptr;
         zarn::world::IObject* const* objectField = nullptr;
         const zarn::world::IObject* object = nullptr;
-        const zarn::world::IObjectTemplate* checkedTemplate = nullptr;
-        bool checkedNonKit = true;
+        const zarn::world::IObjectTemplate* nonKitTemplate = nullptr;
+        const zarn::world::IObjectTemplate* kitTemplate = nullptr;
     };
     void take(zarn::io::NetworkManager& network);
     static void sampleChanges(zarn::io::NetworkableDescriptor* descriptor, GhostManager::StateMaskList& changes);
