@@ -45,7 +45,8 @@ void SampledDescriptors::sample(zarn::io::NetworkManager& network, GhostManager:
         if (object != nullptr && (object->getFlags() & zarn::world::OFIsDisabled) != 0) {
             const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
             if (objectTemplate == entry.nonKitTemplate) return;
-            if (objectTemplate == nullptr || (objectTemplate != entry.kitTemplate && isNonKitTemplate(objectTemplate))) {
+            if (objectTemplate == nullptr ||
+                (objectTemplate != entry.kitTemplate && isNonKitTemplate(objectTemplate))) {
                 entry.nonKitTemplate = objectTemplate;
                 return;
             }
