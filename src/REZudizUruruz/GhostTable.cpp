@@ -9,7 +9,7 @@ namespace vosk::qv {
 
 // ---- The ghost table ------------------------------------------------------------------------------
 
-const std::array<uint16_t, GhostTable::kPageIds> GhostTable::kNoPage = [] {
+constinit const std::array<uint16_t, GhostTable::kPageIds> GhostTable::kNoPage = [] {
     std::array<uint16_t, kPageIds> page;
     page.fill(kNone);
     return page;
