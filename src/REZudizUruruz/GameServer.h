@@ -27,6 +27,7 @@
 #include "REZudizUruruz/InfoBuffer.h"
 #include "REZudizUruruz/RecordGame.h"
 #include "REZudizUruruz/RoundRules.h"
+#include "REZudizUruruz/SampledDescriptors.h"
 #include "REZudizUruruz/ScopedObjects.h"
 #include "REZudizUruruz/StreamLogLimit.h"
 #include "REZudizUruruz/TeamKillRules.h"
@@ -959,22 +960,7 @@ private:
     int mMaxAllowedConnectionType = CTLanT1;
     GhostManager::StateMaskList mStateMaskList;
     std::vector<zarn::io::NetworkableDescriptor*> mRelevantDescriptors;
-    // The network manager's descriptors in the order the frame's state masks walk them, taken again
-    // whenever they change. A scopable one keeps its component's object link (its last object is a
-    // hint for the walk's look-ahead only) and the last template its destroyed object had, with
-    // whether that is no kit's (none is no kit's).
-    struct SampledDescriptor {
-        zarn::io::NetworkableDescriptor* descriptor = nullptr;
-        zarn::io::INetworkableObject* link = nullptr;
-        const zarn::world::IObject* object = nullptr;
-        const zarn::world::IObjectTemplate* checkedTemplate = nullptr;
-        bool checkedNonKit = true;
-    };
-    std::vector<zarn::io::NetworkableDescriptor*> mSampledStatic;
-    std::vector<SampledDescriptor> mSampledScopable;
-    const zarn::io::NetworkManager* mSampledNetwork = nullptr;
-    uint64_t mSampledVersion = 0;
-    void takeSampledDescriptors(zarn::io::NetworkManager& network);
+    SampledDescriptors mSampledDescriptors;
     // The relevant objects and the living players' vehicles, the same for every client.
     ScopedObjects mScopedObjects;
     std::vector<ScopedVehicle> mScopedVehicles;

@@ -261,18 +261,6 @@ const GhostObject* GhostManager::findGhost(uint16_t networkableId) {
 
 void GhostManager::resetGhostStates() { mGhosts.unsettleAll(); }
 
-void GhostManager::takeReset(GhostObject* g) {
-    mGhosts.settle(g);
-    if (g->isStatic) {
-        g->priority = kStaticPriority;
-    } else {
-        g->priority = kTopPriority;
-        g->action = GARemove;
-        mGhosts.addRemoval(g);
-        mGhosts.mark(g);
-    }
-}
-
 uint32_t GhostManager::recordChanges(const StateMaskList& changes) {
     constexpr size_t kIds = 65536;
     if (sIdChangeSerials == nullptr) sIdChangeSerials = std::make_unique<uint32_t[]>(kIds);
@@ -314,9 +302,8 @@ void GhostManager::update(uint32_t tick) {
     mMarkedSerial = sChangeSerial;
     // Only a marked ghost can have something to send: one that changed or owes bits, and one that
     // the last reset made a removal; an update's mask is what it owes plus what its object changed
-    // since its last fold. A ghost offered again since the reset and unchanged is not visited.
-    mGhosts.markUnsettledDynamic();
-    mGhosts.forEachMarkedUnsettled([this](GhostObject* g) { takeReset(g); });
+    // since its last fold. A ghost offered again since the reset and unchanged is not visited; one
+    // that did not take the reset takes it in the walk, before the visits of its word's ghosts.
     const uint32_t serial = sChangeSerial;
     // The visit makes no call, so that what it holds stays in registers: the ghosts whose object
     // changed before the recent records keep their fold serial and are folded after it (whether a
@@ -324,7 +311,8 @@ void GhostManager::update(uint32_t tick) {
     bool olderFolds = false;
     {
         GhostPriorityQueue::Batch pushes(mGhostQueue, mGhosts.size());  // each ghost once at most
-        mGhosts.forEachMarked([this, serial, &pushes, &olderFolds](GhostObject* g) {
+        const auto reset = [this](GhostObject* g) { takeReset(g); };
+        mGhosts.forEachMarkedAfterReset(reset, [this, serial, &pushes, &olderFolds](GhostObject* g) {
             if (g->action == GAUpdate) {
                 using Changes = zarn::io::NetworkableChanges;
                 const Changes::RecentFold fold = g->descriptor != nullptr ? g->descriptor->mChanges.addRecentSince(

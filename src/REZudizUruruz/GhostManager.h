@@ -7,6 +7,8 @@
 // reads the section: it enables, updates and disables the objects and hands the control object's
 // correction to the client game. A game server's manager never applies a section a client sends.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <iterator>
@@ -74,14 +76,11 @@ class GhostTable {
 public:
     static constexpr int kSlots = 1023;                // a connection's ghost ids
     static constexpr int kWords = (kSlots + 63) / 64;  // a set of ghost ids: a bit per id
-    GhostTable() { std::fill(std::begin(mPages), std::end(mPages), kNoPage); }
+    GhostTable() { std::fill(std::begin(mPages), std::end(mPages), kNoPage.data()); }
     GhostTable(const GhostTable&) = delete;
     GhostTable& operator=(const GhostTable&) = delete;
     GhostObject* byGhostId(uint16_t ghostId) const { return ghostId < kSlots ? mByGhostId[ghostId] : nullptr; }
-    GhostObject* byNetworkId(uint16_t networkableId) const {
-        const uint16_t slot = slotOf(networkableId);
-        return slot != 0 ? mByGhostId[slot - 1] : nullptr;
-    }
+    GhostObject* byNetworkId(uint16_t networkableId) const { return mByGhostId[ghostIdOf(networkableId)]; }
     // The ghost's ids must be free in the table.
     void insert(GhostObject* ghost);
     void erase(const GhostObject* ghost);
@@ -104,23 +103,38 @@ public:
     void mark(const GhostObject* ghost) { markId(ghost->ghostId); }
     // Marks the ghost of a network id, if there is one, without reaching into it.
     void markNetworkId(uint16_t networkableId) {
-        if (const uint16_t slot = slotOf(networkableId); slot != 0) markId(slot - 1);
+        if (const unsigned ghostId = ghostIdOf(networkableId); ghostId != kNone) markId(ghostId);
     }
-    // Marks the ghosts of `count` network ids.
+    // Marks the ghosts of `count` network ids. An id without a ghost marks the id of none, which is
+    // taken back at the end, so that an id costs no test; each id's page and place in the page are
+    // its two bytes as they lie.
     void markNetworkIds(const uint16_t* ids, size_t count) {
-        for (const uint16_t* id = ids; id != ids + count; ++id)
-            if (const unsigned slot = mPages[*id >> 8][*id & 0xFF]; slot != 0) markId(slot - 1);
+        static_assert(std::endian::native == std::endian::little, "an id's low byte comes first");
+        const unsigned char* id = reinterpret_cast<const unsigned char*>(ids);
+        for (const unsigned char* const end = id + 2 * count; id != end; id += 2) markId(mPages[id[1]][id[0]]);
+        mMarked[kNone / 64] &= ~(uint64_t(1) << (kNone % 64));
     }
     void markAll() { std::copy(std::begin(mUsed), std::end(mUsed), std::begin(mMarked)); }
-    // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
-    // answers true. f may change the ghosts and their marks but not the table's ghosts.
-    template <class F>
-    void forEachMarked(F&& f) {
-        for (int word = 0; word < kWords; ++word)
-            for (uint64_t bits = mMarked[word], *const marks = mMarked + word; bits != 0; bits &= bits - 1) {
+    // Marks every unsettled ghost that is not static (the reset makes it a removal), calls
+    // reset(ghost) for every marked ghost that is not settled and then f(ghost) for every marked
+    // ghost, in rising ghost-id order; the mark stays while f answers true. This goes word by word
+    // of the ids (the resets of a word before its visits), as reset changes its own ghost alone,
+    // which it settles and leaves marked. f may change the ghosts and their marks but not the
+    // table's ghosts.
+    template <class Reset, class F>
+    void forEachMarkedAfterReset(Reset&& reset, F&& f) {
+        for (int word = 0; word < kWords; ++word) {
+            uint64_t* const marks = mMarked + word;
+            GhostObject* const* const ghosts = mByGhostId + word * 64;
+            const uint64_t unsettled = ~mSettled[word];
+            const uint64_t marked = *marks | (mDynamic[word] & unsettled);
+            *marks = marked;
+            for (uint64_t bits = marked & unsettled; bits != 0; bits &= bits - 1) reset(ghosts[__builtin_ctzll(bits)]);
+            for (uint64_t bits = marked; bits != 0; bits &= bits - 1) {
                 const int bit = __builtin_ctzll(bits);
-                if (!f(mByGhostId[word * 64 + bit])) *marks &= ~(uint64_t(1) << bit);
+                if (!f(ghosts[bit])) *marks &= ~(uint64_t(1) << bit);
             }
+        }
     }
 
     // The scoping's reset, taken by each ghost when it is next used: a reset leaves every ghost
@@ -134,22 +148,17 @@ public:
         for (int word = 0; word < kWords; ++word) mSettled[word] |= ids[word];
     }
     void unsettleAll() { std::fill(std::begin(mSettled), std::end(mSettled), 0); }
-    // Marks every unsettled ghost that is not static: the reset makes it a removal.
-    void markUnsettledDynamic() {
-        for (int word = 0; word < kWords; ++word) mMarked[word] |= mDynamic[word] & ~mSettled[word];
-    }
-    // Calls f(ghost) for every marked ghost that is not settled, in rising ghost-id order.
-    template <class F>
-    void forEachMarkedUnsettled(F&& f) const {
-        for (int word = 0; word < kWords; ++word)
-            for (uint64_t bits = mMarked[word] & ~mSettled[word]; bits != 0; bits &= bits - 1)
-                f(mByGhostId[word * 64 + __builtin_ctzll(bits)]);
-    }
     // The ghosts that may be removals: every ghost whose action became a removal since the walk
     // of them last found it was none, and every unsettled ghost that is not static (which the
     // reset makes one).
     void addRemoval(const GhostObject* ghost) {
         mRemovals[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64);
+    }
+    // Whether there is a ghost that may be a removal.
+    bool anyRemoval() const {
+        uint64_t any = 0;
+        for (int word = 0; word < kWords; ++word) any |= mRemovals[word] | (mDynamic[word] & ~mSettled[word]);
+        return any != 0;
     }
     // Calls f(ghost) in rising ghost-id order for every ghost that may be a removal; one that f
     // answers false for leaves them. f may change the ghosts but not the table.
@@ -170,18 +179,22 @@ public:
 
 private:
     void markId(unsigned ghostId) { mMarked[ghostId / 64] |= uint64_t(1) << (ghostId % 64); }
-    // The ghost id + 1 of a network id, 0 for none.
-    uint16_t slotOf(uint16_t networkableId) const { return mPages[networkableId >> 8][networkableId & 0xFF]; }
-    GhostObject* mByGhostId[kSlots] = {};
+    // The ghost id that stands for none: past the ids, its ghost null, its bits in the sets' last
+    // word never set outside markNetworkIds.
+    static constexpr uint16_t kNone = kSlots;
+    static_assert(kNone < kWords * 64, "the id of none has a bit in the sets");
+    // The ghost id of a network id, kNone for none.
+    uint16_t ghostIdOf(uint16_t networkableId) const { return mPages[networkableId >> 8][networkableId & 0xFF]; }
+    GhostObject* mByGhostId[kSlots + 1] = {};  // [kNone]: null
     uint64_t mUsed[kWords] = {};
     uint64_t mMarked[kWords] = {};
     uint64_t mDynamic[kWords] = {};  // the ghosts that are not static
     uint64_t mSettled[kWords] = {};  // the ghosts used since the last reset
     uint64_t mRemovals[kWords] = {};
-    // Network id to ghost id + 1 (0: none), in pages of 256 ids made when first needed; a page not
+    // Network id to ghost id (kNone: none), in pages of 256 ids made when first needed; a page not
     // made yet is the shared page of none, so that a look-up is two loads and no test.
     static constexpr int kPages = 256, kPageIds = 256;
-    static const uint16_t kNoPage[kPageIds];
+    static const std::array<uint16_t, kPageIds> kNoPage;
     const uint16_t* mPages[kPages];
     std::unique_ptr<uint16_t[]> mOwnedPages[kPages];
     size_t mCount = 0;
@@ -531,7 +544,17 @@ private:
     void settle(GhostObject* ghost) {
         if (!mGhosts.settled(ghost)) takeReset(ghost);
     }
-    void takeReset(GhostObject* ghost);
+    void takeReset(GhostObject* ghost) {
+        mGhosts.settle(ghost);
+        if (ghost->isStatic) {
+            ghost->priority = kStaticPriority;
+        } else {
+            ghost->priority = kTopPriority;
+            ghost->action = GARemove;
+            mGhosts.addRemoval(ghost);
+            mGhosts.mark(ghost);
+        }
+    }
     // offerScopedObjects' ghosts of the table's slots: followed through the table's log and its
     // number of slots, or all found anew for another table or a log that no longer reaches back
     // to the last pass.

@@ -1,6 +1,7 @@
 // The ghost stream's tables: the ghosts of a connection by ghost id and by network id, and the send
 // queue that orders them by accumulated priority.
 #include <algorithm>
+#include <memory>
 
 #include "REZudizUruruz/GhostManager.h"
 
@@ -8,16 +9,21 @@ namespace vosk::qv {
 
 // ---- The ghost table ------------------------------------------------------------------------------
 
-const uint16_t GhostTable::kNoPage[kPageIds] = {};
+constinit const std::array<uint16_t, GhostTable::kPageIds> GhostTable::kNoPage = [] {
+    std::array<uint16_t, kPageIds> page;
+    page.fill(kNone);
+    return page;
+}();
 
 void GhostTable::insert(GhostObject* ghost) {
     const uint16_t id = ghost->ghostId;
     std::unique_ptr<uint16_t[]>& page = mOwnedPages[ghost->networkableId >> 8];
     if (page == nullptr) {
-        page = std::make_unique<uint16_t[]>(kPageIds);
+        page = std::make_unique_for_overwrite<uint16_t[]>(kPageIds);
+        std::fill_n(page.get(), kPageIds, kNone);
         mPages[ghost->networkableId >> 8] = page.get();
     }
-    page[ghost->networkableId & 0xFF] = static_cast<uint16_t>(id + 1);
+    page[ghost->networkableId & 0xFF] = id;
     mByGhostId[id] = ghost;
     const uint64_t bit = uint64_t(1) << (id % 64);
     mUsed[id / 64] |= bit;
@@ -33,7 +39,7 @@ void GhostTable::erase(const GhostObject* ghost) {
     const uint16_t id = ghost->ghostId;
     if (id >= kSlots || mByGhostId[id] != ghost) return;
     if (uint16_t* page = mOwnedPages[ghost->networkableId >> 8].get())
-        if (page[ghost->networkableId & 0xFF] == id + 1) page[ghost->networkableId & 0xFF] = 0;
+        if (page[ghost->networkableId & 0xFF] == id) page[ghost->networkableId & 0xFF] = kNone;
     mByGhostId[id] = nullptr;
     const uint64_t kept = ~(uint64_t(1) << (id % 64));
     mUsed[id / 64] &= kept;

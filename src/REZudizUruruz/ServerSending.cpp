@@ -28,17 +28,10 @@ namespace vosk::qv {
 
 namespace {
 
-// The class of kit templates: a kit dropped by a dead player stays replicated though destroyed.
-constexpr uint32_t kKitTemplateClassId = 38038;
-
 double threadProcessorSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-bool isNonKitTemplate(const zarn::world::IObjectTemplate* objectTemplate) {
-    return objectTemplate == nullptr || objectTemplate->getClassID() != kKitTemplateClassId;
 }
 
 }  // namespace
@@ -131,67 +124,14 @@ void GameServer::updateStateMasks() {
     VOSK_PROFILE_SECTION(UpdateStateMasks);
     mStateMaskList.clear();
     mRelevantDescriptors.clear();
-    zarn::io::NetworkManager* network = zarn::io::networkManager;
-    const auto mask = [&](zarn::io::NetworkableDescriptor* descriptor) {
-        zarn::io::NetworkManager::sampleChanges(*descriptor, [&](const zarn::io::NetworkableStateMask& masks) {
-            mStateMaskList.emplace_back(descriptor, masks);
-        });
-    };
-    if (network != nullptr) {
+    if (zarn::io::NetworkManager* network = zarn::io::networkManager) {
         VOSK_PROFILE_SECTION(UpdateStateMasksDescriptors);
-        if (mSampledNetwork != network || mSampledVersion != network->getDescriptorsVersion())
-            takeSampledDescriptors(*network);
-        for (zarn::io::NetworkableDescriptor* descriptor : mSampledStatic) mask(descriptor);
-        // Most scopable objects are destroyed ones waiting in their pools: each is one look at its
-        // object's flags, asked for a few entries ahead (the last few entries without asking).
-        const auto sample = [&](SampledDescriptor & entry) __attribute__((always_inline)) {
-            zarn::io::NetworkableDescriptor* descriptor = entry.descriptor;
-            zarn::world::IObject* object = entry.link != nullptr ? entry.link->getObject() : nullptr;
-            if (object == nullptr) object = network->getObject(descriptor->mId);
-            // A destroyed object is left out unless it is a kit; its template's class is asked
-            // once per template the entry meets, the template being fixed for an object's life.
-            if (object != nullptr && (object->getFlags() & zarn::world::OFIsDisabled) != 0) {
-                const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
-                if (objectTemplate != entry.checkedTemplate) {
-                    entry.checkedTemplate = objectTemplate;
-                    entry.checkedNonKit = isNonKitTemplate(objectTemplate);
-                }
-                if (entry.checkedNonKit) return;
-            }
-            mask(descriptor);
-            const zarn::io::INetworkable* component = descriptorComponent(descriptor);
-            if (component != nullptr && component->getGhosted() && component->getBasePriority() > 0.0f)
-                mRelevantDescriptors.push_back(descriptor);
-        };
-        constexpr size_t kAhead = 8;
-        SampledDescriptor* const entries = mSampledScopable.data();
-        SampledDescriptor* const end = entries + mSampledScopable.size();
-        SampledDescriptor* entry = entries;
-        for (; end - entry > static_cast<ptrdiff_t>(kAhead); ++entry) {
-            __builtin_prefetch(entry[kAhead].link);
-            __builtin_prefetch(entry[kAhead].object);
-            sample(*entry);
-        }
-        for (; entry != end; ++entry) sample(*entry);
+        mSampledDescriptors.sample(*network, mStateMaskList, mRelevantDescriptors);
     }
     // The changes go into their descriptors once; each connection's send pass marks its ghosts of
     // the objects changed since its last pass and folds their changes in.
     VOSK_PROFILE_SECTION(UpdateStateMasksGhostManagers);
     GhostManager::recordChanges(mStateMaskList);
-}
-
-void GameServer::takeSampledDescriptors(zarn::io::NetworkManager& network) {
-    mSampledNetwork = &network;
-    mSampledVersion = network.getDescriptorsVersion();
-    mSampledStatic.clear();
-    mSampledScopable.clear();
-    for (auto& [id, descriptor] : network.getStaticDescriptors())
-        if (descriptor != nullptr) mSampledStatic.push_back(descriptor);
-    for (auto& [id, descriptor] : network.getScopableDescriptors()) {
-        if (descriptor == nullptr) continue;
-        zarn::io::INetworkableObject* link = networkableObjectOf(descriptorComponent(descriptor));
-        mSampledScopable.push_back({descriptor, link, link != nullptr ? link->getObject() : nullptr});
-    }
 }
 
 // ---- Connection upkeep ----

@@ -3,6 +3,7 @@
 // rules, loss repair and the controlled object's baselines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 
 #include <fstream>
@@ -276,7 +277,8 @@ TEST_F(GhostStream, ASeldomSendingConnectionQueuesEveryChangeSinceItsLastSend) {
 
 // Network ids over the whole 16-bit range (the first and last of a page of 256 among them) and
 // ghost ids beyond the first 64: each id finds its own ghost, and after everything was sent only
-// what changes afterwards is queued again, however many ghosts stand still.
+// what changes afterwards is queued again, however many ghosts stand still; a changed id without a
+// ghost (in a page of ids with ghosts, or in one without any) marks none.
 TEST_F(GhostStream, GhostsAreFoundByEitherIdAndOnlyTheChangedOnesOfManyAreQueued) {
     std::vector<uint16_t> ids = {255, 256, 65535};
     for (int i = 0; i < 200; ++i) ids.push_back(static_cast<uint16_t>(1 + (i * 331) % 65535));
@@ -299,6 +301,15 @@ TEST_F(GhostStream, GhostsAreFoundByEitherIdAndOnlyTheChangedOnesOfManyAreQueued
     // Ghosts of three words of ids change; then they are sent and nothing waits.
     const std::vector<size_t> changing = {1, 70, 202};
     for (size_t k : changing) server.updateStateMasks(changed(*pairs[k], 1));
+    uint16_t emptyPage = 1;
+    while (std::any_of(ids.begin(), ids.end(), [&](uint16_t id) { return id >> 8 == emptyPage; })) ++emptyPage;
+    std::vector<NetworkableDescriptor> unghosted(2);
+    unghosted[0].mId = 257;
+    unghosted[1].mId = static_cast<uint16_t>(emptyPage << 8 | 0xFF);
+    NetworkableStateMask bit;
+    bit.masks[0] = 1;
+    bit.count = 1;
+    server.updateStateMasks({{&unghosted[0], bit}, {&unghosted[1], bit}});
     server.update(8);
     EXPECT_EQ(server.getQueuedGhostCount(), 3u);
     transmit();

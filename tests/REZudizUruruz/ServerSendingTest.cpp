@@ -40,6 +40,7 @@ void expectRateAndSize(const ClientConnection* c, int rate, int size, const std:
 
 class Sending : public ClientPackets {
 protected:
+    void followTheDescriptorsOfEachFrame(bool ownerField);
     // Frames until the peer has taken in `packets` packets in all, or 5 seconds have passed.
     void framesUntil(Peer& peer, size_t packets) {
         for (auto end = SteadyClock::now() + std::chrono::seconds(5);
@@ -490,7 +491,9 @@ public:
     void updateStateMask(unsigned int* mask) override {
         if (changed) *mask |= 1u;
     }
-    bool changed = false;
+    // With ownerField, the link's object field is its owner.
+    vosk::zarn::world::IObject* const* objectField() const override { return ownerField ? &owner : nullptr; }
+    bool changed = false, ownerField = false;
 };
 
 class TemplateOfClass : public vosk::zarn::world::ObjectTemplate, public vosk::zarn::RefCounted {
@@ -582,8 +585,16 @@ TEST_F(Sending, StateMasksSkipDestroyedObjectsExceptKits) {
 
 // The frame's walk keeps its own list of the network manager's descriptors: a descriptor added or
 // removed between frames, an object destroyed between them (or given another template while
-// destroyed) and a cleared manager are seen at the next frame.
+// destroyed, or a link given another object), and a cleared manager are seen at the next frame;
+// with links that are asked for their object and with links whose object field is read.
 TEST_F(Sending, StateMasksFollowTheDescriptorsOfEachFrame) {
+    for (const bool ownerField : {false, true}) {
+        SCOPED_TRACE(ownerField ? "the links' object fields read" : "the links asked");
+        followTheDescriptorsOfEachFrame(ownerField);
+    }
+}
+
+void Sending::followTheDescriptorsOfEachFrame(bool ownerField) {
     NetworkManager network;
     NetworkManager* saved = networkManager;
     networkManager = &network;
@@ -596,6 +607,7 @@ TEST_F(Sending, StateMasksFollowTheDescriptorsOfEachFrame) {
         parts.back()->changed = true;
         parts.back()->setGhosted(true);
         parts.back()->setBasePriority(1.0f);
+        parts.back()->ownerField = ownerField;
         if (scopable) {
             objects.push_back(std::make_unique<korrintest::GhostObjectStandIn>());
             objects.back()->mTemplate = &crate;
@@ -629,6 +641,12 @@ TEST_F(Sending, StateMasksFollowTheDescriptorsOfEachFrame) {
     objects[0]->mTemplate = &kit;
     EXPECT_EQ(listed(), (std::vector<uint16_t>{590, 601, 602}));
     objects[0]->mTemplate = &crate;
+    EXPECT_EQ(listed(), (std::vector<uint16_t>{590, 602}));
+    // 602's link given the destroyed object, then its own again.
+    vosk::zarn::world::IObject* const own = parts[2]->owner;
+    parts[2]->owner = objects[0].get();
+    EXPECT_EQ(listed(), (std::vector<uint16_t>{590}));
+    parts[2]->owner = own;
     EXPECT_EQ(listed(), (std::vector<uint16_t>{590, 602}));
     objects[0]->mFlags &= ~1u;
     std::vector<std::unique_ptr<NetworkableDescriptor>> cleared;  // a clear leaves them to their owner

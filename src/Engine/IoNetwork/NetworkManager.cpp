@@ -1,5 +1,7 @@
 #include "Engine/IoNetwork/NetworkManager.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <iterator>
 #include <new>
@@ -75,10 +77,25 @@ void NetworkableStateMask::operator delete(void* p) {
 
 // ---- Change serials -----------------------------------------------------------------------------
 
+namespace {
+
+// One above the highest of the kMaskWords words that has a bit, 0 for none: a bit per word that
+// has one, four words at a time.
+int groupsInUse(const uint32_t* masks) {
+    const __m128i zero = _mm_setzero_si128();
+    unsigned used = 0;
+    for (int quad = 0; quad < kMaskWords / 4; ++quad) {
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(masks + 4 * quad));
+        const unsigned empty = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(words, zero))));
+        used |= (empty ^ 0xFu) << (4 * quad);
+    }
+    return used != 0 ? 32 - __builtin_clz(used) : 0;
+}
+
+}  // namespace
+
 void NetworkableChanges::record(const uint32_t* masks, uint32_t serial) {
-    int groups = 0;
-    for (int group = 0; group < kGroups; ++group)
-        if (masks[group] != 0) groups = group + 1;
+    const int groups = groupsInUse(masks);
     if (groups == 0 || serial < mRecentSerials[0]) return;
     if (groups > mGroups) {
         mGroups = groups;

@@ -97,7 +97,11 @@ public:
         if (mEvicted > since) return kOlderSince;
         int newer = 1;
         while (newer < kRecent && mRecentSerials[newer] > since) ++newer;
-        orMaskWords(masks, mNewer[newer - 1]);
+        // Most objects have one group: its word alone.
+        if (mGroups == 1)
+            masks[0] |= mNewer[newer - 1][0];
+        else
+            orMaskWords(masks, mNewer[newer - 1]);
         return kAddedRecent;
     }
 

@@ -108,6 +108,9 @@ public:
     virtual void predict(float now) = 0;
 
     virtual vosk::zarn::world::IObject* getObject() const = 0;
+    // The link's own field that getObject reads, for a walk of many links a frame; null: there is
+    // none, ask getObject.
+    virtual vosk::zarn::world::IObject* const* objectField() const { return nullptr; }
     // The player whose vehicle the object rides with, -1 for none.
     virtual void setControllingPlayerId(int) {}
     virtual int getControllingPlayerId() const { return -1; }

@@ -173,6 +173,7 @@ bool finishWrite(io::BitStream& stream, uint32_t start, int& bitsWritten);
 class NetworkableObjectBase : public io::INetworkableObject {
 public:
     IObject* getObject() const override { return mObject; }
+    IObject* const* objectField() const override { return &mObject; }
     void setControllingPlayerId(int id) override { mControllingPlayerId = id; }
     int getControllingPlayerId() const override { return mControllingPlayerId; }
 

@@ -358,44 +358,49 @@ TEST(NetworkManager, IdsStandAloneNetworkablesAndPlayers) {
 // A descriptor's change serials answer, for every serial a ghost may have taken its changes up
 // to, exactly the OR of the masks recorded after it: a fixed random sequence of records (serials
 // skipped, recorded twice, groups far apart, long gaps that push records out of the recent ones)
-// checked against the plain OR of the records, after every record.
+// checked against the plain OR of the records, after every record; once from the start, once
+// after a hundred records of the first group alone (an object of one group until then).
 TEST(NetworkableChanges, WhatChangedAfterASerialIsTheOrOfTheRecordsAfterIt) {
     constexpr int kGroups = NetworkableStateMask::kMaxMasks;
     struct Record {
         uint32_t serial;
         uint32_t masks[kGroups];
     };
-    std::vector<Record> records;
-    NetworkableChanges changes;
-    uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
-    uint32_t serial = 1;
-    for (int step = 0; step < 300; ++step) {
-        Record r{};
-        const uint32_t advance = next() % 4;  // 0: the same serial again
-        serial += step == 0 ? 0 : advance;
-        r.serial = serial;
-        for (int n = 1 + next() % 3; n > 0; --n) r.masks[next() % kGroups] |= uint32_t(1) << (next() % 32);
-        changes.record(r.masks, r.serial);
-        records.push_back(r);
-        for (uint32_t since = serial > 12 ? serial - 12 : 0; since <= serial; ++since) {
-            uint32_t want[kGroups] = {}, got[kGroups] = {};
+    for (const int oneGroupSteps : {0, 100}) {
+        SCOPED_TRACE(testing::Message() << oneGroupSteps << " records of one group first");
+        std::vector<Record> records;
+        NetworkableChanges changes;
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return seed >> 8;
+        };
+        uint32_t serial = 1;
+        for (int step = 0; step < 300; ++step) {
+            Record r{};
+            const uint32_t advance = next() % 4;  // 0: the same serial again
+            serial += step == 0 ? 0 : advance;
+            r.serial = serial;
+            const uint32_t groups = step < oneGroupSteps ? 1 : kGroups;
+            for (int n = 1 + next() % 3; n > 0; --n) r.masks[next() % groups] |= uint32_t(1) << (next() % 32);
+            changes.record(r.masks, r.serial);
+            records.push_back(r);
+            for (uint32_t since = serial > 12 ? serial - 12 : 0; since <= serial; ++since) {
+                uint32_t want[kGroups] = {}, got[kGroups] = {};
+                for (const Record& older : records)
+                    if (older.serial > since)
+                        for (int g = 0; g < kGroups; ++g) want[g] |= older.masks[g];
+                changes.addChangedSince(since, got);
+                for (int g = 0; g < kGroups; ++g)
+                    ASSERT_EQ(got[g], want[g]) << "record " << step << ", since " << since << ", group " << g;
+            }
+            // Far back: every bit ever changed.
+            uint32_t all[kGroups] = {}, got[kGroups] = {};
             for (const Record& older : records)
-                if (older.serial > since)
-                    for (int g = 0; g < kGroups; ++g) want[g] |= older.masks[g];
-            changes.addChangedSince(since, got);
-            for (int g = 0; g < kGroups; ++g)
-                ASSERT_EQ(got[g], want[g]) << "record " << step << ", since " << since << ", group " << g;
+                for (int g = 0; g < kGroups; ++g) all[g] |= older.masks[g];
+            changes.addChangedSince(0, got);
+            for (int g = 0; g < kGroups; ++g) ASSERT_EQ(got[g], all[g]) << "record " << step << ", since 0";
         }
-        // Far back: every bit ever changed.
-        uint32_t all[kGroups] = {}, got[kGroups] = {};
-        for (const Record& older : records)
-            for (int g = 0; g < kGroups; ++g) all[g] |= older.masks[g];
-        changes.addChangedSince(0, got);
-        for (int g = 0; g < kGroups; ++g) ASSERT_EQ(got[g], all[g]) << "record " << step << ", since 0";
+        EXPECT_EQ(changes.lastSerial(), serial);
     }
-    EXPECT_EQ(changes.lastSerial(), serial);
 }
