@@ -170,12 +170,6 @@ public:
                 if (!f(mByGhostId[word * 64 + bit])) mRemovals[word] &= ~(uint64_t(1) << bit);
             }
     }
-    // Whether forEachRemoval would visit any ghost.
-    bool anyRemoval() const {
-        uint64_t any = 0;
-        for (int word = 0; word < kWords; ++word) any |= mRemovals[word] | (mDynamic[word] & ~mSettled[word]);
-        return any != 0;
-    }
 
 private:
     void markId(unsigned ghostId) { mMarked[ghostId / 64] |= uint64_t(1) << (ghostId % 64); }
