@@ -328,6 +328,13 @@ public:
             appendAt(mData, mPos, in, bits);
             mPos += bits;
         }
+        // appendBits of `bits` bits of `source` from its bit `from`, whatever the two bit offsets:
+        // each word of the stream made of two source words with one shift pair. `source` must be
+        // readable for sixteen bytes past the last of those bits.
+        [[gnu::always_inline]] void copy(const unsigned char* source, uint32_t from, uint32_t bits) {
+            copyAt(mData, mPos, source, from, bits);
+            mPos += bits;
+        }
         // patchUInt of at most 57 bits that lie wholly below the write position.
         [[gnu::always_inline]] void patch(uint32_t at, uint32_t v, uint32_t numBits) {
             unsigned char* out = mData + (at >> 3);
@@ -438,6 +445,48 @@ private:
         };
         for (; left > 64; left -= 64, in += 8, out += 8, keep = 0) merge(out, in, keep);
         merge(out, in, keep | (left == 64 ? 0 : ~uint64_t(0) << left));
+    }
+    // FreeWrite::copy's steps at bit `pos` of `data`: the source's bits from the first byte of
+    // `in` (the one of `from`) taken `r` bits on within the pair of words in hand, where `r` is
+    // the source's bit offset less the stream's, the pair starting a word early (a word of none)
+    // when that is below zero; the first word keeps the stream's bits below `pos`, the last
+    // those past the end.
+    [[gnu::always_inline]] static void copyAt(unsigned char* data, uint32_t pos, const unsigned char* source,
+                                              uint32_t from, uint32_t bits) {
+        unsigned char* out = data + (pos >> 3);
+        const unsigned char* in = source + (from >> 3);
+        const int behind = static_cast<int>(from & 7) - static_cast<int>(pos & 7);
+        const unsigned r = static_cast<unsigned>(behind) & 63;
+        uint64_t low = 0;
+        if (behind >= 0) {
+            __builtin_memcpy(&low, in, 8);
+            in += 8;
+        }
+        const auto shifted = [r](uint64_t high, uint64_t lowWord) {
+#if defined(__x86_64__)
+            // The pair's one instruction (its count taken below 64 as the shift pair's is).
+            __asm__("shrdq %%cl, %1, %0" : "+r"(lowWord) : "r"(high), "c"(r));
+            return lowWord;
+#else
+            return r == 0 ? lowWord : (lowWord >> r) | (high << (64 - r));
+#endif
+        };
+        const auto merge = [](unsigned char* to, uint64_t word, uint64_t theirsKept) {
+            uint64_t theirs;
+            __builtin_memcpy(&theirs, to, 8);
+            word = (word & ~theirsKept) | (theirs & theirsKept);
+            __builtin_memcpy(to, &word, 8);
+        };
+        uint32_t left = (pos & 7) + bits;  // counted from the first byte's bit 0
+        uint64_t keep = (uint64_t(1) << (pos & 7)) - 1;
+        uint64_t high;
+        for (; left > 64; left -= 64, in += 8, out += 8, keep = 0) {
+            __builtin_memcpy(&high, in, 8);
+            merge(out, shifted(high, low), keep);
+            low = high;
+        }
+        __builtin_memcpy(&high, in, 8);
+        merge(out, shifted(high, low), keep | (left == 64 ? 0 : ~uint64_t(0) << left));
     }
     [[gnu::always_inline]] static void putAt(unsigned char* data, uint32_t pos, uint64_t v, uint32_t numBits) {
         unsigned char* out = data + (pos >> 3);
