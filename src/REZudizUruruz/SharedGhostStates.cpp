@@ -49,6 +49,9 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
     entry.reference = reference;
     entry.networkableId = networkableId;
     entry.flag = flag;
+    constexpr size_t kQuadWords = 4;
+    const size_t words = std::min(d->mProperties.size(), size_t(kMasks));
+    entry.quads = static_cast<uint8_t>(std::max<size_t>((words + kQuadWords - 1) / kQuadWords, 1));
     entry.shared = mRecords.roomFor(kRecordRoomBits);
     if (entry.shared) {
         if (reference)

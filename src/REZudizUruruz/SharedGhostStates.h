@@ -75,11 +75,14 @@ private:
     struct alignas(64) Entry {
         const zarn::io::NetworkableDescriptor* descriptor = nullptr;
         uint32_t masks[kMasks] = {};
-        int next = -1;  // the next entry of the same network id
         // The header before the state.
         uint16_t networkableId = 0;
         bool reference = false;
         bool flag = false;
+        // The mask words' quads the state is written of: those that hold a word of the
+        // descriptor's properties (the network manager reads no other).
+        uint8_t quads = 3;
+        int next = -1;        // the next entry of the same network id
         bool shared = false;  // false: the record stream was full, each stream writes it itself
         bool written = false;
         // Header and state are copied as one: the state was written, fills no position and fits
@@ -100,11 +103,20 @@ private:
                                              bool reference) const {
         for (int i = mFirst[d->mId]; i >= 0;) {
             const Entry& entry = mEntries[size_t(i)];
-            if (entry.descriptor == d && entry.reference == reference && zarn::io::sameMaskWords(entry.masks, masks))
-                return &entry;
+            if (entry.descriptor == d && entry.reference == reference && sameWrittenMasks(entry, masks)) return &entry;
             i = entry.next;
         }
         return nullptr;
+    }
+    // Whether `masks` agree with the entry's in every quad of words its state is written of.
+    [[gnu::always_inline]] static bool sameWrittenMasks(const Entry& entry, const uint32_t* masks) {
+        using zarn::io::maskQuad;
+        zarn::io::MaskQuad differ = maskQuad(entry.masks) ^ maskQuad(masks);
+        if (entry.quads > 1) {
+            differ |= maskQuad(entry.masks + 4) ^ maskQuad(masks + 4);
+            if (entry.quads > 2) differ |= maskQuad(entry.masks + 8) ^ maskQuad(masks + 8);
+        }
+        return !zarn::io::anyBitOf(differ);
     }
     // writeRecordOf past the whole record found: the entry (null: written now) copied in parts.
     RecordResult writeRecordOf(const Entry* entry, zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
