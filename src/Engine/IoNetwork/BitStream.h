@@ -420,8 +420,8 @@ private:
         }
         const auto shifted = [r](uint64_t high, uint64_t lowWord) {
 #if defined(__x86_64__)
-            // The pair's one instruction (its count taken below 64 as the shift pair's is).
-            __asm__("shrdq %%cl, %1, %0" : "+r"(lowWord) : "r"(high), "c"(r));
+            // The shift pair in one instruction (r is below 64).
+            __asm__("shrdq %%cl, %1, %0" : "+r"(lowWord) : "r"(high), "c"(r) : "cc");
             return lowWord;
 #else
             return r == 0 ? lowWord : (lowWord >> r) | (high << (64 - r));
