@@ -17,15 +17,10 @@ constexpr uint32_t kRecordBytes = 256 * 1024;
 // A state is recorded only while this much is free in the record stream (a ghost record's state
 // is at most 2047 bits; a larger one is refused after it was written).
 constexpr uint32_t kRecordRoomBits = 16 * 1024 * 8;
-// appendBits reads up to eight bytes past the last bit it takes, keepPhases a word more.
+// A copy reads up to sixteen bytes past the last bit it takes.
 constexpr uint32_t kCopyPadding = 16;
 // Network ids are 16 bits.
 constexpr size_t kNetworkIds = 65536;
-// The records at the seven other bit offsets: room for as many as the record stream holds, each
-// a word longer, made as the passes need it; beyond it a record is copied from the record stream
-// alone.
-constexpr uint32_t kPhaseBytes = 7 * (kRecordBytes + 64 * 1024);
-constexpr uint32_t kFirstPhaseBytes = 64 * 1024;
 
 }  // namespace
 
@@ -34,15 +29,13 @@ static_assert(SharedGhostStates::kLengthBits == GhostManager::kLengthBits, "the 
 static_assert(SharedGhostStates::kMaxStateBits == GhostManager::kMaxStateBits, "the update record's longest state");
 
 SharedGhostStates::SharedGhostStates()
-    : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mPhases(kFirstPhaseBytes + kCopyPadding, 0),
-      mRecords(mBuffer.data(), kRecordBytes) {}
+    : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mRecords(mBuffer.data(), kRecordBytes) {}
 
 void SharedGhostStates::clear() {
     mEntries.clear();
     for (uint16_t id : mFirstUsed) mFirst[id] = -1;
     mFirstUsed.clear();
     mGaps.clear();
-    mPhasesUsed = 0;
     // Back to its start; only the bits written are cleared.
     mRecords.rewind(zarn::io::BSPosition{0, BitStream::WriteMode}, 0);
     mRecords.clearError();
@@ -56,14 +49,15 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
     entry.reference = reference;
     entry.networkableId = networkableId;
     entry.flag = flag;
+    constexpr size_t kQuadWords = 4;
+    const size_t words = std::min(d->mProperties.size(), size_t(kMasks));
+    entry.quads = static_cast<uint8_t>(std::max<size_t>((words + kQuadWords - 1) / kQuadWords, 1));
     entry.shared = mRecords.roomFor(kRecordRoomBits);
-    entry.phases = kNoPhases;
     if (entry.shared) {
         if (reference)
             mRecords.setReference(0.0f, 0.0f, 0.0f);
         else
             mRecords.clearReference();
-        mRecords.skipBits((8 - (mRecords.getWritePos() & 7)) & 7);  // the record starts on a byte
         const uint32_t lengthAt = GhostManager::writeRecordStart(mRecords, GAUpdate, networkableId, flag);
         entry.from = mRecords.getWritePos();
         entry.firstGap = static_cast<uint32_t>(mGaps.size());
@@ -90,7 +84,6 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
         const uint32_t length = entry.to - entry.from;
         entry.whole = entry.written && !positions && length <= GhostManager::kMaxStateBits;
         if (entry.whole) mRecords.patchUInt(lengthAt, length, GhostManager::kLengthBits);
-        if (entry.written) keepPhases(entry);
         noteFastRoom(entry);
         ++mWrites;
     }
@@ -119,12 +112,7 @@ SharedGhostStates::RecordResult SharedGhostStates::writeRecordOf(const Entry* fo
                              ? *found
                              : mEntries[size_t(add(manager, d, masks, stream.hasReference(), networkableId, flag))];
     if (!entry.shared || entry.networkableId != networkableId || entry.flag != flag) return RecordSeparate;
-    if (!entry.whole) return copyFilled(entry, stream, length);
-    length = entry.to - entry.from;
-    if (!appendWithin(entry, entry.from - kHeaderBits, kHeaderBits + length, kHeaderBits + entry.room, stream))
-        return RecordRefused;
-    ++mCopies;
-    return RecordCopied;
+    return copyRecord(entry, stream, length);
 }
 
 SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry, BitStream& stream, uint32_t& length) {
@@ -132,7 +120,6 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry
     // Positions to fill (or a state too long): header and state as the header's writes and copy()
     // give them, the length known once they are in.
     constexpr uint32_t header = kHeaderBits;
-    if (entry.fastRoom != kNoFast && stream.freeFor(entry.fastRoom)) return copyFree(entry, stream, length);
     if (!stream.roomFor(header + entry.room) || !entry.written) return RecordRefused;
     const zarn::io::BSPosition start{stream.getWritePos(), BitStream::WriteMode};
     const uint32_t bitSize = stream.getBitSize();
@@ -146,19 +133,19 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry
 }
 
 SharedGhostStates::RecordResult SharedGhostStates::copyFree(const Entry& entry, BitStream& stream, uint32_t& length) {
-    const Phases phases = phasesOf(entry);
+    const unsigned char* const records = mBuffer.data();
     const BitStream::Gap* gap = mGaps.data() + entry.firstGap + entry.leadGaps;
     const BitStream::Gap* const gapsEnd = mGaps.data() + entry.firstGap + entry.gaps;
     const uint32_t to = entry.to, start = stream.getWritePos(), bitSize = stream.getBitSize();
     ++mCopies;
     BitStream::FreeWrite free(stream);
-    uint32_t at = phases.start;
+    uint32_t at = entry.from - kHeaderBits;
     for (; gap != gapsEnd; ++gap) {
-        free.append(phases.inPhase(at, free.position()), gap->at - at);
+        free.copy(records, at, gap->at - at);
         at = gap->at;
         if (!gap->check) free.putReferencedVector(gap->v, gap->precision);
     }
-    free.append(phases.inPhase(at, free.position()), to - at);
+    free.copy(records, at, to - at);
     length = free.position() - start - kHeaderBits;
     if (length <= kMaxStateBits) free.patch(start + kHeaderBits - kLengthBits, length, kLengthBits);
     free.finish();
@@ -174,8 +161,8 @@ SharedGhostStates::RecordResult SharedGhostStates::refuseCopy(BitStream& stream,
 }
 
 void SharedGhostStates::noteFastRoom(Entry& entry) const {
-    // Only a record written and kept at every bit offset is copied without its checks.
-    if (!entry.written || entry.phases == kNoPhases) return;
+    // Only a record written is copied without its checks.
+    if (!entry.written) return;
     const uint32_t start = entry.from - kHeaderBits;
     // The checks before the first position are asked at the state's start; each later one and
     // the record's end lie past the positions before them, each at its largest.
@@ -203,7 +190,7 @@ bool SharedGhostStates::copy(const Entry& entry, BitStream& stream) {
 bool SharedGhostStates::copyFrom(const Entry& entry, uint32_t from, BitStream& stream) {
     uint32_t at = from;
     const auto append = [&](uint32_t to) {
-        appendBits(entry, at, to - at, stream);
+        stream.appendBits(mBuffer.data(), at, to - at);
         at = to;
     };
     for (uint32_t g = entry.firstGap + entry.leadGaps; g < entry.firstGap + entry.gaps; ++g) {
@@ -217,33 +204,6 @@ bool SharedGhostStates::copyFrom(const Entry& entry, uint32_t from, BitStream& s
     }
     append(entry.to);
     return !stream.hasError();
-}
-
-void SharedGhostStates::keepPhases(Entry& entry) {
-    const uint32_t start = entry.from - kHeaderBits;
-    // Words of the record at offset 1 to 7: one more than its own bits take.
-    const uint32_t words = (entry.to - start + 63) / 64 + 1;
-    entry.stride = words * 8;
-    const uint32_t need = mPhasesUsed + 7 * entry.stride;
-    if (need > kPhaseBytes) return;
-    if (need + kCopyPadding > mPhases.size())
-        mPhases.resize(std::min<size_t>(std::max<size_t>(2 * mPhases.size(), need), kPhaseBytes) + kCopyPadding, 0);
-    entry.phases = mPhasesUsed;
-    mPhasesUsed += 7 * entry.stride;
-    const unsigned char* in = mRecords.getData() + start / 8;
-    unsigned char* const out = mPhases.data() + entry.phases;
-    const uint32_t stride = entry.stride;
-    // Each word read once and stored at the seven offsets.
-    uint64_t before = 0;
-    for (uint32_t w = 0; w < words; ++w) {
-        uint64_t word;
-        __builtin_memcpy(&word, in + 8 * w, 8);
-        for (uint32_t shift = 1; shift < 8; ++shift) {
-            const uint64_t shifted = (word << shift) | (before >> (64 - shift));
-            __builtin_memcpy(out + (shift - 1) * stride + 8 * w, &shifted, 8);
-        }
-        before = word;
-    }
 }
 
 }  // namespace vosk::qv

@@ -4,10 +4,10 @@
 // it: the positions relative to the reference are left as gaps, which each copy fills against its
 // own stream's reference, and the room a part asks for is asked again of each copy at its place.
 // A state that leaves nothing to fill is kept with its ghost record's header in front of it, so that
-// the whole record is one copy. Each record starts on a byte and is kept once more at each of the
-// seven other bit offsets, so that every copy takes its bits from the one at its stream's offset,
-// a word at a time without shifting. Nothing moves while a pass sends, so what was written holds
-// for the pass.
+// the whole record is one copy. A copy where the stream has room for all of it takes the record's
+// bits a word of the stream at a time, each made of two of the record's words with one shift pair
+// (BitStream::FreeWrite::copy). Nothing moves while a pass sends, so what was written holds for
+// the pass.
 #include <cstdint>
 #include <vector>
 
@@ -61,13 +61,7 @@ public:
         const Entry* entry = find(d, masks, stream.hasReference());
         if (entry == nullptr || entry->networkableId != networkableId || entry->flag != flag)
             return writeRecordOf(entry, stream, manager, d, masks, networkableId, flag, length);
-        if (!entry->whole) return copyFilled(*entry, stream, length);
-        // The whole record at once, from the copy at the stream's bit offset.
-        length = entry->to - entry->from;
-        if (!appendWithin(*entry, entry->from - kHeaderBits, kHeaderBits + length, kHeaderBits + entry->room, stream))
-            return RecordRefused;
-        ++mCopies;
-        return RecordCopied;
+        return copyRecord(*entry, stream, length);
     }
 
     // What the pass wrote once and what it copied (for the benchmarks and tests).
@@ -76,43 +70,55 @@ public:
 
 private:
     static constexpr int kMasks = zarn::io::NetworkableStateMask::kMaxMasks;
-    static constexpr uint32_t kNoPhases = 0xFFFFFFFFu;
     static constexpr uint32_t kNoFast = 0xFFFFFFFFu;
-    struct Entry {
+    // What the look-up compares, then what a copy reads, in two cache lines.
+    struct alignas(64) Entry {
         const zarn::io::NetworkableDescriptor* descriptor = nullptr;
         uint32_t masks[kMasks] = {};
+        // The header before the state.
+        uint16_t networkableId = 0;
         bool reference = false;
+        bool flag = false;
+        // The mask words' quads the state is written of: those that hold a word of the
+        // descriptor's properties (the network manager reads no other).
+        uint8_t quads = 3;
+        int next = -1;        // the next entry of the same network id
         bool shared = false;  // false: the record stream was full, each stream writes it itself
         bool written = false;
-        // The header before the state, and whether header and state are copied as one: the state
-        // was written, fills no position and fits the record's length.
-        uint16_t networkableId = 0;
-        bool flag = false;
+        // Header and state are copied as one: the state was written, fills no position and fits
+        // the record's length.
         bool whole = false;
         uint32_t from = 0, to = 0;  // the state's bits in the record stream, the header before them
-        // The record's bits at bit offsets 1 to 7 (kNoPhases: none), `stride` bytes apart.
-        uint32_t phases = 0, stride = 0;
         // The most bits past the state's start that its checks before the first position ask free,
         // and those checks, the first of its gaps.
         uint32_t room = 0, leadGaps = 0;
         uint32_t firstGap = 0, gaps = 0;  // its gaps
         // The bits past the record's start that a copy needs free for every check and write of it
-        // to pass with each position at its largest (kNoFast: copied with each check asked).
+        // to pass with each position at its largest (kNoFast: copied with each check asked); for
+        // a whole record, its bits or its checks' room, the larger.
         uint32_t fastRoom = kNoFast;
-        int next = -1;  // the next entry of the same network id
     };
     // The entry of `d`, `masks` and the stream's kind of reference, null while the pass has none.
     [[gnu::always_inline]] const Entry* find(const zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
                                              bool reference) const {
         for (int i = mFirst[d->mId]; i >= 0;) {
             const Entry& entry = mEntries[size_t(i)];
-            if (entry.descriptor == d && entry.reference == reference && zarn::io::sameMaskWords(entry.masks, masks))
-                return &entry;
+            if (entry.descriptor == d && entry.reference == reference && sameWrittenMasks(entry, masks)) return &entry;
             i = entry.next;
         }
         return nullptr;
     }
-    // writeRecord past the whole record found: the entry (null: written now) copied in parts.
+    // Whether `masks` agree with the entry's in every quad of words its state is written of.
+    [[gnu::always_inline]] static bool sameWrittenMasks(const Entry& entry, const uint32_t* masks) {
+        using zarn::io::maskQuad;
+        zarn::io::MaskQuad differ = maskQuad(entry.masks) ^ maskQuad(masks);
+        if (entry.quads > 1) {
+            differ |= maskQuad(entry.masks + 4) ^ maskQuad(masks + 4);
+            if (entry.quads > 2) differ |= maskQuad(entry.masks + 8) ^ maskQuad(masks + 8);
+        }
+        return !zarn::io::anyBitOf(differ);
+    }
+    // writeRecordOf past the whole record found: the entry (null: written now) copied in parts.
     RecordResult writeRecordOf(const Entry* entry, zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
                                zarn::io::NetworkableDescriptor* d, const uint32_t* masks, uint16_t networkableId,
                                bool flag, uint32_t& length);
@@ -124,12 +130,30 @@ private:
     }
     int add(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
             bool reference, uint16_t networkableId, bool flag);
-    // writeRecordOf for an entry with the record's header that is not copied whole: header and
-    // state with the gaps filled for `stream`, the length once they are in.
+    // writeRecord's copy of an entry of its header.
+    [[gnu::always_inline]] RecordResult copyRecord(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length) {
+        if (!entry.whole)
+            return stream.freeFor(entry.fastRoom) ? copyFree(entry, stream, length) : copyFilled(entry, stream, length);
+        length = entry.to - entry.from;
+        // The whole record at once: without the checks where the stream has the room they ask
+        // and more, else with them.
+        const uint32_t start = entry.from - kHeaderBits;
+        if (stream.freeFor(entry.fastRoom)) {
+            zarn::io::BitStream::FreeWrite free(stream);
+            free.copy(mBuffer.data(), start, kHeaderBits + length);
+            free.finish();
+        } else if (!stream.appendWithin(mBuffer.data(), start, kHeaderBits + length, kHeaderBits + entry.room)) {
+            return RecordRefused;
+        }
+        ++mCopies;
+        return RecordCopied;
+    }
+    // copyRecord for an entry that is not copied whole, where the stream lacks its fastRoom: header
+    // and state with the gaps filled for `stream` and each check asked, the length once they are in.
     RecordResult copyFilled(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length);
-    // copyFilled where the stream has the entry's fastRoom free, so that every check and write of
-    // the record passes: the bits between the positions go over from the copies at the stream's
-    // offsets, each position is put in between, the length once it is known.
+    // copyRecord for an entry that is not copied whole, where the stream has its fastRoom free, so
+    // that every check and write of the record passes: the bits between the positions copied, each
+    // position put in between, the length once it is known.
     RecordResult copyFree(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length);
     // Rewinds the stream to `start` and `bitSize` as a cancelled marked write leaves it.
     static RecordResult refuseCopy(zarn::io::BitStream& stream, uint32_t start, uint32_t bitSize, RecordResult result);
@@ -139,58 +163,13 @@ private:
     bool copyFrom(const Entry& entry, uint32_t from, zarn::io::BitStream& stream);
     // Sets the entry's fastRoom.
     void noteFastRoom(Entry& entry) const;
-    // Keeps the entry's record at the seven other bit offsets, where the room is there.
-    void keepPhases(Entry& entry);
-    // The byte of the entry's copy at `stream`'s bit offset in whose bit of that offset the record
-    // stream's bit `at` lies; null when the entry has no copies.
-    [[gnu::always_inline]] const unsigned char* inPhase(const Entry& entry, uint32_t at,
-                                                        const zarn::io::BitStream& stream) const {
-        return phasesOf(entry).inPhase(at, stream.getWritePos());
-    }
-    // Where an entry's record lies at its eight bit offsets, read once (a copy then reads no
-    // field of the entry or of this again).
-    struct Phases {
-        const unsigned char* records;  // the record stream's bytes
-        const unsigned char* phases;   // the entry's copy at offset 1, null when it has none
-        uint32_t stride, start;        // the copies' distance; the record's first bit
-        // inPhase for a stream whose write position is `writePos`.
-        [[gnu::always_inline]] const unsigned char* inPhase(uint32_t at, uint32_t writePos) const {
-            const uint32_t into = at - start;  // the record starts on a byte
-            const uint32_t shift = (writePos - into) & 7;
-            if (shift == 0) return records + (at >> 3);
-            if (phases == nullptr) return nullptr;
-            return phases + (shift - 1) * stride + ((shift + into) >> 3);
-        }
-    };
-    [[gnu::always_inline]] Phases phasesOf(const Entry& entry) const {
-        return {mRecords.getData(), entry.phases == kNoPhases ? nullptr : mPhases.data() + entry.phases, entry.stride,
-                entry.from - kHeaderBits};
-    }
-    // appendWithin and appendBits of the record stream's `bits` bits from `at`, from the entry's
-    // copy at the stream's offset.
-    [[gnu::always_inline]] bool appendWithin(const Entry& entry, uint32_t at, uint32_t bits, uint32_t roomBits,
-                                             zarn::io::BitStream& stream) const {
-        const unsigned char* in = inPhase(entry, at, stream);
-        return in != nullptr ? stream.appendInPhaseWithin(in, bits, roomBits)
-                             : stream.appendWithin(mRecords.getData(), at, bits, roomBits);
-    }
-    [[gnu::always_inline]] void appendBits(const Entry& entry, uint32_t at, uint32_t bits,
-                                           zarn::io::BitStream& stream) const {
-        const unsigned char* in = inPhase(entry, at, stream);
-        if (in != nullptr)
-            stream.appendBits(in, stream.getWritePos() & 7, bits);
-        else
-            stream.appendBits(mRecords.getData(), at, bits);
-    }
 
     std::vector<Entry> mEntries;
     // The first entry of each network id (-1: none), and the ids that have one.
     std::vector<int> mFirst;
     std::vector<uint16_t> mFirstUsed;
     std::vector<zarn::io::BitStream::Gap> mGaps;
-    std::vector<unsigned char> mBuffer;
-    std::vector<unsigned char> mPhases;
-    uint32_t mPhasesUsed = 0;
+    std::vector<unsigned char> mBuffer;  // the record stream's bytes
     zarn::io::BitStream mRecords;
     uint64_t mWrites = 0, mCopies = 0;
 };

@@ -6,6 +6,7 @@
 // write, a state too long for the record's length included.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,18 @@ void prepare(BitStream& s, const Stream& c) {
     if (c.byteLimit != 0) s.setByteLimit(c.byteLimit);
     for (uint32_t i = 0; i < c.startBits; ++i) s.writeBool(i % 3 == 0);
     if (c.reference) s.setReference(c.at[0], c.at[1], c.at[2]);
+}
+
+// A descriptor of `count` sharing parts.
+NetworkableDescriptor* sharedParts(NetworkManager& manager, std::vector<std::unique_ptr<korrintest::GhostPart>>& parts,
+                                   uint16_t id, int count) {
+    auto* d = new NetworkableDescriptor();
+    for (int g = 0; g < count; ++g) {
+        parts.push_back(std::make_unique<SharedPart>());
+        d->mProperties.push_back(vosk::zarn::io::UniqueNetProperty{{parts.back().get()}});
+    }
+    manager.addDescriptor(d, id);
+    return d;
 }
 
 // A descriptor of two sharing parts, the second's position elsewhere and its room check smaller.
@@ -208,6 +221,34 @@ TEST(SharedGhostStates, ACopiedRecordHasTheBitsAndTheOutcomeOfTheRecordsOwnWrite
     EXPECT_GE(written, 20);
     EXPECT_GE(refused, 16);
     EXPECT_EQ(states.getWrites(), 8u);  // each mask once with a reference and once without
+}
+
+// Ghosts' masks that differ only in words past the descriptor's properties (which the network
+// manager never reads) share one written state; a difference in a property's word, the fifth's
+// included, is a state of its own. Each copy has the part's own bits.
+TEST(SharedGhostStates, GhostsMasksShareAStateWhereTheyDifferOnlyPastTheDescriptorsProperties) {
+    NetworkManager manager;
+    std::vector<std::unique_ptr<korrintest::GhostPart>> parts;
+    NetworkableDescriptor* d = sharedParts(manager, parts, 903, 5);
+    SharedGhostStates states;
+    using Masks = std::array<uint32_t, vosk::zarn::io::NetworkableStateMask::kMaxMasks>;
+    const Masks first = {1, 1, 1, 1, 1};
+    Masks past = first, fifth = first, last = first;
+    past[8] = 4, past[11] = 2;
+    fifth[4] = 3;
+    last[3] = 3;
+    const struct {
+        const Masks& masks;
+        uint64_t writes;  // the pass's writes once it was copied
+    } rows[] = {{first, 1}, {past, 1}, {fifth, 2}, {last, 3}, {first, 3}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "writes " << row.writes);
+        BitStream own(64), copied(64);
+        ASSERT_TRUE(manager.getNetUpdate(own, d, row.masks.data(), vosk::zarn::io::StatePrecisionGhost, true));
+        ASSERT_TRUE(states.write(copied, manager, d, row.masks.data()));
+        EXPECT_EQ(bitsOf(copied), bitsOf(own));
+        EXPECT_EQ(states.getWrites(), row.writes);
+    }
 }
 
 TEST(SharedGhostStates, APartThatDoesNotShareItsWritesWritesItself) {

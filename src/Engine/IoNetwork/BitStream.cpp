@@ -566,28 +566,7 @@ bool BitStream::roomForChecked(uint32_t bits) {
 
 void BitStream::appendBitsChecked(const unsigned char* source, uint32_t from, uint32_t bits) {
     constexpr uint32_t kChunk = 32;
-    const uint64_t end = uint64_t(mWritePos) + bits;
-    if (std::endian::native == std::endian::little && mMode == WriteMode && !mError && (end + 7) / 8 + 8 <= mByteSize &&
-        (mBitLimit == 0 || end <= mBitLimit)) {
-        // All of it fits: word by word, without the checks of each write. An eight-byte word
-        // holds 56 bits at any of the eight bit offsets.
-        constexpr uint32_t kWordChunk = 56;
-        while (bits > 0) {
-            const uint32_t n = bits < kWordChunk ? bits : kWordChunk;
-            uint64_t in, out;
-            __builtin_memcpy(&in, source + (from >> 3), 8);
-            const uint64_t value = (in >> (from & 7)) & ((uint64_t(1) << n) - 1);
-            const uint32_t at = mWritePos >> 3, shift = mWritePos & 7;
-            __builtin_memcpy(&out, mData + at, 8);
-            out = (out & ~(((uint64_t(1) << n) - 1) << shift)) | (value << shift);
-            __builtin_memcpy(mData + at, &out, 8);
-            mWritePos += n;
-            from += n;
-            bits -= n;
-        }
-        if (mBitSize < mWritePos) mBitSize = mWritePos;
-        return;
-    }
+    // Where not all of it fits (or the stream failed): 32 bits at a time, each write checked.
     while (bits > 0) {
         const uint32_t n = bits < kChunk ? bits : kChunk;
         uint64_t word = 0;

@@ -250,16 +250,18 @@ public:
         mWritePos = saved;
     }
     // Appends `bits` bits of `source` taken from its bit `from` (bits least significant first);
-    // `source` must be readable for eight bytes past the last of them. Where `from` and the write
-    // position lie at the same bit offset in their bytes the bits go over 64 at a time unshifted.
+    // `source` must be readable for sixteen bytes past the last of them. Where all of them fit
+    // they go over a word at a time (FreeWrite::copy's steps).
     void appendBits(const unsigned char* source, uint32_t from, uint32_t bits) {
         const uint64_t end = uint64_t(mWritePos) + bits;
-        // At the same offset and all of it fitting: word by word unshifted.
         if (std::endian::native == std::endian::little && mMode == WriteMode && !mError &&
-            ((from ^ mWritePos) & 7) == 0 && (end + 7) / 8 + 8 <= mByteSize && (mBitLimit == 0 || end <= mBitLimit))
-            appendInPhase(source + (from >> 3), bits);
-        else
+            (end + 7) / 8 + 8 <= mByteSize && (mBitLimit == 0 || end <= mBitLimit)) {
+            copyAt(mData, mWritePos, source, from, bits);
+            mWritePos = static_cast<uint32_t>(end);
+            if (mBitSize < mWritePos) mBitSize = mWritePos;
+        } else {
             appendBitsChecked(source, from, bits);
+        }
     }
     // appendBits in write mode for bits that writes must fit and that a room check asked for
     // `roomBits` (roomFor's count) at the write position: false, with the stream unchanged, when
@@ -270,21 +272,6 @@ public:
             uint64_t(mWritePos) + roomBits > uint64_t(mByteLimit != 0 ? mByteLimit : mByteSize) * 8)
             return false;
         appendBits(source, from, bits);
-        return true;
-    }
-
-    // appendWithin for bits that start at the write position's bit offset in `in`'s first byte
-    // (appendWithin's `from` at that offset of `in`): the same outcome.
-    [[gnu::always_inline]] bool appendInPhaseWithin(const unsigned char* in, uint32_t bits, uint32_t roomBits) {
-        const uint64_t end = uint64_t(mWritePos) + bits, bufferBits = uint64_t(mByteSize) * 8;
-        if (mMode != WriteMode || mError || end > bufferBits || (mBitLimit != 0 && end > mBitLimit) ||
-            uint64_t(mWritePos) + roomBits > (mByteLimit != 0 ? uint64_t(mByteLimit) * 8 : bufferBits))
-            return false;
-        // appendBits' own word-wise path where the buffer has its eight bytes to spare.
-        if (std::endian::native == std::endian::little && end + 64 <= bufferBits)
-            appendInPhase(in, bits);
-        else
-            appendBitsChecked(in, mWritePos & 7, bits);
         return true;
     }
 
@@ -322,10 +309,11 @@ public:
             putAt(mData, mPos, v, numBits);
             mPos += numBits;
         }
-        // appendBits of `bits` bits that start at the write position's bit offset in `in`'s
-        // first byte.
-        [[gnu::always_inline]] void append(const unsigned char* in, uint32_t bits) {
-            appendAt(mData, mPos, in, bits);
+        // appendBits of `bits` bits of `source` from its bit `from`, whatever the two bit offsets:
+        // each word of the stream made of two source words with one shift pair. `source` must be
+        // readable for sixteen bytes past the last of those bits.
+        [[gnu::always_inline]] void copy(const unsigned char* source, uint32_t from, uint32_t bits) {
+            copyAt(mData, mPos, source, from, bits);
             mPos += bits;
         }
         // patchUInt of at most 57 bits that lie wholly below the write position.
@@ -414,30 +402,47 @@ private:
     // The low numBits (at most 64) of v in one go where the stream is in write mode, has not
     // failed and has room for them all: false, with nothing written, otherwise.
     bool writeFitting(uint64_t v, uint32_t numBits);
-    // appendBits where all of it fits, the buffer has eight bytes to spare past it and the
-    // source's bits, from `in`'s first byte on, lie at the write position's bit offset: word by
-    // word unshifted, the first keeping the destination's bits below the write position, the last
-    // those past the end.
-    [[gnu::always_inline]] void appendInPhase(const unsigned char* in, uint32_t bits) {
-        appendAt(mData, mWritePos, in, bits);
-        mWritePos += bits;
-        if (mBitSize < mWritePos) mBitSize = mWritePos;
-    }
-    // appendInPhase's and FreeWrite's steps at bit `pos` of `data`.
-    [[gnu::always_inline]] static void appendAt(unsigned char* data, uint32_t pos, const unsigned char* in,
-                                                uint32_t bits) {
+    // FreeWrite::copy's and appendBits' steps at bit `pos` of `data`. Each word of the stream
+    // from the byte of `pos` on is the pair of source words in hand shifted right by the source's
+    // bit offset less the stream's; where that is below zero the pair starts a word early, with a
+    // word of nothing. The first word keeps the stream's bits below `pos`, the last those past the
+    // end.
+    [[gnu::always_inline]] static void copyAt(unsigned char* data, uint32_t pos, const unsigned char* source,
+                                              uint32_t from, uint32_t bits) {
         unsigned char* out = data + (pos >> 3);
-        uint32_t left = (pos & 7) + bits;  // counted from the first byte's bit 0
-        uint64_t keep = (uint64_t(1) << (pos & 7)) - 1;
-        const auto merge = [](unsigned char* to, const unsigned char* ours, uint64_t theirsKept) {
-            uint64_t word, theirs;
-            __builtin_memcpy(&word, ours, 8);
+        const unsigned char* in = source + (from >> 3);
+        const int behind = static_cast<int>(from & 7) - static_cast<int>(pos & 7);
+        const unsigned r = static_cast<unsigned>(behind) & 63;
+        uint64_t low = 0;
+        if (behind >= 0) {
+            __builtin_memcpy(&low, in, 8);
+            in += 8;
+        }
+        const auto shifted = [r](uint64_t high, uint64_t lowWord) {
+#if defined(__x86_64__)
+            // The shift pair in one instruction (r is below 64).
+            __asm__("shrdq %%cl, %1, %0" : "+r"(lowWord) : "r"(high), "c"(r) : "cc");
+            return lowWord;
+#else
+            return r == 0 ? lowWord : (lowWord >> r) | (high << (64 - r));
+#endif
+        };
+        const auto merge = [](unsigned char* to, uint64_t word, uint64_t theirsKept) {
+            uint64_t theirs;
             __builtin_memcpy(&theirs, to, 8);
             word = (word & ~theirsKept) | (theirs & theirsKept);
             __builtin_memcpy(to, &word, 8);
         };
-        for (; left > 64; left -= 64, in += 8, out += 8, keep = 0) merge(out, in, keep);
-        merge(out, in, keep | (left == 64 ? 0 : ~uint64_t(0) << left));
+        uint32_t left = (pos & 7) + bits;  // counted from the first byte's bit 0
+        uint64_t keep = (uint64_t(1) << (pos & 7)) - 1;
+        uint64_t high;
+        for (; left > 64; left -= 64, in += 8, out += 8, keep = 0) {
+            __builtin_memcpy(&high, in, 8);
+            merge(out, shifted(high, low), keep);
+            low = high;
+        }
+        __builtin_memcpy(&high, in, 8);
+        merge(out, shifted(high, low), keep | (left == 64 ? 0 : ~uint64_t(0) << left));
     }
     [[gnu::always_inline]] static void putAt(unsigned char* data, uint32_t pos, uint64_t v, uint32_t numBits) {
         unsigned char* out = data + (pos >> 3);

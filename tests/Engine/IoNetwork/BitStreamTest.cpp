@@ -711,3 +711,37 @@ TEST(BitStream, AppendedBitsAreTheSourceBitsAtEveryOffsetAndTheirNeighboursStay)
                     }
                 }
 }
+
+// Bits copied into the room freeFor granted are the source's bits, at every pair of source and
+// destination bit offsets (each of the eight against each, on and past the first bytes) and for
+// lengths around the word sizes, with every destination bit outside them kept; the copy reads no
+// byte past the sixteen after the source's last bit and writes none past the room granted (the
+// buffers are sized to that, so the sanitizer sees a step beyond).
+TEST(BitStream, FreelyCopiedBitsAreTheSourceBitsAtEveryPairOfOffsetsAndTheirNeighboursStay) {
+    const auto bit = [](const unsigned char* data, uint32_t i) { return (data[i >> 3] >> (i & 7)) & 1; };
+    for (uint32_t length : {0u, 1u, 6u, 8u, 57u, 58u, 63u, 64u, 65u, 71u, 120u, 127u, 128u, 129u, 191u, 200u})
+        for (uint32_t from = 0; from < 24; ++from)
+            for (uint32_t at = 0; at < 24; ++at) {
+                SCOPED_TRACE(testing::Message() << "length " << length << " from " << from << " at " << at);
+                std::vector<unsigned char> source((from + length + 7) / 8 + 16);
+                for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<unsigned char>(0x3C ^ (i * 53));
+                // Room for the bits and the eight bytes freeFor asks to spare, not a byte more.
+                const uint32_t bytes = (at + length + 64 + 7) / 8;
+                std::vector<unsigned char> data(bytes), pattern(bytes);
+                for (uint32_t i = 0; i < bytes; ++i) pattern[i] = static_cast<unsigned char>(0xA5 ^ (i * 29));
+                BitStream s(data.data(), bytes);
+                std::memcpy(data.data(), pattern.data(), bytes);  // init clears the buffer
+                s.skipBits(at);
+                ASSERT_TRUE(s.freeFor(length));
+                BitStream::FreeWrite free(s);
+                free.copy(source.data(), from, length);
+                free.finish();
+                EXPECT_EQ(s.getWritePos(), at + length);
+                EXPECT_EQ(s.getBitSize(), at + length);
+                for (uint32_t i = 0; i < bytes * 8; ++i) {
+                    const bool inside = i >= at && i < at + length;
+                    ASSERT_EQ(bit(data.data(), i), inside ? bit(source.data(), from + i - at) : bit(pattern.data(), i))
+                        << "bit " << i;
+                }
+            }
+}
