@@ -69,11 +69,13 @@ private:
     static void freeNode(Node* node);
     static Entry* allocObject(CullerObject object);
     static void freeObject(Entry* entry);
-    void initNode(Node* node, float offset, float radius, float minSize);
+    // Builds the node's subtree; answers its depth below the node.
+    int initNode(Node* node, float offset, float radius, float minSize);
     int insertObject(Node* node, Entry* entry, float radius);
     void unlink(Entry* entry);
     void freeTree(Node* root, std::vector<Entry*>* survivors);
-    void sphereWalk(std::vector<IObject*>& out);
+    template <bool ByFlags>
+    void sphereWalk(std::vector<IObject*>& out, uint32_t mask);
     void frustumWalk(Node* node, bool visibility);
     void takeAll(Node* node, bool visibility);
 
@@ -96,6 +98,7 @@ private:
     Vec3 mInsideCentre{0, 0, 0};
     float mInsideRadius = 0;
     std::vector<Node*> mStack;
+    std::vector<Node*> mSphereStack;  // the sphere walk's, sized for the tree's depth
     std::vector<Node*> mTakeStack;  // takeAll's, which runs inside a frustum walk
 };
 
