@@ -1,5 +1,7 @@
 #include "Engine/WorldObject/QuadTreeCuller.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -102,6 +104,8 @@ int QuadTreeCuller::initNode(Node* node, float offset, float radius, float minSi
     for (int i = 0; i < 4; ++i) {
         Node* child = allocNode(node);
         child->centre.set(xs[i], 0.0f, zs[i]);
+        node->childX[i] = xs[i];
+        node->childZ[i] = zs[i];
         node->children[i] = child;
         depth = initNode(child, offset / 2.0f, radius / 2.0f, minSize);
     }
@@ -195,6 +199,7 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out, uint32_t mask) {
     // A node is stacked only when its circle reaches the query's: the nodes visited, and so the
     // order the objects are found in, stay those of testing each node as it is taken. The stack
     // is sized for the tree's depth, its top held in a register.
+    const __m128 qx4 = _mm_set1_ps(qx), qz4 = _mm_set1_ps(qz);
     Node** const bottom = mSphereStack.data();
     Node** top = bottom;
     const float rootReach = r + mRoot->radius;
@@ -224,13 +229,16 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out, uint32_t mask) {
             }
         }
         if (node->isLeaf()) continue;
-        // The four children share one radius, and so one reach.
+        // The four children share one radius, and so one reach; their distances are measured
+        // together, as groundDistanceSqr measures each.
         const float reach = r + node->children[0]->radius;
         const float reachSqr = reach * reach;
+        const __m128 dx = _mm_sub_ps(_mm_load_ps(node->childX), qx4);
+        const __m128 dz = _mm_sub_ps(_mm_load_ps(node->childZ), qz4);
+        const __m128 distance = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+        const unsigned reaching = unsigned(_mm_movemask_ps(_mm_cmpnlt_ps(_mm_set1_ps(reachSqr), distance)));
         for (int i = 3; i >= 0; --i)
-            if (Node* child = node->children[i];
-                child->count != 0 && !(reachSqr < groundDistanceSqr(child->centre, qx, qz)))
-                *top++ = child;
+            if (Node* child = node->children[i]; (reaching >> i & 1u) != 0 && child->count != 0) *top++ = child;
     }
 }
 

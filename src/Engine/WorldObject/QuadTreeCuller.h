@@ -20,6 +20,10 @@ public:
         Node* children[4] = {nullptr, nullptr, nullptr, nullptr};
         Vec3 centre{0, 0, 0};
         float radius = 0;
+        // The children's centres on the ground, side by side, so that a walk measures all four at
+        // once.
+        alignas(16) float childX[4] = {0, 0, 0, 0};
+        alignas(16) float childZ[4] = {0, 0, 0, 0};
         // Newest first, side by side: a walk reads them without a pointer chase from one to the next.
         std::vector<Entry*> entries;
 
@@ -99,7 +103,7 @@ private:
     float mInsideRadius = 0;
     std::vector<Node*> mStack;
     std::vector<Node*> mSphereStack;  // the sphere walk's, sized for the tree's depth
-    std::vector<Node*> mTakeStack;  // takeAll's, which runs inside a frustum walk
+    std::vector<Node*> mTakeStack;    // takeAll's, which runs inside a frustum walk
 };
 
 }  // namespace vosk::zarn::world
