@@ -147,8 +147,7 @@ bool shouldCheckCollisionOf(IResponsePhysics* response, IObject* object) {
     return response->getFaceCollision(1) != nullptr;
 }
 
-IResponsePhysics* NextToCheckChain::next(IResponsePhysics* self, IObject* object) {
-    if (!mDirty || object == nullptr || object->getParent() != nullptr) return mNextToCheck;
+IResponsePhysics* NextToCheckChain::rebuild(IResponsePhysics* self, IObject* object) {
     mDirty = false;
     gTmpResponseList.clear();
     const bool before = LodObjectSwitches::m_forceHighestLod;
