@@ -288,8 +288,14 @@ void ResponsePhysicsManager::checkObjectVsObjects(float dt, ICompositeObject* a)
                 (a->getParent() != nullptr && x->getParent() != nullptr) || (ownRadius < 0.45f && radiusX < 0.45f);
             if (!skip) {
                 const Vec3 d = translationVectorOf(x->getAbsoluteTransformation()) - positionA;
-                const float reach = ownRadius + marginA + radiusX + speedMargin(rootX->getPhysicsNode(), dt);
-                skip = reach * reach < d.dot(d);
+                const float distanceSqr = d.dot(d);
+                // The reach without x's speed margin is the least it can be: where that already
+                // spans the distance, the margin (never negative) is not worked out.
+                const float least = ownRadius + marginA + radiusX;
+                if (!(least >= 0.0f) || least * least < distanceSqr) {
+                    const float reach = least + speedMargin(rootX->getPhysicsNode(), dt);
+                    skip = reach * reach < distanceSqr;
+                }
             }
             if (!skip) {
                 geom::ICollisionMesh* meshA = rA->getVertexCollision(0);
