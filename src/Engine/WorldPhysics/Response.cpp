@@ -89,8 +89,9 @@ bool beyondRest(const Vec3& speed, const Vec3& normal, float elasticity) {
     return change.dot(change) > kCallbackSpeedSqr;
 }
 
-// The vertex's place given by the rows 0 to 2 of m.
-Vec3 placed(const geom::CollisionVertex& v, const Mat4& m) {
+// The vertex's place given by the rows 0 to 2 of m. Inline: the ground and pair tests place every
+// vertex they test.
+[[gnu::always_inline]] inline Vec3 placed(const geom::CollisionVertex& v, const Mat4& m) {
     return scaled(row(m, 0), v.x) + scaled(row(m, 1), v.y) + scaled(row(m, 2), v.z);
 }
 
