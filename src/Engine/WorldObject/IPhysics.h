@@ -192,12 +192,16 @@ public:
     bool removeFromList(ResponsePhysicsList& list);
     IResponsePhysics* getListPrev() const { return mListPrev; }
     IResponsePhysics* getListNext() const { return mListNext; }
+    // The object getObject answers, read without a call where the class keeps it here (the
+    // response classes' setObject does); a class that answers in a getter of its own leaves it null.
+    IObject* objectOf() const { return mObjectRecord != nullptr ? mObjectRecord : getObject(); }
 
 protected:
     ~IResponsePhysics() = default;
 
     IResponsePhysics* mListPrev = nullptr;
     IResponsePhysics* mListNext = nullptr;
+    IObject* mObjectRecord = nullptr;
 };
 
 // What the collision response asks of a vehicle's engine node and tells it about a wheel's load.

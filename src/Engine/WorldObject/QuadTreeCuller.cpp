@@ -1,5 +1,7 @@
 #include "Engine/WorldObject/QuadTreeCuller.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -86,22 +88,28 @@ void QuadTreeCuller::initQuadTree(const Vec3& centre, float /*side*/, float minS
     float a0 = std::sqrt(c0 * c0 / 2.0f) / 2.0f;
     mRoot = allocNode(nullptr);
     mRoot->centre.set(centre.x, 0.0f, centre.z);
-    initNode(mRoot, a0, c0, minSize);
+    const int depth = initNode(mRoot, a0, c0, minSize);
+    // A depth-first walk holds at most three siblings a level beside the node it takes.
+    mSphereStack.assign(size_t(3 * depth + 1), nullptr);
     for (Entry* entry : survivors) insertObject(mRoot, entry, quadObjectOf(entry)->getBoundingRadius());
 }
 
-void QuadTreeCuller::initNode(Node* node, float offset, float radius, float minSize) {
+int QuadTreeCuller::initNode(Node* node, float offset, float radius, float minSize) {
     node->radius = radius;
-    if (radius <= minSize) return;
+    if (radius <= minSize) return 0;
     const float x = node->centre.x, z = node->centre.z, a = offset;
     const float xs[4] = {x - a, x + a, x + a, x - a};
     const float zs[4] = {z - a, z - a, z + a, z + a};
+    int depth = 0;
     for (int i = 0; i < 4; ++i) {
         Node* child = allocNode(node);
         child->centre.set(xs[i], 0.0f, zs[i]);
+        node->childX[i] = xs[i];
+        node->childZ[i] = zs[i];
         node->children[i] = child;
-        initNode(child, offset / 2.0f, radius / 2.0f, minSize);
+        depth = initNode(child, offset / 2.0f, radius / 2.0f, minSize);
     }
+    return depth + 1;
 }
 
 // Frees every node of the tree; each entry loses its memberships and is either kept in
@@ -181,32 +189,32 @@ CullerHandle QuadTreeCuller::updateObject(CullerHandle handle, const Vec3& posit
 
 // ---- Sphere query ---------------------------------------------------------------------------
 
-void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
-    const Vec3 q = mQueryCentre;
-    const float r = mQueryRadius;
-    // A predicate that keeps by flags alone is tested here, without a call per entry.
-    uint32_t mask = 0;
+template <bool ByFlags>
+void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out, uint32_t mask) {
+    const float qx = mQueryCentre.x, qy = mQueryCentre.y, qz = mQueryCentre.z, r = mQueryRadius;
     ObjectPredicator* const predicate = mPredicate;
-    const bool byFlags = predicate != nullptr && predicate->keepsByFlagsOnly(mask);
     if (++mWalk == 0) ++mWalk;  // 0 is the mark of a new entry
     // Held in locals: the object calls below would otherwise make them be read again per entry.
     const uint32_t walk = mWalk, stamp = mStamp;
     // A node is stacked only when its circle reaches the query's: the nodes visited, and so the
-    // order the objects are found in, stay those of testing each node as it is taken.
-    std::vector<Node*>& pending = mStack;
-    pending.clear();
+    // order the objects are found in, stay those of testing each node as it is taken. The stack
+    // is sized for the tree's depth, its top held in a register.
+    const __m128 qx4 = _mm_set1_ps(qx), qz4 = _mm_set1_ps(qz);
+    Node** const bottom = mSphereStack.data();
+    Node** top = bottom;
     const float rootReach = r + mRoot->radius;
-    if (!(rootReach * rootReach < groundDistanceSqr(mRoot->centre, q.x, q.z))) pending.push_back(mRoot);
-    while (!pending.empty()) {
-        Node* node = pending.back();
-        pending.pop_back();
-        for (Entry* entry : node->entries) {
-            // Tested once per walk; reported once per series.
-            if (entry->walk == walk || entry->stamp == stamp) continue;
+    if (!(rootReach * rootReach < groundDistanceSqr(mRoot->centre, qx, qz))) *top++ = mRoot;
+    while (top != bottom) {
+        Node* const node = *--top;
+        for (Entry* const entry : node->entries) {
+            // Tested once per walk (an entry stored in several nodes is met again); reported once
+            // per series.
+            if (entry->walk == walk) continue;
             entry->walk = walk;
-            IObject* object = quadObjectOf(entry);
-            if (byFlags) {
-                if ((object->getFlags() & mask) != mask) continue;
+            if (entry->stamp == stamp) continue;
+            IObject* const object = quadObjectOf(entry);
+            if constexpr (ByFlags) {
+                if ((object->mFlags & mask) != mask) continue;
             } else if (predicate != nullptr && !predicate->predicate(object)) {
                 continue;
             }
@@ -214,20 +222,23 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out) {
             float b;
             boundingSphereOf(object, p, b);
             b += r;
-            const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+            const float dx = p.x - qx, dy = p.y - qy, dz = p.z - qz;
             if (dx * dx + dy * dy + dz * dz < b * b) {
                 entry->stamp = stamp;
                 out.push_back(object);
             }
         }
         if (node->isLeaf()) continue;
-        // The four children share one radius, and so one reach.
+        // The four children share one radius, and so one reach; their distances are measured
+        // together, as groundDistanceSqr measures each.
         const float reach = r + node->children[0]->radius;
         const float reachSqr = reach * reach;
+        const __m128 dx = _mm_sub_ps(_mm_load_ps(node->childX), qx4);
+        const __m128 dz = _mm_sub_ps(_mm_load_ps(node->childZ), qz4);
+        const __m128 distance = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+        const unsigned reaching = unsigned(_mm_movemask_ps(_mm_cmpnlt_ps(_mm_set1_ps(reachSqr), distance)));
         for (int i = 3; i >= 0; --i)
-            if (Node* child = node->children[i];
-                child->count != 0 && !(reachSqr < groundDistanceSqr(child->centre, q.x, q.z)))
-                pending.push_back(child);
+            if (Node* child = node->children[i]; (reaching >> i & 1u) != 0 && child->count != 0) *top++ = child;
     }
 }
 
@@ -244,7 +255,12 @@ void QuadTreeCuller::appendGetObjects(const Vec3& centre, float radius, std::vec
     mQueryCentre = centre;
     mQueryRadius = radius;
     mPredicate = predicate;
-    sphereWalk(out);
+    // A predicate that keeps by flags alone is tested in the walk itself, without a call per entry.
+    uint32_t mask = 0;
+    if (predicate != nullptr && predicate->keepsByFlagsOnly(mask))
+        sphereWalk<true>(out, mask);
+    else
+        sphereWalk<false>(out, 0);
 }
 
 // ---- Frustum query --------------------------------------------------------------------------

@@ -20,6 +20,10 @@ public:
         Node* children[4] = {nullptr, nullptr, nullptr, nullptr};
         Vec3 centre{0, 0, 0};
         float radius = 0;
+        // The children's centres on the ground, side by side, so that a walk measures all four at
+        // once.
+        alignas(16) float childX[4] = {0, 0, 0, 0};
+        alignas(16) float childZ[4] = {0, 0, 0, 0};
         // Newest first, side by side: a walk reads them without a pointer chase from one to the next.
         std::vector<Entry*> entries;
 
@@ -69,11 +73,13 @@ private:
     static void freeNode(Node* node);
     static Entry* allocObject(CullerObject object);
     static void freeObject(Entry* entry);
-    void initNode(Node* node, float offset, float radius, float minSize);
+    // Builds the node's subtree; answers its depth below the node.
+    int initNode(Node* node, float offset, float radius, float minSize);
     int insertObject(Node* node, Entry* entry, float radius);
     void unlink(Entry* entry);
     void freeTree(Node* root, std::vector<Entry*>* survivors);
-    void sphereWalk(std::vector<IObject*>& out);
+    template <bool ByFlags>
+    void sphereWalk(std::vector<IObject*>& out, uint32_t mask);
     void frustumWalk(Node* node, bool visibility);
     void takeAll(Node* node, bool visibility);
 
@@ -96,7 +102,8 @@ private:
     Vec3 mInsideCentre{0, 0, 0};
     float mInsideRadius = 0;
     std::vector<Node*> mStack;
-    std::vector<Node*> mTakeStack;  // takeAll's, which runs inside a frustum walk
+    std::vector<Node*> mSphereStack;  // the sphere walk's, sized for the tree's depth
+    std::vector<Node*> mTakeStack;    // takeAll's, which runs inside a frustum walk
 };
 
 }  // namespace vosk::zarn::world

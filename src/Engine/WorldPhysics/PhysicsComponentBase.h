@@ -207,7 +207,7 @@ public:
         return nullptr;
     }
 
-    void setObject(IObject* object) override { mObject = object; }
+    void setObject(IObject* object) override { mObject = mObjectRecord = object; }
     IObject* getObject() const override { return mObject; }
     void reset() override {}
     void impulseOn(const Vec3&, const Vec3&, const Vec3&, float, int, int) override {}
@@ -284,7 +284,11 @@ protected:
 // dirty mark on an object that is not a root.
 class NextToCheckChain {
 public:
-    IResponsePhysics* next(IResponsePhysics* self, IObject* object);
+    // The next part to check; a root whose chain was marked dirty builds it again first.
+    IResponsePhysics* next(IResponsePhysics* self, IObject* object) {
+        if (!mDirty || object == nullptr || object->getParent() != nullptr) return mNextToCheck;
+        return rebuild(self, object);
+    }
     IResponsePhysics* simpleNext() const { return mNextToCheck; }
     void set(IResponsePhysics* next) {
         mNextToCheck = next;
@@ -298,6 +302,8 @@ public:
     bool isDirty() const { return mDirty; }
 
 private:
+    IResponsePhysics* rebuild(IResponsePhysics* self, IObject* object);
+
     bool mDirty = true;
     IResponsePhysics* mNextToCheck = nullptr;
     WarningPace mWarnings;

@@ -89,8 +89,9 @@ bool beyondRest(const Vec3& speed, const Vec3& normal, float elasticity) {
     return change.dot(change) > kCallbackSpeedSqr;
 }
 
-// The vertex's place given by the rows 0 to 2 of m.
-Vec3 placed(const geom::CollisionVertex& v, const Mat4& m) {
+// The vertex's place given by the rows 0 to 2 of m. Inline: the ground and pair tests place every
+// vertex they test.
+[[gnu::always_inline]] inline Vec3 placed(const geom::CollisionVertex& v, const Mat4& m) {
     return scaled(row(m, 0), v.x) + scaled(row(m, 1), v.y) + scaled(row(m, 2), v.z);
 }
 
@@ -147,8 +148,7 @@ bool shouldCheckCollisionOf(IResponsePhysics* response, IObject* object) {
     return response->getFaceCollision(1) != nullptr;
 }
 
-IResponsePhysics* NextToCheckChain::next(IResponsePhysics* self, IObject* object) {
-    if (!mDirty || object == nullptr || object->getParent() != nullptr) return mNextToCheck;
+IResponsePhysics* NextToCheckChain::rebuild(IResponsePhysics* self, IObject* object) {
     mDirty = false;
     gTmpResponseList.clear();
     const bool before = LodObjectSwitches::m_forceHighestLod;

@@ -33,7 +33,7 @@ bool takesPart(const IObject* object) {
 // The object of the next response of the chain after `response`, or null at its end.
 IObject* nextInChain(IResponsePhysics* response) {
     IResponsePhysics* next = response->getNextToCheck();
-    return next != nullptr ? next->getObject() : nullptr;
+    return next != nullptr ? next->objectOf() : nullptr;
 }
 
 float speedMargin(IPhysicsNode* node, float dt) {
@@ -208,18 +208,18 @@ void ResponsePhysicsManager::update(float dt, IObject* single) {
 
     // Point detection, rigid-body detection, point solving, rigid-body solving.
     for (IResponsePhysics* r = mPoints.head; r != nullptr; r = r->getListNext())
-        if (IObject* object = r->getObject(); takesPart(object)) detect(*this, object, r, dt, false);
+        if (IObject* object = r->objectOf(); takesPart(object)) detect(*this, object, r, dt, false);
     for (IResponsePhysics* r = mRigidBodies.head; r != nullptr; r = r->getListNext()) {
-        if (!takesPart(r->getObject())) continue;
+        if (!takesPart(r->objectOf())) continue;
         for (IResponsePhysics* part = r; part != nullptr; part = part->getNextToCheck())
-            if (IObject* object = part->getObject(); takesPart(object)) detect(*this, object, part, dt, true);
+            if (IObject* object = part->objectOf(); takesPart(object)) detect(*this, object, part, dt, true);
     }
     for (IResponsePhysics* r = mPoints.head; r != nullptr; r = r->getListNext())
-        if (IObject* object = r->getObject(); takesPart(object)) r->solveImpulse(object->getPhysicsNode());
+        if (IObject* object = r->objectOf(); takesPart(object)) r->solveImpulse(object->getPhysicsNode());
     for (IResponsePhysics* r = mRigidBodies.head; r != nullptr; r = r->getListNext()) {
-        if (!takesPart(r->getObject())) continue;
+        if (!takesPart(r->objectOf())) continue;
         for (IResponsePhysics* part = r; part != nullptr; part = part->getNextToCheck()) {
-            IObject* object = part->getObject();
+            IObject* object = part->objectOf();
             if (!takesPart(object)) continue;
             IPhysicsNode* node = object->getPhysicsNode();
             if (node == nullptr || node->getHasSeparatePhysicsUpdate()) continue;
@@ -288,8 +288,14 @@ void ResponsePhysicsManager::checkObjectVsObjects(float dt, ICompositeObject* a)
                 (a->getParent() != nullptr && x->getParent() != nullptr) || (ownRadius < 0.45f && radiusX < 0.45f);
             if (!skip) {
                 const Vec3 d = translationVectorOf(x->getAbsoluteTransformation()) - positionA;
-                const float reach = ownRadius + marginA + radiusX + speedMargin(rootX->getPhysicsNode(), dt);
-                skip = reach * reach < d.dot(d);
+                const float distanceSqr = d.dot(d);
+                // The reach without x's speed margin is the least it can be: where that already
+                // spans the distance, the margin (never negative) is not worked out.
+                const float least = ownRadius + marginA + radiusX;
+                if (!(least >= 0.0f) || least * least < distanceSqr) {
+                    const float reach = least + speedMargin(rootX->getPhysicsNode(), dt);
+                    skip = reach * reach < distanceSqr;
+                }
             }
             if (!skip) {
                 geom::ICollisionMesh* meshA = rA->getVertexCollision(0);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -380,6 +381,40 @@ TEST_F(QuadTree, SphereQueryOrderIsTheWalksNewestFirstInANode) {
     CullerHandle hw = culler.createObject(Scene::at(west), 1, valueOf(west));
     EXPECT_EQ(found(Vec3(0, 1, -300), 310), (std::vector<IObject*>{west, east}));
     for (CullerHandle h : {ha, hb, hc, he, hw}) culler.destroyObject(h);
+}
+
+TEST_F(QuadTree, AQueryOverTheWholeTreeWalksEveryNodeDepthFirst) {
+    // An object at the centre of every leaf, and a query reaching all of them: the walk holds the
+    // most nodes it ever holds at once (three siblings a level beside the four children of the
+    // deepest node taken) and finds every object once, in the order of a depth-first visit that
+    // takes each node's objects newest first and its children first to fourth.
+    std::vector<const QuadTreeCuller::Node*> pending{culler.getRoot()};
+    std::vector<CullerHandle> handles;
+    while (!pending.empty()) {
+        const QuadTreeCuller::Node* node = pending.back();
+        pending.pop_back();
+        if (!node->isLeaf()) {
+            pending.insert(pending.end(), std::begin(node->children), std::end(node->children));
+            continue;
+        }
+        Object* o = s.add(node->centre.x, 1, node->centre.z, 0.5f);
+        handles.push_back(culler.createObject(Scene::at(o), 0.5f, valueOf(o)));
+    }
+    std::vector<IObject*> expected;
+    std::set<const void*> seen;
+    std::function<void(const QuadTreeCuller::Node*)> visit = [&](const QuadTreeCuller::Node* node) {
+        for (const QuadTreeCuller::Entry* entry : node->entries)
+            if (seen.insert(entry).second) expected.push_back(reinterpret_cast<IObject*>(entry->object));
+        if (!node->isLeaf())
+            for (const QuadTreeCuller::Node* child : node->children)
+                if (child->count != 0) visit(child);
+    };
+    visit(culler.getRoot());
+    std::vector<IObject*> out;
+    culler.getObjects(Vec3(0, 1, 0), 5000, out, nullptr);
+    EXPECT_EQ(out.size(), handles.size());
+    EXPECT_EQ(out, expected);
+    for (CullerHandle h : handles) culler.destroyObject(h);
 }
 
 TEST_F(QuadTree, RepeatedQueriesAndAppendSeries) {

@@ -3,6 +3,7 @@
 // earliest crossing of the step's path, water, the shooter's own vehicle and latency.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,46 @@ TEST(ResponseManagerTest, PairsAreTestedOncePerRoundAndNeverWithinOneObject) {
     r.world.responses.reset();
     r.world.responses.checkObjectVsObjects(CollisionWorld::kStep, b);
     EXPECT_EQ(r.callsText(), "A>B 0.5;B>A 0.5;a>B 0.5;B>a 0.5;");
+}
+
+// A pair is tested when the two spheres, each grown by its root's speed margin (a quarter of the
+// speed squared times the step), reach each other: the far object's margin alone can bridge the
+// gap, and a response moved to another object is walked with the object it has now.
+TEST(ResponseManagerTest, TheFarObjectsSpeedMarginCanBridgeTheGapAndAMovedResponseIsWalkedWithItsObject) {
+    Recorded r;
+    Body* a = r.object("A", 38014, Vec3(1, 1, 1), Pos3(0, 5, 0));
+    const float radius = boundingRadiusOf(a);
+    // Within the query's unit of slack, half a unit beyond the two spheres at rest.
+    Body* b = r.object("B", 38014, Vec3(1, 1, 1), Pos3(2 * radius + 0.5f, 5, 0));
+    a->setName("A");
+    b->setName("B");
+    r.world.objects->updateObjectsInGrid();
+    const float dt = CollisionWorld::kStep;
+    struct Case {
+        float marginB;  // B's speed margin, from its speed along z
+        const char* calls;
+    };
+    for (const Case& c : {Case{0.0f, ""}, Case{0.4f, ""}, Case{0.6f, "B>A 0.5;A>B 0.5;"}}) {
+        b->getPhysicsNode()->setPositionalSpeed(Vec3(0, 0, std::sqrt(c.marginB * 4.0f / dt)));
+        r.calls.clear();
+        r.world.responses.reset();
+        r.world.responses.checkObjectVsObjects(dt, a);
+        EXPECT_EQ(r.callsText(), c.calls) << "margin " << c.marginB;
+    }
+
+    // B's response handed to C (disabled): the walks take C and leave it out.
+    Body* c = r.object("C", 38014, Vec3(1, 1, 1), Pos3(0, 5, 40));
+    c->updateFlags(OFIsDisabled, 0);
+    IResponsePhysics* moved = b->getResponsePhysics();
+    moved->setObject(c);
+    EXPECT_EQ(moved->objectOf(), c);
+    auto* recording = static_cast<RecordingResponse*>(moved);
+    const int tested = recording->terrainTests;
+    r.world.responses.update(dt, nullptr);
+    EXPECT_EQ(recording->terrainTests, tested);
+    moved->setObject(b);
+    r.world.responses.update(dt, nullptr);
+    EXPECT_EQ(recording->terrainTests, tested + 1);
 }
 
 TEST(ResponseManagerTest, ChainsListTheCheckedPartsSiblingsBeforeChildren) {
