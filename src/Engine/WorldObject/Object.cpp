@@ -321,6 +321,7 @@ BCompositeObject<I>::BCompositeObject(const IObjectTemplate* objectTemplate)
     : BObject<I>(objectTemplate), mRelativeTransformation(const_cast<Mat4*>(&identyTrans)) {
     this->mParent = nullptr;
     this->mNextSibling = nullptr;
+    this->mQuietFlagUpdates = true;
 }
 
 template <class I>
@@ -393,8 +394,11 @@ void BCompositeObject<I>::updateFlags(uint32_t set, uint32_t clear) const {
 
 template <class I>
 void BCompositeObject<I>::updateFlagsRecursive(uint32_t set, uint32_t clear) {
-    for (ICompositeObject* child = mFirstChild; child != nullptr; child = child->mNextSibling)
+    for (ICompositeObject* child = mFirstChild; child != nullptr; child = child->mNextSibling) {
+        const uint32_t flags = child->mFlags;
+        if (child->mQuietFlagUpdates && (set & ~flags) == 0 && (clear & flags) == 0) continue;
         child->updateFlags(set, clear);
+    }
 }
 
 template <class I>
