@@ -178,9 +178,11 @@ bool BObject<I>::setComponent(uint32_t iid, IBase* component) {
             this->updateFlags(OFRadiusChangedFlags, 0);
             break;
         default: {
-            auto entry = mComponents.find(iid);
+            auto entry = std::lower_bound(mComponents.begin(), mComponents.end(), iid,
+                                          [](const auto& held, uint32_t id) { return held.first < id; });
+            const bool found = entry != mComponents.end() && entry->first == iid;
             if (component == nullptr) {
-                if (entry != mComponents.end()) {
+                if (found) {
                     IBase* old = entry->second;
                     mComponents.erase(entry);
                     old->release();
@@ -188,8 +190,8 @@ bool BObject<I>::setComponent(uint32_t iid, IBase* component) {
                 return true;
             }
             // An id keeps its first component; a later one is not stored and so takes no reference.
-            if (entry != mComponents.end()) return true;
-            mComponents.emplace(iid, component);
+            if (found) return true;
+            mComponents.insert(entry, {iid, component});
             break;
         }
     }
@@ -214,8 +216,9 @@ IBase* BObject<I>::queryComponent(uint32_t componentIid, uint32_t wantedIid) con
             break;
         default: break;
     }
-    auto entry = mComponents.find(componentIid);
-    return entry == mComponents.end() ? nullptr : entry->second->queryInterface(wantedIid);
+    for (const auto& [iid, component] : mComponents)
+        if (iid == componentIid) return component->queryInterface(wantedIid);
+    return nullptr;
 }
 
 template <class I>

@@ -83,8 +83,9 @@ protected:
 
     mutable Mat4 mAbsoluteTransformation;
     mutable float mBoundingRadius = 0.01f;
-    // Components without a fast slot, each holding one reference.
-    std::map<uint32_t, IBase*> mComponents;
+    // Components without a fast slot by their ids, in the ids' order (an object holds a few: a
+    // walk finds one sooner than a tree's search), each holding one reference.
+    std::vector<std::pair<uint32_t, IBase*>> mComponents;
     std::string mName;
     uint32_t mUpdateFrequency = 0;
     UpdateFreqencyType mUpdateFrequencyType = 0;
