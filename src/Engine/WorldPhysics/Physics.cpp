@@ -13,7 +13,6 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
-#include "Engine/WorldObject/SoldierFace.h"
 #include "engine/console/ConsoleCommands.h"
 
 namespace vosk::zarn::world {
@@ -61,13 +60,6 @@ const std::string& templateNameOf(const IObject* object) {
     const IObjectTemplate* t = object != nullptr ? object->mTemplate : nullptr;
     return t != nullptr ? t->getName() : none;
 }
-
-uint32_t templateClassIdOf(const IObject* object) {
-    const IObjectTemplate* t = object != nullptr ? object->mTemplate : nullptr;
-    return t != nullptr ? t->getClassID() : 0;
-}
-
-bool isSoldierObject(const IObject* object) { return templateClassIdOf(object) == CID_QVSoldierTemplate; }
 
 PhysicsNodeListing::~PhysicsNodeListing() {
     if (mManager != nullptr) mManager->unlink(mManagerPosition);

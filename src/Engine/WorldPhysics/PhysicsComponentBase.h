@@ -9,6 +9,7 @@
 
 #include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldPhysics/PhysicsPool.h"
 #include "Engine/WorldPhysics/WarningPace.h"
 
@@ -41,8 +42,11 @@ IPhysicsNode* physicsNodeOfRoot(const IObject* object);
 // The name of the object's template, empty without one; used in the messages of the nodes.
 const std::string& templateNameOf(const IObject* object);
 // The class id of the object's template, 0 without one; and whether that is the soldier class.
-uint32_t templateClassIdOf(const IObject* object);
-bool isSoldierObject(const IObject* object);
+inline uint32_t templateClassIdOf(const IObject* object) {
+    const IObjectTemplate* t = object != nullptr ? object->mTemplate : nullptr;
+    return t != nullptr ? t->getClassID() : 0;
+}
+inline bool isSoldierObject(const IObject* object) { return templateClassIdOf(object) == CID_QVSoldierTemplate; }
 
 // A node of an immovable object unless a kind overrides it: its object's position and
 // orientation passed through, no motion, a mass of 1.0e12 (as a float, 999999995904), unit
