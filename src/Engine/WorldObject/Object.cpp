@@ -332,15 +332,20 @@ void BCompositeObject<I>::updateFlags(uint32_t set, uint32_t clear) {
     // Nothing to set and nothing to clear: neither layer changes anything (the common case of a
     // move that finds its marks already set).
     if ((set & ~this->mFlags) == 0 && (clear & this->mFlags) == 0) return;
-    ICompositeObject* parent = this->mParent;
     // Only the dirty mark is new (a move whose other marks are set already): the children are
     // marked, and the object too unless it is a root, which never keeps the mark (what the whole
-    // pass below comes to then).
+    // pass comes to then).
     if ((set & ~(this->mFlags | OFTransformationDirty)) == 0 && (clear & this->mFlags) == 0) {
         updateFlagsRecursive(OFTransformationDirty, 0);
-        if (parent != nullptr) this->mFlags |= OFTransformationDirty;
+        if (this->mParent != nullptr) this->mFlags |= OFTransformationDirty;
         return;
     }
+    updateFlagsInFull(set, clear);
+}
+
+template <class I>
+void BCompositeObject<I>::updateFlagsInFull(uint32_t set, uint32_t clear) {
+    ICompositeObject* parent = this->mParent;
     BObject<I>::updateFlags(set & kCompositeSetMask, clear & kCompositeClearMask);
     uint32_t add = set & ~this->mFlags;
     uint32_t remove = clear & this->mFlags;

@@ -126,6 +126,8 @@ public:
 protected:
     ~BCompositeObject() override = default;
 
+    // updateFlags past its two quick answers (nothing new; only the dirty mark new).
+    [[gnu::noinline]] void updateFlagsInFull(uint32_t set, uint32_t clear);
     // Derives the absolute transformation from the relative one, or the relative one from the
     // absolute one, when it is marked stale.
     void deriveAbsolute() const;
