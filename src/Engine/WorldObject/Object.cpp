@@ -410,8 +410,7 @@ void BCompositeObject<I>::updateFlagsRecursive(uint32_t set, uint32_t clear) {
 }
 
 template <class I>
-void BCompositeObject<I>::deriveAbsolute() const {
-    if ((this->mFlags & OFTransformationDirty) == 0 || (this->mFlags & OFIsAbsolute) != 0) return;
+void BCompositeObject<I>::deriveAbsoluteNow() const {
     if (this->mParent != nullptr)
         affineProduct(*mRelativeTransformation, this->mParent->getAbsoluteTransformation(),
                       this->mAbsoluteTransformation);

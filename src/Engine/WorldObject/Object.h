@@ -130,8 +130,12 @@ protected:
     [[gnu::noinline]] void updateFlagsInFull(uint32_t set, uint32_t clear);
     // Derives the absolute transformation from the relative one, or the relative one from the
     // absolute one, when it is marked stale.
-    void deriveAbsolute() const;
+    void deriveAbsolute() const {
+        if ((this->mFlags & OFTransformationDirty) != 0 && (this->mFlags & OFIsAbsolute) == 0) deriveAbsoluteNow();
+    }
     void deriveRelative() const;
+    // deriveAbsolute's work, out of the getters' way.
+    [[gnu::noinline]] void deriveAbsoluteNow() const;
     // A removed child becomes its own master where it stands and goes back into the grid.
     void detachChild(ICompositeObject* child);
     void markResponsePhysics(ICompositeObject* child);
