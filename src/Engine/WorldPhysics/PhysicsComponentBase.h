@@ -79,7 +79,7 @@ public:
         return object() ? object()->getRelativeTransformation() : Mat4::getIdentity();
     }
     const Pos3& getAbsolutePosition() const override {
-        static const Pos3 origin(0.0f, 0.0f, 0.0f);
+        static const Pos3 origin{};  // zeros, set before the program starts: no guard a call
         return object() ? object()->getAbsolutePosition() : origin;
     }
     void setAbsolutePosition(const Pos3& p) override {
