@@ -455,11 +455,16 @@ const Vec3& BCompositeObject<I>::getRelativePosition() const {
 
 template <class I>
 void BCompositeObject<I>::setAbsolutePosition(const Pos3& position) {
-    ICompositeObject* parent = this->mParent;
-    if (parent == nullptr) {
+    if (this->mParent == nullptr) {
         BObject<I>::setAbsolutePosition(position);
         return;
     }
+    setAbsolutePositionUnderParent(position);
+}
+
+template <class I>
+void BCompositeObject<I>::setAbsolutePositionUnderParent(const Pos3& position) {
+    ICompositeObject* parent = this->mParent;
     if (mRelativeTransformation == &identyTrans) return;
     getAbsoluteTransformation();  // the cache is brought up to date before the relative row changes
     const Pos3& origin = parent->getAbsolutePosition();
@@ -474,11 +479,16 @@ void BCompositeObject<I>::setAbsolutePosition(const Pos3& position) {
 
 template <class I>
 void BCompositeObject<I>::setAbsoluteTransformation(const Mat4& transformation) {
-    ICompositeObject* parent = this->mParent;
-    if (parent == nullptr) {
+    if (this->mParent == nullptr) {
         BObject<I>::setAbsoluteTransformation(transformation);
         return;
     }
+    setAbsoluteTransformationUnderParent(transformation);
+}
+
+template <class I>
+void BCompositeObject<I>::setAbsoluteTransformationUnderParent(const Mat4& transformation) {
+    ICompositeObject* parent = this->mParent;
     if (mRelativeTransformation == &identyTrans) return;
     Mat4 inverse;
     rigidInverse(parent->getAbsoluteTransformation(), inverse);

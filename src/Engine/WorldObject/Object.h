@@ -136,6 +136,9 @@ protected:
     void deriveRelative() const;
     // deriveAbsolute's work, out of the getters' way.
     [[gnu::noinline]] void deriveAbsoluteNow() const;
+    // The absolute setters of a child (through its relative transformation), out of a root's way.
+    [[gnu::noinline]] void setAbsolutePositionUnderParent(const Pos3& position);
+    [[gnu::noinline]] void setAbsoluteTransformationUnderParent(const Mat4& transformation);
     // A removed child becomes its own master where it stands and goes back into the grid.
     void detachChild(ICompositeObject* child);
     void markResponsePhysics(ICompositeObject* child);
