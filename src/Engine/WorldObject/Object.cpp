@@ -418,10 +418,7 @@ void BCompositeObject<I>::deriveAbsoluteNow() const {
 }
 
 template <class I>
-void BCompositeObject<I>::deriveRelative() const {
-    if (this->mParent == nullptr ||
-        (this->mFlags & (OFTransformationDirty | OFIsAbsolute)) != (OFTransformationDirty | OFIsAbsolute))
-        return;
+void BCompositeObject<I>::deriveRelativeNow() const {
     Mat4 inverse;
     rigidInverse(this->mParent->getAbsoluteTransformation(), inverse);
     affineProduct(this->mAbsoluteTransformation, inverse, *mRelativeTransformation);

@@ -133,9 +133,14 @@ protected:
     void deriveAbsolute() const {
         if ((this->mFlags & OFTransformationDirty) != 0 && (this->mFlags & OFIsAbsolute) == 0) deriveAbsoluteNow();
     }
-    void deriveRelative() const;
-    // deriveAbsolute's work, out of the getters' way.
+    void deriveRelative() const {
+        if (this->mParent != nullptr && (this->mFlags & (OFTransformationDirty | OFIsAbsolute)) ==
+                                            (OFTransformationDirty | OFIsAbsolute))
+            deriveRelativeNow();
+    }
+    // deriveAbsolute's and deriveRelative's work, out of the getters' way.
     [[gnu::noinline]] void deriveAbsoluteNow() const;
+    [[gnu::noinline]] void deriveRelativeNow() const;
     // The absolute setters of a child (through its relative transformation), out of a root's way.
     [[gnu::noinline]] void setAbsolutePositionUnderParent(const Pos3& position);
     [[gnu::noinline]] void setAbsoluteTransformationUnderParent(const Mat4& transformation);
