@@ -336,7 +336,7 @@ void BCompositeObject<I>::updateFlags(uint32_t set, uint32_t clear) {
     // marked, and the object too unless it is a root, which never keeps the mark (what the whole
     // pass comes to then).
     if ((set & ~(this->mFlags | OFTransformationDirty)) == 0 && (clear & this->mFlags) == 0) {
-        updateFlagsRecursive(OFTransformationDirty, 0);
+        markChildren(OFTransformationDirty, 0);
         if (this->mParent != nullptr) this->mFlags |= OFTransformationDirty;
         return;
     }
@@ -402,11 +402,7 @@ void BCompositeObject<I>::updateFlags(uint32_t set, uint32_t clear) const {
 
 template <class I>
 void BCompositeObject<I>::updateFlagsRecursive(uint32_t set, uint32_t clear) {
-    for (ICompositeObject* child = mFirstChild; child != nullptr; child = child->mNextSibling) {
-        const uint32_t flags = child->mFlags;
-        if (child->mQuietFlagUpdates && (set & ~flags) == 0 && (clear & flags) == 0) continue;
-        child->updateFlags(set, clear);
-    }
+    markChildren(set, clear);
 }
 
 template <class I>

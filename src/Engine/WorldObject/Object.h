@@ -126,6 +126,14 @@ public:
 protected:
     ~BCompositeObject() override = default;
 
+    // updateFlagsRecursive's walk, inline where the class calls it itself.
+    void markChildren(uint32_t set, uint32_t clear) {
+        for (ICompositeObject* child = mFirstChild; child != nullptr; child = child->mNextSibling) {
+            const uint32_t flags = child->mFlags;
+            if (child->mQuietFlagUpdates && (set & ~flags) == 0 && (clear & flags) == 0) continue;
+            child->updateFlags(set, clear);
+        }
+    }
     // updateFlags past its two quick answers (nothing new; only the dirty mark new).
     [[gnu::noinline]] void updateFlagsInFull(uint32_t set, uint32_t clear);
     // Derives the absolute transformation from the relative one, or the relative one from the
