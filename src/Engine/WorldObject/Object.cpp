@@ -336,7 +336,10 @@ void BCompositeObject<I>::updateFlags(uint32_t set, uint32_t clear) {
     // marked, and the object too unless it is a root, which never keeps the mark (what the whole
     // pass comes to then).
     if ((set & ~(this->mFlags | OFTransformationDirty)) == 0 && (clear & this->mFlags) == 0) {
-        markChildren(OFTransformationDirty, 0);
+        if (mMarksFirstChildren)
+            markChildren(OFTransformationDirty, 0);
+        else
+            updateFlagsRecursive(OFTransformationDirty, 0);
         if (this->mParent != nullptr) this->mFlags |= OFTransformationDirty;
         return;
     }

@@ -157,6 +157,9 @@ protected:
     void markResponsePhysics(ICompositeObject* child);
 
     ICompositeObject* mFirstChild = nullptr;
+    // updateFlagsRecursive is the walk of the first child and its siblings (markChildren); a class
+    // whose own walk reaches other children as well clears it.
+    bool mMarksFirstChildren = true;
     // The shared identity while the object has no parent, a block of the matrix pool while it has.
     Mat4* mRelativeTransformation;
 };
