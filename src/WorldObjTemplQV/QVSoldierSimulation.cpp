@@ -65,7 +65,8 @@ void QVSoldier::handleUpdate(float dt, unsigned int flags) {
     Bundle::handleUpdate(dt, flags);
 
     Mat4 upright;
-    const bool handedOver = getParent() == nullptr && keepUpright(node, handsUprightOver(oncePerStep, dt) ? &upright : nullptr);
+    const bool handedOver =
+        getParent() == nullptr && keepUpright(node, handsUprightOver(oncePerStep, dt) ? &upright : nullptr);
 
     const float fallSpeed = std::fabs(node->getPositionalSpeed().y);
     if (!mIsParachuting) {
@@ -112,7 +113,8 @@ bool QVSoldier::handsUprightOver(bool oncePerStep, float dt) const {
     // Between keepUpright and updateDeadBody: the parachute's landing and the collision skeleton's
     // follow (when it is due this step) may read the body's place; the camera's aim reads it only
     // for a camera placed in the world.
-    if (!mIsDead || mIsParachuting || inState(mLowerBody, mSoldierTemplate->getState(QVSoldierTemplate::LbParachuteFall)))
+    if (!mIsDead || mIsParachuting ||
+        inState(mLowerBody, mSoldierTemplate->getState(QVSoldierTemplate::LbParachuteFall)))
         return false;
     if (!oncePerStep) return true;
     if (mCollisionSkeleton != nullptr && mCollisionSkeletonTimer - dt <= 0.0f) return false;

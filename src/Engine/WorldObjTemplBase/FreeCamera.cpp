@@ -168,8 +168,8 @@ void FreeCamera::handleUpdate(float dt, unsigned int) {
     if (geom::terrainBase == nullptr) return;
     Pos3 p = getAbsolutePosition();
     const float h = geom::terrainBase->getHeight(p.x, p.z);
-    mGroundHeight = GroundHeight{true, WorldPref::mTickCount, geom::terrainBase, std::bit_cast<uint32_t>(p.x),
-                                 std::bit_cast<uint32_t>(p.z), h};
+    mGroundHeight = GroundHeight{
+        true, WorldPref::mTickCount, geom::terrainBase, std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.z), h};
     if (h + 1.0f > p.y) {
         p.y = h + 1.0f;
         setAbsolutePosition(p);

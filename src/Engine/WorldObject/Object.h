@@ -142,8 +142,8 @@ protected:
         if ((this->mFlags & OFTransformationDirty) != 0 && (this->mFlags & OFIsAbsolute) == 0) deriveAbsoluteNow();
     }
     void deriveRelative() const {
-        if (this->mParent != nullptr && (this->mFlags & (OFTransformationDirty | OFIsAbsolute)) ==
-                                            (OFTransformationDirty | OFIsAbsolute))
+        if (this->mParent != nullptr &&
+            (this->mFlags & (OFTransformationDirty | OFIsAbsolute)) == (OFTransformationDirty | OFIsAbsolute))
             deriveRelativeNow();
     }
     // deriveAbsolute's and deriveRelative's work, out of the getters' way.

@@ -112,7 +112,6 @@ IPhysicsNode* PhysicsNode::getTopFixParent() {
     return node;
 }
 
-
 void PhysicsNode::addSpeedAtAbsolutePosition(const Pos3& position, const Vec3& speed) {
     if (IPhysicsNode* parent = forwardTarget()) return parent->addSpeedAtAbsolutePosition(position, speed);
     const Vec3 arm = Vec3(position) - Vec3(getAbsolutePosition());
