@@ -35,7 +35,10 @@ IMemoryPool* Projectile::mMemoryPool = nullptr;
 void Projectile::initMemory() {
     constexpr int kBlocksPerChunk = 1024;
     if (mMemoryPool != nullptr) return;
-    mMemoryPool = createMemoryPool(int(sizeof(Projectile)), int(sizeof(Projectile)) * kBlocksPerChunk, false, 0);
+    // A chunk of whole blocks as the pool lays them out (its blocks are aligned, so a block may be
+    // larger than the object).
+    const int block = int(alignedBlockSize(sizeof(Projectile), sizeof(void*)));
+    mMemoryPool = createMemoryPool(int(sizeof(Projectile)), block * kBlocksPerChunk, false, 0);
 }
 
 void* Projectile::operator new(size_t size) noexcept {

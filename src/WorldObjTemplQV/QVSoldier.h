@@ -382,11 +382,15 @@ private:
     // and the body's up axis toward the world's up (alive and standing) or its ground (dead or
     // lying); the first camera turned by the aim and moved toward the pose's eye; the collision
     // skeleton brought to the drawn one now and then; and the dead body held on its ground, thrown
-    // forward or backward when something pushes it fast.
-    void keepUpright(IPhysicsNode* node);
+    // forward or backward when something pushes it fast. A dead body's upright turn may be handed
+    // straight to its turn along the ground (`handOver`, kept when keepUpright answers true) instead
+    // of being set on the body in between, where nothing in between reads the body's place
+    // (handsUprightOver).
+    bool keepUpright(IPhysicsNode* node, Mat4* handOver = nullptr);
+    bool handsUprightOver(bool oncePerStep, float dt) const;
     void aimCamera();
     void followCollisionSkeleton(float dt);
-    void updateDeadBody(IPhysicsNode* node, float dt);
+    void updateDeadBody(IPhysicsNode* node, float dt, const Mat4* upright = nullptr);
     // The active item, when an item is active and its slot holds one, as an item.
     IItemObject* activeItemObject() const;
     // The field of view of first-person meshes: the object and each sibling after it, kit parts

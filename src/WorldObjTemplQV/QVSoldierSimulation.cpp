@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Geom/TerrainBase.h"
@@ -37,6 +38,11 @@ IArmor* soldierArmor(const IObject* object) {
     return static_cast<IArmor*>(object->queryComponent(IID_IArmor, IID_IArmor));
 }
 
+// What a physics node takes as a transformation: every element finite.
+bool allFinite(const Mat4& m) {
+    return std::all_of(std::begin(m.m), std::end(m.m), [](float v) { return std::isfinite(v); });
+}
+
 // A state of the template's resolved numbers that the lower body is in (never for an unresolved one).
 bool inState(const anim::AnimationStateMachineInstance& body, int state) {
     return state >= 0 && body.getCurrentState() == state;
@@ -58,7 +64,9 @@ void QVSoldier::handleUpdate(float dt, unsigned int flags) {
     if ((mFlags & OFIsDisabled) != 0 || node == nullptr) return;
     Bundle::handleUpdate(dt, flags);
 
-    if (getParent() == nullptr) keepUpright(node);
+    Mat4 upright;
+    const bool handedOver =
+        getParent() == nullptr && keepUpright(node, handsUprightOver(oncePerStep, dt) ? &upright : nullptr);
 
     const float fallSpeed = std::fabs(node->getPositionalSpeed().y);
     if (!mIsParachuting) {
@@ -98,10 +106,24 @@ void QVSoldier::handleUpdate(float dt, unsigned int flags) {
         return;
     }
 
-    updateDeadBody(node, dt);
+    updateDeadBody(node, dt, handedOver ? &upright : nullptr);
 }
 
-void QVSoldier::keepUpright(IPhysicsNode* node) {
+bool QVSoldier::handsUprightOver(bool oncePerStep, float dt) const {
+    // Between keepUpright and updateDeadBody: the parachute's landing and the collision skeleton's
+    // follow (when it is due this step) may read the body's place; the camera's aim reads it only
+    // for a camera placed in the world.
+    if (!mIsDead || mIsParachuting ||
+        inState(mLowerBody, mSoldierTemplate->getState(QVSoldierTemplate::LbParachuteFall)))
+        return false;
+    if (!oncePerStep) return true;
+    if (mCollisionSkeleton != nullptr && mCollisionSkeletonTimer - dt <= 0.0f) return false;
+    if (mCameras.empty()) return true;
+    const auto* camera = static_cast<const IObject*>(mCameras.front()->queryInterface(IID_IObject));
+    return camera == nullptr || (camera->mFlags & OFIsAbsolute) == 0;
+}
+
+bool QVSoldier::keepUpright(IPhysicsNode* node, Mat4* handOver) {
     const QVSoldierTemplate& t = *mSoldierTemplate;
     if (mLadder != nullptr) {
         IObject* root = getRootParent(mLadder);
@@ -133,7 +155,12 @@ void QVSoldier::keepUpright(IPhysicsNode* node) {
         }
     }
     orthonormalise(m, u);
+    if (handOver != nullptr && allFinite(m)) {
+        *handOver = m;
+        return true;
+    }
     node->setAbsoluteTransformation(m);
+    return false;
 }
 
 void QVSoldier::aimCamera() {
@@ -181,7 +208,7 @@ void QVSoldier::followCollisionSkeleton(float dt) {
     }
 }
 
-void QVSoldier::updateDeadBody(IPhysicsNode* node, float dt) {
+void QVSoldier::updateDeadBody(IPhysicsNode* node, float dt, const Mat4* upright) {
     const QVSoldierTemplate& t = *mSoldierTemplate;
     // The dead body: it slides only up and down its surface and does not turn by itself.
     if (IResponsePhysics* response = getResponsePhysics()) {
@@ -189,7 +216,7 @@ void QVSoldier::updateDeadBody(IPhysicsNode* node, float dt) {
         response->setSurfacePositionalSpeed(Vec3(0.0f, surface.y, 0.0f));
     }
     node->setRotationalSpeed(Vec3(0.0f, 0.0f, 0.0f));
-    Mat4 m = node->getAbsoluteTransformation();
+    Mat4 m = upright != nullptr ? *upright : node->getAbsoluteTransformation();
     orthonormalise(m, toward(row(m, 1), mContactNormal, 0.7f));
     node->setAbsoluteTransformation(m);
     if (!node->getHasSeparatePhysicsUpdate() && mIsParachuting && std::fabs(node->getPositionalSpeed().y) < 2.0f)

@@ -1,5 +1,6 @@
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
 
+#include <bit>
 #include <cmath>
 
 #include "Engine/Core/Debug.h"
@@ -167,6 +168,8 @@ void FreeCamera::handleUpdate(float dt, unsigned int) {
     if (geom::terrainBase == nullptr) return;
     Pos3 p = getAbsolutePosition();
     const float h = geom::terrainBase->getHeight(p.x, p.z);
+    mGroundHeight = GroundHeight{
+        true, WorldPref::mTickCount, geom::terrainBase, std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.z), h};
     if (h + 1.0f > p.y) {
         p.y = h + 1.0f;
         setAbsolutePosition(p);
@@ -339,8 +342,12 @@ void FreeCamera::followView(IPlayer* followed) {
 void FreeCamera::liftAboveGroundAndWater() {
     if (geom::terrainBase == nullptr) return;
     Pos3 q = getAbsolutePosition();
-    const float h =
-        std::max(geom::terrainBase->getHeight(q.x, q.z) + 1.0f, geom::terrainBase->getWaterLevel(q.x, q.z) + 1.0f);
+    const GroundHeight& kept = mGroundHeight;
+    const bool same = kept.kept && kept.tick == WorldPref::mTickCount && kept.terrain == geom::terrainBase &&
+                      kept.x == std::bit_cast<uint32_t>(q.x) && kept.z == std::bit_cast<uint32_t>(q.z);
+    mGroundHeight.kept = false;
+    const float ground = same ? kept.height : geom::terrainBase->getHeight(q.x, q.z);
+    const float h = std::max(ground + 1.0f, geom::terrainBase->getWaterLevel(q.x, q.z) + 1.0f);
     if (q.y < h) {
         q.y = h;
         setAbsolutePosition(q);

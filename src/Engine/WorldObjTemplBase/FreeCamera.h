@@ -163,6 +163,16 @@ private:
     int mTraceObjectId = -1;
     bool mDeathCamera = true;
     Vec3 mFollowOffset{0.0f, 0.0f, 0.0f};
+    // The ground's height the step's update found under the camera, for the lift after the
+    // collisions in the same step: taken once, and only where the camera still stands on the same
+    // spot of the same ground.
+    struct GroundHeight {
+        bool kept = false;
+        uint32_t tick = 0;
+        const void* terrain = nullptr;
+        uint32_t x = 0, z = 0;  // the spot's bits
+        float height = 0.0f;
+    } mGroundHeight;
 
     inline static bool m_enableFreeCamera = false;
     inline static BeforeSpawnPositionSource sBeforeSpawnPosition = nullptr;

@@ -30,7 +30,10 @@ IObjectManagerForImpl* managerImpl() {
 
 }  // namespace
 
-LodObject::LodObject(const LodObjectTemplate* t) : Bundle(t) { m_lodChilds.reserve(2); }
+LodObject::LodObject(const LodObjectTemplate* t) : Bundle(t) {
+    m_lodChilds.reserve(2);
+    mMarksFirstChildren = false;  // every level's children are marked
+}
 
 LodObject::~LodObject() {
     if (m_lodSelector != nullptr) m_lodSelector->release();

@@ -196,6 +196,11 @@ public:
     // The root of the object's tree, filled on demand by getRootParent and cleared by
     // resetCachedRootParents.
     mutable ICompositeObject* mCachedRootParent = nullptr;
+    // True when the object's updateFlags does nothing at all for a call that sets no bit it lacks
+    // and clears none it has (the composite objects' own updateFlags): a walk over the children
+    // passes such a child without the call. A class whose updateFlags acts on every call leaves
+    // it false.
+    bool mQuietFlagUpdates = false;
 
     virtual void parentBoundingRadiusWasUpdated() const = 0;
     using IObject::updateFlags;

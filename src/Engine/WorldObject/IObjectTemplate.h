@@ -22,6 +22,8 @@ inline constexpr uint32_t CID_RotationalBundleTemplate = 38013;
 inline constexpr uint32_t CID_SimpleObjectTemplate = 38014;
 inline constexpr uint32_t CID_SpawnPointTemplate = 38026;
 inline constexpr uint32_t CID_FreeCameraTemplate = 38027;
+// The template class of soldiers.
+inline constexpr uint32_t CID_QVSoldierTemplate = 38035;
 
 // Bits of a template's flag word. Other bits are kept as they are and mean nothing here.
 enum ObjectTemplateFlags : uint32_t {

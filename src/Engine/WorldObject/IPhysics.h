@@ -56,6 +56,12 @@ class ISpringFeedback;
 // second, angular speeds in radians per second. The node hierarchy is that of the objects.
 class IPhysicsNode : public IBase {
 public:
+    // The node's object where its class keeps it there (and sets mKeepsObjectRecord), so that a
+    // walk over many nodes reads it without a call each; a class that does not keeps it null and
+    // the walk asks getCompositeObject.
+    ICompositeObject* mObjectRecord = nullptr;
+    bool mKeepsObjectRecord = false;
+
     virtual void setCompositeObject(ICompositeObject* object) = 0;
     virtual ICompositeObject* getCompositeObject() const = 0;
     virtual void setParent(IPhysicsNode* parent) = 0;

@@ -178,9 +178,11 @@ bool BObject<I>::setComponent(uint32_t iid, IBase* component) {
             this->updateFlags(OFRadiusChangedFlags, 0);
             break;
         default: {
-            auto entry = mComponents.find(iid);
+            auto entry = std::lower_bound(mComponents.begin(), mComponents.end(), iid,
+                                          [](const auto& held, uint32_t id) { return held.first < id; });
+            const bool found = entry != mComponents.end() && entry->first == iid;
             if (component == nullptr) {
-                if (entry != mComponents.end()) {
+                if (found) {
                     IBase* old = entry->second;
                     mComponents.erase(entry);
                     old->release();
@@ -188,8 +190,8 @@ bool BObject<I>::setComponent(uint32_t iid, IBase* component) {
                 return true;
             }
             // An id keeps its first component; a later one is not stored and so takes no reference.
-            if (entry != mComponents.end()) return true;
-            mComponents.emplace(iid, component);
+            if (found) return true;
+            mComponents.insert(entry, {iid, component});
             break;
         }
     }
@@ -214,8 +216,9 @@ IBase* BObject<I>::queryComponent(uint32_t componentIid, uint32_t wantedIid) con
             break;
         default: break;
     }
-    auto entry = mComponents.find(componentIid);
-    return entry == mComponents.end() ? nullptr : entry->second->queryInterface(wantedIid);
+    for (const auto& [iid, component] : mComponents)
+        if (iid == componentIid) return component->queryInterface(wantedIid);
+    return nullptr;
 }
 
 template <class I>
@@ -321,6 +324,7 @@ BCompositeObject<I>::BCompositeObject(const IObjectTemplate* objectTemplate)
     : BObject<I>(objectTemplate), mRelativeTransformation(const_cast<Mat4*>(&identyTrans)) {
     this->mParent = nullptr;
     this->mNextSibling = nullptr;
+    this->mQuietFlagUpdates = true;
 }
 
 template <class I>
@@ -328,15 +332,23 @@ void BCompositeObject<I>::updateFlags(uint32_t set, uint32_t clear) {
     // Nothing to set and nothing to clear: neither layer changes anything (the common case of a
     // move that finds its marks already set).
     if ((set & ~this->mFlags) == 0 && (clear & this->mFlags) == 0) return;
-    ICompositeObject* parent = this->mParent;
     // Only the dirty mark is new (a move whose other marks are set already): the children are
     // marked, and the object too unless it is a root, which never keeps the mark (what the whole
-    // pass below comes to then).
+    // pass comes to then).
     if ((set & ~(this->mFlags | OFTransformationDirty)) == 0 && (clear & this->mFlags) == 0) {
-        updateFlagsRecursive(OFTransformationDirty, 0);
-        if (parent != nullptr) this->mFlags |= OFTransformationDirty;
+        if (mMarksFirstChildren)
+            markChildren(OFTransformationDirty, 0);
+        else
+            updateFlagsRecursive(OFTransformationDirty, 0);
+        if (this->mParent != nullptr) this->mFlags |= OFTransformationDirty;
         return;
     }
+    updateFlagsInFull(set, clear);
+}
+
+template <class I>
+void BCompositeObject<I>::updateFlagsInFull(uint32_t set, uint32_t clear) {
+    ICompositeObject* parent = this->mParent;
     BObject<I>::updateFlags(set & kCompositeSetMask, clear & kCompositeClearMask);
     uint32_t add = set & ~this->mFlags;
     uint32_t remove = clear & this->mFlags;
@@ -393,13 +405,11 @@ void BCompositeObject<I>::updateFlags(uint32_t set, uint32_t clear) const {
 
 template <class I>
 void BCompositeObject<I>::updateFlagsRecursive(uint32_t set, uint32_t clear) {
-    for (ICompositeObject* child = mFirstChild; child != nullptr; child = child->mNextSibling)
-        child->updateFlags(set, clear);
+    markChildren(set, clear);
 }
 
 template <class I>
-void BCompositeObject<I>::deriveAbsolute() const {
-    if ((this->mFlags & OFTransformationDirty) == 0 || (this->mFlags & OFIsAbsolute) != 0) return;
+void BCompositeObject<I>::deriveAbsoluteNow() const {
     if (this->mParent != nullptr)
         affineProduct(*mRelativeTransformation, this->mParent->getAbsoluteTransformation(),
                       this->mAbsoluteTransformation);
@@ -407,10 +417,7 @@ void BCompositeObject<I>::deriveAbsolute() const {
 }
 
 template <class I>
-void BCompositeObject<I>::deriveRelative() const {
-    if (this->mParent == nullptr ||
-        (this->mFlags & (OFTransformationDirty | OFIsAbsolute)) != (OFTransformationDirty | OFIsAbsolute))
-        return;
+void BCompositeObject<I>::deriveRelativeNow() const {
     Mat4 inverse;
     rigidInverse(this->mParent->getAbsoluteTransformation(), inverse);
     affineProduct(this->mAbsoluteTransformation, inverse, *mRelativeTransformation);
@@ -444,11 +451,16 @@ const Vec3& BCompositeObject<I>::getRelativePosition() const {
 
 template <class I>
 void BCompositeObject<I>::setAbsolutePosition(const Pos3& position) {
-    ICompositeObject* parent = this->mParent;
-    if (parent == nullptr) {
+    if (this->mParent == nullptr) {
         BObject<I>::setAbsolutePosition(position);
         return;
     }
+    setAbsolutePositionUnderParent(position);
+}
+
+template <class I>
+void BCompositeObject<I>::setAbsolutePositionUnderParent(const Pos3& position) {
+    ICompositeObject* parent = this->mParent;
     if (mRelativeTransformation == &identyTrans) return;
     getAbsoluteTransformation();  // the cache is brought up to date before the relative row changes
     const Pos3& origin = parent->getAbsolutePosition();
@@ -463,11 +475,16 @@ void BCompositeObject<I>::setAbsolutePosition(const Pos3& position) {
 
 template <class I>
 void BCompositeObject<I>::setAbsoluteTransformation(const Mat4& transformation) {
-    ICompositeObject* parent = this->mParent;
-    if (parent == nullptr) {
+    if (this->mParent == nullptr) {
         BObject<I>::setAbsoluteTransformation(transformation);
         return;
     }
+    setAbsoluteTransformationUnderParent(transformation);
+}
+
+template <class I>
+void BCompositeObject<I>::setAbsoluteTransformationUnderParent(const Mat4& transformation) {
+    ICompositeObject* parent = this->mParent;
     if (mRelativeTransformation == &identyTrans) return;
     Mat4 inverse;
     rigidInverse(parent->getAbsoluteTransformation(), inverse);

@@ -83,8 +83,9 @@ protected:
 
     mutable Mat4 mAbsoluteTransformation;
     mutable float mBoundingRadius = 0.01f;
-    // Components without a fast slot, each holding one reference.
-    std::map<uint32_t, IBase*> mComponents;
+    // Components without a fast slot by their ids, in the ids' order (an object holds a few: a
+    // walk finds one sooner than a tree's search), each holding one reference.
+    std::vector<std::pair<uint32_t, IBase*>> mComponents;
     std::string mName;
     uint32_t mUpdateFrequency = 0;
     UpdateFreqencyType mUpdateFrequencyType = 0;
@@ -125,15 +126,40 @@ public:
 protected:
     ~BCompositeObject() override = default;
 
+    // updateFlagsRecursive's walk, inline where the class calls it itself.
+    void markChildren(uint32_t set, uint32_t clear) {
+        for (ICompositeObject* child = mFirstChild; child != nullptr; child = child->mNextSibling) {
+            const uint32_t flags = child->mFlags;
+            if (child->mQuietFlagUpdates && (set & ~flags) == 0 && (clear & flags) == 0) continue;
+            child->updateFlags(set, clear);
+        }
+    }
+    // updateFlags past its two quick answers (nothing new; only the dirty mark new).
+    [[gnu::noinline]] void updateFlagsInFull(uint32_t set, uint32_t clear);
     // Derives the absolute transformation from the relative one, or the relative one from the
     // absolute one, when it is marked stale.
-    void deriveAbsolute() const;
-    void deriveRelative() const;
+    void deriveAbsolute() const {
+        if ((this->mFlags & OFTransformationDirty) != 0 && (this->mFlags & OFIsAbsolute) == 0) deriveAbsoluteNow();
+    }
+    void deriveRelative() const {
+        if (this->mParent != nullptr &&
+            (this->mFlags & (OFTransformationDirty | OFIsAbsolute)) == (OFTransformationDirty | OFIsAbsolute))
+            deriveRelativeNow();
+    }
+    // deriveAbsolute's and deriveRelative's work, out of the getters' way.
+    [[gnu::noinline]] void deriveAbsoluteNow() const;
+    [[gnu::noinline]] void deriveRelativeNow() const;
+    // The absolute setters of a child (through its relative transformation), out of a root's way.
+    [[gnu::noinline]] void setAbsolutePositionUnderParent(const Pos3& position);
+    [[gnu::noinline]] void setAbsoluteTransformationUnderParent(const Mat4& transformation);
     // A removed child becomes its own master where it stands and goes back into the grid.
     void detachChild(ICompositeObject* child);
     void markResponsePhysics(ICompositeObject* child);
 
     ICompositeObject* mFirstChild = nullptr;
+    // updateFlagsRecursive is the walk of the first child and its siblings (markChildren); a class
+    // whose own walk reaches other children as well clears it.
+    bool mMarksFirstChildren = true;
     // The shared identity while the object has no parent, a block of the matrix pool while it has.
     Mat4* mRelativeTransformation;
 };

@@ -13,13 +13,11 @@
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 
 namespace vosk::zarn::world {
 
 class IObject;
-
-// The template class of soldiers.
-inline constexpr uint32_t CID_QVSoldierTemplate = 38035;
 
 class SoldierFace {
 public:

@@ -13,7 +13,6 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
-#include "Engine/WorldObject/SoldierFace.h"
 #include "engine/console/ConsoleCommands.h"
 
 namespace vosk::zarn::world {
@@ -46,28 +45,11 @@ IBase* PhysicsNodeManager::queryInterface(uint32_t iid) const {
     return answer<PhysicsNodeManager, IPhysicsNodeManager>(this, iid, IID_IPhysicsNodeManager);
 }
 
-IPhysicsNode* physicsNodeOfParent(const IObject* object) {
-    const ICompositeObject* parent = object != nullptr ? object->getParent() : nullptr;
-    return parent != nullptr ? parent->getPhysicsNode() : nullptr;
-}
-
-IPhysicsNode* physicsNodeOfRoot(const IObject* object) {
-    const IObject* root = object != nullptr ? getRootParent(object) : nullptr;
-    return root != nullptr ? root->getPhysicsNode() : nullptr;
-}
-
 const std::string& templateNameOf(const IObject* object) {
     static const std::string none;
     const IObjectTemplate* t = object != nullptr ? object->mTemplate : nullptr;
     return t != nullptr ? t->getName() : none;
 }
-
-uint32_t templateClassIdOf(const IObject* object) {
-    const IObjectTemplate* t = object != nullptr ? object->mTemplate : nullptr;
-    return t != nullptr ? t->getClassID() : 0;
-}
-
-bool isSoldierObject(const IObject* object) { return templateClassIdOf(object) == CID_QVSoldierTemplate; }
 
 PhysicsNodeListing::~PhysicsNodeListing() {
     if (mManager != nullptr) mManager->unlink(mManagerPosition);
@@ -120,7 +102,7 @@ void PhysicsNodeManager::removePhysicsNode(IPhysicsNode* node) {
 void PhysicsNodeManager::update(float time, int, IPhysicsNode* only) {
     if (basicPhysicsSystem != nullptr) basicPhysicsSystem->update(time);
     auto destroyed = [](IPhysicsNode* node) {
-        const IObject* object = node->getCompositeObject();
+        const IObject* object = node->mKeepsObjectRecord ? node->mObjectRecord : node->getCompositeObject();
         return object != nullptr && (object->getFlags() & OFIsDisabled) != 0;
     };
     if (only != nullptr) {

@@ -9,6 +9,7 @@
 
 #include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldPhysics/PhysicsPool.h"
 #include "Engine/WorldPhysics/WarningPace.h"
 
@@ -36,13 +37,22 @@ struct PhysicsNodeListing {
 
 // The physics node of an object's composite parent, and of the root of its parent chain; null
 // without an object, a parent or a node.
-IPhysicsNode* physicsNodeOfParent(const IObject* object);
-IPhysicsNode* physicsNodeOfRoot(const IObject* object);
+inline IPhysicsNode* physicsNodeOfParent(const IObject* object) {
+    const ICompositeObject* parent = object != nullptr ? object->getParent() : nullptr;
+    return parent != nullptr ? parent->getPhysicsNode() : nullptr;
+}
+inline IPhysicsNode* physicsNodeOfRoot(const IObject* object) {
+    const IObject* root = object != nullptr ? getRootParent(object) : nullptr;
+    return root != nullptr ? root->getPhysicsNode() : nullptr;
+}
 // The name of the object's template, empty without one; used in the messages of the nodes.
 const std::string& templateNameOf(const IObject* object);
 // The class id of the object's template, 0 without one; and whether that is the soldier class.
-uint32_t templateClassIdOf(const IObject* object);
-bool isSoldierObject(const IObject* object);
+inline uint32_t templateClassIdOf(const IObject* object) {
+    const IObjectTemplate* t = object != nullptr ? object->mTemplate : nullptr;
+    return t != nullptr ? t->getClassID() : 0;
+}
+inline bool isSoldierObject(const IObject* object) { return templateClassIdOf(object) == CID_QVSoldierTemplate; }
 
 // A node of an immovable object unless a kind overrides it: its object's position and
 // orientation passed through, no motion, a mass of 1.0e12 (as a float, 999999995904), unit
@@ -60,8 +70,9 @@ public:
 
     static constexpr float ImmovableMass = 1.0e12f;
 
-    void setCompositeObject(ICompositeObject* object) override { mCompositeObject = object; }
-    ICompositeObject* getCompositeObject() const override { return mCompositeObject; }
+    PhysicsNodeBase() { mKeepsObjectRecord = true; }
+    void setCompositeObject(ICompositeObject* object) override { mObjectRecord = object; }
+    ICompositeObject* getCompositeObject() const override { return mObjectRecord; }
     void setParent(IPhysicsNode*) override {}
     IPhysicsNode* getParent() const override { return physicsNodeOfParent(object()); }
     float getBoundingRadius() const override { return object() ? object()->getBoundingRadius() : 0.0f; }
@@ -75,7 +86,7 @@ public:
         return object() ? object()->getRelativeTransformation() : Mat4::getIdentity();
     }
     const Pos3& getAbsolutePosition() const override {
-        static const Pos3 origin(0.0f, 0.0f, 0.0f);
+        static const Pos3 origin{};  // zeros, set before the program starts: no guard a call
         return object() ? object()->getAbsolutePosition() : origin;
     }
     void setAbsolutePosition(const Pos3& p) override {
@@ -133,9 +144,7 @@ public:
     IPhysicsNode* getRootNode() const { return physicsNodeOfRoot(object()); }
 
 protected:
-    IObject* object() const { return mCompositeObject; }
-
-    ICompositeObject* mCompositeObject = nullptr;
+    IObject* object() const { return mObjectRecord; }
 };
 
 // The node kinds that move keep their linear motion, drag, mass, gravity factor, water depth and

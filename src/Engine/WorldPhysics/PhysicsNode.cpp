@@ -54,23 +54,25 @@ geom::IGeometry* getDragGeometry(IObject* object) { return object != nullptr ? g
 // ---- Pass-through and accessors -----------------------------------------------------------------
 
 void PhysicsNode::setAbsoluteTransformation(const Mat4& transformation) {
-    if (!allFiniteFloats(transformation.m, 16)) {
-        if (mayWarn()) {
-            streamDebug() << "checkMat4ForNAN";
-            streamDebug() << "Mat4 nan for: " << templateNameOf(object());
-        }
-        return;
-    }
+    if (!allFiniteFloats(transformation.m, 16)) return refuseTransformation();
     if (object() != nullptr) object()->setAbsoluteTransformation(transformation);
+}
+
+void PhysicsNode::refuseTransformation() {
+    if (mayWarn()) {
+        streamDebug() << "checkMat4ForNAN";
+        streamDebug() << "Mat4 nan for: " << templateNameOf(object());
+    }
 }
 
 void PhysicsNode::setAbsolutePosition(const Pos3& position) {
     // An infinite position is refused like a NaN one: no object is placed at infinity.
-    if (!allFinite(Vec3(position))) {
-        if (mayWarn()) streamDebug() << " NaN in physicsNode->setAbsolutePosition()";
-        return;
-    }
+    if (!allFinite(Vec3(position))) return refusePosition();
     if (object() != nullptr) object()->setAbsolutePosition(position);
+}
+
+void PhysicsNode::refusePosition() {
+    if (mayWarn()) streamDebug() << " NaN in physicsNode->setAbsolutePosition()";
 }
 
 const Vec3& PhysicsNode::getPositionalSpeed() const {
@@ -109,8 +111,6 @@ IPhysicsNode* PhysicsNode::getTopFixParent() {
     while (IPhysicsNode* parent = node->getParent()) node = parent;
     return node;
 }
-
-IPhysicsNode* PhysicsNode::forwardTarget() const { return mIsFixedToParent ? getParent() : nullptr; }
 
 void PhysicsNode::addSpeedAtAbsolutePosition(const Pos3& position, const Vec3& speed) {
     if (IPhysicsNode* parent = forwardTarget()) return parent->addSpeedAtAbsolutePosition(position, speed);

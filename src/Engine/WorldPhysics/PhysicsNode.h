@@ -83,8 +83,12 @@ public:
 protected:
     // The node that a force given to this node lands on when it is not this node: the parent's,
     // when there is a parent and this node is fixed to it.
-    IPhysicsNode* forwardTarget() const;
+    IPhysicsNode* forwardTarget() const { return mIsFixedToParent ? getParent() : nullptr; }
     void clearMotion();
+    // The setters' answers to a transformation or a position that is not finite (a warning now
+    // and then), out of the setters' way.
+    [[gnu::noinline, gnu::cold]] void refuseTransformation();
+    [[gnu::noinline, gnu::cold]] void refusePosition();
     // A warning about this node may be written now: at most one a second, so that a node in
     // trouble at every step does not fill the output.
     bool mayWarn();

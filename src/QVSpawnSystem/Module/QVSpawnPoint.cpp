@@ -51,6 +51,7 @@ bool QVSpawnPointTemplate::makeScript(io::IStream* stream) {
 QVSpawnPoint::QVSpawnPoint(const QVSpawnPointTemplate* t)
     : SimpleObject(t), mSpawnPreventionDelay(t->getSpawnPreventionDelay()), mSpawnId(t->getSpawnId()),
       mLastSpawnTime(-t->getSpawnPreventionDelay()), mActive(t->getActive()) {
+    mQuietFlagUpdates = false;  // every flag update marks the group's average position
     if (QVSpawnPointManager* manager = getQVSpawnPointManager(); manager != nullptr && manager->getShowDummy())
         setGeometry(this, manager->getSPDummyGeometry());
 }

@@ -284,6 +284,26 @@ TEST_F(LodObjects, AttachAndDetach) {
     EXPECT_EQ(gridCount(), 1u);
 }
 
+// Every level of a level-of-detail object follows what carries it, move after move: the later
+// moves find the carrier's other marks set and mark its children in the flag update's quick
+// answer, which must still reach every level and not only the first child's chain.
+TEST_F(LodObjects, EveryLevelFollowsAMovedCarrier) {
+    LodObject* o = lodObject("", {"a", "b"});
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(o->getLodChilds().size(), 2u);
+    auto* carrier = lod.world.createObject(lod.world.createTemplate("SimpleObject", "carrier"));
+    ASSERT_NE(carrier, nullptr);
+    carrier->addChild(o);
+    o->setRelativePosition(Vec3(1, 0, 0));
+    for (float x : {10.0f, 20.0f, 30.0f}) {
+        carrier->setAbsolutePosition(Pos3(x, 0, 0));
+        for (ICompositeObject* level : o->getLodChilds()) {
+            SCOPED_TRACE(nameOf(level) + " after the move to " + std::to_string(x));
+            EXPECT_EQ(level->getAbsolutePosition().x, x + 1.0f);
+        }
+    }
+}
+
 TEST_F(LodObjects, DestroyTakesTheLevelsAndGivesUpTheSelector) {
     LodWorld::runAll({"LodSelectorTemplate.create DistanceSelector near", "lodSelectorTemplate.addLodDistance 10"});
     auto* t = static_cast<DistLodSelectorTemplate*>(lodSelectorTemplateManager->getTemplate("near"));
