@@ -69,26 +69,10 @@ static_assert((PlayerAction::kNumAxes - kFirstWindowAxes) * PlayerActionManager:
                   PlayerActionManager::kButtonBits <=
               WordReader::kWindowBits);
 
-// The tick and the actions of a section of `count` actions (1 to kMaxReceivedActions) that fits
-// whole: the values the stream's own reads give, with no check left to fail.
-int64_t readWholeSection(BitStream& stream, uint32_t count, PlayerAction* actions) {
-    constexpr uint32_t kAxisBits = PlayerActionManager::kAxisBits;
-    WordReader in(stream);
-    const uint64_t tick = in.take(1 + PlayerActionManager::kTickMagnitudeBits);
-    for (uint32_t i = 0; i < count; ++i) {
-        PlayerAction& action = actions[i];
-        uint64_t window = in.take(kFirstWindowAxes * kAxisBits);
-        for (int k = 0; k < kFirstWindowAxes; ++k) action.axes[k] = uint16_t(window >> (k * kAxisBits) & kAxisMask);
-        window = in.take((PlayerAction::kNumAxes - kFirstWindowAxes) * kAxisBits + PlayerActionManager::kButtonBits);
-        for (int k = kFirstWindowAxes; k < PlayerAction::kNumAxes; ++k)
-            action.axes[k] = uint16_t(window >> ((k - kFirstWindowAxes) * kAxisBits) & kAxisMask);
-        action.buttons = uint32_t(window >> ((PlayerAction::kNumAxes - kFirstWindowAxes) * kAxisBits));
-        action.buttonsHigh = 0;
-    }
-    stream.skipBits(in.position() - stream.getReadPos());
-    const uint32_t magnitude = uint32_t(tick >> 1);
-    return (tick & 1u) != 0 ? -int64_t(magnitude) : int64_t(magnitude);
-}
+// The windows of one action: the first axes, then the other axes and the buttons.
+constexpr uint32_t kFirstWindowBits = kFirstWindowAxes * PlayerActionManager::kAxisBits;
+constexpr uint32_t kSecondWindowBits =
+    (PlayerAction::kNumAxes - kFirstWindowAxes) * PlayerActionManager::kAxisBits + PlayerActionManager::kButtonBits;
 
 }  // namespace
 
@@ -140,6 +124,37 @@ int PlayerActionManager::transmit(BitStream& stream, PacketStatus&, uint32_t byt
     return budget.bytesAdded();
 }
 
+// The tick and the windows of a section of `count` actions (1 to kMaxReceivedActions) that fits
+// whole: the values the stream's own reads give, with no check left to fail.
+int64_t PlayerActionManager::holdWholeSection(BitStream& stream, uint32_t count) {
+    WordReader in(stream);
+    const uint64_t tick = in.take(1 + kTickMagnitudeBits);
+    for (uint32_t i = 0; i < count; ++i) {
+        mHeldWindows[i][0] = in.take(kFirstWindowBits);
+        mHeldWindows[i][1] = in.take(kSecondWindowBits);
+    }
+    mUndecoded |= (1u << count) - 1;
+    stream.skipBits(in.position() - stream.getReadPos());
+    const uint32_t magnitude = uint32_t(tick >> 1);
+    return (tick & 1u) != 0 ? -int64_t(magnitude) : int64_t(magnitude);
+}
+
+void PlayerActionManager::decodeAction(int i) const {
+    PlayerAction& action = mReceivedActions[i];
+    const uint64_t first = mHeldWindows[i][0], second = mHeldWindows[i][1];
+    for (int k = 0; k < kFirstWindowAxes; ++k) action.axes[k] = uint16_t(first >> (k * kAxisBits) & kAxisMask);
+    for (int k = kFirstWindowAxes; k < PlayerAction::kNumAxes; ++k)
+        action.axes[k] = uint16_t(second >> ((k - kFirstWindowAxes) * kAxisBits) & kAxisMask);
+    action.buttons = uint32_t(second >> ((PlayerAction::kNumAxes - kFirstWindowAxes) * kAxisBits));
+    action.buttonsHigh = 0;
+    mUndecoded &= ~(1u << i);
+}
+
+void PlayerActionManager::decodeHeldActions() const {
+    for (int i = 0; i < kMaxReceivedActions; ++i)
+        if (mUndecoded >> i & 1u) decodeAction(i);
+}
+
 bool PlayerActionManager::failRead() {
     mError = SMErrBadSection;
     return false;
@@ -164,9 +179,11 @@ bool PlayerActionManager::processReceivedPacket(BitStream& stream) {
     }
     int64_t firstTick = 0;
     if (count > 0 && WordReader::fits(stream, kHeaderBits - kCountBits + count * kActionBits)) {
-        firstTick = readWholeSection(stream, count, mReceivedActions);
+        firstTick = holdWholeSection(stream, count);
     } else {
-        // Near the end of the data: field by field, so that a cut section fails where it is cut.
+        // Near the end of the data: field by field, so that a cut section fails where it is cut
+        // (over the fields as they were).
+        decodeHeldActions();
         if (count > 0) {
             const bool negative = stream.readBool();
             const uint32_t magnitude = stream.readUInt(kTickMagnitudeBits);
@@ -210,6 +227,7 @@ bool PlayerActionManager::processRcvdPlayerActions(int count) {
     for (int i = 0; i < count; ++i) {
         const PlayerAction& action = mReceivedActions[i];
         if (action.tick <= lastBefore) continue;
+        if (mUndecoded >> i & 1u) decodeAction(i);
         if (buffer) buffer->pushBack(action);
         if (mDebug) action.print();
         mLastReceivedTick = action.tick;

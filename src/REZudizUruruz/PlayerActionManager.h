@@ -48,19 +48,30 @@ public:
 
     int getNumSentActions() const { return mNumSentActions; }
     const PlayerAction& getSentAction(int i) const { return mSentActions[i]; }
-    const PlayerAction& getReceivedAction(int i) const { return mReceivedActions[i]; }
+    const PlayerAction& getReceivedAction(int i) const {
+        if (mUndecoded >> i & 1u) decodeAction(i);
+        return mReceivedActions[i];
+    }
     int getLastReceivedTick() const { return mLastReceivedTick; }
 
 private:
     ~PlayerActionManager() override = default;
     bool failRead();
+    // Puts the received action's held windows into its fields (all but the tick).
+    void decodeAction(int i) const;
+    void decodeHeldActions() const;
+    // The section read a word at a time: each action's two windows are held as they came, and
+    // decoded only when the action is handed over or asked for.
+    int64_t holdWholeSection(zarn::io::BitStream& stream, uint32_t count);
 
     PlayerAction mSentActions[kMaxSentActions];
     int mNumSentActions = 0;
     int mLastReceivedTick = -1;
     bool mDebug = false;  // prints each action handed over; nothing turns it on
     QVPlayer* mPlayer = nullptr;
-    PlayerAction mReceivedActions[kMaxReceivedActions];
+    mutable PlayerAction mReceivedActions[kMaxReceivedActions];
+    uint64_t mHeldWindows[kMaxReceivedActions][2] = {};
+    mutable uint32_t mUndecoded = 0;  // bit i: action i's fields are still in its held windows
 };
 
 }  // namespace vosk::qv

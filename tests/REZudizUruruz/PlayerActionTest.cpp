@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AIKnowledge/Knowledge/AIPlayer.h"
@@ -316,6 +318,59 @@ TEST(PlayerActionStream, RepeatedTicksAreHandedOverOnce) {
     ASSERT_TRUE(pair.deliver());
     EXPECT_EQ(pair.receivingPlayer.buffer.size(), 5);
     EXPECT_FALSE(pair.receiver->processRcvdPlayerActions(0));
+}
+
+// One receiver takes sections that repeat the ticks 40 to 42 with other values each time, read a
+// word at a time (room to spare) or field by field (a buffer of the section's own size, or cut
+// short): the actions show the latest section's values whichever way each was read, a cut one
+// leaves those it did not reach as the section before gave them, and each tick is handed over once.
+// The actions are looked at only after some of the sections: looking decodes what a read held.
+TEST(PlayerActionStream, RepeatedSectionsReadEitherWayShowTheLatestValues) {
+    ActionPair pair;
+    Capture capture;
+    const auto sectionOf = [](int variant) {
+        ActionPair source;
+        std::vector<PlayerAction> actions;
+        for (int i = 0; i < 3; ++i) {
+            PlayerAction a = actionWith(40 + i, static_cast<uint16_t>(100 * variant + i), 0x01010101u * uint32_t(variant));
+            for (int k = 1; k < 5; ++k) a.axes[k] = static_cast<uint16_t>(variant * 300 + k * 7 + i);
+            source.sender->add(a);
+            actions.push_back(a);
+        }
+        auto out = std::make_unique<BitStream>(64);
+        source.transmit(*out);
+        return std::make_pair(std::move(out), actions);
+    };
+    struct Case {
+        int variant;
+        const char* read;  // "word", "field" or "cut"
+        bool look;
+    };
+    std::vector<PlayerAction> previous;
+    for (const Case& c : {Case{1, "word", true}, Case{2, "word", false}, Case{3, "field", true},
+                          Case{4, "word", false}, Case{5, "word", false}, Case{6, "cut", true},
+                          Case{7, "field", true}}) {
+        auto [out, sent] = sectionOf(c.variant);
+        const std::string read = c.read;
+        // Cut inside the second action's axes: its first action whole, the third not reached.
+        const uint32_t length = read == "cut" ? (36 + 104 + 30) / 8 : out->getByteSize();
+        BitStream in(read == "word" ? 64 : length);
+        in.loadReceived(out->getData(), length);
+        EXPECT_EQ(pair.receiver->processReceivedPacket(in), read != "cut") << c.variant;
+        if (c.look) {
+            std::vector<PlayerAction> got;
+            for (int i = 0; i < 3; ++i) got.push_back(pair.receiver->getReceivedAction(i));
+            if (read == "cut") {
+                EXPECT_EQ(got[0], sent[0]);
+                EXPECT_EQ(got[2], previous[2]) << "the action the cut section did not reach";
+            } else {
+                EXPECT_EQ(got, sent) << c.variant << " " << read;
+            }
+        }
+        previous = sent;
+    }
+    EXPECT_EQ(pair.receivingPlayer.ticks(), (std::vector<int32_t>{40, 41, 42}));
+    EXPECT_NE(capture.text().find("Failed to read playerActions"), std::string::npos);
 }
 
 TEST(PlayerActionStream, ReceivedSectionsGoodAndHostile) {
