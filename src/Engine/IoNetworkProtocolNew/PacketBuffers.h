@@ -24,8 +24,18 @@ public:
     PacketRing(const PacketRing&) = delete;
     PacketRing& operator=(const PacketRing&) = delete;
 
-    Packet* getFront();
-    void popFront();
+    Packet* getFront() { return mCount ? &mSlots[mHead] : nullptr; }
+    void popFront() {
+        if (!mCount) return;
+        mSlots[mHead].length = 0;
+        mSlots[mHead].sequence = 0;
+        mSlots[mHead].event = PROk;
+        mHead = (mHead + 1) & mMask;
+        // An emptied ring starts again at its first slot: a connection's queue, emptied every
+        // frame, keeps writing the same few slots instead of walking its whole block, whose pages
+        // are then never touched.
+        if (--mCount == 0) mHead = mTail = 0;
+    }
     void clear();
     uint32_t size() const { return mCount; }
     uint32_t capacity() const { return mCapacity; }
@@ -39,7 +49,10 @@ protected:
     void adopt(Packet* slots, uint32_t capacity);
     // The slot the next push fills (the caller has checked full()), and making it part of the ring.
     Packet& backSlot() { return mSlots[mTail]; }
-    void pushBackSlot();
+    void pushBackSlot() {
+        mTail = (mTail + 1) & mMask;
+        ++mCount;
+    }
 
     Packet* mSlots = nullptr;
 
