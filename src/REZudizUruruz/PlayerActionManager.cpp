@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "AI/IBotManager.h"
 #include "Engine/Core/Debug.h"
@@ -31,34 +32,19 @@ void readPlayerAction(BitStream& stream, PlayerAction& action) {
     action.buttonsHigh = 0;
 }
 
-// The bits of a section that lies whole inside the stream's data, read a window at a time: each
-// window is one eight-byte load (so the section ends at least eight bytes before the buffer does).
-// The stream's read position moves past the section only when the reader is done.
+// A section that lies whole inside the stream's data is read a window at a time: each window is
+// one eight-byte load (so the section ends at least eight bytes before the buffer does).
 class WordReader {
 public:
     // What one load holds from any bit position.
     static constexpr uint32_t kWindowBits = 64 - 7;
 
-    explicit WordReader(const BitStream& stream) : mData(stream.getData()), mPos(stream.getReadPos()) {}
     // Whether `bits` from the stream's read position can be read this way.
     static bool fits(const BitStream& stream, uint32_t bits) {
         const uint64_t end = uint64_t(stream.getReadPos()) + bits;
         return std::endian::native == std::endian::little && stream.getMode() == BitStream::ReadMode &&
                end <= stream.getBitSize() && end / 8 + 8 <= stream.getBufferSize();
     }
-    // The next `bits` (1 to kWindowBits), the first of them lowest.
-    uint64_t take(uint32_t bits) {
-        uint64_t word;
-        std::memcpy(&word, mData + (mPos >> 3), 8);
-        const uint64_t value = (word >> (mPos & 7)) & ((uint64_t(1) << bits) - 1);
-        mPos += bits;
-        return value;
-    }
-    uint32_t position() const { return mPos; }
-
-private:
-    const unsigned char* mData;
-    uint32_t mPos;
 };
 
 // An action in two windows: the first axes in one, the other axes and the buttons in the next.
@@ -124,24 +110,34 @@ int PlayerActionManager::transmit(BitStream& stream, PacketStatus&, uint32_t byt
     return budget.bytesAdded();
 }
 
-// The tick and the windows of a section of `count` actions (1 to kMaxReceivedActions) that fits
+// The tick and the bytes of a section of `count` actions (1 to kMaxReceivedActions) that fits
 // whole: the values the stream's own reads give, with no check left to fail.
 int64_t PlayerActionManager::holdWholeSection(BitStream& stream, uint32_t count) {
-    WordReader in(stream);
-    const uint64_t tick = in.take(1 + kTickMagnitudeBits);
-    for (uint32_t i = 0; i < count; ++i) {
-        mHeldWindows[i][0] = in.take(kFirstWindowBits);
-        mHeldWindows[i][1] = in.take(kSecondWindowBits);
-    }
+    // Actions still held from the section before and not replaced by this one are decoded first.
+    if (mUndecoded >> count) decodeHeldActions();
+    const uint32_t start = stream.getReadPos();
+    const uint32_t from = start >> 3;
+    // Read through the stream's const face: handing its bytes out for writing would make its next
+    // reset clear the whole buffer.
+    const unsigned char* bytes = std::as_const(stream).getData() + from;
+    // The whole room at once where the buffer has it (the bytes past the section are never read).
+    if (uint64_t(from) + kHeldSectionBytes <= stream.getBufferSize())
+        std::memcpy(mHeldSection, bytes, kHeldSectionBytes);
+    else
+        std::memcpy(mHeldSection, bytes, stream.getBufferSize() - from);
+    const uint32_t first = start & 7;
+    const uint64_t tick = heldBits(first, 1 + kTickMagnitudeBits);
+    mHeldFirstAction = first + 1 + kTickMagnitudeBits;
     mUndecoded |= (1u << count) - 1;
-    stream.skipBits(in.position() - stream.getReadPos());
+    stream.skipBits(1 + kTickMagnitudeBits + count * kActionBits);
     const uint32_t magnitude = uint32_t(tick >> 1);
     return (tick & 1u) != 0 ? -int64_t(magnitude) : int64_t(magnitude);
 }
 
 void PlayerActionManager::decodeAction(int i) const {
     PlayerAction& action = mReceivedActions[i];
-    const uint64_t first = mHeldWindows[i][0], second = mHeldWindows[i][1];
+    const uint32_t at = mHeldFirstAction + uint32_t(i) * kActionBits;
+    const uint64_t first = heldBits(at, kFirstWindowBits), second = heldBits(at + kFirstWindowBits, kSecondWindowBits);
     for (int k = 0; k < kFirstWindowAxes; ++k) action.axes[k] = uint16_t(first >> (k * kAxisBits) & kAxisMask);
     for (int k = kFirstWindowAxes; k < PlayerAction::kNumAxes; ++k)
         action.axes[k] = uint16_t(second >> ((k - kFirstWindowAxes) * kAxisBits) & kAxisMask);

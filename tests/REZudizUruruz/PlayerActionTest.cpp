@@ -320,18 +320,19 @@ TEST(PlayerActionStream, RepeatedTicksAreHandedOverOnce) {
     EXPECT_FALSE(pair.receiver->processRcvdPlayerActions(0));
 }
 
-// One receiver takes sections that repeat the ticks 40 to 42 with other values each time, read a
-// word at a time (room to spare) or field by field (a buffer of the section's own size, or cut
-// short): the actions show the latest section's values whichever way each was read, a cut one
-// leaves those it did not reach as the section before gave them, and each tick is handed over once.
-// The actions are looked at only after some of the sections: looking decodes what a read held.
+// One receiver takes sections that repeat the ticks from 40 on with other values each time, read
+// a word at a time (room to spare) or field by field (a buffer of the section's own size, or cut
+// short): the actions show the latest values whichever way each section was read, and those a
+// section did not reach (it was cut, or it had fewer actions) stay as the sections before gave
+// them; each tick is handed over once. The actions are looked at only after some of the sections:
+// looking decodes what a read held.
 TEST(PlayerActionStream, RepeatedSectionsReadEitherWayShowTheLatestValues) {
     ActionPair pair;
     Capture capture;
-    const auto sectionOf = [](int variant) {
+    const auto sectionOf = [](int variant, int count) {
         ActionPair source;
         std::vector<PlayerAction> actions;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < count; ++i) {
             PlayerAction a = actionWith(40 + i, static_cast<uint16_t>(100 * variant + i), 0x01010101u * uint32_t(variant));
             for (int k = 1; k < 5; ++k) a.axes[k] = static_cast<uint16_t>(variant * 300 + k * 7 + i);
             source.sender->add(a);
@@ -344,30 +345,29 @@ TEST(PlayerActionStream, RepeatedSectionsReadEitherWayShowTheLatestValues) {
     struct Case {
         int variant;
         const char* read;  // "word", "field" or "cut"
+        int count;
         bool look;
     };
-    std::vector<PlayerAction> previous;
-    for (const Case& c : {Case{1, "word", true}, Case{2, "word", false}, Case{3, "field", true},
-                          Case{4, "word", false}, Case{5, "word", false}, Case{6, "cut", true},
-                          Case{7, "field", true}}) {
-        auto [out, sent] = sectionOf(c.variant);
+    std::vector<PlayerAction> expected(3);
+    std::vector<bool> known(3, false);
+    for (const Case& c : {Case{1, "word", 3, true}, Case{2, "word", 3, false}, Case{3, "field", 3, true},
+                          Case{4, "word", 3, false}, Case{5, "word", 3, false}, Case{6, "cut", 3, true},
+                          Case{7, "field", 3, true}, Case{8, "word", 3, false}, Case{9, "word", 1, true},
+                          Case{10, "field", 2, true}}) {
+        auto [out, sent] = sectionOf(c.variant, c.count);
         const std::string read = c.read;
         // Cut inside the second action's axes: its first action whole, the third not reached.
         const uint32_t length = read == "cut" ? (36 + 104 + 30) / 8 : out->getByteSize();
         BitStream in(read == "word" ? 64 : length);
         in.loadReceived(out->getData(), length);
         EXPECT_EQ(pair.receiver->processReceivedPacket(in), read != "cut") << c.variant;
-        if (c.look) {
-            std::vector<PlayerAction> got;
-            for (int i = 0; i < 3; ++i) got.push_back(pair.receiver->getReceivedAction(i));
-            if (read == "cut") {
-                EXPECT_EQ(got[0], sent[0]);
-                EXPECT_EQ(got[2], previous[2]) << "the action the cut section did not reach";
-            } else {
-                EXPECT_EQ(got, sent) << c.variant << " " << read;
-            }
+        for (int i = 0; i < (read == "cut" ? 2 : c.count); ++i) {
+            expected[size_t(i)] = sent[size_t(i)];
+            known[size_t(i)] = !(read == "cut" && i == 1);
         }
-        previous = sent;
+        if (!c.look) continue;
+        for (int i = 0; i < 3; ++i)
+            if (known[size_t(i)]) EXPECT_EQ(pair.receiver->getReceivedAction(i), expected[size_t(i)]) << c.variant << " " << i;
     }
     EXPECT_EQ(pair.receivingPlayer.ticks(), (std::vector<int32_t>{40, 41, 42}));
     EXPECT_NE(capture.text().find("Failed to read playerActions"), std::string::npos);
