@@ -79,7 +79,8 @@ private:
     // The bytes of the last section read a word at a time, from the one its tick begins in on,
     // with eight to spare for the loads of its last action; its first action begins at bit
     // mHeldFirstAction.
-    static constexpr uint32_t kHeldSectionBytes = (7 + kHeaderBits - kCountBits + kMaxReceivedActions * kActionBits) / 8 + 9;
+    static constexpr uint32_t kHeldSectionBytes =
+        (7 + kHeaderBits - kCountBits + kMaxReceivedActions * kActionBits) / 8 + 9;
     unsigned char mHeldSection[kHeldSectionBytes] = {};
     uint32_t mHeldFirstAction = 0;
     mutable uint32_t mUndecoded = 0;  // bit i: action i's fields are still in the held section

@@ -333,7 +333,8 @@ TEST(PlayerActionStream, RepeatedSectionsReadEitherWayShowTheLatestValues) {
         ActionPair source;
         std::vector<PlayerAction> actions;
         for (int i = 0; i < count; ++i) {
-            PlayerAction a = actionWith(40 + i, static_cast<uint16_t>(100 * variant + i), 0x01010101u * uint32_t(variant));
+            PlayerAction a =
+                actionWith(40 + i, static_cast<uint16_t>(100 * variant + i), 0x01010101u * uint32_t(variant));
             for (int k = 1; k < 5; ++k) a.axes[k] = static_cast<uint16_t>(variant * 300 + k * 7 + i);
             source.sender->add(a);
             actions.push_back(a);
@@ -350,10 +351,10 @@ TEST(PlayerActionStream, RepeatedSectionsReadEitherWayShowTheLatestValues) {
     };
     std::vector<PlayerAction> expected(3);
     std::vector<bool> known(3, false);
-    for (const Case& c : {Case{1, "word", 3, true}, Case{2, "word", 3, false}, Case{3, "field", 3, true},
-                          Case{4, "word", 3, false}, Case{5, "word", 3, false}, Case{6, "cut", 3, true},
-                          Case{7, "field", 3, true}, Case{8, "word", 3, false}, Case{9, "word", 1, true},
-                          Case{10, "field", 2, true}}) {
+    for (const Case& c :
+         {Case{1, "word", 3, true}, Case{2, "word", 3, false}, Case{3, "field", 3, true}, Case{4, "word", 3, false},
+          Case{5, "word", 3, false}, Case{6, "cut", 3, true}, Case{7, "field", 3, true}, Case{8, "word", 3, false},
+          Case{9, "word", 1, true}, Case{10, "field", 2, true}}) {
         auto [out, sent] = sectionOf(c.variant, c.count);
         const std::string read = c.read;
         // Cut inside the second action's axes: its first action whole, the third not reached.
@@ -367,7 +368,8 @@ TEST(PlayerActionStream, RepeatedSectionsReadEitherWayShowTheLatestValues) {
         }
         if (!c.look) continue;
         for (int i = 0; i < 3; ++i)
-            if (known[size_t(i)]) EXPECT_EQ(pair.receiver->getReceivedAction(i), expected[size_t(i)]) << c.variant << " " << i;
+            if (known[size_t(i)])
+                EXPECT_EQ(pair.receiver->getReceivedAction(i), expected[size_t(i)]) << c.variant << " " << i;
     }
     EXPECT_EQ(pair.receivingPlayer.ticks(), (std::vector<int32_t>{40, 41, 42}));
     EXPECT_NE(capture.text().find("Failed to read playerActions"), std::string::npos);

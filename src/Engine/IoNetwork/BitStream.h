@@ -422,7 +422,7 @@ private:
         return f;
     }
     void clearState();
-    void clearFields();  // clearState without clearing any byte
+    void clearFields();                    // clearState without clearing any byte
     uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure
     void writeUIntChecked(uint32_t v, uint32_t numBits);
     // The low numBits (at most 64) of v in one go where the stream is in write mode, has not
