@@ -367,9 +367,11 @@ TEST(PlayerActionStream, RepeatedSectionsReadEitherWayShowTheLatestValues) {
             known[size_t(i)] = !(read == "cut" && i == 1);
         }
         if (!c.look) continue;
-        for (int i = 0; i < 3; ++i)
-            if (known[size_t(i)])
+        for (int i = 0; i < 3; ++i) {
+            if (known[size_t(i)]) {
                 EXPECT_EQ(pair.receiver->getReceivedAction(i), expected[size_t(i)]) << c.variant << " " << i;
+            }
+        }
     }
     EXPECT_EQ(pair.receivingPlayer.ticks(), (std::vector<int32_t>{40, 41, 42}));
     EXPECT_NE(capture.text().find("Failed to read playerActions"), std::string::npos);
