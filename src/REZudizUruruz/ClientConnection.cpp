@@ -158,8 +158,6 @@ bool ClientConnection::transmitMsgs() {
     return true;
 }
 
-bool ClientConnection::processReceivedPacket() { return processReceivedPacket(m_receiveStream); }
-
 bool ClientConnection::processReceivedPacket(BitStream& stream) {
     m_receivedHeader = PacketStatus();
     const uint32_t mask = stream.readUInt(kHeaderBits);  // "Buffer underrun numBits 6" when short

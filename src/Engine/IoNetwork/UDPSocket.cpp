@@ -282,10 +282,16 @@ int UDPSocket::receiveBatch(DatagramBatch& batch) {
     if (n <= 0) return 0;
     timespec now{};
     bool stamped = false;
+    // The sender of each: its own address, or the one before it when the system gave none.
+    const Address* last = &mPeerAddress;
     for (int i = 0; i < n; ++i) {
         msghdr& m = messages[i].msg_hdr;
-        if (m.msg_namelen >= sizeof(sockaddr_in) && names[i].sin_family == AF_INET)
-            fromSockaddr(names[i], &mPeerAddress);
+        if (m.msg_namelen >= sizeof(sockaddr_in) && names[i].sin_family == AF_INET) {
+            fromSockaddr(names[i], &batch.mSenders[i]);
+            last = &batch.mSenders[i];
+        } else {
+            batch.mSenders[i] = *last;
+        }
         batch.mAges[i] = 0;
         for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c)) {
             if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS ||
@@ -306,8 +312,8 @@ int UDPSocket::receiveBatch(DatagramBatch& batch) {
         m.msg_namelen = sizeof(sockaddr_in);
         m.msg_controllen = sizeof(ArrivalControl);
         batch.mLengths[i] = static_cast<int>(messages[i].msg_len);
-        batch.mSenders[i] = mPeerAddress;
     }
+    mPeerAddress = *last;
     batch.mCount = n;
     return n;
 }

@@ -169,21 +169,6 @@ PacketQueue::PacketQueue(uint32_t capacity) {
 
 PacketQueue::~PacketQueue() { freeSharedBlock(mBlock, capacity()); }
 
-bool PacketQueue::insert(const Packet& packet) {
-    if (full()) return false;
-    Packet& slot = backSlot();
-    slot.event = packet.event;
-    if (packet.event == PROk) {
-        slot.sequence = packet.sequence;
-        slot.length = packet.length < kMaxPacketSize ? packet.length : kMaxPacketSize;
-        slot.readPos = packet.readPos;
-        slot.receiveTime = packet.receiveTime;
-        if (slot.length && packet.data) std::memcpy(slot.data, packet.data, slot.length);
-    }
-    pushBackSlot();
-    return true;
-}
-
 // ---- PacketSaveBuffer ----
 
 PacketSaveBuffer::PacketSaveBuffer(uint32_t capacity) {

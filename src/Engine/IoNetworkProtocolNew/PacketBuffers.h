@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Engine/IoNetworkProtocolNew/PResult.h"
+#include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 
 namespace vosk::zarn::io {
 
@@ -83,7 +84,20 @@ public:
     explicit PacketQueue(uint32_t capacity);
     ~PacketQueue();
 
-    bool insert(const Packet& packet);
+    bool insert(const Packet& packet) {
+        if (full()) return false;
+        Packet& slot = backSlot();
+        slot.event = packet.event;
+        if (packet.event == PROk) {
+            slot.sequence = packet.sequence;
+            slot.length = packet.length < kMaxPacketSize ? packet.length : kMaxPacketSize;
+            slot.readPos = packet.readPos;
+            slot.receiveTime = packet.receiveTime;
+            if (slot.length && packet.data) std::memcpy(slot.data, packet.data, slot.length);
+        }
+        pushBackSlot();
+        return true;
+    }
 
 private:
     unsigned char* mBlock = nullptr;
