@@ -22,16 +22,20 @@
 # 2. Bytes per second one ready client receives at each of the six connection types (whole seconds
 #    after it became ready), beside the type's ceiling (update rate x packet size).
 # The figures are reported, not judged: the exit status is 0 once everything was measured.
+# Each real case is measured over three windows of that many seconds in a row, and the window of
+# the median processor time gives its figures: on a machine others load, one window can fall on
+# their busiest seconds. The playing case also gives the test clients' own share of a core.
 # Usage: bench/Server/clients_bench.sh [--smoke] [build folder] [seconds]   (a release build
-# measures best). --smoke (CI's smoke stage): one second each, 8 clients, 8 soldiers, one type.
+# measures best). --smoke (CI's smoke stage): one window of one second each, 8 clients, 8
+# soldiers, one type.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 smoke=0
 if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-10}
-sizes=(8 32 64) soldiers=64 types=(0 1 2 3 4 5)
-if [ "$smoke" = 1 ]; then seconds=1 sizes=(8) soldiers=8 types=(5); fi
+sizes=(8 32 64) soldiers=64 types=(0 1 2 3 4 5) windows=3
+if [ "$smoke" = 1 ]; then seconds=1 sizes=(8) soldiers=8 types=(5) windows=1; fi
 server="$build/src/Server/korrinsrv"
 client="$build/tests/tools/testclient/korrin_testclient"
 soak="$build/bench/Server/korrin_soak"
@@ -45,33 +49,45 @@ level_check=305419896
 . "$root/bench/Server/play_server.sh"
 
 # run <label> <clients> <type> [spawned] [processes]: a server on its own copy of the sample with
-# that many clients (idle ones spread over that many client processes); writes the server's processor seconds over the measured time (once all are ready, or
-# with `spawned` once all walk and fire as soldiers) to <label>.cpu, its voluntary context
-# switches (its waits that slept) over that time to <label>.sleeps and the clients' report to
-# <label>.clients.
+# that many clients (idle ones spread over that many client processes); writes the server's
+# processor seconds over the measured window (once all are ready, or with `spawned` once all walk
+# and fire as soldiers; the median of the windows) to <label>.cpu, its voluntary context switches
+# (its waits that slept) over that window to <label>.sleeps, the client processes' own processor
+# seconds over it to <label>.clientcpu and the clients' report to <label>.clients.
 run() {
   local label=$1 clients=$2 type=$3 spawned=${4:-} processes=${5:-1} dir="$work/$1"
   start_server "$dir" "$spawned"
   client_pids=()
   if [ "$clients" -gt 0 ] && [ -z "$spawned" ]; then
     "$client" --port "$port" --clients "$clients" --processes "$processes" --type "$type" \
-      --levelcheck "$level_check" --seconds $((seconds + 2)) >"$work/$label.clients" 2>&1 &
+      --levelcheck "$level_check" --seconds $((seconds * windows + 2)) >"$work/$label.clients" 2>&1 &
     client_pids+=($!)
     local waited=0
     until [ "$(grep -c 'connection ready' "$dir/out" || true)" -ge "$clients" ] || [ $waited -ge 120 ]; do
       sleep 1; waited=$((waited + 1))
     done
   elif [ "$clients" -gt 0 ]; then
-    spawn_soldiers "$dir" "$clients" "$type" $((seconds + 60)) "$work/$label"
+    spawn_soldiers "$dir" "$clients" "$type" $((seconds * windows + 60)) "$work/$label"
   fi
   sleep 1
-  local before after sleeps_before sleeps_after
-  before=$(cpu_seconds "$server_pid")
-  sleeps_before=$(voluntary_switches "$server_pid")
-  sleep "$seconds"
-  after=$(cpu_seconds "$server_pid")
-  sleeps_after=$(voluntary_switches "$server_pid")
-  echo $((sleeps_after - sleeps_before)) >"$work/$label.sleeps"
+  local before after sleeps_before sleeps_after clients_before clients_after w
+  : >"$work/$label.windows"
+  for ((w = 0; w < windows; ++w)); do
+    before=$(cpu_seconds "$server_pid")
+    sleeps_before=$(voluntary_switches "$server_pid")
+    clients_before=$(clients_cpu)
+    sleep "$seconds"
+    after=$(cpu_seconds "$server_pid")
+    sleeps_after=$(voluntary_switches "$server_pid")
+    clients_after=$(clients_cpu)
+    awk -v b="$before" -v a="$after" -v s=$((sleeps_after - sleeps_before)) -v cb="$clients_before" \
+        -v ca="$clients_after" 'BEGIN { printf "%.3f %d %.3f\n", a - b, s, ca - cb }' >>"$work/$label.windows"
+  done
+  # The window of the median processor time.
+  sort -n -k1,1 "$work/$label.windows" | awk -v m=$(((windows + 1) / 2)) 'NR == m' >"$work/$label.median"
+  read -r cpu sleeps clientcpu <"$work/$label.median"
+  echo "$sleeps" >"$work/$label.sleeps"
+  echo "$clientcpu" >"$work/$label.clientcpu"
   if [ -n "$spawned" ]; then
     soldiers_spawned "$dir" >"$work/$label.spawned"
     kill "${client_pids[@]}" 2>/dev/null || true
@@ -79,7 +95,16 @@ run() {
   for pid in "${client_pids[@]}"; do wait "$pid" || true; done
   [ -n "$spawned" ] && { cat "$work/$label".team*.clients >"$work/$label.clients" 2>/dev/null || true; }
   stop_server
-  awk -v b="$before" -v a="$after" 'BEGIN { printf "%.3f", a - b }' >"$work/$label.cpu"
+  echo "$cpu" >"$work/$label.cpu"
+}
+# The client processes' processor seconds so far (those of `client_pids` that still run).
+clients_cpu() {
+  local total=0 pid
+  for pid in "${client_pids[@]}"; do
+    # One that ended meanwhile adds nothing.
+    total=$(awk -v t="$total" -v c="$(cpu_seconds "$pid" 2>/dev/null)" 'BEGIN { print t + c }')
+  done
+  echo "$total"
 }
 
 # soak <label> <clients> [--play]: the same server on korrin_soak's manual clock for the same
@@ -100,7 +125,7 @@ soak() {
 }
 
 steps=$((30 * seconds))
-echo "seconds measured: $seconds ($steps simulation steps at 30 a second); processors: $(nproc)"
+echo "seconds measured: $seconds a window, the median of $windows ($steps simulation steps at 30 a second); processors: $(nproc)"
 run none 0 5
 soak none 0
 for n in "${sizes[@]}"; do
@@ -144,7 +169,9 @@ awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
     -v midle="$(cat "$work/clients$idle.soak")" -v mplay="$(cat "$work/spawned$soldiers.soak")" -v mnone="$(cat "$work/none.soak")" \
     -v pidle="$(cat "$work/clients$idle.paused")" -v pplay="$(cat "$work/spawned$soldiers.paused")" -v spread="$spread" \
     -v spreadcpu="$(cat "$work/spread$idle.cpu")" -v spreadsleeps="$(cat "$work/spread$idle.sleeps")" \
-    -v idlesleeps="$(cat "$work/clients$idle.sleeps")" -v sendplay="$(cat "$work/spawned$soldiers.soak.send")" 'BEGIN {
+    -v idlesleeps="$(cat "$work/clients$idle.sleeps")" -v sendplay="$(cat "$work/spawned$soldiers.soak.send")" \
+    -v playclients="$(cat "$work/spawned$soldiers.clientcpu")" \
+    -v playwindows="$(awk -v secs="$seconds" '{ printf "%s%.1f", (NR > 1 ? " " : ""), $1 / secs * 100 }' "$work/spawned$soldiers.windows")" 'BEGIN {
   printf "goals (real process first, the manual clock in brackets):\n"
   printf "  an idle client: %.1f us per step (%.1f), goal at most 15\n", (idle - none) / s / n * 1e6, (midle - mnone) / n
   printf "  %d idle clients, real / manual clock with 25 ms real pauses: %.2f (%.0f / %.0f us a step), goal at most 1.2\n",
@@ -158,13 +185,15 @@ awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
          (midle > 0 ? mplay / midle : 0)
   printf "  %d playing clients: %.1f%% of one core (%.1f%%), goal at most 6%%; the server without clients: %.2f%% (%.2f%%)\n",
          k, play / secs * 100, mplay * 30 / 1e4, none / secs * 100, mnone * 30 / 1e4
+  printf "    the windows of the playing clients: %s%% of a core; the test client processes themselves: %.1f%%\n",
+         playwindows, playclients / secs * 100
   printf "  %d playing clients on the manual clock: replication %.1f us per sent datagram (the send pass), goal at most 10\n",
          k, sendplay }'
 rates=(4 4 10 20 20 20)
 sizes=(260 260 350 400 512 640)
 names=(CTConnecting CTModem28Kbps CTModem56Kbps CTCable128Kbps CTCable256Kbps CTLanT1)
 for t in "${types[@]}"; do
-  run "type$t" 1 "$t"
+  windows=1 run "type$t" 1 "$t"  # the bytes of whole seconds: one window is enough
   # The whole seconds after the one the client became ready in, but the last (cut by its end).
   line=$(grep '^client ' "$work/type$t.clients" | head -1)
   ready=$(sed -n 's/.*| readyat \([-0-9.]*\) |.*/\1/p' <<<"$line")

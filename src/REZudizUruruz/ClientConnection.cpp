@@ -1,5 +1,6 @@
 #include "REZudizUruruz/ClientConnection.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -157,8 +158,6 @@ bool ClientConnection::transmitMsgs() {
     return true;
 }
 
-bool ClientConnection::processReceivedPacket() { return processReceivedPacket(m_receiveStream); }
-
 bool ClientConnection::processReceivedPacket(BitStream& stream) {
     m_receivedHeader = PacketStatus();
     const uint32_t mask = stream.readUInt(kHeaderBits);  // "Buffer underrun numBits 6" when short
@@ -182,9 +181,11 @@ bool ClientConnection::processSections(BitStream& stream, EventHandlerRef onGame
         return false;
     }
     bool ok = true;
-    for (size_t id = 0; id < m_streamManagers.size(); ++id) {
-        if (!(mask & (1u << id))) continue;
-        IStreamManager* m = m_streamManagers[id];
+    // The flagged sections in order of their managers' ids, the unflagged ones not visited.
+    const size_t managers = m_streamManagers.size();
+    uint32_t flagged = managers < 32 ? mask & ((1u << managers) - 1) : mask;
+    for (; flagged != 0; flagged &= flagged - 1) {
+        IStreamManager* m = m_streamManagers[size_t(std::countr_zero(flagged))];
         if (!m->processReceivedPacket(stream)) {
             ok = false;
             if (failures) ++*failures;

@@ -155,7 +155,7 @@ public:
     zarn::io::BitStream& getReceiveStream() { return m_receiveStream; }
     // Reads the 6-bit header of the payload in the receive stream (or in `stream`); false with
     // "Failed to read" when it is short, the mask then counting as empty.
-    bool processReceivedPacket();
+    bool processReceivedPacket() { return processReceivedPacket(m_receiveStream); }
     bool processReceivedPacket(zarn::io::BitStream& stream);
     // Offers every section of the mask just read to its manager in id order, handing the received
     // game events to `onGameEvent` right after their section and the received text events to

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <optional>
 
 #include "AI/IAILODManager.h"
 #include "AI/IBotManager.h"
@@ -58,7 +59,8 @@ void tickTransport(zarn::io::INetServer* server) {
 
 }  // namespace
 
-PResult GameServer::receive(int* connectionId) {
+PResult GameServer::receive(int* connectionId, ClientConnection** loaded) {
+    if (loaded != nullptr) *loaded = nullptr;
     if (mNetServer == nullptr) return zarn::io::PROk;
     // A transport that keeps no block of its own copies it whole into this buffer: it holds the largest.
     if (mReceiveBuffer.size() < mNetServer->getMaxPacketSize())
@@ -73,13 +75,14 @@ PResult GameServer::receive(int* connectionId) {
     auto it = mClients.find(id);
     if (it == mClients.end() || !it->second.connection) return zarn::io::PROk;
     zarn::io::BitStream& stream = it->second.connection->getReceiveStream();
-    stream.setByteLimit(0);
+    if (stream.getByteLimit() != 0) stream.setByteLimit(0);
     if (length > stream.getBufferSize()) {
         stream.reset();
         if (allowLine(it->second, id)) zarn::formatDebug("Failed to write to stream");
         return zarn::io::PRFailed;
     }
     stream.loadReceived(block, length);  // emptied first, as reset() empties it
+    if (loaded != nullptr) *loaded = it->second.connection.get();
     return zarn::io::PROk;
 }
 
@@ -90,14 +93,17 @@ void GameServer::processReceivedPackets() {
     tickTransport(mNetServer);
     for (;;) {
         int id = -1;
+        ClientConnection* loaded = nullptr;
         PResult result;
         {
             VOSK_NET_TIMER(Receive);
-            result = receive(&id);
+            result = receive(&id, &loaded);
         }
         if (result == zarn::io::PRNoPacket) break;
         // A connection beyond its address's quota of logged lives writes nothing.
-        const zarn::SilencedLines quiet(result != zarn::io::PRNewConnection && !lifeLogged(id));
+        std::optional<zarn::SilencedLines> quiet;
+        if (result != zarn::io::PRNewConnection && (loaded != nullptr ? !loaded->lifeLogged() : !lifeLogged(id)))
+            quiet.emplace();
         switch (result) {
             case zarn::io::PRNewConnection: addClient(id); break;
             case zarn::io::PRTimeOut:
@@ -116,7 +122,9 @@ void GameServer::processReceivedPackets() {
                 mPendingDisconnects.emplace_back(id, kReasonLeft);
                 break;
             }
-            case zarn::io::PROk: processPayload(id); break;
+            case zarn::io::PROk:
+                if (loaded != nullptr) processPayload(id, *loaded);
+                break;
             default: break;
         }
     }
@@ -222,10 +230,7 @@ bool GameServer::lifeLogged(int clientId) const {
     return it == mClients.end() || !it->second.connection || it->second.connection->lifeLogged();
 }
 
-void GameServer::processPayload(int id) {
-    auto it = mClients.find(id);
-    if (it == mClients.end() || !it->second.connection) return;
-    ClientConnection& connection = *it->second.connection;
+void GameServer::processPayload(int id, ClientConnection& connection) {
     // A handler may close this very connection: it is then kept until its payload is done.
     mReceivingId = id;
     connection.processReceivedPacket();

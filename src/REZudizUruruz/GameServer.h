@@ -479,8 +479,8 @@ public:
     // ---- Receiving packets and closing connections ----
     // The next event of the transport; a payload goes into its connection's receive stream.
     // PRFailed for a payload longer than the stream ("Failed to write to stream"); 0 without a
-    // transport.
-    zarn::io::PResult receive(int* connectionId);
+    // transport. `loaded`, when given, is the connection whose stream took the payload, or null.
+    zarn::io::PResult receive(int* connectionId, ClientConnection** loaded = nullptr);
     // Drains the transport: new connections, payloads section by section to the stream managers
     // and the received events to their handlers; then closes every connection on the pending
     // list, destroying its player.
@@ -831,7 +831,7 @@ private:
     // Kills the player when alive, takes it out of its vehicle and destroys its camera and record.
     void takeOutOfGame(QVPlayer* player);
     // The sections of the payload just received by the connection; the failures queue reason 29.
-    void processPayload(int id);
+    void processPayload(int id, ClientConnection& connection);
     // ---- Client acceptance: the join rows of the event dispatch ----
     void onChallengeResponse(int clientId, Client& client, const ClientCheckSumsEvent& event);
     void onDatabaseCompleteAck(int clientId);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "AI/IBotManager.h"
 #include "Engine/Core/Debug.h"
@@ -31,34 +32,19 @@ void readPlayerAction(BitStream& stream, PlayerAction& action) {
     action.buttonsHigh = 0;
 }
 
-// The bits of a section that lies whole inside the stream's data, read a window at a time: each
-// window is one eight-byte load (so the section ends at least eight bytes before the buffer does).
-// The stream's read position moves past the section only when the reader is done.
+// A section that lies whole inside the stream's data is read a window at a time: each window is
+// one eight-byte load (so the section ends at least eight bytes before the buffer does).
 class WordReader {
 public:
     // What one load holds from any bit position.
     static constexpr uint32_t kWindowBits = 64 - 7;
 
-    explicit WordReader(const BitStream& stream) : mData(stream.getData()), mPos(stream.getReadPos()) {}
     // Whether `bits` from the stream's read position can be read this way.
     static bool fits(const BitStream& stream, uint32_t bits) {
         const uint64_t end = uint64_t(stream.getReadPos()) + bits;
         return std::endian::native == std::endian::little && stream.getMode() == BitStream::ReadMode &&
                end <= stream.getBitSize() && end / 8 + 8 <= stream.getBufferSize();
     }
-    // The next `bits` (1 to kWindowBits), the first of them lowest.
-    uint64_t take(uint32_t bits) {
-        uint64_t word;
-        std::memcpy(&word, mData + (mPos >> 3), 8);
-        const uint64_t value = (word >> (mPos & 7)) & ((uint64_t(1) << bits) - 1);
-        mPos += bits;
-        return value;
-    }
-    uint32_t position() const { return mPos; }
-
-private:
-    const unsigned char* mData;
-    uint32_t mPos;
 };
 
 // An action in two windows: the first axes in one, the other axes and the buttons in the next.
@@ -69,26 +55,10 @@ static_assert((PlayerAction::kNumAxes - kFirstWindowAxes) * PlayerActionManager:
                   PlayerActionManager::kButtonBits <=
               WordReader::kWindowBits);
 
-// The tick and the actions of a section of `count` actions (1 to kMaxReceivedActions) that fits
-// whole: the values the stream's own reads give, with no check left to fail.
-int64_t readWholeSection(BitStream& stream, uint32_t count, PlayerAction* actions) {
-    constexpr uint32_t kAxisBits = PlayerActionManager::kAxisBits;
-    WordReader in(stream);
-    const uint64_t tick = in.take(1 + PlayerActionManager::kTickMagnitudeBits);
-    for (uint32_t i = 0; i < count; ++i) {
-        PlayerAction& action = actions[i];
-        uint64_t window = in.take(kFirstWindowAxes * kAxisBits);
-        for (int k = 0; k < kFirstWindowAxes; ++k) action.axes[k] = uint16_t(window >> (k * kAxisBits) & kAxisMask);
-        window = in.take((PlayerAction::kNumAxes - kFirstWindowAxes) * kAxisBits + PlayerActionManager::kButtonBits);
-        for (int k = kFirstWindowAxes; k < PlayerAction::kNumAxes; ++k)
-            action.axes[k] = uint16_t(window >> ((k - kFirstWindowAxes) * kAxisBits) & kAxisMask);
-        action.buttons = uint32_t(window >> ((PlayerAction::kNumAxes - kFirstWindowAxes) * kAxisBits));
-        action.buttonsHigh = 0;
-    }
-    stream.skipBits(in.position() - stream.getReadPos());
-    const uint32_t magnitude = uint32_t(tick >> 1);
-    return (tick & 1u) != 0 ? -int64_t(magnitude) : int64_t(magnitude);
-}
+// The windows of one action: the first axes, then the other axes and the buttons.
+constexpr uint32_t kFirstWindowBits = kFirstWindowAxes * PlayerActionManager::kAxisBits;
+constexpr uint32_t kSecondWindowBits =
+    (PlayerAction::kNumAxes - kFirstWindowAxes) * PlayerActionManager::kAxisBits + PlayerActionManager::kButtonBits;
 
 }  // namespace
 
@@ -140,6 +110,47 @@ int PlayerActionManager::transmit(BitStream& stream, PacketStatus&, uint32_t byt
     return budget.bytesAdded();
 }
 
+// The tick and the bytes of a section of `count` actions (1 to kMaxReceivedActions) that fits
+// whole: the values the stream's own reads give, with no check left to fail.
+int64_t PlayerActionManager::holdWholeSection(BitStream& stream, uint32_t count) {
+    // Actions still held from the section before and not replaced by this one are decoded first.
+    if (mUndecoded >> count) decodeHeldActions();
+    const uint32_t start = stream.getReadPos();
+    const uint32_t from = start >> 3;
+    // Read through the stream's const face: handing its bytes out for writing would make its next
+    // reset clear the whole buffer.
+    const unsigned char* bytes = std::as_const(stream).getData() + from;
+    // The whole room at once where the buffer has it (the bytes past the section are never read).
+    if (uint64_t(from) + kHeldSectionBytes <= stream.getBufferSize())
+        std::memcpy(mHeldSection, bytes, kHeldSectionBytes);
+    else
+        std::memcpy(mHeldSection, bytes, stream.getBufferSize() - from);
+    const uint32_t first = start & 7;
+    const uint64_t tick = heldBits(first, 1 + kTickMagnitudeBits);
+    mHeldFirstAction = first + 1 + kTickMagnitudeBits;
+    mUndecoded |= (1u << count) - 1;
+    stream.skipBits(1 + kTickMagnitudeBits + count * kActionBits);
+    const uint32_t magnitude = uint32_t(tick >> 1);
+    return (tick & 1u) != 0 ? -int64_t(magnitude) : int64_t(magnitude);
+}
+
+void PlayerActionManager::decodeAction(int i) const {
+    PlayerAction& action = mReceivedActions[i];
+    const uint32_t at = mHeldFirstAction + uint32_t(i) * kActionBits;
+    const uint64_t first = heldBits(at, kFirstWindowBits), second = heldBits(at + kFirstWindowBits, kSecondWindowBits);
+    for (int k = 0; k < kFirstWindowAxes; ++k) action.axes[k] = uint16_t(first >> (k * kAxisBits) & kAxisMask);
+    for (int k = kFirstWindowAxes; k < PlayerAction::kNumAxes; ++k)
+        action.axes[k] = uint16_t(second >> ((k - kFirstWindowAxes) * kAxisBits) & kAxisMask);
+    action.buttons = uint32_t(second >> ((PlayerAction::kNumAxes - kFirstWindowAxes) * kAxisBits));
+    action.buttonsHigh = 0;
+    mUndecoded &= ~(1u << i);
+}
+
+void PlayerActionManager::decodeHeldActions() const {
+    for (int i = 0; i < kMaxReceivedActions; ++i)
+        if (mUndecoded >> i & 1u) decodeAction(i);
+}
+
 bool PlayerActionManager::failRead() {
     mError = SMErrBadSection;
     return false;
@@ -164,9 +175,11 @@ bool PlayerActionManager::processReceivedPacket(BitStream& stream) {
     }
     int64_t firstTick = 0;
     if (count > 0 && WordReader::fits(stream, kHeaderBits - kCountBits + count * kActionBits)) {
-        firstTick = readWholeSection(stream, count, mReceivedActions);
+        firstTick = holdWholeSection(stream, count);
     } else {
-        // Near the end of the data: field by field, so that a cut section fails where it is cut.
+        // Near the end of the data: field by field, so that a cut section fails where it is cut
+        // (over the fields as they were).
+        decodeHeldActions();
         if (count > 0) {
             const bool negative = stream.readBool();
             const uint32_t magnitude = stream.readUInt(kTickMagnitudeBits);
@@ -210,6 +223,7 @@ bool PlayerActionManager::processRcvdPlayerActions(int count) {
     for (int i = 0; i < count; ++i) {
         const PlayerAction& action = mReceivedActions[i];
         if (action.tick <= lastBefore) continue;
+        if (mUndecoded >> i & 1u) decodeAction(i);
         if (buffer) buffer->pushBack(action);
         if (mDebug) action.print();
         mLastReceivedTick = action.tick;

@@ -48,19 +48,42 @@ public:
 
     int getNumSentActions() const { return mNumSentActions; }
     const PlayerAction& getSentAction(int i) const { return mSentActions[i]; }
-    const PlayerAction& getReceivedAction(int i) const { return mReceivedActions[i]; }
+    const PlayerAction& getReceivedAction(int i) const {
+        if (mUndecoded >> i & 1u) decodeAction(i);
+        return mReceivedActions[i];
+    }
     int getLastReceivedTick() const { return mLastReceivedTick; }
 
 private:
     ~PlayerActionManager() override = default;
     bool failRead();
+    // Puts the received action's held windows into its fields (all but the tick).
+    void decodeAction(int i) const;
+    void decodeHeldActions() const;
+    // The section read a word at a time: its bytes are held as they came, and an action is
+    // decoded only when it is handed over or asked for.
+    int64_t holdWholeSection(zarn::io::BitStream& stream, uint32_t count);
+    // The held section's `bits` (at most 57) from bit `at` on, the first of them lowest.
+    uint64_t heldBits(uint32_t at, uint32_t bits) const {
+        uint64_t word;
+        __builtin_memcpy(&word, mHeldSection + (at >> 3), 8);
+        return (word >> (at & 7)) & ((uint64_t(1) << bits) - 1);
+    }
 
     PlayerAction mSentActions[kMaxSentActions];
     int mNumSentActions = 0;
     int mLastReceivedTick = -1;
     bool mDebug = false;  // prints each action handed over; nothing turns it on
     QVPlayer* mPlayer = nullptr;
-    PlayerAction mReceivedActions[kMaxReceivedActions];
+    mutable PlayerAction mReceivedActions[kMaxReceivedActions];
+    // The bytes of the last section read a word at a time, from the one its tick begins in on,
+    // with eight to spare for the loads of its last action; its first action begins at bit
+    // mHeldFirstAction.
+    static constexpr uint32_t kHeldSectionBytes =
+        (7 + kHeaderBits - kCountBits + kMaxReceivedActions * kActionBits) / 8 + 9;
+    unsigned char mHeldSection[kHeldSectionBytes] = {};
+    uint32_t mHeldFirstAction = 0;
+    mutable uint32_t mUndecoded = 0;  // bit i: action i's fields are still in the held section
 };
 
 }  // namespace vosk::qv

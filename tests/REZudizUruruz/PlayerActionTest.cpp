@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AIKnowledge/Knowledge/AIPlayer.h"
@@ -316,6 +318,63 @@ TEST(PlayerActionStream, RepeatedTicksAreHandedOverOnce) {
     ASSERT_TRUE(pair.deliver());
     EXPECT_EQ(pair.receivingPlayer.buffer.size(), 5);
     EXPECT_FALSE(pair.receiver->processRcvdPlayerActions(0));
+}
+
+// One receiver takes sections that repeat the ticks from 40 on with other values each time, read
+// a word at a time (room to spare) or field by field (a buffer of the section's own size, or cut
+// short): the actions show the latest values whichever way each section was read, and those a
+// section did not reach (it was cut, or it had fewer actions) stay as the sections before gave
+// them; each tick is handed over once. The actions are looked at only after some of the sections:
+// looking decodes what a read held.
+TEST(PlayerActionStream, RepeatedSectionsReadEitherWayShowTheLatestValues) {
+    ActionPair pair;
+    Capture capture;
+    const auto sectionOf = [](int variant, int count) {
+        ActionPair source;
+        std::vector<PlayerAction> actions;
+        for (int i = 0; i < count; ++i) {
+            PlayerAction a =
+                actionWith(40 + i, static_cast<uint16_t>(100 * variant + i), 0x01010101u * uint32_t(variant));
+            for (int k = 1; k < 5; ++k) a.axes[k] = static_cast<uint16_t>(variant * 300 + k * 7 + i);
+            source.sender->add(a);
+            actions.push_back(a);
+        }
+        auto out = std::make_unique<BitStream>(64);
+        source.transmit(*out);
+        return std::make_pair(std::move(out), actions);
+    };
+    struct Case {
+        int variant;
+        const char* read;  // "word", "field" or "cut"
+        int count;
+        bool look;
+    };
+    std::vector<PlayerAction> expected(3);
+    std::vector<bool> known(3, false);
+    for (const Case& c :
+         {Case{1, "word", 3, true}, Case{2, "word", 3, false}, Case{3, "field", 3, true}, Case{4, "word", 3, false},
+          Case{5, "word", 3, false}, Case{6, "cut", 3, true}, Case{7, "field", 3, true}, Case{8, "word", 3, false},
+          Case{9, "word", 1, true}, Case{10, "field", 2, true}}) {
+        auto [out, sent] = sectionOf(c.variant, c.count);
+        const std::string read = c.read;
+        // Cut inside the second action's axes: its first action whole, the third not reached.
+        const uint32_t length = read == "cut" ? (36 + 104 + 30) / 8 : out->getByteSize();
+        BitStream in(read == "word" ? 64 : length);
+        in.loadReceived(out->getData(), length);
+        EXPECT_EQ(pair.receiver->processReceivedPacket(in), read != "cut") << c.variant;
+        for (int i = 0; i < (read == "cut" ? 2 : c.count); ++i) {
+            expected[size_t(i)] = sent[size_t(i)];
+            known[size_t(i)] = !(read == "cut" && i == 1);
+        }
+        if (!c.look) continue;
+        for (int i = 0; i < 3; ++i) {
+            if (known[size_t(i)]) {
+                EXPECT_EQ(pair.receiver->getReceivedAction(i), expected[size_t(i)]) << c.variant << " " << i;
+            }
+        }
+    }
+    EXPECT_EQ(pair.receivingPlayer.ticks(), (std::vector<int32_t>{40, 41, 42}));
+    EXPECT_NE(capture.text().find("Failed to read playerActions"), std::string::npos);
 }
 
 TEST(PlayerActionStream, ReceivedSectionsGoodAndHostile) {

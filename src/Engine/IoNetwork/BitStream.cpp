@@ -120,6 +120,11 @@ BitStream::~BitStream() {
 void BitStream::clearState() {
     // A buffer from outside may have been written by its owner anywhere: it is cleared whole.
     const uint32_t touched = mOwnsData ? std::min(mByteSize, std::max(mTouchedBytes, getByteSize())) : mByteSize;
+    clearFields();
+    if (mData && touched) std::memset(mData, 0, touched);
+}
+
+void BitStream::clearFields() {
     mTouchedBytes = 0;
     mReadPos = mWritePos = mBitSize = 0;
     mError = false;
@@ -131,7 +136,6 @@ void BitStream::clearState() {
     mMarkBitSize = 0;
     mRedirectActive = false;
     clearReference();
-    if (mData && touched) std::memset(mData, 0, touched);
 }
 
 void BitStream::init(unsigned char* data, uint32_t byteSize) {
@@ -159,6 +163,16 @@ void BitStream::setByteLimit(uint32_t bytes) {
 }
 
 bool BitStream::loadReceived(const unsigned char* bytes, uint32_t count) {
+    if (mOwnsData && count <= mByteSize && count > 0 && bytes != nullptr) {
+        // As reset() and the copy leave it, with only the bytes the copy does not cover cleared.
+        const uint32_t touched = std::min(mByteSize, std::max(mTouchedBytes, getByteSize()));
+        clearFields();
+        std::memcpy(mData, bytes, count);
+        if (touched > count) std::memset(mData + count, 0, touched - count);
+        mBitSize = count * 8;
+        mMode = ReadMode;
+        return true;
+    }
     reset();
     if (count > mByteSize || (count > 0 && bytes == nullptr)) return false;
     if (count) std::memcpy(mData, bytes, count);
@@ -347,8 +361,6 @@ inline bool BitStream::writeFitting(uint64_t v, uint32_t numBits) {
     if (mBitSize < mWritePos) mBitSize = mWritePos;
     return true;
 }
-
-uint32_t BitStream::readUInt(uint32_t numBits) { return readValue(numBits); }
 
 uint32_t BitStream::rangedBits(uint32_t lower, uint32_t upper) {
     uint64_t count = upper >= lower ? uint64_t(upper) - lower + 1 : 1;

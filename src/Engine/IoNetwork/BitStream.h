@@ -112,7 +112,20 @@ public:
         }
         writeUIntChecked(v, numBits);
     }
-    uint32_t readUInt(uint32_t numBits);
+    // The next numBits bits, numBits <= 32. Inside the data in read mode the value comes from one
+    // eight-byte word here; anything else (and every failure's message) takes the checked path.
+    uint32_t readUInt(uint32_t numBits) {
+        const uint32_t at = mReadPos >> 3;
+        if (std::endian::native == std::endian::little && numBits - 1u < 32u && mMode == ReadMode &&
+            uint64_t(mReadPos) + numBits <= mBitSize && uint64_t(at) + 8 <= mByteSize) {
+            uint64_t word;
+            __builtin_memcpy(&word, mData + at, 8);
+            const uint32_t v = static_cast<uint32_t>((word >> (mReadPos & 7)) & ((uint64_t(1) << numBits) - 1));
+            mReadPos += numBits;
+            return v;
+        }
+        return readValue(numBits);
+    }
     // The smallest w for which 2^w > upper - lower + 1.
     static uint32_t rangedBits(uint32_t lower, uint32_t upper);
     void writeRanged(uint32_t v, uint32_t lower, uint32_t upper);
@@ -397,6 +410,7 @@ private:
         return f;
     }
     void clearState();
+    void clearFields();                    // clearState without clearing any byte
     uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure
     void writeUIntChecked(uint32_t v, uint32_t numBits);
     // The low numBits (at most 64) of v in one go where the stream is in write mode, has not

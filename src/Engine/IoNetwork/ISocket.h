@@ -22,6 +22,11 @@ public:
         Address(const Address& other) { *this = other; }
         Address& operator=(const Address& other) {
             if (this == &other) return *this;
+            if (other.length == kSize) {  // the usual whole address, in one fixed-size copy
+                __builtin_memcpy(sockAddr, other.sockAddr, kSize);
+                length = kSize;
+                return *this;
+            }
             unsigned n = other.length < kSize ? other.length : kSize;
             std::memcpy(sockAddr, other.sockAddr, n);
             length = static_cast<unsigned char>(n);

@@ -30,6 +30,8 @@ bool gUseTosLowDelay = false;
 // Datagrams a socket holds before it sends them at once; a frame of the full server sends a few
 // dozen.
 constexpr size_t kMaxHeldSends = 128;
+// The held bytes' first room: a frame's datagrams to a few dozen clients.
+constexpr size_t kFirstHeldBytes = 64 * 1024;
 
 // The send batches open on this thread, and the sockets holding datagrams for their end.
 thread_local int tSendBatchDepth = 0;
@@ -91,11 +93,24 @@ struct UDPSocket::HeldSends {
         size_t length;
         sockaddr_in to;
     };
-    std::vector<unsigned char> bytes;
+    // The held datagrams' bytes one after another; it grows (rarely: it is kept) to take more.
+    std::unique_ptr<unsigned char[]> bytes;
+    size_t used = 0, room = 0;
     std::vector<Entry> entries;
     std::vector<mmsghdr> messages;
     std::vector<iovec> vectors;
     bool listed = false;  // in tHoldingSockets
+
+    HeldSends() { entries.reserve(kMaxHeldSends); }
+    // Room for `more` bytes past those held.
+    void makeRoom(size_t more) {
+        if (used + more <= room) return;
+        const size_t grown = std::max({room * 2, used + more, kFirstHeldBytes});
+        std::unique_ptr<unsigned char[]> larger(new unsigned char[grown]);
+        if (used > 0) std::memcpy(larger.get(), bytes.get(), used);
+        bytes = std::move(larger);
+        room = grown;
+    }
 };
 
 SendBatch::SendBatch() { ++tSendBatchDepth; }
@@ -118,10 +133,14 @@ int UDPSocket::heldSends() const { return mHeld ? static_cast<int>(mHeld->entrie
 void UDPSocket::hold(const Address& to, const unsigned char* data, int length) {
     if (!mHeld) mHeld.reset(new HeldSends);
     HeldSends& held = *mHeld;
-    HeldSends::Entry entry{held.bytes.size(), static_cast<size_t>(length), {}};
+    const size_t bytes = static_cast<size_t>(length);
+    held.makeRoom(bytes);
+    if (bytes > 0) std::memcpy(held.bytes.get() + held.used, data, bytes);
+    HeldSends::Entry& entry = held.entries.emplace_back();
+    entry.offset = held.used;
+    entry.length = bytes;
     toSockaddr(to, &entry.to);
-    held.bytes.insert(held.bytes.end(), data, data + length);
-    held.entries.push_back(entry);
+    held.used += bytes;
     if (!held.listed) {
         tHoldingSockets.push_back(this);
         held.listed = true;
@@ -143,7 +162,7 @@ void UDPSocket::flushSends() {
     held.vectors.resize(count);
     for (size_t i = 0; i < count; ++i) {
         HeldSends::Entry& e = held.entries[i];
-        held.vectors[i].iov_base = held.bytes.data() + e.offset;
+        held.vectors[i].iov_base = held.bytes.get() + e.offset;
         held.vectors[i].iov_len = e.length;
         msghdr& m = held.messages[i].msg_hdr;
         m.msg_name = &e.to;
@@ -167,7 +186,7 @@ void UDPSocket::flushSends() {
         }
     }
     held.entries.clear();
-    held.bytes.clear();
+    held.used = 0;
 }
 
 void UDPSocket::close() {
@@ -263,10 +282,16 @@ int UDPSocket::receiveBatch(DatagramBatch& batch) {
     if (n <= 0) return 0;
     timespec now{};
     bool stamped = false;
+    // The sender of each: its own address, or the one before it when the system gave none.
+    const Address* last = &mPeerAddress;
     for (int i = 0; i < n; ++i) {
         msghdr& m = messages[i].msg_hdr;
-        if (m.msg_namelen >= sizeof(sockaddr_in) && names[i].sin_family == AF_INET)
-            fromSockaddr(names[i], &mPeerAddress);
+        if (m.msg_namelen >= sizeof(sockaddr_in) && names[i].sin_family == AF_INET) {
+            fromSockaddr(names[i], &batch.mSenders[i]);
+            last = &batch.mSenders[i];
+        } else {
+            batch.mSenders[i] = *last;
+        }
         batch.mAges[i] = 0;
         for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c)) {
             if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS ||
@@ -287,8 +312,8 @@ int UDPSocket::receiveBatch(DatagramBatch& batch) {
         m.msg_namelen = sizeof(sockaddr_in);
         m.msg_controllen = sizeof(ArrivalControl);
         batch.mLengths[i] = static_cast<int>(messages[i].msg_len);
-        batch.mSenders[i] = mPeerAddress;
     }
+    mPeerAddress = *last;
     batch.mCount = n;
     return n;
 }

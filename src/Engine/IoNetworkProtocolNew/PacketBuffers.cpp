@@ -130,25 +130,6 @@ void PacketRing::adopt(Packet* slots, uint32_t capacity) {
     mMask = capacity - 1;
 }
 
-void PacketRing::pushBackSlot() {
-    mTail = (mTail + 1) & mMask;
-    ++mCount;
-}
-
-Packet* PacketRing::getFront() { return mCount ? &mSlots[mHead] : nullptr; }
-
-void PacketRing::popFront() {
-    if (!mCount) return;
-    mSlots[mHead].length = 0;
-    mSlots[mHead].sequence = 0;
-    mSlots[mHead].event = PROk;
-    mHead = (mHead + 1) & mMask;
-    // An emptied ring starts again at its first slot: a connection's queue, emptied every frame,
-    // keeps writing the same few slots instead of walking its whole block, whose pages are then
-    // never touched.
-    if (--mCount == 0) mHead = mTail = 0;
-}
-
 void PacketRing::clear() {
     while (mCount) popFront();
     mHead = mTail = 0;
@@ -187,21 +168,6 @@ PacketQueue::PacketQueue(uint32_t capacity) {
 }
 
 PacketQueue::~PacketQueue() { freeSharedBlock(mBlock, capacity()); }
-
-bool PacketQueue::insert(const Packet& packet) {
-    if (full()) return false;
-    Packet& slot = backSlot();
-    slot.event = packet.event;
-    if (packet.event == PROk) {
-        slot.sequence = packet.sequence;
-        slot.length = packet.length < kMaxPacketSize ? packet.length : kMaxPacketSize;
-        slot.readPos = packet.readPos;
-        slot.receiveTime = packet.receiveTime;
-        if (slot.length && packet.data) std::memcpy(slot.data, packet.data, slot.length);
-    }
-    pushBackSlot();
-    return true;
-}
 
 // ---- PacketSaveBuffer ----
 

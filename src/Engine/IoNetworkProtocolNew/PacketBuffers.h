@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Engine/IoNetworkProtocolNew/PResult.h"
+#include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 
 namespace vosk::zarn::io {
 
@@ -24,8 +25,18 @@ public:
     PacketRing(const PacketRing&) = delete;
     PacketRing& operator=(const PacketRing&) = delete;
 
-    Packet* getFront();
-    void popFront();
+    Packet* getFront() { return mCount ? &mSlots[mHead] : nullptr; }
+    void popFront() {
+        if (!mCount) return;
+        mSlots[mHead].length = 0;
+        mSlots[mHead].sequence = 0;
+        mSlots[mHead].event = PROk;
+        mHead = (mHead + 1) & mMask;
+        // An emptied ring starts again at its first slot: a connection's queue, emptied every
+        // frame, keeps writing the same few slots instead of walking its whole block, whose pages
+        // are then never touched.
+        if (--mCount == 0) mHead = mTail = 0;
+    }
     void clear();
     uint32_t size() const { return mCount; }
     uint32_t capacity() const { return mCapacity; }
@@ -39,7 +50,10 @@ protected:
     void adopt(Packet* slots, uint32_t capacity);
     // The slot the next push fills (the caller has checked full()), and making it part of the ring.
     Packet& backSlot() { return mSlots[mTail]; }
-    void pushBackSlot();
+    void pushBackSlot() {
+        mTail = (mTail + 1) & mMask;
+        ++mCount;
+    }
 
     Packet* mSlots = nullptr;
 
@@ -70,7 +84,20 @@ public:
     explicit PacketQueue(uint32_t capacity);
     ~PacketQueue();
 
-    bool insert(const Packet& packet);
+    bool insert(const Packet& packet) {
+        if (full()) return false;
+        Packet& slot = backSlot();
+        slot.event = packet.event;
+        if (packet.event == PROk) {
+            slot.sequence = packet.sequence;
+            slot.length = packet.length < kMaxPacketSize ? packet.length : kMaxPacketSize;
+            slot.readPos = packet.readPos;
+            slot.receiveTime = packet.receiveTime;
+            if (slot.length && packet.data) std::memcpy(slot.data, packet.data, slot.length);
+        }
+        pushBackSlot();
+        return true;
+    }
 
 private:
     unsigned char* mBlock = nullptr;

@@ -135,13 +135,9 @@ bool SWConnection::confirmPacket(uint32_t ack, uint32_t mask) {
     mLastConfirmedSequence = ack & 63u;
     for (uint32_t i = n; i-- > 0;) {
         // An owner that never asks for the statuses loses the oldest ones, not its memory.
-        if (mDeliveryStatus.size() >= kMaxDeliveryStatuses) mDeliveryStatus.pop_front();
-        if (mask & (1u << i)) {
-            mDeliveryStatus.push_back(true);
-        } else {
-            mDeliveryStatus.push_back(false);
-            ++mNumNotifiedLost;
-        }
+        const bool delivered = (mask & (1u << i)) != 0;
+        mDeliveryStatus.push(delivered);
+        if (!delivered) ++mNumNotifiedLost;
         ++mNumConfirmed;
     }
     return true;
@@ -150,7 +146,7 @@ bool SWConnection::confirmPacket(uint32_t ack, uint32_t mask) {
 bool SWConnection::getPacketDeliveryStatus(bool& delivered) {
     if (mDeliveryStatus.empty()) return false;
     delivered = mDeliveryStatus.front();
-    mDeliveryStatus.pop_front();
+    mDeliveryStatus.popFront();
     return true;
 }
 
@@ -161,31 +157,6 @@ PResult SWConnection::getPacketFromRecvQueue(unsigned char* out, uint32_t* outLe
     if (r != PROk) return r;
     if (out) std::memcpy(out, block, n);
     if (outLength) *outLength = n;
-    return PROk;
-}
-
-PResult SWConnection::takeFromRecvQueue(const unsigned char*& block, uint32_t& length) {
-    Packet* p = mRecvQueue.getFront();
-    if (p == nullptr) return PRNoPacket;
-    if (p->event != PROk) {
-        PResult event = p->event;
-        mRecvQueue.popFront();
-        return event;
-    }
-    // The block length must lie inside the datagram and the block must not be empty.
-    if (uint64_t(p->readPos) + 2 > p->length) {
-        mRecvQueue.popFront();
-        return PRFailed;
-    }
-    uint32_t n = getU16(p->data + p->readPos);
-    if (n == 0 || uint64_t(p->readPos) + 2 + n > p->length) {
-        mRecvQueue.popFront();
-        return PRFailed;
-    }
-    // Popped, the slot keeps its bytes until the queue is filled into it again.
-    block = p->data + p->readPos + 2;
-    length = n;
-    mRecvQueue.popFront();
     return PROk;
 }
 

@@ -2,7 +2,7 @@
 // One transport peer: sequence numbers, the send window, acknowledgement of the peer's datagrams,
 // the delivered/lost verdict of every data datagram sent, round trips and statistics.
 #include <cstdint>
-#include <deque>
+#include <cstddef>
 #include <memory>
 
 #include "Engine/IoNetwork/ISocket.h"
@@ -37,6 +37,33 @@ struct ConnectionStatus {
 
 enum ConnectionState : int32_t { ConnIdle = 0, ConnPending = 1, ConnConnected = 2 };
 
+// The delivery statuses not yet asked for, oldest first: a ring of bits that, full, gives up
+// its oldest for the next.
+class DeliveryStatuses {
+public:
+    static constexpr size_t kCapacity = 4096;
+    size_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
+    void clear() { mHead = mCount = 0; }
+    void push(bool delivered) {
+        if (mCount == kCapacity) popFront();
+        const size_t at = (mHead + mCount) & (kCapacity - 1);
+        const uint64_t bit = uint64_t(1) << (at & 63);
+        mBits[at >> 6] = delivered ? mBits[at >> 6] | bit : mBits[at >> 6] & ~bit;
+        ++mCount;
+    }
+    bool front() const { return (mBits[mHead >> 6] >> (mHead & 63) & 1u) != 0; }
+    void popFront() {
+        mHead = (mHead + 1) & (kCapacity - 1);
+        --mCount;
+    }
+
+private:
+    static_assert((kCapacity & (kCapacity - 1)) == 0);
+    uint64_t mBits[kCapacity / 64] = {};
+    size_t mHead = 0, mCount = 0;
+};
+
 class SWConnection {
 public:
     static constexpr int kStatsRingSize = 10;
@@ -44,7 +71,7 @@ public:
     static constexpr uint32_t kSendBufferSize = 32;
     static constexpr uint32_t kSendWindow = 30;
     // Delivery statuses kept for the owner; beyond this the oldest give way.
-    static constexpr size_t kMaxDeliveryStatuses = 4096;
+    static constexpr size_t kMaxDeliveryStatuses = DeliveryStatuses::kCapacity;
 
     explicit SWConnection(const vosk::zarn::Clock& clock = vosk::zarn::monotonicClock());
     ~SWConnection();
@@ -68,7 +95,30 @@ public:
     PResult getPacketFromRecvQueue(unsigned char* out, uint32_t* outLength);
     // The same outcome, with the block left in its slot: `block` points at it until the queue
     // takes another datagram.
-    PResult takeFromRecvQueue(const unsigned char*& block, uint32_t& length);
+    PResult takeFromRecvQueue(const unsigned char*& block, uint32_t& length) {
+        Packet* p = mRecvQueue.getFront();
+        if (p == nullptr) return PRNoPacket;
+        if (p->event != PROk) {
+            PResult event = p->event;
+            mRecvQueue.popFront();
+            return event;
+        }
+        // The block length must lie inside the datagram and the block must not be empty.
+        if (uint64_t(p->readPos) + 2 > p->length) {
+            mRecvQueue.popFront();
+            return PRFailed;
+        }
+        uint32_t n = getU16(p->data + p->readPos);
+        if (n == 0 || uint64_t(p->readPos) + 2 + n > p->length) {
+            mRecvQueue.popFront();
+            return PRFailed;
+        }
+        // Popped, the slot keeps its bytes until the queue is filled into it again.
+        block = p->data + p->readPos + 2;
+        length = n;
+        mRecvQueue.popFront();
+        return PROk;
+    }
     bool recvQueueEmpty() const { return mRecvQueue.empty(); }
     PResult sendPingRequest(const PingRequestPacket& ping, vosk::network::ISocket* socket);
     PResult sendPingResponse(const PingResponsePacket& pong, vosk::network::ISocket* socket);
@@ -131,7 +181,7 @@ private:
     int32_t mConnectionId = -1;
     vosk::network::ISocket::Address mPeerAddress;
     U32Timer mConnectedClock;
-    std::deque<bool> mDeliveryStatus;
+    DeliveryStatuses mDeliveryStatus;
     bool mAckRefused = false;
 };
 

@@ -243,7 +243,7 @@ std::vector<int> waitingNumbers(ISocket* socket) {
 // outermost batch closes (or when it holds as much as one system call takes), in the order sent,
 // each datagram to its own peer; one that does not batch, or no open batch, sends at once. A
 // datagram the system refuses in the middle is counted and the rest still go; closing a socket
-// sends what it holds.
+// sends what it holds. Datagrams held past the room its bytes had at first arrive whole.
 TEST(UDPSocket, BatchedSendsLeaveWhenTheBatchClosesInTheOrderSent) {
     SocketManager manager;
     std::unique_ptr<ISocket> a(manager.listen("127.0.0.1:0", false)), b(manager.listen("127.0.0.1:0", false));
@@ -305,6 +305,29 @@ TEST(UDPSocket, BatchedSendsLeaveWhenTheBatchClosesInTheOrderSent) {
         EXPECT_EQ(waitingNumbers(a.get()), expectA);
         EXPECT_EQ(waitingNumbers(b.get()), expectB);
         EXPECT_EQ(sender->getSendFailures() - before, c.refused >= 0 ? 1u : 0u);
+    }
+
+    // Held datagrams whose bytes pass the room held at first (64 KiB) arrive whole and in order.
+    {
+        constexpr int kLarge = 60, kLargeSize = 1400;
+        {
+            vosk::network::SendBatch batch;
+            sender->setPeerAddress(toA);
+            std::vector<unsigned char> bytes(kLargeSize);
+            for (int i = 0; i < kLarge; ++i) {
+                for (int j = 0; j < kLargeSize; ++j) bytes[size_t(j)] = static_cast<unsigned char>(i * 7 + j);
+                ASSERT_TRUE(sender->send(bytes.data(), kLargeSize));
+            }
+            EXPECT_EQ(sender->heldSends(), kLarge);
+        }
+        std::vector<unsigned char> buffer(kLargeSize + 1);
+        int received = 0;
+        for (int n; (n = a->receive(buffer.data(), int(buffer.size()))) > 0; ++received) {
+            ASSERT_EQ(n, kLargeSize);
+            for (int j = 0; j < kLargeSize; ++j)
+                ASSERT_EQ(buffer[size_t(j)], static_cast<unsigned char>(received * 7 + j)) << received << " " << j;
+        }
+        EXPECT_EQ(received, kLarge);
     }
 
     // Closed while it holds datagrams: they go first.
