@@ -584,9 +584,11 @@ private:
     GhostSaveBufferEntry* newSaveEntry();
     // A record of the ghost went into the packet: booked, its masks cleared, its wait over.
     bool booked(GhostAction action, GhostObject* ghost);
-    // sendData's shared path for an update record into a stream in write mode, not redirected
-    // and outside a marked write: 1 sent, 0 not sent, -1 for the record's own write.
-    int sendShared(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager, GhostObject* ghost, bool flag);
+    // sendData's shared path for an update record into a stream in write mode, not redirected,
+    // not failed and outside a marked write, whose room without checks ends at `freeEnd`
+    // (BitStream::freeEnd): 1 sent, 0 not sent, -1 for the record's own write.
+    int sendShared(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager, GhostObject* ghost, bool flag,
+                   int64_t freeEnd);
     // sendData's record written by its own write inside a marked write, booked when it went in.
     bool sendOwnRecord(zarn::io::BitStream& stream, GhostAction action, GhostObject* ghost, bool flag);
     void deleteGhost(GhostObject* ghost);

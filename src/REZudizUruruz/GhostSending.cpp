@@ -100,16 +100,19 @@ int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byt
     }
 
     const uint32_t limitBytes = stream.getByteLimit() != 0 ? stream.getByteLimit() : stream.getBufferSize();
-    // What sendData asks of each update record before the shared records' path, asked once: the
-    // loop leaves the stream's mode, redirection and marked write as it finds them.
+    // What sendData asks of each update record before the shared records' path, asked once: each
+    // record leaves the stream's mode, redirection, marked write, error, buffer and limits as it
+    // finds them, so the room without checks ends at the same place for the whole packet.
     const bool sharedOpen = sSharedStates != nullptr && !stream.isMarkedWriteActive() &&
-                            stream.getMode() == BitStream::WriteMode && !stream.isWriteRedirected();
+                            stream.getMode() == BitStream::WriteMode && !stream.isWriteRedirected() &&
+                            !stream.hasError();
     zarn::io::NetworkManager* const manager = sharedOpen ? net() : nullptr;
+    const int64_t freeEnd = stream.freeEnd();
     for (int taken = 0; taken < kMaxGhostsPerPacket && !mGhostQueue.empty() && mRecordsWritten < kMaxRecordsPerSection;
          ++taken) {
         GhostObject* g = mGhostQueue.take();
         if (g->action == GAUpdate && manager != nullptr) {
-            const int sent = sendShared(stream, *manager, g, false);
+            const int sent = sendShared(stream, *manager, g, false, freeEnd);
             if (sent > 0) continue;
             // A record the shared records leave to each stream answers the same when asked again.
             if (sent < 0 && sendOwnRecord(stream, g->action, g, false)) continue;
@@ -153,11 +156,11 @@ bool GhostManager::writeRemoveRecord(BitStream& stream, uint16_t networkableId) 
 }
 
 [[gnu::always_inline]] inline int GhostManager::sendShared(BitStream& stream, zarn::io::NetworkManager& manager,
-                                                           GhostObject* ghost, bool flag) {
+                                                           GhostObject* ghost, bool flag, int64_t freeEnd) {
     // A shared record leaves the stream as the marked write would.
     uint32_t length = 0;
     switch (sSharedStates->writeOpenRecord(stream, manager, ghost->descriptor, ghost->dirtyMask.masks,
-                                           ghost->networkableId, flag, length)) {
+                                           ghost->networkableId, flag, length, freeEnd)) {
         case SharedGhostStates::RecordCopied: return booked(GAUpdate, ghost) ? 1 : 0;
         case SharedGhostStates::RecordRefused: return 0;
         case SharedGhostStates::RecordTooLong: return refuseLongState(stream, ghost, length) ? 1 : 0;
@@ -169,8 +172,8 @@ bool GhostManager::writeRemoveRecord(BitStream& stream, uint16_t networkableId) 
 bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* ghost, bool flag) {
     zarn::io::NetworkManager* manager = sSharedStates != nullptr ? net() : nullptr;
     if (action == GAUpdate && manager != nullptr && !stream.isMarkedWriteActive() &&
-        stream.getMode() == BitStream::WriteMode && !stream.isWriteRedirected())
-        if (const int sent = sendShared(stream, *manager, ghost, flag); sent >= 0) return sent > 0;
+        stream.getMode() == BitStream::WriteMode && !stream.isWriteRedirected() && !stream.hasError())
+        if (const int sent = sendShared(stream, *manager, ghost, flag, stream.freeEnd()); sent >= 0) return sent > 0;
     return sendOwnRecord(stream, action, ghost, flag);
 }
 

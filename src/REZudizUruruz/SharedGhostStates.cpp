@@ -107,12 +107,13 @@ bool SharedGhostStates::write(BitStream& stream, zarn::io::NetworkManager& manag
 SharedGhostStates::RecordResult SharedGhostStates::writeRecordOf(const Entry* found, BitStream& stream,
                                                                  zarn::io::NetworkManager& manager,
                                                                  NetworkableDescriptor* d, const uint32_t* masks,
-                                                                 uint16_t networkableId, bool flag, uint32_t& length) {
+                                                                 uint16_t networkableId, bool flag, uint32_t& length,
+                                                                 int64_t freeEnd) {
     const Entry& entry = found != nullptr
                              ? *found
                              : mEntries[size_t(add(manager, d, masks, stream.hasReference(), networkableId, flag))];
     if (!entry.shared || entry.networkableId != networkableId || entry.flag != flag) return RecordSeparate;
-    return copyRecord(entry, stream, length);
+    return copyRecord(entry, stream, length, freeEnd);
 }
 
 SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry, BitStream& stream, uint32_t& length) {

@@ -50,18 +50,22 @@ public:
     [[gnu::always_inline]] RecordResult writeRecord(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
                                                     zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
                                                     uint16_t networkableId, bool flag, uint32_t& length) {
-        if (stream.getMode() != zarn::io::BitStream::WriteMode || stream.isWriteRedirected()) return RecordSeparate;
-        return writeOpenRecord(stream, manager, d, masks, networkableId, flag, length);
+        if (stream.getMode() != zarn::io::BitStream::WriteMode || stream.isWriteRedirected() || stream.hasError())
+            return RecordSeparate;
+        return writeOpenRecord(stream, manager, d, masks, networkableId, flag, length, stream.freeEnd());
     }
-    // writeRecord into a stream known to be in write mode and not redirected.
+    // writeRecord into a stream known to be in write mode, not redirected and not failed, whose
+    // room without checks ends at `freeEnd` (BitStream::freeEnd): a writer of many records asks
+    // those once. Each record leaves the stream as it was in all of them.
     [[gnu::always_inline]] RecordResult writeOpenRecord(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
                                                         zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
-                                                        uint16_t networkableId, bool flag, uint32_t& length) {
-        if (d == nullptr || !d->mGhostWritesShared || stream.hasError()) return RecordSeparate;
+                                                        uint16_t networkableId, bool flag, uint32_t& length,
+                                                        int64_t freeEnd) {
+        if (d == nullptr || !d->mGhostWritesShared) return RecordSeparate;
         const Entry* entry = find(d, masks, stream.hasReference());
         if (entry == nullptr || entry->networkableId != networkableId || entry->flag != flag)
-            return writeRecordOf(entry, stream, manager, d, masks, networkableId, flag, length);
-        return copyRecord(*entry, stream, length);
+            return writeRecordOf(entry, stream, manager, d, masks, networkableId, flag, length, freeEnd);
+        return copyRecord(*entry, stream, length, freeEnd);
     }
 
     // What the pass wrote once and what it copied (for the benchmarks and tests).
@@ -121,7 +125,7 @@ private:
     // writeRecordOf past the whole record found: the entry (null: written now) copied in parts.
     RecordResult writeRecordOf(const Entry* entry, zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
                                zarn::io::NetworkableDescriptor* d, const uint32_t* masks, uint16_t networkableId,
-                               bool flag, uint32_t& length);
+                               bool flag, uint32_t& length, int64_t freeEnd);
     // The entry of `d`, `masks` and the stream's kind of reference, written now if the pass has none.
     const Entry& entryFor(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
                           bool reference, uint16_t networkableId, bool flag) {
@@ -130,15 +134,18 @@ private:
     }
     int add(zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
             bool reference, uint16_t networkableId, bool flag);
-    // writeRecord's copy of an entry of its header.
-    [[gnu::always_inline]] RecordResult copyRecord(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length) {
+    // writeRecord's copy of an entry of its header, the stream's room without checks ending at
+    // `freeEnd`.
+    [[gnu::always_inline]] RecordResult copyRecord(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length,
+                                                   int64_t freeEnd) {
         if (!entry.whole)
-            return stream.freeFor(entry.fastRoom) ? copyFree(entry, stream, length) : copyFilled(entry, stream, length);
+            return stream.freeFrom(freeEnd, entry.fastRoom) ? copyFree(entry, stream, length)
+                                                            : copyFilled(entry, stream, length);
         length = entry.to - entry.from;
         // The whole record at once: without the checks where the stream has the room they ask
         // and more, else with them.
         const uint32_t start = entry.from - kHeaderBits;
-        if (stream.freeFor(entry.fastRoom)) {
+        if (stream.freeFrom(freeEnd, entry.fastRoom)) {
             zarn::io::BitStream::FreeWrite free(stream);
             free.copy(mBuffer.data(), start, kHeaderBits + length);
             free.finish();

@@ -295,11 +295,25 @@ public:
     // the stream is in write mode, has not failed, keeps no gap list and is not redirected, a
     // room check for `bits` passes, the writes fit and the buffer has eight bytes to spare past
     // them. False on a big-endian host.
-    [[gnu::always_inline]] bool freeFor(uint32_t bits) const {
-        const uint64_t end = uint64_t(mWritePos) + bits, bufferBits = uint64_t(mByteSize) * 8;
-        return std::endian::native == std::endian::little && mMode == WriteMode && !mError && mGaps == nullptr &&
-               !mRedirectActive && end + 64 <= bufferBits && (mBitLimit == 0 || end <= mBitLimit) &&
-               end <= (mByteLimit != 0 ? uint64_t(mByteLimit) * 8 : bufferBits);
+    [[gnu::always_inline]] bool freeFor(uint32_t bits) const { return freeFrom(freeEnd(), bits); }
+    // The bit position up to which freeFor grants the room (below zero: none). It holds while the
+    // stream's mode, error, gap list, redirection, buffer and limits stay, so that a writer may
+    // take it once for many writes and ask freeFrom of each.
+    [[gnu::always_inline]] int64_t freeEnd() const {
+        if (std::endian::native != std::endian::little || mMode != WriteMode || mError || mGaps != nullptr ||
+            mRedirectActive)
+            return -1;
+        const int64_t bufferBits = int64_t(mByteSize) * 8;
+        // Eight bytes spared past the writes, and within the byte limit (the buffer's end is past
+        // the spared bytes already) and the bit limit.
+        int64_t end = bufferBits - 64;
+        if (mByteLimit != 0 && int64_t(mByteLimit) * 8 < end) end = int64_t(mByteLimit) * 8;
+        if (mBitLimit != 0 && int64_t(mBitLimit) < end) end = mBitLimit;
+        return end;
+    }
+    // freeFor of `bits` at the write position, where `end` is what freeEnd answered.
+    [[gnu::always_inline]] bool freeFrom(int64_t end, uint32_t bits) const {
+        return int64_t(mWritePos) + int64_t(bits) <= end;
     }
     // Whether `bits` more bits of plain writes (writeUInt and what is made of it alone) go in at
     // the write position by writeUInt's own word-wise path: the stream is in write mode, has not

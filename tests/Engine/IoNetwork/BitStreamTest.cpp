@@ -712,6 +712,61 @@ TEST(BitStream, AppendedBitsAreTheSourceBitsAtEveryOffsetAndTheirNeighboursStay)
                 }
 }
 
+// The room without checks, asked once (freeEnd) and then of each write (freeFrom), as freeFor asks
+// it: up to the buffer's end less the eight bytes spared, or the limit where that is nearer, for
+// every write position; none at all on a stream that failed, reads, keeps a gap list or has fewer
+// than the spared bytes. Each write inside the room leaves the bound where it was.
+TEST(BitStream, TheRoomWithoutChecksEndsAtTheNearerOfTheSparedBufferEndAndTheLimit) {
+    struct Case {
+        const char* name;
+        uint32_t bytes, limit;  // the buffer, the byte limit (0: none)
+        int64_t end;            // where the room ends, below zero: none
+        void (*prepare)(BitStream&);
+    };
+    static std::vector<BitStream::Gap> gaps;
+    const Case cases[] = {
+        {"the buffer alone", 64, 0, (64 - 8) * 8, nullptr},
+        {"a limit well inside the buffer", 64, 20, 20 * 8, nullptr},
+        {"a limit among the spared bytes", 64, 60, (64 - 8) * 8, nullptr},
+        {"a limit past the buffer", 64, 100, (64 - 8) * 8, nullptr},
+        {"a buffer of the spared bytes only", 8, 0, 0, nullptr},
+        {"a buffer smaller than the spared bytes", 7, 0, -1, nullptr},
+        {"a failed stream", 64, 20, -1, [](BitStream& s) { s.setError(BitStream::ErrWriteOverrun); }},
+        {"a stream that reads", 64, 0, -1, [](BitStream& s) { s.setMode(BitStream::ReadMode); }},
+        {"a stream that keeps gaps", 64, 0, -1, [](BitStream& s) { s.setGaps(&gaps); }},
+    };
+    for (const Case& c : cases)
+        for (uint32_t at : {0u, 13u}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", at bit " << at);
+            std::vector<unsigned char> data(c.bytes);
+            BitStream s(data.data(), c.bytes);
+            if (c.limit != 0) s.setByteLimit(c.limit);
+            s.skipBits(at);
+            if (c.prepare != nullptr) c.prepare(s);
+            const int64_t end = s.freeEnd();
+            if (c.end < 0)
+                EXPECT_LT(end, 0);
+            else
+                EXPECT_EQ(end, c.end);
+            if (c.end < int64_t(at)) {
+                EXPECT_FALSE(s.freeFor(0));
+                continue;
+            }
+            const uint32_t room = static_cast<uint32_t>(c.end) - at;
+            EXPECT_TRUE(s.freeFor(room));
+            EXPECT_TRUE(s.freeFrom(end, room));
+            EXPECT_FALSE(s.freeFor(room + 1));
+            EXPECT_FALSE(s.freeFrom(end, room + 1));
+            if (room < 5) continue;
+            BitStream::FreeWrite free(s);
+            free.put(0x15, 5);
+            free.finish();
+            EXPECT_EQ(s.freeEnd(), end);
+            EXPECT_TRUE(s.freeFrom(end, room - 5));
+            EXPECT_FALSE(s.freeFrom(end, room - 4));
+        }
+}
+
 // Bits copied into the room freeFor granted are the source's bits, at every pair of source and
 // destination bit offsets (each of the eight against each, on and past the first bytes) and for
 // lengths around the word sizes, with every destination bit outside them kept; the copy reads no
