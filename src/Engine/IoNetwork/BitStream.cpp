@@ -512,11 +512,17 @@ void BitStream::writeQuaternion(float x, float y, float z, float w, uint32_t num
         const auto field = [top](float v) {
             return static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>((v + 1.0f) * 0.5f) * top));
         };
+        // The sign and x in one put, y and z in the next (2 x numBits is at most 64); all four in
+        // one where they fit a word.
+        const uint64_t head = (w < 0.0f ? 1u : 0u) | uint64_t(field(clampUnit(x))) << 1;
+        const uint64_t tail = field(clampUnit(y)) | uint64_t(field(clampUnit(z))) << numBits;
         FreeWrite free(*this);
-        free.put(w < 0.0f ? 1 : 0, 1);
-        free.put(field(clampUnit(x)), numBits);
-        free.put(field(clampUnit(y)), numBits);
-        free.put(field(clampUnit(z)), numBits);
+        if (1 + 3 * numBits <= 64) {
+            free.put(head | tail << (1 + numBits), 1 + 3 * numBits);
+        } else {
+            free.put(head, 1 + numBits);
+            free.put(tail, 2 * numBits);
+        }
         free.finish();
         return;
     }

@@ -37,8 +37,7 @@ PhysicsEngine* EngineNetworkable::engineNode() const {
     return node;
 }
 
-float EngineNetworkable::rotationRange(int axis) const {
-    const EngineTemplate* t = engineTemplate();
+float EngineNetworkable::rotationRangeOf(const EngineTemplate* t, int axis) {
     if (t == nullptr) return 0.0f;
     return std::max(std::fabs(t->getMaxRotation()[axis]), std::fabs(t->getMinRotation()[axis]));
 }
@@ -108,7 +107,12 @@ void EngineNetworkable::writeFields(io::BitStream& stream, const UPDATE& record,
     const EngineTemplate* t = engineTemplate();
     if (mask & SMGear)
         stream.writeRanged(static_cast<uint32_t>(record.gear), 0, t != nullptr ? uint32_t(t->getNumberOfGears()) : 0u);
-    const float rangeRoll = rotationRange(kRoll), rangeYaw = rotationRange(kYaw);
+    // The levers' ranges where a lever is sent or a failure so far needs them for its line.
+    float rangeRoll = 0.0f, rangeYaw = 0.0f;
+    if ((mask & (SMRollAngle | SMYawAngle | SMRollSpeed)) != 0 || stream.hasError()) {
+        rangeRoll = rotationRangeOf(t, kRoll);
+        rangeYaw = rotationRangeOf(t, kYaw);
+    }
     const float scaleRoll = kRangeMargin * rangeRoll, scaleYaw = kRangeMargin * rangeYaw;
     // Each lever is checked whether or not it was sent: a failure so far ends the write here.
     if (mask & SMRollAngle) writeScaledField(stream, record.rollAngle, scaleRoll, kLeverBits);

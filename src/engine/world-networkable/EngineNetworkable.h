@@ -67,8 +67,10 @@ public:
     void readFields(io::BitStream& stream, UPDATE& record, unsigned int& mask);
     void apply(const UPDATE& record, unsigned int mask, bool first);
 
-    // The largest magnitude of the template's limits on the roll (2) or yaw (0) axis.
-    float rotationRange(int axis) const;
+    // The largest magnitude of the template's limits on the roll (2) or yaw (0) axis (0 without
+    // a template).
+    float rotationRange(int axis) const { return rotationRangeOf(engineTemplate(), axis); }
+    static float rotationRangeOf(const EngineTemplate* t, int axis);
     uint32_t getUpdateCounter() const { return mUpdateCounter; }
 
 private:

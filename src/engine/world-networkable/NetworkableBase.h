@@ -353,13 +353,24 @@ public:
 
     // The writer skeleton.
     bool getNetUpdate(io::BitStream& stream, io::BaseLineData* baseline, unsigned int mask, int precision) override {
-        mStartPosition = streamPosition(stream);
-        reportWriteInReadMode(stream);
-        writeStateMask(stream, mask, Derived::kMaskBits);
+        // streamPosition, reportWriteInReadMode, writeStateMask and finishWrite in line, the
+        // common write mode's checks first.
+        if (stream.getMode() != io::BitStream::WriteMode) {
+            mStartPosition = streamPosition(stream);
+            reportWriteInReadMode(stream);
+        } else {
+            mStartPosition = stream.getWritePos();
+        }
+        stream.writeUInt(mask, Derived::kMaskBits);
         mBaseline = baseline;
         if (mRing != nullptr) derived().writeFields(stream, ring()[mNewestIndex], mask, precision);
         mBaseline = nullptr;
-        return finishWrite(stream, mStartPosition, m_bitsWrittenThisFrame);
+        if (stream.hasError()) [[unlikely]] {
+            stream.clearError();
+            return false;
+        }
+        m_bitsWrittenThisFrame += static_cast<int>(stream.getWritePos() - mStartPosition);
+        return true;
     }
 
     // The reader skeleton.

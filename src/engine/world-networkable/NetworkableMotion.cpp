@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
@@ -71,22 +70,6 @@ void readReferencedPosition(io::BitStream& stream, Vec3& position, float precisi
     const float* ref = stream.getReference();
     stream.readCompressedVector(position, Vec3(ref[0], ref[1], ref[2]), precision);
     refuseUnlessFinite(stream, position);
-}
-
-void putBaseLineFloat(unsigned char* record, size_t index, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    unsigned char* at = record + index * 4;
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-float getBaseLineFloat(const unsigned char* record, size_t index) {
-    const unsigned char* at = record + index * 4;
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= uint32_t(at[i]) << (8 * i);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
 }
 
 }  // namespace vosk::zarn::world

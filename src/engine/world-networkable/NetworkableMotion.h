@@ -2,7 +2,10 @@
 // Helpers that several networkable kinds share: sampling a transformation,
 // the physics node a kind may drive, clearing a node's motion, and the float fields of
 // a baseline record (four bytes each, least significant byte first).
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "Engine/Math/Quaternion.h"
@@ -63,9 +66,21 @@ bool interpolateSamples(const Update* ring, uint32_t count, uint32_t oldest, flo
 void writeReferencedPosition(io::BitStream& stream, const Vec3& position, float precision);
 void readReferencedPosition(io::BitStream& stream, Vec3& position, float precision);
 
-// Float `index` of the baseline record that begins at `record`.
-void putBaseLineFloat(unsigned char* record, size_t index, float value);
-float getBaseLineFloat(const unsigned char* record, size_t index);
+// Float `index` of the baseline record that begins at `record`, little-endian, moved as one
+// four-byte word.
+inline uint32_t littleEndianWord(uint32_t bits) {
+    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap32(bits);
+    return bits;
+}
+inline void putBaseLineFloat(unsigned char* record, size_t index, float value) {
+    const uint32_t bits = littleEndianWord(std::bit_cast<uint32_t>(value));
+    std::memcpy(record + index * 4, &bits, sizeof bits);
+}
+inline float getBaseLineFloat(const unsigned char* record, size_t index) {
+    uint32_t bits;
+    std::memcpy(&bits, record + index * 4, sizeof bits);
+    return std::bit_cast<float>(littleEndianWord(bits));
+}
 inline void putBaseLineVector(unsigned char* record, size_t index, const Vec3& v) {
     putBaseLineFloat(record, index, v.x);
     putBaseLineFloat(record, index + 1, v.y);

@@ -15,6 +15,7 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "Engine/WorldObject/SoldierFace.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "engine/world-networkable/NetworkableMotion.h"
 
 namespace vosk::zarn::world {
 
@@ -25,18 +26,15 @@ const Vec3 kZero(0.0f, 0.0f, 0.0f);
 // Room estimate of each mask bit, bit 0x001 first.
 constexpr uint32_t kBitEstimates[QVSoldierNetworkable::kMaskBits] = {36, 96, 36, 36, 36, 16, 16, 8, 8, 8, 32, 16};
 
-// The baseline floats, little-endian at byte 2 x cursor.
+// The baseline floats at byte 2 x cursor, the cursor moved past each.
 void putFloat(io::BaseLineData& baseline, size_t& at, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 4; ++i) baseline.data[at++] = static_cast<unsigned char>(bits >> (8 * i));
+    putBaseLineFloat(baseline.data + at, 0, value);
+    at += sizeof value;
 }
 
 float takeFloat(const io::BaseLineData& baseline, size_t& at) {
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= uint32_t(baseline.data[at++]) << (8 * i);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
+    const float value = getBaseLineFloat(baseline.data + at, 0);
+    at += sizeof value;
     return value;
 }
 

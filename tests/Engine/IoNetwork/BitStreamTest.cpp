@@ -205,6 +205,8 @@ TEST(BitStream, QuaternionsAndFullVectorsMatchTheirFieldsAtEveryPositionAndAtThe
         {"scaled back in 12", {2.0f, 0.0f, 0.0f, 0.0f}, 12, {1.0f, 0.0f, 0.0f}},
         {"one bit", {-0.25f, 0.25f, 0.9f, 0.1f}, 1, {-0.25f, 0.25f, 0.9f}},
         {"whole words", {-0.3f, 0.7f, 0.1f, 0.6f}, 32, {-0.3f, 0.7f, 0.1f}},
+        {"one word exactly in 21", {0.3f, -0.7f, 0.2f, -0.6f}, 21, {0.3f, -0.7f, 0.2f}},
+        {"just past a word in 22", {-0.9f, 0.1f, 0.4f, 0.1f}, 22, {-0.9f, 0.1f, 0.4f}},
     };
     constexpr uint32_t kBytes = 24;
     unsigned char pattern[kBytes];
