@@ -9,7 +9,7 @@
 namespace vosk::zarn::world {
 
 template <class Derived>
-Item* ItemComponent<Derived>::item() const {
+inline Item* ItemComponent<Derived>::item() const {
     return mItem(this->mObject);
 }
 
