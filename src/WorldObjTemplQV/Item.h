@@ -42,9 +42,9 @@ public:
     // No owner; the container, when it is one, lets the item go.
     void handleDrop(IPlayer* player, IPlayerObject* container) override;
     void setOwnerId(int id) override { mOwnerId = id; }
-    int getOwnerId() override { return mOwnerId; }
+    int getOwnerId() final { return mOwnerId; }
     void setItemType(int type) override { mItemType = type; }
-    int getItemType() const override { return mItemType; }
+    int getItemType() const final { return mItemType; }
     // False when in hand already; else in hand, shown (object flag 0x1 cleared) and updated every
     // step.
     bool enable() override;
@@ -53,10 +53,10 @@ public:
     int getItemIndex() override;
     bool isReadyToUse() override { return true; }
 
-    virtual bool isEnabled() const { return mEnabled; }
+    bool isEnabled() const { return mEnabled; }
     // Stored only when the template allows team changes.
     virtual void setTeam(int team);
-    virtual int getTeam() const { return mTeam; }
+    int getTeam() const { return mTeam; }
 
     const ItemTemplate* getItemTemplate() const;
 

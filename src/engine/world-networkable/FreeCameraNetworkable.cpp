@@ -10,7 +10,7 @@
 
 namespace vosk::zarn::world {
 
-FreeCamera* FreeCameraNetworkable::camera() const { return mCamera(mObject); }
+inline FreeCamera* FreeCameraNetworkable::camera() const { return mCamera(mObject); }
 
 bool FreeCameraNetworkable::skipsSampling() const {
     return mObject == nullptr || (mObject->getFlags() & OFIsDisabled) != 0;

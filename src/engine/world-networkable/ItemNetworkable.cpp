@@ -9,7 +9,7 @@
 namespace vosk::zarn::world {
 
 template <class Derived>
-Item* ItemComponent<Derived>::item() const {
+inline Item* ItemComponent<Derived>::item() const {
     return mItem(this->mObject);
 }
 
@@ -20,21 +20,30 @@ bool ItemComponent<Derived>::everyUpdateIsFirst() const {
 
 template <class Derived>
 void ItemComponent<Derived>::fillFirstRecord(UPDATE& record) const {
-    Item* i = item();
-    if (i == nullptr) return;
-    const Mat4& m = sampledTransformation(i);
-    record.position = Vec3(m(3, 0), m(3, 1), m(3, 2));
-    record.ownerId = i->getOwnerId();
-    record.itemType = i->getItemType();
-    record.enabled = i->isEnabled();
-    record.team = i->getTeam();
+    if (Item* i = item()) fill(*i, record);
 }
 
-// Sampled whatever the item's flags; "not equal", so a NaN always counts as changed.
+template <class Derived>
+void ItemComponent<Derived>::fill(Item& i, UPDATE& record) {
+    const Mat4& m = sampledTransformation(&i);
+    record.position = Vec3(m(3, 0), m(3, 1), m(3, 2));
+    record.ownerId = i.getOwnerId();
+    record.itemType = i.getItemType();
+    record.enabled = i.isEnabled();
+    record.team = i.getTeam();
+}
+
+// Sampled whatever the item's flags; "not equal", so a NaN always counts as changed. The record
+// keeps the last one's time; every other field is the item's now (the last record's, without an
+// item).
 template <class Derived>
 void ItemComponent<Derived>::sample(UPDATE& record, const UPDATE& previous, unsigned int& mask) const {
-    record = previous;
-    fillFirstRecord(record);
+    if (Item* i = item()) {
+        record.time = previous.time;
+        fill(*i, record);
+    } else {
+        record = previous;
+    }
     if (!sameVector(record.position, previous.position)) mask |= Derived::kPosition;
     if (record.ownerId != previous.ownerId) mask |= Derived::kOwner;
     if (record.itemType != previous.itemType) mask |= Derived::kItemType;

@@ -36,6 +36,8 @@ public:
 
 protected:
     Item* item() const;
+    // Every field but the time from the item.
+    static void fill(Item& i, UPDATE& record);
     // Three raw floats; a position that is not finite is refused (the record keeps the one before,
     // the bit is dropped).
     static void readPosition(io::BitStream& stream, UPDATE& record, unsigned int& mask);

@@ -131,9 +131,9 @@ uint32_t QVSoldierNetworkable::bitsFor(uint32_t n) {
     return k;
 }
 
-SoldierFace* QVSoldierNetworkable::soldier() const { return mSoldier(mObject); }
+inline SoldierFace* QVSoldierNetworkable::soldier() const { return mSoldier(mObject); }
 
-IArmor* QVSoldierNetworkable::armor() const {
+inline IArmor* QVSoldierNetworkable::armor() const {
     if (mObject == nullptr) return nullptr;
     // An object keeps the first armor it is given (a later one is not stored), and nothing takes it
     // away while the object lives: an armor found once is the object's answer from then on.
