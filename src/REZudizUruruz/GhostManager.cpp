@@ -315,9 +315,9 @@ void GhostManager::update(uint32_t tick) {
         mGhosts.forEachMarkedAfterReset(reset, [this, serial, &pushes, &olderFolds](GhostObject* g) {
             if (g->action == GAUpdate) {
                 using Changes = zarn::io::NetworkableChanges;
-                const Changes::RecentFold fold = g->descriptor != nullptr ? g->descriptor->mChanges.addRecentSince(
-                                                                                g->foldedSerial, g->dirtyMask.masks)
-                                                                          : Changes::kNoneSince;
+                // A ghost always stands for a descriptor (ghostNewObject).
+                const Changes::RecentFold fold =
+                    g->descriptor->mChanges.addRecentSince(g->foldedSerial, g->dirtyMask.masks);
                 if (fold == Changes::kOlderSince) {
                     mOlderFolds[g->ghostId / 64] |= uint64_t(1) << (g->ghostId % 64);
                     olderFolds = true;

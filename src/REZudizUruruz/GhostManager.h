@@ -108,10 +108,19 @@ public:
     // Marks the ghosts of `count` network ids. An id without a ghost marks the id of none, which is
     // taken back at the end, so that an id costs no test; each id's page and place in the page are
     // its two bytes as they lie.
+    // The ids go two at a time (an odd one first).
     void markNetworkIds(const uint16_t* ids, size_t count) {
         static_assert(std::endian::native == std::endian::little, "an id's low byte comes first");
         const unsigned char* id = reinterpret_cast<const unsigned char*>(ids);
-        for (const unsigned char* const end = id + 2 * count; id != end; id += 2) markId(mPages[id[1]][id[0]]);
+        const unsigned char* const end = id + 2 * count;
+        if (count % 2 != 0) {
+            markId(mPages[id[1]][id[0]]);
+            id += 2;
+        }
+        for (; id != end; id += 4) {
+            markId(mPages[id[1]][id[0]]);
+            markId(mPages[id[3]][id[2]]);
+        }
         mMarked[kNone / 64] &= ~(uint64_t(1) << (kNone % 64));
     }
     void markAll() { std::copy(std::begin(mUsed), std::end(mUsed), std::begin(mMarked)); }
@@ -119,21 +128,23 @@ public:
     // reset(ghost) for every marked ghost that is not settled and then f(ghost) for every marked
     // ghost, in rising ghost-id order; the mark stays while f answers true. This goes word by word
     // of the ids (the resets of a word before its visits), as reset changes its own ghost alone,
-    // which it settles and leaves marked. f may change the ghosts and their marks but not the
-    // table's ghosts.
+    // which it settles and leaves marked. f may change the ghosts but neither their marks (a
+    // word's marks are written once its visits are over, so that the walk keeps them in a
+    // register) nor the table's ghosts.
     template <class Reset, class F>
     void forEachMarkedAfterReset(Reset&& reset, F&& f) {
         for (int word = 0; word < kWords; ++word) {
-            uint64_t* const marks = mMarked + word;
-            GhostObject* const* const ghosts = mByGhostId + word * 64;
             const uint64_t unsettled = ~mSettled[word];
-            const uint64_t marked = *marks | (mDynamic[word] & unsettled);
-            *marks = marked;
+            const uint64_t marked = mMarked[word] | (mDynamic[word] & unsettled);
+            if (marked == 0) continue;
+            GhostObject* const* const ghosts = mByGhostId + word * 64;
             for (uint64_t bits = marked & unsettled; bits != 0; bits &= bits - 1) reset(ghosts[__builtin_ctzll(bits)]);
+            uint64_t kept = marked;
             for (uint64_t bits = marked; bits != 0; bits &= bits - 1) {
-                const int bit = __builtin_ctzll(bits);
-                if (!f(ghosts[bit])) *marks &= ~(uint64_t(1) << bit);
+                const unsigned bit = static_cast<unsigned>(__builtin_ctzll(bits));
+                if (!f(ghosts[bit])) kept &= ~(uint64_t(1) << bit);
             }
+            mMarked[word] = kept;
         }
     }
 
@@ -172,7 +183,7 @@ public:
     }
 
 private:
-    void markId(unsigned ghostId) { mMarked[ghostId / 64] |= uint64_t(1) << (ghostId % 64); }
+    void markId(size_t ghostId) { mMarked[ghostId / 64] |= uint64_t(1) << (ghostId % 64); }
     // The ghost id that stands for none: past the ids, its ghost null, its bits in the sets' last
     // word never set outside markNetworkIds.
     static constexpr uint16_t kNone = kSlots;

@@ -92,16 +92,24 @@ public:
     // `since` are among the recent frames, whose OR is kept and ORed into `masks` as it stands
     // (a record has a bit at least); changes older than those are left for addChangedSince.
     enum RecentFold { kNoneSince, kAddedRecent, kOlderSince };
+    // The recent serials are asked newest first; the evicted one lies at or below the oldest of
+    // them, so it is asked only where all of them are newer than `since`.
     RecentFold addRecentSince(uint32_t since, uint32_t* masks) const {
+        static_assert(kRecent == 3, "the recent records asked one by one");
         if (mRecentSerials[0] <= since) return kNoneSince;
-        if (mEvicted > since) return kOlderSince;
-        int newer = 1;
-        while (newer < kRecent && mRecentSerials[newer] > since) ++newer;
+        const uint32_t* newer = mNewer[0];
+        if (mRecentSerials[1] > since) {
+            newer = mNewer[1];
+            if (mRecentSerials[2] > since) {
+                if (mEvicted > since) return kOlderSince;
+                newer = mNewer[2];
+            }
+        }
         // Most objects have one group: its word alone.
         if (mGroups == 1)
-            masks[0] |= mNewer[newer - 1][0];
+            masks[0] |= newer[0];
         else
-            orMaskWords(masks, mNewer[newer - 1]);
+            orMaskWords(masks, newer);
         return kAddedRecent;
     }
 
