@@ -171,6 +171,15 @@ public:
         for (int word = 0; word < kWords; ++word) any |= mRemovals[word] | (mDynamic[word] & ~mSettled[word]);
         return any != 0;
     }
+    // Calls f(ghost) for every ghost of a set of ghost ids (kWords words) whose action has become
+    // a removal since the walk of the removals last found it was none: among them is every ghost
+    // whose action is a removal (only takeReset and removeGhostObject make one, and they add it).
+    template <class F>
+    void forEachRemovalAmong(const uint64_t* ids, F&& f) const {
+        for (int word = 0; word < kWords; ++word)
+            for (uint64_t bits = mRemovals[word] & ids[word]; bits != 0; bits &= bits - 1)
+                f(mByGhostId[word * 64 + __builtin_ctzll(bits)]);
+    }
     // Calls f(ghost) in rising ghost-id order for every ghost that may be a removal; one that f
     // answers false for leaves them. f may change the ghosts but not the table.
     template <class F>

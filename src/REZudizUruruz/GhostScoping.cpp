@@ -53,20 +53,17 @@ ScopingView scopingView(float threshold, int playerId, const zarn::Mat4& view, f
     return v;
 }
 
-// The offers of a run of slots, each an update at its slot's priority; a slot whose bit is not
-// set in `run` writes into `sink` instead.
+// The offers' priorities of a run of slots, each its slot's; a slot whose bit is not set in `run`
+// writes into `sink` instead. (The few offered ghosts that were removals are made updates apart.)
 constexpr size_t kRun = 8;
 template <size_t... Lane>
 inline void offerRun(GhostObject* const* ghosts, const float* priorities, std::index_sequence<Lane...>) {
-    ((ghosts[Lane]->action = GAUpdate, ghosts[Lane]->priority = priorities[Lane]), ...);
+    ((ghosts[Lane]->priority = priorities[Lane]), ...);
 }
 template <size_t... Lane>
 inline void offerRun(GhostObject* const* ghosts, const float* priorities, unsigned run, GhostObject* sink,
                      std::index_sequence<Lane...>) {
-    GhostObject* ghost = nullptr;
-    ((ghost = (run >> Lane & 1) != 0 ? ghosts[Lane] : sink, ghost->action = GAUpdate,
-      ghost->priority = priorities[Lane]),
-     ...);
+    ((((run >> Lane & 1) != 0 ? ghosts[Lane] : sink)->priority = priorities[Lane]), ...);
 }
 
 // GameServer::takeScopedObject, inline in the pass's filling.
@@ -200,7 +197,8 @@ void GhostManager::offerScopedObjects(ScopedObjects& objects, const ScopingView&
     }
     mGhosts.settleIds(settled);
     // Eight slots at a time: a run of eight offered slots (the common case) offers its eight in a
-    // row; in another run the slots not offered write into a ghost of no stream's.
+    // row; in another run the slots not offered write into a ghost of no stream's. Only a ghost
+    // that may be a removal can be anything but an update: those among the offered become updates.
     GhostObject* const* ghosts = mScopedGhosts.data();
     for (size_t word = 0; word < words; ++word)
         for (uint64_t bits = offered[word] & held[word], first = word * 64; bits != 0; bits >>= kRun, first += kRun) {
@@ -210,6 +208,7 @@ void GhostManager::offerScopedObjects(ScopedObjects& objects, const ScopingView&
             else if (run != 0)
                 offerRun(ghosts + first, priorities + first, run, &mScopedSink, std::make_index_sequence<kRun>());
         }
+    mGhosts.forEachRemovalAmong(settled, [](GhostObject* ghost) { ghost->action = GAUpdate; });
     if (someNew) offerNewScopedObjects(objects, priorities, offered);
 }
 
