@@ -79,16 +79,17 @@ void NetworkableStateMask::operator delete(void* p) {
 
 namespace {
 
-// One above the highest of the kMaskWords words that has a bit, 0 for none: a bit per word that
-// has one, four words at a time.
+// One above the highest of the kMaskWords words that has a bit, 0 for none: the words' emptiness
+// packed into a byte each (the last four twice), their top bits taken in one go.
 int groupsInUse(const uint32_t* masks) {
+    static_assert(kMaskWords == 12, "three quads of words");
     const __m128i zero = _mm_setzero_si128();
-    unsigned used = 0;
-    for (int quad = 0; quad < kMaskWords / 4; ++quad) {
-        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(masks + 4 * quad));
-        const unsigned empty = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(words, zero))));
-        used |= (empty ^ 0xFu) << (4 * quad);
-    }
+    const auto empty = [&](int quad) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(masks + 4 * quad)), zero);
+    };
+    const __m128i high = empty(2);
+    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(empty(0), empty(1)), _mm_packs_epi32(high, high));
+    const unsigned used = ~static_cast<unsigned>(_mm_movemask_epi8(bytes)) & ((1u << kMaskWords) - 1);
     return used != 0 ? 32 - __builtin_clz(used) : 0;
 }
 
@@ -101,21 +102,31 @@ void NetworkableChanges::record(const uint32_t* masks, uint32_t serial) {
         mGroups = groups;
         mBitSerials.resize(size_t(groups) * 32, 0);
     }
+    static_assert(kRecent == 3, "the recent records' ORs moved and added one by one");
     if (serial != mRecentSerials[0]) {
         // A new record: the oldest leaves the recent ones, and the ORs of the newest records move
-        // one record back; the newest has no bit yet.
+        // one record back; the newest has no bit yet. While one group is all that ever changed,
+        // the other words are 0 and stay so: its word alone moves.
         mEvicted = std::max(mEvicted, mRecentSerials[kRecent - 1]);
-        for (int newer = kRecent - 1; newer > 0; --newer) {
-            mRecentSerials[newer] = mRecentSerials[newer - 1];
-            std::copy(std::begin(mNewer[newer - 1]), std::end(mNewer[newer - 1]), mNewer[newer]);
-        }
+        mRecentSerials[2] = mRecentSerials[1];
+        mRecentSerials[1] = mRecentSerials[0];
         mRecentSerials[0] = serial;
-        std::fill(std::begin(mNewer[0]), std::end(mNewer[0]), 0u);
+        if (mGroups == 1) {
+            mNewer[2][0] = mNewer[1][0];
+            mNewer[1][0] = mNewer[0][0];
+            mNewer[0][0] = 0;
+        } else {
+            std::copy(std::begin(mNewer[1]), std::end(mNewer[1]), mNewer[2]);
+            std::copy(std::begin(mNewer[0]), std::end(mNewer[0]), mNewer[1]);
+            std::fill(std::begin(mNewer[0]), std::end(mNewer[0]), 0u);
+        }
     }
     for (int group = 0; group < groups; ++group) {
         const uint32_t bits = masks[group];
         if (bits == 0) continue;
-        for (auto& newer : mNewer) newer[group] |= bits;
+        mNewer[0][group] |= bits;
+        mNewer[1][group] |= bits;
+        mNewer[2][group] |= bits;
         uint32_t* serials = &mBitSerials[size_t(group) * 32];
         for (uint32_t left = bits; left != 0; left &= left - 1) serials[__builtin_ctz(left)] = serial;
         mGroupSerials[group] = serial;
