@@ -638,7 +638,11 @@ private:
     uint64_t mScopedTable = 0;
     size_t mScopedLogEnd = 0;
     std::vector<GhostObject*> mScopedGhosts;  // null past the slots, to the end of the last run of eight
-    GhostObject mScopedSink;                  // what the offers of slots not offered write, read by nothing
+    // What each slot's offer writes: its ghost, or mScopedSink (read by nothing) for a slot without
+    // one, to the end of the last run of eight.
+    std::vector<GhostObject*> mScopedTargets;
+    GhostObject mScopedSink;
+    std::vector<std::pair<GhostObject*, float>> mScopedKept;  // offerScopedObjects' priorities kept
     std::vector<uint64_t> mScopedHeld;
     uint64_t mScopedIds[GhostTable::kWords] = {};
     std::vector<uint32_t> mScopedSlotOf;

@@ -53,17 +53,11 @@ ScopingView scopingView(float threshold, int playerId, const zarn::Mat4& view, f
     return v;
 }
 
-// The offers' priorities of a run of slots, each its slot's; a slot whose bit is not set in `run`
-// writes into `sink` instead. (The few offered ghosts that were removals are made updates apart.)
+// The offers' priorities of a run of slots: each slot's target takes its slot's priority.
 constexpr size_t kRun = 8;
 template <size_t... Lane>
-inline void offerRun(GhostObject* const* ghosts, const float* priorities, std::index_sequence<Lane...>) {
-    ((ghosts[Lane]->priority = priorities[Lane]), ...);
-}
-template <size_t... Lane>
-inline void offerRun(GhostObject* const* ghosts, const float* priorities, unsigned run, GhostObject* sink,
-                     std::index_sequence<Lane...>) {
-    ((((run >> Lane & 1) != 0 ? ghosts[Lane] : sink)->priority = priorities[Lane]), ...);
+inline void offerRun(GhostObject* const* targets, const float* priorities, std::index_sequence<Lane...>) {
+    ((targets[Lane]->priority = priorities[Lane]), ...);
 }
 
 // GameServer::takeScopedObject, inline in the pass's filling.
@@ -185,29 +179,29 @@ void GhostManager::offerScopedObjects(ScopedObjects& objects, const ScopingView&
     // priority it would take is replaced at once), an update at the priority. These offers touch
     // nothing but their own ghosts, so they may come before those of the objects without one.
     // The ghosts settled: those of the held slots but the few not offered.
+    // A held slot's ghost that is not offered and has not taken the reset takes the reset's
+    // priority when it is next used, whatever it holds now; one that took the reset keeps its
+    // priority through the offers.
     uint64_t settled[GhostTable::kWords];
     std::copy(std::begin(mScopedIds), std::end(mScopedIds), settled);
     bool someNew = false;
+    mScopedKept.clear();
     for (size_t word = 0; word < words; ++word) {
         someNew = someNew || (offered[word] & ~held[word]) != 0;
         for (uint64_t bits = held[word] & ~offered[word]; bits != 0; bits &= bits - 1) {
-            const GhostObject* ghost = mScopedGhosts[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
+            GhostObject* ghost = mScopedGhosts[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
             settled[ghost->ghostId / 64] &= ~(uint64_t(1) << (ghost->ghostId % 64));
+            if (mGhosts.settled(ghost)) mScopedKept.emplace_back(ghost, ghost->priority);
         }
     }
     mGhosts.settleIds(settled);
-    // Eight slots at a time: a run of eight offered slots (the common case) offers its eight in a
-    // row; in another run the slots not offered write into a ghost of no stream's. Only a ghost
-    // that may be a removal can be anything but an update: those among the offered become updates.
-    GhostObject* const* ghosts = mScopedGhosts.data();
-    for (size_t word = 0; word < words; ++word)
-        for (uint64_t bits = offered[word] & held[word], first = word * 64; bits != 0; bits >>= kRun, first += kRun) {
-            const auto run = static_cast<uint8_t>(bits);
-            if (run == 0xFF)
-                offerRun(ghosts + first, priorities + first, std::make_index_sequence<kRun>());
-            else if (run != 0)
-                offerRun(ghosts + first, priorities + first, run, &mScopedSink, std::make_index_sequence<kRun>());
-        }
+    // Eight slots at a time, every slot: a held slot's target is its ghost, any other's a ghost of
+    // no stream's. Only a ghost that may be a removal can be anything but an update: those among
+    // the offered become updates.
+    GhostObject* const* targets = mScopedTargets.data();
+    for (size_t first = 0; first < mScopedTargets.size(); first += kRun)
+        offerRun(targets + first, priorities + first, std::make_index_sequence<kRun>());
+    for (const auto& [ghost, priority] : mScopedKept) ghost->priority = priority;
     mGhosts.forEachRemovalAmong(settled, [](GhostObject* ghost) { ghost->action = GAUpdate; });
     if (someNew) offerNewScopedObjects(objects, priorities, offered);
 }
@@ -251,6 +245,7 @@ void GhostManager::followScopedTable(const ScopedObjects& objects) {
     for (size_t slot = slots; slot < mScopedGhosts.size(); ++slot)
         if (const GhostObject* ghost = mScopedGhosts[slot]) unlinkScoped(ghost);
     mScopedGhosts.resize(roundedToRun(slots), nullptr);
+    mScopedTargets.resize(roundedToRun(slots), &mScopedSink);
     mScopedHeld.resize((slots + 63) / 64, 0);
     for (size_t position = mScopedLogEnd; position < objects.logEnd(); ++position)
         if (const uint32_t slot = objects.loggedSlot(position); slot < slots) linkScopedSlot(objects, slot);
@@ -260,6 +255,7 @@ void GhostManager::followScopedTable(const ScopedObjects& objects) {
 void GhostManager::findScopedGhosts(const ScopedObjects& objects) {
     const size_t slots = objects.slots();
     mScopedGhosts.assign(roundedToRun(slots), nullptr);
+    mScopedTargets.assign(roundedToRun(slots), &mScopedSink);
     mScopedHeld.assign((slots + 63) / 64, 0);
     std::fill(std::begin(mScopedIds), std::end(mScopedIds), 0);
     mScopedSlotOf.assign(GhostTable::kSlots, 0);
@@ -275,6 +271,7 @@ void GhostManager::linkScopedSlot(const ScopedObjects& objects, uint32_t slot) {
     if (ghost == nullptr || ghost->descriptor != descriptor) return;
     unlinkScoped(ghost);
     mScopedGhosts[slot] = ghost;
+    mScopedTargets[slot] = ghost;
     mScopedHeld[slot / 64] |= uint64_t(1) << (slot % 64);
     mScopedIds[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64);
     mScopedSlotOf[ghost->ghostId] = slot + 1;
@@ -286,6 +283,7 @@ void GhostManager::unlinkScoped(const GhostObject* ghost) {
     if (entry == 0) return;
     const uint32_t slot = entry - 1;
     mScopedGhosts[slot] = nullptr;
+    mScopedTargets[slot] = &mScopedSink;
     mScopedHeld[slot / 64] &= ~(uint64_t(1) << (slot % 64));
     mScopedIds[ghost->ghostId / 64] &= ~(uint64_t(1) << (ghost->ghostId % 64));
     mScopedSlotOf[ghost->ghostId] = 0;

@@ -341,6 +341,37 @@ TEST_F(Scoping, SuccessivePassesFollowTheObjectsAndTheirGhosts) {
     EXPECT_EQ(ghosts->findGhost(801)->priority, alone(b));
 }
 
+// A held object's ghost that took the scoping's reset before the pass's offers (looked up, or
+// removed) and is not offered keeps what it took, a removal at the top priority, while the ghost
+// beside it that is offered gets its priority.
+TEST_F(Scoping, AGhostThatTookTheResetBeforeTheOffersKeepsIt) {
+    ScopePlayer* self = player(0, 1);
+    Peer peer;
+    connectWith(peer, self);
+    Thing near = place(810, Pos3(0, 0, 60));
+    Thing found = place(811, Pos3(0, 0, 50));
+    Thing removed = place(812, Pos3(0, 0, 40));
+    server.updateStateMasks();
+    GhostManager* ghosts = ghostsOf(0);
+    for (int pass = 0; pass < 2; ++pass) server.updateGhostManager(server.getClient(0));
+    for (const Thing* t : {&found, &removed}) t->object->setAbsolutePosition(Pos3(0, 0, 130));
+    ghosts->resetGhostStates();
+    ASSERT_NE(ghosts->findGhost(found.id), nullptr);
+    ghosts->removeGhostObject(removed.descriptor);
+    const float radius = GameServer::viewDistance() + GameServer::kScopingMargin;
+    ASSERT_TRUE(server.getRelevantObjects(server.getClient(0), cameraOf(self).view, radius));
+    for (const Thing* t : {&found, &removed}) {
+        const vosk::qv::GhostObject* g = ghosts->findGhost(t->id);
+        ASSERT_NE(g, nullptr) << t->id;
+        EXPECT_EQ(g->action, vosk::qv::GARemove) << t->id;
+        EXPECT_EQ(g->priority, GhostManager::kTopPriority) << t->id;
+    }
+    EXPECT_EQ(ghosts->findGhost(near.id)->action, vosk::qv::GAUpdate);
+    EXPECT_EQ(ghosts->findGhost(near.id)->priority,
+              server.calculateObjectPriority(near.descriptor, GameServer::viewThreshold(self), self,
+                                             cameraOf(self).view, Vec3(), radius, radius * radius));
+}
+
 // A reported dynamic object is marked for ghosting and offered at once, within view distance + 50
 // (150), to the database-sent clients that see it; a static one goes to every database-sent
 // client and to a new client with its database; a removed one leaves every client, loading ones
