@@ -107,8 +107,7 @@ public:
     }
     // Marks the ghosts of `count` network ids. An id without a ghost marks the id of none, which is
     // taken back at the end, so that an id costs no test; each id's page and place in the page are
-    // its two bytes as they lie.
-    // The ids go two at a time (an odd one first).
+    // its two bytes as they lie. The ids go two at a time (an odd one first).
     void markNetworkIds(const uint16_t* ids, size_t count) {
         static_assert(std::endian::native == std::endian::little, "an id's low byte comes first");
         const unsigned char* id = reinterpret_cast<const unsigned char*>(ids);
