@@ -76,6 +76,9 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
         bool positions = false;
         for (uint32_t g = entry.firstGap; g < entry.firstGap + entry.gaps; ++g) {
             const BitStream::Gap& gap = mGaps[g];
+            entry.counted = entry.counted || gap.count != nullptr;
+            // A count is filled as a position is, so that the checks after it are asked at
+            // their places and each count is raised only where its write would have succeeded.
             positions = positions || !gap.check;
             if (positions) continue;
             entry.room = std::max(entry.room, gap.at - entry.from + gap.room);
@@ -121,10 +124,14 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry
     // Positions to fill (or a state too long): header and state as the header's writes and copy()
     // give them, the length known once they are in.
     constexpr uint32_t header = kHeaderBits;
-    if (!stream.roomFor(header + entry.room) || !entry.written) return RecordRefused;
+    if (!stream.roomFor(header + entry.room)) return RecordRefused;
     const zarn::io::BSPosition start{stream.getWritePos(), BitStream::WriteMode};
     const uint32_t bitSize = stream.getBitSize();
     const auto refuse = [&](RecordResult result) { return refuseCopy(stream, start.pos, bitSize, result); };
+    if (!entry.written) {
+        if (entry.counted) countRefused(entry, entry.from - header, stream);
+        return RecordRefused;
+    }
     ++mCopies;
     if (!copyFrom(entry, entry.from - header, stream)) return refuse(RecordRefused);
     length = stream.getWritePos() - start.pos - header;
@@ -144,7 +151,10 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFree(const Entry& entry, 
     for (; gap != gapsEnd; ++gap) {
         free.copy(records, at, gap->at - at);
         at = gap->at;
-        if (!gap->check) free.putReferencedVector(gap->v, gap->precision);
+        if (gap->count != nullptr)
+            free.put((*gap->count)++, BitStream::kCountBits);
+        else if (!gap->check)
+            free.putReferencedVector(gap->v, gap->precision);
     }
     free.copy(records, at, to - at);
     length = free.position() - start - kHeaderBits;
@@ -173,7 +183,7 @@ void SharedGhostStates::noteFastRoom(Entry& entry) const {
         if (gap.check)
             room = std::max<uint64_t>(room, gap.at - start + grown + gap.room);
         else
-            grown += BitStream::kMaxReferencedVectorBits;
+            grown += gap.count != nullptr ? BitStream::kCountBits : BitStream::kMaxReferencedVectorBits;
     }
     room = std::max<uint64_t>(room, entry.to - start + grown);
     if (room < kNoFast) entry.fastRoom = static_cast<uint32_t>(room);
@@ -183,9 +193,16 @@ bool SharedGhostStates::copy(const Entry& entry, BitStream& stream) {
     // The network manager's own first check (the fewest bits the state can take) and the
     // parts' checks before the first position.
     if (!stream.roomFor(entry.room)) return false;
-    if (!entry.written) return false;
+    if (!entry.written) return entry.counted && countRefused(entry, entry.from, stream);
     ++mCopies;
     return copyFrom(entry, entry.from, stream);
+}
+
+bool SharedGhostStates::countRefused(const Entry& entry, uint32_t from, BitStream& stream) {
+    const uint32_t start = stream.getWritePos(), bitSize = stream.getBitSize();
+    copyFrom(entry, from, stream);
+    refuseCopy(stream, start, bitSize, RecordRefused);
+    return false;
 }
 
 bool SharedGhostStates::copyFrom(const Entry& entry, uint32_t from, BitStream& stream) {
@@ -197,7 +214,13 @@ bool SharedGhostStates::copyFrom(const Entry& entry, uint32_t from, BitStream& s
     for (uint32_t g = entry.firstGap + entry.leadGaps; g < entry.firstGap + entry.gaps; ++g) {
         const BitStream::Gap& gap = mGaps[g];
         append(gap.at);
-        if (gap.check) {
+        if (gap.count != nullptr) {
+            // Raised where the write it stands for succeeded: its bits, this last, are all in.
+            if (stream.hasError()) return false;
+            stream.writeUInt(*gap.count, BitStream::kCountBits);
+            if (stream.hasError()) return false;
+            ++*gap.count;
+        } else if (gap.check) {
             if (!stream.roomFor(gap.room)) return false;
         } else {
             stream.writeReferencedVector(gap.v, gap.precision);

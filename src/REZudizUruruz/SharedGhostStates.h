@@ -89,6 +89,9 @@ private:
         int next = -1;        // the next entry of the same network id
         bool shared = false;  // false: the record stream was full, each stream writes it itself
         bool written = false;
+        // A gap is a writer's count (BitStream::writeCount): each copy writes and raises it, a
+        // refused one as far as the write it stands for would have come.
+        bool counted = false;
         // Header and state are copied as one: the state was written, fills no position and fits
         // the record's length.
         bool whole = false;
@@ -162,6 +165,10 @@ private:
     // that every check and write of the record passes: the bits between the positions copied, each
     // position put in between, the length once it is known.
     RecordResult copyFree(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length);
+    // The copy of an entry whose state could not be written, for its counts: its bits and gaps
+    // copied as far as the stream takes them, each count on the way raised as the refused write
+    // raised it, then taken back; false.
+    bool countRefused(const Entry& entry, uint32_t from, zarn::io::BitStream& stream);
     // Rewinds the stream to `start` and `bitSize` as a cancelled marked write leaves it.
     static RecordResult refuseCopy(zarn::io::BitStream& stream, uint32_t start, uint32_t bitSize, RecordResult result);
     bool copy(const Entry& entry, zarn::io::BitStream& stream);

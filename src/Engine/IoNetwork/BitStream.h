@@ -241,17 +241,31 @@ public:
 
     // ---- Writes recorded once and copied into other streams ----
     // What a recording stream leaves to each copy: a position relative to the copy's reference,
-    // or a check that the copy has room for `room` more bits at that place.
+    // a check that the copy has room for `room` more bits at that place, or a writer's count of its
+    // writes (`count`), which a copy writes as it stands and raises once the copy has it in.
     struct Gap {
         uint32_t at = 0;  // the bit position in the recording stream
         float v[3] = {0.0f, 0.0f, 0.0f};
         float precision = 0.0f;
         uint32_t room = 0;
         bool check = false;
+        uint32_t* count = nullptr;
     };
-    // While a gap list is set, writeReferencedVector and roomFor note a gap there instead of
-    // writing or judging (roomFor answers yes).
+    // While a gap list is set, writeReferencedVector, roomFor and writeCount note a gap there
+    // instead of writing or judging (roomFor answers yes).
     void setGaps(std::vector<Gap>* gaps) { mGaps = gaps; }
+    // Whether a gap list is set: the writes are recorded to be copied.
+    bool isRecording() const { return mGaps != nullptr; }
+    // The bits of a count of successful writes: the last field of a writer that raises `count`
+    // after each write of it that succeeded, but not after a recording stream's, where the count
+    // becomes a gap (unless the stream has failed) that each copy fills and counts.
+    void writeCount(uint32_t& count) {
+        if (mGaps == nullptr)
+            writeUInt(count, kCountBits);
+        else if (!mError)
+            noteCountGap(count);
+    }
+    static constexpr uint32_t kCountBits = 32;
     // Writes the low `numBits` (at most 32) of v at bit `at`, which lies below the write position
     // (a length filled in after what it measures), as setWritePosition, writeUInt and
     // resetWritePosition would; the write position stays.
@@ -488,6 +502,7 @@ private:
     }
     void appendBitsChecked(const unsigned char* source, uint32_t from, uint32_t bits);
     bool roomForChecked(uint32_t bits);
+    void noteCountGap(uint32_t& count);
     void writeUnsignedFloatChecked(float v, uint32_t numBits);
     void refuseSignedFloat(float v);
     int writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table);
