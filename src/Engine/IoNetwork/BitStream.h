@@ -478,10 +478,19 @@ private:
         uint32_t left = (pos & 7) + bits;  // counted from the first byte's bit 0
         uint64_t keep = (uint64_t(1) << (pos & 7)) - 1;
         uint64_t high;
-        for (; left > 64; left -= 64, in += 8, out += 8, keep = 0) {
+        if (left > 64) {
+            // The first word keeps the stream's bits below `pos`; the words between it and the
+            // last are the stream's alone.
             __builtin_memcpy(&high, in, 8);
             merge(out, shifted(high, low), keep);
             low = high;
+            keep = 0;
+            for (left -= 64, in += 8, out += 8; left > 64; left -= 64, in += 8, out += 8) {
+                __builtin_memcpy(&high, in, 8);
+                const uint64_t word = shifted(high, low);
+                __builtin_memcpy(out, &word, 8);
+                low = high;
+            }
         }
         __builtin_memcpy(&high, in, 8);
         merge(out, shifted(high, low), keep | (left == 64 ? 0 : ~uint64_t(0) << left));
