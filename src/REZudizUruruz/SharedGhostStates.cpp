@@ -27,6 +27,7 @@ constexpr size_t kNetworkIds = 65536;
 static_assert(SharedGhostStates::kHeaderBits == GhostManager::kUpdateHeaderBits, "the update header's bits");
 static_assert(SharedGhostStates::kLengthBits == GhostManager::kLengthBits, "the update record's length field");
 static_assert(SharedGhostStates::kMaxStateBits == GhostManager::kMaxStateBits, "the update record's longest state");
+static_assert(SharedGhostStates::kUpdateAction == GAUpdate, "the update record's action");
 
 SharedGhostStates::SharedGhostStates()
     : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mRecords(mBuffer.data(), kRecordBytes) {}
@@ -43,7 +44,8 @@ void SharedGhostStates::clear() {
 
 int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescriptor* d, const uint32_t* masks,
                            bool reference, uint16_t networkableId, bool flag) {
-    Entry entry;
+    const int index = static_cast<int>(mEntries.size());
+    Entry& entry = mEntries.emplace_back();
     entry.descriptor = d;
     std::memcpy(entry.masks, masks, sizeof(entry.masks));
     entry.reference = reference;
@@ -58,8 +60,11 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
             mRecords.setReference(0.0f, 0.0f, 0.0f);
         else
             mRecords.clearReference();
-        const uint32_t lengthAt = GhostManager::writeRecordStart(mRecords, GAUpdate, networkableId, flag);
+        // The header as GhostManager::writeRecordStart writes it, in one write with its length
+        // field 0 (each copy, or a whole one here, fills it in).
+        mRecords.writeUInt(updateHeader(networkableId, flag), kHeaderBits);
         entry.from = mRecords.getWritePos();
+        const uint32_t lengthAt = entry.from - kLengthBits;
         entry.firstGap = static_cast<uint32_t>(mGaps.size());
         mRecords.setGaps(&mGaps);
         entry.written =
@@ -92,8 +97,6 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
     }
     entry.next = mFirst[d->mId];
     if (entry.next < 0) mFirstUsed.push_back(d->mId);
-    mEntries.push_back(entry);
-    const int index = static_cast<int>(mEntries.size()) - 1;
     mFirst[d->mId] = index;
     return index;
 }

@@ -24,6 +24,12 @@ public:
     static constexpr uint32_t kLengthBits = 11;
     static constexpr uint32_t kMaxStateBits = 2047;
 
+    // An update record's action (GAUpdate), id and flag, the bits before its length field.
+    static constexpr uint32_t kUpdateAction = 1;
+    static constexpr uint32_t updateHeader(uint16_t networkableId, bool flag) {
+        return kUpdateAction | uint32_t(networkableId) << 2 | uint32_t(flag) << 18;
+    }
+
     SharedGhostStates();
 
     // Forgets every state written (at the start of a sending pass).
