@@ -148,6 +148,26 @@ void forEachCase(const Masks& masks, F&& f) {
         }
 }
 
+// The ghost of `id` and `d` with the dirty masks `masks`.
+void aim(GhostObject& g, uint16_t id, NetworkableDescriptor* d, const uint32_t* masks) {
+    g.networkableId = id;
+    g.descriptor = d;
+    std::copy(masks, masks + vosk::zarn::io::NetworkableStateMask::kMaxMasks, g.dirtyMask.masks);
+}
+
+// The ghost's update record in a marked write, as the ghost stream sends it, through `states`
+// (null: none); the marked write ended or cancelled by its outcome.
+bool writeMarkedRecord(GhostManager& ghosts, BitStream& s, GhostObject& g, SharedGhostStates* states) {
+    GhostManager::setSharedStates(states);
+    s.beginMarkedWrite();
+    const bool written = ghosts.writeData(s, vosk::qv::GAUpdate, &g, false);
+    if (written)
+        s.endMarkedWrite();
+    else
+        s.cancelMarkedWrite();
+    return written;
+}
+
 std::string bitsOf(const BitStream& s) {
     std::string text;
     for (uint32_t i = 0; i < s.getWritePos(); ++i) text += (s.getData()[i >> 3] >> (i & 7)) & 1 ? '1' : '0';
@@ -206,19 +226,11 @@ TEST(SharedGhostStates, ACopiedRecordHasTheBitsAndTheOutcomeOfTheRecordsOwnWrite
         for (int copy = 0; copy < 2; ++copy) {
             BitStream& s = copy ? copied : own;
             GhostObject& g = copy ? copiedGhost : ownGhost;
-            g.networkableId = 902;
-            g.descriptor = d;
+            aim(g, 902, d, m);
             g.accumulatedPriority = 3.0f;
-            std::copy(m, m + vosk::zarn::io::NetworkableStateMask::kMaxMasks, g.dirtyMask.masks);
             prepare(s, c);
-            GhostManager::setSharedStates(copy ? &states : nullptr);
             Capture capture;
-            s.beginMarkedWrite();
-            results[copy] = ghosts.writeData(s, vosk::qv::GAUpdate, &g, false);
-            if (results[copy])
-                s.endMarkedWrite();
-            else
-                s.cancelMarkedWrite();
+            results[copy] = writeMarkedRecord(ghosts, s, g, copy ? &states : nullptr);
             (copy ? copiedLines : ownLines) = capture.text();
         }
         GhostManager::setSharedStates(nullptr);
@@ -295,16 +307,8 @@ TEST(SharedGhostStates, ACountedWriteCopiedCarriesAndRaisesItsCountAsItsOwnWrite
                     continue;
                 }
                 GhostObject g;
-                g.networkableId = static_cast<uint16_t>(910 + copy);
-                g.descriptor = d[copy];
-                std::copy(m, m + vosk::zarn::io::NetworkableStateMask::kMaxMasks, g.dirtyMask.masks);
-                GhostManager::setSharedStates(copy ? &states : nullptr);
-                s.beginMarkedWrite();
-                results[copy] = ghosts.writeData(s, vosk::qv::GAUpdate, &g, false);
-                if (results[copy])
-                    s.endMarkedWrite();
-                else
-                    s.cancelMarkedWrite();
+                aim(g, static_cast<uint16_t>(910 + copy), d[copy], m);
+                results[copy] = writeMarkedRecord(ghosts, s, g, copy ? &states : nullptr);
             }
             GhostManager::setSharedStates(nullptr);
             ASSERT_EQ(results[1], results[0]);
