@@ -449,8 +449,18 @@ private:
     // bit offset less the stream's; where that is below zero the pair starts a word early, with a
     // word of nothing. The first word keeps the stream's bits below `pos`, the last those past the
     // end.
+    // The most bits that one eight-byte word holds at any bit offset.
+    static constexpr uint32_t kOneTakeBits = 64 - 7;
     [[gnu::always_inline]] static void copyAt(unsigned char* data, uint32_t pos, const unsigned char* source,
                                               uint32_t from, uint32_t bits) {
+        if (bits <= kOneTakeBits) {
+            // One word of the source holds them at any bit offset, and one word of the stream
+            // takes them (putAt's ninth byte is never needed).
+            uint64_t word;
+            __builtin_memcpy(&word, source + (from >> 3), 8);
+            putAt(data, pos, (word >> (from & 7)) & ((uint64_t(1) << bits) - 1), bits);
+            return;
+        }
         unsigned char* out = data + (pos >> 3);
         const unsigned char* in = source + (from >> 3);
         const int behind = static_cast<int>(from & 7) - static_cast<int>(pos & 7);
