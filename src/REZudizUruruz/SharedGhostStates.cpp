@@ -90,6 +90,7 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
             ++entry.leadGaps;
         }
         const uint32_t length = entry.to - entry.from;
+        if (!entry.counted) entry.least = leastBits(entry);
         entry.whole = entry.written && !positions && length <= GhostManager::kMaxStateBits;
         if (entry.whole) mRecords.patchUInt(lengthAt, length, GhostManager::kLengthBits);
         noteFastRoom(entry);
@@ -127,7 +128,8 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry
     // Positions to fill (or a state too long): header and state as the header's writes and copy()
     // give them, the length known once they are in.
     constexpr uint32_t header = kHeaderBits;
-    if (!stream.roomFor(header + entry.room)) return RecordRefused;
+    // Too little room for its checks or its fewest bits: its own write would fail before its end.
+    if (!stream.roomFor(header + std::max(entry.room, entry.least))) return RecordRefused;
     const zarn::io::BSPosition start{stream.getWritePos(), BitStream::WriteMode};
     const uint32_t bitSize = stream.getBitSize();
     const auto refuse = [&](RecordResult result) { return refuseCopy(stream, start.pos, bitSize, result); };
@@ -172,6 +174,17 @@ SharedGhostStates::RecordResult SharedGhostStates::refuseCopy(BitStream& stream,
     stream.rewind(zarn::io::BSPosition{start, BitStream::WriteMode}, bitSize);
     stream.clearError();
     return result;
+}
+
+uint32_t SharedGhostStates::leastBits(const Entry& entry) const {
+    // A position's smallest class: the class field and three of the smallest steps, unless
+    // relative compression is off (the class and three floats).
+    const uint32_t leastPosition = BitStream::m_relativeCompressionEnabled ? 2 + 3 * zarn::io::kCompressionBits[3]
+                                                                           : BitStream::kMaxReferencedVectorBits;
+    uint64_t bits = entry.to - entry.from;
+    for (uint32_t g = entry.firstGap + entry.leadGaps; g < entry.firstGap + entry.gaps; ++g)
+        if (!mGaps[g].check) bits += leastPosition;
+    return static_cast<uint32_t>(std::min<uint64_t>(bits, kNoFast));
 }
 
 void SharedGhostStates::noteFastRoom(Entry& entry) const {

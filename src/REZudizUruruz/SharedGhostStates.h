@@ -106,6 +106,10 @@ private:
         // and those checks, the first of its gaps.
         uint32_t room = 0, leadGaps = 0;
         uint32_t firstGap = 0, gaps = 0;  // its gaps
+        // The fewest bits its state takes in any copy (each position in its smallest class), for
+        // a state without counts (0 for one with them: a copy that runs out of room raises the
+        // counts before that place).
+        uint32_t least = 0;
         // The bits past the record's start that a copy needs free for every check and write of it
         // to pass with each position at its largest (kNoFast: copied with each check asked); for
         // a whole record, its bits or its checks' room, the larger.
@@ -183,6 +187,8 @@ private:
     bool copyFrom(const Entry& entry, uint32_t from, zarn::io::BitStream& stream);
     // Sets the entry's fastRoom.
     void noteFastRoom(Entry& entry) const;
+    // The entry's least bits, for an entry without counts.
+    uint32_t leastBits(const Entry& entry) const;
 
     std::vector<Entry> mEntries;
     // The first entry of each network id (-1: none), and the ids that have one.

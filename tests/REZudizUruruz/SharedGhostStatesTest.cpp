@@ -257,6 +257,38 @@ TEST(SharedGhostStates, ACopiedRecordHasTheBitsAndTheOutcomeOfTheRecordsOwnWrite
     EXPECT_EQ(states.getWrites(), 8u);  // each mask once with a reference and once without
 }
 
+// Near the end of a packet's room, at every write position: a record whose positions take their
+// smallest class is copied exactly where its own write fits and refused exactly where it does
+// not, with the bits of its own write.
+TEST(SharedGhostStates, ARecordNearTheRoomsEndIsCopiedExactlyWhereItsOwnWriteFits) {
+    NetworkManager manager;
+    std::vector<std::unique_ptr<korrintest::GhostPart>> parts;
+    NetworkableDescriptor* d = sharedParts(manager, parts, 904, 2);
+    GhostManager ghosts(GhostManager::ServerSide);
+    ghosts.setNetworkManager(&manager);
+    SharedGhostStates states;
+    const uint32_t masks[vosk::zarn::io::NetworkableStateMask::kMaxMasks] = {2, 3};
+    constexpr uint32_t kLimitBytes = 24;
+    int fits = 0, refused = 0;
+    for (uint32_t start = 0; start <= kLimitBytes * 8; ++start) {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        BitStream streams[2] = {BitStream(400), BitStream(400)};
+        bool results[2] = {};
+        for (int copy = 0; copy < 2; ++copy) {
+            // Both positions within the smallest class of the reference.
+            prepare(streams[copy], Stream{start, true, {12, -3, 700}, kLimitBytes});
+            GhostObject g;
+            aim(g, 904, d, masks);
+            results[copy] = writeMarkedRecord(ghosts, streams[copy], g, copy ? &states : nullptr);
+        }
+        ASSERT_EQ(results[1], results[0]);
+        EXPECT_EQ(bitsOf(streams[1]), bitsOf(streams[0]));
+        ++(results[0] ? fits : refused);
+    }
+    EXPECT_GT(fits, 0);
+    EXPECT_GT(refused, 0);
+}
+
 // A counting part (an engine) between positions and before a part that fails: in every stream,
 // one connection after another, the copied record has the bits and outcome of the record's own
 // write, counts included, and each count rises as the own write raised it, also where the record
