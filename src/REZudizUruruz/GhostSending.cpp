@@ -194,7 +194,7 @@ uint32_t GhostManager::writeRecordStart(BitStream& stream, GhostAction action, u
         return 0;
     }
     // Action, id and flag in one write.
-    stream.writeUInt(static_cast<uint32_t>(action) | uint32_t(networkableId) << 2 | uint32_t(flag) << 18, 2 + 16 + 1);
+    stream.writeUInt(SharedGhostStates::updateHeader(networkableId, flag), kUpdateHeaderBits - kLengthBits);
     BSPosition lengthPlace;
     stream.getPosition(lengthPlace);
     stream.skipBits(kLengthBits);

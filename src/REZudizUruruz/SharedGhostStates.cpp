@@ -27,6 +27,7 @@ constexpr size_t kNetworkIds = 65536;
 static_assert(SharedGhostStates::kHeaderBits == GhostManager::kUpdateHeaderBits, "the update header's bits");
 static_assert(SharedGhostStates::kLengthBits == GhostManager::kLengthBits, "the update record's length field");
 static_assert(SharedGhostStates::kMaxStateBits == GhostManager::kMaxStateBits, "the update record's longest state");
+static_assert(SharedGhostStates::kUpdateAction == GAUpdate, "the update record's action");
 
 SharedGhostStates::SharedGhostStates()
     : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mRecords(mBuffer.data(), kRecordBytes) {}
@@ -43,7 +44,8 @@ void SharedGhostStates::clear() {
 
 int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescriptor* d, const uint32_t* masks,
                            bool reference, uint16_t networkableId, bool flag) {
-    Entry entry;
+    const int index = static_cast<int>(mEntries.size());
+    Entry& entry = mEntries.emplace_back();
     entry.descriptor = d;
     std::memcpy(entry.masks, masks, sizeof(entry.masks));
     entry.reference = reference;
@@ -58,8 +60,11 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
             mRecords.setReference(0.0f, 0.0f, 0.0f);
         else
             mRecords.clearReference();
-        const uint32_t lengthAt = GhostManager::writeRecordStart(mRecords, GAUpdate, networkableId, flag);
+        // The header as GhostManager::writeRecordStart writes it, in one write with its length
+        // field 0 (each copy, or a whole one here, fills it in).
+        mRecords.writeUInt(updateHeader(networkableId, flag), kHeaderBits);
         entry.from = mRecords.getWritePos();
+        const uint32_t lengthAt = entry.from - kLengthBits;
         entry.firstGap = static_cast<uint32_t>(mGaps.size());
         mRecords.setGaps(&mGaps);
         entry.written =
@@ -76,12 +81,16 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
         bool positions = false;
         for (uint32_t g = entry.firstGap; g < entry.firstGap + entry.gaps; ++g) {
             const BitStream::Gap& gap = mGaps[g];
+            entry.counted = entry.counted || gap.count != nullptr;
+            // A count is filled as a position is, so that the checks after it are asked at
+            // their places and each count is raised only where its write would have succeeded.
             positions = positions || !gap.check;
             if (positions) continue;
             entry.room = std::max(entry.room, gap.at - entry.from + gap.room);
             ++entry.leadGaps;
         }
         const uint32_t length = entry.to - entry.from;
+        if (!entry.counted) entry.least = leastBits(entry);
         entry.whole = entry.written && !positions && length <= GhostManager::kMaxStateBits;
         if (entry.whole) mRecords.patchUInt(lengthAt, length, GhostManager::kLengthBits);
         noteFastRoom(entry);
@@ -89,8 +98,6 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
     }
     entry.next = mFirst[d->mId];
     if (entry.next < 0) mFirstUsed.push_back(d->mId);
-    mEntries.push_back(entry);
-    const int index = static_cast<int>(mEntries.size()) - 1;
     mFirst[d->mId] = index;
     return index;
 }
@@ -121,10 +128,15 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry
     // Positions to fill (or a state too long): header and state as the header's writes and copy()
     // give them, the length known once they are in.
     constexpr uint32_t header = kHeaderBits;
-    if (!stream.roomFor(header + entry.room) || !entry.written) return RecordRefused;
+    // Too little room for its checks or its fewest bits: its own write would fail before its end.
+    if (!stream.roomFor(header + std::max(entry.room, entry.least))) return RecordRefused;
     const zarn::io::BSPosition start{stream.getWritePos(), BitStream::WriteMode};
     const uint32_t bitSize = stream.getBitSize();
     const auto refuse = [&](RecordResult result) { return refuseCopy(stream, start.pos, bitSize, result); };
+    if (!entry.written) {
+        if (entry.counted) countRefused(entry, entry.from - header, stream);
+        return RecordRefused;
+    }
     ++mCopies;
     if (!copyFrom(entry, entry.from - header, stream)) return refuse(RecordRefused);
     length = stream.getWritePos() - start.pos - header;
@@ -144,7 +156,10 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFree(const Entry& entry, 
     for (; gap != gapsEnd; ++gap) {
         free.copy(records, at, gap->at - at);
         at = gap->at;
-        if (!gap->check) free.putReferencedVector(gap->v, gap->precision);
+        if (gap->count != nullptr)
+            free.put((*gap->count)++, BitStream::kCountBits);
+        else if (!gap->check)
+            free.putReferencedVector(gap->v, gap->precision);
     }
     free.copy(records, at, to - at);
     length = free.position() - start - kHeaderBits;
@@ -161,6 +176,17 @@ SharedGhostStates::RecordResult SharedGhostStates::refuseCopy(BitStream& stream,
     return result;
 }
 
+uint32_t SharedGhostStates::leastBits(const Entry& entry) const {
+    // A position's smallest class: the class field and three of the smallest steps, unless
+    // relative compression is off (the class and three floats).
+    const uint32_t leastPosition = BitStream::m_relativeCompressionEnabled ? 2 + 3 * zarn::io::kCompressionBits[3]
+                                                                           : BitStream::kMaxReferencedVectorBits;
+    uint64_t bits = entry.to - entry.from;
+    for (uint32_t g = entry.firstGap + entry.leadGaps; g < entry.firstGap + entry.gaps; ++g)
+        if (!mGaps[g].check) bits += leastPosition;
+    return static_cast<uint32_t>(std::min<uint64_t>(bits, kNoFast));
+}
+
 void SharedGhostStates::noteFastRoom(Entry& entry) const {
     // Only a record written is copied without its checks.
     if (!entry.written) return;
@@ -173,7 +199,7 @@ void SharedGhostStates::noteFastRoom(Entry& entry) const {
         if (gap.check)
             room = std::max<uint64_t>(room, gap.at - start + grown + gap.room);
         else
-            grown += BitStream::kMaxReferencedVectorBits;
+            grown += gap.count != nullptr ? BitStream::kCountBits : BitStream::kMaxReferencedVectorBits;
     }
     room = std::max<uint64_t>(room, entry.to - start + grown);
     if (room < kNoFast) entry.fastRoom = static_cast<uint32_t>(room);
@@ -183,9 +209,16 @@ bool SharedGhostStates::copy(const Entry& entry, BitStream& stream) {
     // The network manager's own first check (the fewest bits the state can take) and the
     // parts' checks before the first position.
     if (!stream.roomFor(entry.room)) return false;
-    if (!entry.written) return false;
+    if (!entry.written) return entry.counted && countRefused(entry, entry.from, stream);
     ++mCopies;
     return copyFrom(entry, entry.from, stream);
+}
+
+bool SharedGhostStates::countRefused(const Entry& entry, uint32_t from, BitStream& stream) {
+    const uint32_t start = stream.getWritePos(), bitSize = stream.getBitSize();
+    copyFrom(entry, from, stream);
+    refuseCopy(stream, start, bitSize, RecordRefused);
+    return false;
 }
 
 bool SharedGhostStates::copyFrom(const Entry& entry, uint32_t from, BitStream& stream) {
@@ -197,7 +230,13 @@ bool SharedGhostStates::copyFrom(const Entry& entry, uint32_t from, BitStream& s
     for (uint32_t g = entry.firstGap + entry.leadGaps; g < entry.firstGap + entry.gaps; ++g) {
         const BitStream::Gap& gap = mGaps[g];
         append(gap.at);
-        if (gap.check) {
+        if (gap.count != nullptr) {
+            // Raised where the write it stands for succeeded: its bits, this last, are all in.
+            if (stream.hasError()) return false;
+            stream.writeUInt(*gap.count, BitStream::kCountBits);
+            if (stream.hasError()) return false;
+            ++*gap.count;
+        } else if (gap.check) {
             if (!stream.roomFor(gap.room)) return false;
         } else {
             stream.writeReferencedVector(gap.v, gap.precision);

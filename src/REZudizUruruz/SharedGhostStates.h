@@ -24,6 +24,12 @@ public:
     static constexpr uint32_t kLengthBits = 11;
     static constexpr uint32_t kMaxStateBits = 2047;
 
+    // An update record's action (GAUpdate), id and flag, the bits before its length field.
+    static constexpr uint32_t kUpdateAction = 1;
+    static constexpr uint32_t updateHeader(uint16_t networkableId, bool flag) {
+        return kUpdateAction | uint32_t(networkableId) << 2 | uint32_t(flag) << 18;
+    }
+
     SharedGhostStates();
 
     // Forgets every state written (at the start of a sending pass).
@@ -89,6 +95,9 @@ private:
         int next = -1;        // the next entry of the same network id
         bool shared = false;  // false: the record stream was full, each stream writes it itself
         bool written = false;
+        // A gap is a writer's count (BitStream::writeCount): each copy writes and raises it, a
+        // refused one as far as the write it stands for would have come.
+        bool counted = false;
         // Header and state are copied as one: the state was written, fills no position and fits
         // the record's length.
         bool whole = false;
@@ -97,6 +106,10 @@ private:
         // and those checks, the first of its gaps.
         uint32_t room = 0, leadGaps = 0;
         uint32_t firstGap = 0, gaps = 0;  // its gaps
+        // The fewest bits its state takes in any copy (each position in its smallest class), for
+        // a state without counts (0 for one with them: a copy that runs out of room raises the
+        // counts before that place).
+        uint32_t least = 0;
         // The bits past the record's start that a copy needs free for every check and write of it
         // to pass with each position at its largest (kNoFast: copied with each check asked); for
         // a whole record, its bits or its checks' room, the larger.
@@ -162,6 +175,10 @@ private:
     // that every check and write of the record passes: the bits between the positions copied, each
     // position put in between, the length once it is known.
     RecordResult copyFree(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length);
+    // The copy of an entry whose state could not be written, for its counts: its bits and gaps
+    // copied as far as the stream takes them, each count on the way raised as the refused write
+    // raised it, then taken back; false.
+    bool countRefused(const Entry& entry, uint32_t from, zarn::io::BitStream& stream);
     // Rewinds the stream to `start` and `bitSize` as a cancelled marked write leaves it.
     static RecordResult refuseCopy(zarn::io::BitStream& stream, uint32_t start, uint32_t bitSize, RecordResult result);
     bool copy(const Entry& entry, zarn::io::BitStream& stream);
@@ -170,6 +187,8 @@ private:
     bool copyFrom(const Entry& entry, uint32_t from, zarn::io::BitStream& stream);
     // Sets the entry's fastRoom.
     void noteFastRoom(Entry& entry) const;
+    // The entry's least bits, for an entry without counts.
+    uint32_t leastBits(const Entry& entry) const;
 
     std::vector<Entry> mEntries;
     // The first entry of each network id (-1: none), and the ids that have one.

@@ -3,7 +3,8 @@
 // stream's own), at any bit offset, and under byte limits where a part's room check or the copy
 // itself fails; a part that does not share its writes still writes itself. A whole ghost record
 // (header, length and state) copied gives the bits and outcome of the ghost stream's own record
-// write, a state too long for the record's length included.
+// write, a state too long for the record's length included. A count of a part's writes (an
+// engine's) is carried and raised by each copy as the part's own write does it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -56,6 +57,27 @@ public:
     bool getGhostWriteShared() const override { return true; }
     uint32_t room = 40;
     float position[3] = {12.5f, -3.25f, 700.0f};
+};
+
+// Writes like a vehicle's engine: its mask, with bit 1 its value, with bit 8 a value it cannot
+// send (the write fails), then the count of its writes before this one, which it raises after
+// every write that succeeded.
+class CountingPart : public korrintest::GhostPart {
+public:
+    bool getNetUpdate(BitStream& s, BaseLineData*, unsigned int mask, int) override {
+        s.writeUInt(mask & 15u, 4);
+        if (mask & 1u) s.writeUInt(value, width);
+        if (mask & 8u) s.setError(BitStream::ErrOutOfRange);
+        s.writeCount(count);
+        if (s.hasError()) {
+            s.clearError();
+            return false;
+        }
+        if (!s.isRecording()) ++count;
+        return true;
+    }
+    bool getGhostWriteShared() const override { return true; }
+    uint32_t count = 0xC0DE0000u;
 };
 
 struct Stream {
@@ -126,6 +148,26 @@ void forEachCase(const Masks& masks, F&& f) {
         }
 }
 
+// The ghost of `id` and `d` with the dirty masks `masks`.
+void aim(GhostObject& g, uint16_t id, NetworkableDescriptor* d, const uint32_t* masks) {
+    g.networkableId = id;
+    g.descriptor = d;
+    std::copy(masks, masks + vosk::zarn::io::NetworkableStateMask::kMaxMasks, g.dirtyMask.masks);
+}
+
+// The ghost's update record in a marked write, as the ghost stream sends it, through `states`
+// (null: none); the marked write ended or cancelled by its outcome.
+bool writeMarkedRecord(GhostManager& ghosts, BitStream& s, GhostObject& g, SharedGhostStates* states) {
+    GhostManager::setSharedStates(states);
+    s.beginMarkedWrite();
+    const bool written = ghosts.writeData(s, vosk::qv::GAUpdate, &g, false);
+    if (written)
+        s.endMarkedWrite();
+    else
+        s.cancelMarkedWrite();
+    return written;
+}
+
 std::string bitsOf(const BitStream& s) {
     std::string text;
     for (uint32_t i = 0; i < s.getWritePos(); ++i) text += (s.getData()[i >> 3] >> (i & 7)) & 1 ? '1' : '0';
@@ -184,19 +226,11 @@ TEST(SharedGhostStates, ACopiedRecordHasTheBitsAndTheOutcomeOfTheRecordsOwnWrite
         for (int copy = 0; copy < 2; ++copy) {
             BitStream& s = copy ? copied : own;
             GhostObject& g = copy ? copiedGhost : ownGhost;
-            g.networkableId = 902;
-            g.descriptor = d;
+            aim(g, 902, d, m);
             g.accumulatedPriority = 3.0f;
-            std::copy(m, m + vosk::zarn::io::NetworkableStateMask::kMaxMasks, g.dirtyMask.masks);
             prepare(s, c);
-            GhostManager::setSharedStates(copy ? &states : nullptr);
             Capture capture;
-            s.beginMarkedWrite();
-            results[copy] = ghosts.writeData(s, vosk::qv::GAUpdate, &g, false);
-            if (results[copy])
-                s.endMarkedWrite();
-            else
-                s.cancelMarkedWrite();
+            results[copy] = writeMarkedRecord(ghosts, s, g, copy ? &states : nullptr);
             (copy ? copiedLines : ownLines) = capture.text();
         }
         GhostManager::setSharedStates(nullptr);
@@ -221,6 +255,112 @@ TEST(SharedGhostStates, ACopiedRecordHasTheBitsAndTheOutcomeOfTheRecordsOwnWrite
     EXPECT_GE(written, 20);
     EXPECT_GE(refused, 16);
     EXPECT_EQ(states.getWrites(), 8u);  // each mask once with a reference and once without
+}
+
+// Near the end of a packet's room, at every write position: a record whose positions take their
+// smallest class is copied exactly where its own write fits and refused exactly where it does
+// not, with the bits of its own write.
+TEST(SharedGhostStates, ARecordNearTheRoomsEndIsCopiedExactlyWhereItsOwnWriteFits) {
+    NetworkManager manager;
+    std::vector<std::unique_ptr<korrintest::GhostPart>> parts;
+    NetworkableDescriptor* d = sharedParts(manager, parts, 904, 2);
+    GhostManager ghosts(GhostManager::ServerSide);
+    ghosts.setNetworkManager(&manager);
+    SharedGhostStates states;
+    const uint32_t masks[vosk::zarn::io::NetworkableStateMask::kMaxMasks] = {2, 3};
+    constexpr uint32_t kLimitBytes = 24;
+    int fits = 0, refused = 0;
+    for (uint32_t start = 0; start <= kLimitBytes * 8; ++start) {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        BitStream streams[2] = {BitStream(400), BitStream(400)};
+        bool results[2] = {};
+        for (int copy = 0; copy < 2; ++copy) {
+            // Both positions within the smallest class of the reference.
+            prepare(streams[copy], Stream{start, true, {12, -3, 700}, kLimitBytes});
+            GhostObject g;
+            aim(g, 904, d, masks);
+            results[copy] = writeMarkedRecord(ghosts, streams[copy], g, copy ? &states : nullptr);
+        }
+        ASSERT_EQ(results[1], results[0]);
+        EXPECT_EQ(bitsOf(streams[1]), bitsOf(streams[0]));
+        ++(results[0] ? fits : refused);
+    }
+    EXPECT_GT(fits, 0);
+    EXPECT_GT(refused, 0);
+}
+
+// A counting part (an engine) between positions and before a part that fails: in every stream,
+// one connection after another, the copied record has the bits and outcome of the record's own
+// write, counts included, and each count rises as the own write raised it, also where the record
+// was refused (the stream too short, or a part after the count unable to write) or too long.
+TEST(SharedGhostStates, ACountedWriteCopiedCarriesAndRaisesItsCountAsItsOwnWriteDoes) {
+    NetworkManager manager;
+    // The same parts twice: one descriptor writes itself, the other is copied.
+    std::vector<std::unique_ptr<korrintest::GhostPart>> parts[2];
+    NetworkableDescriptor* d[2] = {};
+    for (int copy = 0; copy < 2; ++copy) {
+        d[copy] = new NetworkableDescriptor();
+        for (int g = 0; g < 4; ++g) {
+            if (g % 2 == 0)
+                parts[copy].push_back(std::make_unique<CountingPart>());
+            else
+                parts[copy].push_back(std::make_unique<SharedPart>());
+            d[copy]->mProperties.push_back(vosk::zarn::io::UniqueNetProperty{{parts[copy].back().get()}});
+        }
+        static_cast<SharedPart*>(parts[copy][1].get())->padding = 2100;  // with bit 2: too long a record
+        manager.addDescriptor(d[copy], static_cast<uint16_t>(910 + copy));
+        ASSERT_TRUE(d[copy]->mGhostWritesShared);
+    }
+    const auto counts = [&](int copy) {
+        return std::array<uint32_t, 2>{static_cast<CountingPart*>(parts[copy][0].get())->count,
+                                       static_cast<CountingPart*>(parts[copy][2].get())->count};
+    };
+    GhostManager ghosts(GhostManager::ServerSide);
+    ghosts.setNetworkManager(&manager);
+    SharedGhostStates states;
+    // Counts around a position, none sent, the second part failing after the first counted, and
+    // a record too long.
+    const uint32_t masks[][vosk::zarn::io::NetworkableStateMask::kMaxMasks] = {
+        {1, 3, 1, 2}, {0, 0, 0, 0}, {1, 2, 9, 0}, {1, 5, 0, 0}};
+    int written = 0, refused = 0;
+    forEachCase(masks, [&](const uint32_t* m, const Stream& c) {
+        // The state alone (as a record left to the stream writes it) and the whole record.
+        for (bool record : {false, true}) {
+            SCOPED_TRACE(record ? "record" : "state");
+            BitStream streams[2] = {BitStream(400), BitStream(400)};
+            bool results[2] = {};
+            for (int copy = 0; copy < 2; ++copy) {
+                BitStream& s = streams[copy];
+                prepare(s, c);
+                if (!record) {
+                    results[copy] = copy ? states.write(s, manager, d[1], m)
+                                         : manager.getNetUpdate(s, d[0], m, vosk::zarn::io::StatePrecisionGhost, true);
+                    results[copy] = results[copy] && !s.hasError();
+                    continue;
+                }
+                GhostObject g;
+                aim(g, static_cast<uint16_t>(910 + copy), d[copy], m);
+                results[copy] = writeMarkedRecord(ghosts, s, g, copy ? &states : nullptr);
+            }
+            GhostManager::setSharedStates(nullptr);
+            ASSERT_EQ(results[1], results[0]);
+            ASSERT_EQ(counts(1), counts(0));
+            ++(results[0] ? written : refused);
+            // A state refused leaves what its stream's caller takes back.
+            if (!record && !results[0]) continue;
+            // The ids differ in the record's header alone.
+            const auto withoutId = [&](std::string bits) {
+                if (record && bits.size() > c.startBits) bits.erase(c.startBits + 2, 16);
+                return bits;
+            };
+            EXPECT_EQ(withoutId(bitsOf(streams[1])), withoutId(bitsOf(streams[0])));
+            EXPECT_EQ(streams[1].getBitSize(), streams[0].getBitSize());
+        }
+    });
+    EXPECT_GE(written, 20);
+    EXPECT_GE(refused, 30);
+    // Every connection's write that succeeded raised the first count.
+    EXPECT_GE(counts(0)[0], 0xC0DE0000u + 40u);
 }
 
 // Ghosts' masks that differ only in words past the descriptor's properties (which the network

@@ -563,6 +563,13 @@ void BitStream::writeReferencedVector(const float v[3], float precision) {
     }
 }
 
+void BitStream::noteCountGap(uint32_t& count) {
+    Gap gap;
+    gap.at = mWritePos;
+    gap.count = &count;
+    mGaps->push_back(gap);
+}
+
 bool BitStream::roomForChecked(uint32_t bits) {
     if (mGaps != nullptr) {
         Gap gap;

@@ -241,17 +241,31 @@ public:
 
     // ---- Writes recorded once and copied into other streams ----
     // What a recording stream leaves to each copy: a position relative to the copy's reference,
-    // or a check that the copy has room for `room` more bits at that place.
+    // a check that the copy has room for `room` more bits at that place, or a writer's count of its
+    // writes (`count`), which a copy writes as it stands and raises once the copy has it in.
     struct Gap {
         uint32_t at = 0;  // the bit position in the recording stream
         float v[3] = {0.0f, 0.0f, 0.0f};
         float precision = 0.0f;
         uint32_t room = 0;
         bool check = false;
+        uint32_t* count = nullptr;
     };
-    // While a gap list is set, writeReferencedVector and roomFor note a gap there instead of
-    // writing or judging (roomFor answers yes).
+    // While a gap list is set, writeReferencedVector, roomFor and writeCount note a gap there
+    // instead of writing or judging (roomFor answers yes).
     void setGaps(std::vector<Gap>* gaps) { mGaps = gaps; }
+    // Whether a gap list is set: the writes are recorded to be copied.
+    bool isRecording() const { return mGaps != nullptr; }
+    // The bits of a count of successful writes: the last field of a writer that raises `count`
+    // after each write of it that succeeded, but not after a recording stream's, where the count
+    // becomes a gap (unless the stream has failed) that each copy fills and counts.
+    void writeCount(uint32_t& count) {
+        if (mGaps == nullptr)
+            writeUInt(count, kCountBits);
+        else if (!mError)
+            noteCountGap(count);
+    }
+    static constexpr uint32_t kCountBits = 32;
     // Writes the low `numBits` (at most 32) of v at bit `at`, which lies below the write position
     // (a length filled in after what it measures), as setWritePosition, writeUInt and
     // resetWritePosition would; the write position stays.
@@ -435,8 +449,18 @@ private:
     // bit offset less the stream's; where that is below zero the pair starts a word early, with a
     // word of nothing. The first word keeps the stream's bits below `pos`, the last those past the
     // end.
+    // The most bits that one eight-byte word holds at any bit offset.
+    static constexpr uint32_t kOneTakeBits = 64 - 7;
     [[gnu::always_inline]] static void copyAt(unsigned char* data, uint32_t pos, const unsigned char* source,
                                               uint32_t from, uint32_t bits) {
+        if (bits <= kOneTakeBits) {
+            // One word of the source holds them at any bit offset, and one word of the stream
+            // takes them (putAt's ninth byte is never needed).
+            uint64_t word;
+            __builtin_memcpy(&word, source + (from >> 3), 8);
+            putAt(data, pos, (word >> (from & 7)) & ((uint64_t(1) << bits) - 1), bits);
+            return;
+        }
         unsigned char* out = data + (pos >> 3);
         const unsigned char* in = source + (from >> 3);
         const int behind = static_cast<int>(from & 7) - static_cast<int>(pos & 7);
@@ -464,10 +488,19 @@ private:
         uint32_t left = (pos & 7) + bits;  // counted from the first byte's bit 0
         uint64_t keep = (uint64_t(1) << (pos & 7)) - 1;
         uint64_t high;
-        for (; left > 64; left -= 64, in += 8, out += 8, keep = 0) {
+        if (left > 64) {
+            // The first word keeps the stream's bits below `pos`; the words between it and the
+            // last are the stream's alone.
             __builtin_memcpy(&high, in, 8);
             merge(out, shifted(high, low), keep);
             low = high;
+            keep = 0;
+            for (left -= 64, in += 8, out += 8; left > 64; left -= 64, in += 8, out += 8) {
+                __builtin_memcpy(&high, in, 8);
+                const uint64_t word = shifted(high, low);
+                __builtin_memcpy(out, &word, 8);
+                low = high;
+            }
         }
         __builtin_memcpy(&high, in, 8);
         merge(out, shifted(high, low), keep | (left == 64 ? 0 : ~uint64_t(0) << left));
@@ -488,6 +521,7 @@ private:
     }
     void appendBitsChecked(const unsigned char* source, uint32_t from, uint32_t bits);
     bool roomForChecked(uint32_t bits);
+    void noteCountGap(uint32_t& count);
     void writeUnsignedFloatChecked(float v, uint32_t numBits);
     void refuseSignedFloat(float v);
     int writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table);

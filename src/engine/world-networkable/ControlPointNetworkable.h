@@ -14,6 +14,8 @@ class FireArms;
 
 class ControlPointNetworkable final : public NetworkableComponent<ControlPointNetworkable> {
 public:
+    // Its ghost updates are one write copied into every packet.
+    bool getGhostWriteShared() const override { return true; }
     enum : uint32_t { SMTeam = 0x1, SMEnabled = 0x2 };
     static constexpr uint32_t kMaskBits = 2;
     static constexpr bool kHasTime = false;
@@ -44,6 +46,8 @@ private:
 
 class FireArmsNetworkable final : public NetworkableComponent<FireArmsNetworkable> {
 public:
+    // Its ghost updates are one write copied into every packet.
+    bool getGhostWriteShared() const override { return true; }
     enum : uint32_t { SMAmmo = 0x1, SMMagazines = 0x2 };
     static constexpr uint32_t kMaskBits = 2;
     static constexpr bool kHasTime = false;

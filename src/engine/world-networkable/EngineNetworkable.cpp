@@ -96,7 +96,8 @@ void EngineNetworkable::sample(UPDATE& record, const UPDATE& previous, unsigned 
 bool EngineNetworkable::getNetUpdate(io::BitStream& stream, io::BaseLineData* baseline, unsigned int mask,
                                      int precision) {
     const bool written = NetworkableComponent::getNetUpdate(stream, baseline, mask, precision);
-    if (written) ++mUpdateCounter;
+    // A recorded write leaves its count to each copy of it (BitStream::writeCount).
+    if (written && !stream.isRecording()) ++mUpdateCounter;
     return written;
 }
 
@@ -137,7 +138,7 @@ void EngineNetworkable::writeFields(io::BitStream& stream, const UPDATE& record,
     if (mask & SMPartOfMaxRPM) writeScaledField(stream, record.partOfMaxRPM, kRangeMargin, kRevolutionBits);
     if (mask & SMTurn) writeScaledField(stream, record.turn, kRangeMargin, kRevolutionBits);
     if (mask & SMFeedback) writeScaledField(stream, record.feedback, kRangeMargin, kRevolutionBits);
-    stream.writeUInt(mUpdateCounter, 32);
+    stream.writeCount(mUpdateCounter);
 }
 
 // A gear outside 1..the template's count is refused before it reaches the engine: the record keeps

@@ -50,6 +50,9 @@ public:
         float turn = 0.0f;
     };
 
+    // Its ghost updates are one write copied into every packet, each copy with the count of the
+    // writes before it; an engine without its sample ring writes no count and writes itself.
+    bool getGhostWriteShared() const override { return mRing != nullptr; }
     bool init(void* object) override;
     bool getNetUpdate(io::BitStream& stream, io::BaseLineData* baseline, unsigned int mask, int precision) override;
     bool getBaseLine(io::BaseLineData& baseline) override;

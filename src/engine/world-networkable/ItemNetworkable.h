@@ -25,6 +25,8 @@ struct ItemUpdate {
 template <class Derived>
 class ItemComponent : public NetworkableComponent<Derived> {
 public:
+    // Items' and kits' ghost updates are one write copied into every packet.
+    bool getGhostWriteShared() const override { return true; }
     using UPDATE = ItemUpdate;
 
     void predict(float) override {}

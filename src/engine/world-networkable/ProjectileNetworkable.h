@@ -72,6 +72,8 @@ private:
 
 class PlayerControlObjectNetworkable final : public NetworkableComponent<PlayerControlObjectNetworkable> {
 public:
+    // It writes nothing: nothing keeps its part's ghost updates from being copied.
+    bool getGhostWriteShared() const override { return true; }
     struct UPDATE {};
     static constexpr uint32_t kMaskBits = 0;
     static constexpr bool kHasTime = false;

@@ -14,6 +14,8 @@ class RotationalBundle;
 
 class RotationalBundleNetworkable final : public NetworkableComponent<RotationalBundleNetworkable> {
 public:
+    // Its ghost updates are one write copied into every packet.
+    bool getGhostWriteShared() const override { return true; }
     enum : uint32_t {
         SMAngleYaw = 0x01,
         SMAnglePitch = 0x02,

@@ -14,6 +14,9 @@ class PhysicsSpring;
 
 class SpringNetworkable final : public NetworkableComponent<SpringNetworkable> {
 public:
+    // Its ghost updates are one write copied into every packet (their vectors are against the
+    // spring's origin, not the stream's reference).
+    bool getGhostWriteShared() const override { return true; }
     enum : uint32_t { SMPosition = 0x01 };
     static constexpr uint32_t kMaskBits = 1;
     static constexpr float kPrecision = 0.002f;
