@@ -522,7 +522,7 @@ template <class TakeNew>
 [[gnu::always_inline]] inline void AStar::weighFound(const AStarSuccessor& candidate, bool candidateValid,
                                                      uint32_t known, uint32_t slot, SearchNode* parent, int32_t g,
                                                      TakeNew takeNew, AStarLoopEnd& end) {
-    const int32_t newCost = g + int32_t(candidate.cost);
+    const int32_t newCost = g + candidate.step;
     // A known node keeps the position it came with, so whether it was valid is kept.
     const bool nodeValid = known != kNoNode ? mStates[known].invalid == 0 : candidateValid;
     engineAssert(nodeValid, __LINE__, "newNode->mPos.isValid()");
@@ -595,7 +595,8 @@ void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
         const int32_t g = taken->mCostFromStart;
         for (int d = 0; d < mNoDirections; ++d) {
             SearchNode* spare = mNewNodes[d];
-            const AStarSuccessor candidate{spare->mPos, spare->mUniqueValue, spare->mCostToGoal, mCosts[d]};
+            const AStarSuccessor candidate{spare->mPos, spare->mUniqueValue, spare->mCostToGoal, mCosts[d],
+                                           AStarSuccessor::stepOf(mCosts[d])};
             weighSuccessor(
                 candidate, taken, g,
                 [&](uint32_t& number) {

@@ -61,12 +61,23 @@ struct AStarLoopEnd {
 };
 
 // A successor as a kind with a search loop of its own hands it to the engine: what the engine's
-// own loop reads of a candidate node (position, unique value, estimate) and the step's cost.
+// own loop reads of a candidate node (position, unique value, estimate), the step's cost and that
+// cost as the engine reads it (cut to an integer), which a kind that adds integers can give
+// without the float's round trip.
 struct AStarSuccessor {
     MapPos pos;
     int32_t uniqueValue = 0;
     int32_t costToGoal = 0;
     float cost = 0.0f;
+    int32_t step = 0;
+
+    // The step of a float cost as the engine reads it, and of an integer one that went through a
+    // float (the same where a float holds the integer exactly, as it does up to 2^24).
+    static int32_t stepOf(float cost) { return int32_t(cost); }
+    static int32_t stepOf(int32_t cost) {
+        constexpr int32_t kExactInFloat = int32_t(1) << 24;
+        return cost >= -kExactInFloat && cost <= kExactInFloat ? cost : int32_t(float(cost));
+    }
 };
 
 class AStarType {

@@ -83,6 +83,7 @@ inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
     out.uniqueValue = level;
     out.costToGoal = 16 * estimate(out.pos);
     out.cost = float(base + t);
+    out.step = AStarSuccessor::stepOf(base + t);
 }
 
 [[gnu::always_inline]] inline bool AStarLocalSearch::successorAt(int cx, int cz, int level, float fromHeight, int index,
