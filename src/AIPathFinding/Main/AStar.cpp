@@ -454,8 +454,8 @@ public:
     explicit LocalSearchCalls(AStarLocalSearch& kind) : mKind(kind) {}
     bool isGoal(SearchNode& node) const { return mKind.AStarLocalSearch::isGoal(node); }
     template <class Visit>
-    [[gnu::always_inline]] int expandEach(const SearchNode& node, Visit&& visit) const {
-        return mKind.expandEach(node, visit);
+    [[gnu::always_inline]] int expandEach(const SearchNode& node, bool nodeValid, Visit&& visit) const {
+        return mKind.expandEach(node, nodeValid, visit);
     }
 
 private:
@@ -562,13 +562,16 @@ template <class TakeNew>
 
 // The best open state taken for an expansion, or null when the loop ends here: the deadline,
 // an empty queue, the iterations used up, or the goal reached.
-[[gnu::always_inline]] inline SearchNode* AStar::takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number) {
+// `valid`: whether the node's position is on the grid.
+[[gnu::always_inline]] inline SearchNode* AStar::takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number,
+                                                         bool& valid) {
     end.deadlinePassed = !(timer.getUpdateTime() < mDeadline);
     if (end.deadlinePassed || mOpenEnd <= 1 || --mIterationsLeft <= 0) return nullptr;
     number = mOpenPriQueue[1].number;
     SearchNode* best = mNodes[number];
     popFromOpenList();
-    engineAssert(best->mPos.isValid(), __LINE__, "node->mPos.isValid()");
+    valid = best->mPos.isValid();
+    engineAssert(valid, __LINE__, "node->mPos.isValid()");
     return best;
 }
 
@@ -576,7 +579,8 @@ template <class TakeNew>
 // direction, and a spare whose state enters the queue becomes that state's node.
 void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
     uint32_t currentNumber = 0;
-    for (SearchNode* taken; (taken = takeBest(timer, end, currentNumber)) != nullptr;) {
+    bool valid = false;
+    for (SearchNode* taken; (taken = takeBest(timer, end, currentNumber, valid)) != nullptr;) {
         end.current = taken;
         if (mType->isGoal(*taken)) {
             end.reached = true;
@@ -623,9 +627,7 @@ template <bool OnCentre, class Costed>
                                                     AStarLoopEnd& end) {
     if (end.allocationFailed) return;
     engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
-    if (back.held && x == back.x && z == back.z && uniqueValue == back.uniqueValue &&
-        int64_t(back.g) < int64_t(g) + leastCost)
-        return;
+    if (packedXZ(x, z) == back.xz && uniqueValue == back.uniqueValue && back.over < leastCost) return;
     uint32_t slot = 0;
     const uint32_t known = getNode<OnCentre>(x, z, uniqueValue, slot);
     if (known != kNoNode && int64_t(mStates[known].g) < int64_t(g) + leastCost) {
@@ -649,7 +651,8 @@ template <bool OnCentre, class Costed>
 template <class Calls>
 void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end) {
     uint32_t currentNumber = 0;
-    for (SearchNode* taken; (taken = takeBest(timer, end, currentNumber)) != nullptr;) {
+    bool valid = false;
+    for (SearchNode* taken; (taken = takeBest(timer, end, currentNumber, valid)) != nullptr;) {
         end.current = taken;
         if (calls.isGoal(*taken)) {
             end.reached = true;
@@ -667,7 +670,8 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end
             weighCell<decltype(onCentre)::value>(x, z, uniqueValue, valid, leastCost, costed, taken, g, direction++,
                                                  back, end);
         };
-        mNoDirections = calls.expandEach(*taken, weigh);
+        // The goal test leaves a node that is not the goal where it was.
+        mNoDirections = calls.expandEach(*taken, valid, weigh);
         if (end.allocationFailed) break;
         pushOnClosedList(taken, currentNumber);
     }

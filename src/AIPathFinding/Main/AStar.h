@@ -176,23 +176,28 @@ private:
     bool countSpareNodes();
     bool countSparesByWord();
     class LocalSearchCalls;
-    SearchNode* takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number);
+    SearchNode* takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number, bool& valid);
     void engineLoop(const IAITimer& timer, AStarLoopEnd& end);
     template <class Calls>
     void ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end);
     template <class TakeNew>
     void weighSuccessor(const AStarSuccessor& candidate, SearchNode* parent, int32_t g, TakeNew takeNew,
                         AStarLoopEnd& end);
-    // The state an expanded node came from, read once an expansion: its position, unique value
-    // and g (held false for the start).
+    // The state an expanded node came from, read once an expansion: its x and z in one word, its
+    // unique value (kNoBack for the start: the local search's values are levels) and how much
+    // its g exceeds the node's.
+    static constexpr int32_t kNoBack = INT32_MIN;
     struct BackState {
-        bool held;
-        int32_t x, z, uniqueValue, g;
+        uint64_t xz;
+        int32_t uniqueValue;
+        int64_t over;
     };
+    static uint64_t packedXZ(int x, int z) { return uint64_t(uint32_t(x)) | (uint64_t(uint32_t(z)) << 32); }
     static BackState backOf(const SearchNode& node) {
         const SearchNode* parent = node.mParent;
-        if (parent == nullptr) return {false, 0, 0, 0, 0};
-        return {true, parent->mPos.getX(), parent->mPos.getZ(), parent->mUniqueValue, parent->mCostFromStart};
+        if (parent == nullptr) return {0, kNoBack, 0};
+        return {packedXZ(parent->mPos.getX(), parent->mPos.getZ()), parent->mUniqueValue,
+                int64_t(parent->mCostFromStart) - int64_t(node.mCostFromStart)};
     }
     template <bool OnCentre, class Costed>
     void weighCell(int x, int z, int uniqueValue, bool candidateValid, int64_t leastCost, const Costed& costed,

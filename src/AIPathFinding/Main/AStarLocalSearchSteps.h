@@ -145,16 +145,17 @@ inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
     return found;
 }
 
-[[gnu::always_inline]] inline void AStarLocalSearch::checkExpandedNode(const SearchNode& node) const {
+[[gnu::always_inline]] inline void AStarLocalSearch::checkExpandedNode(const SearchNode& node, bool nodeValid) const {
     const CellMap* lowest = levelMap(mMinLevel);
-    if (!node.mPos.isValid())
+    if (!nodeValid)
         report(__LINE__, "oldNode.mPos.isValid()", &node.mPos);
     else if (lowest != nullptr && !pixelFree(node.mPos.getX(), node.mPos.getZ(), mMinLevel))
         report(__LINE__, "mVehicle->getMinLevelMap()->getPixel(oldNode.mPos) == 0", &node.mPos);
 }
 
 template <class Visit>
-[[gnu::always_inline]] inline int AStarLocalSearch::expandEach(const SearchNode& node, Visit&& visit) const {
+[[gnu::always_inline]] inline int AStarLocalSearch::expandEach(const SearchNode& node, bool nodeValid,
+                                                                Visit&& visit) const {
     // The own loop runs for one search level and the modes 0 to 2 only (runOwnLoop).
     if (node.mUniqueValue != mMinLevel) {
         // Not a state of the one search level (a start on a blocked position): the whole
@@ -168,7 +169,7 @@ template <class Visit>
         }
         return count;
     }
-    checkExpandedNode(node);
+    checkExpandedNode(node, nodeValid);
     if (mStartLevel < 0) return 0;
     using local_search::kSteps;
     const int x = node.mPos.getX(), z = node.mPos.getZ(), level = mMinLevel;
