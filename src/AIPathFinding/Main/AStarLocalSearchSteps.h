@@ -196,13 +196,9 @@ template <class Visit>
             ++found;
         }
     }
-    int count = 0;
-    for (int i = 0; i < found; ++i) {
-        if (count >= mNoDirections) {
-            report(__LINE__, "mDir < mNoDirections + 1");
-            continue;
-        }
-        ++count;
+    // The kind's directions take the first cells; each cell beyond them is reported.
+    const int count = found < mNoDirections ? found : (mNoDirections > 0 ? mNoDirections : 0);
+    for (int i = 0; i < count; ++i) {
         const int cx = cells[i][0], cz = cells[i][1];
         const auto costed = [&](AStarSuccessor & out) __attribute__((always_inline)) {
             costedSuccessor(cx, cz, level, base, fromHeight, out);
@@ -210,6 +206,7 @@ template <class Visit>
         // A cell that passed the checks lies on the grid, at the centre of its cell.
         visit(cx, cz, level, true, least, costed, std::true_type());
     }
+    for (int i = count; i < found; ++i) report(__LINE__, "mDir < mNoDirections + 1");
     return count;
 }
 
