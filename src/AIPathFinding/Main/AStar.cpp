@@ -237,12 +237,10 @@ template <bool Cleared>
     SearchNode* node = nullptr;
     if (mNodesUsed < mNodes.size()) {
         node = mNodes[mNodesUsed];
-        if (Cleared) {
-            *node = SearchNode();
-        } else {
-            node->mQueueIndex = 0;
-            node->mPrev = node->mNext = node->mHashNext = nullptr;
-        }
+        // Uncleared, the closed list's links stay as an earlier search left them: they are read
+        // only once the node is closed, which writes them (the queue index and hash link are
+        // never written but as they were made).
+        if (Cleared) *node = SearchNode();
     } else {
         node = new SearchNode;
         if (node == nullptr) return nullptr;
@@ -639,7 +637,9 @@ template <bool OnCentre, class Costed>
     const auto takeNew = [&](uint32_t & number) __attribute__((always_inline)) {
         SearchNode* made = makeCountedNode<false>();
         number = mNodesUsed - 1u;
-        if (made != nullptr) mCountedSpares[direction >> 6] &= ~(uint64_t(1) << (direction & 63));
+        // A cell of the search level is one of its node's four.
+        const int word = OnCentre ? 0 : direction >> 6;
+        if (made != nullptr) mCountedSpares[word] &= ~(uint64_t(1) << (direction & 63));
         return made;
     };
     weighFound(candidate, candidateValid, known, slot, parent, g, takeNew, end);
@@ -649,7 +649,9 @@ template <bool OnCentre, class Costed>
 // time, and a node is made only for a state that enters the queue (the spares of the loop above
 // are counted instead).
 template <class Calls>
-void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end) {
+void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& result) {
+    // Kept in registers while the loop runs: no one else reads it before the loop ends.
+    AStarLoopEnd end = result;
     uint32_t currentNumber = 0;
     bool valid = false;
     for (SearchNode* taken; (taken = takeBest(timer, end, currentNumber, valid)) != nullptr;) {
@@ -675,6 +677,7 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end
         if (end.allocationFailed) break;
         pushOnClosedList(taken, currentNumber);
     }
+    result = end;
 }
 
 bool AStar::performSearch(AStarType* type, bool resume, bool& timedOut, const double& budget) {
