@@ -562,7 +562,7 @@ template <class TakeNew>
 // an empty queue, the iterations used up, or the goal reached.
 // `valid`: whether the node's position is on the grid.
 [[gnu::always_inline]] inline SearchNode* AStar::takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number,
-                                                         bool& valid) {
+                                                          bool& valid) {
     end.deadlinePassed = !(timer.getUpdateTime() < mDeadline);
     if (end.deadlinePassed || mOpenEnd <= 1 || --mIterationsLeft <= 0) return nullptr;
     number = mOpenPriQueue[1].number;

@@ -155,7 +155,7 @@ inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 
 template <class Visit>
 [[gnu::always_inline]] inline int AStarLocalSearch::expandEach(const SearchNode& node, bool nodeValid,
-                                                                Visit&& visit) const {
+                                                               Visit&& visit) const {
     // The own loop runs for one search level and the modes 0 to 2 only (runOwnLoop).
     if (node.mUniqueValue != mMinLevel) {
         // Not a state of the one search level (a start on a blocked position): the whole
