@@ -354,4 +354,16 @@ TEST_F(AStarEngine, PathLengthsEqualBreadthFirstSteps) {
     }
 }
 
+// A kind that adds its step's cost in integers hands it over as the engine reads a float cost
+// (cut to an integer): the same integer where a float holds it, the float's rounding beyond 2^24.
+TEST(AStarSuccessorStep, AnIntegerStepIsReadAsItsFloatWouldBe) {
+    using vosk::qv::ai::AStarSuccessor;
+    const int32_t exact = int32_t(1) << 24;
+    for (int32_t cost :
+         {0, 17, -5, exact, -exact, exact + 1, exact + 3, -exact - 1, -exact - 3, (1 << 30) + 77, INT32_MIN + 1000}) {
+        EXPECT_EQ(AStarSuccessor::stepOf(cost), int32_t(float(cost))) << cost;
+    }
+    EXPECT_EQ(AStarSuccessor::stepOf(exact + 1), exact);
+}
+
 }  // namespace

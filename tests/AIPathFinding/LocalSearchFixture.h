@@ -15,6 +15,12 @@ namespace korrin_test {
 class FlatGround final : public TerrainStandIn {
 public:
     float getHeight(float, float) const override { return 10.0f; }
+    void getNormal(float, float, Vec3& normal) const override { normal = Vec3(0.0f, 1.0f, 0.0f); }
+    // Height and normal in one call, as a real terrain answers them.
+    float getHeightAndNormal(float, float, Vec3& normal) const override {
+        normal = Vec3(0.0f, 1.0f, 0.0f);
+        return 10.0f;
+    }
     int getMaterial(float, float) const override { return 1; }
     float getSlope(float, float) const override { return 0.0f; }
     float getWaterLevel(float, float) const override { return 0.0f; }

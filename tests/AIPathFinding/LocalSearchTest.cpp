@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "AIPathFinding/Main/AStarLocalSearch.h"
@@ -319,6 +320,39 @@ TEST(LocalSearch, TooManyDirectionsFailAtOnce) {
     AStar engine;
     EXPECT_FALSE(engine.search(&kind));
     EXPECT_NE(capture.expressions().find("mNoDirections <= 256"), std::string::npos);
+}
+
+// A kind allowed fewer directions than a node of its one level has free cells steps only into
+// the first of them (north, then east) and reports each cell beyond: on free ground it reaches a
+// goal to the north-east by unit steps north and east only, and never one to the south-west.
+TEST(LocalSearch, FewerDirectionsThanFreeCellsKeepTheFirst) {
+    korrin_test::SteppingAITimer timer;
+    korrin_test::AssertCapture capture;
+    korrin_test::FlatLocalMap flat(7, 1, 1);
+    const MapPos start(41, 0, 41);
+    struct Case {
+        MapPos goal;
+        bool reached;
+    };
+    for (const Case& c : {Case{MapPos(61, 0, 71), true}, Case{MapPos(21, 0, 31), false}}) {
+        AStarLocalSearch kind;
+        kind.initNormal(&flat.vehicle(), start, c.goal, 0.0f, -1.0f);
+        kind.mNoDirections = 2;
+        AStar engine;
+        ASSERT_EQ(engine.search(&kind), c.reached) << c.goal.getX();
+        if (c.reached) {
+            MapPos path[256];
+            const int n = engine.makePath(path, 256, nullptr);
+            ASSERT_EQ(n, (61 - 41) / 2 + (71 - 41) / 2 + 1);
+            EXPECT_EQ(path[0].getX() * 1000 + path[0].getZ(), 41041);
+            EXPECT_EQ(path[n - 1].getX() * 1000 + path[n - 1].getZ(), 61071);
+            for (int i = 1; i < n; ++i) {
+                const int dx = path[i].getX() - path[i - 1].getX(), dz = path[i].getZ() - path[i - 1].getZ();
+                EXPECT_TRUE((dx == 0 && dz == 2) || (dx == 2 && dz == 0)) << i << ": " << dx << " " << dz;
+            }
+        }
+        EXPECT_NE(capture.expressions().find("mDir < mNoDirections + 1"), std::string::npos) << c.goal.getX();
+    }
 }
 
 // What a search answers on fixed seeds, folded into one number per case: whether each search

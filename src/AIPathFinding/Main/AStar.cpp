@@ -237,12 +237,10 @@ template <bool Cleared>
     SearchNode* node = nullptr;
     if (mNodesUsed < mNodes.size()) {
         node = mNodes[mNodesUsed];
-        if (Cleared) {
-            *node = SearchNode();
-        } else {
-            node->mQueueIndex = 0;
-            node->mPrev = node->mNext = node->mHashNext = nullptr;
-        }
+        // Uncleared, the closed list's links stay as an earlier search left them: they are read
+        // only once the node is closed, which writes them (the queue index and hash link are
+        // never written but as they were made).
+        if (Cleared) *node = SearchNode();
     } else {
         node = new SearchNode;
         if (node == nullptr) return nullptr;
@@ -454,8 +452,8 @@ public:
     explicit LocalSearchCalls(AStarLocalSearch& kind) : mKind(kind) {}
     bool isGoal(SearchNode& node) const { return mKind.AStarLocalSearch::isGoal(node); }
     template <class Visit>
-    [[gnu::always_inline]] int expandEach(const SearchNode& node, Visit&& visit) const {
-        return mKind.expandEach(node, visit);
+    [[gnu::always_inline]] int expandEach(const SearchNode& node, bool nodeValid, Visit&& visit) const {
+        return mKind.expandEach(node, nodeValid, visit);
     }
 
 private:
@@ -522,7 +520,7 @@ template <class TakeNew>
 [[gnu::always_inline]] inline void AStar::weighFound(const AStarSuccessor& candidate, bool candidateValid,
                                                      uint32_t known, uint32_t slot, SearchNode* parent, int32_t g,
                                                      TakeNew takeNew, AStarLoopEnd& end) {
-    const int32_t newCost = g + int32_t(candidate.cost);
+    const int32_t newCost = g + candidate.step;
     // A known node keeps the position it came with, so whether it was valid is kept.
     const bool nodeValid = known != kNoNode ? mStates[known].invalid == 0 : candidateValid;
     engineAssert(nodeValid, __LINE__, "newNode->mPos.isValid()");
@@ -562,13 +560,16 @@ template <class TakeNew>
 
 // The best open state taken for an expansion, or null when the loop ends here: the deadline,
 // an empty queue, the iterations used up, or the goal reached.
-[[gnu::always_inline]] inline SearchNode* AStar::takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number) {
+// `valid`: whether the node's position is on the grid.
+[[gnu::always_inline]] inline SearchNode* AStar::takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number,
+                                                          bool& valid) {
     end.deadlinePassed = !(timer.getUpdateTime() < mDeadline);
     if (end.deadlinePassed || mOpenEnd <= 1 || --mIterationsLeft <= 0) return nullptr;
     number = mOpenPriQueue[1].number;
     SearchNode* best = mNodes[number];
     popFromOpenList();
-    engineAssert(best->mPos.isValid(), __LINE__, "node->mPos.isValid()");
+    valid = best->mPos.isValid();
+    engineAssert(valid, __LINE__, "node->mPos.isValid()");
     return best;
 }
 
@@ -576,7 +577,8 @@ template <class TakeNew>
 // direction, and a spare whose state enters the queue becomes that state's node.
 void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
     uint32_t currentNumber = 0;
-    for (SearchNode* taken; (taken = takeBest(timer, end, currentNumber)) != nullptr;) {
+    bool valid = false;
+    for (SearchNode* taken; (taken = takeBest(timer, end, currentNumber, valid)) != nullptr;) {
         end.current = taken;
         if (mType->isGoal(*taken)) {
             end.reached = true;
@@ -595,7 +597,8 @@ void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
         const int32_t g = taken->mCostFromStart;
         for (int d = 0; d < mNoDirections; ++d) {
             SearchNode* spare = mNewNodes[d];
-            const AStarSuccessor candidate{spare->mPos, spare->mUniqueValue, spare->mCostToGoal, mCosts[d]};
+            const AStarSuccessor candidate{spare->mPos, spare->mUniqueValue, spare->mCostToGoal, mCosts[d],
+                                           AStarSuccessor::stepOf(mCosts[d])};
             weighSuccessor(
                 candidate, taken, g,
                 [&](uint32_t& number) {
@@ -622,9 +625,7 @@ template <bool OnCentre, class Costed>
                                                     AStarLoopEnd& end) {
     if (end.allocationFailed) return;
     engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
-    if (back.held && x == back.x && z == back.z && uniqueValue == back.uniqueValue &&
-        int64_t(back.g) < int64_t(g) + leastCost)
-        return;
+    if (packedXZ(x, z) == back.xz && uniqueValue == back.uniqueValue && back.over < leastCost) return;
     uint32_t slot = 0;
     const uint32_t known = getNode<OnCentre>(x, z, uniqueValue, slot);
     if (known != kNoNode && int64_t(mStates[known].g) < int64_t(g) + leastCost) {
@@ -636,7 +637,9 @@ template <bool OnCentre, class Costed>
     const auto takeNew = [&](uint32_t & number) __attribute__((always_inline)) {
         SearchNode* made = makeCountedNode<false>();
         number = mNodesUsed - 1u;
-        if (made != nullptr) mCountedSpares[direction >> 6] &= ~(uint64_t(1) << (direction & 63));
+        // A cell of the search level is one of its node's four.
+        const int word = OnCentre ? 0 : direction >> 6;
+        if (made != nullptr) mCountedSpares[word] &= ~(uint64_t(1) << (direction & 63));
         return made;
     };
     weighFound(candidate, candidateValid, known, slot, parent, g, takeNew, end);
@@ -646,9 +649,12 @@ template <bool OnCentre, class Costed>
 // time, and a node is made only for a state that enters the queue (the spares of the loop above
 // are counted instead).
 template <class Calls>
-void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end) {
+void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& result) {
+    // Kept in registers while the loop runs: no one else reads it before the loop ends.
+    AStarLoopEnd end = result;
     uint32_t currentNumber = 0;
-    for (SearchNode* taken; (taken = takeBest(timer, end, currentNumber)) != nullptr;) {
+    bool valid = false;
+    for (SearchNode* taken; (taken = takeBest(timer, end, currentNumber, valid)) != nullptr;) {
         end.current = taken;
         if (calls.isGoal(*taken)) {
             end.reached = true;
@@ -666,10 +672,12 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end
             weighCell<decltype(onCentre)::value>(x, z, uniqueValue, valid, leastCost, costed, taken, g, direction++,
                                                  back, end);
         };
-        mNoDirections = calls.expandEach(*taken, weigh);
+        // The goal test leaves a node that is not the goal where it was.
+        mNoDirections = calls.expandEach(*taken, valid, weigh);
         if (end.allocationFailed) break;
         pushOnClosedList(taken, currentNumber);
     }
+    result = end;
 }
 
 bool AStar::performSearch(AStarType* type, bool resume, bool& timedOut, const double& budget) {

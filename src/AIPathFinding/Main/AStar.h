@@ -61,12 +61,23 @@ struct AStarLoopEnd {
 };
 
 // A successor as a kind with a search loop of its own hands it to the engine: what the engine's
-// own loop reads of a candidate node (position, unique value, estimate) and the step's cost.
+// own loop reads of a candidate node (position, unique value, estimate), the step's cost and that
+// cost as the engine reads it (cut to an integer), which a kind that adds integers can give
+// without the float's round trip.
 struct AStarSuccessor {
     MapPos pos;
     int32_t uniqueValue = 0;
     int32_t costToGoal = 0;
     float cost = 0.0f;
+    int32_t step = 0;
+
+    // The step of a float cost as the engine reads it, and of an integer one that went through a
+    // float (the same where a float holds the integer exactly, as it does up to 2^24).
+    static int32_t stepOf(float cost) { return int32_t(cost); }
+    static int32_t stepOf(int32_t cost) {
+        constexpr int32_t kExactInFloat = int32_t(1) << 24;
+        return cost >= -kExactInFloat && cost <= kExactInFloat ? cost : int32_t(float(cost));
+    }
 };
 
 class AStarType {
@@ -165,23 +176,28 @@ private:
     bool countSpareNodes();
     bool countSparesByWord();
     class LocalSearchCalls;
-    SearchNode* takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number);
+    SearchNode* takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number, bool& valid);
     void engineLoop(const IAITimer& timer, AStarLoopEnd& end);
     template <class Calls>
     void ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end);
     template <class TakeNew>
     void weighSuccessor(const AStarSuccessor& candidate, SearchNode* parent, int32_t g, TakeNew takeNew,
                         AStarLoopEnd& end);
-    // The state an expanded node came from, read once an expansion: its position, unique value
-    // and g (held false for the start).
+    // The state an expanded node came from, read once an expansion: its x and z in one word, its
+    // unique value (kNoBack for the start: the local search's values are levels) and how much
+    // its g exceeds the node's.
+    static constexpr int32_t kNoBack = INT32_MIN;
     struct BackState {
-        bool held;
-        int32_t x, z, uniqueValue, g;
+        uint64_t xz;
+        int32_t uniqueValue;
+        int64_t over;
     };
+    static uint64_t packedXZ(int x, int z) { return uint64_t(uint32_t(x)) | (uint64_t(uint32_t(z)) << 32); }
     static BackState backOf(const SearchNode& node) {
         const SearchNode* parent = node.mParent;
-        if (parent == nullptr) return {false, 0, 0, 0, 0};
-        return {true, parent->mPos.getX(), parent->mPos.getZ(), parent->mUniqueValue, parent->mCostFromStart};
+        if (parent == nullptr) return {0, kNoBack, 0};
+        return {packedXZ(parent->mPos.getX(), parent->mPos.getZ()), parent->mUniqueValue,
+                int64_t(parent->mCostFromStart) - int64_t(node.mCostFromStart)};
     }
     template <bool OnCentre, class Costed>
     void weighCell(int x, int z, int uniqueValue, bool candidateValid, int64_t leastCost, const Costed& costed,

@@ -221,7 +221,7 @@ int AStarLocalSearch::newPositionsAndCosts(const SearchNode& node, SearchNode** 
     mInitNode = &node;
     mInitHeight = heightOf(node.mPos);
     mDir = 0;
-    checkExpandedNode(node);
+    checkExpandedNode(node, node.mPos.isValid());
     if (mStartLevel < 0) return 0;
     if (mMinLevel == mMaxLevel && node.mUniqueValue == mMinLevel && mMode <= 2 && mMode >= 0) {
         // One search level: no coarser or finer cell to try, only the four of the same level.

@@ -44,8 +44,9 @@ public:
     // std::true_type where the state is known to be a centre of a cell of its level on the grid
     // (std::false_type where that is not known). Answers the count.
     static constexpr int64_t kNoLeastCost = INT64_MIN / 2;
+    // nodeValid: whether the node's position is on the grid.
     template <class Visit>
-    int expandEach(const SearchNode& node, Visit&& visit) const;
+    int expandEach(const SearchNode& node, bool nodeValid, Visit&& visit) const;
     // The successors of any node as newPositionsAndCosts finds them, written as records; the
     // count.
     int expandWhole(const SearchNode& node, AStarSuccessor* out) const;
@@ -111,7 +112,7 @@ private:
     int stepBase(int level) const;
     int64_t leastStepCost(int level) const;
     // The checks every expanded node passes: a position on the grid, free at the lowest level.
-    void checkExpandedNode(const SearchNode& node) const;
+    void checkExpandedNode(const SearchNode& node, bool nodeValid) const;
     // An assertion of the local search, with the position's text when one is given.
     static void report(int line, const char* expression, const MapPos* where = nullptr);
     void writeSuccessor(int cx, int cz, int level) const;

@@ -83,6 +83,7 @@ inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
     out.uniqueValue = level;
     out.costToGoal = 16 * estimate(out.pos);
     out.cost = float(base + t);
+    out.step = AStarSuccessor::stepOf(base + t);
 }
 
 [[gnu::always_inline]] inline bool AStarLocalSearch::successorAt(int cx, int cz, int level, float fromHeight, int index,
@@ -144,16 +145,17 @@ inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
     return found;
 }
 
-[[gnu::always_inline]] inline void AStarLocalSearch::checkExpandedNode(const SearchNode& node) const {
+[[gnu::always_inline]] inline void AStarLocalSearch::checkExpandedNode(const SearchNode& node, bool nodeValid) const {
     const CellMap* lowest = levelMap(mMinLevel);
-    if (!node.mPos.isValid())
+    if (!nodeValid)
         report(__LINE__, "oldNode.mPos.isValid()", &node.mPos);
     else if (lowest != nullptr && !pixelFree(node.mPos.getX(), node.mPos.getZ(), mMinLevel))
         report(__LINE__, "mVehicle->getMinLevelMap()->getPixel(oldNode.mPos) == 0", &node.mPos);
 }
 
 template <class Visit>
-[[gnu::always_inline]] inline int AStarLocalSearch::expandEach(const SearchNode& node, Visit&& visit) const {
+[[gnu::always_inline]] inline int AStarLocalSearch::expandEach(const SearchNode& node, bool nodeValid,
+                                                               Visit&& visit) const {
     // The own loop runs for one search level and the modes 0 to 2 only (runOwnLoop).
     if (node.mUniqueValue != mMinLevel) {
         // Not a state of the one search level (a start on a blocked position): the whole
@@ -167,7 +169,7 @@ template <class Visit>
         }
         return count;
     }
-    checkExpandedNode(node);
+    checkExpandedNode(node, nodeValid);
     if (mStartLevel < 0) return 0;
     using local_search::kSteps;
     const int x = node.mPos.getX(), z = node.mPos.getZ(), level = mMinLevel;
@@ -194,13 +196,9 @@ template <class Visit>
             ++found;
         }
     }
-    int count = 0;
-    for (int i = 0; i < found; ++i) {
-        if (count >= mNoDirections) {
-            report(__LINE__, "mDir < mNoDirections + 1");
-            continue;
-        }
-        ++count;
+    // The kind's directions take the first cells; each cell beyond them is reported.
+    const int count = found < mNoDirections ? found : (mNoDirections > 0 ? mNoDirections : 0);
+    for (int i = 0; i < count; ++i) {
         const int cx = cells[i][0], cz = cells[i][1];
         const auto costed = [&](AStarSuccessor & out) __attribute__((always_inline)) {
             costedSuccessor(cx, cz, level, base, fromHeight, out);
@@ -208,6 +206,7 @@ template <class Visit>
         // A cell that passed the checks lies on the grid, at the centre of its cell.
         visit(cx, cz, level, true, least, costed, std::true_type());
     }
+    for (int i = count; i < found; ++i) report(__LINE__, "mDir < mNoDirections + 1");
     return count;
 }
 
