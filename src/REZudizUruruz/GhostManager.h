@@ -261,14 +261,32 @@ public:
         GhostObject** mGhosts;
         size_t mCount = 0;
     };
+    // Takes the ghosts from the top in the caller's loop, with the heap, the ghosts and the size
+    // held by the view (in registers) until it ends, when the queue takes the size back. The queue
+    // itself is not used while a view is open.
+    class Takes {
+    public:
+        explicit Takes(GhostPriorityQueue& queue)
+            : mQueue(queue), mHeap(queue.mEntries.get()), mGhosts(queue.mGhosts.get()), mSize(queue.mSize) {}
+        Takes(const Takes&) = delete;
+        Takes& operator=(const Takes&) = delete;
+        ~Takes() { mQueue.mSize = mSize; }
+        bool empty() const { return mSize == 0; }
+        // top and pop of a queue that is not empty.
+        [[gnu::always_inline]] GhostObject* take() {
+            GhostObject* const ghost = mGhosts[mHeap[0].pushed];
+            popFrom(mHeap, --mSize);
+            return ghost;
+        }
+
+    private:
+        GhostPriorityQueue& mQueue;
+        Entry* const mHeap;
+        GhostObject* const* const mGhosts;
+        size_t mSize;
+    };
     GhostObject* top() const { return mGhosts[mEntries[0].pushed]; }
     void pop();
-    // top and pop of a queue that is not empty, in the caller's loop.
-    [[gnu::always_inline]] GhostObject* take() {
-        GhostObject* const ghost = top();
-        popNonEmpty();
-        return ghost;
-    }
     bool empty() const { return mSize == 0; }
     size_t size() const { return mSize; }
     void clear() { mSize = mPushed = 0; }
@@ -290,9 +308,8 @@ private:
     void grow(size_t capacity);
     // pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the
     // right one unless it is smaller than the left), and the last entry rises from there.
-    [[gnu::always_inline]] void popNonEmpty() {
-        const size_t size = --mSize;
-        Entry* const heap = mEntries.get();
+    // `size` is the heap's size after the pop.
+    [[gnu::always_inline]] static void popFrom(Entry* heap, size_t size) {
         const Entry last = heap[size];
         Entry* hole = heap;
         size_t child = 2;  // the right child of the hole

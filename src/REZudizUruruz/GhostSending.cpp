@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
@@ -50,7 +51,7 @@ void GhostManager::book(int action, uint16_t ghostId, uint16_t networkableId, co
         entry->networkableId = ghost->networkableId;
         entry->masks = ghost->dirtyMask;
     }
-    std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
+    std::memset(ghost->dirtyMask.masks, 0, sizeof(ghost->dirtyMask.masks));  // a whole block, no test of its ends
     ++mRecordsWritten;
     ghost->accumulatedPriority = 0.0f;
     return true;
@@ -108,19 +109,22 @@ int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byt
                             !stream.hasError();
     zarn::io::NetworkManager* const manager = sharedOpen ? net() : nullptr;
     const int64_t freeEnd = stream.freeEnd();
-    for (int taken = 0; taken < kMaxGhostsPerPacket && !mGhostQueue.empty() && mRecordsWritten < kMaxRecordsPerSection;
-         ++taken) {
-        GhostObject* g = mGhostQueue.take();
-        if (g->action == GAUpdate && manager != nullptr) {
-            const int sent = sendShared(stream, *manager, g, false, freeEnd);
-            if (sent > 0) continue;
-            // A record the shared records leave to each stream answers the same when asked again.
-            if (sent < 0 && sendOwnRecord(stream, g->action, g, false)) continue;
-        } else if (sendOwnRecord(stream, g->action, g, false)) {
-            continue;
+    {
+        GhostPriorityQueue::Takes queue(mGhostQueue);
+        for (int taken = 0; taken < kMaxGhostsPerPacket && !queue.empty() && mRecordsWritten < kMaxRecordsPerSection;
+             ++taken) {
+            GhostObject* g = queue.take();
+            if (g->action == GAUpdate && manager != nullptr) {
+                const int sent = sendShared(stream, *manager, g, false, freeEnd);
+                if (sent > 0) continue;
+                // A record the shared records leave to each stream answers the same when asked again.
+                if (sent < 0 && sendOwnRecord(stream, g->action, g, false)) continue;
+            } else if (sendOwnRecord(stream, g->action, g, false)) {
+                continue;
+            }
+            // A smaller record may still fit while more than two bytes are left.
+            if (static_cast<int64_t>(limitBytes) - static_cast<int64_t>(stream.getByteSize()) <= 2) break;
         }
-        // A smaller record may still fit while more than two bytes are left.
-        if (static_cast<int64_t>(limitBytes) - static_cast<int64_t>(stream.getByteSize()) <= 2) break;
     }
 
     if (control || mRecordsWritten > 0) {
