@@ -271,7 +271,7 @@ public:
         Takes(const Takes&) = delete;
         Takes& operator=(const Takes&) = delete;
         ~Takes() { mQueue.mSize = mSize; }
-        bool empty() const { return mSize == 0; }
+        size_t size() const { return mSize; }
         // top and pop of a queue that is not empty.
         [[gnu::always_inline]] GhostObject* take() {
             GhostObject* const ghost = mGhosts[mHeap[0].pushed];
@@ -601,11 +601,11 @@ private:
     GhostSaveBufferEntry* newSaveEntry();
     // A record of the ghost went into the packet: booked, its masks cleared, its wait over.
     bool booked(GhostAction action, GhostObject* ghost);
-    // sendData's shared path for an update record into a stream in write mode, not redirected,
-    // not failed and outside a marked write, whose room without checks ends at `freeEnd`
-    // (BitStream::freeEnd): 1 sent, 0 not sent, -1 for the record's own write.
-    int sendShared(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager, GhostObject* ghost, bool flag,
-                   int64_t freeEnd);
+    // sendData's shared path (`shared`: sSharedStates) for an update record into a stream in write
+    // mode, not redirected, not failed and outside a marked write, whose room without checks ends
+    // at `freeEnd` (BitStream::freeEnd): 1 sent, 0 not sent, -1 for the record's own write.
+    int sendShared(SharedGhostStates& shared, zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
+                   GhostObject* ghost, bool flag, int64_t freeEnd);
     // sendData's record written by its own write inside a marked write, booked when it went in.
     bool sendOwnRecord(zarn::io::BitStream& stream, GhostAction action, GhostObject* ghost, bool flag);
     void deleteGhost(GhostObject* ghost);

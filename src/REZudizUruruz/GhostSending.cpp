@@ -108,14 +108,16 @@ int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byt
                             stream.getMode() == BitStream::WriteMode && !stream.isWriteRedirected() &&
                             !stream.hasError();
     zarn::io::NetworkManager* const manager = sharedOpen ? net() : nullptr;
+    SharedGhostStates* const shared = sSharedStates;  // read once: the records' calls may not change it
     const int64_t freeEnd = stream.freeEnd();
     {
+        // Each take shortens the queue by one, so the queue's size bounds the takes up front.
         GhostPriorityQueue::Takes queue(mGhostQueue);
-        for (int taken = 0; taken < kMaxGhostsPerPacket && !queue.empty() && mRecordsWritten < kMaxRecordsPerSection;
-             ++taken) {
+        for (size_t left = std::min(size_t(kMaxGhostsPerPacket), queue.size());
+             left > 0 && mRecordsWritten < kMaxRecordsPerSection; --left) {
             GhostObject* g = queue.take();
             if (g->action == GAUpdate && manager != nullptr) {
-                const int sent = sendShared(stream, *manager, g, false, freeEnd);
+                const int sent = sendShared(*shared, stream, *manager, g, false, freeEnd);
                 if (sent > 0) continue;
                 // A record the shared records leave to each stream answers the same when asked again.
                 if (sent < 0 && sendOwnRecord(stream, g->action, g, false)) continue;
@@ -159,11 +161,12 @@ bool GhostManager::writeRemoveRecord(BitStream& stream, uint16_t networkableId) 
     return true;
 }
 
-[[gnu::always_inline]] inline int GhostManager::sendShared(BitStream& stream, zarn::io::NetworkManager& manager,
-                                                           GhostObject* ghost, bool flag, int64_t freeEnd) {
+[[gnu::always_inline]] inline int GhostManager::sendShared(SharedGhostStates& shared, BitStream& stream,
+                                                           zarn::io::NetworkManager& manager, GhostObject* ghost,
+                                                           bool flag, int64_t freeEnd) {
     // A shared record leaves the stream as the marked write would.
     uint32_t length = 0;
-    switch (sSharedStates->writeOpenRecord(stream, manager, ghost->descriptor, ghost->dirtyMask.masks,
+    switch (shared.writeOpenRecord(stream, manager, ghost->descriptor, ghost->dirtyMask.masks,
                                            ghost->networkableId, flag, length, freeEnd)) {
         case SharedGhostStates::RecordCopied: return booked(GAUpdate, ghost) ? 1 : 0;
         case SharedGhostStates::RecordRefused: return 0;
@@ -177,7 +180,8 @@ bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* 
     zarn::io::NetworkManager* manager = sSharedStates != nullptr ? net() : nullptr;
     if (action == GAUpdate && manager != nullptr && !stream.isMarkedWriteActive() &&
         stream.getMode() == BitStream::WriteMode && !stream.isWriteRedirected() && !stream.hasError())
-        if (const int sent = sendShared(stream, *manager, ghost, flag, stream.freeEnd()); sent >= 0) return sent > 0;
+        if (const int sent = sendShared(*sSharedStates, stream, *manager, ghost, flag, stream.freeEnd()); sent >= 0)
+            return sent > 0;
     return sendOwnRecord(stream, action, ghost, flag);
 }
 
