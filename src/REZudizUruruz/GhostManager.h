@@ -484,7 +484,10 @@ public:
     void setPlayer(QVPlayer* player) { mPlayer = player; }
     QVPlayer* getPlayer() const { return mPlayer; }
     void reset();
-    void removeOldGhosts(bool all);
+    // Deletes the removals that went out (all of them with `all`); the walk only when a ghost may be one.
+    void removeOldGhosts(bool all) {
+        if (mGhosts.anyRemoval()) removePossibleRemovals(all);
+    }
     GhostPrioInfoQueue& getGhostPrioVec();
     // The server draws nothing.
     void renderPriorities(zarn::fx::IFont*, zarn::BaseMatrix4<float>&, float) {}
@@ -609,6 +612,8 @@ private:
     // sendData's record written by its own write inside a marked write, booked when it went in.
     bool sendOwnRecord(zarn::io::BitStream& stream, GhostAction action, GhostObject* ghost, bool flag);
     void deleteGhost(GhostObject* ghost);
+    // removeOldGhosts' walk of the ghosts that may be removals.
+    void removePossibleRemovals(bool all);
     // Keeps the packet's list and records for the next packets.
     void releaseSaveList(SaveListEntry* list);
     SaveListEntry* takeSaveList();
