@@ -166,8 +166,8 @@ bool GhostManager::writeRemoveRecord(BitStream& stream, uint16_t networkableId) 
                                                            bool flag, int64_t freeEnd) {
     // A shared record leaves the stream as the marked write would.
     uint32_t length = 0;
-    switch (shared.writeOpenRecord(stream, manager, ghost->descriptor, ghost->dirtyMask.masks,
-                                           ghost->networkableId, flag, length, freeEnd)) {
+    switch (shared.writeOpenRecord(stream, manager, ghost->descriptor, ghost->dirtyMask.masks, ghost->networkableId,
+                                   flag, length, freeEnd)) {
         case SharedGhostStates::RecordCopied: return booked(GAUpdate, ghost) ? 1 : 0;
         case SharedGhostStates::RecordRefused: return 0;
         case SharedGhostStates::RecordTooLong: return refuseLongState(stream, ghost, length) ? 1 : 0;
