@@ -375,9 +375,8 @@ void GhostManager::reset() {
     removeOldGhosts(true);
 }
 
-void GhostManager::removeOldGhosts(bool all) {
+void GhostManager::removePossibleRemovals(bool all) {
     mRemoveList.clear();
-    if (!mGhosts.anyRemoval()) return;
     mGhosts.forEachRemoval([&](GhostObject* g) {
         settle(g);
         if (g->action != GARemove) return false;

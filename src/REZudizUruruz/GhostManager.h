@@ -280,14 +280,32 @@ public:
         GhostObject** mGhosts;
         size_t mCount = 0;
     };
+    // Takes the ghosts from the top in the caller's loop, with the heap, the ghosts and the size
+    // held by the view (in registers) until it ends, when the queue takes the size back. The queue
+    // itself is not used while a view is open.
+    class Takes {
+    public:
+        explicit Takes(GhostPriorityQueue& queue)
+            : mQueue(queue), mHeap(queue.mEntries.get()), mGhosts(queue.mGhosts.get()), mSize(queue.mSize) {}
+        Takes(const Takes&) = delete;
+        Takes& operator=(const Takes&) = delete;
+        ~Takes() { mQueue.mSize = mSize; }
+        size_t size() const { return mSize; }
+        // top and pop of a queue that is not empty.
+        [[gnu::always_inline]] GhostObject* take() {
+            GhostObject* const ghost = mGhosts[mHeap[0].pushed];
+            popFrom(mHeap, --mSize);
+            return ghost;
+        }
+
+    private:
+        GhostPriorityQueue& mQueue;
+        Entry* const mHeap;
+        GhostObject* const* const mGhosts;
+        size_t mSize;
+    };
     GhostObject* top() const { return mGhosts[mEntries[0].pushed]; }
     void pop();
-    // top and pop of a queue that is not empty, in the caller's loop.
-    [[gnu::always_inline]] GhostObject* take() {
-        GhostObject* const ghost = top();
-        popNonEmpty();
-        return ghost;
-    }
     bool empty() const { return mSize == 0; }
     size_t size() const { return mSize; }
     void clear() { mSize = mPushed = 0; }
@@ -309,9 +327,8 @@ private:
     void grow(size_t capacity);
     // pop_heap: the hole the top leaves goes down to a leaf, each time to the larger child (the
     // right one unless it is smaller than the left), and the last entry rises from there.
-    [[gnu::always_inline]] void popNonEmpty() {
-        const size_t size = --mSize;
-        Entry* const heap = mEntries.get();
+    // `size` is the heap's size after the pop.
+    [[gnu::always_inline]] static void popFrom(Entry* heap, size_t size) {
         const Entry last = heap[size];
         Entry* hole = heap;
         size_t child = 2;  // the right child of the hole
@@ -486,7 +503,10 @@ public:
     void setPlayer(QVPlayer* player) { mPlayer = player; }
     QVPlayer* getPlayer() const { return mPlayer; }
     void reset();
-    void removeOldGhosts(bool all);
+    // Deletes the removals that went out (all of them with `all`); the walk only when a ghost may be one.
+    void removeOldGhosts(bool all) {
+        if (mGhosts.anyRemoval()) removePossibleRemovals(all);
+    }
     GhostPrioInfoQueue& getGhostPrioVec();
     // The server draws nothing.
     void renderPriorities(zarn::fx::IFont*, zarn::BaseMatrix4<float>&, float) {}
@@ -603,14 +623,16 @@ private:
     GhostSaveBufferEntry* newSaveEntry();
     // A record of the ghost went into the packet: booked, its masks cleared, its wait over.
     bool booked(GhostAction action, GhostObject* ghost);
-    // sendData's shared path for an update record into a stream in write mode, not redirected,
-    // not failed and outside a marked write, whose room without checks ends at `freeEnd`
-    // (BitStream::freeEnd): 1 sent, 0 not sent, -1 for the record's own write.
-    int sendShared(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager, GhostObject* ghost, bool flag,
-                   int64_t freeEnd);
+    // sendData's shared path (`shared`: sSharedStates) for an update record into a stream in write
+    // mode, not redirected, not failed and outside a marked write, whose room without checks ends
+    // at `freeEnd` (BitStream::freeEnd): 1 sent, 0 not sent, -1 for the record's own write.
+    int sendShared(SharedGhostStates& shared, zarn::io::BitStream& stream, zarn::io::NetworkManager& manager,
+                   GhostObject* ghost, bool flag, int64_t freeEnd);
     // sendData's record written by its own write inside a marked write, booked when it went in.
     bool sendOwnRecord(zarn::io::BitStream& stream, GhostAction action, GhostObject* ghost, bool flag);
     void deleteGhost(GhostObject* ghost);
+    // removeOldGhosts' walk of the ghosts that may be removals.
+    void removePossibleRemovals(bool all);
     // Keeps the packet's list and records for the next packets.
     void releaseSaveList(SaveListEntry* list);
     SaveListEntry* takeSaveList();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
@@ -50,7 +51,7 @@ void GhostManager::book(int action, uint16_t ghostId, uint16_t networkableId, co
         entry->networkableId = ghost->networkableId;
         entry->masks = ghost->dirtyMask;
     }
-    std::fill(std::begin(ghost->dirtyMask.masks), std::end(ghost->dirtyMask.masks), 0u);
+    std::memset(ghost->dirtyMask.masks, 0, sizeof(ghost->dirtyMask.masks));  // a whole block, no test of its ends
     ++mRecordsWritten;
     ghost->accumulatedPriority = 0.0f;
     return true;
@@ -107,20 +108,25 @@ int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byt
                             stream.getMode() == BitStream::WriteMode && !stream.isWriteRedirected() &&
                             !stream.hasError();
     zarn::io::NetworkManager* const manager = sharedOpen ? net() : nullptr;
+    SharedGhostStates* const shared = sSharedStates;  // read once: the records' calls may not change it
     const int64_t freeEnd = stream.freeEnd();
-    for (int taken = 0; taken < kMaxGhostsPerPacket && !mGhostQueue.empty() && mRecordsWritten < kMaxRecordsPerSection;
-         ++taken) {
-        GhostObject* g = mGhostQueue.take();
-        if (g->action == GAUpdate && manager != nullptr) {
-            const int sent = sendShared(stream, *manager, g, false, freeEnd);
-            if (sent > 0) continue;
-            // A record the shared records leave to each stream answers the same when asked again.
-            if (sent < 0 && sendOwnRecord(stream, g->action, g, false)) continue;
-        } else if (sendOwnRecord(stream, g->action, g, false)) {
-            continue;
+    {
+        // Each take shortens the queue by one, so the queue's size bounds the takes up front.
+        GhostPriorityQueue::Takes queue(mGhostQueue);
+        for (size_t left = std::min(size_t(kMaxGhostsPerPacket), queue.size());
+             left > 0 && mRecordsWritten < kMaxRecordsPerSection; --left) {
+            GhostObject* g = queue.take();
+            if (g->action == GAUpdate && manager != nullptr) {
+                const int sent = sendShared(*shared, stream, *manager, g, false, freeEnd);
+                if (sent > 0) continue;
+                // A record the shared records leave to each stream answers the same when asked again.
+                if (sent < 0 && sendOwnRecord(stream, g->action, g, false)) continue;
+            } else if (sendOwnRecord(stream, g->action, g, false)) {
+                continue;
+            }
+            // A smaller record may still fit while more than two bytes are left.
+            if (static_cast<int64_t>(limitBytes) - static_cast<int64_t>(stream.getByteSize()) <= 2) break;
         }
-        // A smaller record may still fit while more than two bytes are left.
-        if (static_cast<int64_t>(limitBytes) - static_cast<int64_t>(stream.getByteSize()) <= 2) break;
     }
 
     if (control || mRecordsWritten > 0) {
@@ -155,12 +161,13 @@ bool GhostManager::writeRemoveRecord(BitStream& stream, uint16_t networkableId) 
     return true;
 }
 
-[[gnu::always_inline]] inline int GhostManager::sendShared(BitStream& stream, zarn::io::NetworkManager& manager,
-                                                           GhostObject* ghost, bool flag, int64_t freeEnd) {
+[[gnu::always_inline]] inline int GhostManager::sendShared(SharedGhostStates& shared, BitStream& stream,
+                                                           zarn::io::NetworkManager& manager, GhostObject* ghost,
+                                                           bool flag, int64_t freeEnd) {
     // A shared record leaves the stream as the marked write would.
     uint32_t length = 0;
-    switch (sSharedStates->writeOpenRecord(stream, manager, ghost->descriptor, ghost->dirtyMask.masks,
-                                           ghost->networkableId, flag, length, freeEnd)) {
+    switch (shared.writeOpenRecord(stream, manager, ghost->descriptor, ghost->dirtyMask.masks, ghost->networkableId,
+                                   flag, length, freeEnd)) {
         case SharedGhostStates::RecordCopied: return booked(GAUpdate, ghost) ? 1 : 0;
         case SharedGhostStates::RecordRefused: return 0;
         case SharedGhostStates::RecordTooLong: return refuseLongState(stream, ghost, length) ? 1 : 0;
@@ -173,7 +180,8 @@ bool GhostManager::sendData(BitStream& stream, GhostAction action, GhostObject* 
     zarn::io::NetworkManager* manager = sSharedStates != nullptr ? net() : nullptr;
     if (action == GAUpdate && manager != nullptr && !stream.isMarkedWriteActive() &&
         stream.getMode() == BitStream::WriteMode && !stream.isWriteRedirected() && !stream.hasError())
-        if (const int sent = sendShared(stream, *manager, ghost, flag, stream.freeEnd()); sent >= 0) return sent > 0;
+        if (const int sent = sendShared(*sSharedStates, stream, *manager, ghost, flag, stream.freeEnd()); sent >= 0)
+            return sent > 0;
     return sendOwnRecord(stream, action, ghost, flag);
 }
 

@@ -70,7 +70,7 @@ void GhostPriorityQueue::grow(size_t least) {
 }
 
 void GhostPriorityQueue::pop() {
-    if (mSize != 0) popNonEmpty();
+    if (mSize != 0) popFrom(mEntries.get(), --mSize);
 }
 
 void GhostPrioInfoQueue::push(PrioInfo info) {

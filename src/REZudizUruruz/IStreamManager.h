@@ -110,11 +110,17 @@ protected:
 // when it goes out of scope. bytesAdded() counts whole bytes of the stream's size since then.
 class StreamByteBudget {
 public:
-    StreamByteBudget(zarn::io::BitStream& stream, uint32_t budget);
-    ~StreamByteBudget();
+    StreamByteBudget(zarn::io::BitStream& stream, uint32_t budget)
+        : mStream(stream), mSavedLimit(stream.getByteLimit()), mBytesBefore(stream.getByteSize()) {
+        if (budget == 0) return;
+        uint64_t lowered = uint64_t(mBytesBefore) + budget;
+        if (mSavedLimit != 0 && lowered > mSavedLimit) lowered = mSavedLimit;
+        mStream.setByteLimit(static_cast<uint32_t>(lowered));
+    }
+    ~StreamByteBudget() { mStream.setByteLimit(mSavedLimit); }
     StreamByteBudget(const StreamByteBudget&) = delete;
     StreamByteBudget& operator=(const StreamByteBudget&) = delete;
-    int bytesAdded() const;
+    int bytesAdded() const { return static_cast<int>(mStream.getByteSize()) - static_cast<int>(mBytesBefore); }
 
 private:
     zarn::io::BitStream& mStream;
@@ -153,7 +159,18 @@ struct SectionStart {
     zarn::io::BSPosition position;
     uint32_t bitSize = 0;
 
-    bool reserve(zarn::io::BitStream& stream, uint32_t headerBits);
+    bool reserve(zarn::io::BitStream& stream, uint32_t headerBits) {
+        stream.getPosition(position);
+        bitSize = stream.getBitSize();
+        stream.beginMarkedWrite();
+        stream.skipBits(headerBits);
+        if (stream.hasError()) {
+            stream.cancelMarkedWrite();
+            return false;
+        }
+        stream.endMarkedWrite();
+        return true;
+    }
     void rewind(zarn::io::BitStream& stream) const { stream.rewind(position, bitSize); }
 };
 

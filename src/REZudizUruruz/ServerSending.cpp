@@ -195,7 +195,9 @@ void GameServer::processGameStateAndSendPackets(float) {
         // of the period.
         const int rate = connection->getServerUpdateRate();
         const float period = rate > 0 ? 1.0f / static_cast<float>(rate) : 1.0f;
-        connection->sendTimer() = period - std::fmod(std::fabs(connection->sendTimer()), period);
+        // A lateness below the period is its own remainder (fmod's answer, exactly).
+        const float late = std::fabs(connection->sendTimer());
+        connection->sendTimer() = period - (late < period ? late : std::fmod(late, period));
         if (connection->getReady() && connection->getGhostingEnabled()) {
             updatePlayerControlObject(connection);
             if (connection->ghostUpdateTimer() <= 0.0f) {

@@ -19,31 +19,4 @@ zarn::IBase* StreamManagerBase::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
-StreamByteBudget::StreamByteBudget(zarn::io::BitStream& stream, uint32_t budget)
-    : mStream(stream), mSavedLimit(stream.getByteLimit()), mBytesBefore(stream.getByteSize()) {
-    if (budget == 0) return;
-    uint64_t lowered = uint64_t(mBytesBefore) + budget;
-    if (mSavedLimit != 0 && lowered > mSavedLimit) lowered = mSavedLimit;
-    mStream.setByteLimit(static_cast<uint32_t>(lowered));
-}
-
-StreamByteBudget::~StreamByteBudget() { mStream.setByteLimit(mSavedLimit); }
-
-int StreamByteBudget::bytesAdded() const {
-    return static_cast<int>(mStream.getByteSize()) - static_cast<int>(mBytesBefore);
-}
-
-bool SectionStart::reserve(zarn::io::BitStream& stream, uint32_t headerBits) {
-    stream.getPosition(position);
-    bitSize = stream.getBitSize();
-    stream.beginMarkedWrite();
-    stream.skipBits(headerBits);
-    if (stream.hasError()) {
-        stream.cancelMarkedWrite();
-        return false;
-    }
-    stream.endMarkedWrite();
-    return true;
-}
-
 }  // namespace vosk::qv

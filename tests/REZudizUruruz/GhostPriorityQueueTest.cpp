@@ -1,6 +1,7 @@
-// The send queue, filled one push at a time or in a batch, gives its ghosts in the very order of
-// the standard library's binary max-heap built by pushing them one by one and popped one by one
-// (the order of the ghost records on the wire): with keys that are all different, with equal ones
+// The send queue, filled one push at a time or in a batch and emptied by pops or through the
+// transmit loop's view of takes (which hands the queue back its size), gives its ghosts in the very
+// order of the standard library's binary max-heap built by pushing them one by one and popped one
+// by one (the order of the ghost records on the wire): with keys that are all different, with equal ones
 // (the heap's own order among them), with zeros of both signs, negative keys, a key that is not a
 // number, and when cleared and filled again; and over random keys drawn from a few values (many
 // ties), with pushes between the pops.
@@ -36,9 +37,10 @@ std::vector<const GhostObject*> heapOrder(const std::vector<GhostObject>& ghosts
     return order;
 }
 
-// The queue filled one push at a time or in a batch (room made for the pushes first).
+// The queue filled one push at a time or in a batch (room made for the pushes first), emptied by
+// top and pop or through a view of takes.
 std::vector<const GhostObject*> queueOrder(GhostPriorityQueue& queue, std::vector<GhostObject>& ghosts, size_t taken,
-                                           bool batch) {
+                                           bool batch, bool view) {
     queue.clear();
     if (batch) {
         GhostPriorityQueue::Batch pushes(queue, ghosts.size());
@@ -48,7 +50,12 @@ std::vector<const GhostObject*> queueOrder(GhostPriorityQueue& queue, std::vecto
     }
     EXPECT_EQ(queue.size(), ghosts.size());
     std::vector<const GhostObject*> order;
-    for (; order.size() < taken && !queue.empty(); queue.pop()) order.push_back(queue.top());
+    if (view) {
+        GhostPriorityQueue::Takes takes(queue);
+        while (order.size() < taken && takes.size() > 0) order.push_back(takes.take());
+    } else {
+        for (; order.size() < taken && !queue.empty(); queue.pop()) order.push_back(queue.top());
+    }
     EXPECT_EQ(queue.size(), ghosts.size() - order.size());
     return order;
 }
@@ -83,10 +90,12 @@ TEST(GhostPriorityQueue, GivesTheGhostsInTheOrderOfTheHeapItStandsFor) {
         for (size_t i = 0; i < ghosts.size(); ++i) ghosts[i].accumulatedPriority = c.keys[i];
         // All of them, and the first forty (a packet's most).
         for (size_t taken : {ghosts.size(), size_t(40)})
-            for (bool batch : {false, true}) {
-                SCOPED_TRACE(testing::Message() << c.name << ", " << taken << " taken" << (batch ? ", batch" : ""));
-                EXPECT_EQ(queueOrder(queue, ghosts, taken, batch), heapOrder(ghosts, taken));
-            }
+            for (bool batch : {false, true})
+                for (bool view : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << c.name << ", " << taken << " taken" << (batch ? ", batch" : "")
+                                                    << (view ? ", view" : ""));
+                    EXPECT_EQ(queueOrder(queue, ghosts, taken, batch, view), heapOrder(ghosts, taken));
+                }
     }
 }
 

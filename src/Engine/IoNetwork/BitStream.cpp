@@ -157,11 +157,6 @@ void BitStream::setByteSize(uint32_t bytes) {
     mBitSize = bytes * 8;
 }
 
-void BitStream::setByteLimit(uint32_t bytes) {
-    mByteLimit = bytes;
-    mBitLimit = bytes * 8;
-}
-
 bool BitStream::loadReceived(const unsigned char* bytes, uint32_t count) {
     if (mOwnsData && count <= mByteSize && count > 0 && bytes != nullptr) {
         // As reset() and the copy leave it, with only the bytes the copy does not cover cleared.
@@ -182,12 +177,6 @@ bool BitStream::loadReceived(const unsigned char* bytes, uint32_t count) {
     return true;
 }
 
-bool BitStream::getPosition(BSPosition& place) const {
-    place.pos = mMode == ReadMode ? mReadPos : mWritePos;
-    place.mode = mMode;
-    return true;
-}
-
 bool BitStream::setPosition(const BSPosition& place) {
     if (place.pos > mBitSize) return false;
     if (mMode == ReadMode)
@@ -198,7 +187,7 @@ bool BitStream::setPosition(const BSPosition& place) {
     return true;
 }
 
-void BitStream::skipBits(uint32_t n) {
+void BitStream::skipBitsChecked(uint32_t n) {
     if (mMode == ReadMode) {
         if (uint64_t(mReadPos) + n > mBitSize) {
             setError(ErrReadUnderrun);
@@ -239,23 +228,9 @@ void BitStream::resetWritePosition() {
     setPosition(mRedirectSaved);
 }
 
-void BitStream::beginMarkedWrite() {
-    if (mMarkActive) {
-        formatError("Cannot begin a new marked write whilst another is in progress");
-        return;
-    }
-    mMarkActive = true;
-    getPosition(mMarkPos);
-    mMarkBitSize = mBitSize;
-}
+void BitStream::refuseMarkedWrite() { formatError("Cannot begin a new marked write whilst another is in progress"); }
 
-void BitStream::endMarkedWrite() {
-    if (!mMarkActive) {
-        formatError("Cannot end a non existant marked write");
-        return;
-    }
-    mMarkActive = false;
-}
+void BitStream::refuseMarkEnd() { formatError("Cannot end a non existant marked write"); }
 
 void BitStream::rewind(const BSPosition& place, uint32_t bitSize) {
     // Bits past the restored size were zero before they were written; clearing them again

@@ -38,7 +38,10 @@ public:
     void init(unsigned char* data, uint32_t byteSize);
     void reset();
     void setByteSize(uint32_t bytes);
-    void setByteLimit(uint32_t bytes);
+    void setByteLimit(uint32_t bytes) {
+        mByteLimit = bytes;
+        mBitLimit = bytes * 8;
+    }
     uint32_t getByteSize() const { return (mBitSize + 7) / 8; }
 
     // Prepares the stream for reading a received datagram: reset, copy (only when the bytes
@@ -59,13 +62,35 @@ public:
     int getMode() const { return mMode; }
     void setMode(int mode) { mMode = mode == ReadMode ? ReadMode : WriteMode; }
 
-    bool getPosition(BSPosition& place) const;
+    bool getPosition(BSPosition& place) const {
+        place.pos = mMode == ReadMode ? mReadPos : mWritePos;
+        place.mode = mMode;
+        return true;
+    }
     bool setPosition(const BSPosition& place);
-    void skipBits(uint32_t n);
+    // A write's skip that fits is taken here; a read's, or one past the buffer or the limit, out of line.
+    void skipBits(uint32_t n) {
+        const uint64_t end = uint64_t(mWritePos) + n;
+        if (mMode == WriteMode && end <= uint64_t(mByteSize) * 8 && (mBitLimit == 0 || end <= mBitLimit)) {
+            mWritePos = static_cast<uint32_t>(end);
+            if (mBitSize < mWritePos) mBitSize = mWritePos;
+            return;
+        }
+        skipBitsChecked(n);
+    }
     void setWritePosition(BSPosition& place);
     void resetWritePosition();
-    void beginMarkedWrite();
-    void endMarkedWrite();
+    // Begun while another is open, or ended while none is: an error line, out of line.
+    void beginMarkedWrite() {
+        if (mMarkActive) return refuseMarkedWrite();
+        mMarkActive = true;
+        getPosition(mMarkPos);
+        mMarkBitSize = mBitSize;
+    }
+    void endMarkedWrite() {
+        if (!mMarkActive) return refuseMarkEnd();
+        mMarkActive = false;
+    }
     void cancelMarkedWrite();
     // Returns to `place` and lowers the size to `bitSize` (never raises it); the bits beyond the
     // new size are cleared, so the buffer is as it was when the stream had that size.
@@ -388,6 +413,9 @@ public:
     static const uint32_t m_highCompressionVectorBitTable[4];
 
 private:
+    void skipBitsChecked(uint32_t n);
+    [[gnu::cold]] void refuseMarkedWrite();
+    [[gnu::cold]] void refuseMarkEnd();
     // A vector relative to `base` in steps of `precision` as writeVectorClass writes it by the
     // classes' field widths `widths` and their `ranges`: the class (`kind`) in the low two bits of
     // `first`, above them the three steps' signed fields (firstBits bits in all); for class 0
