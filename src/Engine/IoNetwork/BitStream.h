@@ -1,6 +1,8 @@
 #pragma once
 // The bit-level stream in which network messages are packed: bits least significant first,
 // separate read and write positions, an optional byte limit and an error state on overrun.
+#include <emmintrin.h>
+
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -358,6 +360,25 @@ public:
             put(f.first, f.firstBits);
             if (f.secondBits != 0) put(f.second, f.secondBits);
         }
+        // writeFullVector's three floats in two puts: x and y in one word, z after them.
+        [[gnu::always_inline]] void putFullVector(float x, float y, float z) {
+            put(std::bit_cast<uint32_t>(x) | uint64_t(std::bit_cast<uint32_t>(y)) << 32, 64);
+            put(std::bit_cast<uint32_t>(z), 32);
+        }
+        // writeQuaternion of 1 to 32 bits a part, where 1 + 3 x numBits were granted for it: the
+        // sign and x in one put, y and z in the next (2 x numBits is at most 64); all four in one
+        // where they fit a word.
+        [[gnu::always_inline]] void putQuaternion(float x, float y, float z, float w, uint32_t numBits) {
+            const QuaternionFields f = quaternionFields(x, y, z, w, numBits);
+            if (1 + 3 * numBits <= 64) {
+                put(f.head | f.tail << (1 + numBits), 1 + 3 * numBits);
+            } else {
+                put(f.head, 1 + numBits);
+                put(f.tail, 2 * numBits);
+            }
+        }
+        // Whether the stream has a reference position (writeReferencedVector's or a full vector).
+        bool hasReference() const { return mStream.mHasReference; }
         void finish() {
             mStream.mWritePos = mPos;
             if (mStream.mBitSize < mPos) mStream.mBitSize = mPos;
@@ -422,6 +443,40 @@ private:
         else
             pack(widths[3]);
         return f;
+    }
+    // A quaternion's parts as writeQuaternion sends them, x, y, z and w in lanes 0 to 3: all four
+    // scaled to unit length first where x, y or z lies outside [-1, 1] (reported; left as they
+    // are where the length is 0 or not finite), then each clamped to [-1, 1], not a number as 0
+    // (w is sent by its sign alone, which the clamp keeps).
+    [[gnu::always_inline]] static __m128 quaternionParts(float x, float y, float z, float w) {
+        __m128 parts = _mm_setr_ps(x, y, z, w);
+        const __m128 magnitudes = _mm_andnot_ps(_mm_set1_ps(-0.0f), parts);
+        if ((_mm_movemask_ps(_mm_cmpgt_ps(magnitudes, _mm_set1_ps(1.0f))) & 7) != 0) [[unlikely]]
+            parts = scaledToUnit(x, y, z, w);
+        parts = _mm_and_ps(parts, _mm_cmpord_ps(parts, parts));
+        return _mm_min_ps(_mm_max_ps(parts, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
+    }
+    // quaternionParts' report and scaled parts.
+    static __m128 scaledToUnit(float x, float y, float z, float w);
+    // writeQuaternion's fields of 1 to 32 bits a part: the sign of w and x's writeSignedFloat field
+    // above it in `head`, y's field and z's above it in `tail`.
+    struct QuaternionFields {
+        uint64_t head, tail;
+    };
+    [[gnu::always_inline]] static QuaternionFields quaternionFields(float x, float y, float z, float w,
+                                                                    uint32_t numBits) {
+        const __m128 parts = quaternionParts(x, y, z, w);
+        const uint64_t negative = (_mm_movemask_ps(_mm_cmplt_ps(parts, _mm_setzero_ps())) >> 3) & 1;
+        const __m128 unit = _mm_mul_ps(_mm_add_ps(parts, _mm_set1_ps(1.0f)), _mm_set1_ps(0.5f));
+        // In [0, 2^32 - 1]: the conversions truncate as std::trunc would.
+        const __m128d top =
+            _mm_set1_pd(numBits == 32 ? 4294967295.0 : static_cast<double>((uint64_t(1) << numBits) - 1));
+        const __m128d low = _mm_mul_pd(_mm_cvtps_pd(unit), top);
+        const __m128d high = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(unit, unit)), top);
+        const uint64_t fx = static_cast<uint32_t>(_mm_cvttsd_si64(low));
+        const uint64_t fy = static_cast<uint32_t>(_mm_cvttsd_si64(_mm_unpackhi_pd(low, low)));
+        const uint64_t fz = static_cast<uint32_t>(_mm_cvttsd_si64(high));
+        return {negative | fx << 1, fy | fz << numBits};
     }
     void clearState();
     void clearFields();                    // clearState without clearing any byte
