@@ -338,6 +338,8 @@ public:
             putAt(mData, mPos, v, numBits);
             mPos += numBits;
         }
+        // Passes over `numBits` bits, which a patch fills in afterwards.
+        void skip(uint32_t numBits) { mPos += numBits; }
         // appendBits of `bits` bits of `source` from its bit `from`, whatever the two bit offsets:
         // each word of the stream made of two source words with one shift pair. `source` must be
         // readable for sixteen bytes past the last of those bits.
@@ -356,7 +358,11 @@ public:
         }
         // writeReferencedVector, where kMaxReferencedVectorBits were granted for it.
         [[gnu::always_inline]] void putReferencedVector(const float v[3], float precision) {
-            const VectorFields f = vectorFields(v, mStream.mReference, precision, kCompressionBits, kCompressionRanges);
+            putCompressedVector(v, mStream.mReference, precision);
+        }
+        // writeCompressedVector, where kMaxReferencedVectorBits were granted for it.
+        [[gnu::always_inline]] void putCompressedVector(const float p[3], const float base[3], float precision) {
+            const VectorFields f = vectorFields(p, base, precision, kCompressionBits, kCompressionRanges);
             put(f.first, f.firstBits);
             if (f.secondBits != 0) put(f.second, f.secondBits);
         }

@@ -36,13 +36,14 @@ void FreeCameraNetworkable::writeFields(io::BitStream& stream, const UPDATE& rec
     if (mask & SMFollowPlayer) stream.writeSInt(record.followPlayerId, 8);
 }
 
-void FreeCameraNetworkable::putFields(io::BitStream::FreeWrite& free, const UPDATE& record, unsigned int mask) const {
+bool FreeCameraNetworkable::putFields(io::BitStream::FreeWrite& free, const UPDATE& record, unsigned int mask) const {
     if (mask & SMPosition) putReferencedPosition(free, record.position, kPositionPrecision);
     if (mask & SMRotation) {
         const Quat& q = record.rotation;
         free.putQuaternion(q.x, q.y, q.z, q.w, kRotationBits);
     }
     if (mask & SMFollowPlayer) free.put(io::BitStream::signedField(record.followPlayerId, 8), 8);
+    return true;
 }
 
 void FreeCameraNetworkable::readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const {

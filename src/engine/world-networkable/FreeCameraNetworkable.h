@@ -37,7 +37,7 @@ public:
     void writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int precision) const;
     // writeFields without each write's checks: the position, the rotation and the followed player.
     static constexpr uint32_t kMostFieldBits = io::BitStream::kMaxReferencedVectorBits + 1 + 3 * kRotationBits + 8;
-    void putFields(io::BitStream::FreeWrite& free, const UPDATE& record, unsigned int mask) const;
+    bool putFields(io::BitStream::FreeWrite& free, const UPDATE& record, unsigned int mask) const;
     void readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const;
     void apply(const UPDATE& record, unsigned int mask, bool first);
 

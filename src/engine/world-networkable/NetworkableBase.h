@@ -297,12 +297,14 @@ IBase* createNetworkable(uint32_t iid, IBase* outer) {
 //                                                to drop the bits of fields it refused)
 //   void apply(UPDATE& record, unsigned int mask, bool first)   what a read applies at once
 // and may replace skipsSampling() (leave a frame's sampling out), everyUpdateIsFirst() and
-// received(record) (a new record got its time stamp, before its fields are read). A kind whose
-// fields writeFields always writes without failing may give the most bits they take,
-// kMostFieldBits, and putFields(io::BitStream::FreeWrite&, const UPDATE&, unsigned int mask), the
-// same bits put in the room the stream grants without each write's checks: where it grants them
-// (BitStream::freeFor), the mask and the fields go in at once. While a write or a read runs,
-// mBaseline holds the baseline the caller passed (null for none).
+// received(record) (a new record got its time stamp, before its fields are read). A kind may give
+// the most bits its fields take, kMostFieldBits, and
+//   bool putFields(io::BitStream::FreeWrite&, const UPDATE&, unsigned int mask)
+// the bits writeFields writes, put without each write's checks into the room the stream grants:
+// where it grants them (BitStream::freeFor), the fields and the mask go in at once, unless
+// putFields answers false, having put nothing, for a record whose writes would fail or that it
+// leaves to writeFields. While a write or a read runs, mBaseline holds the baseline the caller
+// passed (null for none).
 template <class Derived>
 class NetworkableComponent : public NetworkableBase, public NetworkableObjectBase {
 public:
@@ -359,15 +361,20 @@ public:
     bool getNetUpdate(io::BitStream& stream, io::BaseLineData* baseline, unsigned int mask, int precision) override {
         if constexpr (requires { Derived::kMostFieldBits; }) {
             if (mRing != nullptr && stream.freeFor(Derived::kMaskBits + Derived::kMostFieldBits)) {
-                const uint32_t start = mStartPosition = stream.getWritePos();
+                // The fields first, the mask below them once they went in.
+                const uint32_t start = stream.getWritePos();
                 io::BitStream::FreeWrite free(stream);
-                free.put(mask & ((uint64_t(1) << Derived::kMaskBits) - 1), Derived::kMaskBits);
+                free.skip(Derived::kMaskBits);
                 mBaseline = baseline;
-                derived().putFields(free, ring()[mNewestIndex], mask);
+                const bool put = derived().putFields(free, ring()[mNewestIndex], mask);
                 mBaseline = nullptr;
-                free.finish();
-                m_bitsWrittenThisFrame += static_cast<int>(free.position() - start);
-                return true;
+                if (put) {
+                    free.patch(start, mask & ((uint32_t(1) << Derived::kMaskBits) - 1), Derived::kMaskBits);
+                    free.finish();
+                    mStartPosition = start;
+                    m_bitsWrittenThisFrame += static_cast<int>(free.position() - start);
+                    return true;
+                }
             }
         }
         // streamPosition, reportWriteInReadMode, writeStateMask and finishWrite in line, the

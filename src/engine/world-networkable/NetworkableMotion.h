@@ -64,6 +64,11 @@ bool interpolateSamples(const Update* ring, uint32_t count, uint32_t oldest, flo
 // writer puts the uncompressed level (2 bits of 0, three raw floats). A read that is not finite
 // fails the update.
 void writeReferencedPosition(io::BitStream& stream, const Vec3& position, float precision);
+// writeCompressedVector in the room of io::BitStream::kMaxReferencedVectorBits granted to `free`.
+inline void putCompressedVector(io::BitStream::FreeWrite& free, const Vec3& p, const Vec3& base, float precision) {
+    const float a[3] = {p.x, p.y, p.z}, b[3] = {base.x, base.y, base.z};
+    free.putCompressedVector(a, b, precision);
+}
 // writeReferencedPosition in the room of io::BitStream::kMaxReferencedVectorBits granted to `free`.
 inline void putReferencedPosition(io::BitStream::FreeWrite& free, const Vec3& position, float precision) {
     if (free.hasReference()) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,81 @@ TEST_F(SimpleReplication, MaskZeroWritesTheMaskAloneAndTheBaselineCursorStillMov
     const uint32_t count = p.clientComponent()->mSampleCount;
     p.clientComponent()->setNetUpdate(beyond, 6.0f, false, &clientBase);
     EXPECT_EQ(p.clientComponent()->mSampleCount, count);
+}
+
+// A record that goes in at once, without each write's checks, where the stream has the room for
+// the largest, leaves what its writes one by one leave (the same record into a redirected stream,
+// which takes every write's checks): the bytes, the position, the answer, the stream's error, the
+// baseline's cursor and the warning, for every mask alone and all together, a mobile or a static
+// node, with and without a reference and a baseline (also one whose record lies past the area),
+// for values out of range or not a number and hit points above the armour's maximum, at bit
+// offsets across a word of other bits.
+TEST_F(SimpleReplication, AWholeRecordAtOnceLeavesWhatItsWritesOneByOneLeave) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        Quat rotation;
+        Vec3 position, speed;
+        uint32_t hitPoints;  // the armour's maximum is 100
+    };
+    const Case cases[] = {
+        {"plain", axisRotation(0.0f, 0.6f, 0.8f, 200.0f), Vec3(100.4f, 20.3f, -49.5f), Vec3(1.5f, -2.0f, 0.1f), 55},
+        {"out of range", Quat(2.0f, -3.0f, nan, -1.0f), Vec3(nan, 1e9f, -inf), Vec3(inf, 0.0f, nan), 100},
+        {"hit points above the maximum", Quat(0, 0, 0, 1), Vec3(99.0f, 20.0f, -50.0f), Vec3(0, 0, 0), 101},
+    };
+    const Vec3 reference(100.0f, 20.0f, -50.0f);
+    std::vector<unsigned> masks{0x7FF, SNet::kGhostStateMask};
+    for (unsigned bit = 0; bit < SNet::kMaskBits; ++bit) masks.push_back(1u << bit);
+    constexpr uint32_t kBytes = 160;
+    for (int mobile = 0; mobile < 2; ++mobile) {
+        Pair p = pair(mobile != 0, 100.0f);
+        move(p, Quat(0, 0, 0, 1), Vec3(99.0f, 20.0f, -50.0f), 40.0f, 0);
+        io::BaseLineData base;
+        ASSERT_TRUE(p.serverComponent()->getBaseLine(base));
+        for (const Case& c : cases) {
+            SNet::UPDATE& record = p.serverComponent()->ring()[p.serverComponent()->mNewestIndex];
+            record.rotation = c.rotation;
+            record.position = c.position;
+            record.positionalSpeed = record.rotationalFriction = c.speed;
+            record.hitPoints = c.hitPoints;
+            record.sleeping = true;
+            record.menuVisibleForTeam = 3;
+            for (int withReference = 0; withReference < 2; ++withReference)
+                for (uint16_t cursor : {uint16_t(0xFFFF), uint16_t(0), uint16_t(463)})
+                    for (unsigned mask : masks)
+                        for (uint32_t offset = 0; offset < 64; offset += 9) {
+                            SCOPED_TRACE(testing::Message()
+                                         << c.name << ", mobile " << mobile << ", reference " << withReference
+                                         << ", cursor " << cursor << ", mask " << mask << ", offset " << offset);
+                            unsigned char atOnce[kBytes], oneByOne[kBytes];
+                            for (uint32_t i = 0; i < kBytes; ++i)
+                                atOnce[i] = oneByOne[i] = static_cast<unsigned char>(0x3C ^ (i * 53));
+                            BitStream a(atOnce, kBytes), b(oneByOne, kBytes);
+                            io::BaseLineData bases[2] = {base, base};
+                            bool written[2];
+                            std::string lines[2];
+                            for (int one = 0; one < 2; ++one) {
+                                BitStream& s = one ? b : a;
+                                s.skipBits(offset);
+                                if (withReference) s.setReference(reference.x, reference.y, reference.z);
+                                io::BSPosition here;
+                                s.getPosition(here);
+                                if (one) s.setWritePosition(here);
+                                bases[one].fill = cursor;
+                                w.world.channel.str("");
+                                written[one] = p.serverComponent()->getNetUpdate(
+                                    s, cursor == 0xFFFF ? nullptr : &bases[one], mask, io::StatePrecisionGhost);
+                                lines[one] = w.world.takeChannel();
+                            }
+                            ASSERT_EQ(std::memcmp(atOnce, oneByOne, kBytes), 0);
+                            ASSERT_EQ(a.getWritePos(), b.getWritePos());
+                            ASSERT_EQ(written[0], written[1]);
+                            ASSERT_EQ(a.getErrorCode(), b.getErrorCode());
+                            ASSERT_EQ(bases[0].fill, bases[1].fill);
+                            ASSERT_EQ(lines[0], lines[1]);
+                        }
+        }
+    }
 }
 
 TEST_F(SimpleReplication, TheBaselineRecordHoldsTwentyFiveFloatsAndStopsAtTheEndOfTheArea) {
