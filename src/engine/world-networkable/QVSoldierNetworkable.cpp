@@ -125,12 +125,6 @@ uint32_t QVSoldierNetworkable::estimateBits(unsigned int mask) {
     return bits;
 }
 
-uint32_t QVSoldierNetworkable::bitsFor(uint32_t n) {
-    uint32_t k = 0;
-    while (k < 32 && (uint64_t(1) << k) - 1 < n) ++k;
-    return k;
-}
-
 inline SoldierFace* QVSoldierNetworkable::soldier() const { return mSoldier(mObject); }
 
 inline IArmor* QVSoldierNetworkable::armor() const {

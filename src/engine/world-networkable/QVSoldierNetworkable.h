@@ -5,6 +5,7 @@
 // bits, and whether the soldier stands on another object. A client reads the updates into its last
 // 16 samples, applies the discrete parts at once and moves its soldier between samples under the
 // prediction mode of the networkable info.
+#include <bit>
 #include <cstdint>
 
 #include "engine/world-networkable/NetworkableBase.h"
@@ -82,7 +83,7 @@ public:
     // The room a mask needs before anything is written: 12 plus the estimate of each set bit.
     static uint32_t estimateBits(unsigned int mask);
     // The bits of a value from 0 to n: the smallest k with 2^k - 1 >= n (0 for n = 0).
-    static uint32_t bitsFor(uint32_t n);
+    static constexpr uint32_t bitsFor(uint32_t n) { return static_cast<uint32_t>(std::bit_width(n)); }
 
     // The skeletons' parts of this kind.
     bool skipsSampling() const;

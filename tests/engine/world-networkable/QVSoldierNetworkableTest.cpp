@@ -219,6 +219,11 @@ TEST(SoldierReplication, BitCountsOfEachCodingAreExact) {
     EXPECT_EQ(send(w, Soldier::SMHitPoints, 4.0f), 13u + 7u);
     EXPECT_EQ(Soldier::estimateBits(0xFFF), 12u + 36 + 96 + 36 + 36 + 36 + 16 + 16 + 8 + 8 + 8 + 32 + 16);
     EXPECT_EQ(Soldier::estimateBits(0), 12u);
+    // A value from 0 to n takes the fewest bits k with 2^k - 1 >= n.
+    const uint32_t widths[][2] = {{0, 0},   {1, 1},   {2, 2},          {3, 2},           {4, 3},
+                                  {7, 3},   {8, 4},   {100, 7},        {0x7FFFFFFF, 31}, {0x80000000, 32},
+                                  {255, 8}, {256, 9}, {0xFFFFFFFF, 32}};
+    for (const auto& [n, k] : widths) EXPECT_EQ(Soldier::bitsFor(n), k) << n;
 }
 
 // Values outside their coding fail the whole update: nothing is counted and the stream error is
