@@ -533,13 +533,17 @@ void BitStream::readQuaternion(float* x, float* y, float* z, float* w, uint32_t 
 
 // ---- Referenced writes and copies ----
 
+void BitStream::noteGap(uint32_t at, const float v[3], float precision) {
+    Gap gap;
+    gap.at = at;
+    gap.v[0] = v[0], gap.v[1] = v[1], gap.v[2] = v[2];
+    gap.precision = precision;
+    mGaps->push_back(gap);
+}
+
 void BitStream::writeReferencedVector(const float v[3], float precision) {
     if (mGaps != nullptr) {
-        Gap gap;
-        gap.at = mWritePos;
-        gap.v[0] = v[0], gap.v[1] = v[1], gap.v[2] = v[2];
-        gap.precision = precision;
-        mGaps->push_back(gap);
+        noteGap(mWritePos, v, precision);
         return;
     }
     if (freeFor(kMaxReferencedVectorBits)) {

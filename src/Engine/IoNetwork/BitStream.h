@@ -152,13 +152,17 @@ public:
     // is refused (error 4).
     void writeUnsignedFloat(float v, uint32_t numBits) {
         if (numBits - 1u < 32u && v <= 1.0f) {
-            if (!(v >= 0.0f)) v = 0.0f;
-            const double top = numBits == 32 ? 4294967295.0 : static_cast<double>((uint64_t(1) << numBits) - 1);
-            // In [0, 2^32 - 1]: the conversion truncates as std::trunc would.
-            writeUInt(static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>(v) * top)), numBits);
+            writeUInt(unsignedFloatField(v, numBits), numBits);
             return;
         }
         writeUnsignedFloatChecked(v, numBits);
+    }
+    // The field writeUnsignedFloat writes for v of at most 1 in numBits (1 to 32).
+    [[gnu::always_inline]] static uint32_t unsignedFloatField(float v, uint32_t numBits) {
+        if (!(v >= 0.0f)) v = 0.0f;
+        const double top = numBits == 32 ? 4294967295.0 : static_cast<double>((uint64_t(1) << numBits) - 1);
+        // In [0, 2^32 - 1]: the conversion truncates as std::trunc would.
+        return static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>(v) * top));
     }
     float readUnsignedFloat(uint32_t numBits);
     // v in [-1, 1] as (v + 1) / 2 in numBits; outside is refused (error 4).
@@ -301,10 +305,11 @@ public:
     // The bit position up to which freeFor grants the room (below zero: none). It holds while the
     // stream's mode, error, gap list, redirection, buffer and limits stay, so that a writer may
     // take it once for many writes and ask freeFrom of each.
-    [[gnu::always_inline]] int64_t freeEnd() const {
-        if (std::endian::native != std::endian::little || mMode != WriteMode || mError || mGaps != nullptr ||
-            mRedirectActive)
-            return -1;
+    [[gnu::always_inline]] int64_t freeEnd() const { return mGaps != nullptr ? -1 : freeEndNotingGaps(); }
+    // freeEnd and freeFor for writes whose referenced vectors note their gaps
+    // (FreeWrite::putReferencedVectorOrGap): a gap list grants the room as well.
+    [[gnu::always_inline]] int64_t freeEndNotingGaps() const {
+        if (std::endian::native != std::endian::little || mMode != WriteMode || mError || mRedirectActive) return -1;
         const int64_t bufferBits = int64_t(mByteSize) * 8;
         // Eight bytes spared past the writes, and within the byte limit (the buffer's end is past
         // the spared bytes already) and the bit limit.
@@ -313,6 +318,7 @@ public:
         if (mBitLimit != 0 && int64_t(mBitLimit) < end) end = mBitLimit;
         return end;
     }
+    [[gnu::always_inline]] bool freeNotingGapsFor(uint32_t bits) const { return freeFrom(freeEndNotingGaps(), bits); }
     // freeFor of `bits` at the write position, where `end` is what freeEnd answered.
     [[gnu::always_inline]] bool freeFrom(int64_t end, uint32_t bits) const {
         return int64_t(mWritePos) + int64_t(bits) <= end;
@@ -356,9 +362,19 @@ public:
             word = (word & ~field) | ((uint64_t(v) << (at & 7)) & field);
             __builtin_memcpy(out, &word, 8);
         }
-        // writeReferencedVector, where kMaxReferencedVectorBits were granted for it.
+        // writeReferencedVector without a gap list, where kMaxReferencedVectorBits were granted
+        // for it.
         [[gnu::always_inline]] void putReferencedVector(const float v[3], float precision) {
             putCompressedVector(v, mStream.mReference, precision);
+        }
+        // writeReferencedVector, where freeNotingGapsFor granted kMaxReferencedVectorBits for it:
+        // the gap noted instead while the stream keeps a gap list.
+        [[gnu::always_inline]] void putReferencedVectorOrGap(const float v[3], float precision) {
+            if (mStream.mGaps != nullptr) [[unlikely]] {
+                mStream.noteGap(mPos, v, precision);
+                return;
+            }
+            putReferencedVector(v, precision);
         }
         // writeCompressedVector, where kMaxReferencedVectorBits were granted for it.
         [[gnu::always_inline]] void putCompressedVector(const float p[3], const float base[3], float precision) {
@@ -484,6 +500,8 @@ private:
         const uint64_t fz = static_cast<uint32_t>(_mm_cvttsd_si64(high));
         return {negative | fx << 1, fy | fz << numBits};
     }
+    // writeReferencedVector's gap at bit `at`.
+    void noteGap(uint32_t at, const float v[3], float precision);
     void clearState();
     void clearFields();                    // clearState without clearing any byte
     uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure

@@ -301,7 +301,8 @@ IBase* createNetworkable(uint32_t iid, IBase* outer) {
 // the most bits its fields take, kMostFieldBits, and
 //   bool putFields(io::BitStream::FreeWrite&, const UPDATE&, unsigned int mask)
 // the bits writeFields writes, put without each write's checks into the room the stream grants:
-// where it grants them (BitStream::freeFor), the fields and the mask go in at once, unless
+// where it grants them (BitStream::freeNotingGapsFor, whose referenced vectors note their gaps
+// while the stream keeps a gap list), the fields and the mask go in at once, unless
 // putFields answers false, having put nothing, for a record whose writes would fail or that it
 // leaves to writeFields. While a write or a read runs, mBaseline holds the baseline the caller
 // passed (null for none).
@@ -360,7 +361,7 @@ public:
     // The writer skeleton.
     bool getNetUpdate(io::BitStream& stream, io::BaseLineData* baseline, unsigned int mask, int precision) override {
         if constexpr (requires { Derived::kMostFieldBits; }) {
-            if (mRing != nullptr && stream.freeFor(Derived::kMaskBits + Derived::kMostFieldBits)) {
+            if (mRing != nullptr && stream.freeNotingGapsFor(Derived::kMaskBits + Derived::kMostFieldBits)) {
                 // The fields first, the mask below them once they went in.
                 const uint32_t start = stream.getWritePos();
                 io::BitStream::FreeWrite free(stream);

@@ -69,11 +69,12 @@ inline void putCompressedVector(io::BitStream::FreeWrite& free, const Vec3& p, c
     const float a[3] = {p.x, p.y, p.z}, b[3] = {base.x, base.y, base.z};
     free.putCompressedVector(a, b, precision);
 }
-// writeReferencedPosition in the room of io::BitStream::kMaxReferencedVectorBits granted to `free`.
+// writeReferencedPosition in the room of io::BitStream::kMaxReferencedVectorBits that
+// freeNotingGapsFor granted to `free`.
 inline void putReferencedPosition(io::BitStream::FreeWrite& free, const Vec3& position, float precision) {
     if (free.hasReference()) {
         const float v[3] = {position.x, position.y, position.z};
-        free.putReferencedVector(v, precision);
+        free.putReferencedVectorOrGap(v, precision);
     } else {
         // The class 0 of a full vector.
         free.put(uint64_t(std::bit_cast<uint32_t>(position.x)) << 2, 2 + 32);

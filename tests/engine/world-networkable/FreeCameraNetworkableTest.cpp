@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "CameraWorld.h"
 
 using namespace camera_world;
 using vosk::zarn::io::BitStream;
-using vosk::zarn::io::BSPosition;
 
 namespace {
 
@@ -141,12 +139,11 @@ TEST_F(Replication, SamplingFollowsTheParentAndSkipsADisabledCamera) {
 }
 
 // A record that goes in at once, without each write's checks, where the stream has the room for
-// the largest, leaves the bytes, the position and the count of bits written that its writes one
-// by one leave (the same record into a redirected stream, which takes every write's checks):
-// every mask, with and without a reference, at each bit offset of a word of other bits, for
-// rotations out of range or not a number, positions far off or not a number and followed players
-// past the field's eight bits.
-TEST_F(Replication, AWholeRecordAtOnceLeavesTheBitsOfItsWritesOneByOne) {
+// the largest, leaves what its writes one by one leave (expectWrittenAlike), also the count of
+// bits written: every mask, with and without a reference and a gap list, at bit offsets across a
+// word of other bits, for rotations out of range or not a number, positions far off or not a
+// number and followed players past the field's eight bits.
+TEST_F(Replication, AWholeRecordAtOnceLeavesWhatItsWritesOneByOneLeave) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* name;
@@ -161,40 +158,27 @@ TEST_F(Replication, AWholeRecordAtOnceLeavesTheBitsOfItsWritesOneByOne) {
         {"far off", Quat(0.0f, 0.0f, 0.0f, -1.0f), Vec3(1e9f, -inf, 3.0f), -200},
     };
     const Vec3 reference(100.0f, 20.0f, -50.0f);
-    constexpr uint32_t kBytes = 64;
     for (const Case& c : cases) {
         FreeCameraNetworkable::UPDATE& record = w.serverComponent()->ring()[w.serverComponent()->mNewestIndex];
         record.rotation = c.rotation;
         record.position = c.position;
         record.followPlayerId = c.followed;
-        for (int withReference = 0; withReference < 2; ++withReference) {
-            for (unsigned mask = 0; mask < 8; ++mask) {
-                for (uint32_t offset = 0; offset < 64; ++offset) {
-                    SCOPED_TRACE(testing::Message() << c.name << ", mask " << mask << ", reference " << withReference
-                                                    << ", offset " << offset);
-                    unsigned char atOnce[kBytes], oneByOne[kBytes];
-                    for (uint32_t i = 0; i < kBytes; ++i)
-                        atOnce[i] = oneByOne[i] = static_cast<unsigned char>(0xA5 ^ (i * 29));
-                    BitStream a(atOnce, kBytes), b(oneByOne, kBytes);
-                    int counted[2] = {};
-                    for (BitStream* s : {&a, &b}) {
-                        s->skipBits(offset);
-                        if (withReference) s->setReference(reference.x, reference.y, reference.z);
-                        BSPosition here;
-                        s->getPosition(here);
-                        if (s == &b) s->setWritePosition(here);
-                        const uint32_t masks[12] = {mask};
-                        FreeCameraNetworkable::getBitsWrittenThisFrame();
-                        ASSERT_TRUE(w.serverManager.getNetUpdate(*s, serverId, masks, io::StatePrecisionGhost, true));
-                        counted[s == &b] = FreeCameraNetworkable::getBitsWrittenThisFrame();
+        for (int withReference = 0; withReference < 2; ++withReference)
+            for (bool gaps : {false, true})
+                for (unsigned mask = 0; mask < 8; ++mask)
+                    for (uint32_t offset = 0; offset < 64; ++offset) {
+                        SCOPED_TRACE(testing::Message() << c.name << ", mask " << mask << ", reference "
+                                                        << withReference << ", gaps " << gaps << ", offset " << offset);
+                        expectWrittenAlike(offset, withReference ? &reference : nullptr, gaps, [&](BitStream& s) {
+                            const uint32_t masks[12] = {mask};
+                            FreeCameraNetworkable::getBitsWrittenThisFrame();
+                            WriteOutcome outcome;
+                            outcome.written =
+                                w.serverManager.getNetUpdate(s, serverId, masks, io::StatePrecisionGhost, true);
+                            outcome.counted = FreeCameraNetworkable::getBitsWrittenThisFrame();
+                            return outcome;
+                        });
                     }
-                    ASSERT_EQ(std::memcmp(atOnce, oneByOne, kBytes), 0);
-                    ASSERT_EQ(a.getWritePos(), b.getWritePos());
-                    ASSERT_EQ(counted[0], counted[1]);
-                    ASSERT_EQ(uint32_t(counted[0]), a.getWritePos() - offset);
-                }
-            }
-        }
     }
 }
 

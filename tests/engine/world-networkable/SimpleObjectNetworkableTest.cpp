@@ -207,12 +207,11 @@ TEST_F(SimpleReplication, MaskZeroWritesTheMaskAloneAndTheBaselineCursorStillMov
 }
 
 // A record that goes in at once, without each write's checks, where the stream has the room for
-// the largest, leaves what its writes one by one leave (the same record into a redirected stream,
-// which takes every write's checks): the bytes, the position, the answer, the stream's error, the
-// baseline's cursor and the warning, for every mask alone and all together, a mobile or a static
-// node, with and without a reference and a baseline (also one whose record lies past the area),
-// for values out of range or not a number and hit points above the armour's maximum, at bit
-// offsets across a word of other bits.
+// the largest, leaves what its writes one by one leave (expectWrittenAlike), also the answer, the
+// baseline's cursor and the warning: for every mask alone and all together, a mobile or a static
+// node, with and without a reference, a gap list and a baseline (also one whose record lies past
+// the area), for values out of range or not a number and hit points above the armour's maximum,
+// at bit offsets across a word of other bits.
 TEST_F(SimpleReplication, AWholeRecordAtOnceLeavesWhatItsWritesOneByOneLeave) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
@@ -229,7 +228,6 @@ TEST_F(SimpleReplication, AWholeRecordAtOnceLeavesWhatItsWritesOneByOneLeave) {
     const Vec3 reference(100.0f, 20.0f, -50.0f);
     std::vector<unsigned> masks{0x7FF, SNet::kGhostStateMask};
     for (unsigned bit = 0; bit < SNet::kMaskBits; ++bit) masks.push_back(1u << bit);
-    constexpr uint32_t kBytes = 160;
     for (int mobile = 0; mobile < 2; ++mobile) {
         Pair p = pair(mobile != 0, 100.0f);
         move(p, Quat(0, 0, 0, 1), Vec3(99.0f, 20.0f, -50.0f), 40.0f, 0);
@@ -244,39 +242,27 @@ TEST_F(SimpleReplication, AWholeRecordAtOnceLeavesWhatItsWritesOneByOneLeave) {
             record.sleeping = true;
             record.menuVisibleForTeam = 3;
             for (int withReference = 0; withReference < 2; ++withReference)
-                for (uint16_t cursor : {uint16_t(0xFFFF), uint16_t(0), uint16_t(463)})
-                    for (unsigned mask : masks)
-                        for (uint32_t offset = 0; offset < 64; offset += 9) {
-                            SCOPED_TRACE(testing::Message()
-                                         << c.name << ", mobile " << mobile << ", reference " << withReference
-                                         << ", cursor " << cursor << ", mask " << mask << ", offset " << offset);
-                            unsigned char atOnce[kBytes], oneByOne[kBytes];
-                            for (uint32_t i = 0; i < kBytes; ++i)
-                                atOnce[i] = oneByOne[i] = static_cast<unsigned char>(0x3C ^ (i * 53));
-                            BitStream a(atOnce, kBytes), b(oneByOne, kBytes);
-                            io::BaseLineData bases[2] = {base, base};
-                            bool written[2];
-                            std::string lines[2];
-                            for (int one = 0; one < 2; ++one) {
-                                BitStream& s = one ? b : a;
-                                s.skipBits(offset);
-                                if (withReference) s.setReference(reference.x, reference.y, reference.z);
-                                io::BSPosition here;
-                                s.getPosition(here);
-                                if (one) s.setWritePosition(here);
-                                bases[one].fill = cursor;
-                                w.world.channel.str("");
-                                written[one] = p.serverComponent()->getNetUpdate(
-                                    s, cursor == 0xFFFF ? nullptr : &bases[one], mask, io::StatePrecisionGhost);
-                                lines[one] = w.world.takeChannel();
+                for (bool gaps : {false, true})
+                    for (uint16_t cursor : {uint16_t(0xFFFF), uint16_t(0), uint16_t(463)})
+                        for (unsigned mask : masks)
+                            for (uint32_t offset = 0; offset < 64; offset += 9) {
+                                SCOPED_TRACE(testing::Message()
+                                             << c.name << ", mobile " << mobile << ", reference " << withReference
+                                             << ", gaps " << gaps << ", cursor " << cursor << ", mask " << mask
+                                             << ", offset " << offset);
+                                expectWrittenAlike(
+                                    offset, withReference ? &reference : nullptr, gaps, [&](BitStream& s) {
+                                        io::BaseLineData written = base;
+                                        written.fill = cursor;
+                                        w.world.channel.str("");
+                                        WriteOutcome outcome;
+                                        outcome.written = p.serverComponent()->getNetUpdate(
+                                            s, cursor == 0xFFFF ? nullptr : &written, mask, io::StatePrecisionGhost);
+                                        outcome.cursor = written.fill;
+                                        outcome.lines = w.world.takeChannel();
+                                        return outcome;
+                                    });
                             }
-                            ASSERT_EQ(std::memcmp(atOnce, oneByOne, kBytes), 0);
-                            ASSERT_EQ(a.getWritePos(), b.getWritePos());
-                            ASSERT_EQ(written[0], written[1]);
-                            ASSERT_EQ(a.getErrorCode(), b.getErrorCode());
-                            ASSERT_EQ(bases[0].fill, bases[1].fill);
-                            ASSERT_EQ(lines[0], lines[1]);
-                        }
         }
     }
 }
