@@ -456,8 +456,12 @@ void NetworkManager::setDescriptor(uint16_t id, NetworkableDescriptor* d) {
 
 // ---- State ----------------------------------------------------------------------------------------
 
-bool NetworkManager::writeState(BitStream& s, NetworkableDescriptor* d, BaseLineData* baseline, const uint32_t* masks,
-                                int mode, bool ghosted) {
+namespace {
+
+// The state of the descriptor's properties, each written by its first component: getNetUpdate's
+// and getNetUpdateDelta's (with a baseline) in line.
+[[gnu::always_inline]] inline bool writeState(BitStream& s, NetworkableDescriptor* d, BaseLineData* baseline,
+                                              const uint32_t* masks, int mode, bool ghosted) {
     if (d == nullptr) return false;
     uint64_t freeBits;
     if (s.getMode() == BitStream::ReadMode) {
@@ -483,6 +487,8 @@ bool NetworkManager::writeState(BitStream& s, NetworkableDescriptor* d, BaseLine
     }
     return true;
 }
+
+}  // namespace
 
 bool NetworkManager::readState(BitStream& s, NetworkableDescriptor* d, BaseLineData* baseline, float time, bool flag) {
     if (d == nullptr) return false;

@@ -36,16 +36,6 @@ void FreeCameraNetworkable::writeFields(io::BitStream& stream, const UPDATE& rec
     if (mask & SMFollowPlayer) stream.writeSInt(record.followPlayerId, 8);
 }
 
-bool FreeCameraNetworkable::putFields(io::BitStream::FreeWrite& free, const UPDATE& record, unsigned int mask) const {
-    if (mask & SMPosition) putReferencedPosition(free, record.position, kPositionPrecision);
-    if (mask & SMRotation) {
-        const Quat& q = record.rotation;
-        free.putQuaternion(q.x, q.y, q.z, q.w, kRotationBits);
-    }
-    if (mask & SMFollowPlayer) free.put(io::BitStream::signedField(record.followPlayerId, 8), 8);
-    return true;
-}
-
 void FreeCameraNetworkable::readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const {
     if (mask & SMPosition) readReferencedPosition(stream, record.position, kPositionPrecision);
     if (mask & SMRotation) readRotation(stream, record.rotation, kRotationBits);

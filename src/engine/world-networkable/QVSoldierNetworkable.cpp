@@ -252,7 +252,8 @@ int64_t QVSoldierNetworkable::hitPointLimit(const IArmor& armor) {
     return most >= 0.0f ? static_cast<int64_t>(std::min(most, 2147483520.0f)) : -1;
 }
 
-bool QVSoldierNetworkable::putFields(io::BitStream::FreeWrite& free, const UPDATE& record, unsigned int mask) {
+[[gnu::always_inline]] inline bool QVSoldierNetworkable::putFields(io::BitStream::FreeWrite& free, const UPDATE& record,
+                                                                   unsigned int mask) {
     // What fails the write (a baseline cursor without room for its record, an angle outside the
     // range, no state machine, a state or hit points past their bounds) is left to writeFields,
     // which reports it.

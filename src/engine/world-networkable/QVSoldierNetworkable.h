@@ -94,7 +94,7 @@ public:
     // the angles, the states, the hit points, the active item and the state bits.
     static constexpr uint32_t kMostFieldBits = 1 + 4 * io::BitStream::kMaxReferencedVectorBits + 1 + 3 * kRotationBits +
                                                2 * kAngleBits + 2 * 32 + 32 + 32 + kStateBitsSent;
-    bool putFields(io::BitStream::FreeWrite& free, const UPDATE& record, unsigned int mask);
+    inline bool putFields(io::BitStream::FreeWrite& free, const UPDATE& record, unsigned int mask);
     void readFields(io::BitStream& stream, UPDATE& record, unsigned int mask);
     void apply(UPDATE& record, unsigned int mask, bool reset);
 
