@@ -182,12 +182,6 @@ bool BitStream::loadReceived(const unsigned char* bytes, uint32_t count) {
     return true;
 }
 
-bool BitStream::getPosition(BSPosition& place) const {
-    place.pos = mMode == ReadMode ? mReadPos : mWritePos;
-    place.mode = mMode;
-    return true;
-}
-
 bool BitStream::setPosition(const BSPosition& place) {
     if (place.pos > mBitSize) return false;
     if (mMode == ReadMode)
@@ -198,7 +192,7 @@ bool BitStream::setPosition(const BSPosition& place) {
     return true;
 }
 
-void BitStream::skipBits(uint32_t n) {
+void BitStream::skipBitsChecked(uint32_t n) {
     if (mMode == ReadMode) {
         if (uint64_t(mReadPos) + n > mBitSize) {
             setError(ErrReadUnderrun);

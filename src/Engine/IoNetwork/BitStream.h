@@ -61,9 +61,22 @@ public:
     int getMode() const { return mMode; }
     void setMode(int mode) { mMode = mode == ReadMode ? ReadMode : WriteMode; }
 
-    bool getPosition(BSPosition& place) const;
+    bool getPosition(BSPosition& place) const {
+        place.pos = mMode == ReadMode ? mReadPos : mWritePos;
+        place.mode = mMode;
+        return true;
+    }
     bool setPosition(const BSPosition& place);
-    void skipBits(uint32_t n);
+    // Passes over n bits, in write mode where they fit in line.
+    void skipBits(uint32_t n) {
+        const uint64_t end = uint64_t(mWritePos) + n;
+        if (mMode != ReadMode && end <= uint64_t(mByteSize) * 8 && (mBitLimit == 0 || end <= mBitLimit)) {
+            mWritePos = static_cast<uint32_t>(end);
+            if (mBitSize < mWritePos) mBitSize = mWritePos;
+            return;
+        }
+        skipBitsChecked(n);
+    }
     void setWritePosition(BSPosition& place);
     void resetWritePosition();
     void beginMarkedWrite();
@@ -506,6 +519,7 @@ private:
     void clearFields();                    // clearState without clearing any byte
     uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure
     void writeUIntChecked(uint32_t v, uint32_t numBits);
+    void skipBitsChecked(uint32_t n);
     // The low numBits (at most 64) of v in one go where the stream is in write mode, has not
     // failed and has room for them all: false, with nothing written, otherwise.
     bool writeFitting(uint64_t v, uint32_t numBits);
