@@ -288,14 +288,27 @@ bool GhostManager::writeControlObjectState(BitStream* s) {
         const Pos3& p = (root != nullptr ? root : object)->getAbsolutePosition();
         position = Vec3(p.x, p.y, p.z);
     }
+    const bool baseLine = mAckedBaseLine == -1 || mDeltasLeft < 1;
+    const int slot = baseLine ? (mCurrentBaseLine + 1) % kBaseLineSlots : mAckedBaseLine;
+    // A baseline that cannot be taken fails the whole state, whatever was written before it.
+    if (baseLine && !manager->getBaseLine(mBaseLines[slot], d)) {
+        zarn::streamError() << "Failed to get baseLine";
+        return fail();
+    }
+    // The id, the delta bit and the slot in one field.
+    const uint32_t id = uint32_t(mControlObjectId) | (baseLine ? 0u : 1u << 16) | (static_cast<uint32_t>(slot) << 17);
     // The room of the size, the action, the hit confirmation with the position's 2-bit class 0
-    // above it and the position as a full vector: plain writes, put in three goes where they fit.
+    // above it, the position as a full vector and the id: plain writes, put in four goes where
+    // they fit.
+    constexpr uint32_t kIdBits = 20;
     uint32_t afterSize;
-    if (s->plainFor(kControlHeadBits)) {
+    const bool plain = s->plainFor(kControlHeadBits + kIdBits);
+    if (plain) {
         BitStream::FreeWrite head(*s);
         head.put(uint64_t(action) << 12, 12 + 32);
         head.put(hitConfirmation | uint64_t(std::bit_cast<uint32_t>(position.x)) << 3, 3 + 32);
         head.put(std::bit_cast<uint32_t>(position.y) | uint64_t(std::bit_cast<uint32_t>(position.z)) << 32, 64);
+        head.put(id, kIdBits);
         head.finish();
         afterSize = sizePlace.pos + 12;
     } else {
@@ -304,18 +317,10 @@ bool GhostManager::writeControlObjectState(BitStream* s) {
         s->writeUInt(action, 32);
         s->writeUInt(hitConfirmation, 3);
         s->writeFullVector(position);
+        s->writeUInt(id, kIdBits);
     }
     s->setReference(position.x, position.y, position.z);
 
-    const bool baseLine = mAckedBaseLine == -1 || mDeltasLeft < 1;
-    const int slot = baseLine ? (mCurrentBaseLine + 1) % kBaseLineSlots : mAckedBaseLine;
-    // A baseline that cannot be taken fails the whole state, whatever was written before it.
-    if (baseLine && !manager->getBaseLine(mBaseLines[slot], d)) {
-        zarn::streamError() << "Failed to get baseLine";
-        return fail();
-    }
-    // The id, the delta bit and the slot in one write.
-    s->writeUInt(uint32_t(mControlObjectId) | (baseLine ? 0u : 1u << 16) | (static_cast<uint32_t>(slot) << 17), 20);
     if (baseLine) {
         if (!manager->getNetUpdate(*s, d, nullptr, zarn::io::StatePrecisionFull, false)) {
             zarn::streamDebug() << "Conn: " << mConnectionId << "Failed to write correctionData to stream";
@@ -330,11 +335,15 @@ bool GhostManager::writeControlObjectState(BitStream* s) {
         zarn::streamError() << "control object size is to big!!! " << size;
         return fail();
     }
-    fillIn(*s, sizePlace, size, 12);
     if (s->hasError()) {
         s->clearError();
         return fail();
     }
+    // The size's room lies in the bytes the plain head was granted.
+    if (plain)
+        BitStream::FreeWrite(*s).patch(sizePlace.pos, size, 12);
+    else
+        fillIn(*s, sizePlace, size, 12);
     s->endMarkedWrite();
     if (baseLine) {
         // The slot the client confirmed is overwritten here: deltas against it would no longer

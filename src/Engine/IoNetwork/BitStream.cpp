@@ -404,10 +404,8 @@ float BitStream::readScaledFloat(float scale, uint32_t numBits) { return readSig
 
 void BitStream::writeFullVector(float x, float y, float z) {
     if (plainFor(3 * 32)) {
-        // The three floats' bits in two puts: x and y in one word, z after them.
         FreeWrite free(*this);
-        free.put(floatBits(x) | uint64_t(floatBits(y)) << 32, 64);
-        free.put(floatBits(z), 32);
+        free.putFullVector(x, y, z);
         free.finish();
         return;
     }
@@ -471,40 +469,30 @@ void BitStream::readHighCompressedVector(float out[3], const float base[3], floa
     readVectorClass(out, base, precision, m_highCompressionVectorBitTable);
 }
 
-void BitStream::writeQuaternion(float x, float y, float z, float w, uint32_t numBits) {
-    if (std::fabs(x) > 1.0f || std::fabs(y) > 1.0f || std::fabs(z) > 1.0f) {
-        streamDebug() << "quat values out of range (not normalized? " << w << "/" << x << "/" << y << "/" << z;
-        // Fallback: scale to unit length.
-        float norm = std::sqrt(x * x + y * y + z * z + w * w);
-        if (norm > 0.0f && std::isfinite(norm)) {
-            x /= norm, y /= norm, z /= norm, w /= norm;
-        }
+__m128 BitStream::scaledToUnit(float x, float y, float z, float w) {
+    streamDebug() << "quat values out of range (not normalized? " << w << "/" << x << "/" << y << "/" << z;
+    // Fallback: scale to unit length.
+    float norm = std::sqrt(x * x + y * y + z * z + w * w);
+    if (norm > 0.0f && std::isfinite(norm)) {
+        x /= norm, y /= norm, z /= norm, w /= norm;
     }
-    auto clampUnit = [](float v) { return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : (v == v ? v : 0.0f)); };
+    return _mm_setr_ps(x, y, z, w);
+}
+
+void BitStream::writeQuaternion(float x, float y, float z, float w, uint32_t numBits) {
     if (numBits - 1u < 32u && plainFor(1 + 3 * numBits)) {
-        // writeSignedFloat's fields of the clamped parts, none refused, put without each write's checks.
-        const double top = numBits == 32 ? 4294967295.0 : static_cast<double>((uint64_t(1) << numBits) - 1);
-        const auto field = [top](float v) {
-            return static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>((v + 1.0f) * 0.5f) * top));
-        };
-        // The sign and x in one put, y and z in the next (2 x numBits is at most 64); all four in
-        // one where they fit a word.
-        const uint64_t head = (w < 0.0f ? 1u : 0u) | uint64_t(field(clampUnit(x))) << 1;
-        const uint64_t tail = field(clampUnit(y)) | uint64_t(field(clampUnit(z))) << numBits;
+        // writeSignedFloat's fields of the parts, none refused, put without each write's checks.
         FreeWrite free(*this);
-        if (1 + 3 * numBits <= 64) {
-            free.put(head | tail << (1 + numBits), 1 + 3 * numBits);
-        } else {
-            free.put(head, 1 + numBits);
-            free.put(tail, 2 * numBits);
-        }
+        free.putQuaternion(x, y, z, w, numBits);
         free.finish();
         return;
     }
-    writeBool(w < 0.0f);
-    writeSignedFloat(clampUnit(x), numBits);
-    writeSignedFloat(clampUnit(y), numBits);
-    writeSignedFloat(clampUnit(z), numBits);
+    float parts[4];
+    _mm_storeu_ps(parts, quaternionParts(x, y, z, w));
+    writeBool(parts[3] < 0.0f);
+    writeSignedFloat(parts[0], numBits);
+    writeSignedFloat(parts[1], numBits);
+    writeSignedFloat(parts[2], numBits);
 }
 
 void BitStream::readQuaternion(float* x, float* y, float* z, float* w, uint32_t numBits) {
@@ -520,13 +508,17 @@ void BitStream::readQuaternion(float* x, float* y, float* z, float* w, uint32_t 
 
 // ---- Referenced writes and copies ----
 
+void BitStream::noteGap(uint32_t at, const float v[3], float precision) {
+    Gap gap;
+    gap.at = at;
+    gap.v[0] = v[0], gap.v[1] = v[1], gap.v[2] = v[2];
+    gap.precision = precision;
+    mGaps->push_back(gap);
+}
+
 void BitStream::writeReferencedVector(const float v[3], float precision) {
     if (mGaps != nullptr) {
-        Gap gap;
-        gap.at = mWritePos;
-        gap.v[0] = v[0], gap.v[1] = v[1], gap.v[2] = v[2];
-        gap.precision = precision;
-        mGaps->push_back(gap);
+        noteGap(mWritePos, v, precision);
         return;
     }
     if (freeFor(kMaxReferencedVectorBits)) {

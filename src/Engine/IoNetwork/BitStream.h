@@ -1,6 +1,8 @@
 #pragma once
 // The bit-level stream in which network messages are packed: bits least significant first,
 // separate read and write positions, an optional byte limit and an error state on overrun.
+#include <emmintrin.h>
+
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -175,13 +177,17 @@ public:
     // is refused (error 4).
     void writeUnsignedFloat(float v, uint32_t numBits) {
         if (numBits - 1u < 32u && v <= 1.0f) {
-            if (!(v >= 0.0f)) v = 0.0f;
-            const double top = numBits == 32 ? 4294967295.0 : static_cast<double>((uint64_t(1) << numBits) - 1);
-            // In [0, 2^32 - 1]: the conversion truncates as std::trunc would.
-            writeUInt(static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>(v) * top)), numBits);
+            writeUInt(unsignedFloatField(v, numBits), numBits);
             return;
         }
         writeUnsignedFloatChecked(v, numBits);
+    }
+    // The field writeUnsignedFloat writes for v of at most 1 in numBits (1 to 32).
+    [[gnu::always_inline]] static uint32_t unsignedFloatField(float v, uint32_t numBits) {
+        if (!(v >= 0.0f)) v = 0.0f;
+        const double top = numBits == 32 ? 4294967295.0 : static_cast<double>((uint64_t(1) << numBits) - 1);
+        // In [0, 2^32 - 1]: the conversion truncates as std::trunc would.
+        return static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>(v) * top));
     }
     float readUnsignedFloat(uint32_t numBits);
     // v in [-1, 1] as (v + 1) / 2 in numBits; outside is refused (error 4).
@@ -338,10 +344,11 @@ public:
     // The bit position up to which freeFor grants the room (below zero: none). It holds while the
     // stream's mode, error, gap list, redirection, buffer and limits stay, so that a writer may
     // take it once for many writes and ask freeFrom of each.
-    [[gnu::always_inline]] int64_t freeEnd() const {
-        if (std::endian::native != std::endian::little || mMode != WriteMode || mError || mGaps != nullptr ||
-            mRedirectActive)
-            return -1;
+    [[gnu::always_inline]] int64_t freeEnd() const { return mGaps != nullptr ? -1 : freeEndNotingGaps(); }
+    // freeEnd and freeFor for writes whose referenced vectors note their gaps
+    // (FreeWrite::putReferencedVectorOrGap): a gap list grants the room as well.
+    [[gnu::always_inline]] int64_t freeEndNotingGaps() const {
+        if (std::endian::native != std::endian::little || mMode != WriteMode || mError || mRedirectActive) return -1;
         const int64_t bufferBits = int64_t(mByteSize) * 8;
         // Eight bytes spared past the writes, and within the byte limit (the buffer's end is past
         // the spared bytes already) and the bit limit.
@@ -350,6 +357,7 @@ public:
         if (mBitLimit != 0 && int64_t(mBitLimit) < end) end = mBitLimit;
         return end;
     }
+    [[gnu::always_inline]] bool freeNotingGapsFor(uint32_t bits) const { return freeFrom(freeEndNotingGaps(), bits); }
     // freeFor of `bits` at the write position, where `end` is what freeEnd answered.
     [[gnu::always_inline]] bool freeFrom(int64_t end, uint32_t bits) const {
         return int64_t(mWritePos) + int64_t(bits) <= end;
@@ -375,6 +383,8 @@ public:
             putAt(mData, mPos, v, numBits);
             mPos += numBits;
         }
+        // Passes over `numBits` bits, which a patch fills in afterwards.
+        void skip(uint32_t numBits) { mPos += numBits; }
         // appendBits of `bits` bits of `source` from its bit `from`, whatever the two bit offsets:
         // each word of the stream made of two source words with one shift pair. `source` must be
         // readable for sixteen bytes past the last of those bits.
@@ -391,12 +401,45 @@ public:
             word = (word & ~field) | ((uint64_t(v) << (at & 7)) & field);
             __builtin_memcpy(out, &word, 8);
         }
-        // writeReferencedVector, where kMaxReferencedVectorBits were granted for it.
+        // writeReferencedVector without a gap list, where kMaxReferencedVectorBits were granted
+        // for it.
         [[gnu::always_inline]] void putReferencedVector(const float v[3], float precision) {
-            const VectorFields f = vectorFields(v, mStream.mReference, precision, kCompressionBits, kCompressionRanges);
+            putCompressedVector(v, mStream.mReference, precision);
+        }
+        // writeReferencedVector, where freeNotingGapsFor granted kMaxReferencedVectorBits for it:
+        // the gap noted instead while the stream keeps a gap list.
+        [[gnu::always_inline]] void putReferencedVectorOrGap(const float v[3], float precision) {
+            if (mStream.mGaps != nullptr) [[unlikely]] {
+                mStream.noteGap(mPos, v, precision);
+                return;
+            }
+            putReferencedVector(v, precision);
+        }
+        // writeCompressedVector, where kMaxReferencedVectorBits were granted for it.
+        [[gnu::always_inline]] void putCompressedVector(const float p[3], const float base[3], float precision) {
+            const VectorFields f = vectorFields(p, base, precision, kCompressionBits, kCompressionRanges);
             put(f.first, f.firstBits);
             if (f.secondBits != 0) put(f.second, f.secondBits);
         }
+        // writeFullVector's three floats in two puts: x and y in one word, z after them.
+        [[gnu::always_inline]] void putFullVector(float x, float y, float z) {
+            put(std::bit_cast<uint32_t>(x) | uint64_t(std::bit_cast<uint32_t>(y)) << 32, 64);
+            put(std::bit_cast<uint32_t>(z), 32);
+        }
+        // writeQuaternion of 1 to 32 bits a part, where 1 + 3 x numBits were granted for it: the
+        // sign and x in one put, y and z in the next (2 x numBits is at most 64); all four in one
+        // where they fit a word.
+        [[gnu::always_inline]] void putQuaternion(float x, float y, float z, float w, uint32_t numBits) {
+            const QuaternionFields f = quaternionFields(x, y, z, w, numBits);
+            if (1 + 3 * numBits <= 64) {
+                put(f.head | f.tail << (1 + numBits), 1 + 3 * numBits);
+            } else {
+                put(f.head, 1 + numBits);
+                put(f.tail, 2 * numBits);
+            }
+        }
+        // Whether the stream has a reference position (writeReferencedVector's or a full vector).
+        bool hasReference() const { return mStream.mHasReference; }
         void finish() {
             mStream.mWritePos = mPos;
             if (mStream.mBitSize < mPos) mStream.mBitSize = mPos;
@@ -465,6 +508,42 @@ private:
             pack(widths[3]);
         return f;
     }
+    // A quaternion's parts as writeQuaternion sends them, x, y, z and w in lanes 0 to 3: all four
+    // scaled to unit length first where x, y or z lies outside [-1, 1] (reported; left as they
+    // are where the length is 0 or not finite), then each clamped to [-1, 1], not a number as 0
+    // (w is sent by its sign alone, which the clamp keeps).
+    [[gnu::always_inline]] static __m128 quaternionParts(float x, float y, float z, float w) {
+        __m128 parts = _mm_setr_ps(x, y, z, w);
+        const __m128 magnitudes = _mm_andnot_ps(_mm_set1_ps(-0.0f), parts);
+        if ((_mm_movemask_ps(_mm_cmpgt_ps(magnitudes, _mm_set1_ps(1.0f))) & 7) != 0) [[unlikely]]
+            parts = scaledToUnit(x, y, z, w);
+        parts = _mm_and_ps(parts, _mm_cmpord_ps(parts, parts));
+        return _mm_min_ps(_mm_max_ps(parts, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
+    }
+    // quaternionParts' report and scaled parts.
+    static __m128 scaledToUnit(float x, float y, float z, float w);
+    // writeQuaternion's fields of 1 to 32 bits a part: the sign of w and x's writeSignedFloat field
+    // above it in `head`, y's field and z's above it in `tail`.
+    struct QuaternionFields {
+        uint64_t head, tail;
+    };
+    [[gnu::always_inline]] static QuaternionFields quaternionFields(float x, float y, float z, float w,
+                                                                    uint32_t numBits) {
+        const __m128 parts = quaternionParts(x, y, z, w);
+        const uint64_t negative = (_mm_movemask_ps(_mm_cmplt_ps(parts, _mm_setzero_ps())) >> 3) & 1;
+        const __m128 unit = _mm_mul_ps(_mm_add_ps(parts, _mm_set1_ps(1.0f)), _mm_set1_ps(0.5f));
+        // In [0, 2^32 - 1]: the conversions truncate as std::trunc would.
+        const __m128d top =
+            _mm_set1_pd(numBits == 32 ? 4294967295.0 : static_cast<double>((uint64_t(1) << numBits) - 1));
+        const __m128d low = _mm_mul_pd(_mm_cvtps_pd(unit), top);
+        const __m128d high = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(unit, unit)), top);
+        const uint64_t fx = static_cast<uint32_t>(_mm_cvttsd_si64(low));
+        const uint64_t fy = static_cast<uint32_t>(_mm_cvttsd_si64(_mm_unpackhi_pd(low, low)));
+        const uint64_t fz = static_cast<uint32_t>(_mm_cvttsd_si64(high));
+        return {negative | fx << 1, fy | fz << numBits};
+    }
+    // writeReferencedVector's gap at bit `at`.
+    void noteGap(uint32_t at, const float v[3], float precision);
     void clearState();
     void clearFields();                    // clearState without clearing any byte
     uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure

@@ -467,8 +467,12 @@ void NetworkManager::setDescriptor(uint16_t id, NetworkableDescriptor* d) {
 
 // ---- State ----------------------------------------------------------------------------------------
 
-bool NetworkManager::writeState(BitStream& s, NetworkableDescriptor* d, BaseLineData* baseline, const uint32_t* masks,
-                                int mode, bool ghosted) {
+namespace {
+
+// The state of the descriptor's properties, each written by its first component: getNetUpdate's
+// and getNetUpdateDelta's (with a baseline) in line.
+[[gnu::always_inline]] inline bool writeState(BitStream& s, NetworkableDescriptor* d, BaseLineData* baseline,
+                                              const uint32_t* masks, int mode, bool ghosted) {
     if (d == nullptr) return false;
     uint64_t freeBits;
     if (s.getMode() == BitStream::ReadMode) {
@@ -479,16 +483,23 @@ bool NetworkManager::writeState(BitStream& s, NetworkableDescriptor* d, BaseLine
     }
     if (freeBits < d->mMinimumBitSize) return false;
     if (baseline) baseline->fill = 0;
-    for (size_t i = 0; i < d->mProperties.size(); ++i) {
-        if (d->mProperties[i].components.empty()) continue;
-        INetworkable* c = d->mProperties[i].components[0];
+    // The properties taken once: no component's write changes its descriptor.
+    const UniqueNetProperty* const properties = d->mProperties.data();
+    const size_t count = d->mProperties.size();
+    const int precision = ghosted ? mode : StatePrecisionFull;
+    for (size_t i = 0; i < count; ++i) {
+        const std::vector<INetworkable*>& components = properties[i].components;
+        if (components.empty()) continue;
+        INetworkable* c = components.front();
         // Mask words exist for the first twelve properties only.
-        uint32_t given = (masks != nullptr && i < NetworkableStateMask::kMaxMasks) ? masks[i] : 0xFFFFFFFFu;
-        uint32_t mask = ghosted ? (c->getGhostStateMask() & given) : given;
-        if (!c->getNetUpdate(s, baseline, mask, ghosted ? mode : StatePrecisionFull)) return false;
+        uint32_t mask = (masks != nullptr && i < NetworkableStateMask::kMaxMasks) ? masks[i] : 0xFFFFFFFFu;
+        if (ghosted) mask &= c->getGhostStateMask();
+        if (!c->getNetUpdate(s, baseline, mask, precision)) return false;
     }
     return true;
 }
+
+}  // namespace
 
 bool NetworkManager::readState(BitStream& s, NetworkableDescriptor* d, BaseLineData* baseline, float time, bool flag) {
     if (d == nullptr) return false;

@@ -287,8 +287,6 @@ public:
     bool mDumpNetworkDebugStats = false;
 
 private:
-    bool writeState(BitStream& stream, NetworkableDescriptor* descriptor, BaseLineData* baseline, const uint32_t* masks,
-                    int mode, bool ghosted);
     bool readState(BitStream& stream, NetworkableDescriptor* descriptor, BaseLineData* baseline, float time, bool flag);
 
     void descriptorsChanged() { mDescriptorsVersion = ++sDescriptorsVersions; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/world-networkable/NetworkableBase.h"
+#include "engine/world-networkable/NetworkableMotion.h"
 
 namespace vosk::zarn::world {
 
@@ -35,6 +36,18 @@ public:
     void fillFirstRecord(UPDATE& record) const;
     void sample(UPDATE& record, const UPDATE& previous, unsigned int& mask);
     void writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int precision) const;
+    // writeFields without each write's checks: the position, the rotation and the followed player.
+    static constexpr uint32_t kMostFieldBits = io::BitStream::kMaxReferencedVectorBits + 1 + 3 * kRotationBits + 8;
+    [[gnu::always_inline]] bool putFields(io::BitStream::FreeWrite& free, const UPDATE& record,
+                                          unsigned int mask) const {
+        if (mask & SMPosition) putReferencedPosition(free, record.position, kPositionPrecision);
+        if (mask & SMRotation) {
+            const Quat& q = record.rotation;
+            free.putQuaternion(q.x, q.y, q.z, q.w, kRotationBits);
+        }
+        if (mask & SMFollowPlayer) free.put(io::BitStream::signedField(record.followPlayerId, 8), 8);
+        return true;
+    }
     void readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const;
     void apply(const UPDATE& record, unsigned int mask, bool first);
 

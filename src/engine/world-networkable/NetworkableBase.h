@@ -297,8 +297,15 @@ IBase* createNetworkable(uint32_t iid, IBase* outer) {
 //                                                to drop the bits of fields it refused)
 //   void apply(UPDATE& record, unsigned int mask, bool first)   what a read applies at once
 // and may replace skipsSampling() (leave a frame's sampling out), everyUpdateIsFirst() and
-// received(record) (a new record got its time stamp, before its fields are read). While a write or
-// a read runs, mBaseline holds the baseline the caller passed (null for none).
+// received(record) (a new record got its time stamp, before its fields are read). A kind may give
+// the most bits its fields take, kMostFieldBits, and
+//   bool putFields(io::BitStream::FreeWrite&, const UPDATE&, unsigned int mask)
+// the bits writeFields writes, put without each write's checks into the room the stream grants:
+// where it grants them (BitStream::freeNotingGapsFor, whose referenced vectors note their gaps
+// while the stream keeps a gap list), the fields and the mask go in at once, unless
+// putFields answers false, having put nothing, for a record whose writes would fail or that it
+// leaves to writeFields. While a write or a read runs, mBaseline holds the baseline the caller
+// passed (null for none).
 template <class Derived>
 class NetworkableComponent : public NetworkableBase, public NetworkableObjectBase {
 public:
@@ -353,6 +360,24 @@ public:
 
     // The writer skeleton.
     bool getNetUpdate(io::BitStream& stream, io::BaseLineData* baseline, unsigned int mask, int precision) override {
+        if constexpr (requires { Derived::kMostFieldBits; }) {
+            if (mRing != nullptr && stream.freeNotingGapsFor(Derived::kMaskBits + Derived::kMostFieldBits)) {
+                // The fields first, the mask below them once they went in.
+                const uint32_t start = stream.getWritePos();
+                io::BitStream::FreeWrite free(stream);
+                free.skip(Derived::kMaskBits);
+                mBaseline = baseline;
+                const bool put = derived().putFields(free, ring()[mNewestIndex], mask);
+                mBaseline = nullptr;
+                if (put) {
+                    free.patch(start, mask & ((uint32_t(1) << Derived::kMaskBits) - 1), Derived::kMaskBits);
+                    free.finish();
+                    mStartPosition = start;
+                    m_bitsWrittenThisFrame += static_cast<int>(free.position() - start);
+                    return true;
+                }
+            }
+        }
         // streamPosition, reportWriteInReadMode, writeStateMask and finishWrite in line, the
         // common write mode's checks first.
         if (stream.getMode() != io::BitStream::WriteMode) {

@@ -64,6 +64,23 @@ bool interpolateSamples(const Update* ring, uint32_t count, uint32_t oldest, flo
 // writer puts the uncompressed level (2 bits of 0, three raw floats). A read that is not finite
 // fails the update.
 void writeReferencedPosition(io::BitStream& stream, const Vec3& position, float precision);
+// writeCompressedVector in the room of io::BitStream::kMaxReferencedVectorBits granted to `free`.
+inline void putCompressedVector(io::BitStream::FreeWrite& free, const Vec3& p, const Vec3& base, float precision) {
+    const float a[3] = {p.x, p.y, p.z}, b[3] = {base.x, base.y, base.z};
+    free.putCompressedVector(a, b, precision);
+}
+// writeReferencedPosition in the room of io::BitStream::kMaxReferencedVectorBits that
+// freeNotingGapsFor granted to `free`.
+inline void putReferencedPosition(io::BitStream::FreeWrite& free, const Vec3& position, float precision) {
+    if (free.hasReference()) {
+        const float v[3] = {position.x, position.y, position.z};
+        free.putReferencedVectorOrGap(v, precision);
+    } else {
+        // The class 0 of a full vector.
+        free.put(uint64_t(std::bit_cast<uint32_t>(position.x)) << 2, 2 + 32);
+        free.put(std::bit_cast<uint32_t>(position.y) | uint64_t(std::bit_cast<uint32_t>(position.z)) << 32, 64);
+    }
+}
 void readReferencedPosition(io::BitStream& stream, Vec3& position, float precision);
 
 // Float `index` of the baseline record that begins at `record`, little-endian, moved as one

@@ -125,12 +125,6 @@ uint32_t QVSoldierNetworkable::estimateBits(unsigned int mask) {
     return bits;
 }
 
-uint32_t QVSoldierNetworkable::bitsFor(uint32_t n) {
-    uint32_t k = 0;
-    while (k < 32 && (uint64_t(1) << k) - 1 < n) ++k;
-    return k;
-}
-
 inline SoldierFace* QVSoldierNetworkable::soldier() const { return mSoldier(mObject); }
 
 inline IArmor* QVSoldierNetworkable::armor() const {
@@ -225,7 +219,9 @@ void QVSoldierNetworkable::sample(UPDATE& record, const UPDATE& previous, unsign
 
 bool QVSoldierNetworkable::getNetUpdate(io::BitStream& stream, io::BaseLineData* baseline, unsigned int mask,
                                         int precision) {
-    if (!stream.roomFor(estimateBits(mask))) return false;
+    // The room for a whole record at once holds the estimate's; with a gap list (no such room)
+    // the room check notes its gap.
+    if (!stream.freeFor(kMaskBits + kMostFieldBits) && !stream.roomFor(estimateBits(mask))) return false;
     mBaseline = baseline;
     const bool written = NetworkableComponent::getNetUpdate(stream, baseline, mask, precision);
     mBaseline = nullptr;
@@ -238,12 +234,86 @@ bool QVSoldierNetworkable::baseLineRecord(io::BitStream& stream, Vec3 (&vectors)
         stream.setError(io::BitStream::ErrOutOfRange);
         return false;
     }
+    baseLineVectors(vectors);
+    return true;
+}
+
+void QVSoldierNetworkable::baseLineVectors(Vec3 (&vectors)[4]) const {
     size_t at = size_t(mBaseline->fill) * 2;
     for (Vec3& v : vectors) {
         v.x = takeFloat(*mBaseline, at);
         v.y = takeFloat(*mBaseline, at);
         v.z = takeFloat(*mBaseline, at);
     }
+}
+
+int64_t QVSoldierNetworkable::hitPointLimit(const IArmor& armor) {
+    const float most = armor.getMaxHitPoints();
+    return most >= 0.0f ? static_cast<int64_t>(std::min(most, 2147483520.0f)) : -1;
+}
+
+[[gnu::always_inline]] inline bool QVSoldierNetworkable::putFields(io::BitStream::FreeWrite& free, const UPDATE& record,
+                                                                   unsigned int mask) {
+    // What fails the write (a baseline cursor without room for its record, an angle outside the
+    // range, no state machine, a state or hit points past their bounds) is left to writeFields,
+    // which reports it.
+    if (mBaseline != nullptr && mBaseline->fill > kLastBaseLineCursor) return false;
+    float range = 0.0f;
+    if (mask & (SMTurnLeftRight | SMPointUpDown)) {
+        range = angleRange();
+        const auto outside = [range](float angle) { return !(angle >= -range && angle <= range); };
+        if (range != 0.0f && (((mask & SMTurnLeftRight) && outside(record.turnLeftRightAngle)) ||
+                              ((mask & SMPointUpDown) && outside(record.pointUpDownAngle))))
+            return false;
+    }
+    uint32_t stateWidth = 0;
+    if (mask & (SMLowerBody | SMUpperBody)) {
+        const anim::AnimationStateMachine* machine = activeMachine();
+        if (machine == nullptr) return false;
+        const int64_t last = int64_t(machine->getNumStates()) - 1;
+        if (((mask & SMLowerBody) && int64_t(static_cast<uint32_t>(record.lowerBodyState)) > last) ||
+            ((mask & SMUpperBody) && int64_t(static_cast<uint32_t>(record.upperBodyState)) > last))
+            return false;
+        stateWidth = bitsFor(static_cast<uint32_t>(last + 1));
+    }
+    uint32_t hitPointWidth = 0;
+    if (mask & SMHitPoints) {
+        if (const IArmor* a = armor()) {
+            const int64_t m = hitPointLimit(*a);
+            if (int64_t(record.hitPoints) > m) return false;
+            hitPointWidth = bitsFor(static_cast<uint32_t>(m + 1));
+        }
+    }
+    const auto low = [](uint64_t v, uint32_t bits) { return bits == 0 ? 0 : v & (~uint64_t(0) >> (64 - bits)); };
+
+    free.put((mask & SMAcceleration) != 0 && record.onGroundObject ? 1 : 0, 1);
+    Vec3 bases[4] = {kZero, kZero, kZero, kZero};
+    if (mBaseline != nullptr) baseLineVectors(bases);
+    if (mask & SMPosition) {
+        if (mBaseline != nullptr)
+            putCompressedVector(free, record.position, bases[0], kPositionPrecision);
+        else
+            putReferencedPosition(free, record.position, kPositionPrecision);
+    }
+    if (mask & SMRotation) {
+        const Quat& q = record.rotation;
+        free.putQuaternion(q.x, q.y, q.z, q.w, kRotationBits);
+    }
+    if (mask & SMSpeed) putCompressedVector(free, record.speed, bases[1], kSpeedPrecision);
+    if (mask & SMAcceleration) putCompressedVector(free, record.acceleration, bases[2], kAccelerationPrecision);
+    if (mask & SMFriction) putCompressedVector(free, record.friction, bases[3], kFrictionPrecision);
+    if (mBaseline != nullptr) mBaseline->fill = static_cast<uint16_t>(mBaseline->fill + kBaseLineUnits);
+    // writeAngle's field: a fraction of the range, 0 without one.
+    const auto angleField = [range](float angle) {
+        return io::BitStream::unsignedFloatField(((range != 0.0f ? angle / range : 0.0f) + 1.0f) * 0.5f, kAngleBits);
+    };
+    if (mask & SMTurnLeftRight) free.put(angleField(record.turnLeftRightAngle), kAngleBits);
+    if (mask & SMPointUpDown) free.put(angleField(record.pointUpDownAngle), kAngleBits);
+    if (mask & SMLowerBody) free.put(low(static_cast<uint32_t>(record.lowerBodyState), stateWidth), stateWidth);
+    if (mask & SMUpperBody) free.put(low(static_cast<uint32_t>(record.upperBodyState), stateWidth), stateWidth);
+    if (hitPointWidth != 0) free.put(low(record.hitPoints, hitPointWidth), hitPointWidth);
+    if (mask & SMActiveItem) free.put(static_cast<uint32_t>(record.activeItem), 32);
+    if (mask & SMStateBits) free.put(low(record.stateBits, kStateBitsSent), kStateBitsSent);
     return true;
 }
 
@@ -289,8 +359,7 @@ void QVSoldierNetworkable::writeFields(io::BitStream& stream, const UPDATE& reco
     }
     if (mask & SMHitPoints) {
         if (IArmor* a = armor()) {
-            const float most = a->getMaxHitPoints();
-            const int64_t m = most >= 0.0f ? static_cast<int64_t>(std::min(most, 2147483520.0f)) : -1;
+            const int64_t m = hitPointLimit(*a);
             if (int64_t(record.hitPoints) > m)
                 reportOutOfBounds(stream, record.hitPoints, m);
             else

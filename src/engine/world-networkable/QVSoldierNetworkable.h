@@ -5,6 +5,7 @@
 // bits, and whether the soldier stands on another object. A client reads the updates into its last
 // 16 samples, applies the discrete parts at once and moves its soldier between samples under the
 // prediction mode of the networkable info.
+#include <bit>
 #include <cstdint>
 
 #include "engine/world-networkable/NetworkableBase.h"
@@ -82,13 +83,18 @@ public:
     // The room a mask needs before anything is written: 12 plus the estimate of each set bit.
     static uint32_t estimateBits(unsigned int mask);
     // The bits of a value from 0 to n: the smallest k with 2^k - 1 >= n (0 for n = 0).
-    static uint32_t bitsFor(uint32_t n);
+    static constexpr uint32_t bitsFor(uint32_t n) { return static_cast<uint32_t>(std::bit_width(n)); }
 
     // The skeletons' parts of this kind.
     bool skipsSampling() const;
     void fillFirstRecord(UPDATE& record);
     void sample(UPDATE& record, const UPDATE& previous, unsigned int& mask);
     void writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int precision);
+    // writeFields without each write's checks: the ground bit, the four vectors, the rotation,
+    // the angles, the states, the hit points, the active item and the state bits.
+    static constexpr uint32_t kMostFieldBits = 1 + 4 * io::BitStream::kMaxReferencedVectorBits + 1 + 3 * kRotationBits +
+                                               2 * kAngleBits + 2 * 32 + 32 + 32 + kStateBitsSent;
+    inline bool putFields(io::BitStream::FreeWrite& free, const UPDATE& record, unsigned int mask);
     void readFields(io::BitStream& stream, UPDATE& record, unsigned int mask);
     void apply(UPDATE& record, unsigned int mask, bool reset);
 
@@ -109,6 +115,10 @@ private:
     // The baseline record at the cursor; false (with the message and the stream failed) when the
     // cursor leaves no room for it.
     bool baseLineRecord(io::BitStream& stream, Vec3 (&vectors)[4]) const;
+    // The vectors of the baseline record at the cursor, which has room for one.
+    void baseLineVectors(Vec3 (&vectors)[4]) const;
+    // The most hit points the armour lets a record carry (-1: none).
+    static int64_t hitPointLimit(const IArmor& armor);
     // Puts a soldier without a parent at the rotation and position.
     void place(const Quat& rotation, const Vec3& position) const;
     // The newest record's rotation, position and angles.

@@ -26,23 +26,32 @@ struct BaseLineVectors {
     Vec3 position, positionalSpeed, rotationalSpeed;
 };
 
-// Zero vectors without a baseline; a cursor whose record would not fit the area fails the update.
-BaseLineVectors readBaseLine(io::BitStream& stream, const io::BaseLineData* baseline) {
+// Whether the baseline's record at its cursor lies within the area.
+bool baseLineFits(const io::BaseLineData& baseline) {
+    return size_t(baseline.fill) * 2 + SimpleObjectNetworkable::kBaseLineDataSize <= sizeof(baseline.data);
+}
+
+// The vectors of a baseline whose record fits, zero vectors without a baseline.
+BaseLineVectors baseLineVectors(const io::BaseLineData* baseline) {
     const Vec3 zero(0.0f, 0.0f, 0.0f);
     BaseLineVectors out{zero, zero, zero};
     if (baseline == nullptr) return out;
-    const size_t at = size_t(baseline->fill) * 2;
-    if (at + SimpleObjectNetworkable::kBaseLineDataSize > sizeof(baseline->data)) {
-        streamDebug() << "baseLine offset out of bounds " << baseline->fill << " baseLinedatasize "
-                      << SimpleObjectNetworkable::kBaseLineDataSize;
-        stream.setError(io::BitStream::ErrOutOfRange);
-        return out;
-    }
-    const unsigned char* base = baseline->data + at;
+    const unsigned char* base = baseline->data + size_t(baseline->fill) * 2;
     out.position = getBaseLineVector(base, 0);
     out.positionalSpeed = getBaseLineVector(base, 3);
     out.rotationalSpeed = getBaseLineVector(base, 9);
     return out;
+}
+
+// Zero vectors without a baseline; a cursor whose record would not fit the area fails the update.
+BaseLineVectors readBaseLine(io::BitStream& stream, const io::BaseLineData* baseline) {
+    if (baseline != nullptr && !baseLineFits(*baseline)) {
+        streamDebug() << "baseLine offset out of bounds " << baseline->fill << " baseLinedatasize "
+                      << SimpleObjectNetworkable::kBaseLineDataSize;
+        stream.setError(io::BitStream::ErrOutOfRange);
+        return baseLineVectors(nullptr);
+    }
+    return baseLineVectors(baseline);
 }
 
 // The rounded-up hit points, 0 for none or fewer (compared unsigned, a negative count would exceed
@@ -130,6 +139,47 @@ void SimpleObjectNetworkable::sample(UPDATE& record, const UPDATE& previous, uns
     if (auto* simple = dynamic_cast<SimpleObject*>(mObject))
         record.menuVisibleForTeam = simple->getMenuVisibleForTeam();
     if (record.menuVisibleForTeam != previous.menuVisibleForTeam) mask |= SMMenuVisibility;
+}
+
+bool SimpleObjectNetworkable::putFields(io::BitStream::FreeWrite& free, const UPDATE& record, unsigned int mask) const {
+    // What fails the write (a baseline record past the area, hit points above the armour's
+    // maximum) is left to writeFields, which reports it.
+    if (mBaseline != nullptr && !baseLineFits(*mBaseline)) return false;
+    uint32_t hitPointWidth = 0;
+    if (mask & SMHitPoints) {
+        if (IArmor* a = armor()) {
+            if (record.hitPoints > static_cast<uint32_t>(truncatedMaximum(a->getMaxHitPoints()))) return false;
+            hitPointWidth = hitPointBits(a->getMaxHitPoints());
+        }
+    }
+    const BaseLineVectors base = baseLineVectors(mBaseline);
+    if (mask & SMPosition) {
+        if (mBaseline != nullptr)
+            putCompressedVector(free, record.position, base.position, kPositionPrecision);
+        else
+            putReferencedPosition(free, record.position, kPositionPrecision);
+    }
+    if (mask & SMRotation) {
+        const Quat& q = record.rotation;
+        free.putQuaternion(q.x, q.y, q.z, q.w, kRotationBits);
+    }
+    if (mobileNode() != nullptr) {
+        if (mask & SMPositionalSpeed)
+            putCompressedVector(free, record.positionalSpeed, base.positionalSpeed, kSpeedPrecision);
+        if (mask & SMPositionalAcceleration)
+            putCompressedVector(free, record.positionalAcceleration, kZeroVec, kFinePrecision);
+        if (mask & SMRotationalSpeed)
+            putCompressedVector(free, record.rotationalSpeed, base.rotationalSpeed, kSpeedPrecision);
+        if (mask & SMRotationalAcceleration)
+            putCompressedVector(free, record.rotationalAcceleration, kZeroVec, kFinePrecision);
+        if (mask & SMPositionalFriction) putCompressedVector(free, record.positionalFriction, kZeroVec, kFinePrecision);
+        if (mask & SMRotationalFriction) putCompressedVector(free, record.rotationalFriction, kZeroVec, kFinePrecision);
+        if (mask & SMSleeping) free.put(record.sleeping ? 1 : 0, 1);
+    }
+    if (mBaseline != nullptr) mBaseline->fill = static_cast<uint16_t>(mBaseline->fill + kBaseLineDataSize);
+    if (hitPointWidth != 0) free.put(record.hitPoints & (uint64_t(-1) >> (64 - hitPointWidth)), hitPointWidth);
+    if (mask & SMMenuVisibility) free.put(record.menuVisibleForTeam & 3u, 2);
+    return true;
 }
 
 void SimpleObjectNetworkable::writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int) const {

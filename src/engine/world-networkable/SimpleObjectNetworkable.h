@@ -74,6 +74,11 @@ public:
     void fillFirstRecord(UPDATE& record) const;
     void sample(UPDATE& record, const UPDATE& previous, unsigned int& mask);
     void writeFields(io::BitStream& stream, const UPDATE& record, unsigned int mask, int precision) const;
+    // writeFields without each write's checks: the transformation, the node's motion and sleep,
+    // the hit points and the menu's visibility.
+    static constexpr uint32_t kMostFieldBits =
+        io::BitStream::kMaxReferencedVectorBits * 7 + 1 + 3 * kRotationBits + 1 + 32 + 2;
+    bool putFields(io::BitStream::FreeWrite& free, const UPDATE& record, unsigned int mask) const;
     void received(UPDATE& record) const;
     void readFields(io::BitStream& stream, UPDATE& record, unsigned int mask) const;
     void apply(const UPDATE& record, unsigned int mask, bool first);

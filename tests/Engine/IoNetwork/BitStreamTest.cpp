@@ -185,7 +185,8 @@ TEST(BitStream, RelativeVectorsMatchTheirFieldsAtEveryPositionAndAtTheEnd) {
 }
 
 // A quaternion of each kind (unit, negative w, a part not a number, parts out of range that are
-// scaled back, the narrowest and the widest fields), at every bit position of a buffer of other
+// scaled back, infinite ones that are not, a w not a number or whose sign the scaling takes away,
+// the narrowest and the widest fields), at every bit position of a buffer of other
 // bits and past its end or its limit, leaves the bytes, positions and error that its sign bit and
 // three signed floats of the parts (not a number as 0) written field by field leave; a full vector
 // of the same parts after it leaves what their three floats leave; so too while the streams keep
@@ -196,17 +197,21 @@ TEST(BitStream, QuaternionsAndFullVectorsMatchTheirFieldsAtEveryPositionAndAtThe
         float q[4];  // x, y, z, w
         uint32_t bits;
         float parts[3];  // the parts as sent
+        bool negative;   // the sign sent
     };
-    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {"unit in 16", {0.0f, 0.6f, 0.0f, -0.8f}, 16, {0.0f, 0.6f, 0.0f}},
-        {"edges in 4", {1.0f, 0.0f, -1.0f, -0.0001f}, 4, {1.0f, 0.0f, -1.0f}},
-        {"not a number in 8", {nan, 0.5f, -0.5f, 0.5f}, 8, {0.0f, 0.5f, -0.5f}},
-        {"scaled back in 12", {2.0f, 0.0f, 0.0f, 0.0f}, 12, {1.0f, 0.0f, 0.0f}},
-        {"one bit", {-0.25f, 0.25f, 0.9f, 0.1f}, 1, {-0.25f, 0.25f, 0.9f}},
-        {"whole words", {-0.3f, 0.7f, 0.1f, 0.6f}, 32, {-0.3f, 0.7f, 0.1f}},
-        {"one word exactly in 21", {0.3f, -0.7f, 0.2f, -0.6f}, 21, {0.3f, -0.7f, 0.2f}},
-        {"just past a word in 22", {-0.9f, 0.1f, 0.4f, 0.1f}, 22, {-0.9f, 0.1f, 0.4f}},
+        {"unit in 16", {0.0f, 0.6f, 0.0f, -0.8f}, 16, {0.0f, 0.6f, 0.0f}, true},
+        {"edges in 4", {1.0f, 0.0f, -1.0f, -0.0001f}, 4, {1.0f, 0.0f, -1.0f}, true},
+        {"not a number in 8", {nan, 0.5f, -0.5f, 0.5f}, 8, {0.0f, 0.5f, -0.5f}, false},
+        {"scaled back in 12", {2.0f, 0.0f, 0.0f, 0.0f}, 12, {1.0f, 0.0f, 0.0f}, false},
+        {"one bit", {-0.25f, 0.25f, 0.9f, 0.1f}, 1, {-0.25f, 0.25f, 0.9f}, false},
+        {"whole words", {-0.3f, 0.7f, 0.1f, 0.6f}, 32, {-0.3f, 0.7f, 0.1f}, false},
+        {"one word exactly in 21", {0.3f, -0.7f, 0.2f, -0.6f}, 21, {0.3f, -0.7f, 0.2f}, true},
+        {"just past a word in 22", {-0.9f, 0.1f, 0.4f, 0.1f}, 22, {-0.9f, 0.1f, 0.4f}, false},
+        {"infinite, not scaled, in 10", {-inf, 0.5f, inf, -0.5f}, 10, {-1.0f, 0.5f, 1.0f}, true},
+        {"w not a number in 9", {0.5f, -0.5f, 0.5f, nan}, 9, {0.5f, -0.5f, 0.5f}, false},
+        {"w's sign lost in scaling in 6", {-3.0f, 0.0f, 0.0f, -1e-45f}, 6, {-1.0f, 0.0f, 0.0f}, false},
     };
     constexpr uint32_t kBytes = 24;
     unsigned char pattern[kBytes];
@@ -231,7 +236,7 @@ TEST(BitStream, QuaternionsAndFullVectorsMatchTheirFieldsAtEveryPositionAndAtThe
                     if (mode == Redirected) s->setWritePosition(here);
                 }
                 a.writeQuaternion(c.q[0], c.q[1], c.q[2], c.q[3], c.bits);
-                b.writeBool(c.q[3] < 0.0f);
+                b.writeBool(c.negative);
                 for (float part : c.parts) b.writeSignedFloat(part, c.bits);
                 // A full vector of the case's parts after it: their three floats' bits.
                 a.writeFullVector(c.q[0], c.q[1], c.q[2]);

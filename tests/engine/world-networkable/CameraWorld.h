@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
@@ -93,5 +95,52 @@ public:
 private:
     ObjTemplNetworkModule* mModule = nullptr;
 };
+
+// What a record's write leaves beside its stream: the answer, the bits counted, a baseline's
+// cursor and the lines printed.
+struct WriteOutcome {
+    bool written = false;
+    int counted = 0;
+    int cursor = -1;
+    std::string lines;
+    bool operator==(const WriteOutcome&) const = default;
+};
+
+// `write(stream)` writes the same record twice over the same bytes of other bits, at bit `offset`,
+// with the reference and a gap list where asked: into a stream that takes a whole record at once
+// where it has the room for the largest, and into the same stream redirected, which takes every
+// write's checks. Both leave the same bytes, write position, error, gaps and outcome.
+template <class Write>
+void expectWrittenAlike(uint32_t offset, const Vec3* reference, bool gaps, Write&& write) {
+    constexpr uint32_t kBytes = 160;
+    unsigned char bytes[2][kBytes];
+    for (uint32_t i = 0; i < kBytes; ++i) bytes[0][i] = bytes[1][i] = static_cast<unsigned char>(0x69 ^ (i * 41));
+    io::BitStream atOnce(bytes[0], kBytes), oneByOne(bytes[1], kBytes);
+    std::vector<io::BitStream::Gap> gapLists[2];
+    WriteOutcome outcomes[2];
+    for (int one = 0; one < 2; ++one) {
+        io::BitStream& s = one ? oneByOne : atOnce;
+        s.skipBits(offset);
+        if (reference) s.setReference(reference->x, reference->y, reference->z);
+        if (gaps) s.setGaps(&gapLists[one]);
+        io::BSPosition here;
+        s.getPosition(here);
+        if (one) s.setWritePosition(here);
+        outcomes[one] = write(s);
+    }
+    ASSERT_EQ(std::memcmp(bytes[0], bytes[1], kBytes), 0);
+    ASSERT_EQ(atOnce.getWritePos(), oneByOne.getWritePos());
+    ASSERT_EQ(atOnce.getErrorCode(), oneByOne.getErrorCode());
+    ASSERT_TRUE(outcomes[0] == outcomes[1]) << outcomes[0].lines << " / " << outcomes[1].lines;
+    ASSERT_EQ(gapLists[0].size(), gapLists[1].size());
+    for (size_t g = 0; g < gapLists[0].size(); ++g) {
+        const io::BitStream::Gap &a = gapLists[0][g], &b = gapLists[1][g];
+        ASSERT_EQ(a.at, b.at);
+        ASSERT_EQ(std::memcmp(a.v, b.v, sizeof a.v), 0);
+        ASSERT_EQ(a.precision, b.precision);
+        ASSERT_EQ(a.room, b.room);
+        ASSERT_EQ(a.check, b.check);
+    }
+}
 
 }  // namespace camera_world

@@ -138,4 +138,48 @@ TEST_F(Replication, SamplingFollowsTheParentAndSkipsADisabledCamera) {
     EXPECT_EQ(move(Quat(0, 0, 0, 1), Vec3(nan, 0, 0), 3) & 2u, 2u);
 }
 
+// A record that goes in at once, without each write's checks, where the stream has the room for
+// the largest, leaves what its writes one by one leave (expectWrittenAlike), also the count of
+// bits written: every mask, with and without a reference and a gap list, at bit offsets across a
+// word of other bits, for rotations out of range or not a number, positions far off or not a
+// number and followed players past the field's eight bits.
+TEST_F(Replication, AWholeRecordAtOnceLeavesWhatItsWritesOneByOneLeave) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        Quat rotation;
+        Vec3 position;
+        int followed;
+    };
+    const Case cases[] = {
+        {"plain", axisRotation(0.0f, 0.6f, 0.8f, 200.0f), Vec3(100.4f, 20.3f, -49.5f), 5},
+        {"rotation out of range", Quat(2.0f, -3.0f, 0.5f, -1.0f), Vec3(100.0f, 20.0f, -50.0f), -1},
+        {"not a number", Quat(nan, 0.5f, inf, nan), Vec3(nan, 1.0f, 2.0f), 300},
+        {"far off", Quat(0.0f, 0.0f, 0.0f, -1.0f), Vec3(1e9f, -inf, 3.0f), -200},
+    };
+    const Vec3 reference(100.0f, 20.0f, -50.0f);
+    for (const Case& c : cases) {
+        FreeCameraNetworkable::UPDATE& record = w.serverComponent()->ring()[w.serverComponent()->mNewestIndex];
+        record.rotation = c.rotation;
+        record.position = c.position;
+        record.followPlayerId = c.followed;
+        for (int withReference = 0; withReference < 2; ++withReference)
+            for (bool gaps : {false, true})
+                for (unsigned mask = 0; mask < 8; ++mask)
+                    for (uint32_t offset = 0; offset < 64; ++offset) {
+                        SCOPED_TRACE(testing::Message() << c.name << ", mask " << mask << ", reference "
+                                                        << withReference << ", gaps " << gaps << ", offset " << offset);
+                        expectWrittenAlike(offset, withReference ? &reference : nullptr, gaps, [&](BitStream& s) {
+                            const uint32_t masks[12] = {mask};
+                            FreeCameraNetworkable::getBitsWrittenThisFrame();
+                            WriteOutcome outcome;
+                            outcome.written =
+                                w.serverManager.getNetUpdate(s, serverId, masks, io::StatePrecisionGhost, true);
+                            outcome.counted = FreeCameraNetworkable::getBitsWrittenThisFrame();
+                            return outcome;
+                        });
+                    }
+    }
+}
+
 }  // namespace

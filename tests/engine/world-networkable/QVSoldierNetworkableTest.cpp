@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,83 @@ TEST(SoldierReplication, BitCountsOfEachCodingAreExact) {
     EXPECT_EQ(send(w, Soldier::SMHitPoints, 4.0f), 13u + 7u);
     EXPECT_EQ(Soldier::estimateBits(0xFFF), 12u + 36 + 96 + 36 + 36 + 36 + 16 + 16 + 8 + 8 + 8 + 32 + 16);
     EXPECT_EQ(Soldier::estimateBits(0), 12u);
+    // A value from 0 to n takes the fewest bits k with 2^k - 1 >= n.
+    const uint32_t widths[][2] = {{0, 0},   {1, 1},   {2, 2},          {3, 2},           {4, 3},
+                                  {7, 3},   {8, 4},   {100, 7},        {0x7FFFFFFF, 31}, {0x80000000, 32},
+                                  {255, 8}, {256, 9}, {0xFFFFFFFF, 32}};
+    for (const auto& [n, k] : widths) EXPECT_EQ(Soldier::bitsFor(n), k) << n;
+}
+
+// A record that goes in at once, without each write's checks, where the stream has the room for
+// the largest, leaves what its writes one by one leave (expectWrittenAlike), also the answer, the
+// count of bits, the baseline's cursor and the warning: for every part alone and all together,
+// with and without a reference, a gap list and a baseline (also one at a cursor without room for
+// its record),
+// for vectors and rotations out of range or not a number and angles, states and hit points past
+// their bounds, at bit offsets across a word of other bits.
+TEST(SoldierReplication, AWholeRecordAtOnceLeavesWhatItsWritesOneByOneLeave) {
+    // Static: the cases' setters take them without a capture.
+    static const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    static const float justAbove = std::nextafter(SoldierWorld::kRange, 1000.0f);
+    struct Case {
+        const char* name;
+        void (*set)(Soldier::UPDATE&);
+    };
+    const Case cases[] = {
+        {"as sampled", [](Soldier::UPDATE&) {}},
+        {"vectors and rotation out of range",
+         [](Soldier::UPDATE& r) {
+             r.position = Vec3(nan, 1e9f, 2.0f);
+             r.speed = Vec3(-inf, 0.0f, 0.0f);
+             r.friction = Vec3(0.0f, nan, 0.0f);
+             r.rotation = Quat(3.0f, nan, -0.5f, -1.0f);
+             r.onGroundObject = true;
+         }},
+        {"angles at the range",
+         [](Soldier::UPDATE& r) { r.turnLeftRightAngle = r.pointUpDownAngle = -SoldierWorld::kRange; }},
+        {"an angle past the range", [](Soldier::UPDATE& r) { r.pointUpDownAngle = justAbove; }},
+        {"an angle not a number", [](Soldier::UPDATE& r) { r.turnLeftRightAngle = nan; }},
+        {"a state past the machine's", [](Soldier::UPDATE& r) { r.upperBodyState = 8; }},
+        {"hit points past the maximum", [](Soldier::UPDATE& r) { r.hitPoints = 101; }},
+    };
+    const Vec3 reference(12.0f, 2.0f, -3.0f);
+    std::vector<unsigned> masks{0xFFF, Soldier::kGhostStateMask};
+    for (unsigned bit = 0; bit < Soldier::kMaskBits; ++bit) masks.push_back(1u << bit);
+    SoldierWorld w;
+    kBase.apply(w.server);
+    w.sample();
+    io::BaseLineData base;
+    ASSERT_TRUE(w.serverComponent()->getBaseLine(base));
+    kSent.apply(w.server);
+    w.sample();
+    const Soldier::UPDATE sampled = w.sent();
+    for (const Case& c : cases) {
+        Soldier::UPDATE& record = w.serverComponent()->ring()[w.serverComponent()->mNewestIndex];
+        record = sampled;
+        c.set(record);
+        for (int withReference = 0; withReference < 2; ++withReference)
+            for (bool gaps : {false, true})
+                for (uint16_t cursor : {uint16_t(0xFFFF), uint16_t(0), uint16_t(Soldier::kLastBaseLineCursor + 1)})
+                    for (unsigned mask : masks)
+                        for (uint32_t offset = 0; offset < 64; offset += 9) {
+                            SCOPED_TRACE(testing::Message()
+                                         << c.name << ", reference " << withReference << ", gaps " << gaps
+                                         << ", cursor " << cursor << ", mask " << mask << ", offset " << offset);
+                            expectWrittenAlike(offset, withReference ? &reference : nullptr, gaps, [&](BitStream& s) {
+                                io::BaseLineData written = base;
+                                written.fill = cursor;
+                                Soldier::getBitsWrittenThisFrame();
+                                w.world.channel.str("");
+                                WriteOutcome outcome;
+                                outcome.written = w.serverComponent()->getNetUpdate(
+                                    s, cursor == 0xFFFF ? nullptr : &written, mask, io::StatePrecisionFull);
+                                outcome.counted = Soldier::getBitsWrittenThisFrame();
+                                outcome.cursor = written.fill;
+                                outcome.lines = w.world.takeChannel();
+                                return outcome;
+                            });
+                        }
+    }
 }
 
 // Values outside their coding fail the whole update: nothing is counted and the stream error is

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,67 @@ TEST_F(SimpleReplication, MaskZeroWritesTheMaskAloneAndTheBaselineCursorStillMov
     const uint32_t count = p.clientComponent()->mSampleCount;
     p.clientComponent()->setNetUpdate(beyond, 6.0f, false, &clientBase);
     EXPECT_EQ(p.clientComponent()->mSampleCount, count);
+}
+
+// A record that goes in at once, without each write's checks, where the stream has the room for
+// the largest, leaves what its writes one by one leave (expectWrittenAlike), also the answer, the
+// baseline's cursor and the warning: for every mask alone and all together, a mobile or a static
+// node, with and without a reference, a gap list and a baseline (also one whose record lies past
+// the area), for values out of range or not a number and hit points above the armour's maximum,
+// at bit offsets across a word of other bits.
+TEST_F(SimpleReplication, AWholeRecordAtOnceLeavesWhatItsWritesOneByOneLeave) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        Quat rotation;
+        Vec3 position, speed;
+        uint32_t hitPoints;  // the armour's maximum is 100
+    };
+    const Case cases[] = {
+        {"plain", axisRotation(0.0f, 0.6f, 0.8f, 200.0f), Vec3(100.4f, 20.3f, -49.5f), Vec3(1.5f, -2.0f, 0.1f), 55},
+        {"out of range", Quat(2.0f, -3.0f, nan, -1.0f), Vec3(nan, 1e9f, -inf), Vec3(inf, 0.0f, nan), 100},
+        {"hit points above the maximum", Quat(0, 0, 0, 1), Vec3(99.0f, 20.0f, -50.0f), Vec3(0, 0, 0), 101},
+    };
+    const Vec3 reference(100.0f, 20.0f, -50.0f);
+    std::vector<unsigned> masks{0x7FF, SNet::kGhostStateMask};
+    for (unsigned bit = 0; bit < SNet::kMaskBits; ++bit) masks.push_back(1u << bit);
+    for (int mobile = 0; mobile < 2; ++mobile) {
+        Pair p = pair(mobile != 0, 100.0f);
+        move(p, Quat(0, 0, 0, 1), Vec3(99.0f, 20.0f, -50.0f), 40.0f, 0);
+        io::BaseLineData base;
+        ASSERT_TRUE(p.serverComponent()->getBaseLine(base));
+        for (const Case& c : cases) {
+            SNet::UPDATE& record = p.serverComponent()->ring()[p.serverComponent()->mNewestIndex];
+            record.rotation = c.rotation;
+            record.position = c.position;
+            record.positionalSpeed = record.rotationalFriction = c.speed;
+            record.hitPoints = c.hitPoints;
+            record.sleeping = true;
+            record.menuVisibleForTeam = 3;
+            for (int withReference = 0; withReference < 2; ++withReference)
+                for (bool gaps : {false, true})
+                    for (uint16_t cursor : {uint16_t(0xFFFF), uint16_t(0), uint16_t(463)})
+                        for (unsigned mask : masks)
+                            for (uint32_t offset = 0; offset < 64; offset += 9) {
+                                SCOPED_TRACE(testing::Message()
+                                             << c.name << ", mobile " << mobile << ", reference " << withReference
+                                             << ", gaps " << gaps << ", cursor " << cursor << ", mask " << mask
+                                             << ", offset " << offset);
+                                expectWrittenAlike(
+                                    offset, withReference ? &reference : nullptr, gaps, [&](BitStream& s) {
+                                        io::BaseLineData written = base;
+                                        written.fill = cursor;
+                                        w.world.channel.str("");
+                                        WriteOutcome outcome;
+                                        outcome.written = p.serverComponent()->getNetUpdate(
+                                            s, cursor == 0xFFFF ? nullptr : &written, mask, io::StatePrecisionGhost);
+                                        outcome.cursor = written.fill;
+                                        outcome.lines = w.world.takeChannel();
+                                        return outcome;
+                                    });
+                            }
+        }
+    }
 }
 
 TEST_F(SimpleReplication, TheBaselineRecordHoldsTwentyFiveFloatsAndStopsAtTheEndOfTheArea) {
