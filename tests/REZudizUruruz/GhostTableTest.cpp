@@ -31,9 +31,9 @@ std::set<uint16_t> visitMarked(GhostTable& table) {
 
 TEST(GhostTableMarks, TheMarksOfNetworkIdsReachTheirGhostsAloneInEitherWidth) {
     // Ghost id, network id.
-    const std::vector<std::pair<uint16_t, uint16_t>> placed = {
-        {0, 5}, {1, 300}, {63, 301}, {64, 0xFFFF}, {127, 12}, {128, 513}, {500, 40000}, {959, 960}, {960, 7},
-        {1021, 1}, {1022, 0x1234}};
+    const std::vector<std::pair<uint16_t, uint16_t>> placed = {{0, 5},    {1, 300},   {63, 301},     {64, 0xFFFF},
+                                                               {127, 12}, {128, 513}, {500, 40000},  {959, 960},
+                                                               {960, 7},  {1021, 1},  {1022, 0x1234}};
     std::vector<GhostObject> ghosts(placed.size());
     GhostTable table;
     for (size_t i = 0; i < placed.size(); ++i) {
