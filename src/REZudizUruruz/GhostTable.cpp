@@ -23,9 +23,12 @@ uint64_t narrowMarkWord(unsigned char* bytes) {
     return word;
 }
 
-[[gnu::target("avx2")]] void wideFoldMarkBytes(unsigned char* bytes, uint64_t* words, int count) {
+// The words of a set of ghost ids, a fixed count so that the loops unroll.
+constexpr int kMarkWords = GhostTable::kWords;
+
+[[gnu::target("avx2")]] void wideFoldMarkBytes(unsigned char* bytes, uint64_t* words) {
 #pragma GCC unroll 16
-    for (int word = 0; word < count; ++word) {
+    for (int word = 0; word < kMarkWords; ++word) {
         __m256i* at = reinterpret_cast<__m256i*>(bytes + 64 * word);
         const uint64_t low = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_loadu_si256(at)));
         const uint64_t high = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_loadu_si256(at + 1)));
@@ -35,8 +38,8 @@ uint64_t narrowMarkWord(unsigned char* bytes) {
     }
 }
 
-void narrowFoldMarkBytes(unsigned char* bytes, uint64_t* words, int count) {
-    for (int word = 0; word < count; ++word) words[word] |= narrowMarkWord(bytes + 64 * word);
+void narrowFoldMarkBytes(unsigned char* bytes, uint64_t* words) {
+    for (int word = 0; word < kMarkWords; ++word) words[word] |= narrowMarkWord(bytes + 64 * word);
 }
 
 bool canWidenMarks() {
@@ -91,9 +94,7 @@ void GhostTable::erase(const GhostObject* ghost) {
     --mCount;
 }
 
-void GhostTable::foldMarkBytes() {
-    (sWideMarkBytes ? wideFoldMarkBytes : narrowFoldMarkBytes)(mMarkBytes, mMarked, kWords);
-}
+void GhostTable::foldMarkBytes() { (sWideMarkBytes ? wideFoldMarkBytes : narrowFoldMarkBytes)(mMarkBytes, mMarked); }
 
 bool GhostTable::useWideMarkBytes(bool wide) {
     sWideMarkBytes = wide && canWidenMarks();
