@@ -107,19 +107,21 @@ public:
     }
     // Marks the ghosts of `count` network ids. An id without a ghost marks the id of none, which is
     // taken back at the end, so that an id costs no test; each id's page and place in the page are
-    // its two bytes as they lie. The ids go two at a time (an odd one first).
+    // its two bytes as they lie. The ids go two at a time (an odd one first), each marking a byte
+    // of its ghost id, and the bytes then go into the marks' words all at once (foldMarkBytes).
     void markNetworkIds(const uint16_t* ids, size_t count) {
         static_assert(std::endian::native == std::endian::little, "an id's low byte comes first");
         const unsigned char* id = reinterpret_cast<const unsigned char*>(ids);
         const unsigned char* const end = id + 2 * count;
         if (count % 2 != 0) {
-            markId(mPages[id[1]][id[0]]);
+            mMarkBytes[mPages[id[1]][id[0]]] = kMarkByte;
             id += 2;
         }
         for (; id != end; id += 4) {
-            markId(mPages[id[1]][id[0]]);
-            markId(mPages[id[3]][id[2]]);
+            mMarkBytes[mPages[id[1]][id[0]]] = kMarkByte;
+            mMarkBytes[mPages[id[3]][id[2]]] = kMarkByte;
         }
+        foldMarkBytes();
         mMarked[kNone / 64] &= ~(uint64_t(1) << (kNone % 64));
     }
     void markAll() { std::copy(std::begin(mUsed), std::end(mUsed), std::begin(mMarked)); }
@@ -190,8 +192,15 @@ public:
             }
     }
 
+    // Whether the marks' words are filled from their bytes 32 at a time (where the processor can)
+    // or 16: the same marks either way. Answers the choice taken.
+    static bool useWideMarkBytes(bool wide);
+
 private:
     void markId(size_t ghostId) { mMarked[ghostId / 64] |= uint64_t(1) << (ghostId % 64); }
+    // ORs the byte marks into the marks' words (byte i's top bit into bit i % 64 of word i / 64)
+    // and clears them.
+    void foldMarkBytes();
     // The ghost id that stands for none: past the ids, its ghost null, its bits in the sets' last
     // word never set outside markNetworkIds.
     static constexpr uint16_t kNone = kSlots;
@@ -204,6 +213,9 @@ private:
     uint64_t mDynamic[kWords] = {};  // the ghosts that are not static
     uint64_t mSettled[kWords] = {};  // the ghosts used since the last reset
     uint64_t mRemovals[kWords] = {};
+    // Marks of markNetworkIds on their way to mMarked: kMarkByte at a ghost id, else 0.
+    static constexpr unsigned char kMarkByte = 0x80;
+    unsigned char mMarkBytes[kWords * 64] = {};
     // Network id to ghost id (kNone: none), in pages of 256 ids made when first needed; a page not
     // made yet is the shared page of none, so that a look-up is two loads and no test.
     static constexpr int kPages = 256, kPageIds = 256;

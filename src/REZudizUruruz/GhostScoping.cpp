@@ -60,17 +60,31 @@ inline void offerRun(GhostObject* const* targets, const float* priorities, std::
     ((targets[Lane]->priority = priorities[Lane]), ...);
 }
 
-// GameServer::takeScopedObject, inline in the pass's filling.
-[[gnu::always_inline]] inline bool takeObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out) {
-    zarn::io::INetworkable* component = descriptorComponent(descriptor);
-    zarn::io::INetworkableObject* link = networkableObjectOf(component);
-    zarn::world::IObject* object = descriptorObject(descriptor, link);
-    if (component == nullptr || object == nullptr) return false;
+// What the scoping takes of a descriptor that stays as it is while the descriptor lives; false
+// when it stands for no component or no object.
+bool takeSource(zarn::io::NetworkableDescriptor* descriptor, ScopedSource& source) {
+    source.component = descriptorComponent(descriptor);
+    source.link = networkableObjectOf(source.component);
+    zarn::world::IObject* linked = source.link != nullptr ? source.link->getObject() : nullptr;
+    source.object = descriptorObject(descriptor, source.link);
+    if (source.component == nullptr || source.object == nullptr) return false;
+    source.fixed = linked != nullptr;
+    const zarn::world::IObjectTemplate* objectTemplate = source.object->getTemplate();
+    source.bonus = objectTemplate != nullptr && objectTemplate->getClassID() == kProjectileTemplateClassId
+                       ? GameServer::kProjectileBonus
+                       : 0.0f;
+    return true;
+}
+
+// GameServer::takeScopedObject from the descriptor's source, inline in the pass's filling.
+[[gnu::always_inline]] inline void takeObject(zarn::io::NetworkableDescriptor* descriptor, const ScopedSource& source,
+                                              ScopedObject& out) {
+    zarn::world::IObject* const object = source.object;
     out.descriptor = descriptor;
     out.controlled = false;
-    if (link != nullptr) {
+    if (source.link != nullptr) {
         out.controlled = true;
-        out.controllingPlayer = link->getControllingPlayerId();
+        out.controllingPlayer = source.link->getControllingPlayerId();
     }
     const zarn::world::IObject* root = zarn::world::getRootParent(object);
     const zarn::Pos3& p = (root != nullptr ? root : object)->getAbsolutePosition();
@@ -82,12 +96,27 @@ inline void offerRun(GhostObject* const* targets, const float* priorities, std::
         const zarn::Vec3& v = node->getPositionalSpeed();
         out.speed = std::min(v.dot(v) / GameServer::kSpeedScale, 1.0f);
     }
-    const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
-    out.bonus = objectTemplate != nullptr && objectTemplate->getClassID() == kProjectileTemplateClassId
-                    ? GameServer::kProjectileBonus
-                    : 0.0f;
-    out.basePriority = component->getBasePriority();
-    return true;
+    out.bonus = source.bonus;
+    out.basePriority = source.component->getBasePriority();
+}
+
+// Fills the table with the descriptors' objects: a descriptor whose slot is kept and whose source
+// is fixed is taken from that source, any other from the descriptor.
+void fillScopedObjects(ScopedObjects& table, const std::vector<zarn::io::NetworkableDescriptor*>& descriptors) {
+    table.clear();
+    ScopedObject object;
+    ScopedSource taken;
+    for (zarn::io::NetworkableDescriptor* descriptor : descriptors) {
+        const uint32_t kept = descriptor != nullptr ? table.keptSlot(*descriptor) : ScopedObjects::kNoSlot;
+        if (kept != ScopedObjects::kNoSlot && table.source(kept).fixed) {
+            takeObject(descriptor, table.source(kept), object);
+            table.addKept(kept, object);
+        } else if (takeSource(descriptor, taken)) {
+            takeObject(descriptor, taken, object);
+            table.add(kept, object, taken);
+        }
+    }
+    table.finish();
 }
 
 // A run's slots are all in the ghost stream's table of slots.
@@ -105,7 +134,10 @@ float GameServer::viewThreshold(QVPlayer* player) {
 }
 
 bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out) {
-    return takeObject(descriptor, out);
+    ScopedSource source;
+    if (!takeSource(descriptor, source)) return false;
+    takeObject(descriptor, source, out);
+    return true;
 }
 
 float GameServer::calculateObjectPriority(zarn::io::NetworkableDescriptor* descriptor, float threshold,
@@ -124,11 +156,7 @@ bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& vi
     const float radiusSquared = radius * radius;
     const int playerId = player->getId();
     if (!mInSendingPass || !mScopedObjectsTaken) {
-        mScopedObjects.clear();
-        ScopedObject object;
-        for (zarn::io::NetworkableDescriptor* descriptor : mRelevantDescriptors)
-            if (takeObject(descriptor, object)) mScopedObjects.add(object);
-        mScopedObjects.finish();
+        fillScopedObjects(mScopedObjects, mRelevantDescriptors);
         takeScopedVehicles();
         mScopedObjectsTaken = mInSendingPass;
     }

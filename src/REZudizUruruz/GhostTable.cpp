@@ -1,11 +1,55 @@
 // The ghost stream's tables: the ghosts of a connection by ghost id and by network id, and the send
 // queue that orders them by accumulated priority.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <memory>
 
 #include "REZudizUruruz/GhostManager.h"
 
 namespace vosk::qv {
+
+namespace {
+
+// The top bits of a word's 64 mark bytes, 16 at a time with the SSE2 operations of the x86-64 base
+// set, or 32 at a time with the AVX2 ones; each clears the bytes.
+uint64_t narrowMarkWord(unsigned char* bytes) {
+    uint64_t word = 0;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        __m128i* at = reinterpret_cast<__m128i*>(bytes) + quarter;
+        word |= uint64_t(static_cast<uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(at)))) << (16 * quarter);
+        _mm_storeu_si128(at, _mm_setzero_si128());
+    }
+    return word;
+}
+
+// The words of a set of ghost ids, a fixed count so that the loops unroll.
+constexpr int kMarkWords = GhostTable::kWords;
+
+[[gnu::target("avx2")]] void wideFoldMarkBytes(unsigned char* bytes, uint64_t* words) {
+#pragma GCC unroll 16
+    for (int word = 0; word < kMarkWords; ++word) {
+        __m256i* at = reinterpret_cast<__m256i*>(bytes + 64 * word);
+        const uint64_t low = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_loadu_si256(at)));
+        const uint64_t high = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_loadu_si256(at + 1)));
+        words[word] |= low | high << 32;
+        _mm256_storeu_si256(at, _mm256_setzero_si256());
+        _mm256_storeu_si256(at + 1, _mm256_setzero_si256());
+    }
+}
+
+void narrowFoldMarkBytes(unsigned char* bytes, uint64_t* words) {
+    for (int word = 0; word < kMarkWords; ++word) words[word] |= narrowMarkWord(bytes + 64 * word);
+}
+
+bool canWidenMarks() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+bool sWideMarkBytes = canWidenMarks();
+
+}  // namespace
 
 // ---- The ghost table ------------------------------------------------------------------------------
 
@@ -48,6 +92,13 @@ void GhostTable::erase(const GhostObject* ghost) {
     mSettled[id / 64] &= kept;
     mRemovals[id / 64] &= kept;
     --mCount;
+}
+
+void GhostTable::foldMarkBytes() { (sWideMarkBytes ? wideFoldMarkBytes : narrowFoldMarkBytes)(mMarkBytes, mMarked); }
+
+bool GhostTable::useWideMarkBytes(bool wide) {
+    sWideMarkBytes = wide && canWidenMarks();
+    return sWideMarkBytes;
 }
 
 GhostObject* GhostTable::first() const {

@@ -180,6 +180,7 @@ uint32_t ScopedObjects::newSlot(zarn::io::NetworkableDescriptor* descriptor) {
     const uint32_t slot = takeSlot();
     Slot& s = mSlots[slot];
     s.descriptor = descriptor;
+    s.serial = descriptor != nullptr ? descriptor->mSerial : 0;
     s.id = descriptor != nullptr ? descriptor->mId : uint16_t(0);
     if (entry != nullptr) *entry = slot + 1;
     log(slot);

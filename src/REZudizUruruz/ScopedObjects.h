@@ -13,6 +13,18 @@ namespace vosk::qv {
 
 class QVPlayer;
 
+// What a filling takes of a descriptor that stays as it is while the descriptor lives: its
+// networkable component, the component's object link (null without one), the world object and the
+// projectiles' bonus. Kept in the descriptor's slot from filling to filling when `fixed` (the
+// object came through the link, which holds it for the component's life).
+struct ScopedSource {
+    zarn::io::INetworkable* component = nullptr;
+    zarn::io::INetworkableObject* link = nullptr;
+    zarn::world::IObject* object = nullptr;
+    float bonus = 0.0f;
+    bool fixed = false;
+};
+
 // A relevant object: its root's position and what its priority needs.
 struct ScopedObject {
     zarn::io::NetworkableDescriptor* descriptor = nullptr;
@@ -70,18 +82,33 @@ public:
     ScopedObjects(const ScopedObjects&) = delete;
     ScopedObjects& operator=(const ScopedObjects&) = delete;
 
+    static constexpr uint32_t kNoSlot = ~uint32_t(0);
     // Begins a filling (add, then finish).
     void clear();
     void add(const ScopedObject& object) {
-        zarn::io::NetworkableDescriptor* descriptor = object.descriptor;
-        uint32_t slot = descriptor != nullptr ? keptSlot(*descriptor) : kNoSlot;
-        if (slot == kNoSlot) slot = newSlot(descriptor);
-        Slot& s = mSlots[slot];
-        s.filling = mFilling;
-        s.place = static_cast<uint32_t>(mOrder.size());
-        mOrder.push_back(slot);
-        put(mBlocks[slot / kLanes], slot % kLanes, object);
+        add(object.descriptor != nullptr ? keptSlot(*object.descriptor) : kNoSlot, object, ScopedSource());
     }
+    // The slot that held the descriptor's object (the same descriptor, not another made at its
+    // address) under its id at an earlier filling and is not yet filled in this one, else kNoSlot;
+    // what was taken of it is the slot's source.
+    uint32_t keptSlot(const zarn::io::NetworkableDescriptor& descriptor) const {
+        const uint32_t* page = mSlotOfId[descriptor.mId >> 8].get();
+        const uint32_t entry = page != nullptr ? page[descriptor.mId & 0xFF] : 0;
+        if (entry == 0) return kNoSlot;
+        const Slot& s = mSlots[entry - 1];
+        return s.descriptor == &descriptor && s.serial == descriptor.mSerial && s.filling != mFilling ? entry - 1
+                                                                                                      : kNoSlot;
+    }
+    const ScopedSource& source(uint32_t slot) const { return mSlots[slot].source; }
+    // Adds the object in the slot keptSlot answered for its descriptor (kNoSlot: a new slot), and
+    // what was taken of its descriptor.
+    void add(uint32_t kept, const ScopedObject& object, const ScopedSource& source) {
+        const uint32_t slot = kept != kNoSlot ? kept : newSlot(object.descriptor);
+        mSlots[slot].source = source;
+        addIn(slot, object);
+    }
+    // Adds the object in its kept slot, whose source stays.
+    void addKept(uint32_t kept, const ScopedObject& object) { addIn(kept, object); }
     // Ends a filling: the objects not filled in again leave the table.
     void finish();
     // The objects of the filling, and their slots: as many once the filling is finished.
@@ -120,11 +147,19 @@ public:
 private:
     struct Slot {
         zarn::io::NetworkableDescriptor* descriptor = nullptr;
+        uint64_t serial = 0;  // the descriptor's
         uint16_t id = 0;
         uint64_t filling = 0;  // the last filling that added its object
         uint32_t place = 0;
+        ScopedSource source;
     };
-    static constexpr uint32_t kNoSlot = ~uint32_t(0);
+    [[gnu::always_inline]] void addIn(uint32_t slot, const ScopedObject& object) {
+        Slot& s = mSlots[slot];
+        s.filling = mFilling;
+        s.place = static_cast<uint32_t>(mOrder.size());
+        mOrder.push_back(slot);
+        put(mBlocks[slot / kLanes], slot % kLanes, object);
+    }
     static void put(Block& b, size_t lane, const ScopedObject& o) {
         b.x[lane] = o.x;
         b.y[lane] = o.y;
@@ -134,14 +169,6 @@ private:
         b.basePriority[lane] = o.basePriority;
         b.controlled[lane] = o.controlled ? -1 : 0;
         b.controller[lane] = o.controllingPlayer;
-    }
-    // The slot that held the descriptor's object under its id at an earlier filling, else kNoSlot.
-    uint32_t keptSlot(const zarn::io::NetworkableDescriptor& descriptor) const {
-        const uint32_t* page = mSlotOfId[descriptor.mId >> 8].get();
-        const uint32_t entry = page != nullptr ? page[descriptor.mId & 0xFF] : 0;
-        if (entry == 0) return kNoSlot;
-        const Slot& s = mSlots[entry - 1];
-        return s.descriptor == &descriptor && s.filling != mFilling ? entry - 1 : kNoSlot;
     }
     // A slot for a descriptor's object that kept none (a descriptor or null), logged.
     uint32_t newSlot(zarn::io::NetworkableDescriptor* descriptor);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <random>
 #include <set>
 #include <vector>
@@ -23,6 +24,7 @@ using vosk::qv::GhostManager;
 using vosk::qv::GhostObject;
 using vosk::qv::ScopedObject;
 using vosk::qv::ScopedObjects;
+using vosk::qv::ScopedSource;
 using vosk::qv::ScopingView;
 using vosk::zarn::io::NetworkableDescriptor;
 
@@ -217,6 +219,51 @@ TEST(ScopedObjects, ObjectsKeepTheirSlotsAndTheLogNamesTheSlotsThatChanged) {
     // Another table is told from this one.
     const ScopedObjects other;
     EXPECT_NE(other.identity(), table.identity());
+}
+
+// While a descriptor lives, its slot keeps what was taken of it (its source) from filling to
+// filling; a descriptor made at the address of one destroyed, under the same id, is a new object:
+// it keeps no slot, so nothing taken of the old one is taken for it, and its slot is logged.
+TEST(ScopedObjects, ADescriptorMadeWhereAnotherWasKeepsNothingOfIt) {
+    alignas(NetworkableDescriptor) unsigned char storage[sizeof(NetworkableDescriptor)];
+    auto* first = new (storage) NetworkableDescriptor();
+    first->mId = 40;
+    ScopedSource source;
+    source.bonus = 0.3f;
+    source.fixed = true;
+    ScopedObject o = at(1.0f, 2.0f, 3.0f);
+    o.descriptor = first;
+    ScopedObjects table;
+    table.clear();
+    table.add(table.keptSlot(*first), o, source);
+    table.finish();
+    for (int filling = 0; filling < 2; ++filling) {
+        const size_t seen = table.logEnd();
+        table.clear();
+        const uint32_t kept = table.keptSlot(*first);
+        ASSERT_EQ(kept, 0u);
+        EXPECT_TRUE(table.source(kept).fixed);
+        EXPECT_EQ(table.source(kept).bonus, 0.3f);
+        table.addKept(kept, o);
+        EXPECT_EQ(table.keptSlot(*first), ScopedObjects::kNoSlot) << "a slot takes one object a filling";
+        table.finish();
+        EXPECT_EQ(table.logEnd(), seen);
+    }
+    first->~NetworkableDescriptor();
+    auto* second = new (storage) NetworkableDescriptor();
+    second->mId = 40;
+    o.descriptor = second;
+    const size_t seen = table.logEnd();
+    table.clear();
+    EXPECT_EQ(table.keptSlot(*second), ScopedObjects::kNoSlot);
+    table.add(o);
+    table.finish();
+    ASSERT_EQ(table.slots(), 1u);
+    EXPECT_EQ(table.descriptor(0), second);
+    EXPECT_FALSE(table.source(0).fixed);
+    ASSERT_GT(table.logEnd(), seen);
+    EXPECT_EQ(table.loggedSlot(table.logEnd() - 1), 0u);
+    second->~NetworkableDescriptor();
 }
 
 // The log keeps its last entries: a reader whose position fell before its start must find every

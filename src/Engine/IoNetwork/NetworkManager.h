@@ -138,6 +138,11 @@ public:
     // as addDescriptor found them.
     bool mGhostWritesShared = false;
     NetworkableChanges mChanges;
+    // Tells this descriptor from every one made before it, also from one made at its address.
+    uint64_t mSerial = ++sMade;
+
+private:
+    static inline uint64_t sMade = 0;
 };
 
 // One change mask per property of a descriptor (at most 12) and the number in use. Taken from a
