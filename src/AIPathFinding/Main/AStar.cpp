@@ -107,9 +107,11 @@ struct CoinBatch {
         std::memmove(coins, coins + next, unused);
         fill(unused, last);
     }
-    // Eight draws at a time where the processor has the wide vector unit, else four.
+    // Eight draws at a time where the processor has the wide vector unit, else four. The wide
+    // folding leaves the modulus itself where the product is a multiple of it, so a state of the
+    // modulus (which the generator can hold) takes the narrow way.
     void fill(uint32_t first, uint32_t from) {
-        if (gWideVectors)
+        if (gWideVectors && from != kModulus)
             fillWide(first, from);
         else
             fillNarrow(first, from);
@@ -132,11 +134,14 @@ struct CoinBatch {
         }
         fillNarrow(j, first, from);
     }
+    // Products of a factor below the modulus and a state below it, modulo 2^31 - 1: twice the high
+    // bits folded onto the low ones leave at most the modulus, and the modulus only for a product
+    // that is a multiple of it, which the prime modulus allows only for a state of 0, whose
+    // products fold to 0.
     [[gnu::target("avx2")]] static __m256i reducedWide(__m256i p) {
-        const __m256i modulus = _mm256_set1_epi64x(kModulus), one = _mm256_set1_epi64x(1);
+        const __m256i modulus = _mm256_set1_epi64x(kModulus);
         p = _mm256_add_epi64(_mm256_and_si256(p, modulus), _mm256_srli_epi64(p, 31));
-        p = _mm256_add_epi64(_mm256_and_si256(p, modulus), _mm256_srli_epi64(p, 31));
-        return _mm256_and_si256(_mm256_add_epi64(p, _mm256_srli_epi64(_mm256_add_epi64(p, one), 31)), modulus);
+        return _mm256_add_epi64(_mm256_and_si256(p, modulus), _mm256_srli_epi64(p, 31));
     }
     void fillNarrow(uint32_t first, uint32_t from) { fillNarrow(first, first, from); }
     // Four draws at a time, two products in each half of the vector unit's registers, the rest
