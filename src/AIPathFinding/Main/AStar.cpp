@@ -122,8 +122,7 @@ struct CoinBatch {
         const __m256i base = _mm256_set1_epi32(int(from)), below = _mm256_set1_epi32(int(kCoinStatesBelow));
         uint32_t j = first;
         for (; j + 8 <= kCoinsAhead; j += 8) {
-            const __m256i factors =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kDrawFactors.of + (j - first)));
+            const __m256i factors = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kDrawFactors.of + (j - first)));
             const __m256i even = reducedWide(_mm256_mul_epu32(factors, base));
             const __m256i odd = reducedWide(_mm256_mul_epu32(_mm256_srli_epi64(factors, 32), base));
             const __m256i eight = _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
