@@ -331,6 +331,31 @@ TEST_F(AStarEngine, DrawsOfTheKindBetweenTheQueuesKeepTheirOrder) {
     EXPECT_EQ(vosk::zarn::Rand.getState(), 539385229);
 }
 
+TEST_F(AStarEngine, AGeneratorHoldingItsModulusDrawsAsOneHoldingZero) {
+    // The generator may hold 2^31 - 1 itself, a multiple of its modulus: its next state is 0, as is
+    // every state after, so the search's ties (every coin "before") and the generator's state
+    // afterwards are those of a search from the state 0. A coin taken from a product left unreduced
+    // at the modulus would say "after" instead.
+    GridKind kind(openRows(40), {3, 0, 5}, {33, 0, 31});
+    auto run = [&](uint32_t state, int& nodes) {
+        vosk::zarn::Rand.setState(state);
+        EXPECT_TRUE(mEngine.search(&kind));
+        nodes = mEngine.getNodeCount();
+        Collect path;
+        mEngine.makePath(path);
+        std::vector<std::pair<int, int>> points;
+        for (const MapPos& p : path.points) points.emplace_back(p.getX(), p.getZ());
+        EXPECT_EQ(vosk::zarn::Rand.getState(), 0);
+        return points;
+    };
+    int nodes[2] = {};
+    const auto fromModulus = run(0x7fffffffu, nodes[0]);
+    const auto fromZero = run(0u, nodes[1]);
+    EXPECT_EQ(fromModulus.size(), 57u);
+    EXPECT_EQ(fromModulus, fromZero);
+    EXPECT_EQ(nodes[0], nodes[1]);
+}
+
 TEST_F(AStarEngine, PathLengthsEqualBreadthFirstSteps) {
     vosk::zarn::Random maze(77);
     const int side = 32;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "AI/IAIPathfinding.h"
 #include "AI/IAITimer.h"
@@ -73,6 +73,13 @@ struct CoinBytes {
 };
 constexpr CoinBytes kCoinBytes;
 
+// Whether the processor has the wide vector unit, asked once as the program starts.
+bool hasWideVectors() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+const bool gWideVectors = hasWideVectors();
+
 struct CoinBatch {
     uint32_t states[kCoinsAhead] = {};
     uint8_t coins[kCoinsAhead] = {};
@@ -100,11 +107,46 @@ struct CoinBatch {
         std::memmove(coins, coins + next, unused);
         fill(unused, last);
     }
-    // Four draws at a time, two products in each half of the vector unit's registers, the rest
-    // one by one.
+    // Eight draws at a time where the processor has the wide vector unit, else four. The wide
+    // folding leaves the modulus itself where the product is a multiple of it, so a state of the
+    // modulus (which the generator can hold) takes the narrow way.
     void fill(uint32_t first, uint32_t from) {
-        const __m128i base = _mm_set1_epi32(int(from)), below = _mm_set1_epi32(int(kCoinStatesBelow));
+        if (gWideVectors && from != kModulus)
+            fillWide(first, from);
+        else
+            fillNarrow(first, from);
+    }
+    // Eight draws at a time, two products in each quarter of the wide registers, the rest as
+    // fillNarrow takes them.
+    [[gnu::target("avx2")]] void fillWide(uint32_t first, uint32_t from) {
+        const __m256i base = _mm256_set1_epi32(int(from)), below = _mm256_set1_epi32(int(kCoinStatesBelow));
         uint32_t j = first;
+        for (; j + 8 <= kCoinsAhead; j += 8) {
+            const __m256i factors = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kDrawFactors.of + (j - first)));
+            const __m256i even = reducedWide(_mm256_mul_epu32(factors, base));
+            const __m256i odd = reducedWide(_mm256_mul_epu32(_mm256_srli_epi64(factors, 32), base));
+            const __m256i eight = _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + j), eight);
+            const int taken = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(below, eight)));
+            std::memcpy(coins + j, &kCoinBytes.of[taken & 15], 4);
+            std::memcpy(coins + j + 4, &kCoinBytes.of[taken >> 4], 4);
+        }
+        fillNarrow(j, first, from);
+    }
+    // Products of a factor below the modulus and a state below it, modulo 2^31 - 1: twice the high
+    // bits folded onto the low ones leave at most the modulus, and the modulus only for a product
+    // that is a multiple of it, which the prime modulus allows only for a state of 0, whose
+    // products fold to 0.
+    [[gnu::target("avx2")]] static __m256i reducedWide(__m256i p) {
+        const __m256i modulus = _mm256_set1_epi64x(kModulus);
+        p = _mm256_add_epi64(_mm256_and_si256(p, modulus), _mm256_srli_epi64(p, 31));
+        return _mm256_add_epi64(_mm256_and_si256(p, modulus), _mm256_srli_epi64(p, 31));
+    }
+    void fillNarrow(uint32_t first, uint32_t from) { fillNarrow(first, first, from); }
+    // Four draws at a time, two products in each half of the vector unit's registers, the rest
+    // one by one; the draws from `j` on of a batch whose draws from `first` on start at `from`.
+    void fillNarrow(uint32_t j, uint32_t first, uint32_t from) {
+        const __m128i base = _mm_set1_epi32(int(from)), below = _mm_set1_epi32(int(kCoinStatesBelow));
         for (; j + 4 <= kCoinsAhead; j += 4) {
             const __m128i factors = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDrawFactors.of + (j - first)));
             const __m128i even = reduced(_mm_mul_epu32(factors, base));
