@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <iterator>
@@ -46,21 +47,25 @@ enum GhostAction : int {
     GARemove = 3,   // the client drops the object
 };
 
-// One object in a client's scope; from its own pool.
+// One object in a client's scope; from its own pool. What the send pass's walk of the marked
+// ghosts reads and writes of a ghost whose object has one state group lies in its first 32 bytes
+// (its descriptor, fold serial, priorities, action, flags and first mask word), which the pool's
+// 96-byte blocks in a region aligned to a cache line keep within one line.
 struct GhostObject {
-    uint16_t ghostId = 0;  // 0..1022, local to the connection; never sent
+    zarn::io::NetworkableDescriptor* descriptor = nullptr;
+    uint32_t foldedSerial = 0;         // the change serial up to which the object's changes are in dirtyMask
+    float priority = 0.0f;             // added to the key at every update while the ghost waits
+    float accumulatedPriority = 0.0f;  // the key of the send queue
     GhostAction action = GAUpdate;
-    uint16_t networkableId = 0;  // the id on the wire
+    bool sendable = true;  // false: held back, never scheduled
+    bool isStatic = false;
     // What the ghost still owes the client, per state group: the bits lost in transit (every bit
     // while it is new) and what its object changed up to foldedSerial, which the send pass that
     // considers the ghost folds in from its descriptor's change serials.
     zarn::io::NetworkableStateMask dirtyMask;
-    uint32_t foldedSerial = 0;  // the change serial up to which the object's changes are in dirtyMask
-    zarn::io::NetworkableDescriptor* descriptor = nullptr;
-    bool isStatic = false;
-    float priority = 0.0f;             // added to the key at every update while the ghost waits
-    float accumulatedPriority = 0.0f;  // the key of the send queue
-    bool sendable = true;              // false: held back, never scheduled
+    uint16_t ghostId = 0;  // 0..1022, local to the connection; never sent
+    uint16_t networkableId = 0;  // the id on the wire
+    uint32_t unused[3] = {};     // to the block's 96 bytes, a multiple of half a cache line
 
     // Creates the pool once; null from operator new before it (with "mem err").
     static void initMemory();
@@ -68,6 +73,8 @@ struct GhostObject {
     static void operator delete(void* block) noexcept;
     static zarn::IMemoryPool* mMemoryPool;
 };
+static_assert(sizeof(GhostObject) == 96 && offsetof(GhostObject, dirtyMask) == 28,
+              "the walk's fields and the first mask word in a ghost's first 32 bytes");
 
 // The ghosts of one connection, by ghost id and by network id, in flat tables: a look-up costs the
 // same however many ghosts there are, and a walk visits the ghosts in rising ghost-id order through

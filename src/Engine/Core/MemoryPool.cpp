@@ -25,6 +25,9 @@ namespace vosk::zarn {
 namespace {
 
 const char* const kPoolPath = "Engine/Core/MemoryPool";
+// A region begins at a cache line, so that the blocks of a pool whose block size is a multiple
+// of 32 bytes begin at half lines.
+[[maybe_unused]] constexpr std::align_val_t kRegionAlignment{64};
 
 void reportAssert(int line, const char* expression, const char* message) {
     Debug::constdebug(DTAssert, kPoolPath, line, expression) << message;
@@ -58,7 +61,7 @@ void* MemoryPool::allocateRegion(size_t bytes) {
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return memory != MAP_FAILED ? memory : nullptr;
 #else
-    return ::operator new[](bytes, std::nothrow);
+    return ::operator new[](bytes, kRegionAlignment, std::nothrow);
 #endif
 }
 
@@ -67,7 +70,7 @@ void MemoryPool::freeRegion(void* memory, size_t bytes) {
 #ifdef KORRIN_POOL_LEAK_CHECKED
     munmap(memory, bytes);
 #else
-    ::operator delete[](memory);
+    ::operator delete[](memory, kRegionAlignment);
 #endif
 }
 
