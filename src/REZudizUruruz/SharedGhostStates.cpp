@@ -19,8 +19,6 @@ constexpr uint32_t kRecordBytes = 256 * 1024;
 constexpr uint32_t kRecordRoomBits = 16 * 1024 * 8;
 // A copy reads up to sixteen bytes past the last bit it takes.
 constexpr uint32_t kCopyPadding = 16;
-// Network ids are 16 bits.
-constexpr size_t kNetworkIds = 65536;
 
 }  // namespace
 
@@ -30,12 +28,11 @@ static_assert(SharedGhostStates::kMaxStateBits == GhostManager::kMaxStateBits, "
 static_assert(SharedGhostStates::kUpdateAction == GAUpdate, "the update record's action");
 
 SharedGhostStates::SharedGhostStates()
-    : mFirst(kNetworkIds, -1), mBuffer(kRecordBytes + kCopyPadding, 0), mRecords(mBuffer.data(), kRecordBytes) {}
+    : mPass(++sPasses), mBuffer(kRecordBytes + kCopyPadding, 0), mRecords(mBuffer.data(), kRecordBytes) {}
 
 void SharedGhostStates::clear() {
     mEntries.clear();
-    for (uint16_t id : mFirstUsed) mFirst[id] = -1;
-    mFirstUsed.clear();
+    mPass = ++sPasses;
     mGaps.clear();
     // Back to its start; only the bits written are cleared.
     mRecords.rewind(zarn::io::BSPosition{0, BitStream::WriteMode}, 0);
@@ -46,7 +43,6 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
                            bool reference, uint16_t networkableId, bool flag) {
     const int index = static_cast<int>(mEntries.size());
     Entry& entry = mEntries.emplace_back();
-    entry.descriptor = d;
     std::memcpy(entry.masks, masks, sizeof(entry.masks));
     entry.reference = reference;
     entry.networkableId = networkableId;
@@ -96,9 +92,9 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
         noteFastRoom(entry);
         ++mWrites;
     }
-    entry.next = mFirst[d->mId];
-    if (entry.next < 0) mFirstUsed.push_back(d->mId);
-    mFirst[d->mId] = index;
+    entry.next = d->mSharedPass == mPass ? d->mSharedFirst : -1;
+    d->mSharedPass = mPass;
+    d->mSharedFirst = index;
     return index;
 }
 

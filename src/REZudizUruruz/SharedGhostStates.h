@@ -83,7 +83,6 @@ private:
     static constexpr uint32_t kNoFast = 0xFFFFFFFFu;
     // What the look-up compares, then what a copy reads, in two cache lines.
     struct alignas(64) Entry {
-        const zarn::io::NetworkableDescriptor* descriptor = nullptr;
         uint32_t masks[kMasks] = {};
         // The header before the state.
         uint16_t networkableId = 0;
@@ -92,7 +91,7 @@ private:
         // The mask words' quads the state is written of: those that hold a word of the
         // descriptor's properties (the network manager reads no other).
         uint8_t quads = 3;
-        int next = -1;        // the next entry of the same network id
+        int next = -1;        // the next entry of the same descriptor
         bool shared = false;  // false: the record stream was full, each stream writes it itself
         bool written = false;
         // A gap is a writer's count (BitStream::writeCount): each copy writes and raises it, a
@@ -115,12 +114,14 @@ private:
         // a whole record, its bits or its checks' room, the larger.
         uint32_t fastRoom = kNoFast;
     };
-    // The entry of `d`, `masks` and the stream's kind of reference, null while the pass has none.
+    // The entry of `d`, `masks` and the stream's kind of reference, null while the pass has none:
+    // the descriptor's entries of the pass are a chain from the one it holds.
     [[gnu::always_inline]] const Entry* find(const zarn::io::NetworkableDescriptor* d, const uint32_t* masks,
                                              bool reference) const {
-        for (int i = mFirst[d->mId]; i >= 0;) {
+        if (d->mSharedPass != mPass) return nullptr;
+        for (int i = d->mSharedFirst; i >= 0;) {
             const Entry& entry = mEntries[size_t(i)];
-            if (entry.descriptor == d && entry.reference == reference && sameWrittenMasks(entry, masks)) return &entry;
+            if (entry.reference == reference && sameWrittenMasks(entry, masks)) return &entry;
             i = entry.next;
         }
         return nullptr;
@@ -191,9 +192,10 @@ private:
     uint32_t leastBits(const Entry& entry) const;
 
     std::vector<Entry> mEntries;
-    // The first entry of each network id (-1: none), and the ids that have one.
-    std::vector<int> mFirst;
-    std::vector<uint16_t> mFirstUsed;
+    // This pass's number, new at every clear and for every instance: a descriptor holds its first
+    // entry of the pass it names (NetworkableDescriptor::mSharedFirst).
+    uint64_t mPass = 0;
+    static inline uint64_t sPasses = 0;
     std::vector<zarn::io::BitStream::Gap> mGaps;
     std::vector<unsigned char> mBuffer;  // the record stream's bytes
     zarn::io::BitStream mRecords;

@@ -137,6 +137,11 @@ public:
     // Every part's ghost writes can be written once and copied (INetworkable::getGhostWriteShared),
     // as addDescriptor found them.
     bool mGhostWritesShared = false;
+    // The first of the ghost states the sending pass `mSharedPass` wrote of this descriptor (the
+    // game server's shared ghost states: each pass has its own number, so a descriptor marked by
+    // an earlier pass has none of this one).
+    int32_t mSharedFirst = -1;
+    uint64_t mSharedPass = 0;
     NetworkableChanges mChanges;
     // Tells this descriptor from every one made before it, also from one made at its address.
     uint64_t mSerial = ++sMade;
