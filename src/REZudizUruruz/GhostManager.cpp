@@ -414,7 +414,7 @@ void GhostManager::handlePacketStatus(PacketStatus&, bool& delivered) {
         mLostMasks.clear();
         for (GhostSaveBufferEntry* e = packet->first; e != nullptr; e = e->next) {
             if (e->action == GAUpdate)
-                mLostMasks[e->ghostId] = &e->masks;
+                mLostMasks[e->ghostId] = e->masks;
             else if (e->action == GARemove)
                 mResendQueue.push_back({GARemove, e->networkableId});
         }
@@ -424,14 +424,14 @@ void GhostManager::handlePacketStatus(PacketStatus&, bool& delivered) {
                 if (e->action != GAUpdate) continue;
                 auto lost = mLostMasks.find(e->ghostId);
                 if (lost == mLostMasks.end()) continue;
-                for (int k = 0; k < kMaxMasks; ++k) lost->second->masks[k] &= ~e->masks.masks[k];
+                for (int k = 0; k < kMaxMasks; ++k) lost->second[k] &= ~e->masks[k];
             }
         }
         for (auto& [ghostId, masks] : mLostMasks) {
             GhostObject* g = mGhosts.byGhostId(ghostId);
             if (g == nullptr) continue;
             settle(g);
-            for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= masks->masks[k];
+            for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= masks[k];
             g->priority = kTopPriority;
             mGhosts.mark(g);
         }

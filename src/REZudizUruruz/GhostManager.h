@@ -413,19 +413,20 @@ public:
     static constexpr float kTopPriority = 10000.0f;
     static constexpr float kStaticPriority = 255.0f;
 
-    // One booked record of a sent packet; from its own pool.
+    // One booked record of a sent packet; from its own pool, a cache line each.
     struct GhostSaveBufferEntry {
-        int action = GARemove;
+        GhostSaveBufferEntry* next = nullptr;
+        uint32_t masks[zarn::io::NetworkableStateMask::kMaxMasks] = {};  // the state bits the record carried
         uint16_t ghostId = 0;
         uint16_t networkableId = 0;
-        zarn::io::NetworkableStateMask masks;
-        GhostSaveBufferEntry* next = nullptr;
+        int action = GARemove;
 
         static void initMemory();
         static void* operator new(size_t size) noexcept;
         static void operator delete(void* block) noexcept;
         static zarn::IMemoryPool* mMemoryPool;
     };
+    static_assert(sizeof(GhostSaveBufferEntry) == 64, "a booked record is a cache line");
     // The records of one sent packet with a ghost section; from its own pool.
     struct SaveListEntry {
         GhostSaveBufferEntry* first = nullptr;
@@ -702,7 +703,7 @@ private:
     bool mControlPending = false;
     std::deque<SaveListEntry*> mSaveLists;
     std::deque<ResendQueueEntry> mResendQueue;
-    std::map<uint16_t, zarn::io::NetworkableStateMask*> mLostMasks;
+    std::map<uint16_t, uint32_t*> mLostMasks;  // a lost packet's records' masks by ghost id
     uint16_t mControlObjectId = 0;
     int mActionIndex = -1;
     int mLastSentActionIndex = -1;

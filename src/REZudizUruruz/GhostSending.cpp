@@ -41,7 +41,10 @@ void GhostManager::book(int action, uint16_t ghostId, uint16_t networkableId, co
     entry->action = action;
     entry->ghostId = ghostId;
     entry->networkableId = networkableId;
-    entry->masks = masks != nullptr ? *masks : NetworkableStateMask();
+    if (masks != nullptr)
+        std::memcpy(entry->masks, masks->masks, sizeof(entry->masks));
+    else
+        std::memset(entry->masks, 0, sizeof(entry->masks));
 }
 
 [[gnu::always_inline]] inline bool GhostManager::booked(GhostAction action, GhostObject* ghost) {
@@ -49,7 +52,7 @@ void GhostManager::book(int action, uint16_t ghostId, uint16_t networkableId, co
         entry->action = action;
         entry->ghostId = ghost->ghostId;
         entry->networkableId = ghost->networkableId;
-        entry->masks = ghost->dirtyMask;
+        std::memcpy(entry->masks, ghost->dirtyMask.masks, sizeof(entry->masks));
     }
     std::memset(ghost->dirtyMask.masks, 0, sizeof(ghost->dirtyMask.masks));  // a whole block, no test of its ends
     ++mRecordsWritten;
