@@ -63,7 +63,7 @@ struct GhostObject {
     // while it is new) and what its object changed up to foldedSerial, which the send pass that
     // considers the ghost folds in from its descriptor's change serials.
     zarn::io::NetworkableStateMask dirtyMask;
-    uint16_t ghostId = 0;  // 0..1022, local to the connection; never sent
+    uint16_t ghostId = 0;        // 0..1022, local to the connection; never sent
     uint16_t networkableId = 0;  // the id on the wire
     uint32_t unused[3] = {};     // to the block's 96 bytes, a multiple of half a cache line
 
