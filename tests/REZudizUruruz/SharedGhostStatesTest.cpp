@@ -409,3 +409,30 @@ TEST(SharedGhostStates, APartThatDoesNotShareItsWritesWritesItself) {
     EXPECT_EQ(part.writes, 3);
     EXPECT_EQ(states.getWrites(), 0u);
 }
+
+// Two sets of records used by turns (as two passes would be) each find only their own records of a
+// descriptor: a record the other set wrote is never taken for one, and every copy has the bits of
+// the part's own write.
+TEST(SharedGhostStates, TwoSetsOfRecordsUsedByTurnsEachFindOnlyTheirOwn) {
+    NetworkManager manager;
+    std::vector<std::unique_ptr<korrintest::GhostPart>> parts;
+    NetworkableDescriptor* d = twoSharedParts(manager, parts, 900);
+    ASSERT_TRUE(d->mGhostWritesShared);
+    constexpr int kMasks = vosk::zarn::io::NetworkableStateMask::kMaxMasks;
+    const uint32_t first[kMasks] = {1, 1}, second[kMasks] = {3, 0};
+    SharedGhostStates a, b;
+    const auto check = [&](SharedGhostStates& states, const uint32_t* masks) {
+        BitStream own(64), copied(64);
+        ASSERT_TRUE(manager.getNetUpdate(own, d, masks, vosk::zarn::io::StatePrecisionGhost, true));
+        ASSERT_TRUE(states.write(copied, manager, d, masks));
+        EXPECT_EQ(bitsOf(copied), bitsOf(own));
+    };
+    check(a, first);
+    check(b, second);
+    EXPECT_EQ(b.getWrites(), 1u);
+    check(b, first);  // a's record of these masks is not b's
+    EXPECT_EQ(b.getWrites(), 2u);
+    check(a, second);
+    check(a, first);
+    EXPECT_GE(a.getWrites(), 2u);  // its own records of both masks
+}

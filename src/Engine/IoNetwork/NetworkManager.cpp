@@ -131,6 +131,7 @@ void NetworkableChanges::record(const uint32_t* masks, uint32_t serial) {
         for (uint32_t left = bits; left != 0; left &= left - 1) serials[__builtin_ctz(left)] = serial;
         mGroupSerials[group] = serial;
     }
+    for (int k = 0; k < kRecent; ++k) mNewerFirst[k] = mNewer[k][0];
 }
 
 void NetworkableChanges::addChangedBits(uint32_t since, uint32_t* masks) const {

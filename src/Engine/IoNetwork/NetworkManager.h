@@ -97,19 +97,19 @@ public:
     RecentFold addRecentSince(uint32_t since, uint32_t* masks) const {
         static_assert(kRecent == 3, "the recent records asked one by one");
         if (mRecentSerials[0] <= since) return kNoneSince;
-        const uint32_t* newer = mNewer[0];
+        int newer = 0;
         if (mRecentSerials[1] > since) {
-            newer = mNewer[1];
+            newer = 1;
             if (mRecentSerials[2] > since) {
                 if (mEvicted > since) return kOlderSince;
-                newer = mNewer[2];
+                newer = 2;
             }
         }
-        // Most objects have one group: its word alone.
+        // Most objects have one group: its word alone, beside the serials.
         if (mGroups == 1)
-            masks[0] |= newer[0];
+            masks[0] |= mNewerFirst[newer];
         else
-            orMaskWords(masks, newer);
+            orMaskWords(masks, mNewer[newer]);
         return kAddedRecent;
     }
 
@@ -119,36 +119,42 @@ private:
     // The bits changed after `since`, from each bit's serial.
     void addChangedBits(uint32_t since, uint32_t* masks) const;
 
+    // What a fold reads of an object of one group comes first, in 32 bytes.
     uint32_t mRecentSerials[kRecent] = {};   // the serials of the recent records, newest first
     uint32_t mEvicted = 0;                   // the newest serial no longer among the recent ones
     int mGroups = 0;                         // one above the highest group that ever changed
+    uint32_t mNewerFirst[kRecent] = {};      // mNewer[k][0]
     uint32_t mNewer[kRecent][kGroups] = {};  // [k]: the OR of the k + 1 newest records' masks
     uint32_t mGroupSerials[kGroups] = {};    // the last serial a bit of the group changed
     std::vector<uint32_t> mBitSerials;       // 32 a group up to the highest group changed
 };
 
-class NetworkableDescriptor {
+// What the send pass reads of a descriptor for each ghost (its id, its shared records and the
+// first 32 bytes of its changes) lies in its first cache line.
+class alignas(64) NetworkableDescriptor {
 public:
-    int mPcoId = -1;
-    uint16_t mId = 0;
-    std::vector<UniqueNetProperty> mProperties;
-    bool mIsRoot = false;
-    uint32_t mMinimumBitSize = 0;
-    // Every part's ghost writes can be written once and copied (INetworkable::getGhostWriteShared),
-    // as addDescriptor found them.
-    bool mGhostWritesShared = false;
     // The first of the ghost states the sending pass `mSharedPass` wrote of this descriptor (the
     // game server's shared ghost states: each pass has its own number, so a descriptor marked by
     // an earlier pass has none of this one).
-    int32_t mSharedFirst = -1;
     uint64_t mSharedPass = 0;
+    int32_t mSharedFirst = -1;
+    uint16_t mId = 0;
+    // Every part's ghost writes can be written once and copied (INetworkable::getGhostWriteShared),
+    // as addDescriptor found them.
+    bool mGhostWritesShared = false;
+    bool mIsRoot = false;
     NetworkableChanges mChanges;
+    int mPcoId = -1;
+    std::vector<UniqueNetProperty> mProperties;
+    uint32_t mMinimumBitSize = 0;
     // Tells this descriptor from every one made before it, also from one made at its address.
     uint64_t mSerial = ++sMade;
 
 private:
     static inline uint64_t sMade = 0;
 };
+
+static_assert(offsetof(NetworkableDescriptor, mChanges) + 32 <= 64, "the send pass's fields in the first line");
 
 // One change mask per property of a descriptor (at most 12) and the number in use. Taken from a
 // pool of 52-byte blocks prepared by the network module.
