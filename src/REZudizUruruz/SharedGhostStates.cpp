@@ -28,11 +28,11 @@ static_assert(SharedGhostStates::kMaxStateBits == GhostManager::kMaxStateBits, "
 static_assert(SharedGhostStates::kUpdateAction == GAUpdate, "the update record's action");
 
 SharedGhostStates::SharedGhostStates()
-    : mPass(++sPasses), mBuffer(kRecordBytes + kCopyPadding, 0), mRecords(mBuffer.data(), kRecordBytes) {}
+    : mPass(sPasses.fetch_add(1, std::memory_order_relaxed) + 1), mBuffer(kRecordBytes + kCopyPadding, 0), mRecords(mBuffer.data(), kRecordBytes) {}
 
 void SharedGhostStates::clear() {
     mEntries.clear();
-    mPass = ++sPasses;
+    mPass = sPasses.fetch_add(1, std::memory_order_relaxed) + 1;
     mGaps.clear();
     // Back to its start; only the bits written are cleared.
     mRecords.rewind(zarn::io::BSPosition{0, BitStream::WriteMode}, 0);

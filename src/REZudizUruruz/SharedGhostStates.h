@@ -8,6 +8,7 @@
 // bits a word of the stream at a time, each made of two of the record's words with one shift pair
 // (BitStream::FreeWrite::copy). Nothing moves while a pass sends, so what was written holds for
 // the pass.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -195,7 +196,8 @@ private:
     // This pass's number, new at every clear and for every instance: a descriptor holds its first
     // entry of the pass it names (NetworkableDescriptor::mSharedFirst).
     uint64_t mPass = 0;
-    static inline uint64_t sPasses = 0;
+    // Servers in one process may run on threads of their own.
+    static inline std::atomic<uint64_t> sPasses{0};
     std::vector<zarn::io::BitStream::Gap> mGaps;
     std::vector<unsigned char> mBuffer;  // the record stream's bytes
     zarn::io::BitStream mRecords;
