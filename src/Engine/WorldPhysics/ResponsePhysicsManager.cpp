@@ -280,12 +280,18 @@ void ResponsePhysicsManager::checkObjectVsObjects(float dt, ICompositeObject* a)
                 break;
             }
             IObject* next = nextInChain(rX);
+            // `a` itself and a part tested in this round already are passed over before anything
+            // else of them is read; the other reasons to pass a part over follow.
+            if (x == a || rX->getCollisionChecked() == collisionCheckedCounter) {
+                x = next;
+                continue;
+            }
             IObject* rootX = getRootParent(x);
             const float radiusX = boundingRadiusOf(x);
-            bool skip =
-                x == a || rootX == rootA || (x->getFlags() & OFIsDisabled) != 0 ||
-                rX->getCollisionChecked() == collisionCheckedCounter || (rX->getCollisionGroups() & groupsA) != 0 ||
-                (a->getParent() != nullptr && x->getParent() != nullptr) || (ownRadius < 0.45f && radiusX < 0.45f);
+            bool skip = rootX == rootA || (x->getFlags() & OFIsDisabled) != 0 ||
+                        (rX->getCollisionGroups() & groupsA) != 0 ||
+                        (a->getParent() != nullptr && x->getParent() != nullptr) ||
+                        (ownRadius < 0.45f && radiusX < 0.45f);
             if (!skip) {
                 const Vec3 d = translationVectorOf(x->getAbsoluteTransformation()) - positionA;
                 const float distanceSqr = d.dot(d);
