@@ -216,7 +216,10 @@ public:
         return nullptr;
     }
 
-    void setObject(IObject* object) override { mObject = mObjectRecord = object; }
+    void setObject(IObject* object) override {
+        ++responseListChanges;
+        mObject = mObjectRecord = object;
+    }
     IObject* getObject() const override { return mObject; }
     void reset() override {}
     void impulseOn(const Vec3&, const Vec3&, const Vec3&, float, int, int) override {}
