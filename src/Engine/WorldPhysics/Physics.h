@@ -65,10 +65,27 @@ private:
     static void unlist(PhysicsNodeListing& listing);
     void unlink(std::list<IPhysicsNode*>::iterator element);
 
+    struct Listed {
+        std::list<IPhysicsNode*>::iterator position;
+        IPhysicsNode* node;
+        const IObject* owner;
+    };
+    // The list's order with each node's owner side by side, brought up to date with the list;
+    // false when it cannot be kept (a node answers its owner by a getter of its own).
+    bool refreshOrder();
+    uint64_t changes() const { return (uint64_t(mListChanges) << 32) | physicsNodeOwnerChanges; }
+    // The walk of update from `from` on along the list itself.
+    void walkList(std::list<IPhysicsNode*>::iterator from, float time);
+
     std::list<IPhysicsNode*> mNodes;
     // The element the walk of update goes on with; removing it moves the walk past it.
     std::list<IPhysicsNode*>::iterator mWalkNext;
     bool mWalking = false;
+    uint32_t mListChanges = 0;  // nodes added or taken out
+    std::vector<Listed> mOrder;
+    uint64_t mOrderChanges = 0;
+    bool mOrderBuilt = false;
+    bool mOrderKept = false;
 };
 
 // The round number of the collision passes; reset() of the manager counts it up. A response whose

@@ -71,7 +71,10 @@ public:
     static constexpr float ImmovableMass = 1.0e12f;
 
     PhysicsNodeBase() { mKeepsObjectRecord = true; }
-    void setCompositeObject(ICompositeObject* object) override { mObjectRecord = object; }
+    void setCompositeObject(ICompositeObject* object) override {
+        ++physicsNodeOwnerChanges;
+        mObjectRecord = object;
+    }
     ICompositeObject* getCompositeObject() const override { return mObjectRecord; }
     void setParent(IPhysicsNode*) override {}
     IPhysicsNode* getParent() const override { return physicsNodeOfParent(object()); }
