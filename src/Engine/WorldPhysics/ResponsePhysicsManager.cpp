@@ -310,10 +310,9 @@ void ResponsePhysicsManager::checkObjectVsObjects(float dt, ICompositeObject* a)
             }
             IObject* rootX = getRootParent(x);
             const float radiusX = boundingRadiusOf(x);
-            bool skip = rootX == rootA || (x->getFlags() & OFIsDisabled) != 0 ||
-                        (rX->getCollisionGroups() & groupsA) != 0 ||
-                        (a->getParent() != nullptr && x->getParent() != nullptr) ||
-                        (ownRadius < 0.45f && radiusX < 0.45f);
+            bool skip =
+                rootX == rootA || (x->getFlags() & OFIsDisabled) != 0 || (rX->getCollisionGroups() & groupsA) != 0 ||
+                (a->getParent() != nullptr && x->getParent() != nullptr) || (ownRadius < 0.45f && radiusX < 0.45f);
             if (!skip) {
                 const Vec3 d = translationVectorOf(x->getAbsoluteTransformation()) - positionA;
                 const float distanceSqr = d.dot(d);
