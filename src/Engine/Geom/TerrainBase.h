@@ -75,5 +75,10 @@ inline ITerrain* terrainBase = nullptr;
 // releaseTerrainBase): whoever keeps something of the terrain, such as its collider, compares the
 // count it saw with this one before using what it kept.
 inline uint32_t terrainBaseChanges = 0;
+// Counts the changes to what a terrain answers for a place (its heights, normals and materials):
+// a height map loaded, emptied or edited, a terrain set up or cleared, its scales, sea floor or
+// kind of normals set. Whoever keeps such an answer for a place compares the count it saw, and
+// terrainBaseChanges, before using the answer again.
+inline uint32_t groundChanges = 0;
 
 }  // namespace vosk::zarn::geom

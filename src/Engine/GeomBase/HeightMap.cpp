@@ -1,4 +1,5 @@
 #include "Engine/GeomBase/HeightMap.h"
+#include "Engine/Geom/TerrainBase.h"
 
 #include <new>
 #include <vector>
@@ -40,6 +41,7 @@ IBase* HeightMap::queryInterface(uint32_t iid) const {
 }
 
 void HeightMap::clear() {
+    ++groundChanges;
     mSamples.reset();
     mSizeX = 0;
     mSizeZ = 0;
@@ -48,6 +50,7 @@ void HeightMap::clear() {
 }
 
 void HeightMap::setSamples(std::unique_ptr<uint16_t[]> samples, int side) {
+    ++groundChanges;
     mSamples = std::move(samples);
     mSizeX = side;
     mSizeZ = side;

@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/GeomBase/HeightMap.h"
+#include "Engine/Geom/TerrainBase.h"
 
 namespace vosk::zarn::geom {
 
@@ -43,6 +44,7 @@ uint16_t blendTowards(uint16_t cell, double target, double weight) {
 
 template <class Change>
 void HeightMap::applyBrush(float x, float z, const IHeightMap& brush, Change change) {
+    ++groundChanges;
     int ix = 0;
     int iz = 0;
     const uint16_t* weights = brush.getDataPtr();
@@ -88,6 +90,7 @@ void HeightMap::setArea(float x, float z, const IHeightMap& brush, float value) 
 }
 
 void HeightMap::setArea(float x, float z, float width, float depth, float value) {
+    ++groundChanges;
     int ix = 0;
     int iz = 0;
     if (!mSamples || mSizeX <= 0) return;
@@ -118,6 +121,7 @@ void HeightMap::setArea(float x, float z, float width, float depth, float value)
 }
 
 void HeightMap::smoothArea(float x, float z, IHeightMap& brush, float strength) {
+    ++groundChanges;
     if (!mSamples || mSizeX <= 0) return;
     // The averages come from a copy, so a cell smoothed earlier does not feed its neighbours.
     auto* copy = new HeightMap();

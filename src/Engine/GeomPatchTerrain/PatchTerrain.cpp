@@ -123,6 +123,7 @@ const PatchCellGeometry* PatchTerrain::getCellGeometry(uint16_t code) const {
 
 void PatchTerrain::clear(bool uninstall) {
     if (uninstall) setTerrainBase(nullptr);
+    ++groundChanges;
     mSize = 0;
     mHeightScale = mGridScale = mInverseGridScale = mInversePatchSamples = 0.0f;
     mCellsPerSide = mCellMask = mCellShift = mPatchesPerSide = mPatchShift = mSamplesPerPatch = 0;
@@ -198,6 +199,7 @@ bool PatchTerrain::init() {
     mPatchShift = countBitsUsed(mPatchesPerSide) - 1;
     mSamplesPerPatch = uint32_t(size) >> mPatchShift;
     mPatchWorldWidth = int32_t(getSizeX() / float(mPatchesPerSide));
+    ++groundChanges;
     mPatchWorldDepth = int32_t(getSizeZ() / float(mPatchesPerSide));
     mCellsPerPatch = mSamplesPerPatch >> 4;
     mCellsPerPatchShift = countBitsUsed(mCellsPerPatch) - 1;
@@ -313,6 +315,7 @@ bool PatchTerrain::loadMaterialMap() {
         return false;
     }
     // Rows a short file leaves unread stay 0.
+    ++groundChanges;
     mMaterialMap.reset(new uint8_t[side * side / 2]());
     std::unique_ptr<uint8_t[]> row(new uint8_t[side]);
     for (uint64_t z = 0; z < side; ++z) {

@@ -177,7 +177,10 @@ public:
     // The normal interpolated between the single-triangle normals of the four corners.
     void getPhongInterpolation(float x, float z, Vec3& normal) const;
     // While set, getHeightAndNormal answers interpolated normals (the light sampler's setting).
-    void setPhongNormals(bool phong) { mPhongNormals = phong; }
+    void setPhongNormals(bool phong) {
+        if (phong != mPhongNormals) ++groundChanges;
+        mPhongNormals = phong;
+    }
 
     // The lightmap shadow bit at (u, v) of the patch (each from 0 to below 1): the bit of the run
     // that reaches the column. A patch without run data, a row or column outside the patch or a

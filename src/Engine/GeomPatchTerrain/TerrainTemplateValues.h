@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "Engine/Geom/TerrainBase.h"
 #include "Engine/GeomPatchTerrain/ITerrainTemplate.h"
 
 namespace vosk::zarn::geom {
@@ -31,7 +32,10 @@ public:
     int getTexOffsetY() override { return mTexOffsetY; }
     void setTargetTriCount(int count) override { mTargetTriCount = count; }
     int getTargetTriCount() override { return mTargetTriCount; }
-    void setYScale(float scale) override { mYScale = scale; }
+    void setYScale(float scale) override {
+        ++groundChanges;
+        mYScale = scale;
+    }
     float getYScale() override { return mYScale; }
     void setWaterLevel(float level) override { mWaterLevel = level; }
     float getWaterLevel() override { return mWaterLevel; }
@@ -41,7 +45,10 @@ public:
     const std::string& getWaterTexName() override { return mWaterTexName; }
     void setWaterTexScale(Vec3& scale) override { mWaterTexScale.set(scale.x, scale.y, scale.z); }
     const Vec3& getWaterTexScale() override { return mWaterTexScale; }
-    void setSeaFloorLevel(float level) override { mSeaFloorLevel = level; }
+    void setSeaFloorLevel(float level) override {
+        ++groundChanges;
+        mSeaFloorLevel = level;
+    }
     float getSeaFloorLevel() override { return mSeaFloorLevel; }
 
 protected:

@@ -96,6 +96,7 @@ bool RoamTerrain::init() {
     ScopedProfilerTimer timing(timer, "RoamTerrain_init");
     formatDebug("init");
     if (mTemplate == nullptr) return false;
+    ++groundChanges;
 
     const float worldSize = mTemplate->getWorldSize();
     const std::string file = mTemplate->getFile();
@@ -302,16 +303,19 @@ void RoamTerrain::setMorphRange(float range) {
 }
 
 void RoamTerrain::setWorldSize(float size) {
+    ++groundChanges;
     mWorldSize = size;
     deriveScales(true);
 }
 
 void RoamTerrain::setHeightmapSize(int32_t size) {
+    ++groundChanges;
     mHeightmapSize = size;
     deriveScales(false);
 }
 
 void RoamTerrain::setYScale(float scale) {
+    ++groundChanges;
     mYScale = scale * 0.00390625f;
     mYOverXZScale = mYScale / mXZScale;
     if (++gYScaleCalls >= 2 && mTemplate != nullptr) mTemplate->getScaleMatrix()[5] = mYScale;

@@ -92,7 +92,10 @@ public:
     void drawLowestLod(rend::IRenderView*, IRenderContext*, unsigned) override {}
     void drawWater(rend::IRenderView*, IRenderContext*) override {}
     float getSeaFloorLevel() const { return mSeaFloorLevel; }
-    void setSeaFloorLevel(float level) { mSeaFloorLevel = level; }
+    void setSeaFloorLevel(float level) {
+        ++groundChanges;
+        mSeaFloorLevel = level;
+    }
 
     // IGeometry
     void draw(rend::IRenderView*, IRenderContext*) override {}

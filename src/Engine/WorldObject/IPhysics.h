@@ -54,6 +54,10 @@ class ISpringFeedback;
 // into its object's position and orientation. Positions and orientations are the object's own;
 // the node reads and writes them through the object. Vectors are world-space; speeds are per
 // second, angular speeds in radians per second. The node hierarchy is that of the objects.
+// Counts the changes of the objects the physics nodes keep (setCompositeObject): a copy of a node
+// list's owners holds while it stays.
+inline uint32_t physicsNodeOwnerChanges = 0;
+
 class IPhysicsNode : public IBase {
 public:
     // The node's object where its class keeps it there (and sets mKeepsObjectRecord), so that a
@@ -132,6 +136,10 @@ protected:
 
 class IResponsePhysics;
 
+// Counts the changes of the response lists (an entry joining or leaving one) and of the owners the
+// response classes keep (setObject): a copy of a list's order and owners holds while it stays.
+inline uint32_t responseListChanges = 0;
+
 // An intrusive doubly linked list of responses through their prev and next links; it owns
 // nothing, and removing an entry leaves the entry's own links as they were.
 struct ResponsePhysicsList {
@@ -201,6 +209,8 @@ public:
     // The object getObject answers, read without a call where the class keeps it here (the
     // response classes' setObject does); a class that answers in a getter of its own leaves it null.
     IObject* objectOf() const { return mObjectRecord != nullptr ? mObjectRecord : getObject(); }
+    // Whether objectOf reads the owner kept here (set by the class's setObject).
+    bool keepsObjectRecord() const { return mObjectRecord != nullptr; }
 
 protected:
     ~IResponsePhysics() = default;

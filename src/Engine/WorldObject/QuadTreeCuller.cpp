@@ -3,6 +3,7 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 
@@ -103,12 +104,14 @@ int QuadTreeCuller::initNode(Node* node, float offset, float radius, float minSi
     int depth = 0;
     for (int i = 0; i < 4; ++i) {
         Node* child = allocNode(node);
+        child->indexInParent = uint8_t(i);
         child->centre.set(xs[i], 0.0f, zs[i]);
         node->childX[i] = xs[i];
         node->childZ[i] = zs[i];
         node->children[i] = child;
         depth = initNode(child, offset / 2.0f, radius / 2.0f, minSize);
     }
+    node->childRadius = node->children[0]->radius;
     return depth + 1;
 }
 
@@ -145,13 +148,17 @@ int QuadTreeCuller::insertObject(Node* node, Entry* entry, float radius) {
         for (Node* child : node->children) taken += insertObject(child, entry, radius);
     }
     node->count += taken;
+    markOccupied(node);
     return taken;
 }
 
 void QuadTreeCuller::unlink(Entry* entry) {
     for (Node* node : entry->memberships) {
         node->entries.erase(std::find(node->entries.begin(), node->entries.end(), entry));
-        for (Node* n = node; n != nullptr; n = n->parent) --n->count;
+        for (Node* n = node; n != nullptr; n = n->parent) {
+            --n->count;
+            markOccupied(n);
+        }
     }
     entry->memberships.clear();
 }
@@ -189,7 +196,7 @@ CullerHandle QuadTreeCuller::updateObject(CullerHandle handle, const Vec3& posit
 
 // ---- Sphere query ---------------------------------------------------------------------------
 
-template <bool ByFlags>
+template <bool ByFlags, bool Fresh>
 void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out, uint32_t mask) {
     const float qx = mQueryCentre.x, qy = mQueryCentre.y, qz = mQueryCentre.z, r = mQueryRadius;
     ObjectPredicator* const predicate = mPredicate;
@@ -208,19 +215,30 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out, uint32_t mask) {
         Node* const node = *--top;
         for (Entry* const entry : node->entries) {
             // Tested once per walk (an entry stored in several nodes is met again); reported once
-            // per series.
+            // per series. In a series of its own only this walk can have stamped an entry, and it
+            // marked the entry as met first.
             if (entry->walk == walk) continue;
             entry->walk = walk;
-            if (entry->stamp == stamp) continue;
+            if (!Fresh && entry->stamp == stamp) continue;
             IObject* const object = quadObjectOf(entry);
+            const uint32_t flags = object->mFlags;
             if constexpr (ByFlags) {
-                if ((object->mFlags & mask) != mask) continue;
+                if ((flags & mask) != mask) continue;
             } else if (predicate != nullptr && !predicate->predicate(object)) {
                 continue;
             }
             Pos3 p;
             float b;
-            boundingSphereOf(object, p, b);
+            // boundingSphereOf, with the flags read once.
+            const float* row = object->mPositionRecord;
+            const float* own = object->mRadiusRecord;
+            if (ByFlags && row != nullptr && own != nullptr &&
+                (flags & (OFTransformationDirty | OFBoundingRadiusDirty | OFIsDisabled)) == 0) {
+                p = Pos3(row[0], row[1], row[2]);
+                b = *own;
+            } else {
+                boundingSphereOf(object, p, b);
+            }
             b += r;
             const float dx = p.x - qx, dy = p.y - qy, dz = p.z - qz;
             if (dx * dx + dy * dy + dz * dz < b * b) {
@@ -228,25 +246,43 @@ void QuadTreeCuller::sphereWalk(std::vector<IObject*>& out, uint32_t mask) {
                 out.push_back(object);
             }
         }
-        if (node->isLeaf()) continue;
+        unsigned stacked = node->occupied;
+        if (stacked == 0) continue;  // a leaf, or children without memberships
         // The four children share one radius, and so one reach; their distances are measured
         // together, as groundDistanceSqr measures each.
-        const float reach = r + node->children[0]->radius;
+        const float reach = r + node->childRadius;
         const float reachSqr = reach * reach;
         const __m128 dx = _mm_sub_ps(_mm_load_ps(node->childX), qx4);
         const __m128 dz = _mm_sub_ps(_mm_load_ps(node->childZ), qz4);
         const __m128 distance = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
-        const unsigned reaching = unsigned(_mm_movemask_ps(_mm_cmpnlt_ps(_mm_set1_ps(reachSqr), distance)));
-        for (int i = 3; i >= 0; --i)
-            if (Node* child = node->children[i]; (reaching >> i & 1u) != 0 && child->count != 0) *top++ = child;
+        stacked &= unsigned(_mm_movemask_ps(_mm_cmpnlt_ps(_mm_set1_ps(reachSqr), distance)));
+        // The last child first, so that the first is taken first.
+        while (stacked != 0) {
+            const int i = std::bit_width(stacked) - 1;
+            *top++ = node->children[i];
+            stacked &= ~(1u << i);
+        }
     }
+}
+
+void QuadTreeCuller::sphereQuery(std::vector<IObject*>& out, bool fresh) {
+    // A predicate that keeps by flags alone is tested in the walk itself, without a call per entry.
+    uint32_t mask = 0;
+    const bool byFlags = mPredicate != nullptr && mPredicate->keepsByFlagsOnly(mask);
+    if (byFlags)
+        fresh ? sphereWalk<true, true>(out, mask) : sphereWalk<true, false>(out, mask);
+    else
+        fresh ? sphereWalk<false, true>(out, 0) : sphereWalk<false, false>(out, 0);
 }
 
 void QuadTreeCuller::getObjects(const Vec3& centre, float radius, std::vector<IObject*>& out,
                                 ObjectPredicator* predicate) {
     if (mRoot == nullptr) return;
     ++mStamp;
-    appendGetObjects(centre, radius, out, predicate);
+    mQueryCentre = centre;
+    mQueryRadius = radius;
+    mPredicate = predicate;
+    sphereQuery(out, true);
 }
 
 void QuadTreeCuller::appendGetObjects(const Vec3& centre, float radius, std::vector<IObject*>& out,
@@ -255,12 +291,7 @@ void QuadTreeCuller::appendGetObjects(const Vec3& centre, float radius, std::vec
     mQueryCentre = centre;
     mQueryRadius = radius;
     mPredicate = predicate;
-    // A predicate that keeps by flags alone is tested in the walk itself, without a call per entry.
-    uint32_t mask = 0;
-    if (predicate != nullptr && predicate->keepsByFlagsOnly(mask))
-        sphereWalk<true>(out, mask);
-    else
-        sphereWalk<false>(out, 0);
+    sphereQuery(out, false);
 }
 
 // ---- Frustum query --------------------------------------------------------------------------

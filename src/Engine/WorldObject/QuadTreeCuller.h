@@ -20,6 +20,11 @@ public:
         Node* children[4] = {nullptr, nullptr, nullptr, nullptr};
         Vec3 centre{0, 0, 0};
         float radius = 0;
+        float childRadius = 0;  // the four children's one radius
+        // Bit i: children[i] holds memberships (its count is not 0), so that a walk stacks the
+        // reaching children without reading each one's count.
+        uint8_t occupied = 0;
+        uint8_t indexInParent = 0;
         // The children's centres on the ground, side by side, so that a walk measures all four at
         // once.
         alignas(16) float childX[4] = {0, 0, 0, 0};
@@ -76,10 +81,19 @@ private:
     // Builds the node's subtree; answers its depth below the node.
     int initNode(Node* node, float offset, float radius, float minSize);
     int insertObject(Node* node, Entry* entry, float radius);
+    // The parent's bit for the node after a change of the node's count.
+    static void markOccupied(Node* node) {
+        if (Node* parent = node->parent) {
+            const uint8_t bit = uint8_t(1u << node->indexInParent);
+            parent->occupied = node->count != 0 ? uint8_t(parent->occupied | bit) : uint8_t(parent->occupied & ~bit);
+        }
+    }
     void unlink(Entry* entry);
     void freeTree(Node* root, std::vector<Entry*>* survivors);
-    template <bool ByFlags>
+    // Fresh: the walk begins a series of its own (no entry carries its stamp yet).
+    template <bool ByFlags, bool Fresh>
     void sphereWalk(std::vector<IObject*>& out, uint32_t mask);
+    void sphereQuery(std::vector<IObject*>& out, bool fresh);
     void frustumWalk(Node* node, bool visibility);
     void takeAll(Node* node, bool visibility);
 

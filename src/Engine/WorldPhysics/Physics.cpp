@@ -67,12 +67,14 @@ PhysicsNodeManager::~PhysicsNodeManager() {
 }
 
 void PhysicsNodeManager::unlink(std::list<IPhysicsNode*>::iterator element) {
+    ++mListChanges;
     if (mWalking && element == mWalkNext) ++mWalkNext;
     mNodes.erase(element);
 }
 
 void PhysicsNodeManager::addPhysicsNode(IPhysicsNode* node) {
     if (node == nullptr || !node->getIsMobile()) return;
+    ++mListChanges;
     auto* listing = dynamic_cast<PhysicsNodeListing*>(node);
     if (listing == nullptr) {
         mNodes.push_front(node);
@@ -99,26 +101,65 @@ void PhysicsNodeManager::removePhysicsNode(IPhysicsNode* node) {
     }
 }
 
+namespace {
+
+const IObject* ownerOf(const IPhysicsNode* node) {
+    return node->mKeepsObjectRecord ? node->mObjectRecord : node->getCompositeObject();
+}
+
+bool destroyed(const IObject* object) { return object != nullptr && (object->getFlags() & OFIsDisabled) != 0; }
+
+}  // namespace
+
+bool PhysicsNodeManager::refreshOrder() {
+    if (mOrderBuilt && mOrderChanges == changes()) return mOrderKept;
+    mOrder.clear();
+    mOrderKept = true;
+    for (auto it = mNodes.begin(); it != mNodes.end(); ++it) {
+        mOrder.push_back({it, *it, ownerOf(*it)});
+        if (!(*it)->mKeepsObjectRecord) mOrderKept = false;
+    }
+    mOrderChanges = changes();
+    mOrderBuilt = true;
+    return mOrderKept;
+}
+
+void PhysicsNodeManager::walkList(std::list<IPhysicsNode*>::iterator from, float time) {
+    for (auto it = from; it != mNodes.end(); it = mWalkNext) {
+        mWalkNext = std::next(it);
+        IPhysicsNode* node = *it;
+        if (!destroyed(ownerOf(node)) && !node->getHasSeparatePhysicsUpdate()) node->updatePhysics(time);
+    }
+}
+
 void PhysicsNodeManager::update(float time, int, IPhysicsNode* only) {
     if (basicPhysicsSystem != nullptr) basicPhysicsSystem->update(time);
-    auto destroyed = [](IPhysicsNode* node) {
-        const IObject* object = node->mKeepsObjectRecord ? node->mObjectRecord : node->getCompositeObject();
-        return object != nullptr && (object->getFlags() & OFIsDisabled) != 0;
-    };
     if (only != nullptr) {
-        if (!destroyed(only)) only->updatePhysics(time);
+        if (!destroyed(ownerOf(only))) only->updatePhysics(time);
         return;
     }
     // A step may remove nodes, the one stepped or others; the walk goes on with the element after
     // the one stepped as it stands then. Nodes added during the walk are at the front: their
-    // first step is the next update's.
+    // first step is the next update's. While the list stays as it is, the walk reads the nodes and
+    // owners from their copy side by side (the nodes of idle pooled shots are not read); from a
+    // change on, along the list itself. A walk within a node's step goes along the list.
     const bool outerWalking = mWalking;
     const auto outerNext = mWalkNext;
     mWalking = true;
-    for (auto it = mNodes.begin(); it != mNodes.end(); it = mWalkNext) {
-        mWalkNext = std::next(it);
-        IPhysicsNode* node = *it;
-        if (!destroyed(node) && !node->getHasSeparatePhysicsUpdate()) node->updatePhysics(time);
+    if (outerWalking || !refreshOrder()) {
+        walkList(mNodes.begin(), time);
+    } else {
+        const uint64_t seen = changes();
+        const size_t count = mOrder.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Listed& listed = mOrder[i];
+            if (destroyed(listed.owner) || listed.node->getHasSeparatePhysicsUpdate()) continue;
+            mWalkNext = i + 1 < count ? mOrder[i + 1].position : mNodes.end();
+            listed.node->updatePhysics(time);
+            if (changes() == seen) continue;
+            walkList(mWalkNext, time);
+            break;
+        }
     }
     mWalking = outerWalking;
     mWalkNext = outerNext;

@@ -65,10 +65,27 @@ private:
     static void unlist(PhysicsNodeListing& listing);
     void unlink(std::list<IPhysicsNode*>::iterator element);
 
+    struct Listed {
+        std::list<IPhysicsNode*>::iterator position;
+        IPhysicsNode* node;
+        const IObject* owner;
+    };
+    // The list's order with each node's owner side by side, brought up to date with the list;
+    // false when it cannot be kept (a node answers its owner by a getter of its own).
+    bool refreshOrder();
+    uint64_t changes() const { return (uint64_t(mListChanges) << 32) | physicsNodeOwnerChanges; }
+    // The walk of update from `from` on along the list itself.
+    void walkList(std::list<IPhysicsNode*>::iterator from, float time);
+
     std::list<IPhysicsNode*> mNodes;
     // The element the walk of update goes on with; removing it moves the walk past it.
     std::list<IPhysicsNode*>::iterator mWalkNext;
     bool mWalking = false;
+    uint32_t mListChanges = 0;  // nodes added or taken out
+    std::vector<Listed> mOrder;
+    uint64_t mOrderChanges = 0;
+    bool mOrderBuilt = false;
+    bool mOrderKept = false;
 };
 
 // The round number of the collision passes; reset() of the manager counts it up. A response whose
@@ -110,10 +127,39 @@ public:
     std::vector<IObject*> getObjects() const;
 
 private:
+    struct Listed {
+        IResponsePhysics* response;
+        IObject* owner;
+    };
+
     ResponsePhysicsList* listOf(IObject* object, IResponsePhysics*& response);
+    // The point list's order and owners copied side by side, brought up to date with the list;
+    // false when they cannot be kept (a response answers its owner by a getter of its own).
+    bool refreshPointOrder();
+    // visit(response, owner) for each point in list order, as a walk along the list makes it: from
+    // the copy, which saves reading each response, and along the list itself from where the list
+    // changed during the walk. visit answers whether it acted (only then can the list have changed).
+    template <class Visit>
+    void walkPoints(Visit&& visit) {
+        if (refreshPointOrder()) {
+            const uint32_t seen = responseListChanges;
+            for (const Listed& listed : mPointOrder) {
+                if (!visit(listed.response, listed.owner) || responseListChanges == seen) continue;
+                for (IResponsePhysics* r = listed.response->getListNext(); r != nullptr; r = r->getListNext())
+                    visit(r, r->objectOf());
+                return;
+            }
+            return;
+        }
+        for (IResponsePhysics* r = mPoints.head; r != nullptr; r = r->getListNext()) visit(r, r->objectOf());
+    }
 
     ResponsePhysicsList mRigidBodies;
     ResponsePhysicsList mPoints;
+    std::vector<Listed> mPointOrder;
+    uint32_t mPointOrderChanges = 0;
+    bool mPointOrderBuilt = false;
+    bool mPointOrderKept = false;
     bool mRegather = false;
     geom::IVectorCollider* mTerrainVectorCollider = nullptr;
     const void* mTerrainOfCollider = nullptr;

@@ -71,7 +71,10 @@ public:
     static constexpr float ImmovableMass = 1.0e12f;
 
     PhysicsNodeBase() { mKeepsObjectRecord = true; }
-    void setCompositeObject(ICompositeObject* object) override { mObjectRecord = object; }
+    void setCompositeObject(ICompositeObject* object) override {
+        ++physicsNodeOwnerChanges;
+        mObjectRecord = object;
+    }
     ICompositeObject* getCompositeObject() const override { return mObjectRecord; }
     void setParent(IPhysicsNode*) override {}
     IPhysicsNode* getParent() const override { return physicsNodeOfParent(object()); }
@@ -216,7 +219,10 @@ public:
         return nullptr;
     }
 
-    void setObject(IObject* object) override { mObject = mObjectRecord = object; }
+    void setObject(IObject* object) override {
+        ++responseListChanges;
+        mObject = mObjectRecord = object;
+    }
     IObject* getObject() const override { return mObject; }
     void reset() override {}
     void impulseOn(const Vec3&, const Vec3&, const Vec3&, float, int, int) override {}

@@ -267,6 +267,8 @@ void ResponsePhysics::checkVsTerrain(float) {
     while (IPhysicsNode* parent = root->getParent()) root = parent;
     geom::ITerrain* terrain = geom::terrainBase;
     if (terrain == nullptr) return;
+    GroundAnswers& ground = mGroundAnswers;
+    ground.begin(terrain);
 
     float lowest = 9999.0f;
     const uint32_t count = mesh->getVertexCount();
@@ -282,8 +284,8 @@ void ResponsePhysics::checkVsTerrain(float) {
                 30.0f);
             const Vec3 z = row(ownTransformation(mObject), 2);
             const Vec3 front = pos + scaled(z, box.max.z), back = pos + scaled(z, box.min.z);
-            if (front.y - r - terrain->getHeight(front.x, front.z) > 0.0f &&
-                back.y - r - terrain->getHeight(back.x, back.z) > 0.0f)
+            if (front.y - r - ground.height(*terrain, GroundAnswers::kFront, front.x, front.z) > 0.0f &&
+                back.y - r - ground.height(*terrain, GroundAnswers::kBack, back.x, back.z) > 0.0f)
                 vertexTests = false;
         }
     }
@@ -299,16 +301,17 @@ void ResponsePhysics::checkVsTerrain(float) {
         if (vertexTests) {
             // The height alone tells whether the vertex touches; the ground's normal is worked
             // out only for a vertex that does.
-            const float h = terrain->getHeight(w.x, w.z);
+            const uint32_t place = GroundAnswers::kFirstVertex + i;
+            const float h = ground.height(*terrain, place, w.x, w.z);
             const float d = w.y - h;
             if (d <= 0.0f) {
                 Vec3 normal;
-                terrain->getHeightAndNormal(w.x, w.z, normal);
+                int mt;
+                ground.contact(*terrain, place, w.x, w.z, normal, mt);
                 const Vec3 c(w.x, h, w.z);
                 const Vec3 s = root->getTangentSpeed(Pos3(c.x, c.y, c.z));
                 const Vec3 rel = c - pos;
                 const int mv = vertices[i].material;
-                const int mt = terrain->getMaterial(w.x, w.z);
                 if (s.dot(s) > kCallbackSpeedSqr) mObject->handleCollision(nullptr, s, normal, rel, mv, mt);
                 impulseOn(rel, s, normal, d, mv, mt);
                 contactSum += c;

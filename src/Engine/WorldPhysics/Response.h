@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Engine/WorldPhysics/GroundAnswers.h"
 #include "Engine/WorldPhysics/PhysicsComponentBase.h"
 
 namespace vosk::zarn::world {
@@ -110,6 +111,8 @@ private:
     // taken of (1 to the fifth before the first): a normal that did not change reuses it.
     uint32_t mSlopeOfBits = 0x3F800000u;
     float mSlope = 1.0f;
+    // The terrain test's answers for places that did not move.
+    GroundAnswers mGroundAnswers;
     WarningPace mWarnings;
 };
 

@@ -56,6 +56,7 @@ void detect(ResponsePhysicsManager& manager, IObject* object, IResponsePhysics* 
 // ---- Lists ---------------------------------------------------------------------------------------
 
 bool IResponsePhysics::pushBackOnList(ResponsePhysicsList& list) {
+    ++responseListChanges;
     if (list.head == nullptr) {
         list.head = list.tail = this;
         mListPrev = mListNext = nullptr;
@@ -73,6 +74,7 @@ bool IResponsePhysics::pushBackOnList(ResponsePhysicsList& list) {
 }
 
 bool IResponsePhysics::removeFromList(ResponsePhysicsList& list) {
+    ++responseListChanges;
     if (list.head == this) {
         if (mListPrev != nullptr) return false;
         if (list.tail == this) {
@@ -158,6 +160,20 @@ void ResponsePhysicsManager::removeObject(IObject* object) {
     if (ResponsePhysicsList* list = listOf(object, response)) response->removeFromList(*list);
 }
 
+bool ResponsePhysicsManager::refreshPointOrder() {
+    if (mPointOrderChanges == responseListChanges && mPointOrderBuilt) return mPointOrderKept;
+    mPointOrder.clear();
+    mPointOrderKept = true;
+    for (IResponsePhysics* r = mPoints.head; r != nullptr; r = r->getListNext()) {
+        mPointOrder.push_back({r, r->objectOf()});
+        // An owner answered by a getter of the class's own may change without a count.
+        if (!r->keepsObjectRecord()) mPointOrderKept = false;
+    }
+    mPointOrderChanges = responseListChanges;
+    mPointOrderBuilt = true;
+    return mPointOrderKept;
+}
+
 std::vector<IObject*> ResponsePhysicsManager::getObjects() const {
     std::vector<IObject*> objects;
     for (const ResponsePhysicsList* list : {&mRigidBodies, &mPoints})
@@ -207,15 +223,21 @@ void ResponsePhysicsManager::update(float dt, IObject* single) {
     }
 
     // Point detection, rigid-body detection, point solving, rigid-body solving.
-    for (IResponsePhysics* r = mPoints.head; r != nullptr; r = r->getListNext())
-        if (IObject* object = r->objectOf(); takesPart(object)) detect(*this, object, r, dt, false);
+    walkPoints([&](IResponsePhysics* r, IObject* object) {
+        if (!takesPart(object)) return false;
+        detect(*this, object, r, dt, false);
+        return true;
+    });
     for (IResponsePhysics* r = mRigidBodies.head; r != nullptr; r = r->getListNext()) {
         if (!takesPart(r->objectOf())) continue;
         for (IResponsePhysics* part = r; part != nullptr; part = part->getNextToCheck())
             if (IObject* object = part->objectOf(); takesPart(object)) detect(*this, object, part, dt, true);
     }
-    for (IResponsePhysics* r = mPoints.head; r != nullptr; r = r->getListNext())
-        if (IObject* object = r->objectOf(); takesPart(object)) r->solveImpulse(object->getPhysicsNode());
+    walkPoints([](IResponsePhysics* r, IObject* object) {
+        if (!takesPart(object)) return false;
+        r->solveImpulse(object->getPhysicsNode());
+        return true;
+    });
     for (IResponsePhysics* r = mRigidBodies.head; r != nullptr; r = r->getListNext()) {
         if (!takesPart(r->objectOf())) continue;
         for (IResponsePhysics* part = r; part != nullptr; part = part->getNextToCheck()) {
@@ -280,11 +302,16 @@ void ResponsePhysicsManager::checkObjectVsObjects(float dt, ICompositeObject* a)
                 break;
             }
             IObject* next = nextInChain(rX);
+            // `a` itself and a part tested in this round already are passed over before anything
+            // else of them is read; the other reasons to pass a part over follow.
+            if (x == a || rX->getCollisionChecked() == collisionCheckedCounter) {
+                x = next;
+                continue;
+            }
             IObject* rootX = getRootParent(x);
             const float radiusX = boundingRadiusOf(x);
             bool skip =
-                x == a || rootX == rootA || (x->getFlags() & OFIsDisabled) != 0 ||
-                rX->getCollisionChecked() == collisionCheckedCounter || (rX->getCollisionGroups() & groupsA) != 0 ||
+                rootX == rootA || (x->getFlags() & OFIsDisabled) != 0 || (rX->getCollisionGroups() & groupsA) != 0 ||
                 (a->getParent() != nullptr && x->getParent() != nullptr) || (ownRadius < 0.45f && radiusX < 0.45f);
             if (!skip) {
                 const Vec3 d = translationVectorOf(x->getAbsoluteTransformation()) - positionA;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "Engine/Geom/TerrainBase.h"
 #include "HeightMapSupport.h"
 
 using namespace korrin_test;
@@ -220,6 +222,34 @@ TEST_F(HeightMapEditTest, RectangleCopyTakesPowerOfTwoSquaresInsideTheSource) {
     EXPECT_TRUE(copy->createFromRect(4, 4, 4, 4, *source));
     EXPECT_FALSE(copy->createFromRect(0, 0, 2, 2, *copy));
     EXPECT_FALSE(copy->createFromRect(0, 0, 1, 1, *fresh()));
+}
+
+TEST_F(HeightMapEditTest, EveryChangeOfTheSamplesCountsAsAChangeOfTheGround) {
+    // Bodies at rest keep the ground's answers for their places until the ground's count of changes
+    // moves: each way of changing the samples must move it, or they would stand on the old ground.
+    TestBrush brush(2, 2, {1, 2, 3, 4});
+    HeightMap* source = flat(8, 5);
+    struct Case {
+        const char* what;
+        std::function<void(HeightMap&)> change;
+    };
+    const Case cases[] = {
+        {"add", [&](HeightMap& m) { m.addArea(1.0f, 1.0f, brush); }},
+        {"add with factor", [&](HeightMap& m) { m.addArea(1.0f, 1.0f, brush, 2.0f); }},
+        {"subtract", [&](HeightMap& m) { m.subArea(1.0f, 1.0f, brush); }},
+        {"subtract with factor", [&](HeightMap& m) { m.subArea(1.0f, 1.0f, brush, 0.5f); }},
+        {"set with brush", [&](HeightMap& m) { m.setArea(1.0f, 1.0f, brush, 7.0f); }},
+        {"set rectangle", [](HeightMap& m) { m.setArea(0.0f, 0.0f, 2.0f, 2.0f, 7.0f); }},
+        {"smooth", [&](HeightMap& m) { m.smoothArea(1.0f, 1.0f, brush, 1.0f); }},
+        {"copy of a rectangle", [&](HeightMap& m) { ASSERT_TRUE(m.createFromRect(0, 0, 4, 4, *source)); }},
+        {"clear", [](HeightMap& m) { m.clear(); }},
+    };
+    for (const Case& c : cases) {
+        HeightMap* map = flat(4, 100);
+        const uint32_t before = vosk::zarn::geom::groundChanges;
+        c.change(*map);
+        EXPECT_NE(vosk::zarn::geom::groundChanges, before) << c.what;
+    }
 }
 
 }  // namespace

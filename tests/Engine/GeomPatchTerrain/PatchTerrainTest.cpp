@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "TerrainSupport.h"
@@ -129,6 +130,32 @@ TEST_F(PatchTerrainTest, ZeroGroundIsTheSeaFloorAndNormalsSlopesFollowThePlane) 
     terrain->getHeightAndNormal(19.5f, 3.0f, n);
     EXPECT_NE(phongX, n.x);
     EXPECT_FLOAT_EQ(terrain->getAltitude(Pos3(30.5f, 40.5f, 10.25f)), 10.0f);
+}
+
+TEST_F(PatchTerrainTest, ASetUpOrClearedTerrainAndANewSeaFloorScaleOrKindOfNormalsCountAsGroundChanges) {
+    // Bodies at rest keep the ground's answers for their places until the ground's count of changes
+    // moves: everything that changes what the terrain answers for a place must move it.
+    PatchTerrainTemplate* t = makeTemplate("counted", 64.0f);
+    writeFile(mDir / "counted.raw", heightFile(rollingHeights(64, 3)));
+    uint32_t before = geom::groundChanges;
+    PatchTerrain* terrain = build(t);
+    ASSERT_NE(terrain, nullptr) << channels();
+    EXPECT_NE(geom::groundChanges, before) << "set up";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"sea floor", [&] { t->setSeaFloorLevel(-3.0f); }},
+        {"height scale", [&] { t->setYScale(2.0f); }},
+        {"phong normals on", [&] { terrain->setPhongNormals(true); }},
+        {"phong normals off", [&] { terrain->setPhongNormals(false); }},
+        {"cleared", [&] { terrain->clear(false); }},
+    };
+    for (const auto& c : cases) {
+        before = geom::groundChanges;
+        c.change();
+        EXPECT_NE(geom::groundChanges, before) << c.what;
+    }
 }
 
 TEST_F(PatchTerrainTest, AnyFloatGetsADefinedAnswer) {

@@ -19,7 +19,9 @@ namespace collision_world {
 using namespace physics_world;
 
 // Ground at height base + slope * x with water at `water`; material `material` everywhere. Its
-// segment collider reports the crossing of a segment going down through the ground.
+// segment collider reports the crossing of a segment going down through the ground. A change of
+// its answers after a body was tested against it counts in geom::groundChanges, as a terrain's
+// own changes do (a body at rest keeps the answers for its places).
 class Ground final : public geom::ITerrain, public geom::IVectorCollider, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT

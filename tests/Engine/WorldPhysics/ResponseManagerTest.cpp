@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,46 @@ TEST(PointResponseTest, TheEarliestCrossingOfTheStepIsReported) {
         runCollision(world);
         EXPECT_EQ(p->reports.size(), 1u);
     }
+}
+
+// A point object that runs `onHit` when it is told of its hit.
+class HookedShot final : public Body {
+public:
+    using Body::Body;
+    bool handleCollision(IObject* other, const Vec3& speed, const Vec3& normal, const Vec3& relativePosition,
+                         int ownMaterial, int otherMaterial) override {
+        const bool answer = Body::handleCollision(other, speed, normal, relativePosition, ownMaterial, otherMaterial);
+        if (onHit) onHit();
+        return answer;
+    }
+    std::function<void()> onHit;
+};
+
+TEST(PointResponseTest, ShotsAreSolvedAlongTheListAsItStandsWhenEachIsReached) {
+    // Shots are solved in list order, the list read as it stands at each shot: one taken off by an
+    // earlier shot's hit is passed over and the ones after it are still solved.
+    CollisionWorld world;
+    std::vector<HookedShot*> shots, solved;
+    for (int i = 0; i < 4; ++i) {
+        auto* s = world.make<HookedShot>(world.objectTemplate("shot", CID_ProjectileTemplate), Vec3(0, 0, 0),
+                                         Pos3(float(10 * i), -0.5f, 0), Kind::Point);
+        s->getPhysicsNode()->setPositionalSpeed(Vec3(0, -30, 0));  // crossed the ground at 0 this step
+        s->onHit = [&solved, s] { solved.push_back(s); };
+        shots.push_back(s);
+    }
+    shots[0]->onHit = [&] {
+        solved.push_back(shots[0]);
+        world.responses.removeObject(shots[1]);
+    };
+    runCollision(world);
+    EXPECT_EQ(solved, (std::vector<HookedShot*>{shots[0], shots[2], shots[3]}));
+
+    // Taken back, it joins at the end and is solved there.
+    shots[0]->onHit = [&solved, s = shots[0]] { solved.push_back(s); };
+    world.responses.addObject(shots[1]);
+    solved.clear();
+    runCollision(world);
+    EXPECT_EQ(solved, (std::vector<HookedShot*>{shots[0], shots[2], shots[3], shots[1]}));
 }
 
 TEST(PointResponseTest, FallingIntoWaterReportsTheSurface) {

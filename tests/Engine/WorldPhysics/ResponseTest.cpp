@@ -121,6 +121,35 @@ TEST(ResponseTest, TerrainContactsPushOutByTheDepthBelowTheGround) {
     }
 }
 
+TEST(ResponseTest, ABodyThatStaysPutAnswersToTheGroundAsItIsNow) {
+    // A body at rest keeps the ground's answers for its places between steps: the ground raised
+    // under it (a change the terrain counts) and another terrain put in its place push it out by
+    // the depth below the ground as it is now, the kept places (the first vertices) and the others
+    // alike.
+    CollisionWorld world;
+    Body* box = world.make(world.objectTemplate("box"), Vec3(1, 1, 1), Pos3(3, 0.4f, 4));
+    ResponsePhysics* r = CollisionWorld::rigidResponse(box);
+    const auto pushOut = [&] {
+        r->reset();
+        r->checkVsTerrain(CollisionWorld::kStep);
+        EXPECT_EQ(r->getNoCollisions(), 4.0f);
+        return r->getPositionalAdjusts().y;
+    };
+    EXPECT_NEAR(pushOut(), 0.1f, 1e-5f);
+    EXPECT_NEAR(pushOut(), 0.1f, 1e-5f);
+    world.ground.base = 0.2f;
+    ++geom::groundChanges;
+    EXPECT_NEAR(pushOut(), 0.3f, 1e-5f);
+
+    Ground other;
+    other.base = 0.05f;
+    geom::ITerrain* const installed = geom::terrainBase;
+    geom::terrainBase = &other;
+    EXPECT_NEAR(pushOut(), 0.15f, 1e-5f);
+    geom::terrainBase = installed;
+    EXPECT_NEAR(pushOut(), 0.3f, 1e-5f);
+}
+
 TEST(ResponseTest, SmallMeshesTestTheirFirstVertexAndSoldiersFive) {
     // Vertex 0 stays above the ground at 0; every other vertex is below it.
     std::vector<Vec3> points{Vec3(0, 1, 0)};
