@@ -28,7 +28,8 @@ static_assert(SharedGhostStates::kMaxStateBits == GhostManager::kMaxStateBits, "
 static_assert(SharedGhostStates::kUpdateAction == GAUpdate, "the update record's action");
 
 SharedGhostStates::SharedGhostStates()
-    : mPass(sPasses.fetch_add(1, std::memory_order_relaxed) + 1), mBuffer(kRecordBytes + kCopyPadding, 0), mRecords(mBuffer.data(), kRecordBytes) {}
+    : mPass(sPasses.fetch_add(1, std::memory_order_relaxed) + 1), mBuffer(kRecordBytes + kCopyPadding, 0),
+      mRecords(mBuffer.data(), kRecordBytes) {}
 
 void SharedGhostStates::clear() {
     mEntries.clear();
