@@ -81,7 +81,10 @@ bool hasWideVectors() {
 const bool gWideVectors = hasWideVectors();
 
 struct CoinBatch {
-    uint32_t states[kCoinsAhead] = {};
+    // The generator's state before the batch's first draw, then after each draw: after the
+    // draws used so far it is states[next], so that an operation that drew none leaves it as it
+    // found it.
+    uint32_t states[kCoinsAhead + 1] = {};
     uint8_t coins[kCoinsAhead] = {};
     uint32_t next = kCoinsAhead;
     int32_t left = -1;  // the generator's state as the batch last left it
@@ -96,14 +99,16 @@ struct CoinBatch {
     }
     // The draws from `from` on, all anew: the generator has drawn elsewhere since.
     void refill(int32_t from) {
+        states[0] = uint32_t(from);
         fill(0, uint32_t(from));
         left = from;
     }
-    // The draws not used yet move to the front and the ones after them follow.
+    // The draws not used yet move to the front, after the state the used ones left, and the ones
+    // after them follow.
     void topUp() {
         const uint32_t unused = kCoinsAhead - next;
-        const uint32_t last = states[kCoinsAhead - 1];
-        std::memmove(states, states + next, sizeof(uint32_t) * unused);
+        const uint32_t last = states[kCoinsAhead];
+        std::memmove(states, states + next, sizeof(uint32_t) * (unused + 1));
         std::memmove(coins, coins + next, unused);
         fill(unused, last);
     }
@@ -126,7 +131,7 @@ struct CoinBatch {
             const __m256i even = reducedWide(_mm256_mul_epu32(factors, base));
             const __m256i odd = reducedWide(_mm256_mul_epu32(_mm256_srli_epi64(factors, 32), base));
             const __m256i eight = _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + j), eight);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + 1 + j), eight);
             const int taken = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(below, eight)));
             std::memcpy(coins + j, &kCoinBytes.of[taken & 15], 4);
             std::memcpy(coins + j + 4, &kCoinBytes.of[taken >> 4], 4);
@@ -152,13 +157,13 @@ struct CoinBatch {
             const __m128i even = reduced(_mm_mul_epu32(factors, base));
             const __m128i odd = reduced(_mm_mul_epu32(_mm_srli_epi64(factors, 32), base));
             const __m128i four = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(states + j), four);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(states + 1 + j), four);
             const int taken = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(four, below)));
             std::memcpy(coins + j, &kCoinBytes.of[taken], 4);
         }
         for (; j < kCoinsAhead; ++j) {
-            states[j] = mulMod(kDrawFactors.of[j - first], from);
-            coins[j] = states[j] < kCoinStatesBelow ? 1 : 0;
+            states[1 + j] = mulMod(kDrawFactors.of[j - first], from);
+            coins[j] = states[1 + j] < kCoinStatesBelow ? 1 : 0;
         }
         next = 0;
     }
@@ -182,13 +187,13 @@ public:
             gCoins.renew(now);
         mCoins = gCoins.coins;
         mNext = gCoins.next;
-        mFirst = mNext;
     }
+    // Without a branch on whether a tie drew: one that drew none writes back the state it found.
     [[gnu::always_inline]] ~Ties() {
-        if (mNext == mFirst) return;
+        const uint32_t state = gCoins.states[mNext];
         gCoins.next = mNext;
-        gCoins.left = int32_t(gCoins.states[mNext - 1]);
-        zarn::Rand.setState(gCoins.states[mNext - 1]);
+        gCoins.left = int32_t(state);
+        zarn::Rand.setState(state);
     }
     Ties(const Ties&) = delete;
     Ties& operator=(const Ties&) = delete;
@@ -204,7 +209,6 @@ public:
 private:
     const uint8_t* mCoins;
     uint32_t mNext;
-    uint32_t mFirst;
 };
 
 // A state's first slot in the table. Searches spread over neighbouring states, so the table is
