@@ -199,11 +199,13 @@ public:
     Ties& operator=(const Ties&) = delete;
 
     // a comes before b: a smaller key, or an equal one and the coin says so (one draw a tie).
-    bool before(int32_t a, int32_t b) {
-        const bool tie = a == b;
-        const bool coin = mCoins[mNext] != 0;
-        mNext += tie ? 1u : 0u;
-        return (a < b) | (tie & coin);
+    bool before(int32_t a, int32_t b) { return beforeBit(a, b) != 0; }
+    // The same as 1 or 0, for a choice made by selection rather than by a branch.
+    uint32_t beforeBit(int32_t a, int32_t b) {
+        const uint32_t tie = a == b ? 1u : 0u;
+        const uint32_t coin = mCoins[mNext];
+        mNext += tie;
+        return (a < b ? 1u : 0u) | (tie & coin);
     }
 
 private:
@@ -344,32 +346,30 @@ SearchNode* AStar::getNewNode() {
         Ties ties;
         QueueEntry* heap = mOpenPriQueue.get();
         uint32_t slot = 1;
+        uint64_t movingWord = std::bit_cast<uint64_t>(moving);
+        // The entry settled at the slot and the one moving on, chosen by masks: a toss is no
+        // branch to foresee.
+        const auto settle = [&](uint32_t at, uint64_t candidateWord) __attribute__((always_inline)) {
+            const QueueEntry candidate = std::bit_cast<QueueEntry>(candidateWord);
+            const uint64_t up = uint64_t(0) - uint64_t(ties.beforeBit(candidate.key, std::bit_cast<QueueEntry>(movingWord).key));
+            const uint64_t swapped = (movingWord ^ candidateWord) & up;
+            const uint64_t settled = movingWord ^ swapped;
+            heap[at] = std::bit_cast<QueueEntry>(settled);
+            states[uint32_t(settled >> 32)].queueSlot = uint16_t(at);
+            movingWord = candidateWord ^ swapped;
+        };
         while (2 * slot < count) {
             uint32_t child = 2 * slot;
-            child += ties.before(heap[child + 1].key, heap[child].key) ? 1u : 0u;
-            const QueueEntry candidate = heap[child];
-            const bool up = ties.before(candidate.key, moving.key);
-            const uint32_t settled = up ? candidate.number : moving.number;
-            heap[slot].key = up ? candidate.key : moving.key;
-            heap[slot].number = settled;
-            states[settled].queueSlot = uint16_t(slot);
-            moving.key = up ? moving.key : candidate.key;
-            moving.number = up ? moving.number : candidate.number;
+            child += ties.beforeBit(heap[child + 1].key, heap[child].key);
+            settle(slot, std::bit_cast<uint64_t>(heap[child]));
             slot = child;
         }
         if (2 * slot == count) {
             // A last child without a sibling.
-            const QueueEntry candidate = heap[count];
-            if (ties.before(candidate.key, moving.key)) {
-                heap[slot] = candidate;
-                states[candidate.number].queueSlot = uint16_t(slot);
-            } else {
-                heap[slot] = moving;
-                states[moving.number].queueSlot = uint16_t(slot);
-                moving = candidate;
-            }
+            settle(slot, std::bit_cast<uint64_t>(heap[count]));
             slot = count;
         }
+        moving = std::bit_cast<QueueEntry>(movingWord);
         heap[slot] = moving;
         states[moving.number].queueSlot = uint16_t(slot);
     }
