@@ -497,9 +497,10 @@ class AStar::LocalSearchCalls {
 public:
     explicit LocalSearchCalls(AStarLocalSearch& kind) : mKind(kind) {}
     bool isGoal(SearchNode& node) const { return mKind.AStarLocalSearch::isGoal(node); }
-    template <class Visit>
-    [[gnu::always_inline]] int expandEach(const SearchNode& node, bool nodeValid, Visit&& visit) const {
-        return mKind.expandEach(node, nodeValid, visit);
+    template <class Visit, class VisitFour>
+    [[gnu::always_inline]] int expandEach(const SearchNode& node, bool nodeValid, Visit&& visit,
+                                          VisitFour&& visitFour) const {
+        return mKind.expandEach(node, nodeValid, visit, visitFour);
     }
 
 private:
@@ -672,6 +673,14 @@ template <bool OnCentre, class Costed>
     if (end.allocationFailed) return;
     engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
     if (packedXZ(x, z) == back.xz && uniqueValue == back.uniqueValue && back.over < leastCost) return;
+    weighBeyondBack<OnCentre>(x, z, uniqueValue, candidateValid, leastCost, costed, parent, g, direction, end);
+}
+
+// weighCell once the cell is known not to be the node's own parent passed over.
+template <bool OnCentre, class Costed>
+[[gnu::always_inline]] inline void AStar::weighBeyondBack(int x, int z, int uniqueValue, bool candidateValid,
+                                                          int64_t leastCost, const Costed& costed, SearchNode* parent,
+                                                          int32_t g, int direction, AStarLoopEnd& end) {
     uint32_t slot = 0;
     const uint32_t known = getNode<OnCentre>(x, z, uniqueValue, slot);
     if (known != kNoNode && int64_t(mStates[known].g) < int64_t(g) + leastCost) {
@@ -718,8 +727,26 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& res
             weighCell<decltype(onCentre)::value>(x, z, uniqueValue, valid, leastCost, costed, taken, g, direction++,
                                                  back, end);
         };
+        // The four cells of the node's level around it, those free weighed in the directions'
+        // order as weigh would weigh them: the node's parent among them is found for all four at
+        // once, and the free ones beyond it are visited by their bits, so that no branch asks
+        // where in a corridor the parent lies.
+        auto weighFour = [&](const AStarFourCells& four, int level, int64_t leastCost, const auto& costedAt)
+                             __attribute__((always_inline)) {
+            uint32_t backBits = 0;
+            if (level == back.uniqueValue && back.over < leastCost)
+                for (int d = 0; d < 4; ++d)
+                    backBits |= (packedXZ(four.x[d], four.z[d]) == back.xz ? 1u : 0u) << d;
+            for (uint32_t left = four.free & ~backBits; left != 0 && !end.allocationFailed; left &= left - 1u) {
+                const int d = std::countr_zero(left);
+                const auto costed = [&](AStarSuccessor & out) __attribute__((always_inline)) { costedAt(d, out); };
+                weighBeyondBack<true>(four.x[d], four.z[d], level, true, leastCost, costed, taken, g,
+                                      direction + four.freeBefore(d), end);
+            }
+            direction += four.freeCount();
+        };
         // The goal test leaves a node that is not the goal where it was.
-        mNoDirections = calls.expandEach(*taken, valid, weigh);
+        mNoDirections = calls.expandEach(*taken, valid, weigh, weighFour);
         if (end.allocationFailed) break;
         pushOnClosedList(taken, currentNumber);
     }
