@@ -351,7 +351,8 @@ SearchNode* AStar::getNewNode() {
         // branch to foresee.
         const auto settle = [&](uint32_t at, uint64_t candidateWord) __attribute__((always_inline)) {
             const QueueEntry candidate = std::bit_cast<QueueEntry>(candidateWord);
-            const uint64_t up = uint64_t(0) - uint64_t(ties.beforeBit(candidate.key, std::bit_cast<QueueEntry>(movingWord).key));
+            const uint64_t up =
+                uint64_t(0) - uint64_t(ties.beforeBit(candidate.key, std::bit_cast<QueueEntry>(movingWord).key));
             const uint64_t swapped = (movingWord ^ candidateWord) & up;
             const uint64_t settled = movingWord ^ swapped;
             heap[at] = std::bit_cast<QueueEntry>(settled);
@@ -732,11 +733,10 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& res
         // once, and the free ones beyond it are visited by their bits, so that no branch asks
         // where in a corridor the parent lies.
         auto weighFour = [&](const AStarFourCells& four, int level, int64_t leastCost, const auto& costedAt)
-                             __attribute__((always_inline)) {
+            __attribute__((always_inline)) {
             uint32_t backBits = 0;
             if (level == back.uniqueValue && back.over < leastCost)
-                for (int d = 0; d < 4; ++d)
-                    backBits |= (packedXZ(four.x[d], four.z[d]) == back.xz ? 1u : 0u) << d;
+                for (int d = 0; d < 4; ++d) backBits |= (packedXZ(four.x[d], four.z[d]) == back.xz ? 1u : 0u) << d;
             for (uint32_t left = four.free & ~backBits; left != 0 && !end.allocationFailed; left &= left - 1u) {
                 const int d = std::countr_zero(left);
                 const auto costed = [&](AStarSuccessor & out) __attribute__((always_inline)) { costedAt(d, out); };

@@ -195,7 +195,7 @@ template <class Visit, class VisitFour>
         AStarFourCells four;
         if (mRunFour && flatFour(ox, oz, size, four)) {
             // As many directions as cells: each free one is weighed.
-            const auto costedAt = [&](int d, AStarSuccessor & out) __attribute__((always_inline)) {
+            const auto costedAt = [&](int d, AStarSuccessor& out) __attribute__((always_inline)) {
                 costedSuccessor(four.x[d], four.z[d], level, base, fromHeight, out);
             };
             visitFour(four, level, least, costedAt);
