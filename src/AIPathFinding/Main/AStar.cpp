@@ -81,7 +81,10 @@ bool hasWideVectors() {
 const bool gWideVectors = hasWideVectors();
 
 struct CoinBatch {
-    uint32_t states[kCoinsAhead] = {};
+    // The generator's state before the batch's first draw, then after each draw: after the
+    // draws used so far it is states[next], so that an operation that drew none leaves it as it
+    // found it.
+    uint32_t states[kCoinsAhead + 1] = {};
     uint8_t coins[kCoinsAhead] = {};
     uint32_t next = kCoinsAhead;
     int32_t left = -1;  // the generator's state as the batch last left it
@@ -96,14 +99,16 @@ struct CoinBatch {
     }
     // The draws from `from` on, all anew: the generator has drawn elsewhere since.
     void refill(int32_t from) {
+        states[0] = uint32_t(from);
         fill(0, uint32_t(from));
         left = from;
     }
-    // The draws not used yet move to the front and the ones after them follow.
+    // The draws not used yet move to the front, after the state the used ones left, and the ones
+    // after them follow.
     void topUp() {
         const uint32_t unused = kCoinsAhead - next;
-        const uint32_t last = states[kCoinsAhead - 1];
-        std::memmove(states, states + next, sizeof(uint32_t) * unused);
+        const uint32_t last = states[kCoinsAhead];
+        std::memmove(states, states + next, sizeof(uint32_t) * (unused + 1));
         std::memmove(coins, coins + next, unused);
         fill(unused, last);
     }
@@ -126,7 +131,7 @@ struct CoinBatch {
             const __m256i even = reducedWide(_mm256_mul_epu32(factors, base));
             const __m256i odd = reducedWide(_mm256_mul_epu32(_mm256_srli_epi64(factors, 32), base));
             const __m256i eight = _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + j), eight);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + 1 + j), eight);
             const int taken = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(below, eight)));
             std::memcpy(coins + j, &kCoinBytes.of[taken & 15], 4);
             std::memcpy(coins + j + 4, &kCoinBytes.of[taken >> 4], 4);
@@ -152,13 +157,13 @@ struct CoinBatch {
             const __m128i even = reduced(_mm_mul_epu32(factors, base));
             const __m128i odd = reduced(_mm_mul_epu32(_mm_srli_epi64(factors, 32), base));
             const __m128i four = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(states + j), four);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(states + 1 + j), four);
             const int taken = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(four, below)));
             std::memcpy(coins + j, &kCoinBytes.of[taken], 4);
         }
         for (; j < kCoinsAhead; ++j) {
-            states[j] = mulMod(kDrawFactors.of[j - first], from);
-            coins[j] = states[j] < kCoinStatesBelow ? 1 : 0;
+            states[1 + j] = mulMod(kDrawFactors.of[j - first], from);
+            coins[j] = states[1 + j] < kCoinStatesBelow ? 1 : 0;
         }
         next = 0;
     }
@@ -182,29 +187,30 @@ public:
             gCoins.renew(now);
         mCoins = gCoins.coins;
         mNext = gCoins.next;
-        mFirst = mNext;
     }
+    // Without a branch on whether a tie drew: one that drew none writes back the state it found.
     [[gnu::always_inline]] ~Ties() {
-        if (mNext == mFirst) return;
+        const uint32_t state = gCoins.states[mNext];
         gCoins.next = mNext;
-        gCoins.left = int32_t(gCoins.states[mNext - 1]);
-        zarn::Rand.setState(gCoins.states[mNext - 1]);
+        gCoins.left = int32_t(state);
+        zarn::Rand.setState(state);
     }
     Ties(const Ties&) = delete;
     Ties& operator=(const Ties&) = delete;
 
     // a comes before b: a smaller key, or an equal one and the coin says so (one draw a tie).
-    bool before(int32_t a, int32_t b) {
-        const bool tie = a == b;
-        const bool coin = mCoins[mNext] != 0;
-        mNext += tie ? 1u : 0u;
-        return (a < b) | (tie & coin);
+    bool before(int32_t a, int32_t b) { return beforeBit(a, b) != 0; }
+    // The same as 1 or 0, for a choice made by selection rather than by a branch.
+    uint32_t beforeBit(int32_t a, int32_t b) {
+        const uint32_t tie = a == b ? 1u : 0u;
+        const uint32_t coin = mCoins[mNext];
+        mNext += tie;
+        return (a < b ? 1u : 0u) | (tie & coin);
     }
 
 private:
     const uint8_t* mCoins;
     uint32_t mNext;
-    uint32_t mFirst;
 };
 
 // A state's first slot in the table. Searches spread over neighbouring states, so the table is
@@ -340,32 +346,31 @@ SearchNode* AStar::getNewNode() {
         Ties ties;
         QueueEntry* heap = mOpenPriQueue.get();
         uint32_t slot = 1;
+        uint64_t movingWord = std::bit_cast<uint64_t>(moving);
+        // The entry settled at the slot and the one moving on, chosen by masks: a toss is no
+        // branch to foresee.
+        const auto settle = [&](uint32_t at, uint64_t candidateWord) __attribute__((always_inline)) {
+            const QueueEntry candidate = std::bit_cast<QueueEntry>(candidateWord);
+            const uint64_t up =
+                uint64_t(0) - uint64_t(ties.beforeBit(candidate.key, std::bit_cast<QueueEntry>(movingWord).key));
+            const uint64_t swapped = (movingWord ^ candidateWord) & up;
+            const uint64_t settled = movingWord ^ swapped;
+            heap[at] = std::bit_cast<QueueEntry>(settled);
+            states[uint32_t(settled >> 32)].queueSlot = uint16_t(at);
+            movingWord = candidateWord ^ swapped;
+        };
         while (2 * slot < count) {
             uint32_t child = 2 * slot;
-            child += ties.before(heap[child + 1].key, heap[child].key) ? 1u : 0u;
-            const QueueEntry candidate = heap[child];
-            const bool up = ties.before(candidate.key, moving.key);
-            const uint32_t settled = up ? candidate.number : moving.number;
-            heap[slot].key = up ? candidate.key : moving.key;
-            heap[slot].number = settled;
-            states[settled].queueSlot = uint16_t(slot);
-            moving.key = up ? moving.key : candidate.key;
-            moving.number = up ? moving.number : candidate.number;
+            child += ties.beforeBit(heap[child + 1].key, heap[child].key);
+            settle(slot, std::bit_cast<uint64_t>(heap[child]));
             slot = child;
         }
         if (2 * slot == count) {
             // A last child without a sibling.
-            const QueueEntry candidate = heap[count];
-            if (ties.before(candidate.key, moving.key)) {
-                heap[slot] = candidate;
-                states[candidate.number].queueSlot = uint16_t(slot);
-            } else {
-                heap[slot] = moving;
-                states[moving.number].queueSlot = uint16_t(slot);
-                moving = candidate;
-            }
+            settle(slot, std::bit_cast<uint64_t>(heap[count]));
             slot = count;
         }
+        moving = std::bit_cast<QueueEntry>(movingWord);
         heap[slot] = moving;
         states[moving.number].queueSlot = uint16_t(slot);
     }
@@ -493,9 +498,10 @@ class AStar::LocalSearchCalls {
 public:
     explicit LocalSearchCalls(AStarLocalSearch& kind) : mKind(kind) {}
     bool isGoal(SearchNode& node) const { return mKind.AStarLocalSearch::isGoal(node); }
-    template <class Visit>
-    [[gnu::always_inline]] int expandEach(const SearchNode& node, bool nodeValid, Visit&& visit) const {
-        return mKind.expandEach(node, nodeValid, visit);
+    template <class Visit, class VisitFour>
+    [[gnu::always_inline]] int expandEach(const SearchNode& node, bool nodeValid, Visit&& visit,
+                                          VisitFour&& visitFour) const {
+        return mKind.expandEach(node, nodeValid, visit, visitFour);
     }
 
 private:
@@ -668,6 +674,14 @@ template <bool OnCentre, class Costed>
     if (end.allocationFailed) return;
     engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
     if (packedXZ(x, z) == back.xz && uniqueValue == back.uniqueValue && back.over < leastCost) return;
+    weighBeyondBack<OnCentre>(x, z, uniqueValue, candidateValid, leastCost, costed, parent, g, direction, end);
+}
+
+// weighCell once the cell is known not to be the node's own parent passed over.
+template <bool OnCentre, class Costed>
+[[gnu::always_inline]] inline void AStar::weighBeyondBack(int x, int z, int uniqueValue, bool candidateValid,
+                                                          int64_t leastCost, const Costed& costed, SearchNode* parent,
+                                                          int32_t g, int direction, AStarLoopEnd& end) {
     uint32_t slot = 0;
     const uint32_t known = getNode<OnCentre>(x, z, uniqueValue, slot);
     if (known != kNoNode && int64_t(mStates[known].g) < int64_t(g) + leastCost) {
@@ -714,8 +728,25 @@ void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& res
             weighCell<decltype(onCentre)::value>(x, z, uniqueValue, valid, leastCost, costed, taken, g, direction++,
                                                  back, end);
         };
+        // The four cells of the node's level around it, those free weighed in the directions'
+        // order as weigh would weigh them: the node's parent among them is found for all four at
+        // once, and the free ones beyond it are visited by their bits, so that no branch asks
+        // where in a corridor the parent lies.
+        auto weighFour = [&](const AStarFourCells& four, int level, int64_t leastCost, const auto& costedAt)
+            __attribute__((always_inline)) {
+            uint32_t backBits = 0;
+            if (level == back.uniqueValue && back.over < leastCost)
+                for (int d = 0; d < 4; ++d) backBits |= (packedXZ(four.x[d], four.z[d]) == back.xz ? 1u : 0u) << d;
+            for (uint32_t left = four.free & ~backBits; left != 0 && !end.allocationFailed; left &= left - 1u) {
+                const int d = std::countr_zero(left);
+                const auto costed = [&](AStarSuccessor & out) __attribute__((always_inline)) { costedAt(d, out); };
+                weighBeyondBack<true>(four.x[d], four.z[d], level, true, leastCost, costed, taken, g,
+                                      direction + four.freeBefore(d), end);
+            }
+            direction += four.freeCount();
+        };
         // The goal test leaves a node that is not the goal where it was.
-        mNoDirections = calls.expandEach(*taken, valid, weigh);
+        mNoDirections = calls.expandEach(*taken, valid, weigh, weighFour);
         if (end.allocationFailed) break;
         pushOnClosedList(taken, currentNumber);
     }

@@ -80,6 +80,23 @@ struct AStarSuccessor {
     }
 };
 
+// The four cells of a search level around a node's cell, in the directions' order (up, right,
+// down, left), all on the grid, and which of them are free (bit d for direction d).
+struct AStarFourCells {
+    int32_t x[4];
+    int32_t z[4];
+    uint32_t free;
+
+    // The free cells before direction d, and all of them: the bits of a nibble counted off a
+    // word that holds each nibble's count.
+    int freeBefore(int d) const { return countOf(free & ((1u << d) - 1u)); }
+    int freeCount() const { return countOf(free); }
+    static int countOf(uint32_t nibble) {
+        constexpr uint64_t kCounts = 0x4332322132212110u;
+        return int((kCounts >> (4u * nibble)) & 15u);
+    }
+};
+
 class AStarType {
 public:
     AStarType() = default;
@@ -199,6 +216,9 @@ private:
         return {packedXZ(parent->mPos.getX(), parent->mPos.getZ()), parent->mUniqueValue,
                 int64_t(parent->mCostFromStart) - int64_t(node.mCostFromStart)};
     }
+    template <bool OnCentre, class Costed>
+    void weighBeyondBack(int x, int z, int uniqueValue, bool candidateValid, int64_t leastCost, const Costed& costed,
+                         SearchNode* parent, int32_t g, int direction, AStarLoopEnd& end);
     template <bool OnCentre, class Costed>
     void weighCell(int x, int z, int uniqueValue, bool candidateValid, int64_t leastCost, const Costed& costed,
                    SearchNode* parent, int32_t g, int direction, const BackState& back, AStarLoopEnd& end);

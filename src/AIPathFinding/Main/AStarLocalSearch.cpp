@@ -329,6 +329,7 @@ bool AStarLocalSearch::runOwnLoop(AStar& engine, const IAITimer& timer, AStarLoo
     // A cell's side in the raster's pixels and words, where it is a whole number of pixels.
     mRunPixelStep = mFlatRun && mFlatPixelLog <= mMinLevel ? 1 << (mMinLevel - mFlatPixelLog) : 0;
     mRunRowStep = ptrdiff_t(mRunPixelStep) << mFlatRowWordsLog;
+    mRunFour = mFlatRun && mRunPixelStep > 0 && mNoDirections >= 4;
     engine.runLoop(*this, timer, end);
     return true;
 }

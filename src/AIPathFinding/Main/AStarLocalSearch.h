@@ -45,8 +45,11 @@ public:
     // (std::false_type where that is not known). Answers the count.
     static constexpr int64_t kNoLeastCost = INT64_MIN / 2;
     // nodeValid: whether the node's position is on the grid.
-    template <class Visit>
-    int expandEach(const SearchNode& node, bool nodeValid, Visit&& visit) const;
+    // Where the kind has as many directions as a level has neighbours and all four lie on the
+    // grid, visitFour(cells, level, least cost, costedAt) takes them at once instead, costedAt(d,
+    // successor) writing the successor of direction d.
+    template <class Visit, class VisitFour>
+    int expandEach(const SearchNode& node, bool nodeValid, Visit&& visit, VisitFour&& visitFour) const;
     // The successors of any node as newPositionsAndCosts finds them, written as records; the
     // count.
     int expandWhole(const SearchNode& node, AStarSuccessor* out) const;
@@ -98,6 +101,9 @@ private:
     // The free cells of the search level next to the centre (ox, oz) of a cell of side `size`,
     // read off the flat raster, written in the directions' order; their count.
     int flatNeighbours(int ox, int oz, int size, int (&cells)[4][2]) const;
+    // The four cells of the search level next to the centre (ox, oz) read off the flat raster,
+    // where all four lie on the grid a whole number of pixels away; false elsewhere.
+    bool flatFour(int ox, int oz, int size, AStarFourCells& four) const;
     // The flat raster of the search level's map, where it has one covering the grid (else null).
     void takeFlatBits();
     // The cell next to (x, z) at the level in the direction, when a state may step into it.
@@ -153,6 +159,8 @@ private:
     int64_t mRunLeastStep = 0;
     int32_t mRunStepBase = 0, mRunCellMask = -1, mRunHalfCell = 0;
     bool mFlatRun = false;
+    // The flat run with at least a direction for each of the four cells of the level.
+    bool mRunFour = false;
     // A cell's side on the flat raster in pixels (0: not a whole number of them) and in words
     // from one row to the next.
     int32_t mRunPixelStep = 0;

@@ -96,41 +96,50 @@ inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
     return true;
 }
 
+[[gnu::always_inline]] inline bool AStarLocalSearch::flatFour(int ox, int oz, int size, AStarFourCells& four) const {
+    const int32_t outsideX = ~MapPos::mMaskX, outsideZ = ~MapPos::mMaskZ;
+    const int left = ox - size, right = ox + size, down = oz - size, up = oz + size;
+    if (mRunPixelStep <= 0 || (((left | right) & outsideX) | ((down | up) & outsideZ)) != 0) return false;
+    // All four on the grid (most nodes), a whole number of pixels from the node's: the two of the
+    // node's column a row step above and below its word, the two of its row beside it.
+    const uint32_t px = uint32_t(ox) >> uint32_t(mFlatPixelLog), pz = uint32_t(oz) >> uint32_t(mFlatPixelLog);
+    const uint64_t* const row = mFlatBits + (size_t(pz) << uint32_t(mFlatRowWordsLog));
+    const uint64_t* const column = row + (px >> 6);
+    const uint32_t pr = px + uint32_t(mRunPixelStep), pl = px - uint32_t(mRunPixelStep);
+    const uint64_t blockedUp = (column[mRunRowStep] >> (px & 63u)) & 1u;
+    const uint64_t blockedRight = (row[pr >> 6] >> (pr & 63u)) & 1u;
+    const uint64_t blockedDown = (column[-mRunRowStep] >> (px & 63u)) & 1u;
+    const uint64_t blockedLeft = (row[pl >> 6] >> (pl & 63u)) & 1u;
+    four.x[0] = ox;
+    four.z[0] = up;
+    four.x[1] = right;
+    four.z[1] = oz;
+    four.x[2] = ox;
+    four.z[2] = down;
+    four.x[3] = left;
+    four.z[3] = oz;
+    four.free = uint32_t(~(blockedUp | (blockedRight << 1) | (blockedDown << 2) | (blockedLeft << 3))) & 15u;
+    return true;
+}
+
 [[gnu::always_inline]] inline int AStarLocalSearch::flatNeighbours(int ox, int oz, int size, int (&cells)[4][2]) const {
     // Only the grid and the flat raster decide: each cell is written in the next place and kept
     // by counting it, without a branch on what the maze holds.
     const uint64_t* const bits = mFlatBits;
     const uint32_t pixelLog = uint32_t(mFlatPixelLog), rowWordsLog = uint32_t(mFlatRowWordsLog);
     const int32_t outsideX = ~MapPos::mMaskX, outsideZ = ~MapPos::mMaskZ;
-    const int left = ox - size, right = ox + size, down = oz - size, up = oz + size;
     const auto blocked = [&](uint32_t px, uint32_t pz) __attribute__((always_inline)) {
         return (bits[(size_t(pz) << rowWordsLog) + (px >> 6)] >> (px & 63u)) & 1u;
     };
     int found = 0;
-    if (mRunPixelStep > 0 && (((left | right) & outsideX) | ((down | up) & outsideZ)) == 0) {
-        // All four on the grid (most nodes), a whole number of pixels from the node's: the two of
-        // the node's column a row step above and below its word, the two of its row beside it,
-        // in the directions' order.
-        const uint32_t px = uint32_t(ox) >> pixelLog, pz = uint32_t(oz) >> pixelLog;
-        const uint64_t* const row = bits + (size_t(pz) << rowWordsLog);
-        const uint64_t* const column = row + (px >> 6);
-        const uint32_t pr = px + uint32_t(mRunPixelStep), pl = px - uint32_t(mRunPixelStep);
-        const uint64_t freeUp = ((column[mRunRowStep] >> (px & 63u)) & 1u) ^ 1u;
-        const uint64_t freeRight = ((row[pr >> 6] >> (pr & 63u)) & 1u) ^ 1u;
-        const uint64_t freeDown = ((column[-mRunRowStep] >> (px & 63u)) & 1u) ^ 1u;
-        const uint64_t freeLeft = ((row[pl >> 6] >> (pl & 63u)) & 1u) ^ 1u;
-        cells[0][0] = ox;
-        cells[0][1] = up;
-        found += int(freeUp);
-        cells[found][0] = right;
-        cells[found][1] = oz;
-        found += int(freeRight);
-        cells[found][0] = ox;
-        cells[found][1] = down;
-        found += int(freeDown);
-        cells[found][0] = left;
-        cells[found][1] = oz;
-        return found + int(freeLeft);
+    AStarFourCells four;
+    if (flatFour(ox, oz, size, four)) {
+        for (int d = 0; d < 4; ++d) {
+            cells[found][0] = four.x[d];
+            cells[found][1] = four.z[d];
+            found += int((four.free >> d) & 1u);
+        }
+        return found;
     }
     // Next to the grid's edge: a cell off the grid reads the raster's first word and is dropped.
     for (const auto& step : local_search::kSteps) {
@@ -153,9 +162,9 @@ inline constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
         report(__LINE__, "mVehicle->getMinLevelMap()->getPixel(oldNode.mPos) == 0", &node.mPos);
 }
 
-template <class Visit>
-[[gnu::always_inline]] inline int AStarLocalSearch::expandEach(const SearchNode& node, bool nodeValid,
-                                                               Visit&& visit) const {
+template <class Visit, class VisitFour>
+[[gnu::always_inline]] inline int AStarLocalSearch::expandEach(const SearchNode& node, bool nodeValid, Visit&& visit,
+                                                               VisitFour&& visitFour) const {
     // The own loop runs for one search level and the modes 0 to 2 only (runOwnLoop).
     if (node.mUniqueValue != mMinLevel) {
         // Not a state of the one search level (a start on a blocked position): the whole
@@ -183,6 +192,15 @@ template <class Visit>
     int cells[4][2];
     int found = 0;
     if (mFlatRun) {
+        AStarFourCells four;
+        if (mRunFour && flatFour(ox, oz, size, four)) {
+            // As many directions as cells: each free one is weighed.
+            const auto costedAt = [&](int d, AStarSuccessor& out) __attribute__((always_inline)) {
+                costedSuccessor(four.x[d], four.z[d], level, base, fromHeight, out);
+            };
+            visitFour(four, level, least, costedAt);
+            return four.freeCount();
+        }
         found = flatNeighbours(ox, oz, size, cells);
     } else {
         // The grid's masks read once: no write of the expansion changes them.
