@@ -49,15 +49,15 @@ protected:
 class IEngineFeedback;
 class ISpringFeedback;
 
+// Counts the changes of the objects the physics nodes keep (setCompositeObject): a copy of a node
+// list's owners holds while it stays.
+inline uint32_t physicsNodeOwnerChanges = 0;
+
 // The physics node component of an object: its linear and angular motion and what is gathered
 // during a step (accelerations, speed changes, frictions), integrated once per simulation step
 // into its object's position and orientation. Positions and orientations are the object's own;
 // the node reads and writes them through the object. Vectors are world-space; speeds are per
 // second, angular speeds in radians per second. The node hierarchy is that of the objects.
-// Counts the changes of the objects the physics nodes keep (setCompositeObject): a copy of a node
-// list's owners holds while it stays.
-inline uint32_t physicsNodeOwnerChanges = 0;
-
 class IPhysicsNode : public IBase {
 public:
     // The node's object where its class keeps it there (and sets mKeepsObjectRecord), so that a
