@@ -170,7 +170,7 @@ TEST(ControlPointProgram, APlayerOfEachTeamInsideFreezesTheCapture) {
 // they spawn and the bases' spawn points moved onto the hill's top, 4 m from its control point:
 // the hill's point is there, neutral, and its group has no side; a first-side client alone in it
 // takes it and the hill's group goes with it; once he has left, a second-side client alone in it
-// takes it from the first side.
+// makes it neutral and then takes it from the first side, group and all.
 TEST(ControlPointProgram, OutpostsHillPointInConquestChangesHandsWhenASideTakesIt) {
     PlayServer server([](const fs::path& dir) {
         korrin::test::quickRounds(dir);
@@ -194,8 +194,10 @@ TEST(ControlPointProgram, OutpostsHillPointInConquestChangesHandsWhenASideTakesI
     struct Taker {
         int team;
         const char* name;
+        std::vector<std::string> told;  // the point's states the client is told, in order
     };
-    for (const Taker& taker : {Taker{1, "North"}, Taker{2, "South"}}) {
+    const Taker takers[] = {{1, "North", {"t0/e0", "t1/e1"}}, {2, "South", {"t1/e1", "t0/e0", "t2/e1"}}};
+    for (const Taker& taker : takers) {
         const std::string team = std::to_string(taker.team);
         PlayClients& client = server.join("--team " + team + " --spawn-group " + team + outpost + taker.name);
         ASSERT_TRUE(client.started()) << client.error();
@@ -203,10 +205,10 @@ TEST(ControlPointProgram, OutpostsHillPointInConquestChangesHandsWhenASideTakesI
         while (groupTeam(server, 3, asked) != team && server.seconds() - joined < 60.0) server.run(0.2);
         EXPECT_EQ(groupTeam(server, 3, asked), team) << taker.name << "\n" << server.out();
         server.run(1.5);
-        // The client was told the point's side as it changed: last, its own side's, enabled.
-        const std::vector<PointState> states = pointStates(korrin_test::clientLines(client.stop())[0]);
-        ASSERT_FALSE(states.empty()) << taker.name;
-        EXPECT_EQ(states.back().state, "t" + team + "/e1") << taker.name;
+        const ClientLine c = korrin_test::clientLines(client.stop())[0];
+        std::vector<std::string> told;
+        for (const PointState& state : pointStates(c)) told.push_back(state.state);
+        EXPECT_EQ(told, taker.told) << c.text;
     }
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
