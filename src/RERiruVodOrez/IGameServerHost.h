@@ -73,6 +73,9 @@ public:
     // Makes the level the next one and restarts the game on it; false when the level cannot be
     // run in the current game mode (or there is nothing to run it).
     virtual bool runLevel(const std::string& /*name*/) { return false; }
+    // The map change by name: as runLevel, but a level played in the mode that still cannot be
+    // run prints nothing; `refusal` gets the one line that says why (empty for the mode).
+    virtual bool changeLevel(const std::string& name, std::string& /*refusal*/) { return runLevel(name); }
     // Scoring, damage, kills and collisions: the menu object (null without one), the remote
     // console's information service (null without one), and whether a hit on a vehicle of a side
     // is announced to its shooter.

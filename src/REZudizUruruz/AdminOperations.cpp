@@ -103,8 +103,11 @@ void GameServer::changeMap(int index) {
 }
 
 void GameServer::changeMap(const std::string& name) {
-    if (gameServerHost != nullptr && gameServerHost->runLevel(name)) return;
-    IGameMenu::outputToConsole("Error: This map does not support the current game type!");
+    // One line says why a change is refused: the level is not played in the mode, or it is but
+    // cannot be run (the host says why).
+    std::string refusal;
+    if (gameServerHost != nullptr && gameServerHost->changeLevel(name, refusal)) return;
+    IGameMenu::outputToConsole(refusal.empty() ? "Error: This map does not support the current game type!" : refusal);
 }
 
 // ---- The tagged player ----

@@ -8,6 +8,7 @@
 #include <future>
 #include <string>
 
+#include "ClientReport.h"
 #include "ServerProcess.h"
 #include "support/TextCount.h"
 
@@ -90,6 +91,26 @@ TEST(AdminProgram, TheMapListSkipsLevelsItCannotPlayAndFailsWithoutOne) {
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(contains(r.out, "STREAM_ERROR: maplist.con: no level of the map list can be played")) << r.out;
     EXPECT_FALSE(contains(r.out, "Server is up and running")) << r.out;
+}
+
+// Capture the flag over a map list whose levels are not played in it: Tiny's game types do not
+// offer it, and Outpost's do but its ctf.con is gone. Each is named once with the mode, no level
+// is left, and the start ends with the error and status 1.
+TEST(AdminProgram, AMapListWithNoLevelOfTheModeSkipsEachAndDoesNotStart) {
+    ServerProcess game;
+    korrin_test::replaceInFile(korrin::test::settingsFile(game.dir()), "game.serverGamePlayMode GPM_CQ\n",
+                               "game.serverGamePlayMode GPM_CTF\n");
+    ASSERT_TRUE(fs::remove(game.dir() / "korrin/levels/Outpost/ctf.con"));
+    const korrin::test::RunResult r = game.run("", "quit\n");
+    EXPECT_EQ(r.status, 1);
+    for (const char* skipped : {"Tiny is skipped: its game types (korrin/levels/Tiny/GameTypes/) do not offer ctf\n",
+                                "Outpost is skipped: it has no korrin/levels/Outpost/ctf.con for ctf\n"})
+        EXPECT_EQ(korrin_test::occurrences(r.out, std::string("\nSTREAM_WARNING: maplist.con: the level ") + skipped),
+                  1)
+            << r.out;
+    EXPECT_TRUE(contains(r.out, "STREAM_ERROR: maplist.con: no level of the map list can be played")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Server is up and running")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Couldn't open console script")) << r.out;
 }
 
 // Settings typed on the console that take another value than the text (an unknown name, a clamp,

@@ -128,23 +128,33 @@ protected:
         ASSERT_TRUE(mFolder.enter("/tmp/korrin-host-XXXXXX"));
         mDir = mFolder.dir();
         fs::create_directories(mDir / "mods/KORRIN/Settings");
-        // The levels the map lists name: a start plays only a level with its archive and Init.con.
+        // The levels the map lists name: a start plays only a level with its archive and Init.con,
+        // in a mode its game types offer and whose script it has. The level catalogue is made as
+        // the menu controller makes it (a start with a menu makes its own).
         fs::create_directories(mDir / "mods/KORRIN/Archives/Korrin/Levels");
         for (const std::string level : {"A", "B"}) {
             std::ofstream(mDir / "mods/KORRIN/Archives/Korrin/Levels" / (level + ".zpk"));
-            fs::create_directories(mDir / "korrin/levels" / level);
-            std::ofstream(mDir / "korrin/levels" / level / "Init.con");
+            const fs::path folder = mDir / "korrin/levels" / level;
+            fs::create_directories(folder / "GameTypes");
+            std::ofstream(folder / "Init.con");
+            for (const char* mode : {"conquest.con", "coop.con"}) {
+                std::ofstream(folder / "GameTypes" / mode);
+                std::ofstream(folder / mode);
+            }
         }
         mSetup = std::make_unique<vosk::qv::Setup>();
         mSetup->getModPaths().push_back("mods/KORRIN");
         mSetup->mHostName = "alpha";
         vosk::zarn::setChannelStream(&mChannels);
+        mCatalogue = std::make_unique<vosk::qv::menu::LevelManager>();
+        mCatalogue->initLevels("Korrin/Levels/");
         RecordingServer::calls.clear();
     }
     void TearDown() override {
         mSetup->unloadWorld();
         vosk::zarn::setChannelStream(nullptr);
         mSetup.reset();
+        mCatalogue.reset();
         mFolder.leave();
     }
     void write(const char* name, const std::string& text) {
@@ -157,6 +167,7 @@ protected:
 
     korrin::test::WorkingFolder mFolder;
     fs::path mDir;
+    std::unique_ptr<vosk::qv::menu::LevelManager> mCatalogue;
     std::unique_ptr<vosk::qv::Setup> mSetup;
     std::ostringstream mChannels;
 };

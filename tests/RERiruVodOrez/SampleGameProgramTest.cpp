@@ -185,6 +185,7 @@ TEST(SampleGameProgram, AMapChangeGoesOnlyToALevelOfferingTheRunningMode) {
         const std::string scan =
             "\nSTREAM_DEBUG: Parsing directory, looking for levels: Korrin/Levels//Outpost"
             "\nSTREAM_DEBUG: Parsing directory, looking for levels: Korrin/Levels//Tiny"
+            "\nSTREAM_DEBUG: found gametype:coop.con"
             "\nSTREAM_DEBUG: found gametype:ctf.con"
             "\nSTREAM_DEBUG: Adding level: OUTPOST in directory: Korrin/Levels/Outpost"
             "\nSTREAM_DEBUG: found gametype:conquest.con"
@@ -220,6 +221,48 @@ TEST(SampleGameProgram, AMapChangeGoesOnlyToALevelOfferingTheRunningMode) {
         << server.out() << server.err();
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
+}
+
+// A refused change answers the one line that says why, and nothing else is printed, stored or
+// restarted: a level no level folder has and one whose game types offer conquest but that has no
+// conquest.con are not played in the mode; one that is but has no archive cannot be run.
+TEST(SampleGameProgram, ARefusedMapChangeAnswersOneLineThatSaysWhy) {
+    ServerProcess game;
+    const fs::path levels = game.dir() / "korrin/levels";
+    fs::copy(levels / "Tiny", levels / "Hollow", fs::copy_options::recursive);
+    fs::copy(levels / "Tiny", levels / "Scriptless", fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(levels / "Scriptless/conquest.con"));
+    const fs::path archives = game.dir() / "mods/KORRIN/Archives/Korrin/Levels";
+    fs::copy_file(archives / "Tiny.zpk", archives / "Scriptless.zpk");
+    const fs::path maplist = game.dir() / "mods/KORRIN/Settings/maplist.con";
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/conquest.con")) << server.out();
+    const std::string listed = readFile(maplist);
+    Typist typed(server);
+    EXPECT_EQ(typed("game.timeBeforeRestartMap 1"), "");
+    const std::string notThisType = "Error: This map does not support the current game type!";
+    const struct {
+        const char* level;
+        std::string answer;
+    } cases[] = {
+        {"Nosuch", notThisType},
+        {"Scriptless", notThisType},
+        {"Hollow",
+         "Error: Invalid Mapname: the level Hollow cannot be played: it has no archive "
+         "mods/KORRIN/Archives/Korrin/Levels/Hollow.zpk"},
+    };
+    for (const auto& c : cases) {
+        const size_t before = server.out().size();
+        EXPECT_EQ(typed(std::string("admin.changeMap ") + c.level), "") << c.level;
+        EXPECT_EQ(typed.printed(), c.answer) << c.level;
+        EXPECT_FALSE(contains(server.out().substr(before), "STREAM_WARNING")) << server.out().substr(before);
+    }
+    // The round goes on, on the same level, with the map list as it was.
+    EXPECT_EQ(typed("game.gameLevelPath"), "korrin/levels/Tiny/");
+    EXPECT_EQ(readFile(maplist), listed);
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
+    EXPECT_EQ(korrin_test::occurrences(server.out(), "\nSTREAM_LOG: Level:"), 1) << server.out();
 }
 
 // Two clients vote for map 1 of the list; once the poll's time is up it passes and the server

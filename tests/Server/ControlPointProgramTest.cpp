@@ -166,4 +166,52 @@ TEST(ControlPointProgram, APlayerOfEachTeamInsideFreezesTheCapture) {
     }
 }
 
+// Outpost in conquest as shipped but for the copy's short delays, soldiers that keep still where
+// they spawn and the bases' spawn points moved onto the hill's top, 4 m from its control point:
+// the hill's point is there, neutral, and its group has no side; a first-side client alone in it
+// takes it and the hill's group goes with it; once he has left, a second-side client alone in it
+// makes it neutral and then takes it from the first side, group and all.
+TEST(ControlPointProgram, OutpostsHillPointInConquestChangesHandsWhenASideTakesIt) {
+    PlayServer server([](const fs::path& dir) {
+        korrin::test::quickRounds(dir);
+        korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/maplist.con", "game.setCurrentLevel Tiny",
+                                   "game.setCurrentLevel Outpost");
+        korrin_test::replaceInFile(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
+                                   "ObjectTemplate.hasMobilePhysics 0\n", 2);
+        const fs::path placements = dir / "korrin/levels/Outpost/StaticObjects.con";
+        for (const char* base : {"120/7.11796875/512", "120/7.11796875/528", "904/7.11796875/512"})
+            korrin_test::replaceInFile(placements, base, "512/46.46953125/524");
+    });
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/conquest.con")) << server.out();
+    korrin::test::quickWaves(server);
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    const std::string point = korrin_test::pointNetworkId(server.out());
+    ASSERT_NE(point, "none") << server.out();
+    int asked = 0;
+    EXPECT_EQ(groupTeam(server, 3, asked), "-1") << server.out();
+    const std::string outpost = " --kit 1 --levelcheck 2271560481 --point " + point + " --name ";
+    struct Taker {
+        int team;
+        const char* name;
+        std::vector<std::string> told;  // the point's states the client is told, in order
+    };
+    const Taker takers[] = {{1, "North", {"t0/e0", "t1/e1"}}, {2, "South", {"t1/e1", "t0/e0", "t2/e1"}}};
+    for (const Taker& taker : takers) {
+        const std::string team = std::to_string(taker.team);
+        PlayClients& client = server.join("--team " + team + " --spawn-group " + team + outpost + taker.name);
+        ASSERT_TRUE(client.started()) << client.error();
+        const double joined = server.seconds();
+        while (groupTeam(server, 3, asked) != team && server.seconds() - joined < 60.0) server.run(0.2);
+        EXPECT_EQ(groupTeam(server, 3, asked), team) << taker.name << "\n" << server.out();
+        server.run(1.5);
+        const ClientLine c = korrin_test::clientLines(client.stop())[0];
+        std::vector<std::string> told;
+        for (const PointState& state : pointStates(c)) told.push_back(state.state);
+        EXPECT_EQ(told, taker.told) << c.text;
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
+
 }  // namespace

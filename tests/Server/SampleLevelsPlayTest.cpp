@@ -19,10 +19,12 @@
 #include "REZudizUruruz/GhostManager.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
+#include "support/TextCount.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
 using korrin::test::contains;
+using korrin::test::Typist;
 using korrin_test::PlayServer;
 using korrin_test::replaceInFile;
 namespace world = vosk::zarn::world;
@@ -79,6 +81,57 @@ INSTANTIATE_TEST_SUITE_P(Sample, SampleLevelModes,
                          [](const testing::TestParamInfo<LevelMode>& info) {
                              return std::string(info.param.level) + "_" + (info.param.mode + 4);
                          });
+
+// The shipped map list (Tiny, then Outpost, Tiny current) in capture the flag: Tiny offers no
+// capture the flag, so the start skips it with one warning naming maplist.con, the level and the
+// mode, and plays Outpost, where two clients of the first side and one of the second all spawn.
+TEST(SampleLevels, CaptureTheFlagOnTheShippedMapListPlaysALevelWhereEveryClientSpawns) {
+    PlayServer server([](const fs::path& dir) {
+        replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                      "game.serverGamePlayMode GPM_CTF");
+    });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    const std::string skipped =
+        "\nSTREAM_WARNING: maplist.con: the level Tiny is skipped: its game types "
+        "(korrin/levels/Tiny/GameTypes/) do not offer ctf\n";
+    EXPECT_EQ(korrin_test::occurrences(server.out(), skipped), 1) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/ctf.con")) << server.out();
+    const std::string joined = " --kit 1 --levelcheck 2271560481 --name ";
+    korrin_test::PlayClients& north = server.join("--clients 2 --team 1 --spawn-group 1" + joined + "North");
+    korrin_test::PlayClients& south = server.join("--team 2 --spawn-group 2" + joined + "South");
+    ASSERT_TRUE(north.started() && south.started()) << north.error() << south.error();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2, 120)) << server.out();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform", 1, 120)) << server.out();
+    for (const char* name : {"North0", "North1", "South0"})
+        EXPECT_TRUE(contains(server.out(), std::string("\nSTREAM_DEBUG: player ") + name + " will spawn on team "))
+            << name << "\n"
+            << server.out();
+    EXPECT_FALSE(contains(server.out(), "failed to spawn player")) << server.out();
+    EXPECT_FALSE(contains(server.out(), "Couldn't open console script")) << server.out();
+    north.stop();
+    south.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
+
+// Co-operative on Tiny as shipped: Outpost is played co-operatively too, so a change to it is
+// taken and the server restarts onto it, as the rotation goes on to it.
+TEST(SampleLevels, ACooperativeGameChangesToOutpost) {
+    PlayServer server([](const fs::path& dir) {
+        replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                      "game.serverGamePlayMode GPM_COOP");
+        korrin::test::quickRounds(dir);
+    });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
+    Typist typed(server);
+    EXPECT_EQ(typed("game.timeBeforeRestartMap 1"), "");
+    EXPECT_EQ(typed("admin.changeMap Outpost"), "");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out();
+    EXPECT_TRUE(server.restarted()) << server.out();
+    EXPECT_EQ(server.restartLevel(), "Outpost") << server.out();
+    EXPECT_FALSE(contains(server.out(), "is skipped")) << server.out();
+}
 
 // Outpost in conquest with the first side's spawn points on the hill's top and the second side's
 // 150 m west of it on the slope: the watcher on the hill is sent the other client's soldier there.

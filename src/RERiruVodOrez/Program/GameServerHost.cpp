@@ -75,6 +75,7 @@ public:
     void setNameTagDistance() override { mSetup.setNameTagDistance(); }
     float getViewDistance() const override { return mSetup.getViewDistance(); }
     bool runLevel(const std::string& name) override { return mSetup.runLevel(name); }
+    bool changeLevel(const std::string& name, std::string& refusal) override { return mSetup.runLevel(name, &refusal); }
     QvMenu* getMenu() const override { return mSetup.mMenu.get(); }
     zarn::io::ConsoleInfoServer* getConsoleInfoServer() const override { return mSetup.mConsoleInfoService.get(); }
     bool getServerHitIndication() const override { return mSetup.mServerSettings.serverHitIndication; }

@@ -148,13 +148,19 @@ public:
     bool setNextLevel(const std::string& name);
     // Why the level cannot be played (no archive in a mod path, no Init.con), empty when it can.
     std::string levelUnplayable(const std::string& name) const;
-    // At the start: warns once for each level of the map list that cannot be played and makes the
-    // next playable one current when the current one cannot; false when no level is left.
+    // Why the level is not played in the game play mode, empty when it is: the level catalogue
+    // must know it to offer the mode (none does without a catalogue) and the level must have the
+    // mode's script. The start's map list check and the map change both ask it.
+    std::string levelLacksMode(const std::string& name, int mode) const;
+    // At the start: warns once for each level of the map list that cannot be played, or not in
+    // the mode about to be played, and makes the next level that can current when the current one
+    // cannot; false when no level is left.
     bool checkMapList();
-    // Only a level that the level catalogue knows to offer the game's play mode (none without a
-    // catalogue): then the next level is set and the server restarts onto it. A refusal writes
-    // nothing and leaves the round as it is.
-    bool runLevel(const std::string& name);
+    // Only a level played in the game's mode: then the next level is set and the server restarts
+    // onto it. A refusal writes nothing and leaves the round as it is. With `refusal`, a level
+    // played in the mode that still cannot be run prints nothing; the line that says why is put
+    // there instead (a refusal for the mode leaves it empty).
+    bool runLevel(const std::string& name, std::string* refusal = nullptr);
     bool runLevel(int index);
     void runNextLevel();
     void restartServer();

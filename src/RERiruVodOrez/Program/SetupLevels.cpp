@@ -1,6 +1,7 @@
 // The level cycle: the map list, the current level and the map list file.
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "Engine/Core/Debug.h"
@@ -76,9 +77,23 @@ std::string Setup::levelUnplayable(const std::string& name) const {
     return std::string();
 }
 
+std::string Setup::levelLacksMode(const std::string& name, int mode) const {
+    const auto playMode = static_cast<GamePlayMode>(mode);
+    const std::string type = menu::LevelManager::getStringFromGamePlayMode(playMode);
+    if (type.empty()) return "no level offers the game play mode " + std::to_string(mode);
+    const std::string path = levelToPath(name);
+    if (menu::levelManager == nullptr || !menu::levelManager->hasGamePlayMode(playMode, name))
+        return "its game types (" + path + "GameTypes/) do not offer " + type;
+    // The game server runs this script when it starts the level in the mode.
+    const std::string script = path + type + ".con";
+    if (zarn::io::fileManager == nullptr || !zarn::io::fileManager->fileExists(script))
+        return "it has no " + script + " for " + type;
+    return std::string();
+}
+
 bool Setup::checkMapList() {
-    // Each level of the list that cannot be played is named once; the current one moves on to the
-    // first playable level after it in the list.
+    // Each level of the list that cannot be played, or not in the mode, is named once; the
+    // current one moves on to the first level after it in the list that can.
     std::vector<std::string> seen, playable;
     const auto holds = [](const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
@@ -86,10 +101,14 @@ bool Setup::checkMapList() {
     const auto skip = [](const std::string& name, const std::string& reason) {
         zarn::streamWarning() << "maplist.con: the level " << name << " is skipped: " << reason;
     };
+    const auto whyNot = [this](const std::string& name) {
+        const std::string unplayable = levelUnplayable(name);
+        return unplayable.empty() ? levelLacksMode(name, mGamePlayMode) : unplayable;
+    };
     for (const std::string& name : mMapList) {
         if (holds(seen, name)) continue;
         seen.push_back(name);
-        const std::string reason = levelUnplayable(name);
+        const std::string reason = whyNot(name);
         if (reason.empty())
             playable.push_back(name);
         else
@@ -97,15 +116,15 @@ bool Setup::checkMapList() {
     }
     const auto current = std::find(mMapList.begin(), mMapList.end(), mCurrentLevel);
     if (current == mMapList.end()) {
-        const std::string reason = levelUnplayable(mCurrentLevel);
+        const std::string reason = whyNot(mCurrentLevel);
         if (reason.empty()) return true;
         skip(mCurrentLevel, reason);
     } else if (holds(playable, mCurrentLevel)) {
         return true;
     }
     if (playable.empty()) {
-        zarn::streamError() << "maplist.con: no level of the map list can be played (each needs its archive and its "
-                               "Init.con): the server does not start";
+        zarn::streamError() << "maplist.con: no level of the map list can be played (each needs its archive, its "
+                               "Init.con and the game type played, with its script): the server does not start";
         return false;
     }
     // The next playable level after the current one, round the list.
@@ -128,12 +147,19 @@ bool Setup::setNextLevel(const std::string& name) {
     return true;
 }
 
-bool Setup::runLevel(const std::string& name) {
+bool Setup::runLevel(const std::string& name, std::string* refusal) {
     if (name.empty() || game == nullptr) return false;
-    // Only a level whose game types offer the running mode; a refusal stores nothing. Without a
-    // catalogue (no menu has been initialised) no level is known.
-    if (menu::levelManager == nullptr || !menu::levelManager->hasGamePlayMode(game->getGamePlayMode(), name))
-        return false;
+    // Only a level played in the running mode, as the start's check of the map list asks; a
+    // refusal stores nothing.
+    if (!levelLacksMode(name, game->getGamePlayMode()).empty()) return false;
+    if (refusal != nullptr) {
+        std::string reason = levelUnplayable(name);
+        if (reason.empty() && !isScriptSafeValue(name, false)) reason = "its name cannot be written into maplist.con";
+        if (!reason.empty()) {
+            *refusal = "Error: Invalid Mapname: the level " + name + " cannot be played: " + reason;
+            return false;
+        }
+    }
     if (!setNextLevel(name)) return false;
     if (IGameServer* server = runningGameServer()) server->restartServer();
     return true;
