@@ -79,6 +79,11 @@ void Setup::installSignalHandlers() {
     action.sa_flags = 0;  // no restart: a socket wait ends at once
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    // A closed terminal or a service manager's hang-up stops the server as SIGTERM does, with its
+    // saves; a server started to ignore it (nohup) goes on ignoring it.
+    struct sigaction hangUp {};
+    if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_IGN)
+        ::sigaction(SIGHUP, &action, nullptr);
 }
 
 // The game server's socket wait is where the loop spends its waiting time. Without a game there

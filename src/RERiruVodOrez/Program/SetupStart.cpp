@@ -156,6 +156,7 @@ bool Setup::initServices(const std::string& userName, const std::string& passwor
         return false;
     }
     mRemoteConsoleRunning = true;
+    zarn::streamLog() << "The remote console listens on TCP port " << mRemoteConsoleServer->getListeningPort();
     zarn::streamWarning() << "initServices";
     return true;
 }
