@@ -154,12 +154,18 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
     }
 }
 
+// A port that another program holds (one that is no port is refused where it is set).
 TEST(HostedGame, AGamePortThatCannotBeOpenedEndsTheProgramWithAFailure) {
     ServerProcess game;
-    writeTestFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con", "game.setServerPort 70000\n");
+    int port = 0;
+    const int holder = korrin::test::bindLoopback(SOCK_DGRAM, port);
+    ASSERT_GE(holder, 0);
+    writeTestFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con",
+                  "game.setServerIP 127.0.0.1\ngame.setServerPort " + std::to_string(port) + "\n");
     korrin::test::RunResult r = game.run("", "quit\n");
+    close(holder);
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(r.out, "\nSTREAM_ERROR: Cannot serve the game on port 70000")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_ERROR: Cannot serve the game on port " + std::to_string(port))) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: startHostGame: ")) << r.out;
     EXPECT_FALSE(contains(r.out, "GameStart:")) << r.out;
     EXPECT_FALSE(contains(r.out, "Game will exit")) << r.out;

@@ -216,12 +216,12 @@ void Setup::handleInGameWinMessages() {
         if (mStdinBuffer[mStdinFill - 1] == '\n' && mStdinFill != 1) {
             if (std::strcmp(mStdinBuffer, "debugabort\n") == 0) {
                 std::printf("\n\n\nDEBUG ABORT.\n\n\n");
-                std::fflush(stdout);
+                zarn::flushOutput();
                 std::exit(0);
             }
             if (std::strcmp(mStdinBuffer, "debugabortnow\n") == 0) {
                 std::printf("\n\n\nDEBUG ABORT NOW.\n\n\n");
-                std::fflush(stdout);
+                zarn::flushOutput();
                 _exit(0);
             }
             std::string line(mStdinBuffer, static_cast<size_t>(mStdinFill));

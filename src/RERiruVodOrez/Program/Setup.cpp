@@ -138,14 +138,14 @@ bool Setup::handleCommandLine(const std::string& commandLine) {
             case OptCheckForAvailablePatch:
                 if (isOne(value)) {
                     checkForAvailablePatch();
-                    std::fflush(stdout);
+                    zarn::flushOutput();
                     std::exit(0);
                 }
                 break;
             case OptCheckForPatch:
                 if (isOne(value)) {
                     checkForPatch();
-                    std::fflush(stdout);
+                    zarn::flushOutput();
                     std::exit(0);
                 }
                 break;

@@ -73,8 +73,7 @@ bool Setup::initWorld() {
         static_cast<float>(s.serverVehicleFriendlyFire / 100.0), static_cast<float>(s.serverTicketRatio / 100.0),
         s.serverNumberOfRounds, s.serverSpawnTime, std::string(s.serverPassword), s.serverFreeCamera);
     // The hosting lines are shown at once, not when the next line of output comes.
-    zarn::channelStream().flush();
-    std::fflush(stdout);
+    zarn::flushOutput();
     return true;
 }
 
@@ -229,7 +228,7 @@ void Setup::startHostGame(const std::string& serverName, int maxPlayers, int sco
         if (!server->startServer(s.serverIP, s.serverPort, "", 0)) {
             zarn::streamError() << "Cannot serve the game on port " << s.serverPort << " of address \"" << s.serverIP
                                 << "\"";
-            zarn::channelStream().flush();
+            zarn::flushOutput();
             std::exit(1);
         }
         server->setPassword(password);
