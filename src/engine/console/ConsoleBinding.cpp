@@ -136,6 +136,7 @@ void ConsoleBindingBase::endArgReading(int index, const std::string& text) {
 bool ConsoleBindingBase::refusesArg() {
     const Refusal refusal = mRefusal;
     mRefusal = Refusal::None;
+    if (refusal == Refusal::None || tQuietTakenValues) return refusal != Refusal::None;
     if (refusal == Refusal::NonFinite)
         streamWarning() << mObjectName << "." << mFunctionName << ": \"" << escapeForLog(mRefusedText)
                         << "\" refused: not a finite number; nothing is set";

@@ -59,7 +59,7 @@ void noteTakenArg();
 void warnValueTaken(const std::string& command, const std::string& text, const std::string& taken);
 // Whether a QuietTakenValues lives: a setter's own warning of the same kind keeps quiet then too.
 bool takenValuesQuiet();
-// While one lives, those warnings are not printed: a script read again at the same start (the
+// While one lives, those warnings and the refusals of arguments are not printed: a script read again at the same start (the
 // settings script that the host page reads once more) has said them once already.
 class QuietTakenValues {
 public:
