@@ -80,7 +80,9 @@ TEST(AdminTyposProgram, MistypedValuesWarnAndKeepWhatTheServerHad) {
         const std::string said = server.out().substr(before);
         EXPECT_EQ(korrin_test::occurrences(said, "STREAM_WARNING: " + c.warning), 1) << said;
         EXPECT_EQ(korrin_test::occurrences(said, "STREAM_WARNING: "), 1) << said;
-        if (!c.query.empty()) EXPECT_EQ(typed(c.query), c.kept.empty() ? was : c.kept);
+        if (!c.query.empty()) {
+            EXPECT_EQ(typed(c.query), c.kept.empty() ? was : c.kept);
+        }
     }
     // The password is never written to the log.
     EXPECT_FALSE(contains(server.out(), password42));
