@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "ClientReport.h"
 #include "ServerProcess.h"
 #include "support/TextCount.h"
 
@@ -107,6 +108,34 @@ TEST(AdminProgram, AConfigFileThatCannotBeOpenedEndsTheStart) {
         << r.out;
     EXPECT_FALSE(contains(r.out, "Couldn't open console script")) << r.out;
     EXPECT_FALSE(contains(r.out, "Server is up and running")) << r.out;
+}
+
+// A map change after the admin mistyped the game port and a player id: the port that is no port is
+// not what the restart saves, so the new run serves on the same port; the id that is no whole
+// number kicked and banned nobody, so the client with id 0 is sent off only by the restart (25, not
+// a kick's 21) and joins the new run from the same address.
+TEST(AdminProgram, AMapChangeAfterMistypedPortsAndIdsServesTheSameClientOnTheSamePort) {
+    korrin_test::ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/conquest.con")) << server.out();
+    korrin_test::ClientsUntilStopped client(game.port, std::string("--levelcheck ") + korrin_test::kTinyLevelCheck,
+                                            game.files.dir() / "client.pid");
+    ASSERT_TRUE(server.waitForOutput("conn:0 connection ready")) << server.out();
+    server.send(
+        "game.timeBeforeRestartMap 1\ngame.setServerPort 99999\ngame.setServerPort abc\nadmin.kickPlayer abc\n"
+        "admin.banPlayer 0x1\nadmin.changeMap Outpost\n");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/conquest.con")) << server.out();
+    const std::vector<korrin_test::ClientLine> before = client.stop();
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0].field("disconnect"), "25") << before[0].text;
+    const std::vector<korrin_test::ClientLine> after =
+        korrin_test::runClients(game.port, "--seconds 1 --levelcheck 2271560481");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].field("level"), "korrin/levels/Outpost/") << after[0].text;
+    EXPECT_EQ(after[0].field("ready"), "yes") << after[0].text;
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
 }
 
 // A map list whose current level has no archive, followed by one with its archive but no Init.con:
