@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/Core/LexiconFormat.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 
@@ -58,7 +59,7 @@ bool ExcelLexicon::load(const std::string& fileName, const std::string& language
     std::fclose(file);
     if (!foundKeys.empty()) {
         std::fwrite(foundKeys.data(), 1, foundKeys.size(), stdout);
-        std::fflush(stdout);
+        zarn::flushOutput();
     }
     if (!ok) {
         releaseData();

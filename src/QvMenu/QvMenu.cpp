@@ -90,7 +90,7 @@ namespace {
 // The constructor's report of a menu system step that failed.
 void reportInitFailure() {
     std::printf("\nSTREAM_ERROR: %s", "QvMenu init fails");
-    std::fflush(stdout);
+    zarn::flushOutput();
 }
 
 std::string languageInUse() { return gameServerHost != nullptr ? gameServerHost->getLanguageStr() : std::string(); }
@@ -283,7 +283,7 @@ bool QvMenu::exitWhenError() {
 
 bool QvMenu::postShowEvent() {
     std::printf("\nSTREAM_DEBUG: %s", "postShowEvent");
-    std::fflush(stdout);
+    zarn::flushOutput();
     if (mMainMenuDelay == 0.0f && !mIsMainMenu) mMainMenuDelay = 2.0f;
     return true;
 }
@@ -347,7 +347,7 @@ void IGameMenu::outputToConsole(const std::string& text) {
     if (zarn::io::mainConsole != nullptr) zarn::io::mainConsole->output(text);
     // As the main loop prints an answer: a line of its own whatever was printed before.
     std::printf("\n%s\n", text.c_str());
-    std::fflush(stdout);
+    zarn::flushOutput();
     // The console that ran the command, when it is the remote one: the only other console that
     // lives as long as the program (the pointer is only compared; it may name a console gone).
     zarn::io::Console* remote = zarn::io::remoteConsole;

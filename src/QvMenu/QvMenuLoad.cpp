@@ -2,6 +2,7 @@
 // server never asks for.
 #include <cstdio>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/GameMenu/ZarnSystem.h"
 #include "Engine/Rend/RendText.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"
@@ -224,7 +225,7 @@ void QvMenu::load(unsigned int mode) {
     mLoadMode = mode;
     mMenuMode = mode % 2 == 1 ? 0 : 3;
     std::printf("\nSTREAM_DEBUG: %s", mMenuMode == 0 ? "First menu: main menu" : "First menu: loading menu");
-    std::fflush(stdout);
+    zarn::flushOutput();
 }
 
 int QvMenu::preCacheMainMenuTextures() {
@@ -236,7 +237,7 @@ int QvMenu::preCacheMainMenuTextures() {
 int QvMenu::preCacheIngameTextures() {
     if (zarn::rend::textureManager == nullptr || mSystem == nullptr) {
         std::printf("\nSTREAM_WARNING: %s", "PreCache failed! TextureManager not available!");
-        std::fflush(stdout);
+        zarn::flushOutput();
         return 0;
     }
     for (const char* name : kIngamePictures) mSystem->pictureHandle(name);
@@ -260,7 +261,7 @@ void QvMenu::setPath(const std::string& pathNodeName, const std::string& nameNod
         }
     // No node of this program is a path node, so no path is set.
     std::printf("\nSTREAM_ERROR: %s", "QVMenu::path not found");
-    std::fflush(stdout);
+    zarn::flushOutput();
 }
 
 }  // namespace vosk::qv

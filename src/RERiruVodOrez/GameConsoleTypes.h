@@ -49,6 +49,29 @@ struct ConsoleType<qv::ConnectionType> {
 }  // namespace vosk::zarn
 
 namespace vosk::qv {
+// A connection type as the argument of a maximum that a text naming no type leaves as it is: the
+// value holds CTNumTypes then, and the setter says which type it kept.
+struct ConnectionTypeArg {
+    ConnectionType value = CTNumTypes;
+};
+}  // namespace vosk::qv
+
+namespace vosk::zarn {
+template <>
+struct ConsoleType<qv::ConnectionTypeArg> {
+    static constexpr const char* name = ConsoleType<qv::ConnectionType>::name;
+    static void parse(const std::string& text, qv::ConnectionTypeArg& value) {
+        std::string word;
+        ConsoleType<std::string>::parse(text, word);
+        value.value = qv::connectionTypeFromText(word);
+    }
+    static std::string format(qv::ConnectionTypeArg value) {
+        return ConsoleType<qv::ConnectionType>::format(value.value);
+    }
+};
+}  // namespace vosk::zarn
+
+namespace vosk::qv {
 // The result of a command that reports a result type but produces no value.
 using zarn::NoValue;
 }  // namespace vosk::qv

@@ -254,8 +254,9 @@ TEST_F(MenuController, ShowEventsStartTheMainMenuDelayOutsideTheMainMenuOnly) {
     menu->setMainMenuDelay(0.5f);
     menu->postShowEvent();
     EXPECT_EQ(menu->getMainMenuDelay(), 0.5f);
+    // Each line is flushed at once, and a flush ends the output at a line end.
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "\nSTREAM_DEBUG: postShowEvent\nSTREAM_DEBUG: postShowEvent\nSTREAM_DEBUG: postShowEvent");
+              "\nSTREAM_DEBUG: postShowEvent\n\nSTREAM_DEBUG: postShowEvent\n\nSTREAM_DEBUG: postShowEvent\n");
     // Exit and the splash screen's web page both ask the host to quit.
     testing::internal::CaptureStderr();
     menu->splashscreenURL();
@@ -358,14 +359,14 @@ TEST_F(MenuController, WithoutATextureManagerPreCachingWarnsAndLoadsNothing) {
     EXPECT_EQ(menu->preCacheIngameTextures(), 0);
     EXPECT_EQ(menu->preCacheMainMenuTextures(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "\nSTREAM_WARNING: PreCache failed! TextureManager not available!");
+              "\nSTREAM_WARNING: PreCache failed! TextureManager not available!\n");
 }
 
 TEST_F(MenuController, PathsReportEachMissingNodeAndTheSoundFolderFollowsTheSoundPage) {
     testing::internal::CaptureStdout();
     menu->setPath("Locale/Locale", "No/Such");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "\nSTREAM_ERROR: Path: No/Such not found\nSTREAM_ERROR: QVMenu::path not found");
+              "\nSTREAM_ERROR: Path: No/Such not found\nSTREAM_ERROR: QVMenu::path not found\n");
     // Without an object template manager the language folder of the start-up's language stands.
     host.language = "German";
     EXPECT_EQ(menu->getSoundDirFromTeamSkin("NorthSoldier"), "German");
@@ -411,7 +412,7 @@ TEST(MenuControllerSystem, AMenuSystemThatCannotBeMadeOrStartedIsReported) {
         auto menu = std::make_unique<QvMenu>();
         const std::string out = ::testing::internal::GetCapturedStdout();
         QvMenu::makeMenuSystem = standard;
-        EXPECT_EQ(out, "\nSTREAM_ERROR: QvMenu init fails");
+        EXPECT_EQ(out, "\nSTREAM_ERROR: QvMenu init fails\n");
         ASSERT_NE(menu->getMenuManager(), nullptr);
         EXPECT_EQ(menu->getMenuManager()->getSystem(), nullptr);
         if (made) {

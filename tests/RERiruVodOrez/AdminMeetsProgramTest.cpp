@@ -1,12 +1,16 @@
 // The real program as a new admin meets it on the sample: a damaged ban list keeps every ban, a map
-// list skips the levels it cannot play, settings say which value they took, and the log shows what
-// the remote console did without a line typed on standard input.
+// list skips the levels it cannot play, settings say which value they took, the log shows what the
+// remote console did without a line typed on standard input and ends each frame at a line end, and
+// a settings file named on the command line that cannot be opened ends the start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
@@ -55,6 +59,83 @@ TEST(AdminProgram, ABanListWithAZeroByteKeepsEveryBanAndTheOldFile) {
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1);
     EXPECT_EQ(korrin_test::occurrences(server.out(), "banlist.con: line"), 1);
+}
+
+// Each frame's write ends at a line end: on Outpost with a zero-byte ban list, the ban list's
+// warning, written after the ready line, is a whole line in the redirected log while the server
+// runs on (a reader by lines, tail -f | grep, sees the last line at once). The log named the game
+// port.
+TEST(AdminProgram, TheLogEndsAtALineEndAfterEachFrame) {
+    ServerProcess game;
+    const int port = game.serveOnLoopback();
+    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+    std::ofstream(settings / "maplist.con")
+        << "game.addLevel Tiny\ngame.addLevel Outpost\ngame.setCurrentLevel Outpost\n";
+    std::ofstream(settings / "banlist.con", std::ios::binary)
+        << ban("10.0.0.1") << std::string("admin.addAddressToBanList 10.0\0.0.3\n", 36);
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/")) << server.out() << server.err();
+    const std::string warning =
+        "Settings/banlist.con: line 2 cannot be read (it holds a zero byte); "
+        "the readable bans are loaded, the file as it was is kept in Settings/banlist.con.bad";
+    ASSERT_TRUE(server.waitForOutput(warning, 1, 10)) << server.out();
+    // The frames after it print nothing more for a while; whatever their last write was, it ended
+    // its line (before, the log's last line stayed open until the server stopped).
+    bool atLineEnd = false;
+    for (int tries = 0; tries < 100 && !atLineEnd; ++tries) {
+        atLineEnd = server.out().back() == '\n';
+        if (!atLineEnd) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(atLineEnd) << server.out().substr(server.out().size() - std::min<size_t>(server.out().size(), 300));
+    EXPECT_TRUE(contains(server.out(), warning + " and the ban list is written anew\n")) << server.out();
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_LOG: Game clients connect on UDP port " + std::to_string(port) +
+                                           "\nFORMAT_WARNING: Server is up and running"))
+        << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+}
+
+// "+config" naming a settings file that cannot be opened ends the start with one error naming it
+// and status 1: no server starts on the defaults (another port, no join password).
+TEST(AdminProgram, AConfigFileThatCannotBeOpenedEndsTheStart) {
+    ServerProcess game;
+    korrin::test::RunResult r = game.run("+config missing.con", "quit\n");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(korrin_test::occurrences(r.out, "STREAM_ERROR: "), 1) << r.out;
+    EXPECT_TRUE(contains(r.out,
+                         "\nSTREAM_ERROR: +config missing.con: the server settings file "
+                         "\"mods/KORRIN/Settings/missing.con\" cannot be opened: the server does not start\n"))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "Couldn't open console script")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Server is up and running")) << r.out;
+}
+
+// A map change after the admin mistyped the game port and a player id: the port that is no port is
+// not what the restart saves, so the new run serves on the same port; the id that is no whole
+// number kicked and banned nobody, so the client with id 0 is sent off only by the restart (25, not
+// a kick's 21) and joins the new run from the same address.
+TEST(AdminProgram, AMapChangeAfterMistypedPortsAndIdsServesTheSameClientOnTheSamePort) {
+    korrin_test::ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/conquest.con")) << server.out();
+    korrin_test::ClientsUntilStopped client(game.port, std::string("--levelcheck ") + korrin_test::kTinyLevelCheck,
+                                            game.files.dir() / "client.pid");
+    ASSERT_TRUE(server.waitForOutput("conn:0 connection ready")) << server.out();
+    server.send(
+        "game.timeBeforeRestartMap 1\ngame.setServerPort 99999\ngame.setServerPort abc\nadmin.kickPlayer abc\n"
+        "admin.banPlayer 0x1\nadmin.changeMap Outpost\n");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/conquest.con")) << server.out();
+    const std::vector<korrin_test::ClientLine> before = client.stop();
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0].field("disconnect"), "25") << before[0].text;
+    const std::vector<korrin_test::ClientLine> after =
+        korrin_test::runClients(game.port, "--seconds 1 --levelcheck 2271560481");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].field("level"), "korrin/levels/Outpost/") << after[0].text;
+    EXPECT_EQ(after[0].field("ready"), "yes") << after[0].text;
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
 }
 
 // A map list whose current level has no archive, followed by one with its archive but no Init.con:

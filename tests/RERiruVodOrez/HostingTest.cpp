@@ -57,7 +57,8 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
     const fs::path settings = game.dir() / "mods/KORRIN/Settings";
     const int port = korrin::test::freeUdpPort();
     ASSERT_NE(port, 0);
-    writeTestFile(settings / "maplist.con", kMapList);
+    // The rewrite keeps the map list alone: the comment and the other line go.
+    writeTestFile(settings / "maplist.con", std::string("rem the two levels\n") + kMapList + "echo maplist_read\n");
     // Values away from the defaults, in the forms the console accepts: a lower-case and a "set"
     // spelling, a blank as "_", welcome lines in order.
     writeTestFile(settings / "ServerSettings.con",
@@ -120,6 +121,8 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
             EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Address 10.1.2.3 is already in banList"))
                 << server.out();
             EXPECT_EQ(readFile(settings / "banlist.con"), kBanList);
+            // An edit made to the settings file while the server runs is lost at the restart.
+            std::ofstream(settings / "ServerSettings.con", std::ios::app) << "\ngame.serverName \"Edited_Meanwhile\"\n";
             // The end of the level saves the settings and starts the program again.
             server.send("game.runNextLevel\n");
             ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: *** restartKorrin")) << server.out();
@@ -140,6 +143,7 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         if (run == 0) {
             firstSave = saved;
+            EXPECT_FALSE(contains(saved, "Edited_Meanwhile")) << saved;
             for (const char* line : {"game.serverName \"Hill_Top_Server\"\n", "game.serverPassword \"secret\"\n",
                                      "game.serverMaxPlayers 64\n", "game.setServerWelcomeMessage 0 \"Welcome_all\"\n",
                                      "game.setServerWelcomeMessage 1 \"Play_fair\"\n",
@@ -154,12 +158,18 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
     }
 }
 
+// A port that another program holds (one that is no port is refused where it is set).
 TEST(HostedGame, AGamePortThatCannotBeOpenedEndsTheProgramWithAFailure) {
     ServerProcess game;
-    writeTestFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con", "game.setServerPort 70000\n");
+    int port = 0;
+    const int holder = korrin::test::bindLoopback(SOCK_DGRAM, port);
+    ASSERT_GE(holder, 0);
+    writeTestFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con",
+                  "game.setServerIP 127.0.0.1\ngame.setServerPort " + std::to_string(port) + "\n");
     korrin::test::RunResult r = game.run("", "quit\n");
+    close(holder);
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(r.out, "\nSTREAM_ERROR: Cannot serve the game on port 70000")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_ERROR: Cannot serve the game on port " + std::to_string(port))) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: startHostGame: ")) << r.out;
     EXPECT_FALSE(contains(r.out, "GameStart:")) << r.out;
     EXPECT_FALSE(contains(r.out, "Game will exit")) << r.out;

@@ -308,11 +308,16 @@ TEST(OperatorProgram, AThousandsLongBanListLoadsWholeAndTheFileKeepsItsLines) {
     EXPECT_EQ(readFile(list), text);
 }
 
-TEST(OperatorProgram, TermAndIntEndTheRunAsQuitDoes) {
-    for (int signal : {SIGTERM, SIGINT}) {
+// SIGTERM, SIGINT and SIGHUP (a closed terminal, a service manager) each stop the server with its
+// saves, as quit does; the log named the remote console's port when it opened.
+TEST(OperatorProgram, TermIntAndHangUpEndTheRunAsQuitDoes) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         RemoteConsoleServer s;
         ASSERT_TRUE(s.start()) << s.server->out() << s.server->err();
+        EXPECT_TRUE(contains(s.server->out(),
+                             "\nSTREAM_LOG: The remote console listens on TCP port " + std::to_string(s.port) + "\n"))
+            << s.server->out();
         ::kill(s.server->pid(), signal);
         EXPECT_EQ(s.server->waitForExit(), 1);  // the normal end
         EXPECT_EQ(readFile(s.game.dir() / "mods/KORRIN/Settings/AdminSettings.con"),
@@ -322,6 +327,25 @@ TEST(OperatorProgram, TermAndIntEndTheRunAsQuitDoes) {
         EXPECT_TRUE(contains(out, ") received: shutting down as quit does")) << out;
         EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: Setup::saveAdminSettings")) << out;
     }
+}
+
+// A server started to ignore SIGHUP (nohup) goes on ignoring it.
+TEST(OperatorProgram, AServerStartedIgnoringHangUpKeepsIgnoringIt) {
+    ServerProcess game;
+    struct sigaction ignore {
+    }, old{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGHUP, &ignore, &old);
+    BackgroundServer server(game.dir());  // inherits the ignored signal, as under nohup
+    ::sigaction(SIGHUP, &old, nullptr);
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    ::kill(server.pid(), SIGHUP);
+    server.send("echo still_serving\n");
+    EXPECT_TRUE(server.waitForOutput("still_serving", 1, 20)) << server.out();
+    EXPECT_FALSE(contains(server.out(), "received: shutting down")) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
 }
 
 TEST(OperatorProgram, RedirectedOutputHoldsEachLineAsItIsPrinted) {

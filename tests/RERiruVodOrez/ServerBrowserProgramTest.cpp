@@ -444,10 +444,13 @@ int internetServer(const ServerProcess& game, const std::string& more = "") {
 
 }  // namespace
 
+// The port that game.setASEPort names is saved but not used: the query port is the game port + 123.
 TEST(ServerBrowserProgram, AllSeeingEyeBrowsersAndMastersAreAnsweredOnTheGamePortPlus123) {
     ServerProcess game;
     const int gamePort = internetServer(game);
     ASSERT_GT(gamePort, 0);
+    std::ofstream(game.dir() / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+        << "game.setASEPort " << gamePort + 7 << "\n";
     const int queryPort = gamePort + 123;
     Udp primary("127.0.0.1"), secondary("127.0.0.2");
     setenv("KORRIN_ASE_MASTER", ("127.0.0.1:" + std::to_string(primary.port())).c_str(), 1);

@@ -34,6 +34,7 @@ std::string normalise(const std::string& out) {
         replaceAll(text, R"(\nSTREAM_DEBUG: Running on computer [^\n]*)", "\nSTREAM_DEBUG: Running on computer <host>");
     text = replaceAll(text, R"(\nSTREAM_LOG: Running on [^\n]* at [0-9]+ MHz)", "\nSTREAM_LOG: Running on <processor>");
     text = replaceAll(text, R"(queries are answered on UDP port [0-9]+)", "queries are answered on UDP port <port>");
+    text = replaceAll(text, R"(Game clients connect on UDP port [0-9]+)", "Game clients connect on UDP port <port>");
     return replaceAll(text, R"(\nSTREAM_LOG: Supports [^\n]*)", "");
 }
 

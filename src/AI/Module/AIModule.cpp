@@ -34,6 +34,7 @@
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/ConsoleUnsignedTypes.h"
 #include "engine/console/ConsoleStreamed.h"
+#include "engine/console/ConsoleStrictTypes.h"
 
 namespace vosk::qv::ai {
 
@@ -168,20 +169,23 @@ ConsoleMethod<int(Name, int, Name, Name)> sAddUnspawnedBot(
         return AIConsole::m_instance->addUnspawnedBot(player, side, moral, personality);
     },
     kConsole);
-ConsoleMethod<bool(int)> sDeactivateBot(
-    aiMainCommands(), "deactivateBot", [](int playerId) { return aiMain().deactivateBot(playerId); }, kMain);
-ConsoleMethod<void(int)> sUpdateBot(
-    aiMainCommands(), "updateBot", [](int id) { AIConsole::m_instance->updateBot(id); }, kConsole);
-ConsoleMethod<std::string(int)> sKillBotId(
-    aiMainCommands(), "killBotId", [](int id) { return AIConsole::m_instance->killBotId(id); }, kConsole);
+// A player or bot id that is not a whole number is refused: the command acts on no bot.
+ConsoleMethod<bool(zarn::WholeNumber)> sDeactivateBot(
+    aiMainCommands(), "deactivateBot",
+    [](zarn::WholeNumber playerId) { return aiMain().deactivateBot(playerId.value); }, kMain);
+ConsoleMethod<void(zarn::WholeNumber)> sUpdateBot(
+    aiMainCommands(), "updateBot", [](zarn::WholeNumber id) { AIConsole::m_instance->updateBot(id.value); }, kConsole);
+ConsoleMethod<std::string(zarn::WholeNumber)> sKillBotId(
+    aiMainCommands(), "killBotId", [](zarn::WholeNumber id) { return AIConsole::m_instance->killBotId(id.value); },
+    kConsole);
 ConsoleMethod<std::string(Name)> sKillBotName(
     aiMainCommands(), "killBotName", [](Name name) { return AIConsole::m_instance->killBotName(name); }, kConsole);
 ConsoleMethod<void()> sKillAllBots(
     aiMainCommands(), "killAllBots", [] { AIConsole::m_instance->killAllBots(); }, kConsole);
-ConsoleMethod<void(int, const std::string&, const std::string&)> sBotGiveOrder(
+ConsoleMethod<void(zarn::WholeNumber, const std::string&, const std::string&)> sBotGiveOrder(
     aiMainCommands(), "botGiveOrder",
-    [](int id, const std::string& behaviour, const std::string& modifiers) {
-        AIConsole::m_instance->botGiveOrder(id, behaviour, modifiers);
+    [](zarn::WholeNumber id, const std::string& behaviour, const std::string& modifiers) {
+        AIConsole::m_instance->botGiveOrder(id.value, behaviour, modifiers);
     },
     kConsole);
 ConsoleMethod<void(int, float, int, ZarnPos3, ZarnPos3, ZarnPos3)> sBotSetWaypointsPatrol(

@@ -75,8 +75,20 @@ bool validType(int type) { return type >= 0 && type < DebugTypeCount; }
 std::ostream& channelStream() { return gChannelStream ? *gChannelStream : std::cout; }
 void setChannelStream(std::ostream* stream) { gChannelStream = stream; }
 
+// Each message begins with its line break, so what a write hands over ends inside its last line: a
+// reader by lines (tail -f | grep) would see that line only with the next write, maybe seconds
+// later. A line end goes after it; the next message's own break then leaves one empty line.
+namespace {
+void endLastLine() {
+#ifdef __GLIBC__
+    if (stdout->_IO_write_ptr > stdout->_IO_write_base && stdout->_IO_write_ptr[-1] != '\n') std::fputc('\n', stdout);
+#endif
+}
+}  // namespace
+
 void flushOutput() {
     if (gChannelStream != nullptr) gChannelStream->flush();
+    endLastLine();
     std::fflush(stdout);
 }
 

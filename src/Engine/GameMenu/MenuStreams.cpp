@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/MemStream.h"
@@ -80,7 +81,7 @@ int InfoOStream::writeBuffer(const void* buffer, int size) {
     if (length == 0) return size;
     std::cout << "\nSTREAM_INFO: ";
     std::cout.write(text, static_cast<std::streamsize>(length - 1));
-    std::cout.flush();
+    zarn::flushOutput();
     return size;
 }
 

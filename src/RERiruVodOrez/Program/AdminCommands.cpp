@@ -12,28 +12,8 @@
 #include "RERiruVodOrez/Players/QVPlayer.h"
 #include "RERiruVodOrez/Program/Setup.h"
 #include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleStrictTypes.h"
 #include "engine/console/RemoteConsoleServices.h"
-
-namespace vosk::qv {
-// A connection type as a command argument of the running game server's maximum.
-struct ConnectionTypeArg {
-    ConnectionType value = CTNumTypes;
-};
-}  // namespace vosk::qv
-
-namespace vosk::zarn {
-// Read and printed as a ConnectionType; a call without an argument holds CTNumTypes.
-template <>
-struct ConsoleType<qv::ConnectionTypeArg> {
-    static constexpr const char* name = ConsoleType<qv::ConnectionType>::name;
-    static void parse(const std::string& text, qv::ConnectionTypeArg& value) {
-        ConsoleType<qv::ConnectionType>::parse(text, value.value);
-    }
-    static std::string format(qv::ConnectionTypeArg value) {
-        return ConsoleType<qv::ConnectionType>::format(value.value);
-    }
-};
-}  // namespace vosk::zarn
 
 namespace vosk::qv {
 
@@ -68,11 +48,11 @@ ConsoleProperty<bool> sTKPunishMode(
     kTeamKillRulesTest);
 ConsoleMethod<bool()> sGetRemoteConsoleEnabled(
     adminCommands, "getRemoteConsoleEnabled", [] { return setup->mRemoteConsoleRunning; }, kSetupTest);
-ConsoleMethod<void(const std::string&, const std::string&, int)> sEnableRemoteConsole(
+ConsoleMethod<void(const std::string&, const std::string&, zarn::PortNumber)> sEnableRemoteConsole(
     adminCommands, "enableRemoteConsole",
-    [](const std::string& user, const std::string& password, int port) {
+    [](const std::string& user, const std::string& password, zarn::PortNumber port) {
         int given = zarn::ConsoleBindingBase::callArgCount();
-        setup->enableRemoteConsole(user, password, given < 3 ? kDefaultRemoteConsolePort : port);
+        setup->enableRemoteConsole(user, password, given < 3 ? kDefaultRemoteConsolePort : port.value);
     },
     {.minArgs = 2, .active = &setupExists});
 ConsoleMethod<void()> sDisableRemoteConsole(
@@ -94,7 +74,11 @@ ConsoleProperty<ConnectionTypeArg> sMaxAllowedConnectionType(
     [] { return ConnectionTypeArg{static_cast<ConnectionType>(runningGameServer()->getMaxAllowedConnectionType())}; },
     [](ConnectionTypeArg v) {
         // Connected clients faster than the new maximum are lowered to it by the game server.
-        if (v.value != CTNumTypes) runningGameServer()->setMaxAllowedConnectionType(v.value);
+        if (v.value != CTNumTypes)
+            runningGameServer()->setMaxAllowedConnectionType(v.value);
+        else
+            zarn::ConsoleBindingBase::warnCallTaken(
+                1, connectionTypeText(runningGameServer()->getMaxAllowedConnectionType()));
     },
     kGameServerTest);
 ConsoleMethod<void(const std::string&)> sEnableRemoteAdmin(

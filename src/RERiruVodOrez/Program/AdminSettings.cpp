@@ -1,8 +1,11 @@
 // The admin settings script and the remote-console switch.
 #include "RERiruVodOrez/Program/AdminSettings.h"
 
+#include <utility>
+
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileReplace.h"
+#include "engine/console/RemoteConsole.h"
 #include "RERiruVodOrez/Program/ConsoleAccess.h"
 #include "RERiruVodOrez/ServerSettings.h"
 #include "RERiruVodOrez/Program/Setup.h"
@@ -47,6 +50,16 @@ bool Setup::enableRemoteConsole(const std::string& userName, const std::string& 
         zarn::streamWarning() << "Refused remote console port " << port;
         return false;
     }
+    // A login carries at most so many bytes of each: a longer one could never log in. Neither
+    // text is written to the log.
+    constexpr size_t longest = zarn::io::ServerConnection::MaxLoginFieldLength;
+    for (const auto& [text, what] : {std::pair{&userName, "user name"}, std::pair{&password, "password"}})
+        if (text->size() > longest) {
+            zarn::streamWarning() << "admin.enableRemoteConsole: refused: the " << what << " has " << text->size()
+                                  << " bytes, and a login carries at most " << longest
+                                  << "; the remote console is not started";
+            return false;
+        }
     // Without a word the saved line would read back with the next word in its place (the port as the
     // password): an empty user name or password switches nothing on and is not saved.
     if (userName.empty()) {

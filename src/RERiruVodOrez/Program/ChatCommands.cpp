@@ -5,6 +5,7 @@
 
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
+#include "engine/console/ConsoleStrictTypes.h"
 
 namespace vosk::qv {
 
@@ -17,10 +18,11 @@ using zarn::ConsoleProperty;
 
 zarn::SetConsoleClassDefaults sChatDefaults("Chat", zarn::c_endUserAccess);
 
-ConsoleMethod<void(int)> sAddToIgnoreList(
-    chatCommands, "addToIgnoreList", [](int id) { activeMenu().addToIgnoreList(id); }, kMenuTest);
-ConsoleMethod<void(int)> sRemoveFromIgnoreList(
-    chatCommands, "removeFromIgnoreList", [](int id) { activeMenu().removeFromIgnoreList(id); }, kMenuTest);
+ConsoleMethod<void(zarn::WholeNumber)> sAddToIgnoreList(
+    chatCommands, "addToIgnoreList", [](zarn::WholeNumber id) { activeMenu().addToIgnoreList(id.value); }, kMenuTest);
+ConsoleMethod<void(zarn::WholeNumber)> sRemoveFromIgnoreList(
+    chatCommands, "removeFromIgnoreList", [](zarn::WholeNumber id) { activeMenu().removeFromIgnoreList(id.value); },
+    kMenuTest);
 ConsoleMethod<std::string()> sIgnoreList(
     chatCommands, "ignoreList", [] { return activeMenu().ignoreList(); }, kMenuTest);
 ConsoleMethod<void(int, int, int)> sSetChatHistory(

@@ -93,8 +93,7 @@ bool Setup::initFileSystem() {
     std::string initScript = getModInitScriptPath();
     if (!fm->fileExists(initScript)) {
         zarn::streamError() << "Couldn't find: " << initScript << " - Please check your working directory!";
-        zarn::channelStream().flush();
-        std::fflush(stdout);
+        zarn::flushOutput();
         std::exit(0);
     }
     runScript(initScript);
@@ -130,7 +129,7 @@ void Setup::loadArchives(const std::string& customGameId) {
         fm->addArchive(folder, "menu.zpk");
         fm->addMergeDirectory(folder, "Korrin/Levels/");
     }
-    zarn::channelStream().flush();
+    zarn::flushOutput();
 }
 
 // ---- Log files ----

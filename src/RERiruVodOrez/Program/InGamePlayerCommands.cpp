@@ -7,6 +7,7 @@
 #include "REZudizUruruz/IGameNetworked.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
+#include "engine/console/ConsoleStrictTypes.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/Program/Setup.h"
 
@@ -35,11 +36,12 @@ ConsoleMethod<std::string()> sListMaps(
 // The local player's votes and his verdict on his last team killer.
 ConsoleMethod<bool(int)> sVoteMap(
     inGamePlayerCommands, "voteMap", [](int map) { return networked().voteMap(map); }, kNetworkedGameTest);
-ConsoleMethod<bool(int)> sVoteKickPlayer(
-    inGamePlayerCommands, "voteKickPlayer", [](int id) { return networked().voteKickPlayer(id); }, kNetworkedGameTest);
-ConsoleMethod<bool(int)> sVoteKickTeamPlayer(
-    inGamePlayerCommands, "voteKickTeamPlayer", [](int id) { return networked().voteKickTeamPlayer(id); },
+ConsoleMethod<bool(zarn::WholeNumber)> sVoteKickPlayer(
+    inGamePlayerCommands, "voteKickPlayer", [](zarn::WholeNumber id) { return networked().voteKickPlayer(id.value); },
     kNetworkedGameTest);
+ConsoleMethod<bool(zarn::WholeNumber)> sVoteKickTeamPlayer(
+    inGamePlayerCommands, "voteKickTeamPlayer",
+    [](zarn::WholeNumber id) { return networked().voteKickTeamPlayer(id.value); }, kNetworkedGameTest);
 ConsoleMethod<void()> sTKForgive(
     inGamePlayerCommands, "TKForgive", [] { networked().TKForgive(); }, kNetworkedGameTest);
 ConsoleMethod<void()> sTKPunish(
@@ -69,12 +71,12 @@ ConsoleMethod<void()> sGetLevelName(
     inGamePlayerCommands, "getLevelName", [] { runningMenu()->getLevelName(); }, kMenuTest);
 ConsoleMethod<std::string()> sBuddyList(
     inGamePlayerCommands, "buddyList", [] { return runningMenu()->getMapNode()->buddyList(); }, kMapNodeTest);
-ConsoleMethod<void(int)> sAddPlayerToBuddyList(
-    inGamePlayerCommands, "addPlayerToBuddyList", [](int id) { runningMenu()->getMapNode()->addPlayerToBuddyList(id); },
-    kMapNodeTest);
-ConsoleMethod<void(int)> sRemovePlayerFromBuddyList(
+ConsoleMethod<void(zarn::WholeNumber)> sAddPlayerToBuddyList(
+    inGamePlayerCommands, "addPlayerToBuddyList",
+    [](zarn::WholeNumber id) { runningMenu()->getMapNode()->addPlayerToBuddyList(id.value); }, kMapNodeTest);
+ConsoleMethod<void(zarn::WholeNumber)> sRemovePlayerFromBuddyList(
     inGamePlayerCommands, "removePlayerFromBuddyList",
-    [](int id) { runningMenu()->getMapNode()->removePlayerFromBuddyList(id); }, kMapNodeTest);
+    [](zarn::WholeNumber id) { runningMenu()->getMapNode()->removePlayerFromBuddyList(id.value); }, kMapNodeTest);
 
 // -1 stands for the local human player.
 ConsoleMethod<void()> sSuicide(

@@ -5,6 +5,7 @@
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Program/Setup.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
+#include "engine/console/ConsoleStrictTypes.h"
 
 namespace vosk::qv {
 
@@ -43,10 +44,11 @@ ConsoleProperty<float> sVotingTime(
     kGameServerTest);
 
 // ---- Kicking, banning and map change ----
-ConsoleMethod<void(int)> sKickPlayer(
-    kickBanCommands, "kickPlayer", [](int id) { admin().kickPlayer(id); }, kGameServerTest);
-ConsoleMethod<void(int)> sBanPlayer(
-    kickBanCommands, "banPlayer", [](int id) { admin().banPlayer(id); }, kGameServerTest);
+// A player id that is not a whole number is refused: the command acts on nobody.
+ConsoleMethod<void(zarn::WholeNumber)> sKickPlayer(
+    kickBanCommands, "kickPlayer", [](zarn::WholeNumber id) { admin().kickPlayer(id.value); }, kGameServerTest);
+ConsoleMethod<void(zarn::WholeNumber)> sBanPlayer(
+    kickBanCommands, "banPlayer", [](zarn::WholeNumber id) { admin().banPlayer(id.value); }, kGameServerTest);
 // Two commands of one name: a level name, or an index into the map list.
 ConsoleMethod<void(const std::string&)> sChangeMapByName(
     kickBanCommands, "changeMap",

@@ -79,6 +79,11 @@ void Setup::installSignalHandlers() {
     action.sa_flags = 0;  // no restart: a socket wait ends at once
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    // A closed terminal or a service manager's hang-up stops the server as SIGTERM does, with its
+    // saves; a server started to ignore it (nohup) goes on ignoring it.
+    struct sigaction hangUp {};
+    if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_IGN)
+        ::sigaction(SIGHUP, &action, nullptr);
 }
 
 // The game server's socket wait is where the loop spends its waiting time. Without a game there
@@ -211,12 +216,12 @@ void Setup::handleInGameWinMessages() {
         if (mStdinBuffer[mStdinFill - 1] == '\n' && mStdinFill != 1) {
             if (std::strcmp(mStdinBuffer, "debugabort\n") == 0) {
                 std::printf("\n\n\nDEBUG ABORT.\n\n\n");
-                std::fflush(stdout);
+                zarn::flushOutput();
                 std::exit(0);
             }
             if (std::strcmp(mStdinBuffer, "debugabortnow\n") == 0) {
                 std::printf("\n\n\nDEBUG ABORT NOW.\n\n\n");
-                std::fflush(stdout);
+                zarn::flushOutput();
                 _exit(0);
             }
             std::string line(mStdinBuffer, static_cast<size_t>(mStdinFill));

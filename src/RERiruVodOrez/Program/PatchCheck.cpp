@@ -12,8 +12,7 @@
 namespace vosk::qv {
 
 void patchCallback(int, int, const char*, int, const char*, void*) {
-    zarn::channelStream().flush();
-    std::fflush(stdout);
+    zarn::flushOutput();
     std::exit(0);
 }
 

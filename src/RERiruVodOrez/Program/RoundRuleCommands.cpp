@@ -9,6 +9,7 @@
 #include "Engine/RendMisc/IRenderView.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
+#include "engine/console/ConsoleStrictTypes.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/Program/Setup.h"
@@ -26,10 +27,13 @@ using zarn::ConsoleProperty;
 IGameServer& rules() { return *runningGameServer(); }
 // A limit given as a number: the fraction is dropped and the low 32 bits are kept. A float beyond
 // what 64 bits hold is a multiple of 2^32, so its low bits are 0, and so are those of a value that
-// is not a number.
+// is not a number. A limit that is stored as another number than the one typed (a fraction, a
+// negative number, one beyond 32 bits) says which it took.
 uint32_t wholeLimit(float value) {
-    if (!(std::fabs(value) < 9.0e18f)) return 0;
-    return static_cast<uint32_t>(static_cast<int64_t>(value));
+    const uint32_t whole = std::fabs(value) < 9.0e18f ? static_cast<uint32_t>(static_cast<int64_t>(value)) : 0;
+    if (static_cast<double>(whole) != static_cast<double>(value))
+        zarn::ConsoleBindingBase::warnCallTaken(1, std::to_string(whole));
+    return whole;
 }
 
 void toggleGamePause() { setup->toggleGamePause(true); }
@@ -123,9 +127,9 @@ ConsoleProperty<float> sGameSpawnWaveTime(gameRoundRuleCommands, "spawnWaveTime"
 // ---- Admin ----
 zarn::SetConsoleClassDefaults sAdminRoundRuleDefaults("Admin", zarn::c_endUserAccess);
 
-ConsoleProperty<int> sAdminTagPlayerId(
-    adminRoundRuleCommands, "tagPlayerId", [] { return rules().getTagPlayerId(); },
-    [](int id) { rules().setTagPlayerId(id); }, kGameServerTest);
+ConsoleProperty<zarn::WholeNumber> sAdminTagPlayerId(
+    adminRoundRuleCommands, "tagPlayerId", [] { return zarn::WholeNumber{rules().getTagPlayerId()}; },
+    [](zarn::WholeNumber id) { rules().setTagPlayerId(id.value); }, kGameServerTest);
 ConsoleProperty<int> sAdminBandwidthChokeLimit(
     adminRoundRuleCommands, "bandwidthChokeLimit", [] { return rules().getBandwidthChokeLimit(); },
     [](int limit) { rules().setBandwidthChokeLimit(limit); }, kGameServerTest);

@@ -132,8 +132,7 @@ void Setup::restartZoviduzod(const std::string& extraOptions, const std::string&
     closeWorld();
     endServices();
     closeEngine(false);
-    zarn::channelStream().flush();
-    std::fflush(stdout);
+    zarn::flushOutput();
     std::fflush(stderr);
 
     if (mExitAtRestart) std::exit(0);

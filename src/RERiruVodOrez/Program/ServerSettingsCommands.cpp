@@ -2,12 +2,14 @@
 // beside it. Each is found only while Setup exists.
 #include <string>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/UDPSocket.h"
 #include "Engine/WorldObjTemplFx/EffectIntensityScale.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/GameEnums.h"
 #include "RERiruVodOrez/Program/Setup.h"
+#include "engine/console/ConsoleStrictTypes.h"
 
 namespace vosk::qv {
 
@@ -38,6 +40,12 @@ constexpr int kMostPlayers = 64;
             if (acceptScriptValue(#field, v, quoted)) storedSettings().field = v; \
         },                                                                        \
         kSetupTest)
+
+// A port of the stored record: a text that is no port (0 to 65535) is refused, the old port kept.
+#define KORRIN_PORT_SETTING(field)                                                               \
+    ConsoleProperty<zarn::PortNumber> s_##field(                                                 \
+        serverSettingsCommands, #field, [] { return zarn::PortNumber{storedSettings().field}; }, \
+        [](zarn::PortNumber v) { storedSettings().field = v.value; }, kSetupTest)
 
 zarn::SetConsoleClassDefaults sServerSettingsDefaults("Game", zarn::c_fullAccess);
 
@@ -82,7 +90,21 @@ KORRIN_SETTING(int, serverCoopCpu);
 KORRIN_TEXT_SETTING(serverPassword, true);
 ConsoleMethod<void(int, const std::string&)> sSetServerWelcomeMessage(
     serverSettingsCommands, "setServerWelcomeMessage",
-    [](int index, const std::string& text) { setup->setServerWelcomeMessage(index, text); }, kSetupTest);
+    [](int index, const std::string& text) {
+        const int next = storedSettings().welcomeLineCount;
+        if (index != next || index >= ServerSettings::MaxWelcomeLines) {
+            // Lines are added in order, each once: any other index would be lost without a word.
+            if (!zarn::takenValuesQuiet())
+                zarn::streamWarning() << "game.setServerWelcomeMessage: line " << index << " is dropped: "
+                                      << (next >= ServerSettings::MaxWelcomeLines
+                                              ? std::string("all ten lines (0 to 9) are set")
+                                              : "the next line to set is " + std::to_string(next))
+                                      << " (the lines are set in order, from 0)";
+            return;
+        }
+        setup->setServerWelcomeMessage(index, text);
+    },
+    kSetupTest);
 ConsoleMethod<void(int)> sGetServerWelcomeMessage(
     serverSettingsCommands, "getServerWelcomeMessage", [](int index) { (void)setup->getServerWelcomeMessage(index); },
     kSetupTest);
@@ -90,9 +112,16 @@ KORRIN_SETTING(bool, serverAutoBalanceTeams);
 KORRIN_SETTING(int, serverNameTagDistance);
 KORRIN_SETTING(int, serverNameTagDistanceScope);
 KORRIN_SETTING(int, serverBandwidthChokeLimit);
-ConsoleProperty<ConnectionType> s_serverMaxAllowedConnectionType(
-    serverSettingsCommands, "serverMaxAllowedConnectionType", [] { return setup->getServerMaxAllowedConnectionType(); },
-    [](ConnectionType v) { setup->setServerMaxAllowedConnectionType(v); }, kSetupTest);
+ConsoleProperty<ConnectionTypeArg> s_serverMaxAllowedConnectionType(
+    serverSettingsCommands, "serverMaxAllowedConnectionType",
+    [] { return ConnectionTypeArg{setup->getServerMaxAllowedConnectionType()}; },
+    [](ConnectionTypeArg v) {
+        setup->setServerMaxAllowedConnectionType(v.value);
+        if (v.value == CTNumTypes)
+            zarn::ConsoleBindingBase::warnCallTaken(
+                1, connectionTypeText(storedSettings().serverMaxAllowedConnectionType));
+    },
+    kSetupTest);
 KORRIN_SETTING(bool, serverAllowNoseCam);
 KORRIN_SETTING(bool, serverFreeCamera);
 KORRIN_SETTING(bool, serverExternalViews);
@@ -101,10 +130,10 @@ KORRIN_SETTING(float, serverKickBackOnSplash);
 KORRIN_SETTING(int, serverSoldierFriendlyFireOnSplash);
 KORRIN_SETTING(int, serverVehicleFriendlyFireOnSplash);
 KORRIN_TEXT_SETTING(serverIP, false);
-KORRIN_SETTING(int, serverPort);
-KORRIN_SETTING(int, gamespyPort);
-KORRIN_SETTING(int, gamespyLanPort);
-KORRIN_SETTING(int, asePort);
+KORRIN_PORT_SETTING(serverPort);
+KORRIN_PORT_SETTING(gamespyPort);
+KORRIN_PORT_SETTING(gamespyLanPort);
+KORRIN_PORT_SETTING(asePort);
 ConsoleProperty<int> s_useTosLowDelay(
     serverSettingsCommands, "useTosLowDelay", [] { return storedSettings().useTosLowDelay; },
     [](int v) {
@@ -136,6 +165,7 @@ ConsoleProperty<bool> sMouseLook(
 
 #undef KORRIN_SETTING
 #undef KORRIN_TEXT_SETTING
+#undef KORRIN_PORT_SETTING
 
 }  // namespace
 

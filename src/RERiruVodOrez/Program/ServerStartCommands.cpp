@@ -4,6 +4,7 @@
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Base/Game.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
+#include "engine/console/ConsoleStrictTypes.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/Program/Setup.h"
@@ -27,13 +28,14 @@ ConsoleProperty<int> sMaxNrOfPlayers(
     [](int count) { game->setMaxNrOfPlayers(count); }, kGameTest);
 
 // Players by id: spawning, killing, the template they spawn with; the teams' skins and kits.
-ConsoleMethod<void(int)> sSpawnPlayer(
-    serverStartCommands, "spawnPlayer", [](int id) { game->spawnPlayer(id); }, kGameTest);
-ConsoleMethod<void(int)> sKillPlayer(
-    serverStartCommands, "killPlayer", [](int id) { game->killPlayer(id); }, kGameServerTest);
-ConsoleMethod<void(int, const std::string&)> sSpawnTemplateName(
+// A player id that is not a whole number is refused: the command acts on nobody.
+ConsoleMethod<void(zarn::WholeNumber)> sSpawnPlayer(
+    serverStartCommands, "spawnPlayer", [](zarn::WholeNumber id) { game->spawnPlayer(id.value); }, kGameTest);
+ConsoleMethod<void(zarn::WholeNumber)> sKillPlayer(
+    serverStartCommands, "killPlayer", [](zarn::WholeNumber id) { game->killPlayer(id.value); }, kGameServerTest);
+ConsoleMethod<void(zarn::WholeNumber, const std::string&)> sSpawnTemplateName(
     serverStartCommands, "spawnTemplateName",
-    [](int id, const std::string& name) { game->spawnTemplateName(id, name); }, kGameTest);
+    [](zarn::WholeNumber id, const std::string& name) { game->spawnTemplateName(id.value, name); }, kGameTest);
 ConsoleMethod<void(int, const std::string&)> sSetTeamSkin(
     serverStartCommands, "setTeamSkin", [](int team, const std::string& skin) { game->setTeamSkin(team, skin); },
     kGameTest);
@@ -87,16 +89,14 @@ ConsoleMethod<bool(const std::string&, const std::string&)> sConnectToServerWith
 ConsoleMethod<void()> sReconnect(
     serverStartCommands, "reconnect", [] { setup->reconnect(std::string()); }, kSetupTest);
 // The game's transport on the address and port (all addresses and the game port when absent).
-ConsoleMethod<bool(const std::string&, int)> sStartServer(serverStartCommands, "startServer",
-                                                          [](const std::string& address, int port) {
-                                                              const int given =
-                                                                  zarn::ConsoleBindingBase::callArgCount();
-                                                              return runningGameServer()->startServer(
-                                                                  given < 1 ? std::string() : address,
-                                                                  given < 2 ? kDefaultGamePort : port, std::string(),
-                                                                  0);
-                                                          },
-                                                          {.minArgs = 0, .active = &gameServerExists});
+ConsoleMethod<bool(const std::string&, zarn::PortNumber)> sStartServer(
+    serverStartCommands, "startServer",
+    [](const std::string& address, zarn::PortNumber port) {
+        const int given = zarn::ConsoleBindingBase::callArgCount();
+        return runningGameServer()->startServer(given < 1 ? std::string() : address,
+                                                given < 2 ? kDefaultGamePort : port.value, std::string(), 0);
+    },
+    {.minArgs = 0, .active = &gameServerExists});
 // An object of the named template at the position, turned by the yaw, pitch and roll in degrees.
 ConsoleMethod<bool(const std::string&, FullPos3, FullVec3)> sSpawnObjectAt(
     serverStartCommands, "spawnObjectAt",
@@ -107,12 +107,13 @@ ConsoleMethod<bool(const std::string&, FullPos3, FullVec3)> sSpawnObjectAt(
 ConsoleMethod<bool(const std::string&)> sSpawnObject(
     serverStartCommands, "spawnObject", [](const std::string& name) { return runningGameServer()->spawnObject(name); },
     kGameServerTest);
-ConsoleMethod<bool(int)> sGetStatsGatheringEnabled(
+ConsoleMethod<bool(zarn::WholeNumber)> sGetStatsGatheringEnabled(
     serverStartCommands, "getStatsGatheringEnabled",
-    [](int id) { return runningGameServer()->getStatsGatheringEnabled(id); }, kGameServerTest);
-ConsoleMethod<void(int, bool)> sSetStatsGatheringEnabled(
+    [](zarn::WholeNumber id) { return runningGameServer()->getStatsGatheringEnabled(id.value); }, kGameServerTest);
+ConsoleMethod<void(zarn::WholeNumber, bool)> sSetStatsGatheringEnabled(
     serverStartCommands, "setStatsGatheringEnabled",
-    [](int id, bool on) { runningGameServer()->setStatsGatheringEnabled(id, on); }, kGameServerTest);
+    [](zarn::WholeNumber id, bool on) { runningGameServer()->setStatsGatheringEnabled(id.value, on); },
+    kGameServerTest);
 
 }  // namespace
 

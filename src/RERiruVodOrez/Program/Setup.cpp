@@ -138,14 +138,14 @@ bool Setup::handleCommandLine(const std::string& commandLine) {
             case OptCheckForAvailablePatch:
                 if (isOne(value)) {
                     checkForAvailablePatch();
-                    std::fflush(stdout);
+                    zarn::flushOutput();
                     std::exit(0);
                 }
                 break;
             case OptCheckForPatch:
                 if (isOne(value)) {
                     checkForPatch();
-                    std::fflush(stdout);
+                    zarn::flushOutput();
                     std::exit(0);
                 }
                 break;
@@ -166,9 +166,10 @@ bool Setup::handleCommandLine(const std::string& commandLine) {
                 break;
             case OptConfig:
                 // The file is read and written in the settings folder under this name.
-                if (zarn::isSettingsName(value))
+                if (zarn::isSettingsName(value)) {
                     mConfigName = value;
-                else
+                    mConfigNamed = true;
+                } else
                     zarn::streamWarning()
                         << "+config \"" << zarn::escapeForLog(value) << "\" refused: the server settings file "
                         << "is one plain file name of at most " << zarn::kMaxSettingsNameLength << " characters; \""

@@ -111,6 +111,7 @@ public:
 
     // ---- World, hosting and levels (SetupWorld.cpp) ----
     bool initWorld();
+    bool serverSettingsFileOpens() const;
     bool loadPreStartUp();
     bool loadWorld(const std::string& levelName);
     bool unloadWorld();
@@ -400,6 +401,8 @@ public:
     // Settings records
     AdminSettings mAdminSettings;
     std::string mConfigName = "ServerSettings.con";
+    // Named by "+config": a file that cannot be opened ends the start (a restart names the file again).
+    bool mConfigNamed = false;
     bool mServerSettingsRead = false;  // the settings script has been read once at this start
     ServerSettings mServerSettings;
     float mIntensityScale = 1.0f;

@@ -67,7 +67,7 @@ bool Setup::initEngine() {
         if (f & 0x04000000u) zarn::streamLog() << "Supports SSE2";
         zarn::streamLog();
     }
-    zarn::channelStream().flush();
+    zarn::flushOutput();
 
     clearTerrainBase();
     mSimulationStep = 1.0f / zarn::g_simulationFps;
@@ -156,6 +156,7 @@ bool Setup::initServices(const std::string& userName, const std::string& passwor
         return false;
     }
     mRemoteConsoleRunning = true;
+    zarn::streamLog() << "The remote console listens on TCP port " << mRemoteConsoleServer->getListeningPort();
     zarn::streamWarning() << "initServices";
     return true;
 }
@@ -185,7 +186,7 @@ bool Setup::closeEngine(bool) {
 
 void Setup::displayErrorWindow(const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", "Korrin Error", text.c_str());
-    std::fflush(stdout);
+    zarn::flushOutput();
     std::exit(42);
 }
 

@@ -7,6 +7,7 @@
 #include "AI/IAISettingsModifier.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
+#include "Engine/Io/File.h"
 #include "Engine/ToolObject/ObjectEditor.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -26,6 +27,18 @@ namespace {
 constexpr int kModeSingle = 0, kModeClient = 1, kModeServer = 2;
 }  // namespace
 
+// The admin's own settings file is the server he means to run: without it the server does not start
+// on the defaults (another port, no join password) but says so. A restart has just saved it.
+bool Setup::serverSettingsFileOpens() const {
+    if (!mConfigNamed || mRestart) return true;
+    const std::string path = getValidLoadSettingsDir("Settings/" + mConfigName);
+    zarn::io::File file;
+    if (!path.empty() && file.open(path, zarn::io::Open, zarn::io::Read, 0)) return true;
+    zarn::streamError() << "+config " << mConfigName << ": the server settings file \"" << zarn::escapeForLog(path)
+                        << "\" cannot be opened: the server does not start";
+    return false;
+}
+
 bool Setup::initWorld() {
     if (!loadPreStartUp()) return false;
     if (!initTime()) return false;
@@ -38,6 +51,7 @@ bool Setup::initWorld() {
     if (!mDedicated && mInteractive) return true;
 
     zarn::streamDebug() << "Dedicated Server, textbased running..";
+    if (!serverSettingsFileOpens()) return false;
     loadServerSettings();
     mDedicated = true;
     runScript(getValidLoadSettingsDir("Settings/maplist.con"));
@@ -59,8 +73,7 @@ bool Setup::initWorld() {
         static_cast<float>(s.serverVehicleFriendlyFire / 100.0), static_cast<float>(s.serverTicketRatio / 100.0),
         s.serverNumberOfRounds, s.serverSpawnTime, std::string(s.serverPassword), s.serverFreeCamera);
     // The hosting lines are shown at once, not when the next line of output comes.
-    zarn::channelStream().flush();
-    std::fflush(stdout);
+    zarn::flushOutput();
     return true;
 }
 
@@ -215,7 +228,7 @@ void Setup::startHostGame(const std::string& serverName, int maxPlayers, int sco
         if (!server->startServer(s.serverIP, s.serverPort, "", 0)) {
             zarn::streamError() << "Cannot serve the game on port " << s.serverPort << " of address \"" << s.serverIP
                                 << "\"";
-            zarn::channelStream().flush();
+            zarn::flushOutput();
             std::exit(1);
         }
         server->setPassword(password);

@@ -9,6 +9,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "engine/console/ConsoleDouble.h"
+#include "engine/console/ConsoleStrictTypes.h"
 #include "engine/console/ConsoleStreamed.h"
 
 namespace vosk::zarn {
@@ -44,16 +45,26 @@ thread_local bool tNonFiniteArg = false;
 thread_local bool tInvalidArg = false;
 thread_local bool tTakenArg = false;
 thread_local bool tQuietTakenValues = false;
+thread_local const char* tRefusedReason = nullptr;
+// The binding being run and its argument texts, for warnCallTaken.
+struct RunningCall {
+    const ConsoleBindingBase* binding = nullptr;
+    const std::string* args = nullptr;
+    int count = 0;
+};
+thread_local RunningCall tRunningCall;
 }  // namespace
 
 QuietTakenValues::QuietTakenValues(bool quiet) : mWasQuiet(tQuietTakenValues) {
     tQuietTakenValues = mWasQuiet || quiet;
 }
 QuietTakenValues::~QuietTakenValues() { tQuietTakenValues = mWasQuiet; }
+bool takenValuesQuiet() { return tQuietTakenValues; }
 
 void noteNonFiniteArg() { tNonFiniteArg = true; }
 void noteInvalidArg() { tInvalidArg = true; }
 void noteTakenArg() { tTakenArg = true; }
+void noteRefusedArg(const char* reason) { tRefusedReason = reason; }
 
 void warnValueTaken(const std::string& command, const std::string& text, const std::string& taken) {
     if (tQuietTakenValues) return;
@@ -74,18 +85,30 @@ bool isNonFiniteWord(const char* p, const char* end) {
 
 std::string ConsoleBindingBase::execute(std::string* args, int count) {
     mRefusal = Refusal::None;
-    return ConsoleObjectBaseImpl::execute(args, count);
+    // A command that runs script lines runs other bindings inside this call: each restores its caller's.
+    const RunningCall caller = tRunningCall;
+    tRunningCall = {this, args, count};
+    std::string result = ConsoleObjectBaseImpl::execute(args, count);
+    tRunningCall = caller;
+    return result;
+}
+
+void ConsoleBindingBase::warnCallTaken(int index, const std::string& taken) {
+    const RunningCall& call = tRunningCall;
+    if (call.binding == nullptr || call.args == nullptr || index < 1 || index > call.count) return;
+    call.binding->warnTaken(call.args[index - 1], taken);
 }
 
 void ConsoleBindingBase::beginArgReading() {
     tNonFiniteArg = false;
     tInvalidArg = false;
     tTakenArg = false;
+    tRefusedReason = nullptr;
 }
 
 bool ConsoleBindingBase::argTaken() {
     // A text that is refused is not taken at all: its refusal is the one warning.
-    const bool taken = tTakenArg && !tNonFiniteArg && !tInvalidArg;
+    const bool taken = tTakenArg && !tNonFiniteArg && !tInvalidArg && tRefusedReason == nullptr;
     tTakenArg = false;
     return taken;
 }
@@ -95,24 +118,34 @@ void ConsoleBindingBase::warnTaken(const std::string& text, const std::string& t
 }
 
 void ConsoleBindingBase::endArgReading(int index, const std::string& text) {
-    const Refusal refusal = tInvalidArg ? Refusal::Invalid : tNonFiniteArg ? Refusal::NonFinite : Refusal::None;
+    const Refusal refusal = tInvalidArg                 ? Refusal::Invalid
+                            : tNonFiniteArg             ? Refusal::NonFinite
+                            : tRefusedReason != nullptr ? Refusal::Reason
+                                                        : Refusal::None;
+    const char* reason = tRefusedReason;
     tNonFiniteArg = false;
     tInvalidArg = false;
+    tRefusedReason = nullptr;
     if (refusal == Refusal::None || mRefusal != Refusal::None) return;
     mRefusal = refusal;
     mRefusedText = text;
     mRefusedType = index >= 1 && index <= ConsoleMaxArgs ? mArgTypes[index - 1] : nullptr;
+    mRefusedReason = reason;
 }
 
 bool ConsoleBindingBase::refusesArg() {
     const Refusal refusal = mRefusal;
     mRefusal = Refusal::None;
+    if (refusal == Refusal::None || tQuietTakenValues) return refusal != Refusal::None;
     if (refusal == Refusal::NonFinite)
         streamWarning() << mObjectName << "." << mFunctionName << ": \"" << escapeForLog(mRefusedText)
                         << "\" refused: not a finite number; nothing is set";
     else if (refusal == Refusal::Invalid)
         streamWarning() << "Error: '" << escapeForLog(mRefusedText) << "' is not a valid "
                         << (mRefusedType != nullptr ? mRefusedType : "");
+    else if (refusal == Refusal::Reason)
+        streamWarning() << mObjectName << "." << mFunctionName << ": \"" << escapeForLog(mRefusedText)
+                        << "\" refused: " << mRefusedReason << "; nothing is done";
     return refusal != Refusal::None;
 }
 
@@ -249,6 +282,33 @@ void ConsoleType<std::string>::parse(const std::string& text, std::string& value
     const char* q = p;
     while (q != end && !isStreamSpace(*q)) ++q;
     value.assign(p, q);
+}
+
+bool readWholeNumber(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    const char* p = skipStreamSpace(text.data(), end);
+    const char* digits = p != end && (*p == '-' || *p == '+') ? p + 1 : p;
+    if (digits == end || !isDigit(*digits)) return false;
+    if (*p == '+') ++p;  // from_chars takes a minus sign only
+    int number = 0;
+    auto [stop, error] = std::from_chars(p, end, number);
+    if (error != std::errc() || skipStreamSpace(stop, end) != end) return false;
+    value = number;
+    return true;
+}
+
+void ConsoleType<WholeNumber>::parse(const std::string& text, WholeNumber& value) {
+    value.value = 0;
+    if (!readWholeNumber(text, value.value)) noteRefusedArg("not a whole number");
+}
+
+void ConsoleType<PortNumber>::parse(const std::string& text, PortNumber& value) {
+    int number = 0;
+    value.value = 0;
+    if (!readWholeNumber(text, number) || number < 0 || number > 65535)
+        noteRefusedArg("not a port number (0 to 65535)");
+    else
+        value.value = number;
 }
 
 KORRIN_CONSOLE_BASIC_BINDINGS()

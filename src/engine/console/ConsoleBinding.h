@@ -44,6 +44,11 @@ bool isNonFiniteWord(const char* p, const char* end);
 // its type's range) calls it after storing what it read: the binding whose argument is being read
 // prints "Error: '<text>' is not a valid <type name>" and the operation does not run.
 void noteInvalidArg();
+// A type's parse that refuses its text for a reason of its own (a player id that is no whole
+// number, a port outside 0 to 65535) calls it with that reason, a text that lives as long as the
+// program: the binding warns once, "<command>: "<text>" refused: <reason>; nothing is done", and
+// the operation does not run.
+void noteRefusedArg(const char* reason);
 // A type's parse that takes another value than its text names (no number at all, more text after
 // the number, a number beyond the type's range, a truth value other than 0 or 1, an unknown name)
 // calls it: the binding goes on with that value and warns once, naming the command, the text and
@@ -52,7 +57,9 @@ void noteTakenArg();
 // The one warning of a setting that takes another value than the one typed:
 // "<command>: "<text>" is taken as <taken>". A setter that clamps or falls back calls it too.
 void warnValueTaken(const std::string& command, const std::string& text, const std::string& taken);
-// While one lives, those warnings are not printed: a script read again at the same start (the
+// Whether a QuietTakenValues lives: a setter's own warning of the same kind keeps quiet then too.
+bool takenValuesQuiet();
+// While one lives, those warnings and the refusals of arguments are not printed: a script read again at the same start (the
 // settings script that the host page reads once more) has said them once already.
 class QuietTakenValues {
 public:
@@ -128,6 +135,10 @@ public:
     // The argument count of the call being made, for an operation that must tell an omitted
     // argument from an empty one. Read it first thing: the operation may run script lines.
     static int callArgCount() { return sCallArgCount; }
+    // Inside an operation: the one warning that the command being run took another value than the
+    // text of its argument `index` (from 1) names, "<command>: "<text>" is taken as <taken>" (a
+    // limit stored as a whole number, a setting that keeps its old value). Outside a call, nothing.
+    static void warnCallTaken(int index, const std::string& taken);
 
 protected:
     // False, after a warning naming the command and the text, when the command keeps its texts in
@@ -169,10 +180,11 @@ protected:
     ConsoleActiveFn mActive = nullptr;
     bool mScriptSafeText = false;
     bool mQuotedText = false;
-    enum class Refusal : unsigned char { None, NonFinite, Invalid };
+    enum class Refusal : unsigned char { None, NonFinite, Invalid, Reason };
     Refusal mRefusal = Refusal::None;
     std::string mRefusedText;
     const char* mRefusedType = nullptr;
+    const char* mRefusedReason = nullptr;
     static int sCallArgCount;
 };
 

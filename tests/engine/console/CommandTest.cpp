@@ -159,6 +159,52 @@ TEST_F(CommandPath, ArgumentsThatAreNoFiniteNumberAreRefusedWithOneWarning) {
     setChannelStream(nullptr);
 }
 
+// A player id or a port that is not its number ("abc", "0x1", "1.5", a port beyond 65535) is
+// refused with one warning naming the command and the text: nothing runs, the port keeps its
+// value. A setter that takes another value than the one typed names the typed text and its value.
+TEST_F(CommandPath, IdsAndPortsRefuseAnyOtherTextAndSettersSayWhatTheyTook) {
+    struct Case {
+        const char* line;
+        const char* warning;  // after "STREAM_WARNING: ", or null for none
+        const char* logged;   // what the call logged, or null for no call
+    };
+    const Case cases[] = {
+        {"Test.pick 3 x", nullptr, "3|x"},
+        {"Test.pick -2 x", nullptr, "-2|x"},
+        {"Test.pick +7 x", nullptr, "7|x"},
+        {"Test.pick abc x", "Test.pick: \"abc\" refused: not a whole number; nothing is done", nullptr},
+        {"Test.pick 0x1 x", "Test.pick: \"0x1\" refused: not a whole number; nothing is done", nullptr},
+        {"Test.pick 1.5 x", "Test.pick: \"1.5\" refused: not a whole number; nothing is done", nullptr},
+        {"Test.pick 12abc x", "Test.pick: \"12abc\" refused: not a whole number; nothing is done", nullptr},
+        {"Test.pick 99999999999 x", "Test.pick: \"99999999999\" refused: not a whole number; nothing is done", nullptr},
+        {"Test.pick +-1 x", "Test.pick: \"+-1\" refused: not a whole number; nothing is done", nullptr},
+        {"Test.port 99999", "Test.port: \"99999\" refused: not a port number (0 to 65535); nothing is done", nullptr},
+        {"Test.port -1", "Test.port: \"-1\" refused: not a port number (0 to 65535); nothing is done", nullptr},
+        {"Test.port abc", "Test.port: \"abc\" refused: not a port number (0 to 65535); nothing is done", nullptr},
+        {"Test.port 65536", "Test.port: \"65536\" refused: not a port number (0 to 65535); nothing is done", nullptr},
+        {"Test.whole 5", nullptr, "5"},
+        {"Test.whole 5.5", "Test.whole: \"5.5\" is taken as 5", "5"},
+        {"Test.whole -2.25", "Test.whole: \"-2.25\" is taken as -2", "-2"},
+    };
+    std::ostringstream channel;
+    setChannelStream(&channel);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testcmd::calls().log.clear();
+        channel.str("");
+        std::string result;
+        EXPECT_EQ(console.handleCommand(c.line, result, 7), 0);
+        EXPECT_EQ(channel.str(), c.warning ? std::string("\nSTREAM_WARNING: ") + c.warning : std::string());
+        EXPECT_EQ(testcmd::calls().log, c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
+    }
+    EXPECT_EQ(testcmd::calls().port, 4711);
+    for (const char* port : {"0", "65535", " 14567 "}) {
+        check({(std::string("Test.port ") + port).c_str(), 7, 0, ""});
+        EXPECT_EQ(testcmd::calls().port, std::stoi(port));
+    }
+    setChannelStream(nullptr);
+}
+
 TEST_F(CommandPath, NoExecutionBlocksCheckButDoNotInvoke) {
     console.incDepth();
     check({"beginNoExecution", 7, 1, ""});

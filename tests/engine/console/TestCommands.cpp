@@ -7,6 +7,7 @@
 #include "engine/console/ConsoleMathTypes.h"
 #include "engine/console/ConsoleNoValue.h"
 #include "engine/console/ConsoleObjects.h"
+#include "engine/console/ConsoleStrictTypes.h"
 
 using namespace vosk::zarn;
 
@@ -44,6 +45,17 @@ ConsoleMethod<void(int, float)> sScale(gList, "scale", [](int i, float f) {
 ConsoleMethod<void(Vec3)> sAim(gList, "aim", [](Vec3 v) { calls().log.push_back(ConsoleType<Vec3>::format(v)); });
 ConsoleMethod<void(double)> sPrecise(gList, "precise",
                                      [](double d) { calls().log.push_back(ConsoleType<double>::format(d)); });
+// An id and a port that refuse any other text; a setter that keeps the whole number and says so.
+ConsoleMethod<void(WholeNumber, const std::string&)> sPick(gList, "pick", [](WholeNumber id, const std::string& s) {
+    calls().log.push_back(std::to_string(id.value) + "|" + s);
+});
+ConsoleProperty<PortNumber> sPort(
+    gList, "port", [] { return PortNumber{calls().port}; }, [](PortNumber p) { calls().port = p.value; });
+ConsoleMethod<void(float)> sWhole(gList, "whole", [](float f) {
+    const int whole = static_cast<int>(f);
+    if (static_cast<float>(whole) != f) ConsoleBindingBase::warnCallTaken(1, std::to_string(whole));
+    calls().log.push_back(std::to_string(whole));
+});
 ConsoleMethod<std::string(int, int, int)> sThree(gList, "three", [](int a, int b, int c) {
     return std::to_string(a) + std::to_string(b) + std::to_string(c);
 });

@@ -9,6 +9,7 @@ struct Calls {
     std::vector<std::string> log;  // one entry per call: the arguments joined by '|'
     int property = 0;
     float floatProperty = 1.5f;
+    int port = 4711;
     float quiet = 0.0f;
     bool dynamicActive = false;
     bool shadowActive = true;

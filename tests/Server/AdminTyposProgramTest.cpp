@@ -1,0 +1,108 @@
+// What an admin mistypes on a server with a client in it acts only on what was meant: a port that
+// is no port, a player id that is no whole number, a limit that is not a whole positive number, a
+// welcome line out of order, a remote-console password no login carries and a connection type that
+// names none each warn once, naming the command and the text, and the server keeps what it had;
+// the client with id 0 stays in, and after a map change the saved settings still name the game's
+// own port.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "support/TextCount.h"
+#include "support/TextPattern.h"
+#include "tools/playharness/PlayServer.h"
+
+namespace admin_typos_program {
+
+namespace fs = std::filesystem;
+using korrin::test::contains;
+using korrin::test::readFile;
+using korrin::test::Typist;
+using korrin_test::ClientLine;
+using korrin_test::kTinyLevelCheck;
+using korrin_test::PlayServer;
+
+TEST(AdminTyposProgram, MistypedValuesWarnAndKeepWhatTheServerHad) {
+    PlayServer server;
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    const std::string port = std::to_string(server.port());
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--clients 1 --seconds 20 --levelcheck ") + kTinyLevelCheck + " --name Client");
+    ASSERT_TRUE(server.waitForOutput("conn:0 connection ready")) << server.out();
+    Typist typed(server);
+    const std::string password42(42, 'p');
+
+    struct Case {
+        std::string line;     // what the admin types
+        std::string warning;  // the one warning it gives
+        std::string query;    // a line that reads back what was kept, and its answer (empty: as before)
+        std::string kept;
+    } cases[] = {
+        {"game.setServerPort 99999", "game.serverPort: \"99999\" refused: not a port number (0 to 65535)",
+         "game.serverPort", port},
+        {"game.setServerPort abc", "game.serverPort: \"abc\" refused: not a port number (0 to 65535)",
+         "game.serverPort", port},
+        {"game.setGamespyPort -1", "game.gamespyPort: \"-1\" refused: not a port number", "game.gamespyPort", ""},
+        {"game.gamespyLanPort 1e3", "game.gamespyLanPort: \"1e3\" refused: not a port number", "game.gamespyLanPort",
+         ""},
+        {"game.setASEPort 70000", "game.asePort: \"70000\" refused: not a port number", "game.asePort", ""},
+        {"admin.enableRemoteConsole boss pw 65536", "admin.enableRemoteConsole: \"65536\" refused: not a port number",
+         "admin.getRemoteConsoleEnabled", "0"},
+        {"admin.kickPlayer abc", "admin.kickPlayer: \"abc\" refused: not a whole number", "", ""},
+        {"admin.banPlayer 0x1", "admin.banPlayer: \"0x1\" refused: not a whole number", "admin.listBannedAddresses",
+         ""},
+        {"game.killPlayer 0.5", "game.killPlayer: \"0.5\" refused: not a whole number", "", ""},
+        // Limits keep the whole number's low 32 bits, as the game has always stored them.
+        {"game.timeLimit -1", "game.timeLimit: \"-1\" is taken as 4294967295", "game.timeLimit", "4.29497e+09"},
+        {"admin.timeLimit 90.9", "admin.timeLimit: \"90.9\" is taken as 90", "admin.timeLimit", "90"},
+        {"game.scoreLimit 5.5", "game.scoreLimit: \"5.5\" is taken as 5", "game.scoreLimit", "5"},
+        {"game.scoreLimit -1", "game.scoreLimit: \"-1\" is taken as 4294967295", "game.scoreLimit", "4.29497e+09"},
+        {"game.setServerWelcomeMessage 9 x",
+         "game.setServerWelcomeMessage: line 9 is dropped: the next line to set is 2", "", ""},
+        {"admin.enableRemoteConsole boss " + password42 + " 0",
+         "admin.enableRemoteConsole: refused: the password has 42 bytes, and a login carries at most 32",
+         "admin.getRemoteConsoleEnabled", "0"},
+        {"game.serverMaxAllowedConnectionType CTLanT9",
+         "game.serverMaxAllowedConnectionType: \"CTLanT9\" is taken as CTLanT1", "game.serverMaxAllowedConnectionType",
+         "CTLanT1"},
+        {"admin.maxAllowedConnectionType CTLanT9", "admin.maxAllowedConnectionType: \"CTLanT9\" is taken as CTLanT1",
+         "admin.maxAllowedConnectionType", "CTLanT1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string was = c.query.empty() ? std::string() : typed(c.query);
+        const size_t before = server.out().size();
+        typed(c.line);
+        const std::string said = server.out().substr(before);
+        EXPECT_EQ(korrin_test::occurrences(said, "STREAM_WARNING: " + c.warning), 1) << said;
+        EXPECT_EQ(korrin_test::occurrences(said, "STREAM_WARNING: "), 1) << said;
+        if (!c.query.empty()) {
+            EXPECT_EQ(typed(c.query), c.kept.empty() ? was : c.kept);
+        }
+    }
+    // The password is never written to the log.
+    EXPECT_FALSE(contains(server.out(), password42));
+    // Nobody was kicked or banned: the client with id 0 is still in.
+    EXPECT_TRUE(contains(typed("game.listPlayers"), "Id:0 - Client0 is remote ip: 127.0.0.1")) << server.out();
+    EXPECT_FALSE(contains(server.out(), "Erasing connection 0")) << server.out();
+    EXPECT_FALSE(fs::exists(server.dir() / "mods/KORRIN/Settings/banlist.con") &&
+                 contains(readFile(server.dir() / "mods/KORRIN/Settings/banlist.con"), "127.0.0.1"));
+
+    // The map change saves the settings the next start serves on: the game's own port.
+    EXPECT_EQ(typed("admin.changeMap Outpost"), "");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out();
+    EXPECT_TRUE(server.restarted()) << server.out();
+    EXPECT_EQ(server.restartLevel(), "Outpost") << server.out();
+    EXPECT_TRUE(contains(readFile(server.dir() / "mods/KORRIN/Settings/ServerSettings.con"),
+                         "\ngame.setServerPort " + port + "\n"));
+    const std::vector<ClientLine> lines = korrin_test::clientLines(clients.stop());
+    ASSERT_EQ(lines.size(), 1u);
+    // The client left with the server's restart, not with a kick (21).
+    EXPECT_NE(lines[0].field("disconnect"), "21") << lines[0].text;
+}
+
+}  // namespace admin_typos_program
