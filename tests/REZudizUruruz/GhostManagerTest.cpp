@@ -32,56 +32,11 @@ using namespace vosk::zarn;
 using namespace vosk::zarn::io;
 using korrintest::Capture;
 using korrintest::GhostPair;
+using korrintest::GhostStream;
 
 namespace {
 
 using korrintest::ControlPlayer;
-
-struct GhostStream : ::testing::Test, korrintest::GhostSides {
-    // One packet of the server's manager into `out` with the byte limit; the section's bits.
-    uint32_t transmit(uint32_t limitBytes = 1400) {
-        out.reset();
-        out.setByteLimit(limitBytes);
-        PacketStatus status;
-        server.transmit(out, status, 0);
-        ghostCount = static_cast<int>(status.ghostCount);
-        return out.getBitSize();
-    }
-    // The last packet into the client's manager.
-    bool deliver() { return readSection(out); }
-    bool readSection(const BitStream& section) {
-        BitStream in(1400);
-        in.loadReceived(section.getData(), section.getByteSize());
-        in.setByteSize(section.getByteSize());
-        return client.processReceivedPacket(in);
-    }
-    void outcome(bool delivered) {
-        PacketStatus status;
-        server.handlePacketStatus(status, delivered);
-    }
-    // Every ghost in scope with its changes, one update, one packet.
-    uint32_t frame(uint32_t tick = 1) {
-        server.update(tick);
-        return transmit();
-    }
-    GhostManager::StateMaskList changed(const GhostPair& p, uint32_t mask) {
-        NetworkableStateMask m;
-        m.masks[0] = mask;
-        m.count = 1;
-        return {{p.serverDescriptor, m}};
-    }
-    // The fields of the section in `out` from its start: header, then `widths` in order.
-    std::vector<uint32_t> fields(const std::vector<uint32_t>& widths) {
-        BitStream in(1400);
-        in.loadReceived(out.getData(), out.getByteSize());
-        std::vector<uint32_t> v;
-        for (uint32_t w : widths) v.push_back(in.readUInt(w));
-        return v;
-    }
-
-    BitStream out{1400};
-    int ghostCount = -1;
-};
 
 std::vector<NetworkableDescriptor> bareDescriptors(int n) {
     std::vector<NetworkableDescriptor> ds(n);
@@ -273,55 +228,6 @@ TEST_F(GhostStream, ASeldomSendingConnectionQueuesEveryChangeSinceItsLastSend) {
         transmit();
         outcome(true);
     }
-}
-
-// A change is recorded only for an object that some connection ghosts: one that none ghosts
-// keeps no record (a frame of 5,000 changed objects of which a connection ghosts 1,023 paid for
-// every one), one that two connections ghost keeps its record while either still does, and an
-// object ghosted again after changes it did not record sends its whole state, then only what
-// changes afterwards.
-TEST_F(GhostStream, OnlyTheObjectsAConnectionGhostsRecordTheirChanges) {
-    GhostPair& a = add(560);
-    GhostPair& b = add(561);
-    GhostManager other(GhostManager::ServerSide);
-    server.ghostObject(a.serverDescriptor, 1.0f, false);
-    other.ghostObject(a.serverDescriptor, 1.0f, false);
-    const auto lastSerial = [](const GhostPair& p) { return p.serverDescriptor->mChanges.lastSerial(); };
-    GhostManager::StateMaskList both = changed(a, 1);
-    both.push_back(changed(b, 1)[0]);
-    server.updateStateMasks(both);
-    const uint32_t first = GhostManager::getChangeSerial();
-    EXPECT_EQ(lastSerial(a), first);
-    EXPECT_EQ(lastSerial(b), 0u);
-
-    // The first connection lets a go: the other still ghosts it.
-    server.removeGhostObject(a.serverDescriptor);
-    server.removeOldGhosts(true);
-    ASSERT_EQ(server.findGhost(560), nullptr);
-    server.updateStateMasks(both);
-    EXPECT_EQ(lastSerial(a), first + 1);
-    // Neither does: nothing is recorded any more.
-    other.removeGhostObject(a.serverDescriptor);
-    other.removeOldGhosts(true);
-    server.updateStateMasks(both);
-    EXPECT_EQ(lastSerial(a), first + 1);
-    EXPECT_EQ(lastSerial(b), 0u);
-
-    // Ghosted again: the whole state goes out once, afterwards only a new change.
-    server.ghostObject(b.serverDescriptor, 1.0f, false);
-    server.update(1);
-    EXPECT_EQ(server.getQueuedGhostCount(), 1u);
-    EXPECT_EQ(server.findGhost(561)->dirtyMask.masks[0], 0xFFFFFFFFu);
-    transmit();
-    EXPECT_EQ(ghostCount, 1);
-    outcome(true);
-    server.update(2);
-    EXPECT_EQ(server.getQueuedGhostCount(), 0u);
-    server.updateStateMasks(changed(b, 0x4));
-    EXPECT_EQ(lastSerial(b), first + 3);
-    server.update(3);
-    EXPECT_EQ(server.getQueuedGhostCount(), 1u);
-    EXPECT_EQ(server.findGhost(561)->dirtyMask.masks[0], 0x4u);
 }
 
 // Network ids over the whole 16-bit range (the first and last of a page of 256 among them) and
