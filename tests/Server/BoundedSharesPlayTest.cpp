@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,10 @@ TEST(BoundedShares, HandMadeBotsStopAboveTheClientsIds) {
 // 300 AI players made by hand and given to the AI as the README says (automatic bots off, a larger
 // bot count first) on the 64-slot co-operative sample: the behaviours were made for the 8 bots of
 // AIDefault.con, so every bot beyond them has no behaviour to choose. Each such bot says so once,
-// not at every decision: afterwards what the server writes stays under 8 kB a second, and a
-// client joins.
+// not at every decision, and the 8 never: afterwards what the server writes stays under 8 kB a
+// second (printed), and a client joins.
 TEST(BoundedShares, HandMadeBotsBeyondTheBehavioursSayOnceThatTheyHaveNoChoice) {
+    constexpr int kBehaviourBots = 8;  // aiSettings.setMaxNBots of the sample's AIDefault.con
     korrin_test::PlayOptions options;
     options.prepare = [](const fs::path& dir) {
         cooperativeWithoutBots(dir);
@@ -99,8 +101,10 @@ TEST(BoundedShares, HandMadeBotsBeyondTheBehavioursSayOnceThatTheyHaveNoChoice) 
     const double bytesPerSecond =
         double(server.out().size() + server.err().size() - before) / (server.seconds() - from);
     const int noChoice = occurrences(server.err(), "No valid generator, all NULL.");
-    EXPECT_GT(noChoice, 0);
-    EXPECT_LE(noChoice, bots) << server.err().substr(server.err().size() - 4000);
+    std::cout << bots << " bots, " << noChoice << " reports of no choice; written afterwards: " << bytesPerSecond
+              << " bytes a second\n";
+    // Once for each bot numbered from 8 on, none for the 8 the tables hold.
+    EXPECT_EQ(noChoice, bots - kBehaviourBots) << server.err().substr(server.err().size() - 4000);
     EXPECT_LT(bytesPerSecond, 8192.0) << server.err().substr(server.err().size() - 4000);
     const std::vector<ClientLine> client = korrin_test::clientLines(
         server.runClients(std::string("--seconds 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Late"));
