@@ -92,11 +92,6 @@ void BBPPattern::discardInvalidPlan(Bot* bot) {
     if (!bot->hasPlan()) destroyPlan(bot);
 }
 
-BotScript* BBPPattern::noPlanYet(Bot* bot) {
-    dropPlanIfNotInitiated(bot);
-    return nullptr;
-}
-
 BotScript* BBPPattern::adopt(BotScript* root) {
     if (root != nullptr) root->setOwner(this);
     return root;

@@ -70,8 +70,6 @@ protected:
     static void freshContext(Bot* bot);
     // Makes the generator the first owner of a plan it has just built (null passes).
     BotScript* adopt(BotScript* root);
-    // What a generator whose own plans are not built yet answers: the guard, then no plan.
-    BotScript* noPlanYet(Bot* bot);
     // Destroys the bot's plan as its owner and leaves it none.
     void destroyPlan(Bot* bot);
     // The per-bot tables' size and index.
@@ -125,15 +123,5 @@ protected:
     // is in error, which gives no plan.
     bool clearForNewPlan(Bot* bot, WaypointList& list);
 };
-
-// The generators whose own plans are not built yet: each answers no plan (after the guard).
-#define KORRIN_PLAN_GENERATOR(Name, Base, ...)    \
-    class Name : public Base {                    \
-    public:                                       \
-        explicit Name(int id) : Base(id) {}       \
-        BotScript* createPlan(Bot* bot) override; \
-        __VA_ARGS__                               \
-    }
-#undef KORRIN_PLAN_GENERATOR
 
 }  // namespace vosk::qv::ai

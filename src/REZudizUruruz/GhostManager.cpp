@@ -39,6 +39,7 @@ namespace {
 constexpr const char* kSource = "REZudizUruruz/GhostManager";
 constexpr int kMaxMasks = NetworkableStateMask::kMaxMasks;
 constexpr uint32_t kObjectDisabled = 0x1;
+constexpr size_t kNetworkIds = 65536;  // the tables by network id
 
 // Blocks per chunk of the three pools.
 constexpr int kGhostBlocks = 65536;
@@ -180,6 +181,7 @@ void GhostManager::deleteGhost(GhostObject* ghost) {
     unlinkScoped(ghost);
     freeGhostId(ghost->ghostId);
     mGhosts.erase(ghost);
+    --sIdGhosts[ghost->networkableId];  // made with the ghost
     delete ghost;
 }
 
@@ -233,6 +235,8 @@ void GhostManager::ghostNewObject(NetworkableDescriptor* d, GhostObject* existin
     }
     mGhosts.insert(g);
     mGhosts.mark(g);
+    if (sIdGhosts == nullptr) sIdGhosts = std::make_unique<uint16_t[]>(kNetworkIds);
+    ++sIdGhosts[networkableId];
 }
 
 void GhostManager::removeGhostObject(NetworkableDescriptor* d) {
@@ -262,13 +266,14 @@ const GhostObject* GhostManager::findGhost(uint16_t networkableId) {
 void GhostManager::resetGhostStates() { mGhosts.unsettleAll(); }
 
 uint32_t GhostManager::recordChanges(const StateMaskList& changes) {
-    constexpr size_t kIds = 65536;
-    if (sIdChangeSerials == nullptr) sIdChangeSerials = std::make_unique<uint32_t[]>(kIds);
+    if (sIdChangeSerials == nullptr) sIdChangeSerials = std::make_unique<uint32_t[]>(kNetworkIds);
     uint32_t* const serials = sIdChangeSerials.get();
     const uint32_t serial = ++sChangeSerial;
     sFreshIds.clear();
-    for (const StateChange& change : changes)
-        if (change.descriptor != nullptr) {
+    const uint16_t* const ghosted = sIdGhosts.get();
+    if (ghosted != nullptr)
+        for (const StateChange& change : changes) {
+            if (change.descriptor == nullptr || ghosted[change.id] == 0) continue;
             change.descriptor->mChanges.record(change.mask.masks, serial);
             if (serials[change.id] != serial) {
                 serials[change.id] = serial;

@@ -508,7 +508,7 @@ public:
     // serial, for all connections, their ids kept newest change first for the last
     // kKeptChangeSerials serials; each connection marks its ghosts of the ids changed since it last
     // looked when its send pass comes (every ghost, when that was longer ago than the ids kept).
-    // updateStateMasks is the same call.
+    // Only the objects that some connection ghosts are recorded. updateStateMasks is the same call.
     static constexpr uint32_t kKeptChangeSerials = 32;
     static uint32_t recordChanges(const StateMaskList& changes);
     void updateStateMasks(const StateMaskList& changes) { recordChanges(changes); }
@@ -724,6 +724,10 @@ private:
     // change serial; the ids of the frame being recorded go to sFreshIds first.
     static inline std::vector<uint16_t> sChangedIds, sFreshIds;
     static inline std::unique_ptr<uint32_t[]> sIdChangeSerials;
+    // How many ghosts, of every connection, stand for each network id (null until the first ghost
+    // is made). A change of an id without one is not recorded: no ghost reads its record, and a
+    // ghost made later takes its object's whole state.
+    static inline std::unique_ptr<uint16_t[]> sIdGhosts;
     // [k]: how many of sChangedIds, from the first, changed after serial sChangeSerial - 1 - k.
     static inline uint32_t sIdsChangedAfter[kKeptChangeSerials] = {};
     static inline uint32_t sChangedFloor = 0;

@@ -726,12 +726,17 @@ TEST(UrgencyMerger, MaximumSelection) {
     EXPECT_EQ(a.resets + b.resets + c.resets, 3);
     EXPECT_EQ(merger.getChosenGenerator(), &b);  // the choice stays
 
+    // No choice: reported at the first such decision only, however many follow, also after the
+    // bot had a choice again in between (a bot beyond its behaviours' tables has none at every
+    // decision).
     a.mUrgency = b.mUrgency = c.mUrgency = 0.0f;
     {
         AssertCapture capture;
-        EXPECT_EQ(merger.updateActiveUrgency(&bot), 0.0f);
-        EXPECT_EQ(merger.getChosenGenerator(), nullptr);
-        EXPECT_EQ(merger.getActiveUrgency(&bot), 0.0f);
+        for (int decision = 0; decision < 3; ++decision) {
+            EXPECT_EQ(merger.updateActiveUrgency(&bot), 0.0f);
+            EXPECT_EQ(merger.getChosenGenerator(), nullptr);
+            EXPECT_EQ(merger.getActiveUrgency(&bot), 0.0f);
+        }
         ASSERT_EQ(capture.get().size(), 1u);
         EXPECT_EQ(capture.get()[0].expression, "mpMaxGenerator != __null");
         EXPECT_EQ(capture.get()[0].message, "No valid generator, all NULL.");
@@ -740,6 +745,15 @@ TEST(UrgencyMerger, MaximumSelection) {
     c.mUrgency = 0.2f;
     EXPECT_FLOAT_EQ(merger.updateActiveUrgency(&bot), 0.2f);
     EXPECT_EQ(merger.getChosenGenerator(), &c);
+    {
+        AssertCapture capture;
+        c.mUrgency = 0.0f;
+        EXPECT_EQ(merger.updateActiveUrgency(&bot), 0.0f);
+        EXPECT_EQ(merger.getChosenGenerator(), nullptr);
+        EXPECT_TRUE(capture.get().empty());
+        c.mUrgency = 0.2f;
+    }
+    EXPECT_FLOAT_EQ(merger.updateActiveUrgency(&bot), 0.2f);
 
     // Nested: the chosen generator is the behaviour at the bottom.
     Fixed d(0.9f);
@@ -808,9 +822,11 @@ TEST(RandomSquareMerger, ChoosesBySquaredUrgency) {
     UrgencyGenerator* none[] = {&zero, nullptr};
     RandomSquareMerger empty(2, nullptr, none);
     AssertCapture capture;
-    EXPECT_EQ(empty.updateActiveUrgency(&bot), 0.0f);
-    EXPECT_EQ(empty.getChosenGenerator(), nullptr);
-    ASSERT_EQ(capture.get().size(), 1u);
+    for (int decision = 0; decision < 3; ++decision) {
+        EXPECT_EQ(empty.updateActiveUrgency(&bot), 0.0f);
+        EXPECT_EQ(empty.getChosenGenerator(), nullptr);
+    }
+    ASSERT_EQ(capture.get().size(), 1u);  // the first decision's alone
     EXPECT_EQ(capture.get()[0].path, "AIBot/RandomSquareMerger");
     EXPECT_EQ(capture.get()[0].expression, "mpMaxGenerator != __null");
 }

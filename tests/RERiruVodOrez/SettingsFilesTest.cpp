@@ -340,6 +340,35 @@ TEST_F(SettingsFiles, BanListFileMirrorsTheGameServersList) {
     vosk::qv::game = nullptr;
 }
 
+// One ban list read by the console (the whole file runs as a script) and line by line (a line
+// with a zero byte stops the script): each line bans what it bans on the other path, a quoted
+// address without its quotes (the first word of a quoted text), and a line the console does not
+// take as one ban (two words, an open quote, a comment, an unknown constant) bans nothing.
+TEST_F(SettingsFiles, ABanListLoadsTheSameWholeAndAfterADamagedLine) {
+    const std::string lines =
+        "admin.addAddressToBanList 10.0.0.1\n"
+        "admin.addAddressToBanList \"6.6.6.6\"\n"
+        "  ADMIN.addAddressToBanList\t\"7.7.7.7\"  \r\n"
+        "admin.addAddressToBanList \"8.8.8.8\" 9.9.9.9\n"
+        "admin.addAddressToBanList \"1 2\"\n"
+        "admin.addAddressToBanList 4.4.4.4 extra\n"
+        "rem admin.addAddressToBanList 3.3.3.3\n"
+        "admin.addAddressToBanList c_Address\n"
+        "admin.addAddressToBanList \"v_kept\"\n"
+        "admin.addAddressToBanList \"5.5.5.5\n";
+    BanListServer server;
+    vosk::qv::game = &server;
+    writeFile(settings("banlist.con"), lines);
+    mSetup->loadBanList();
+    const std::list<std::string> whole = server.banned;
+    server.banned.clear();
+    writeFile(settings("banlist.con"), lines + std::string("admin.addAddressToBanList 1.1\0.1.1\n", 36));
+    mSetup->loadBanList();
+    EXPECT_EQ(server.banned, whole);
+    EXPECT_EQ(whole, (std::list<std::string>{"10.0.0.1", "6.6.6.6", "7.7.7.7", "1", "v_kept"}));
+    vosk::qv::game = nullptr;
+}
+
 TEST_F(SettingsFiles, BeforeSpawnCameraTeamsMapToTwoSlots) {
     const int teams[] = {0, 1, 2, 7};
     const int slots[] = {0, 0, 1, 1};

@@ -32,56 +32,11 @@ using namespace vosk::zarn;
 using namespace vosk::zarn::io;
 using korrintest::Capture;
 using korrintest::GhostPair;
+using korrintest::GhostStream;
 
 namespace {
 
 using korrintest::ControlPlayer;
-
-struct GhostStream : ::testing::Test, korrintest::GhostSides {
-    // One packet of the server's manager into `out` with the byte limit; the section's bits.
-    uint32_t transmit(uint32_t limitBytes = 1400) {
-        out.reset();
-        out.setByteLimit(limitBytes);
-        PacketStatus status;
-        server.transmit(out, status, 0);
-        ghostCount = static_cast<int>(status.ghostCount);
-        return out.getBitSize();
-    }
-    // The last packet into the client's manager.
-    bool deliver() { return readSection(out); }
-    bool readSection(const BitStream& section) {
-        BitStream in(1400);
-        in.loadReceived(section.getData(), section.getByteSize());
-        in.setByteSize(section.getByteSize());
-        return client.processReceivedPacket(in);
-    }
-    void outcome(bool delivered) {
-        PacketStatus status;
-        server.handlePacketStatus(status, delivered);
-    }
-    // Every ghost in scope with its changes, one update, one packet.
-    uint32_t frame(uint32_t tick = 1) {
-        server.update(tick);
-        return transmit();
-    }
-    GhostManager::StateMaskList changed(const GhostPair& p, uint32_t mask) {
-        NetworkableStateMask m;
-        m.masks[0] = mask;
-        m.count = 1;
-        return {{p.serverDescriptor, m}};
-    }
-    // The fields of the section in `out` from its start: header, then `widths` in order.
-    std::vector<uint32_t> fields(const std::vector<uint32_t>& widths) {
-        BitStream in(1400);
-        in.loadReceived(out.getData(), out.getByteSize());
-        std::vector<uint32_t> v;
-        for (uint32_t w : widths) v.push_back(in.readUInt(w));
-        return v;
-    }
-
-    BitStream out{1400};
-    int ghostCount = -1;
-};
 
 std::vector<NetworkableDescriptor> bareDescriptors(int n) {
     std::vector<NetworkableDescriptor> ds(n);

@@ -150,4 +150,51 @@ struct GhostSides {
     vosk::qv::GhostManager client{vosk::qv::GhostManager::ClientSide};
 };
 
+// The server's manager sending to the client's, a packet at a time.
+struct GhostStream : ::testing::Test, GhostSides {
+    // One packet of the server's manager into `out` with the byte limit; the section's bits.
+    uint32_t transmit(uint32_t limitBytes = 1400) {
+        out.reset();
+        out.setByteLimit(limitBytes);
+        vosk::qv::PacketStatus status;
+        server.transmit(out, status, 0);
+        ghostCount = static_cast<int>(status.ghostCount);
+        return out.getBitSize();
+    }
+    // The last packet into the client's manager.
+    bool deliver() { return readSection(out); }
+    bool readSection(const vosk::zarn::io::BitStream& section) {
+        vosk::zarn::io::BitStream in(1400);
+        in.loadReceived(section.getData(), section.getByteSize());
+        in.setByteSize(section.getByteSize());
+        return client.processReceivedPacket(in);
+    }
+    void outcome(bool delivered) {
+        vosk::qv::PacketStatus status;
+        server.handlePacketStatus(status, delivered);
+    }
+    // Every ghost in scope with its changes, one update, one packet.
+    uint32_t frame(uint32_t tick = 1) {
+        server.update(tick);
+        return transmit();
+    }
+    vosk::qv::GhostManager::StateMaskList changed(const GhostPair& p, uint32_t mask) {
+        vosk::zarn::io::NetworkableStateMask m;
+        m.masks[0] = mask;
+        m.count = 1;
+        return {{p.serverDescriptor, m}};
+    }
+    // The fields of the section in `out` from its start: header, then `widths` in order.
+    std::vector<uint32_t> fields(const std::vector<uint32_t>& widths) {
+        vosk::zarn::io::BitStream in(1400);
+        in.loadReceived(out.getData(), out.getByteSize());
+        std::vector<uint32_t> v;
+        for (uint32_t w : widths) v.push_back(in.readUInt(w));
+        return v;
+    }
+
+    vosk::zarn::io::BitStream out{1400};
+    int ghostCount = -1;
+};
+
 }  // namespace korrintest

@@ -1,9 +1,11 @@
 // What one source can take from the others on the play harness: bots made by hand stop where the
-// clients' player ids begin; the chat lines of a few talkers do not crowd out another's; an address
-// that reconnects again and again stays within its log budget.
+// clients' player ids begin, and those beyond the bots the AI's behaviours serve fill no log; the
+// chat lines of a few talkers do not crowd out another's; an address that reconnects again and
+// again stays within its log budget.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,58 @@ TEST(BoundedShares, HandMadeBotsStopAboveTheClientsIds) {
     EXPECT_EQ(occurrences(client[0].field("players"), ":remote"), 240) << client[0].text;
     EXPECT_EQ(server.err().size(), errors) << server.err().substr(errors);
     EXPECT_LT(errors, 4096u) << server.err();
+}
+
+// 300 AI players made by hand and given to the AI as the README says (automatic bots off, a larger
+// bot count first) on the 64-slot co-operative sample: the behaviours were made for the 8 bots of
+// AIDefault.con, so every bot beyond them has no behaviour to choose. Each such bot says so once,
+// not at every decision, and the 8 never: afterwards what the server writes stays under 8 kB a
+// second (printed), and a client joins.
+TEST(BoundedShares, HandMadeBotsBeyondTheBehavioursSayOnceThatTheyHaveNoChoice) {
+    constexpr int kBehaviourBots = 8;  // aiSettings.setMaxNBots of the sample's AIDefault.con
+    korrin_test::PlayOptions options;
+    options.prepare = [](const fs::path& dir) {
+        cooperativeWithoutBots(dir);
+        korrin::test::quickRounds(dir);  // the round, and with it the bots' decisions, starts at once
+    };
+    options.maxPlayers = 64;
+    PlayServer server(options);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    server.send("game.autoSpawnBots 0\naiSettings.setMaxNBots 256\n");
+    ASSERT_TRUE(server.step());
+    // Five players and their bots a frame: standard input takes 511 characters at a time.
+    for (int i = 0; i < 300; i += 5) {
+        std::string lines;
+        for (int bot = i; bot < i + 5; ++bot) {
+            const std::string name = "Hand" + std::to_string(bot), team = std::to_string(1 + bot % 2);
+            lines += "game.createAIPlayer " + name + " " + team + " KTAssault 244/8/236\nAI.addBot " + name + " " +
+                     team + " default Personality NoEquipment\n";
+        }
+        server.send(lines);
+        ASSERT_TRUE(server.step());
+    }
+    server.send("echo <made>\nAI.getBotCount\necho </made>\n");
+    ASSERT_TRUE(server.waitForOutput("</made>")) << server.out().substr(server.out().size() - 4000);
+    const int bots = std::stoi(korrin_test::between(server.out(), "<made>", "</made>"));
+    EXPECT_GT(bots, 100) << server.out().substr(server.out().size() - 4000);
+    server.run(3.0);
+    const size_t before = server.out().size() + server.err().size();
+    const double from = server.seconds();
+    server.run(10.0);
+    const double bytesPerSecond =
+        double(server.out().size() + server.err().size() - before) / (server.seconds() - from);
+    const int noChoice = occurrences(server.err(), "No valid generator, all NULL.");
+    std::cout << bots << " bots, " << noChoice << " reports of no choice; written afterwards: " << bytesPerSecond
+              << " bytes a second\n";
+    // Once for each bot numbered from 8 on, none for the 8 the tables hold.
+    EXPECT_EQ(noChoice, bots - kBehaviourBots) << server.err().substr(server.err().size() - 4000);
+    EXPECT_LT(bytesPerSecond, 8192.0) << server.err().substr(server.err().size() - 4000);
+    const std::vector<ClientLine> client = korrin_test::clientLines(
+        server.runClients(std::string("--seconds 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Late"));
+    ASSERT_EQ(client.size(), 1u);
+    EXPECT_EQ(client[0].field("ready"), "yes") << client[0].text;
+    EXPECT_EQ(client[0].field("disconnect"), "none") << client[0].text;
+    EXPECT_NE(client[0].field("players").find("Late0:0:own"), std::string::npos) << client[0].text;
 }
 
 // Six clients on the slowest connection type say the longest lines as fast as their chat budgets

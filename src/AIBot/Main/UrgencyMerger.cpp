@@ -10,6 +10,12 @@ constexpr const char* kNoGenerator = "No valid generator, all NULL.";
 constexpr const char* kNoGeneratorExpression = "mpMaxGenerator != __null";
 }  // namespace
 
+void UrgencyMerger::reportNoChoice(const char* path, int line) {
+    if (mNoChoiceReported) return;
+    mNoChoiceReported = true;
+    reportAIAssertion(path, line, kNoGeneratorExpression, kNoGenerator);
+}
+
 float UrgencyMerger::getUrgency(Bot* bot) { return mpMaxGenerator == nullptr ? 0.0f : mpMaxGenerator->getUrgency(bot); }
 
 float UrgencyMerger::getActiveUrgency(Bot* bot) {
@@ -28,8 +34,7 @@ float UrgencyMerger::updateActiveUrgency(Bot* bot) {
             mpMaxGenerator = generator->getChosenGenerator();
         }
     }
-    if (mpMaxGenerator == nullptr)
-        reportAIAssertion("AIBot/UrgencyMerger", __LINE__, kNoGeneratorExpression, kNoGenerator);
+    if (mpMaxGenerator == nullptr) reportNoChoice("AIBot/UrgencyMerger", __LINE__);
     return best;
 }
 
@@ -83,7 +88,7 @@ float RandomSquareMerger::updateActiveUrgency(Bot* bot) {
             return (generator != nullptr ? generator : mpMaxGenerator)->getActiveUrgency(bot);
     }
     if (mpMaxGenerator != nullptr) return mpMaxGenerator->getActiveUrgency(bot);
-    reportAIAssertion("AIBot/RandomSquareMerger", __LINE__, kNoGeneratorExpression, kNoGenerator);
+    reportNoChoice("AIBot/RandomSquareMerger", __LINE__);
     return 0.0f;
 }
 

@@ -16,7 +16,9 @@ public:
     float getUrgency(Bot* bot) override;
     float getActiveUrgency(Bot* bot) override;
     // Refreshes every generator's active urgency and chooses the greatest above 0 (ties to the
-    // lowest index); reported when none qualifies. Returns the chosen urgency, or 0.
+    // lowest index). When none qualifies there is no choice, reported the first time only: a bot
+    // whose behaviours cannot serve it (one beyond the bots their tables were made for) finds none
+    // at every decision. Returns the chosen urgency, or 0.
     float updateActiveUrgency(Bot* bot) override;
     // True only when every present generator says so (true with none).
     bool hasChangedTarget(Bot* bot) override;
@@ -32,11 +34,14 @@ public:
 
 protected:
     UrgencyGenerator* at(int index) const { return mpGenerators == nullptr ? nullptr : mpGenerators[index]; }
+    // The report of a decision without a choice, made once in the merger's life (one bot's).
+    void reportNoChoice(const char* path, int line);
 
     int mSize;
     float* mpWeights;
     UrgencyGenerator** mpGenerators;
     UrgencyGenerator* mpMaxGenerator = nullptr;
+    bool mNoChoiceReported = false;
 };
 
 class RandomSquareMerger : public UrgencyMerger {

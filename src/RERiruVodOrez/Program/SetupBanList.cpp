@@ -1,7 +1,9 @@
 // The ban list file: run at the host start, written whole at every change. A file that cannot be
 // read to its end (a zero byte, a read that stops short) is never rewritten without what it held.
 #include <algorithm>
+#include <cctype>
 #include <sstream>
+#include <vector>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
@@ -69,12 +71,42 @@ BanListFile readBanListFile(const std::string& path) {
     return list;
 }
 
-// The address of a line "admin.addAddressToBanList <address>", or empty for any other line.
+// The words of a line as the console reads them: the first up to a blank, each further one up to
+// a blank or, when it begins with a double quote, up to the next one, taken without the quotes
+// (blanks and all). False where the console refuses the line: a quote that is not closed, or an
+// unquoted word that names a variable or a constant ("v_", "c_"), of which a ban list defines none.
+bool consoleWords(const std::string& line, std::vector<std::string>& words) {
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    words.clear();
+    size_t at = 0;
+    for (;;) {
+        while (at < line.size() && blank(line[at])) ++at;
+        if (at == line.size()) return true;
+        if (line[at] == '"' && !words.empty()) {
+            const size_t close = line.find('"', at + 1);
+            if (close == std::string::npos) return false;
+            words.push_back(line.substr(at + 1, close - at - 1));
+            at = close + 1;
+        } else {
+            const size_t begin = at;
+            while (at < line.size() && !blank(line[at])) ++at;
+            words.push_back(line.substr(begin, at - begin));
+            const std::string& word = words.back();
+            if (words.size() > 1 && word.size() >= 2 && word[1] == '_' &&
+                (word[0] == 'v' || word[0] == 'V' || word[0] == 'c' || word[0] == 'C'))
+                return false;
+        }
+    }
+}
+
+// The address of a line "admin.addAddressToBanList <address>", or empty for any other line: the
+// command takes one argument and reads its first word, as it does when the console runs the line.
 std::string bannedAddressOf(const std::string& line) {
-    std::istringstream words(line);
-    std::string command, address, more;
-    if (!(words >> command >> address) || (words >> more)) return std::string();
-    if (zarn::compareIgnoreCase(command, kBanCommand) != 0) return std::string();
+    std::vector<std::string> words;
+    if (!consoleWords(line, words) || words.size() != 2) return std::string();
+    if (zarn::compareIgnoreCase(words[0], kBanCommand) != 0) return std::string();
+    std::string address;
+    std::istringstream(words[1]) >> address;
     return address;
 }
 
