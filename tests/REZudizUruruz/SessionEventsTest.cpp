@@ -165,7 +165,7 @@ TEST(SessionEvents, EveryEventTravelsWithEachFieldAndItsBitCount) {
     expectRoundTrips(table, describe);
 }
 
-// The exact bits that the Parts spell out, read field by field after the type.
+// The exact bits of each event on the wire, read field by field after the type.
 TEST(SessionEvents, FieldsTravelInTheirWireOrder) {
     setUpTestEvents();
     auto after = [](StreamableEvent& e) {
