@@ -428,7 +428,7 @@ TEST(SessionEvents, HostileFieldsFailTheBlockOrStayInsideTheirField) {
             for (uint32_t i = 0; i < present; ++i) s.writeUInt(static_cast<unsigned char>(fill), 8);
         };
     };
-    auto then = [](std::function<void(BitStream&)> a, std::function<void(BitStream&)> b) {
+    auto then = [](const std::function<void(BitStream&)>& a, const std::function<void(BitStream&)>& b) {
         return [=](BitStream& s) {
             a(s);
             b(s);
