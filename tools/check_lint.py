@@ -52,7 +52,11 @@ def default_base():
         return merge_base.stdout.strip()
     parent = subprocess.run(["git", "-C", ROOT, "rev-parse", "-q", "--verify", "HEAD^1"], capture_output=True,
                             text=True)
-    return parent.stdout.strip() or None
+    if parent.stdout.strip():
+        return parent.stdout.strip()
+    if git("rev-parse", "--is-shallow-repository").strip() == "true":
+        raise CannotRun("the clone is shallow: the commit's parent, and so the change, is unknown (give --base)")
+    return None
 
 
 def touched_files(base):
