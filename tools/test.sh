@@ -169,8 +169,9 @@ cpus=$((4 * jobs))
 waits=12
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": %d}]}]}\n' "$cpus" "$waits" \
   >"$build/test-resources.json"
+# --no-tests=error: a build that lists no test checked nothing.
 (cd "$build" && ctest -j "$((cpus + waits))" --resource-spec-file test-resources.json --output-on-failure \
-   --timeout 600) || status=1
+   --timeout 600 --no-tests=error) || status=1
 finish tests
 
 if [ "${SKIP_BENCH:-0}" != "1" ]; then
@@ -197,7 +198,13 @@ if [ "${SKIP_BENCH:-0}" != "1" ]; then
   export -f bench_one
   export BENCH_BUILD="$root/$build"
   case "$build" in /*) BENCH_BUILD=$build ;; esac
-  grep -v '^$' "$build/bench-targets.txt" | xargs -P "$jobs" -I{} bash -c 'bench_one "$@"' _ {} || status=1
+  # A missing or empty list of benchmarks ran nothing: the stage fails.
+  if grep -q . "$build/bench-targets.txt" 2>/dev/null; then
+    grep -v '^$' "$build/bench-targets.txt" | xargs -P "$jobs" -I{} bash -c 'bench_one "$@"' _ {} || status=1
+  else
+    echo "bench: $build/bench-targets.txt lists no benchmark: nothing was run"
+    status=1
+  fi
   finish bench
 fi
 
@@ -246,8 +253,12 @@ if [ "${SKIP_FUZZ:-0}" != "1" ]; then
   # The stage's budget holds FUZZ_BUDGET * jobs / FUZZ_SECONDS fuzzed targets (at least one per
   # job); the turn starts at a place given by the commit, so that consecutive commits fuzz the
   # next targets and a few runs fuzz them all. The seeds of every target run each time.
-  mapfile -t fuzz_lines < <(grep -v '^$' "$build/fuzz-targets.txt")
+  mapfile -t fuzz_lines < <(grep -v '^$' "$build/fuzz-targets.txt" 2>/dev/null)
   fuzz_count=${#fuzz_lines[@]}
+  if [ "$fuzz_count" -eq 0 ]; then
+    echo "fuzz: $build/fuzz-targets.txt lists no target: nothing was fuzzed"
+    status=1
+  fi
   fuzz_turn=$(( fuzz_budget * jobs / (fuzz_seconds > 0 ? fuzz_seconds : 1) ))
   [ "$fuzz_turn" -ge "$jobs" ] || fuzz_turn=$jobs
   fuzz_start=0
@@ -274,7 +285,7 @@ if [ "${SKIP_TSAN:-0}" != "1" ]; then
   norandom=()
   if setarch -R true 2>/dev/null; then norandom=(setarch -R); fi
   (cd "$tsanbuild" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-     "${norandom[@]}" ctest -j "$jobs" -L threads --output-on-failure --timeout 600) || status=1
+     "${norandom[@]}" ctest -j "$jobs" -L threads --output-on-failure --timeout 600 --no-tests=error) || status=1
   finish tsan
 fi
 exit $status
