@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs clang-tidy (the checks of .clang-tidy) on the C++ files a change touches, and fails on any
-warning in them.
+warning on a line the change wrote.
 
 Usage: check_lint.py [--base <commit>] [--jobs N] [--tidy <program>] <build folder>
 
@@ -10,11 +10,14 @@ checks it out), from its first parent: the last commit or merge. Files of src/, 
 fuzz/ are linted (fuzz seeds and the sample game are data). A source is linted with its compile
 command of the build folder's compile_commands.json: its own, or that of the unity batch that
 includes it; a header through the source of its name beside it, else through the first source that
-includes it. Warnings count only in the touched files themselves, not in the headers they include.
+includes it. Warnings count only on the lines the change wrote (every line of a file git does not
+track yet), not elsewhere in the touched files nor in the headers they include: a file moved as it
+was brings none, and what was there before the change is left to the change that touches it.
 
-Exit status 1 when a touched file has a warning (each is printed), 2 when the lint cannot run what
-it checks (no clang-tidy of the version the set-up installs, no compile commands, a touched source
-the build does not compile, clang-tidy failing on a file), else 0.
+Exit status 1 when a line the change wrote has a warning (each is printed), 2 when the lint cannot
+run what it checks (no clang-tidy of the version the set-up installs, no compile commands, a touched
+source the build does not compile or one that does not compile on its own, clang-tidy failing on a
+file), else 0.
 """
 import concurrent.futures
 import json
@@ -66,6 +69,31 @@ def touched_files(base):
         names |= set(git("diff", "--name-only", "--diff-filter=ACMR", base, "--", *patterns).split())
     return sorted(n for n in names if n.startswith(FOLDERS) and not n.startswith(DATA)
                   and os.path.isfile(os.path.join(ROOT, n)))
+
+
+HUNK = re.compile(r"^@@ -\d+(?:,\d+)? \+(\d+)(?:,(\d+))? @@", re.MULTILINE)
+
+
+def written_lines(base, touched):
+    """For each touched file, the line numbers the change wrote; None for a file git does not track
+    (all of it is new)."""
+    patterns = ["*" + e for e in SOURCES + HEADERS]
+    untracked = set(git("ls-files", "--others", "--exclude-standard", "--", *patterns).split())
+    if not base:
+        return {path: None for path in touched}
+    # A file moved as it was has no hunk, so nothing of it counts as written.
+    lines = {path: None if path in untracked else set() for path in touched}
+    current = None
+    # The whole change's diff, not the touched files' alone, so that a moved file is told from a new one.
+    for line in git("diff", "-U0", "-M", "--no-color", base, "--", *patterns).splitlines():
+        if line.startswith("+++ "):
+            current = line[6:] if line.startswith("+++ b/") else None
+        elif current in lines and lines[current] is not None:
+            hunk = HUNK.match(line)
+            if hunk:
+                first, count = int(hunk.group(1)), int(hunk.group(2) or "1")
+                lines[current].update(range(first, first + count))
+    return lines
 
 
 def lint_command(entry):
@@ -137,17 +165,23 @@ def check_tidy(tidy):
                         f"(tools/install-deps.sh test installs it)")
 
 
-def lint(tidy, source, entry, touched):
+def lint(tidy, source, entry, touched, written=None):
     directory, args = lint_command(entry)
     filter_regex = "^(" + "|".join(re.escape(os.path.join(ROOT, t)) for t in touched) + ")$"
     command = [tidy, "--quiet", f"--header-filter={filter_regex}", os.path.join(ROOT, source), "--", *args]
     result = subprocess.run(command, cwd=directory, capture_output=True, text=True)
     out = result.stdout + result.stderr
-    found = []
+    found, errors = [], []
     for match in DIAGNOSTIC.finditer(out):
-        path = os.path.relpath(match.group(1), ROOT)
-        if path in touched or match.group(4) == "error":
-            found.append((path, int(match.group(2)), match.group(4), match.group(5)))
+        path, line = os.path.relpath(match.group(1), ROOT), int(match.group(2))
+        if match.group(4) == "error":
+            errors.append(f"{path}:{line}: {match.group(5)}")
+        elif path in touched and (written is None or written.get(path) is None or line in written[path]):
+            found.append((path, line, match.group(4), match.group(5)))
+    if errors:
+        # Also a source that compiles only in its unity batch, with what the batch's other sources
+        # declared before it.
+        raise CannotRun(f"clang-tidy cannot compile {source} on its own: " + "; ".join(errors[:3]))
     if result.returncode != 0 and not found:
         raise CannotRun(f"clang-tidy failed on {source} (status {result.returncode}): {out.strip()[-800:]}")
     return found
@@ -188,8 +222,10 @@ def main(argv):
                     sources.setdefault(source, commands[source])
                 else:
                     unlinted.append(path)
+        written = written_lines(base, touched)
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
-            results = list(pool.map(lambda item: lint(tidy, item[0], item[1], set(touched)), sorted(sources.items())))
+            results = list(pool.map(lambda item: lint(tidy, item[0], item[1], set(touched), written),
+                                    sorted(sources.items())))
     except CannotRun as error:
         print(f"lint: cannot lint: {error}", file=sys.stderr)
         return 2

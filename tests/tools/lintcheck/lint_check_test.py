@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The lint in a small git repository of its own, with the project's .clang-tidy and a compile
 database as CMake writes it (a source of its own and a unity batch whose command alone defines what
-its sources need): a warning in a touched source or header fails and is named; a warning in a file
-the change does not touch, also in a header a touched source includes, does not count; a header is
-linted through the source that includes it; and the lint fails (status 2, saying why) when it cannot
-run: no clang-tidy, one of another version, a touched source the build does not compile, or no
-compile database."""
+its sources need): a warning on a line the change wrote, in a source or a header, fails and is
+named; a warning elsewhere (another line of a touched file, a file moved as it was, an untouched
+header a touched source includes) does not count; a header is linted through the source that
+includes it; and the lint fails (status 2, saying why) when it cannot run: no clang-tidy, one of
+another version, a touched source the build does not compile or that compiles only in its unity
+batch, or no compile database."""
 import json
 import os
 import shutil
@@ -21,10 +22,11 @@ failures = []
 COPIED = '#include <string>\nint size(std::string s) { return int(s.size()); }\n'
 CLEAN = 'int one() { return 1; }\n'
 # Compiles only with the unity batch's command, which defines BATCHED.
-BATCHED = '#ifndef BATCHED\n#error not compiled with its batch\n#endif\n' + CLEAN
+BATCHED = '#ifndef BATCHED\n#error not compiled with its batch\n#endif\nint batched() { return 1; }\n'
 BASE_FILES = {
     "src/a/Alone.cpp": CLEAN,
     "src/a/Batched.cpp": BATCHED,
+    "src/a/Old.cpp": COPIED,
     "src/a/Lib.h": '#pragma once\n#include <string>\ninline int lib(std::string s) { return int(s.size()); }\n',
     "src/a/User.cpp": '#include "a/Lib.h"\n' + CLEAN,
 }
@@ -46,6 +48,9 @@ def run(name, change, expect_code, expect_texts, refuse_texts=(), tidy=None, dat
 
         def write(files):
             for path, text in files.items():
+                if text is None:
+                    os.remove(os.path.join(root, path))
+                    continue
                 os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
                 with open(os.path.join(root, path), "w") as f:
                     f.write(text)
@@ -54,7 +59,7 @@ def run(name, change, expect_code, expect_texts, refuse_texts=(), tidy=None, dat
         build = os.path.join(root, "build")
         os.makedirs(os.path.join(build, "a.unity"))
         with open(os.path.join(build, "a.unity", "unity_0.cpp"), "w") as f:
-            f.write('#include "src/a/Batched.cpp"\n#include "src/a/User.cpp"\n')
+            f.write("".join(f'#include "src/a/{n}.cpp"\n' for n in ("User", "Batched", "Old", "Moved")))
         flags = f"-I{root}/src -iquote {root} -std=c++20"
         if database:
             with open(os.path.join(build, "compile_commands.json"), "w") as f:
@@ -90,6 +95,14 @@ CASES = [
      ["src/a/Batched.cpp:6: warning:"], ["not compiled with its batch"]),
     ("a warning in an untouched header a touched source includes",
      {"src/a/User.cpp": '#include "a/Lib.h"\nint two() { return 2; }\n'}, 0, ["0 warning(s)"], ["Lib.h"]),
+    ("a warning on a line the change did not write", {"src/a/Old.cpp": COPIED + "int two() { return 2; }\n"}, 0,
+     ["1 touched file(s) through 1 source(s), 0 warning(s)"], ["Old.cpp:2"]),
+    ("a warning on a line the change wrote", {"src/a/Old.cpp": COPIED + "int n(std::string t) { return 0; }\n"}, 1,
+     ["src/a/Old.cpp:3: warning:"], ["Old.cpp:2"]),
+    ("a file moved as it was", {"src/a/Old.cpp": None, "src/a/Moved.cpp": COPIED}, 0, ["0 warning(s)"]),
+    # one() is the batch's earlier source's (User.cpp).
+    ("a source that compiles only in its batch", {"src/a/Batched.cpp": BATCHED + "int two() { return one(); }\n"}, 2,
+     ["cannot compile src/a/Batched.cpp on its own", "undeclared identifier 'one'"]),
     ("a touched header linted through its includer",
      {"src/a/Lib.h": '#pragma once\n#include <string>\ninline int lib(std::string s) { return 1 + int(s.size()); }\n'},
      1, ["src/a/Lib.h:3: warning:", "through 1 source(s)"]),
