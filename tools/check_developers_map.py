@@ -55,7 +55,7 @@ def main(argv):
         return 2
     faults = 0
     if len(data) >= max_file:
-        print(f"map check: {path} has {len(data)} bytes (under {max_file}): keep it a map")
+        print(f"map check: {path} has {len(data)} bytes (it must stay under {max_file}): keep it a map")
         faults += 1
     for heading, size in areas:
         if size > max_section:

@@ -29,7 +29,7 @@ CASES = [
     # (name, document text, exit status, texts the output holds)
     ("a map under both limits", document(39999, [section("A", 3000), section("B", 100)]), 0,
      ["39999 bytes, 2 area sections, the largest \"### A\" of 3000 bytes"]),
-    ("a map of 40000 bytes", document(40000, [section("A", 100)]), 1, ["has 40000 bytes (under 40000)"]),
+    ("a map of 40000 bytes", document(40000, [section("A", 100)]), 1, ["has 40000 bytes (it must stay under 40000)"]),
     ("a map of 41 kB", document(41 * 1024, [section("A", 100)]), 1, ["has 41984 bytes"]),
     ("an area section a byte over", document(20000, [section("A", 100), section("Big one", 3001)]), 1,
      ["section \"### Big one\" has 3001 bytes (at most 3000)"]),
