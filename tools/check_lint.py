@@ -9,10 +9,12 @@ yet); without --base, from main's merge base, or, where that is the commit itsel
 checks it out), from its first parent: the last commit or merge. Files of src/, tests/, bench/ and
 fuzz/ are linted (fuzz seeds and the sample game are data). A source is linted with its compile
 command of the build folder's compile_commands.json: its own, or that of the unity batch that
-includes it; a header through the source of its name beside it, else through the first source that
-includes it. Warnings count only on the lines the change wrote (every line of a file git does not
-track yet), not elsewhere in the touched files nor in the headers they include: a file moved as it
-was brings none, and what was there before the change is left to the change that touches it.
+includes it. A header is linted through a touched source that includes it, else through the source
+of its name beside it, else through one that includes it (directly before through other headers);
+where that one does not compile on its own and the change did not touch it, through the next.
+Warnings count only on the lines the change wrote (every line of a file git does not track yet),
+not elsewhere in the touched files nor in the headers they include: a file moved as it was brings
+none, and what was there before the change is left to the change that touches it.
 
 Exit status 1 when a line the change wrote has a warning (each is printed), 2 when the lint cannot
 run what it checks (no clang-tidy of the version the set-up installs, no compile commands, a touched
@@ -139,20 +141,37 @@ def compile_commands(build):
     return commands
 
 
-def source_for(header, commands):
+def include_graph():
+    """For each file of the linted folders, the files that include it by a quoted include, found as
+    the compiler finds it: beside the including file, else below src/, tests/ or the project's top."""
+    patterns = ["*" + e for e in SOURCES + HEADERS]
+    names = set(git("ls-files", "--cached", "--others", "--exclude-standard", "--", *patterns).split())
+    files = {n for n in names if n.startswith(FOLDERS) and os.path.isfile(os.path.join(ROOT, n))}
+    includers = {}
+    for path in sorted(files):
+        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for name in INCLUDE.findall(text):
+            for folder in (os.path.dirname(path), "src", "tests", ""):
+                included = os.path.normpath(os.path.join(folder, name))
+                if included in files:
+                    includers.setdefault(included, []).append(path)
+                    break
+    return includers
+
+
+def sources_for(header, commands, includers):
+    """The compiled sources a header can be linted through: the source of its name beside it, then
+    those that include it, directly before through other headers, each rank in name order."""
     stem = os.path.splitext(header)[0]
-    for ext in SOURCES:
-        if stem + ext in commands:
-            return stem + ext
-    names = {header, header[len("src/"):]} if header.startswith("src/") else {header}
-    for source in sorted(commands):
-        try:
-            with open(os.path.join(ROOT, source), encoding="utf-8", errors="replace") as f:
-                if names & set(INCLUDE.findall(f.read())):
-                    return source
-        except OSError:
-            continue
-    return None
+    found = [stem + ext for ext in SOURCES if stem + ext in commands]
+    seen, rank = {header}, [header]
+    while rank:
+        following = sorted({i for f in rank for i in includers.get(f, ()) if i not in seen})
+        seen.update(following)
+        found += [f for f in following if f in commands and f not in found]
+        rank = [f for f in following if f.endswith(HEADERS)]
+    return found
 
 
 def check_tidy(tidy):
@@ -178,13 +197,60 @@ def lint(tidy, source, entry, touched, written=None):
             errors.append(f"{path}:{line}: {match.group(5)}")
         elif path in touched and (written is None or written.get(path) is None or line in written[path]):
             found.append((path, line, match.group(4), match.group(5)))
-    if errors:
-        # Also a source that compiles only in its unity batch, with what the batch's other sources
-        # declared before it.
-        raise CannotRun(f"clang-tidy cannot compile {source} on its own: " + "; ".join(errors[:3]))
-    if result.returncode != 0 and not found:
+    if result.returncode != 0 and not found and not errors:
         raise CannotRun(f"clang-tidy failed on {source} (status {result.returncode}): {out.strip()[-800:]}")
-    return found
+    # Errors also come from a source that compiles only in its unity batch, with what the batch's
+    # other sources declared before it: its warnings are not all there then.
+    return found, errors
+
+
+# A touched header whose includers do not compile on their own is tried through so many of them.
+HEADER_TRIES = 4
+
+
+def lint_all(tidy, commands, touched, written, jobs):
+    """Lints the touched sources, and each touched header that none of them includes through a
+    source that includes it: an untouched one that does not compile on its own gives way to the next.
+    Returns the warnings, the number of sources linted and the headers no compiled source includes."""
+    touched_set = set(touched)
+    includers = include_graph()
+    sources = [p for p in touched if p.endswith(SOURCES)]
+    for path in sources:
+        if path not in commands:
+            raise CannotRun(f"{path} has no compile command: the build does not compile it")
+    headers, unlinted = {}, []
+    for path in touched:
+        if not path.endswith(SOURCES):
+            candidates = sources_for(path, commands, includers)
+            if not candidates:
+                unlinted.append(path)
+            elif not set(candidates) & set(sources):
+                headers[path] = candidates
+    found, linted, failed = set(), set(), {}
+
+    def run(batch):
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+            for source, (warnings, errors) in zip(batch, pool.map(
+                    lambda s: lint(tidy, s, commands[s], touched_set, written), batch)):
+                if errors:
+                    failed[source] = errors
+                else:
+                    linted.add(source)
+                    found.update(warnings)
+
+    run(sorted(set(sources) | {c[0] for c in headers.values()}))
+    for source in sources:
+        if source in failed:
+            raise CannotRun(f"clang-tidy cannot compile {source} on its own: " + "; ".join(failed[source][:3]))
+    for tries in range(1, HEADER_TRIES):
+        waiting = {h: c for h, c in headers.items() if not linted & set(c) and len(c) > tries}
+        run(sorted({c[tries] for c in waiting.values()} - linted - set(failed)))
+    for header, candidates in sorted(headers.items()):
+        if not linted & set(candidates):
+            tried = [c for c in candidates if c in failed]
+            raise CannotRun(f"none of the sources {header} is linted through compiles on its own: " +
+                            "; ".join(f"{c}: {failed[c][0]}" for c in tried))
+    return sorted(found), len(linted), unlinted
 
 
 def main(argv):
@@ -210,31 +276,16 @@ def main(argv):
             print(f"lint: no C++ file touched since {base or 'the first commit'}")
             return 0
         commands = compile_commands(os.path.abspath(args[0]))
-        sources, unlinted = {}, []
-        for path in touched:
-            if path.endswith(SOURCES):
-                if path not in commands:
-                    raise CannotRun(f"{path} has no compile command in {args[0]}: the build does not compile it")
-                sources[path] = commands[path]
-            else:
-                source = source_for(path, commands)
-                if source:
-                    sources.setdefault(source, commands[source])
-                else:
-                    unlinted.append(path)
         written = written_lines(base, touched)
-        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
-            results = list(pool.map(lambda item: lint(tidy, item[0], item[1], set(touched), written),
-                                    sorted(sources.items())))
+        found, linted, unlinted = lint_all(tidy, commands, touched, written, jobs)
     except CannotRun as error:
         print(f"lint: cannot lint: {error}", file=sys.stderr)
         return 2
-    found = sorted(set(d for r in results for d in r))
     for path, line, kind, message in found:
         print(f"{path}:{line}: {kind}: {message}")
     for path in unlinted:
         print(f"lint: {path} is included by no compiled source: not linted")
-    print(f"lint: {len(touched)} touched file(s) through {len(sources)} source(s), {len(found)} warning(s)")
+    print(f"lint: {len(touched)} touched file(s) through {linted} source(s), {len(found)} warning(s)")
     return 1 if found else 0
 
 

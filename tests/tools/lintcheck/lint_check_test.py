@@ -3,8 +3,9 @@
 database as CMake writes it (a source of its own and a unity batch whose command alone defines what
 its sources need): a warning on a line the change wrote, in a source or a header, fails and is
 named; a warning elsewhere (another line of a touched file, a file moved as it was, an untouched
-header a touched source includes) does not count; a header is linted through the source that
-includes it; and the lint fails (status 2, saying why) when it cannot run: no clang-tidy, one of
+header a touched source includes) does not count; a header is linted through a source that
+includes it, also through other headers, and through the next one where the first compiles only in
+its unity batch; and the lint fails (status 2, saying why) when it cannot run: no clang-tidy, one of
 another version, a touched source the build does not compile or that compiles only in its unity
 batch, or no compile database."""
 import json
@@ -29,7 +30,16 @@ BASE_FILES = {
     "src/a/Old.cpp": COPIED,
     "src/a/Lib.h": '#pragma once\n#include <string>\ninline int lib(std::string s) { return int(s.size()); }\n',
     "src/a/User.cpp": '#include "a/Lib.h"\n' + CLEAN,
+    # Deep.h reaches a source only through Mid.h, by a name beside it.
+    "src/a/Deep.h": '#pragma once\ninline int deep() { return 1; }\n',
+    "src/a/Mid.h": '#pragma once\n#include "Deep.h"\n',
+    "src/a/Far.cpp": '#include "a/Mid.h"\nint far() { return 3; }\n',
+    # Needy.cpp, the first source of Shared.h, compiles only after User.cpp in its batch.
+    "src/a/Shared.h": '#pragma once\ninline int shared() { return 1; }\n',
+    "src/a/Needy.cpp": '#include "a/Shared.h"\nint needy() { return one(); }\n',
+    "src/a/Zed.cpp": '#include "a/Shared.h"\nint zed() { return 4; }\n',
 }
+WARNED = '#pragma once\n#include <string>\ninline int {}(std::string s) {{ return int(s.size()); }}\n'
 
 
 def fake_tidy(folder, version_line):
@@ -59,7 +69,7 @@ def run(name, change, expect_code, expect_texts, refuse_texts=(), tidy=None, dat
         build = os.path.join(root, "build")
         os.makedirs(os.path.join(build, "a.unity"))
         with open(os.path.join(build, "a.unity", "unity_0.cpp"), "w") as f:
-            f.write("".join(f'#include "src/a/{n}.cpp"\n' for n in ("User", "Batched", "Old", "Moved")))
+            f.write("".join(f'#include "src/a/{n}.cpp"\n' for n in ("User", "Batched", "Old", "Moved", "Far", "Needy", "Zed")))
         flags = f"-I{root}/src -iquote {root} -std=c++20"
         if database:
             with open(os.path.join(build, "compile_commands.json"), "w") as f:
@@ -106,6 +116,10 @@ CASES = [
     ("a touched header linted through its includer",
      {"src/a/Lib.h": '#pragma once\n#include <string>\ninline int lib(std::string s) { return 1 + int(s.size()); }\n'},
      1, ["src/a/Lib.h:3: warning:", "through 1 source(s)"]),
+    ("a touched header reached only through another header", {"src/a/Deep.h": WARNED.format("deep")}, 1,
+     ["src/a/Deep.h:3: warning:", "through 1 source(s)"], ["not linted"]),
+    ("a touched header whose first includer compiles only in its batch", {"src/a/Shared.h": WARNED.format("shared")},
+     1, ["src/a/Shared.h:3: warning:", "through 1 source(s)"], ["cannot lint"]),
     ("no clang-tidy", {"src/a/Alone.cpp": COPIED}, 2, ["cannot lint", "not found"], (),
      lambda root: os.path.join(root, "no-such-tidy")),
     ("clang-tidy of another version", {"src/a/Alone.cpp": COPIED}, 2, ["cannot lint", "version 15.0.7"], (),
