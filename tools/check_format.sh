@@ -5,26 +5,46 @@
 #   tools/check_format.sh --all       every C++ source the repository tracks (CI's stage)
 # Names each file whose layout differs, with clang-format's first differing lines, and exits 1; exits
 # 0 when every checked file is laid out as the formatter lays it. Game content and fuzz seeds are data.
+# The layout differs from one major version of clang-format to the next, so the check runs only the
+# version tools/install-deps.sh installs (CLANG_FORMAT names another program of that version). When
+# it cannot run what it checks (no formatter, another version, a formatter that fails, no file list
+# from git, no file at all for --all) it says why and exits 2: it never passes what it did not check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-format=${CLANG_FORMAT:-clang-format}
+version=14
+format=${CLANG_FORMAT:-clang-format-$version}
+cannot() {
+  echo "format: cannot check the layout: $*" >&2
+  exit 2
+}
+command -v "$format" >/dev/null 2>&1 ||
+  cannot "$format not found (clang-format $version; tools/install-deps.sh test installs it)"
+found=$("$format" --version 2>&1) || cannot "$format --version failed: $found"
+[[ "$found" =~ version\ $version\. ]] ||
+  cannot "$format is \"$found\"; the layout is clang-format $version's (tools/install-deps.sh test installs it)"
 pattern=('*.cpp' '*.h' '*.hpp' '*.cc' '*.c')
 if [ "${1:-}" = "--all" ]; then
-  mapfile -t files < <(git ls-files -- "${pattern[@]}")
+  listed=$(git ls-files -- "${pattern[@]}") || cannot "git ls-files failed"
 else
-  base=${1:-$(git merge-base HEAD main 2>/dev/null || git rev-parse HEAD)}
-  mapfile -t files < <({ git diff --name-only --diff-filter=ACMR "$base" -- "${pattern[@]}";
-                         git ls-files --others --exclude-standard -- "${pattern[@]}"; } | sort -u)
+  base=${1:-$(git merge-base HEAD main 2>/dev/null || git rev-parse HEAD)} || cannot "no commit to compare with"
+  changed=$(git diff --name-only --diff-filter=ACMR "$base" -- "${pattern[@]}") || cannot "git diff $base failed"
+  untracked=$(git ls-files --others --exclude-standard -- "${pattern[@]}") || cannot "git ls-files failed"
+  listed=$(printf '%s\n%s\n' "$changed" "$untracked" | sort -u)
 fi
-files=($(printf '%s\n' "${files[@]}" | grep -v -e '^sample/' -e '^fuzz/corpus/' || true))
-[ ${#files[@]} -gt 0 ] || { echo "format: no C++ file to check"; exit 0; }
-bad=$(printf '%s\0' "${files[@]}" |
-      xargs -0 -P "$(nproc)" -n 16 "$format" --dry-run --Werror 2>&1 | grep -E '^[^ ].*: error:' || true)
-if [ -n "$bad" ]; then
-  echo "$bad" | head -n 40
-  echo "format: $(echo "$bad" | cut -d: -f1 | sort -u | wc -l) file(s) differ from .clang-format" \
-       "(clang-format -i <file> lays them out)"
-  exit 1
+mapfile -t files < <(printf '%s\n' "$listed" | grep -v -e '^$' -e '^sample/' -e '^fuzz/corpus/' || true)
+if [ ${#files[@]} -eq 0 ]; then
+  [ "${1:-}" != "--all" ] || cannot "git lists no C++ source"
+  echo "format: no C++ file to check"
+  exit 0
 fi
-echo "format: ${#files[@]} file(s) laid out as .clang-format says"
+rc=0
+out=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 16 "$format" --dry-run --Werror 2>&1) || rc=$?
+[ "$rc" -eq 0 ] && { echo "format: ${#files[@]} file(s) laid out as .clang-format says"; exit 0; }
+bad=$(echo "$out" | grep -E '^[^ ].*: error: code should be clang-formatted' || true)
+# A failure without a layout difference is the formatter's own (an unreadable file or .clang-format).
+[ -n "$bad" ] || cannot "$format failed (status $rc): $(echo "$out" | head -n 5)"
+echo "$bad" | head -n 40
+echo "format: $(echo "$bad" | cut -d: -f1 | sort -u | wc -l) file(s) differ from .clang-format" \
+     "($format -i <file> lays them out)"
+exit 1

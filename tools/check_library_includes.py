@@ -18,8 +18,13 @@ library may use: its interfaces, plain records, ids and enumerations. Every libr
 them; they themselves include only headers of the libraries below the one under their folder, and
 other such headers. A header there whose class a source below defines (a source of its name, or
 one that defines a member of a class it declares) is a concrete header on the wrong floor: it is
-reported, and counts as the library of that source. A folder with no sources below it at all is
-no library's.
+reported, and counts as the library of that source.
+
+A folder with no library's sources in it or below it (a header-only folder, such as
+src/AIStrategic) belongs to no library, but its headers are compiled as part of every library that
+includes them, directly or through other such headers: each such header counts as each of those
+libraries, and includes only what every one of them may include. A header there that no library
+includes is not checked.
 
 The includes that break this today are listed in tools/library_include_exceptions.txt, one a line
 ("<including file> -> <included header>"); they are reported only in the summary. Exit status 1
@@ -59,7 +64,7 @@ def member_definition(name):
 class Layout:
     """Which libraries each file of src/ belongs to, and whether it is a top folder's interface."""
 
-    LIBRARY, INTERFACE, CONCRETE = "library", "interface", "concrete"
+    LIBRARY, INTERFACE, CONCRETE, HEADER_ONLY = "library", "interface", "concrete", "header-only"
 
     def __init__(self, libraries):
         self.by_source, self.by_folder, self.under = {}, {}, {}
@@ -94,7 +99,8 @@ class Layout:
     def classify(self, path):
         """(libraries, kind, why): kind is LIBRARY for a file of a library's folder, INTERFACE for a
         header of a top folder, CONCRETE for a concrete header of a top folder (why names the source
-        that defines it); no libraries for a file of no library."""
+        that defines it), HEADER_ONLY (with no libraries) for a header of a folder with no library's
+        sources in it or below it; no libraries and no kind for another file of no library."""
         if path not in self.cache:
             self.cache[path] = self._classify(path)
         return self.cache[path]
@@ -119,8 +125,10 @@ class Layout:
         if folder in self.by_folder:
             return self.by_folder[folder], self.LIBRARY, None
         below = sorted(self.under.get(folder, ()))
-        if not below or ext in SOURCE_EXTENSIONS:
+        if ext in SOURCE_EXTENSIONS:
             return set(), None, None
+        if not below:
+            return set(), self.HEADER_ONLY, None
         base = os.path.basename(stem)
         for source in below:
             if os.path.splitext(os.path.basename(source))[0] == base:
@@ -144,44 +152,91 @@ def resolve(including, name):
     return None
 
 
+def read_includes(path):
+    """(written name, resolved path of src/ or None) of each quoted include of <path>."""
+    found = []
+    for line in read(path).splitlines():
+        match = INCLUDE.match(line)
+        if match:
+            found.append((match.group(1), resolve(path, match.group(1))))
+    return found
+
+
+def header_only_includers(files, layout):
+    """For each header of a header-only folder, the libraries whose files include it, directly or
+    through other headers of such folders."""
+    includers, todo = {}, []
+    for path, (mine, kind, _, includes) in files.items():
+        for _, target in includes:
+            if target and target != path and layout.classify(target)[1] == Layout.HEADER_ONLY:
+                includers.setdefault(target, set())
+                if not mine <= includers[target]:
+                    includers[target] |= mine
+                    todo.append(target)
+    while todo:
+        path = todo.pop()
+        if path not in files:
+            continue
+        for _, target in files[path][3]:
+            if target and target != path and layout.classify(target)[1] == Layout.HEADER_ONLY:
+                reached = includers.setdefault(target, set())
+                if not includers[path] <= reached:
+                    reached |= includers[path]
+                    todo.append(target)
+    return includers
+
+
 def find_breaches(libraries):
     """The includes outside the dependencies and the concrete headers of top folders: each as
     (key, message)."""
     layout = Layout(libraries)
     below = {name: closure(libraries, name) | {name} for name in libraries}
-    breaches, files = [], 0
+    files = {}
     for folder, _, names in sorted(os.walk(os.path.join(ROOT, SOURCE_FOLDER))):
         for file_name in sorted(names):
-            if not file_name.endswith(EXTENSIONS):
-                continue
-            path = os.path.relpath(os.path.join(folder, file_name), ROOT)
-            mine, kind, source = layout.classify(path)
+            if file_name.endswith(EXTENSIONS):
+                path = os.path.relpath(os.path.join(folder, file_name), ROOT)
+                mine, kind, source = layout.classify(path)
+                if mine or kind == Layout.HEADER_ONLY:
+                    files[path] = (mine, kind, source, read_includes(path))
+    includers = header_only_includers(files, layout)
+    breaches, checked = [], 0
+    for path, (mine, kind, source, includes) in sorted(files.items()):
+        if kind == Layout.HEADER_ONLY:
+            mine = includers.get(path, set())
             if not mine:
                 continue
-            files += 1
-            if kind == Layout.CONCRETE:
-                breaches.append((path, f"{path} is a concrete header of {', '.join(sorted(mine))} (defined in "
-                                       f"{source}) apart from its sources, in a folder that is not its "
-                                       f"library's: move it beside its source"))
-            allowed = set().union(*(below[name] for name in mine))
-            if kind == Layout.INTERFACE:
-                # Every library may include it, so it includes nothing of the libraries below it.
-                allowed -= mine
-            for line in read(path).splitlines():
-                match = INCLUDE.match(line)
-                if not match:
-                    continue
-                target = resolve(path, match.group(1))
-                if target is None or target == path:
-                    continue
-                theirs, their_kind, _ = layout.classify(target)
-                if not theirs or their_kind == Layout.INTERFACE or theirs & allowed:
-                    continue
-                what = "an interface of a top folder" if kind == Layout.INTERFACE else ", ".join(sorted(mine))
-                breaches.append((f"{path} -> {match.group(1)}",
-                                 f"{path} ({what}) includes {match.group(1)} of {', '.join(sorted(theirs))}, "
-                                 f"which it does not depend on"))
-    return breaches, files
+        checked += 1
+        if kind == Layout.CONCRETE:
+            breaches.append((path, f"{path} is a concrete header of {', '.join(sorted(mine))} (defined in "
+                                   f"{source}) apart from its sources, in a folder that is not its "
+                                   f"library's: move it beside its source"))
+        allowed = set().union(*(below[name] for name in mine))
+        if kind == Layout.INTERFACE:
+            # Every library may include it, so it includes nothing of the libraries below it.
+            allowed -= mine
+        for written, target in includes:
+            if target is None or target == path:
+                continue
+            theirs, their_kind, _ = layout.classify(target)
+            if not theirs or their_kind == Layout.INTERFACE:
+                continue
+            if kind == Layout.HEADER_ONLY:
+                # Compiled as part of each library that includes it: each of them must reach it.
+                short = sorted(name for name in mine if not theirs & below[name])
+                if short:
+                    breaches.append((f"{path} -> {written}",
+                                     f"{path} (of a header-only folder, included by {', '.join(short)}) includes "
+                                     f"{written} of {', '.join(sorted(theirs))}, which "
+                                     f"{'it does' if len(short) == 1 else 'they do'} not depend on"))
+                continue
+            if theirs & allowed:
+                continue
+            what = "an interface of a top folder" if kind == Layout.INTERFACE else ", ".join(sorted(mine))
+            breaches.append((f"{path} -> {written}",
+                             f"{path} ({what}) includes {written} of {', '.join(sorted(theirs))}, "
+                             f"which it does not depend on"))
+    return breaches, checked
 
 
 def read_exceptions(path):
@@ -208,6 +263,11 @@ def main():
     exceptions_path = args[1] if len(args) == 2 else os.path.join(ROOT, "tools", "library_include_exceptions.txt")
     libraries = read_libraries(args[0])
     breaches, files = find_breaches(libraries)
+    if not files:
+        # A listing of another project folder (or a build of another clone) names no file here.
+        print(f"include check: no file of the {len(libraries)} libraries of {args[0]} lies in "
+              f"{os.path.join(ROOT, SOURCE_FOLDER)}: nothing was checked", file=sys.stderr)
+        return 2
     listed = read_exceptions(exceptions_path)
     found = set()
     new = 0

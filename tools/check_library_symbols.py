@@ -34,6 +34,9 @@ def read_libraries(build):
                 continue
             name, path, deps, sources = (line.split("\t") + ["", "", ""])[:4]
             libraries[name] = (path, deps.split(), sources.split())
+    if not libraries:
+        print(f"{os.path.basename(sys.argv[0])}: {listing_path} lists no library: nothing to check", file=sys.stderr)
+        sys.exit(2)
     return libraries
 
 
@@ -70,7 +73,10 @@ def closure(libraries, name):
 def demangle(names):
     if not names:
         return {}
-    out = subprocess.run(["c++filt"], input="\n".join(names), check=True, capture_output=True, text=True).stdout
+    try:
+        out = subprocess.run(["c++filt"], input="\n".join(names), check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return {}
     return dict(zip(names, out.splitlines()))
 
 
@@ -89,7 +95,14 @@ def main():
                 continue
             print(f"library check: {name}: {path} was not built", file=sys.stderr)
             return 2
-        tables[name] = symbols(path)
+        try:
+            tables[name] = symbols(path)
+        except (OSError, subprocess.CalledProcessError) as error:
+            print(f"library check: cannot read the symbols of {path}: {error}", file=sys.stderr)
+            return 2
+    if not tables:
+        print(f"library check: none of the {len(libraries)} libraries is built: nothing was checked", file=sys.stderr)
+        return 2
     definers = {}
     for name, (defined, _) in tables.items():
         for symbol in defined:

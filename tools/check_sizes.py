@@ -6,7 +6,8 @@ Usage: check_sizes.py [--max-file N] [--max-function N] [<folder or file> ...]
 Without paths it reads src/, tests/, bench/ and fuzz/ below the project folder (the folder above
 this script's). A source file is a .h, .hpp, .c, .cc or .cpp file. Each file over the file limit
 and each function over the function limit is named on a line of its own
-("path:line: function 'name' has N lines (at most M)"); the exit status is 1 when any is, else 0.
+("path:line: function 'name' has N lines (at most M)"); the exit status is 1 when any is, 2 when a
+path does not exist or no source file was found (nothing was checked), else 0.
 
 A function is a body at namespace or class scope: a function or constructor definition, or a
 lambda whose braces open there (a command bound at file scope, for one). Its lines run from the
@@ -191,8 +192,13 @@ def main(argv):
         paths = [os.path.join(root, f) for f in DEFAULT_FOLDERS if os.path.isdir(os.path.join(root, f))]
         os.chdir(root)
         paths = [os.path.relpath(p) for p in paths]
-    faults = 0
+    missing = [p for p in paths if not os.path.exists(p)]
+    if missing:
+        print(f"size check: {', '.join(missing)} not found: nothing was checked", file=sys.stderr)
+        return 2
+    faults, files = 0, 0
     for path in source_files(paths):
+        files += 1
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
         lines = text.count("\n") + (0 if text.endswith("\n") or not text else 1)
@@ -204,6 +210,9 @@ def main(argv):
             if length > max_function:
                 print(f"{path}:{first}: function '{name}' has {length} lines (at most {max_function})")
                 faults += 1
+    if not files:
+        print(f"size check: no source file in {', '.join(paths)}: nothing was checked", file=sys.stderr)
+        return 2
     if faults:
         print(f"{faults} size fault(s): split the code where it has natural steps")
     return 1 if faults else 0

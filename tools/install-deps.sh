@@ -9,7 +9,7 @@ set -euo pipefail
 # that runs the remote console client (tools/rcon.py).
 RUN_PKGS=(g++ cmake ninja-build ccache liblzo2-dev zlib1g-dev python3)
 TEST_PKGS=(clang libclang-rt-dev lld libgtest-dev libgmock-dev libbenchmark-dev python3-lzo python3-numpy python3-scipy
-           zip unzip openssl procps iproute2 qstat clang-format valgrind strace)
+           zip unzip openssl procps iproute2 qstat clang-format-14 clang-tidy-14 valgrind strace)
 case "${1:-}" in
   run) PKGS=("${RUN_PKGS[@]}") ;;
   test) PKGS=("${RUN_PKGS[@]}" "${TEST_PKGS[@]}") ;;

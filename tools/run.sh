@@ -11,7 +11,7 @@ cd "$root"
 bash tools/install-deps.sh run
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset release -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target korrinsrv
 run=${RUN_DIR:-$root/$build/sample-game}
 if [ ! -d "$run" ]; then

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Sets up the machine, then checks everything in stages:
-#   format            the C++ sources' layout against .clang-format (tools/check_format.sh --all);
+#   format            the C++ sources' layout against .clang-format (tools/check_format.sh --all),
+#                     and docs/DEVELOPERS.md's size as a map (tools/check_developers_map.py);
 #   configure, build  one clang build with AddressSanitizer and UBSan whose libraries are also
 #                     compiled for libFuzzer: the tests, the benchmarks and the fuzz targets;
+#   lint              clang-tidy on the C++ files the change touches (tools/check_lint.py: on main,
+#                     the last commit or merge; on a branch, what differs from main's merge base);
 #   release           the build of tools/run.sh (the machine's g++, GNU ld, static libraries,
 #                     RelWithDebInfo) of every target, warnings as errors, its library order checked,
 #                     and its korrinsrv started on a copy of the sample until the ready line
-#                     (tools/sample_smoke.sh); then the server's instructions a step with 64 idle and 64
-#                     playing clients on the soak program's manual clock, counted by callgrind
-#                     (bench/Server/instructions_bench.sh), printed beside their goals;
+#                     (tools/sample_smoke.sh); the build without tests or benchmarks (a machine
+#                     without GoogleTest) configured, and korrinsrv's part of it planned; then the
+#                     server's instructions a step with 64 idle and 64 playing clients on the soak
+#                     program's manual clock, counted by callgrind (bench/Server/instructions_bench.sh),
+#                     printed beside their goals;
 #   tests             every test with CTest;
 #   bench             every benchmark once in its smoke mode (KORRIN_BENCH_SMOKE=1, the shortest
 #                     measuring time, "--smoke" for the scripted ones), several at once: each must
@@ -26,7 +31,9 @@
 # header of a library above it (beyond the exceptions listed in tools/library_include_exceptions.txt);
 # tools/layout_table.py --check that docs/DEVELOPERS.md's Layout table is the one the build gives,
 # and tools/check_sizes.py that no source file is over 1,000 lines and no function over 150.
-# Warnings are errors. At the end it prints each stage's time and the ten slowest compile steps.
+# Every build is configured through its preset of CMakePresets.json (asan, release-gcc, notests,
+# tsan-gcc). Each check fails when it cannot run what it checks. Warnings are errors. At the end it
+# prints each stage's time and the ten slowest compile steps.
 # SKIP_RELEASE=1, SKIP_BENCH=1, SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages; JOBS sets the
 # parallelism (default: the number of processors).
 set -euo pipefail
@@ -42,8 +49,7 @@ fuzz_budget=${FUZZ_BUDGET:-8}
 build=${BUILD_DIR:-build-asan}
 tsanbuild=${TSAN_BUILD_DIR:-build-tsan-gcc}
 releasebuild=${RELEASE_BUILD_DIR:-build-release-gcc}
-flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
-       -DKORRIN_WERROR=ON)
+notestsbuild=${NOTESTS_BUILD_DIR:-build-notests}
 
 stages=()
 stage_start=0
@@ -94,10 +100,11 @@ trap 'rc=$?; [ -z "$tsan_pid" ] || stop_tree "$tsan_pid"; summary || true; exit 
 # without --all, as a developer runs it, only the files a change touches).
 begin format
 bash tools/check_format.sh --all
+/usr/bin/python3 tools/check_developers_map.py
 finish format
 
 begin configure
-cmake -S . -B "$build" "${flags[@]}" -DKORRIN_SANITIZE=ON -DKORRIN_FUZZ=ON >/dev/null
+cmake --preset asan -B "$build" >/dev/null
 finish configure
 
 begin build
@@ -108,16 +115,25 @@ cmake --build "$build" -j "$jobs"
 /usr/bin/python3 tools/check_sizes.py
 finish build
 
+# clang-tidy on what the change touches, with the build's compile commands; a warning fails.
+begin lint
+/usr/bin/python3 tools/check_lint.py --jobs "$jobs" "$build"
+finish lint
+
 # The build the README's run command makes (tools/run.sh): the machine's g++, GNU ld, static
 # libraries, RelWithDebInfo, here of every target and with warnings as errors; its library order is
 # checked, and its korrinsrv is started on a copy of the sample game until its ready line.
 if [ "${SKIP_RELEASE:-0}" != "1" ]; then
   begin release
-  CC=gcc CXX=g++ cmake -S . -B "$releasebuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORRIN_WERROR=ON \
-    >/dev/null
+  cmake --preset release-gcc -B "$releasebuild" >/dev/null
   cmake --build "$releasebuild" -j "$jobs"
   /usr/bin/python3 tools/check_library_symbols.py "$releasebuild"
   bash tools/sample_smoke.sh "$releasebuild"
+  # The same build without the tests and benchmarks, as a machine without GoogleTest makes it: its
+  # objects are the release build's (the same flags), so only its configuration and korrinsrv's
+  # build plan are checked, not built again.
+  cmake --preset notests -B "$notestsbuild" >/dev/null
+  ninja -C "$notestsbuild" -n korrinsrv >/dev/null
   # The server's instructions a step on the soak program's manual clock, which a shared machine
   # cannot disturb: printed beside their goals, not judged.
   bash bench/Server/instructions_bench.sh "$releasebuild" 64 1
@@ -129,7 +145,7 @@ fi
 # stages), and its tests run at the end.
 tsan_log="$build/tsan-build.log"
 if [ "${SKIP_TSAN:-0}" != "1" ]; then
-  (CC=gcc CXX=g++ cmake -S . -B "$tsanbuild" "${flags[@]}" -DKORRIN_TSAN=ON -DKORRIN_SHARED_LIBS=OFF >/dev/null &&
+  (cmake --preset tsan-gcc -B "$tsanbuild" >/dev/null &&
      nice -n 19 cmake --build "$tsanbuild" -j "$jobs" --target korrin_tsan_tests &&
      /usr/bin/python3 tools/check_library_symbols.py --built-only "$tsanbuild") >"$tsan_log" 2>&1 &
   tsan_pid=$!
@@ -153,8 +169,9 @@ cpus=$((4 * jobs))
 waits=12
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": %d}]}]}\n' "$cpus" "$waits" \
   >"$build/test-resources.json"
+# --no-tests=error: a build that lists no test checked nothing.
 (cd "$build" && ctest -j "$((cpus + waits))" --resource-spec-file test-resources.json --output-on-failure \
-   --timeout 600) || status=1
+   --timeout 600 --no-tests=error) || status=1
 finish tests
 
 if [ "${SKIP_BENCH:-0}" != "1" ]; then
@@ -181,7 +198,13 @@ if [ "${SKIP_BENCH:-0}" != "1" ]; then
   export -f bench_one
   export BENCH_BUILD="$root/$build"
   case "$build" in /*) BENCH_BUILD=$build ;; esac
-  grep -v '^$' "$build/bench-targets.txt" | xargs -P "$jobs" -I{} bash -c 'bench_one "$@"' _ {} || status=1
+  # A missing or empty list of benchmarks ran nothing: the stage fails.
+  if grep -q . "$build/bench-targets.txt" 2>/dev/null; then
+    grep -v '^$' "$build/bench-targets.txt" | xargs -P "$jobs" -I{} bash -c 'bench_one "$@"' _ {} || status=1
+  else
+    echo "bench: $build/bench-targets.txt lists no benchmark: nothing was run"
+    status=1
+  fi
   finish bench
 fi
 
@@ -230,8 +253,12 @@ if [ "${SKIP_FUZZ:-0}" != "1" ]; then
   # The stage's budget holds FUZZ_BUDGET * jobs / FUZZ_SECONDS fuzzed targets (at least one per
   # job); the turn starts at a place given by the commit, so that consecutive commits fuzz the
   # next targets and a few runs fuzz them all. The seeds of every target run each time.
-  mapfile -t fuzz_lines < <(grep -v '^$' "$build/fuzz-targets.txt")
+  mapfile -t fuzz_lines < <(grep -v '^$' "$build/fuzz-targets.txt" 2>/dev/null)
   fuzz_count=${#fuzz_lines[@]}
+  if [ "$fuzz_count" -eq 0 ]; then
+    echo "fuzz: $build/fuzz-targets.txt lists no target: nothing was fuzzed"
+    status=1
+  fi
   fuzz_turn=$(( fuzz_budget * jobs / (fuzz_seconds > 0 ? fuzz_seconds : 1) ))
   [ "$fuzz_turn" -ge "$jobs" ] || fuzz_turn=$jobs
   fuzz_start=0
@@ -258,7 +285,7 @@ if [ "${SKIP_TSAN:-0}" != "1" ]; then
   norandom=()
   if setarch -R true 2>/dev/null; then norandom=(setarch -R); fi
   (cd "$tsanbuild" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-     "${norandom[@]}" ctest -j "$jobs" -L threads --output-on-failure --timeout 600) || status=1
+     "${norandom[@]}" ctest -j "$jobs" -L threads --output-on-failure --timeout 600 --no-tests=error) || status=1
   finish tsan
 fi
 exit $status

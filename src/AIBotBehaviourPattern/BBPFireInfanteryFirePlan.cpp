@@ -59,6 +59,10 @@ namespace vosk::qv::ai {
 
 namespace {
 
+using fire_infantery::make;
+using fire_infantery::PendingCondition;
+using fire_infantery::PendingStatement;
+
 // The last fire input a weapon template may name (no input).
 constexpr int kLastFireInput = zarn::io::PINone;
 // The turn towards the target stops within 5 degrees.

@@ -9,6 +9,7 @@
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/BAPStatement.h"
 #include "AIBotBehaviourPattern/BBPFireInfantery.h"
 #include "AIBotBehaviourPattern/BBPFireInfanteryPlaces.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"

@@ -5,6 +5,7 @@
 // by error back-propagation. Levels and weights are floats. Arrays handed over as "taken" are
 // owned from then on and freed with delete[]; units handed to dendrites and trees are not owned.
 #include <vector>
+#include <cstddef>
 
 namespace vosk::qv::ai {
 

@@ -1,5 +1,7 @@
 #include "QvMenu/QvRampNodes.h"
 
+#include <initializer_list>
+
 #include "menuframework/Action.h"
 #include "menuframework/Data.h"
 #include "menuframework/EventData.h"

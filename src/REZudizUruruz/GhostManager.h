@@ -6,6 +6,40 @@
 // player controls as baselines and deltas against a baseline the client confirmed. On a client it
 // reads the section: it enables, updates and disables the objects and hands the control object's
 // correction to the client game. A game server's manager never applies a section a client sends.
+//
+// A sending pass, in the order it runs (each class named holds its own details):
+// - SampledDescriptors: the frame's walk of the descriptors for their state masks (a destroyed
+//   object is one look at its link's object field, INetworkableObject::objectField).
+// - NetworkableChanges (Engine/IoNetwork/NetworkManager.h): a frame's state changes are written once
+//   into their descriptors (per state bit the serial it last changed); their ids are kept once,
+//   newest change first, for the last frames.
+// - GhostManager::update marks the connection's ghosts of the ids changed since its last pass (all
+//   of them after a longer pause; an id without a ghost marks the table's id of none), a byte a
+//   mark, gathered into the marks' words 16 or 32 at a time, and folds into a marked ghost's mask
+//   what changed since its last fold. The scoping's reset visits no ghost: each takes it when next
+//   used (GhostTable's settled bits), so a pass visits only the ghosts that changed, owe bits or
+//   became removals (GhostTable::anyRemoval).
+// - ScopedObjects: the pass's relevant objects, taken once into columns and rated eight at a time
+//   with AVX2 (else four with SSE2) bit for bit as the scalar formula; an object keeps its slot from
+//   pass to pass (ScopedSource), the table logs the slots that changed, and each stream follows the
+//   log and offers by the table's bits.
+// - GhostPriorityQueue: the standard heap's steps on eight-byte entries of key and place, so its
+//   order, ties included, is the heap's; the transmit loop pops through a view that holds the heap,
+//   the ghosts and the size (Takes).
+// - SharedGhostStates: a changed object's record is written once per mask in the pass, header and
+//   length included, and copied into each packet as one run of bits, the positions relative to the
+//   packet's reference filled per copy (an engine's count of writes too, BitStream::writeCount);
+//   where the packet has room for the record at its largest (BitStream::freeFor, freeEnd, freeFrom)
+//   it goes in without each write's checks (copyRecord, copyFree), and so do quaternions and full
+//   vectors wherever their plain writes fit (BitStream::plainFor).
+// - GhostSending.cpp: the section a packet carries, put together in its send-buffer slot
+//   (PacketBuffer::backToFill); a stream manager with nothing to send answers at once, and section
+//   headers are filled in place (fillIn, IStreamManager.h). Booked records and packets are kept for
+//   the next packets.
+// What the walks read lies together: a ghost's walk fields and first mask word in its first 32 bytes
+// (the pools' regions begin at a cache line), a booked record in one line, and a descriptor's id,
+// shared records and the one-group fold's serials and words (NetworkableChanges::mNewerFirst) in its
+// first line.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -145,7 +179,7 @@ public:
             const uint64_t unsettled = ~mSettled[word];
             const uint64_t marked = mMarked[word] | (mDynamic[word] & unsettled);
             if (marked == 0) continue;
-            GhostObject* const* const ghosts = mByGhostId + word * 64;
+            GhostObject* const* const ghosts = mByGhostId + static_cast<ptrdiff_t>(word) * 64;
             for (uint64_t bits = marked & unsettled; bits != 0; bits &= bits - 1) reset(ghosts[__builtin_ctzll(bits)]);
             uint64_t kept = marked;
             for (uint64_t bits = marked; bits != 0; bits &= bits - 1) {

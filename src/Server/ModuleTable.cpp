@@ -27,7 +27,7 @@
 #include "Engine/BoneAnimation/AnimModule.h"
 #include "Engine/ToolObject/ObjectModule.h"
 #include "Engine/ToolTerrain/TerrainModule.h"
-#include "Engine/Tool/Benchmark/ToolBenchmarkModule.h"
+#include "Engine/ToolBenchmark/ToolBenchmarkModule.h"
 #include "Engine/ToolObjectAssembler/Assembler/ObjectAssemblerModule.h"
 #include "Engine/ToolObjectAssembler/Assembler/ObjectEditorModule.h"
 #include "QVMaterialSystem/Module/QVMaterialSystemModule.h"

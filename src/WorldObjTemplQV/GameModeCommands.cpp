@@ -4,6 +4,7 @@
 #include <string>
 
 #include "WorldObjTemplQV/AreaObject.h"
+#include "engine/console/ConsoleMathTypes.h"
 #include "WorldObjTemplQV/GameObjectCommands.h"
 #include "WorldObjTemplQV/GameTemplates.h"
 

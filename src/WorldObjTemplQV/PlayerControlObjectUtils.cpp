@@ -15,6 +15,7 @@
 #include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/Object.h"
+#include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"

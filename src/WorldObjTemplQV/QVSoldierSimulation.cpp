@@ -28,7 +28,6 @@ using namespace soldier_frame;
 
 namespace {
 
-constexpr uint16_t kOnGroundBit = 1u << 6;
 constexpr float kDegrees = 0.017453292f;
 const Vec3 kUp(0.0f, 1.0f, 0.0f);
 

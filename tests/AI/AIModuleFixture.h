@@ -71,6 +71,16 @@ struct AIModule : ::testing::Test {
     qv::ai::Module* module = new qv::ai::Module();
 };
 
+// A game outside co-operative play, with no level folder.
+class LevelGame final : public korrin_test::TestGame {
+public:
+    int addRef() override { return 1; }
+    int release() override { return 1; }
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    std::string getGameLevelPath() const override { return std::string(); }
+};
+
 }  // namespace ai_module_test
 
 using ai_module_test::AIModule;
+using ai_module_test::LevelGame;

@@ -298,14 +298,6 @@ public:
     }
 };
 
-class LevelGame final : public korrin_test::TestGame {
-public:
-    int addRef() override { return 1; }
-    int release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    std::string getGameLevelPath() const override { return std::string(); }
-};
-
 TEST_F(AIModule, KillResetsEveryRegistryThenDeletesTheStartUpObjects) {
     namespace ai = qv::ai;
     LevelGame game;

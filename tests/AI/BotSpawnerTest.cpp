@@ -16,6 +16,7 @@
 #include "AI/Module/BotSpawner.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "BotWorld.h"
 #include "StrategicKnowledge.h"
 

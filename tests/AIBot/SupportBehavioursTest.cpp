@@ -25,6 +25,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
+#include "AIBot/SpottedObject.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "QVMaterialSystem/Module/Armor.h"
 

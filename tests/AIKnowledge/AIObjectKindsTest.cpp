@@ -21,6 +21,7 @@
 #include "support/ConsoleLine.h"
 #include "support/TextCount.h"
 #include "Engine/Io/AssertCapture.h"
+#include "AI/Module/AITemplateManagers.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 
 namespace ai = vosk::qv::ai;

@@ -21,6 +21,7 @@
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/SoldierFace.h"
 #include "Engine/WorldObject/WorldStandIns.h"
+#include "RERiruVodOrez/GameEnums.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
 

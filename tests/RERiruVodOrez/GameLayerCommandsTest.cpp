@@ -319,17 +319,6 @@ TEST(GameLayerCommands, DisplaySettingsReadBackThroughTheirCommands) {
     vosk::qv::gameServerHost = previousHost;
 }
 
-// The texts of the message rows that hold one, as "row:text", in row order.
-std::string messageRows(const vosk::qv::QvMenu& menu) {
-    vosk::qv::QvMenu& m = const_cast<vosk::qv::QvMenu&>(menu);
-    std::string rows;
-    for (int r = 0; r < m.getChatMessages()->getNumberOfRows(); ++r)
-        if (!m.getChatMessages()->getWCellData(1, r).empty())
-            rows += std::to_string(r) + ":" +
-                    vosk::qv::QvMenu::wideStringToString(m.getChatMessages()->getWCellData(1, r)) + " ";
-    return rows;
-}
-
 // Debug.debugOutputMessage puts a line of type 0 into the list of its kind; other kinds add
 // nothing. A dedicated server keeps no server message.
 

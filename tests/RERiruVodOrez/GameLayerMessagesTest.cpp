@@ -5,6 +5,21 @@
 
 #include "GameLayerCommandsFixture.h"
 
+namespace {
+
+// The texts of the message rows that hold one, as "row:text", in row order.
+std::string messageRows(const vosk::qv::QvMenu& menu) {
+    vosk::qv::QvMenu& m = const_cast<vosk::qv::QvMenu&>(menu);
+    std::string rows;
+    for (int r = 0; r < m.getChatMessages()->getNumberOfRows(); ++r)
+        if (!m.getChatMessages()->getWCellData(1, r).empty())
+            rows += std::to_string(r) + ":" +
+                    vosk::qv::QvMenu::wideStringToString(m.getChatMessages()->getWCellData(1, r)) + " ";
+    return rows;
+}
+
+}  // namespace
+
 TEST(GameLayerCommands, DebugLinesReachTheirMessageLists) {
     MenuWorld world;
     world.setup.mDedicated = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ServerProcess.h"
+#include "ClientReport.h"
 #include "support/TextCount.h"
 
 namespace fs = std::filesystem;

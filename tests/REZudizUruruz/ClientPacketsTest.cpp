@@ -3,6 +3,7 @@
 // kind of payload does to the connection, the end of a client that leaves or times out while its
 // player lives, and the local players' input of a frame.
 #include "ServedPeers.h"
+#include "RERiruVodOrez/Players/ActionBuffer.h"
 
 using namespace client_packets_test;
 

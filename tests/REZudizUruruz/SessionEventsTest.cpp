@@ -165,7 +165,7 @@ TEST(SessionEvents, EveryEventTravelsWithEachFieldAndItsBitCount) {
     expectRoundTrips(table, describe);
 }
 
-// The exact bits that the Parts spell out, read field by field after the type.
+// The exact bits of each event on the wire, read field by field after the type.
 TEST(SessionEvents, FieldsTravelInTheirWireOrder) {
     setUpTestEvents();
     auto after = [](StreamableEvent& e) {
@@ -428,7 +428,7 @@ TEST(SessionEvents, HostileFieldsFailTheBlockOrStayInsideTheirField) {
             for (uint32_t i = 0; i < present; ++i) s.writeUInt(static_cast<unsigned char>(fill), 8);
         };
     };
-    auto then = [](std::function<void(BitStream&)> a, std::function<void(BitStream&)> b) {
+    auto then = [](const std::function<void(BitStream&)>& a, const std::function<void(BitStream&)>& b) {
         return [=](BitStream& s) {
             a(s);
             b(s);

@@ -26,6 +26,7 @@
 #include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "engine/world-networkable/ObjectWorld.h"
 
 using namespace object_world;

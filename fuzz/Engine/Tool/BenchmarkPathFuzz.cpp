@@ -7,7 +7,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/MemStream.h"
-#include "Engine/Tool/Benchmark/ToolBenchmark.h"
+#include "Engine/ToolBenchmark/ToolBenchmark.h"
 #include "Engine/Tool/ToolModule.h"
 #include "engine/console/Console.h"
 

@@ -25,7 +25,6 @@ namespace {
 namespace vision_memory {
 
 constexpr const char* kPath = "AIBot/BotMain";
-constexpr unsigned int kNoHandle = 0xFFFFFFFFu;
 // World objects with this flag move: they are traced by the memory check.
 constexpr uint32_t kDynamicFlag = 0x2000000u;
 constexpr float kForgetAfter = 60.0f;

@@ -17,6 +17,7 @@
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 
 namespace vosk::qv::ai {

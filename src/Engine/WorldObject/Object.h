@@ -92,6 +92,11 @@ protected:
     bool mDestroyRequested = false;
 };
 
+// The manager's side is defined beside the constructors (Object.cpp) for the three object faces.
+extern template IObjectManagerForImpl* BObject<IObject>::mObjectManagerImpl;
+extern template IObjectManagerForImpl* BObject<ICompositeObject>::mObjectManagerImpl;
+extern template IObjectManagerForImpl* BObject<IPlayerObject>::mObjectManagerImpl;
+
 template <class I>
 class BCompositeObject : public BObject<I> {
 public:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/IGame.h"

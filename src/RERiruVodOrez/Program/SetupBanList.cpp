@@ -12,6 +12,7 @@
 #include "Engine/Io/FileReplace.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
+#include "RERiruVodOrez/Program/ConsoleAccess.h"
 #include "RERiruVodOrez/Program/Setup.h"
 
 namespace vosk::qv {

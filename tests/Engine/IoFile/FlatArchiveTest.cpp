@@ -24,25 +24,14 @@ const std::string kTool = "/usr/bin/python3 " + korrin_test::sourceDir() + "/too
 
 int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 
-std::string pattern(size_t n, int seed) {
-    std::string s(n, '\0');
-    uint32_t x = static_cast<uint32_t>(seed) * 2654435761u + 1;
-    for (size_t i = 0; i < n; ++i) {
-        x = x * 1103515245u + 12345u;
-        // Runs of repeated bytes make the data compressible, the rest keeps it varied.
-        s[i] = static_cast<char>((i / 7) % 3 == 0 ? 'a' : (x >> 16));
-    }
-    return s;
-}
-
 // The content tree used by both writers: nested folders, mixed case, an empty file, a file of
 // exactly one block and one of several blocks.
 std::map<std::string, std::string> sampleTree() {
     return {
         {"Objects/Tank.con", "ObjectTemplate.create Tank\n"},
-        {"Objects/Vehicles/Jeep.tweak", pattern(5000, 1)},
-        {"Maps/Big.raw", pattern(70000, 2)},
-        {"Maps/Exact.raw", pattern(32768, 3)},
+        {"Objects/Vehicles/Jeep.tweak", compressibleBytes(5000, 1)},
+        {"Maps/Big.raw", compressibleBytes(70000, 2)},
+        {"Maps/Exact.raw", compressibleBytes(32768, 3)},
         {"Maps/Sub/empty.txt", ""},
         {"readme.txt", "top level"},
     };
@@ -255,7 +244,7 @@ TEST(FlatArchive, RewriteDeleteAlignmentAndListing) {
 TEST(FlatArchive, EntryStreamsSeekSkipCloneAndBlocks) {
     TempDir dir;
     Env env;
-    std::string big = pattern(70000, 9);
+    std::string big = compressibleBytes(70000, 9);
     FlatArchive* a = env.open(dir / "s.zpk", true);
     a->setCompression(FACLZO);
     a->writeFile("big", big.data(), 70000, true);
@@ -307,7 +296,7 @@ TEST(FlatArchive, LargeEntriesReadInPiecesWhateverTheSteps) {
     TempDir dir;
     Env env;
     const uint32_t size = 3u << 20;
-    const std::string big = pattern(size, 11);
+    const std::string big = compressibleBytes(size, 11);
     FlatArchive* a = env.open(dir / "big.zpk", true);
     a->setCompression(FACLZO);
     a->writeFile("big", big.data(), size, true);
@@ -358,7 +347,7 @@ TEST(FlatArchive, ScrambledEntriesReadBackWhereverTheyLie) {
     Env env;
     FlatArchive* a = env.open(dir / "x.zpk", true);
     a->writeFile("pad", "123", 3, true);  // puts the next entry at an offset that is no multiple of 256
-    std::string secret = pattern(600, 4);
+    std::string secret = compressibleBytes(600, 4);
     auto* w = new FlatXORWriteStream(a, "secret");
     w->write(secret.data(), 300);
     w->write(secret.data() + 300, 300);
@@ -385,7 +374,7 @@ TEST(FlatArchive, ScrambledEntriesReadBackWhereverTheyLie) {
 TEST(FlatArchive, DamagedArchivesAreRefused) {
     TempDir dir;
     Env env;
-    writeTree(dir / "src", {{"a/one.txt", pattern(40000, 5)}, {"b.txt", "bee"}});
+    writeTree(dir / "src", {{"a/one.txt", compressibleBytes(40000, 5)}, {"b.txt", "bee"}});
     ASSERT_EQ(run(kTool + " pack " + (dir / "good.zpk") + " " + (dir / "src") + " --lzo"), 0);
     const std::string good = readText(dir / "good.zpk");
     auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
@@ -439,7 +428,7 @@ TEST(FlatArchive, DamagedArchivesAreRefused) {
         if (a != nullptr) {
             EXPECT_EQ(readEntry(a, "b.txt"), "bee") << c.what;
             std::string got = readEntry(a, "a/one.txt");
-            EXPECT_NE(got, pattern(40000, 5)) << c.what;
+            EXPECT_NE(got, compressibleBytes(40000, 5)) << c.what;
             std::string buf(50000, '\0');
             uint32_t n = 0;
             a->readFile("a/one.txt", buf.data(), 50000, n);

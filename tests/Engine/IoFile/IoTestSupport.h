@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,18 @@ private:
     std::string mPath;
     std::filesystem::path mOld;
 };
+
+// n bytes of the seed's sequence, in which runs of repeated bytes make the data compressible and
+// the rest keeps it varied.
+inline std::string compressibleBytes(size_t n, int seed) {
+    std::string s(n, '\0');
+    uint32_t x = static_cast<uint32_t>(seed) * 2654435761u + 1;
+    for (size_t i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        s[i] = static_cast<char>((i / 7) % 3 == 0 ? 'a' : (x >> 16));
+    }
+    return s;
+}
 
 inline void writeText(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -150,7 +150,7 @@ TEST(ZipArchive, CommentsAndFileManagerMounting) {
 TEST(ZipArchive, LargeEntriesAndDirectories) {
     TempDir dir;
     ZipEnv env;
-    const std::string big = pattern(6u << 20, 3);
+    const std::string big = compressibleBytes(6u << 20, 3);
     writeText(dir / "src/big.bin", big);
     const int files = 1500;
     for (int i = 0; i < files; ++i)

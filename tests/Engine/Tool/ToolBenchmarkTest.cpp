@@ -2,7 +2,7 @@
 // singleton made from the next module's class, the nine "toolBenchmark" commands, the spline built
 // from the points, the runs and their frame-rate figures, and the path saved as a script that
 // reads back to the same path.
-#include "Engine/Tool/Benchmark/ToolBenchmark.h"
+#include "Engine/ToolBenchmark/ToolBenchmark.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include "Engine/Io/PathCheck.h"
 #include "Engine/IoFile/IoTestSupport.h"
 #include "Engine/IoFile/UnixFileSystem.h"
-#include "Engine/Tool/Benchmark/ToolBenchmarkModule.h"
+#include "Engine/ToolBenchmark/ToolBenchmarkModule.h"
 #include "Engine/Tool/ToolModule.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/ObjectStandIn.h"

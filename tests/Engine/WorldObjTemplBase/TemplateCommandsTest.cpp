@@ -18,6 +18,7 @@
 #include "engine/console/ConsoleCommands.h"
 #include "engine/console/ConsoleObject.h"
 #include "engine/console/ConsoleObjects.h"
+#include "Engine/WorldObjTemplBase/EntryPoint.h"
 
 using namespace simple_world;
 using korrin_test::runLine;

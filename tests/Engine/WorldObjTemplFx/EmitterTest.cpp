@@ -11,6 +11,7 @@
 #include "support/ConsoleLine.h"
 #include "EffectModuleFixture.h"
 #include "Engine/Io/AssertCapture.h"
+#include "Engine/WorldObjTemplFx/ConsoleDistribution.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"
 #include "Engine/WorldObjTemplFx/EffectIntensityScale.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"

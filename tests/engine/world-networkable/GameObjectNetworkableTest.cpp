@@ -21,6 +21,7 @@
 #include "engine/world-networkable/NetworkableMotion.h"
 
 using namespace object_world;
+using vosk::zarn::io::BitStream;
 
 namespace {
 

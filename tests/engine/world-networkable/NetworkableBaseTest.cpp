@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/world-networkable/NetworkableBase.h"
+#include "Engine/IoNetwork/NetworkManager.h"
 
 using namespace vosk::zarn;
 

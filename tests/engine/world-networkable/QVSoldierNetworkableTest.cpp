@@ -13,6 +13,8 @@
 #include "SoldierWorld.h"
 
 using namespace soldier_world;
+using camera_world::expectWrittenAlike;
+using camera_world::WriteOutcome;
 using Soldier = QVSoldierNetworkable;
 
 namespace {

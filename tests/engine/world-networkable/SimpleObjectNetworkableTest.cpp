@@ -13,6 +13,8 @@
 #include "ObjectWorld.h"
 
 using namespace object_world;
+using camera_world::expectWrittenAlike;
+using camera_world::WriteOutcome;
 using vosk::zarn::io::BitStream;
 using SNet = SimpleObjectNetworkable;
 

@@ -4,7 +4,10 @@ header of the upper library included by the lower one, unless the include is lis
 exception, and must name a listed exception that no longer exists. Includes downward, within a
 library and of system headers pass. A third library has its sources below a top folder of
 interfaces: every library may include those, no other of its headers, and a concrete header left
-in the top folder is named, as is a header whose class a source of another folder defines."""
+in the top folder is named, as is a header whose class a source of another folder defines. A folder
+of headers only counts as each library that includes its headers, directly or through another of
+them (an include of the upper library planted there once passed unseen). A listing whose libraries
+have no file in the project folder checked nothing and fails."""
 import os
 import subprocess
 import sys
@@ -94,6 +97,40 @@ for name, extra, code, text in [
      "0 new includes outside their dependencies"),
 ]:
     run(name, extra, [], code, text)
+
+# A folder of headers only ("only") belongs to no library: its headers are compiled as part of each
+# library that includes them.
+LOW_INCLUDES_ONLY = {"src/low/Low.cpp": '#include "low/Low.h"\n#include "only/Shared.h"\n'}
+for name, extra, code, text in [
+    ("header-only header including the upper library",
+     {**LOW_INCLUDES_ONLY, "src/only/Shared.h": '#pragma once\n#include "up/Up.h"\n'}, 1,
+     "src/only/Shared.h (of a header-only folder, included by low) includes up/Up.h of up, which it does not "
+     "depend on"),
+    ("reached through another header-only header",
+     {**LOW_INCLUDES_ONLY, "src/only/Shared.h": '#pragma once\n#include "only/Deep.h"\n',
+      "src/only/Deep.h": '#pragma once\n#include "top/Sub/Thing.h"\n'}, 1,
+     "src/only/Deep.h (of a header-only folder, included by low) includes top/Sub/Thing.h of top"),
+    ("only the libraries that cannot reach it are named",
+     {**LOW_INCLUDES_ONLY, "src/up/Up.cpp": '#include "up/Up.h"\n#include "only/Shared.h"\n',
+      "src/only/Shared.h": '#pragma once\n#include "up/Up.h"\n'}, 1,
+     "(of a header-only folder, included by low) includes up/Up.h"),
+    ("header-only header including what all its includers reach",
+     {**LOW_INCLUDES_ONLY, "src/up/Up.cpp": '#include "up/Up.h"\n#include "only/Shared.h"\n',
+      "src/only/Shared.h": '#pragma once\n#include "low/Low.h"\n#include "top/ITop.h"\n'}, 0,
+     "0 new includes outside their dependencies"),
+    ("header-only header no library includes",
+     {"src/only/Shared.h": '#pragma once\n#include "up/Up.h"\n'}, 0, "0 new includes outside their dependencies"),
+]:
+    run(name, extra, [], code, text)
+
+# A listing of another project folder: no file of its libraries lies here.
+with tempfile.TemporaryDirectory() as root:
+    os.makedirs(os.path.join(root, "src"))
+    with open(os.path.join(root, "libraries.txt"), "w") as f:
+        f.write("low\tlibs/liblow.a\t\t/elsewhere/src/low/Low.cpp\n")
+    r = subprocess.run([sys.executable, CHECK, "--root", root, root], capture_output=True, text=True)
+    if r.returncode != 2 or "nothing was checked" not in r.stderr:
+        failures.append(f"another project's listing: expected status 2, got {r.returncode}:\n{r.stdout}{r.stderr}")
 
 for failure in failures:
     print(failure)

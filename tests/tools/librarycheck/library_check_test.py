@@ -46,14 +46,26 @@ for shared in (False, True):
     check(f"{kind}, lower stands alone", ALONE, {"upper": "lower"}, shared, False)
     check(f"{kind}, lower depends on upper", CALL_UP, {"lower": "upper"}, shared, False)
 
-# A library the build folder does not hold is an error unless only the built ones are checked.
+# A library the build folder does not hold is an error unless only the built ones are checked; a
+# check that reads no library at all (an empty listing, nothing built, no nm) checked nothing and fails.
 with tempfile.TemporaryDirectory() as folder:
-    with open(os.path.join(folder, "libraries.txt"), "w") as f:
-        f.write(f"lower\t{folder}/liblower.a\t\n")
-    if subprocess.run([sys.executable, CHECK, folder], capture_output=True).returncode != 2:
-        failures.append("a missing library must stop the check")
-    if subprocess.run([sys.executable, CHECK, "--built-only", folder], capture_output=True).returncode != 0:
-        failures.append("--built-only must leave a missing library out")
+    ext = build(folder, ALONE, False)
+    listing = os.path.join(folder, "libraries.txt")
+    for name, text, args, env, expect in [
+        ("a missing library stops the check", f"lower\t{folder}/liblower.a\t\nother\t{folder}/libother.a\t\n",
+         [], {}, 2),
+        ("--built-only leaves a missing library out",
+         f"lower\t{folder}/liblower.a\t\nother\t{folder}/libother.a\t\n", ["--built-only"], {}, 0),
+        ("--built-only with nothing built", f"other\t{folder}/libother.a\t\n", ["--built-only"], {}, 2),
+        ("an empty listing", "", [], {}, 2),
+        ("no nm to read the symbols", f"lower\t{folder}/liblower.a\t\n", [], {"PATH": folder}, 2),
+    ]:
+        with open(listing, "w") as f:
+            f.write(text)
+        r = subprocess.run([sys.executable, CHECK, *args, folder], capture_output=True, text=True,
+                           env={**os.environ, **env})
+        if r.returncode != expect:
+            failures.append(f"{name}: expected status {expect}, got {r.returncode}:\n{r.stdout}{r.stderr}")
 
 for failure in failures:
     print(failure)

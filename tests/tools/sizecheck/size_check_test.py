@@ -3,7 +3,8 @@
 pass, one line more fails and is named with its line and length. Braces in comments, strings, raw
 strings and character literals open nothing; a constructor's member initialisers, a lambda bound at
 file scope, a class's member function and blocks inside a function are measured as the functions
-they belong to; scopes (namespaces, classes, brace initialisers) are not functions."""
+they belong to; scopes (namespaces, classes, brace initialisers) are not functions. A path that does
+not exist, or a folder without a source file, checked nothing and fails."""
 import os
 import subprocess
 import sys
@@ -65,6 +66,14 @@ for name, text, expect_code, expect, refuse in CASES:
         for unwanted in refuse:
             if unwanted in out:
                 failures.append(f"{name}: output holds {unwanted!r}:\n{out}")
+
+with tempfile.TemporaryDirectory() as root:
+    with open(os.path.join(root, "notes.txt"), "w") as f:
+        f.write("{\n" * 2000)
+    for name, path in [("a folder without a source file", root), ("a path that does not exist", root + "/none")]:
+        result = subprocess.run([sys.executable, CHECK, path], capture_output=True, text=True)
+        if result.returncode != 2 or "nothing was checked" not in result.stderr:
+            failures.append(f"{name}: expected status 2, got {result.returncode}:\n{result.stdout}{result.stderr}")
 
 if failures:
     print("\n".join(failures))

@@ -1,4 +1,4 @@
-#include "Engine/Tool/Benchmark/ToolBenchmark.h"
+#include "Engine/ToolBenchmark/ToolBenchmark.h"
 
 #include <sstream>
 

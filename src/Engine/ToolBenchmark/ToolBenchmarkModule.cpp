@@ -1,6 +1,6 @@
-#include "Engine/Tool/Benchmark/ToolBenchmarkModule.h"
+#include "Engine/ToolBenchmark/ToolBenchmarkModule.h"
 
-#include "Engine/Tool/Benchmark/ToolBenchmark.h"
+#include "Engine/ToolBenchmark/ToolBenchmark.h"
 
 namespace vosk::zarn::tool {
 
