@@ -193,15 +193,31 @@ bool ServerConnection::stepReadField(uint32_t length, std::string& text) {
     return true;
 }
 
+void ServerConnection::refuseLogin() {
+    unsigned char refused = 0;
+    ssize_t n = ::send(mSocket, &refused, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) formatWarning("Failed writing on stream socket %d", errno);
+}
+
 bool ServerConnection::stepReadPassword() {
     if (!stepReadField(mPasswordLength, mReceivedPassword)) return false;
+    // The lock is weighed when the password comes, not only when the connection came: passwords
+    // sent together on many connections count one after another, and once the address is locked
+    // none of them is compared, the right one neither.
+    if (mOwner->isAddressLocked(mPeerAddress)) {
+        mReceivedPassword.clear();
+        refuseLogin();
+        std::string leftOut;
+        if (mOwner->mayLogAbout(mPeerAddress, leftOut))
+            streamWarning() << "Remote console login from " << dottedAddress(mPeerAddress)
+                            << " refused unread after too many failed logins" << leftOut;
+        close();
+        return false;
+    }
     bool accepted = authenticateUser();
     mReceivedPassword.clear();
     if (!accepted) {
-        unsigned char refused = 0;
-        ssize_t n = ::send(mSocket, &refused, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            formatWarning("Failed writing on stream socket %d", errno);
+        refuseLogin();
         streamWarning() << "Remoteconn auth failed";
         mOwner->noteLoginFailure(mPeerAddress);
         close();
@@ -479,18 +495,20 @@ int Server::pendingFrom(uint32_t address) const {
     return n;
 }
 
-bool Server::makeRoomFor(uint32_t address, double now) {
+bool Server::makeRoomForAddress(uint32_t address, double now) {
     // One address holds only a few clients that have not logged in: its oldest one that has
-    // had its chance gives way.
-    if (pendingFrom(address) >= MaxPendingPerAddress) {
-        for (ServerConnection* c : mConnections) {
-            if (!c->isClosed() && !c->isLoggedIn() && c->getPeerAddress() == address &&
-                now - c->getCreationTime() >= PendingGraceSeconds) {
-                c->close();
-                break;
-            }
-        }
+    // had its chance gives way, and while none has, the new one is turned away.
+    if (pendingFrom(address) < MaxPendingPerAddress) return true;
+    for (ServerConnection* c : mConnections) {
+        if (c->isClosed() || c->isLoggedIn() || c->getPeerAddress() != address) continue;
+        if (now - c->getCreationTime() < PendingGraceSeconds) return false;
+        c->close();
+        return true;
     }
+    return true;
+}
+
+bool Server::makeRoomFor(uint32_t address, double now) {
     size_t open = 0;
     std::map<uint32_t, int> pending;
     for (const ServerConnection* c : mConnections) {
@@ -558,6 +576,13 @@ bool Server::acceptOne() {
                             << " refused after too many failed logins";
         ::close(s);
         return true;
+    }
+    if (!makeRoomForAddress(address, now())) {
+        if (logIt)
+            streamWarning() << "Remote console connection from " << dottedAddress(address)
+                            << " refused: " << MaxPendingPerAddress << " of its clients have not logged in yet";
+        ::close(s);
+        return true;  // the next one waiting may be another address's
     }
     if (!makeRoomFor(address, now())) {
         ::close(s);
