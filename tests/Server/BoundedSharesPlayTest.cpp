@@ -117,6 +117,24 @@ TEST(BoundedShares, ReconnectCyclesFromOneAddressStayWithinTheLogBudget) {
     EXPECT_LT(bytesPerSecond, 4096.0) << cycles << " cycles\n" << server.out().substr(server.out().size() - 20000);
 }
 
+// 64 test clients behind one address join the 64-slot server at once, each asking again while it
+// is not answered: the first are let in up to the reserve and, since they complete their
+// handshakes, the others on their next requests; every one is ready within 10 s.
+TEST(BoundedShares, SixtyFourClientsOfOneAddressAllJoinTheSixtyFourSlotServerWithinTenSeconds) {
+    korrin_test::PlayOptions options;
+    options.maxPlayers = 64;
+    PlayServer server(options);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    const double start = server.seconds();
+    const std::vector<ClientLine> clients = korrin_test::clientLines(
+        server.runClients(std::string("--clients 64 --seconds 0 --connect-seconds 10 --levelcheck ") +
+                              korrin_test::kTinyLevelCheck + " --name Many",
+                          60));
+    ASSERT_EQ(clients.size(), 64u);
+    for (const ClientLine& client : clients) EXPECT_EQ(client.field("ready"), "yes") << client.text;
+    EXPECT_LE(server.seconds() - start, 10.0);
+}
+
 // 31 clients behind one address each send a stream of requests the server logs (every event it
 // receives is a line within the budget): in ten seconds of the flood what the server writes stays
 // under 4,096 bytes a second, one address's budget however many connections it has, and the lines
