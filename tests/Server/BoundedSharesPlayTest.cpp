@@ -151,7 +151,8 @@ TEST(BoundedShares, ThirtyOneConnectionsBehindOneAddressShareOneLogBudget) {
             clients += " --send " + std::to_string(k) + ":wait:0.5 --send '" + std::to_string(k) + "*20:special:0'";
     korrin_test::PlayClients& talkers = server.join(clients);
     ASSERT_TRUE(talkers.started()) << talkers.error();
-    ASSERT_TRUE(server.waitForOutput("GECreatePlayer Name:Talker30 ", 1, 60)) << server.out();
+    // Their players' own lines may be held back by the budget they share: the server counts them.
+    ASSERT_TRUE(server.runUntil([&] { return server.gameServer()->getNrOfAllPlayers() == 31; }, 60)) << server.out();
     server.run(3.0);
     const size_t outBefore = server.out().size(), errBefore = server.err().size();
     const double start = server.seconds();
