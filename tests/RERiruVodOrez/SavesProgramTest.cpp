@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -180,12 +181,23 @@ TEST(SavesProgram, ALeftoverOfAKilledSaveIsGoneAfterTheNextSave) {
     EXPECT_NE(s.server.waitForExit(), -1);
 }
 
-// The names of the server's temporary files anywhere in the folder.
+// The files anywhere in the folder that look like a save's temporary file: their name holds the
+// server's mark, or is another file's of their folder with a dot and six letters or digits (the
+// admin's copy "hm.raw.backup" aside).
 std::vector<std::string> temporariesIn(const fs::path& folder) {
+    auto sixLetters = [](const std::string& s) {
+        return s.size() == 7 && s[0] == '.' &&
+               std::all_of(s.begin() + 1, s.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+    };
     std::vector<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (e.path().filename().string().find(".korrin-tmp-") != std::string::npos)
-            names.push_back(fs::relative(e.path(), folder).string());
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        bool temporary = name.find(".korrin-tmp-") != std::string::npos;
+        if (!temporary && name != "hm.raw.backup" && name.size() > 7)
+            temporary = sixLetters(name.substr(name.size() - 7)) &&
+                        fs::is_regular_file(e.path().parent_path() / name.substr(0, name.size() - 7));
+        if (temporary) names.push_back(fs::relative(e.path(), folder).string());
+    }
     return names;
 }
 
