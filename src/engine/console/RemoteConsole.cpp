@@ -510,24 +510,31 @@ bool Server::makeRoomForAddress(uint32_t address, double now) {
 
 bool Server::makeRoomFor(uint32_t address, double now) {
     size_t open = 0;
-    std::map<uint32_t, int> pending;
+    // The clients not logged in of each address; those that have had their grace are counted
+    // apart, and while there are any, only they give way: a client that has just come (one of
+    // several logging in at once) is not closed for the next one.
+    std::map<uint32_t, int> pending, graced;
     for (const ServerConnection* c : mConnections) {
         if (c->isClosed()) continue;
         ++open;
-        if (!c->isLoggedIn()) ++pending[c->getPeerAddress()];
+        if (c->isLoggedIn()) continue;
+        ++pending[c->getPeerAddress()];
+        if (now - c->getCreationTime() >= PendingGraceSeconds) ++graced[c->getPeerAddress()];
     }
     if (open < size_t(std::max(mMaxConnections, 0))) return true;
+    const bool onlyGraced = !graced.empty();
     // Full: the address with the most clients not logged in gives up its oldest one.
     uint32_t busiest = 0;
     int most = 0;
-    for (auto& [peer, count] : pending)
+    for (auto& [peer, count] : onlyGraced ? graced : pending)
         if (count > most) {
             most = count;
             busiest = peer;
         }
     if (most == 0) return false;
     for (ServerConnection* c : mConnections) {
-        if (!c->isClosed() && !c->isLoggedIn() && c->getPeerAddress() == busiest) {
+        if (!c->isClosed() && !c->isLoggedIn() && c->getPeerAddress() == busiest &&
+            (!onlyGraced || now - c->getCreationTime() >= PendingGraceSeconds)) {
             std::string leftOut;
             if (mayLogAbout(busiest, leftOut))
                 streamWarning() << "Remote console full: closing a client from " << dottedAddress(busiest)

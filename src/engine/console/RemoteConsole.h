@@ -199,7 +199,9 @@ private:
     // Makes room for a new client of an address at its cap of clients not logged in (its oldest
     // gives way once it has had its grace); false while none has.
     bool makeRoomForAddress(uint32_t address, double now);
-    // Makes room for a new client when every place is taken; false when every client has logged in.
+    // Makes room for a new client when every place is taken (the oldest client not logged in of
+    // the address with the most gives way, one that has had its grace while any has); false when
+    // every client has logged in.
     bool makeRoomFor(uint32_t address, double now);
     int pendingFrom(uint32_t address) const;
 

@@ -241,6 +241,7 @@ protected:
     bool waitClosed(Client& c) {
         return pump([&] { return c.eof; }, {&c});
     }
+    void expectAllLogIn(std::vector<std::unique_ptr<Client>>& clients);
 
     std::ostringstream log;
     EchoService echo{"Echo"};
@@ -560,6 +561,30 @@ TEST_F(RemoteConsoleTest, LoginsArrivingTogetherAreAcceptedInOnePollAndAllSuccee
     usleep(50000);  // let the handshakes complete
     server->run();
     EXPECT_EQ(server->getConnectionCount(), 20u);
+    expectAllLogIn(clients);
+}
+
+// Idle clients of ten addresses hold every place and have had their grace: twenty logins of five
+// addresses arriving together each take an idle client's place, never one of theirs, although
+// their addresses then hold the most clients that have not logged in.
+TEST_F(RemoteConsoleTest, LoginsArrivingTogetherWhenFullTakeThePlacesOfIdleClientsThatHadTheirGrace) {
+    std::vector<std::unique_ptr<Client>> idle;
+    for (int i = 0; i < 32; ++i) idle.push_back(std::make_unique<Client>(port, fromAddress(10 + i % 10).c_str()));
+    ASSERT_TRUE(pump([&] { return server->getConnectionCount() == 32; }));
+    clock.advanceSeconds(Server::PendingGraceSeconds);
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 20; ++i) clients.push_back(std::make_unique<Client>(port, fromAddress(20 + i % 5).c_str()));
+    usleep(50000);  // let the handshakes complete
+    expectAllLogIn(clients);
+    std::vector<Client*> idleOnes;
+    for (auto& c : idle) idleOnes.push_back(c.get());
+    pollFor(4, idleOnes);
+    EXPECT_EQ(std::count_if(idleOnes.begin(), idleOnes.end(), [](const Client* c) { return c->eof; }), 20);
+}
+
+// Each of the clients takes its challenge, then all send the right password at once: each is
+// accepted.
+void RemoteConsoleTest::expectAllLogIn(std::vector<std::unique_ptr<Client>>& clients) {
     std::vector<Client*> all;
     for (auto& c : clients) all.push_back(c.get());
     ASSERT_TRUE(pump(
