@@ -28,6 +28,7 @@
 #include "QvMenu/IGameMenu.h"
 #include "Engine/WorldObject/INetworkable.h"
 #include "RERiruVodOrez/GameEnums.h"
+#include "REZudizUruruz/BanAddress.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/GameEvent.h"
@@ -368,34 +369,6 @@ bool GameServer::getBanList(std::list<std::string>& out) {
 }
 
 namespace {
-
-// An address as the ban list takes it: four dotted decimal numbers of 0 to 255, written as the
-// transport writes them, and a port (a connection's address as the transport gives it) left out,
-// since a ban holds for the whole address. Empty for any other text: no host name is looked up,
-// and no shorter or other spelling stands for an address of its own.
-std::string bannableHost(const std::string& text) {
-    std::string host = text;
-    if (const size_t colon = text.rfind(':'); colon != std::string::npos) {
-        const std::string port = text.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoi(port) > 65535)
-            return std::string();
-        host = text.substr(0, colon);
-    }
-    std::string written;
-    size_t at = 0;
-    for (int part = 0; part < 4; ++part) {
-        const size_t end = part < 3 ? host.find('.', at) : host.size();
-        if (end == std::string::npos) return std::string();
-        const std::string number = host.substr(at, end - at);
-        if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoi(number) > 255)
-            return std::string();
-        written += (part > 0 ? "." : "") + std::to_string(std::stoi(number));
-        at = end + 1;
-    }
-    return written;
-}
 
 void refuseBanAddress(const std::string& address, const char* what) {
     zarn::streamWarning() << "Address \"" << zarn::escapeForLog(address) << "\" refused " << what

@@ -1,7 +1,5 @@
 #include "REZudizUruruz/StreamLogLimit.h"
 
-#include <algorithm>
-
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/SilencedLines.h"
@@ -16,7 +14,8 @@ bool StreamLogLimit::allow(int connectionId, bool sentEvent) {
     if (zarn::SilencedLines::active()) return false;
     const double seconds = mHeld ? mHeldSeconds : now();
     if (mLimit.windowOver(seconds)) flush(connectionId);
-    return mLimit.allow(seconds, (sentEvent ? kSentLinesPerSecond : kLinesPerSecond) * std::max(1, mUsers));
+    // However many connections share it: the budget is the address's, not each connection's.
+    return mLimit.allow(seconds, sentEvent ? kSentLinesPerSecond : kLinesPerSecond);
 }
 
 void StreamLogLimit::flush(int connectionId) {

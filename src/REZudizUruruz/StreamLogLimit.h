@@ -3,7 +3,7 @@
 // second; the rest are counted and summed up in one line when the next second begins, so that no
 // client can fill the server's disk through its logs. The game server gives every connection from
 // one address the address's limit, which outlives its connections: a client that connects again
-// starts with what is left of it.
+// starts with what is left of it, and many connections behind one address write no more than one.
 #include "Engine/Core/LineLimit.h"
 
 namespace vosk::zarn {
@@ -29,8 +29,8 @@ public:
     // Writes the summary of the lines held back so far, if any.
     void flush(int connectionId);
     int suppressed() const { return mLimit.heldBack(); }
-    // The connections that share the limit: each brings kLinesPerSecond a second (at least one
-    // connection's lines are always allowed).
+    // The connections that share the limit (its lines a second stay the same however many they
+    // are); a limit no connection uses can be forgotten.
     void addUser() { ++mUsers; }
     void removeUser() {
         if (mUsers > 0) --mUsers;

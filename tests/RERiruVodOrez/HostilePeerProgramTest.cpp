@@ -167,10 +167,12 @@ TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
     BackgroundServer& server = *game.server;
     ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
 
+    // The bare ones wait out the second of the joins: the address's lines share one budget, which
+    // the joins' lines may have spent.
     std::string votes;
     for (int bare : {3, 4, 5})
-        votes += " --send " + std::to_string(bare) + ":vote-kick:1 --send " + std::to_string(bare) +
-                 ":vote-map:1 --send " + std::to_string(bare) + ":chat:from_nowhere";
+        votes += " --send " + std::to_string(bare) + ":wait:2 --send " + std::to_string(bare) + ":vote-kick:1 --send " +
+                 std::to_string(bare) + ":vote-map:1 --send " + std::to_string(bare) + ":chat:from_nowhere";
     // The clients stay until the server has answered the three connections, and a second more
     // for anything the server would wrongly send the joined ones.
     korrin_test::ClientsUntilStopped voters(game.port,

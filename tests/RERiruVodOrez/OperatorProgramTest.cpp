@@ -106,11 +106,16 @@ TEST(OperatorProgram, RemoteCommandsStayInsideTheGameFolderStandardInputDoesNot)
     fs::remove_all(outside);
 }
 
-// A TCP connection from 127.0.0.1 that never logs in.
-int idleConnection(int port) {
+// A TCP connection from the loopback address 127.0.0.<from> that never logs in.
+int idleConnection(int port, int from = 1) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK - 1 + uint32_t(from));
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+        ::close(fd);
+        return -1;
+    }
     a.sin_port = htons(uint16_t(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
@@ -123,18 +128,21 @@ int idleConnection(int port) {
 TEST(OperatorProgram, IdleClientsDoNotLockTheAdminOutAndLoginsAtOnceAllSucceed) {
     RemoteConsoleServer s;
     ASSERT_TRUE(s.start()) << s.server->out() << s.server->err();
+    // Idle clients of ten addresses take every place; 52 of one crowded address follow, of which
+    // it keeps a few.
     std::vector<int> idle;
-    for (int i = 0; i < 32; ++i) idle.push_back(idleConnection(s.port));
+    for (int i = 0; i < 32; ++i) idle.push_back(idleConnection(s.port, 10 + i % 10));
+    for (int i = 0; i < 52; ++i) idle.push_back(idleConnection(s.port));
     usleep(1500000);  // every place is taken by now
 
     std::string reply = s.remote("admin.getRemoteConsoleEnabled", "--source 127.0.0.2");
     EXPECT_TRUE(contains(reply, "\"login\": 1")) << reply;
     EXPECT_TRUE(contains(reply, "\"batches\": [[\"1\"]]")) << reply;
 
-    // Twenty clients of the crowded address at once, while the idle ones are still open.
+    // Twenty clients at once, four of each of five addresses, while the idle ones are still open.
     std::string clients = "for i in $(seq 20); do /usr/bin/python3 '" + korrin_test::sourceDir() +
                           "/tools/testtools/rcon_client.py' " + std::to_string(s.port) + " " + kUser + " " + kPassword +
-                          " & done; wait";
+                          " --source 127.0.0.$((20 + i % 5)) & done; wait";
     std::string all = korrin_test::commandOutput(clients);
     int accepted = 0;
     for (size_t at = all.find("\"login\": 1"); at != std::string::npos; at = all.find("\"login\": 1", at + 1))
@@ -143,7 +151,7 @@ TEST(OperatorProgram, IdleClientsDoNotLockTheAdminOutAndLoginsAtOnceAllSucceed) 
     for (int fd : idle)
         if (fd >= 0) ::close(fd);
 
-    // Each connection is not a log line of its own.
+    // Each connection of the crowded address is not a log line of its own.
     std::string out = s.server->out();
     int lines = 0;
     for (size_t at = out.find("connected from 127.0.0.1:"); at != std::string::npos;

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/Io/SmallDisk.h"
@@ -136,9 +141,10 @@ TEST(SavesProgram, ASaveOverTheFileSizeLimitFailsAndTheServerAnswersOn) {
     EXPECT_NE(s.server.waitForExit(), -1);
 }
 
-// A kill between making a temporary file and renaming it leaves "<name>.XXXXXX" of the server's own
-// mode beside the file: the next save of that file removes it. Files of that name with another mode,
-// another length of suffix or beside another file are not the server's leftovers and stay.
+// A kill between making a temporary file and renaming it leaves "<name>.korrin-tmp-XXXXXX" beside
+// the file, of the temporary mode or (after the last change of mode) of the file's own: the next save
+// of that file removes it, beside a bare name too. Files of another form stay, whatever their mode:
+// an admin's copy named like a file and six letters ("hm.raw.backup", read only) among them.
 TEST(SavesProgram, ALeftoverOfAKilledSaveIsGoneAfterTheNextSave) {
     ServerProcess game;
     const fs::path saves = game.dir() / "saves";
@@ -149,23 +155,94 @@ TEST(SavesProgram, ALeftoverOfAKilledSaveIsGoneAfterTheNextSave) {
         fs::perms mode;
         bool stays;
     } files[] = {
-        {"players.con.Ab12Cd", own, false},
-        {"players.con.backup", own, false},  // six letters and the mode: the pattern exactly
-        {"hm.raw.Qw34Er", own, false},
-        {"players.con.Zz99Yy", fs::perms(0644), true},
-        {"players.con.Ab12C-", own, true},
-        {"players.con.Ab12Cde", own, true},
-        {"other.con.Ab12Cd", own, true},
+        {"saves/players.con.korrin-tmp-Ab12Cd", own, false},
+        {"saves/players.con.korrin-tmp-Zz99Yy", fs::perms(0644), false},
+        {"saves/hm.raw.korrin-tmp-Qw34Er", fs::perms(0600), false},
+        {"players.con.korrin-tmp-Bare01", own, false},  // beside the bare name
+        {"saves/players.con.backup", own, true},
+        {"saves/hm.raw.backup", own, true},
+        {"hm.raw.backup", own, true},
+        {"saves/players.con.Ab12Cd", own, true},
+        {"saves/players.con.korrin-tmp-Ab12C-", own, true},
+        {"saves/players.con.korrin-tmp-Ab12Cde", own, true},
+        {"saves/other.con.korrin-tmp-Ab12Cd", own, true},
+        {"players.con.korrin.tmp.Ab12Cd", own, true},
     };
-    for (const auto& f : files) plant(saves / f.name, "left\n", f.mode);
+    for (const auto& f : files) plant(game.dir() / f.name, "left\n", f.mode);
     Started s(game);
     ASSERT_TRUE(s.loaded) << s.server.out() << s.server.err();
     EXPECT_EQ(s.typed("Player.saveAll saves/players.con"), "1");
+    EXPECT_EQ(s.typed("Player.saveAll players.con"), "1");
     s.typed("terrainEditor.saveHeightMap " + kUpFromLevel + "saves/hm");
     EXPECT_EQ(readFile(saves / "hm.raw").size(), 32768u);
-    for (const auto& f : files) EXPECT_EQ(fs::exists(saves / f.name), f.stays) << f.name;
+    for (const auto& f : files) EXPECT_EQ(fs::exists(game.dir() / f.name), f.stays) << f.name;
+    EXPECT_EQ(readFile(game.dir() / "hm.raw.backup"), "left\n");
     s.server.send("quit\n");
     EXPECT_NE(s.server.waitForExit(), -1);
+}
+
+// The files anywhere in the folder that look like a save's temporary file: their name holds the
+// server's mark, or is another file's of their folder with a dot and six letters or digits (the
+// admin's copy "hm.raw.backup" aside).
+std::vector<std::string> temporariesIn(const fs::path& folder) {
+    auto sixLetters = [](const std::string& s) {
+        return s.size() == 7 && s[0] == '.' &&
+               std::all_of(s.begin() + 1, s.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+    };
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        bool temporary = name.find(".korrin-tmp-") != std::string::npos;
+        if (!temporary && name != "hm.raw.backup" && name.size() > 7)
+            temporary = sixLetters(name.substr(name.size() - 7)) &&
+                        fs::is_regular_file(e.path().parent_path() / name.substr(0, name.size() - 7));
+        if (temporary) names.push_back(fs::relative(e.path(), folder).string());
+    }
+    return names;
+}
+
+// 48 rounds of a server killed (SIGKILL) in the middle of its saves: files with bare names in the
+// game folder (the players and the templates), the templates' own files in a folder, and a height
+// map beside an admin's read-only copy named like a file and six letters. Then two clean starts
+// that save each file once: no temporary file is left anywhere, and the admin's copy is untouched.
+TEST(SavesProgram, KillsDuringSavesLeaveNoTemporaryFileAfterTwoCleanStarts) {
+    ServerProcess game;
+    plant(game.dir() / "hm.raw.backup", "the admin's copy\n", fs::perms::owner_read);
+    const std::string saves =
+        "Player.saveAll players.con\nEditor.saveAllTemplates\nterrainEditor.saveHeightMap " + kUpFromLevel + "hm\n";
+    auto start = [&](BackgroundServer& server) {
+        if (!server.waitForOutput("\nSTREAM_LOG: Level:")) return false;
+        server.send("ObjectTemplate.defaultSaveFile used.con\n");
+        return true;
+    };
+    size_t leftByKills = 0;
+    for (int round = 0; round < 48; ++round) {
+        BackgroundServer server(game.dir());
+        ASSERT_TRUE(start(server)) << server.out() << server.err();
+        // Standard input takes a few lines a frame: each round saves a few times whole, then is
+        // killed a while (another each round) after the next saves were sent.
+        for (int i = 0; i <= round % 3; ++i) {
+            server.send(saves + "echo [saved" + std::to_string(i) + "]\n");
+            ASSERT_TRUE(server.waitForOutput("[saved" + std::to_string(i) + "]", 1, 30)) << server.out();
+        }
+        server.send(saves);
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 1931 % 20000));
+        ::kill(server.pid(), SIGKILL);
+        server.waitForExit();
+        leftByKills += temporariesIn(game.dir()).size();
+    }
+    for (int clean = 0; clean < 2; ++clean) {
+        BackgroundServer server(game.dir());
+        ASSERT_TRUE(start(server)) << server.out() << server.err();
+        server.send(saves + "echo [saved]\n");
+        EXPECT_TRUE(server.waitForOutput("[saved]", 1, 30)) << server.out();
+        server.send("quit\n");
+        EXPECT_NE(server.waitForExit(), -1);
+    }
+    EXPECT_EQ(temporariesIn(game.dir()), std::vector<std::string>{}) << leftByKills << " left by the kills";
+    EXPECT_EQ(readFile(game.dir() / "hm.raw.backup"), "the admin's copy\n");
+    EXPECT_EQ(fs::status(game.dir() / "hm.raw.backup").permissions(), fs::perms::owner_read);
+    std::cout << "[ info ] temporary files seen after the kills, summed over the rounds: " << leftByKills << "\n";
 }
 
 // A height map whose name cannot be opened (a folder that is a file, a name too long for the file

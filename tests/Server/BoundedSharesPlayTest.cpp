@@ -170,4 +170,52 @@ TEST(BoundedShares, ReconnectCyclesFromOneAddressStayWithinTheLogBudget) {
     EXPECT_LT(bytesPerSecond, 4096.0) << cycles << " cycles\n" << server.out().substr(server.out().size() - 20000);
 }
 
+// 64 test clients behind one address join the 64-slot server at once, each asking again while it
+// is not answered: the first are let in up to the reserve and, since they complete their
+// handshakes, the others on their next requests; every one is ready within 10 s.
+TEST(BoundedShares, SixtyFourClientsOfOneAddressAllJoinTheSixtyFourSlotServerWithinTenSeconds) {
+    korrin_test::PlayOptions options;
+    options.maxPlayers = 64;
+    PlayServer server(options);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    const double start = server.seconds();
+    const std::vector<ClientLine> clients = korrin_test::clientLines(
+        server.runClients(std::string("--clients 64 --seconds 0 --connect-seconds 10 --levelcheck ") +
+                              korrin_test::kTinyLevelCheck + " --name Many",
+                          60));
+    ASSERT_EQ(clients.size(), 64u);
+    for (const ClientLine& client : clients) EXPECT_EQ(client.field("ready"), "yes") << client.text;
+    EXPECT_LE(server.seconds() - start, 10.0);
+}
+
+// 31 clients behind one address each send a stream of requests the server logs (every event it
+// receives is a line within the budget): in ten seconds of the flood what the server writes stays
+// under 4,096 bytes a second, one address's budget however many connections it has, and the lines
+// held back are summed up once a second.
+TEST(BoundedShares, ThirtyOneConnectionsBehindOneAddressShareOneLogBudget) {
+    korrin_test::PlayOptions options;
+    options.maxPlayers = 32;
+    PlayServer server(options);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    std::string clients =
+        std::string("--clients 31 --seconds 40 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Talker";
+    for (int k = 0; k < 31; ++k)
+        for (int burst = 0; burst < 30; ++burst)
+            clients += " --send " + std::to_string(k) + ":wait:0.5 --send '" + std::to_string(k) + "*20:special:0'";
+    korrin_test::PlayClients& talkers = server.join(clients);
+    ASSERT_TRUE(talkers.started()) << talkers.error();
+    // Their players' own lines may be held back by the budget they share: the server counts them.
+    ASSERT_TRUE(server.runUntil([&] { return server.gameServer()->getNrOfAllPlayers() == 31; }, 60)) << server.out();
+    server.run(3.0);
+    const size_t outBefore = server.out().size(), errBefore = server.err().size();
+    const double start = server.seconds();
+    server.run(10.0);
+    const std::string window = server.out().substr(outBefore);
+    const double bytesPerSecond = double(window.size() + server.err().size() - errBefore) / (server.seconds() - start);
+    EXPECT_GE(occurrences(window, "more lines about this connection not logged"), 8) << window.substr(0, 4000);
+    EXPECT_LT(bytesPerSecond, 4096.0) << window.substr(0, 4000);
+    std::cout << "[ info ] " << bytesPerSecond << " B/s written while 31 connections of one address flood\n";
+    talkers.stop();
+}
+
 }  // namespace

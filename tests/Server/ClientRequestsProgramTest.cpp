@@ -112,11 +112,14 @@ TEST(ClientRequests, LinesReachTheRightClientsAndRequestsActOnTheSendersOwnPlaye
     EXPECT_EQ(simulationEvents(watcher), 3) << watcher.text;
     EXPECT_EQ(simulationEvents(talk[0]), 1) << talk[0].text;
 
+    // The askers wait out the second of their joins first: the lines about one address share one
+    // budget, which the joins' lines may have spent.
     std::string counting;
     for (int n : {0, 1, 2, 3, 4, 5, 2}) counting += " --send 0:debug:" + std::to_string(n);
     const std::vector<ClientLine> ask = korrin_test::clientLines(
         server.runClients(joinOptions("Asker") +
-                          "--clients 3 --teams 1,1,1 --seconds 3 --send 0:team:other:2 --send 0:spawn:1:1 "
+                          "--clients 3 --teams 1,1,1 --seconds 3 --send 0:wait:2 --send 1:wait:2 --send 0:team:other:2 "
+                          "--send 0:spawn:1:1 "
                           "--send 0:spawn:0:2 --send 0:radio:other:7:broadcast" +
                           counting +
                           " --send 1:debug:0 --send 1:debug:1 --send 1:debug:2 --send 1:debug:3 --send 1:debug:4 "

@@ -1,10 +1,13 @@
 #pragma once
-// A game that is a game server holding a ban list and nothing else: the addresses it is given are
-// kept in order, and its list is answered while it is `serving` (a transport server runs).
+// A game that is a game server holding a ban list and nothing else: it takes the addresses the game
+// server takes (four dotted numbers, a port left out, each address once), in order, and refuses the
+// others as the game server does; its list is answered while it is `serving` (a transport server runs).
+#include <algorithm>
 #include <list>
 #include <string>
 
 #include "NullGameServer.h"
+#include "REZudizUruruz/BanAddress.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Base/Game.h"
 #include "TestGame.h"
@@ -28,7 +31,10 @@ public:
         out = banned;
         return true;
     }
-    void addAddressToBanList(const std::string& address) override { banned.push_back(address); }
+    void addAddressToBanList(const std::string& address) override {
+        const std::string host = vosk::qv::bannableHost(address);
+        if (!host.empty() && std::find(banned.begin(), banned.end(), host) == banned.end()) banned.push_back(host);
+    }
     bool serving = true;
     std::list<std::string> banned;
 };

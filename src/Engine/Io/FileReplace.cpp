@@ -28,15 +28,17 @@ FileReplacer gReplacer = nullptr;
 thread_local const char* gCommandObject = nullptr;  // each thread its own command
 thread_local const char* gCommandMethod = nullptr;
 
-// The temporary files this process has open: never taken for leftovers.
+// The temporary files this process has open, by device and file number (however their folder is
+// spelled): never taken for leftovers.
 std::mutex gLiveMutex;
-std::set<std::string> gLive;
+std::set<std::pair<dev_t, ino_t>> gLive;
 
 bool isSuffixLetter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
+// The folder of the path, ending in a slash ("./" for a bare name), so that a name joins it.
 std::string replacedFileFolder(const std::string& path) {
     const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
 std::string replacedFileBase(const std::string& path) {
@@ -50,22 +52,23 @@ void makeFolders(const std::string& folder) {
         if (folder[i] == '/') ::mkdir(folder.substr(0, i).c_str(), 0700);
 }
 
-// A file of ours left from an earlier save of this file: its name is the file's, a dot and six
-// letters or digits, and it is a plain file of this user with the temporary mode.
+// A file of ours left from an earlier save of this file: its name is the file's, the mark and six
+// letters or digits, and it is a plain file of this user, whatever its mode (a kill after the
+// last change of mode leaves the file's own).
 bool isLeftover(const std::string& folder, const std::string& base, const char* entry) {
     const size_t length = std::strlen(entry);
-    if (length != base.size() + 1 + kSuffixLetters || std::strncmp(entry, base.c_str(), base.size()) != 0 ||
-        entry[base.size()] != '.')
+    const size_t mark = std::strlen(kTemporaryFileMark);
+    if (length != base.size() + mark + kSuffixLetters || std::strncmp(entry, base.c_str(), base.size()) != 0 ||
+        std::strncmp(entry + base.size(), kTemporaryFileMark, mark) != 0)
         return false;
-    for (size_t i = base.size() + 1; i < length; ++i)
+    for (size_t i = base.size() + mark; i < length; ++i)
         if (!isSuffixLetter(entry[i])) return false;
     struct stat st {};
     const std::string path = folder + entry;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & 07777) != kTemporaryFileMode || st.st_nlink != 1)
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1)
         return false;
     std::lock_guard<std::mutex> lock(gLiveMutex);
-    return gLive.count(path) == 0;
+    return gLive.count({st.st_dev, st.st_ino}) == 0;
 }
 
 void removeLeftovers(const std::string& folder, const std::string& base) {
@@ -82,7 +85,7 @@ int makeTemporary(const std::string& path, std::string& temporary) {
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         unsigned char random[kSuffixLetters] = {};
         fillSecureRandom(random, sizeof(random));
-        temporary = path + ".";
+        temporary = path + kTemporaryFileMark;
         for (unsigned char r : random) temporary += kSuffixAlphabet[(r + attempt) % (sizeof(kSuffixAlphabet) - 1)];
         const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kTemporaryFileMode);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -137,9 +140,19 @@ bool FileReplacement::begin(const std::string& pathIn, FileAccessMode access, bo
         fail("cannot create a temporary file beside it", errno);
         return false;
     }
-    std::lock_guard<std::mutex> lock(gLiveMutex);
-    gLive.insert(mTemporary);
+    struct stat made {};
+    if (::fstat(mDescriptor, &made) == 0) {
+        mLive = {made.st_dev, made.st_ino};
+        std::lock_guard<std::mutex> lock(gLiveMutex);
+        gLive.insert(mLive);
+    }
     return true;
+}
+
+void FileReplacement::forgetLive() {
+    std::lock_guard<std::mutex> lock(gLiveMutex);
+    gLive.erase(mLive);
+    mLive = {};
 }
 
 bool FileReplacement::write(const void* data, size_t size) {
@@ -174,10 +187,7 @@ bool FileReplacement::commit() {
     if (::close(descriptor) != 0 && step == nullptr) step = "cannot close the temporary file", error = errno;
     if (step == nullptr && ::rename(mTemporary.c_str(), mPath.c_str()) != 0)
         step = "cannot rename the temporary file", error = errno;
-    {
-        std::lock_guard<std::mutex> lock(gLiveMutex);
-        gLive.erase(mTemporary);
-    }
+    forgetLive();
     if (step != nullptr) {
         ::unlink(mTemporary.c_str());
         fail(step, error);
@@ -197,8 +207,7 @@ void FileReplacement::abandon() {
     ::close(mDescriptor);
     mDescriptor = -1;
     ::unlink(mTemporary.c_str());
-    std::lock_guard<std::mutex> lock(gLiveMutex);
-    gLive.erase(mTemporary);
+    forgetLive();
 }
 
 void FileReplacement::fail(const char* step, int error) {

@@ -5,14 +5,15 @@
 // failure the old file stays as it was, the temporary file is removed and one warning names the
 // command that saved, the file and the reason.
 //
-// A temporary file is named after the file with a dot and six letters or digits, and is made with
-// a mode of its own (kTemporaryFileMode) that it keeps until it is renamed. Before a new one is made,
-// leftovers of exactly that kind beside the file (a kill between making and renaming leaves one) are
-// removed.
+// A temporary file is named after the file with the server's mark and six letters or digits
+// ("used.con.korrin-tmp-Ab12Cd"). Before a new one is made, files of exactly that form beside the
+// file (a kill between making and renaming leaves one, of whatever mode it had then) are removed;
+// no other file is ever taken for one, whatever its name or mode.
 #include <sys/types.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace vosk::zarn::io {
 
@@ -21,7 +22,9 @@ enum class FileAccessMode {
     Private,  // readable and writable by the owner only (0600): the file holds secrets
 };
 
-// Owner read only: no file of the server's keeps it, so a file of that name and mode is a leftover.
+// What a temporary file's name holds between the file's name and its six letters or digits.
+inline constexpr char kTemporaryFileMark[] = ".korrin-tmp-";
+// The mode a temporary file is made with (owner read only) until its own is set before the rename.
 inline constexpr mode_t kTemporaryFileMode = 0400;
 
 // The console command being run, for the warnings of the saves it makes; scopes nest, the inner
@@ -74,11 +77,14 @@ public:
 
 private:
     void fail(const char* step, int error);
+    // The temporary file is no longer this process's open one.
+    void forgetLive();
 
     std::string mAsked, mPath, mTemporary;
     int mDescriptor = -1;
     mode_t mMode = 0600;
     int mWriteError = 0;
+    std::pair<dev_t, ino_t> mLive{};  // the temporary file's device and file number
 };
 
 // Replaces the file's contents with the text (as FileReplacement does). False, with the warning,

@@ -291,11 +291,23 @@ uint32_t NetServer::pendingFrom(const ISocket::Address& from) const {
     return n;
 }
 
-uint32_t NetServer::halfOpenShare(uint32_t held) const {
+uint32_t NetServer::joinedFrom(const ISocket::Address& from) const {
+    uint32_t n = 0;
+    for (const auto [id, c] : mConnections)
+        if (c->mConnectionState == ConnConnected && !onRemovalList(id) &&
+            mActiveSocket->equalAddress(&c->getPeerAddress(), &from))
+            ++n;
+    return n;
+}
+
+uint32_t NetServer::halfOpenShare(uint32_t held, uint32_t joined) const {
     const uint32_t others = static_cast<uint32_t>(mConnections.size()) - held;
     const uint32_t open = mMaxConnections > others ? mMaxConnections - others : 0;
     const uint32_t reserve = std::max(kMinHalfOpenReserve, mMaxConnections / kHalfOpenReserveShare);
-    return std::max(1u, open > reserve ? open - reserve : 0u);
+    const uint32_t share = std::max(1u, open > reserve ? open - reserve : 0u);
+    // Clients of the address that completed their handshakes make it a group of real players:
+    // each brings one more of the free slots past the reserve, up to all of them.
+    return std::min(share + joined, std::max(share, open));
 }
 
 void NetServer::noteUnanswered(const ISocket::Address& from) {
@@ -549,7 +561,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
     }
     // Beyond its share of the free slots an address's request is not answered while a slot is
     // free: the client asks again, by when the address's others have answered.
-    if (!reconnecting && held >= halfOpenShare(held) && mConnections.size() < mMaxConnections) return;
+    if (!reconnecting && mConnections.size() < mMaxConnections && held >= halfOpenShare(held, joinedFrom(from))) return;
     if (reconnecting) --mReconnectSlots;
     // Capacity.
     if (mConnections.size() < mMaxConnections) {

@@ -45,9 +45,10 @@ public:
     // Half-open connections one address may hold at once once an accept it was sent went
     // unanswered within the time-out (in the last kUnansweredMemoryMs); a further request is then
     // denied as full. Until then an address may hold the free slots less a reserve (a quarter of
-    // the server, at least two; one slot at least) half-open: many players behind one address join
-    // at once (the last on their next request, once the first have answered), a forged burst holds
-    // its slots for one time-out only, and a newcomer from another address always finds one.
+    // the server, at least two; one slot at least) half-open, and one more of them for each of its
+    // connections that completed its handshake: many players behind one address join at once (the
+    // last on their next request, once the first have answered), a forged burst holds its slots
+    // for one time-out only, and a newcomer from another address always finds one.
     static constexpr uint32_t kMaxPendingPerAddress = 4;
     static constexpr uint32_t kHalfOpenReserveShare = 4;
     static constexpr uint32_t kMinHalfOpenReserve = 2;
@@ -170,9 +171,12 @@ private:
     bool listedForRemoval(int id) const;
     // The connections from the address (port ignored) still waiting for their acknowledgement.
     uint32_t pendingFrom(const vosk::network::ISocket::Address& from) const;
-    // The half-open connections an address holding `held` may have: the slots not taken by the
-    // others less the reserve, at least one.
-    uint32_t halfOpenShare(uint32_t held) const;
+    // The connections from the address (port ignored) that completed their handshakes.
+    uint32_t joinedFrom(const vosk::network::ISocket::Address& from) const;
+    // The half-open connections an address holding `held` and with `joined` connected may have:
+    // the slots not taken by the others less the reserve, at least one, and one more of the free
+    // slots for each of its joined ones.
+    uint32_t halfOpenShare(uint32_t held, uint32_t joined) const;
     // An accept sent to the address went unanswered: it is held to kMaxPendingPerAddress for a while.
     void noteUnanswered(const vosk::network::ISocket::Address& from);
     bool unansweredRecently(const vosk::network::ISocket::Address& from);

@@ -19,6 +19,10 @@ class OldConsole : public EditingConsole, public ScriptInterpreter {
 public:
     static constexpr int MaxLineLength = 1022;   // longest script line executed
     static constexpr int MaxScriptNesting = 32;  // run/include calls active at once
+    // Runs of a script already running (directly or through others) that one outermost run may
+    // make in all: a script that runs itself several times a pass would otherwise run
+    // exponentially often within the nesting depth.
+    static constexpr int MaxRecursiveRuns = 1024;
 
     OldConsole();
     ~OldConsole() override;
@@ -96,6 +100,8 @@ private:
     std::map<std::string, std::string, NoCaseStringCompare> mAliases;
     int mAliasDepth = 0;
     int mScriptNesting = 0;
+    std::vector<std::string> mActiveScripts;  // the scripts running now, outermost first
+    int mRecursiveRuns = 0;                   // within the current outermost run
 };
 
 }  // namespace vosk::zarn::io

@@ -1,4 +1,6 @@
 // Running and including script files.
+#include <algorithm>
+
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
@@ -54,6 +56,17 @@ bool OldConsole::runScript(bool isRun, const std::string& fileName, const std::s
         streamWarning() << "Couldn't open console script \"" << name << "\"";
         return false;
     }
+    if (mScriptNesting == 0) mRecursiveRuns = 0;
+    // The file lookup ignores case, and so does the question whether the script is running.
+    const bool running = std::any_of(mActiveScripts.begin(), mActiveScripts.end(),
+                                     [&](const std::string& active) { return compareIgnoreCase(active, name) == 0; });
+    if (running && ++mRecursiveRuns > MaxRecursiveRuns) {
+        result = "Could not open file: " + name + "! Max number of runs of a running script has been reached!";
+        if (mRecursiveRuns == MaxRecursiveRuns + 1)  // said once: the refusals that follow are many
+            streamWarning() << "Couldn't open console script \"" << name << "\": it ran itself " << MaxRecursiveRuns
+                            << " times";
+        return false;
+    }
 
     std::string text;
     const ScriptRead read = readScriptText(name, text, result);
@@ -81,8 +94,10 @@ bool OldConsole::runScript(bool isRun, const std::string& fileName, const std::s
     addScriptArguments(scriptArgs);
 
     ++mScriptNesting;
+    mActiveScripts.push_back(name);
     std::string lineResults;
     executeLine(text, lineResults, false, false, false, false, true);
+    mActiveScripts.pop_back();
     --mScriptNesting;
 
     exchangeVariable("v_result", result);

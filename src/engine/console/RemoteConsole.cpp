@@ -193,15 +193,31 @@ bool ServerConnection::stepReadField(uint32_t length, std::string& text) {
     return true;
 }
 
+void ServerConnection::refuseLogin() {
+    unsigned char refused = 0;
+    ssize_t n = ::send(mSocket, &refused, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) formatWarning("Failed writing on stream socket %d", errno);
+}
+
 bool ServerConnection::stepReadPassword() {
     if (!stepReadField(mPasswordLength, mReceivedPassword)) return false;
+    // The lock is weighed when the password comes, not only when the connection came: passwords
+    // sent together on many connections count one after another, and once the address is locked
+    // none of them is compared, the right one neither.
+    if (mOwner->isAddressLocked(mPeerAddress)) {
+        mReceivedPassword.clear();
+        refuseLogin();
+        std::string leftOut;
+        if (mOwner->mayLogAbout(mPeerAddress, leftOut))
+            streamWarning() << "Remote console login from " << dottedAddress(mPeerAddress)
+                            << " refused unread after too many failed logins" << leftOut;
+        close();
+        return false;
+    }
     bool accepted = authenticateUser();
     mReceivedPassword.clear();
     if (!accepted) {
-        unsigned char refused = 0;
-        ssize_t n = ::send(mSocket, &refused, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            formatWarning("Failed writing on stream socket %d", errno);
+        refuseLogin();
         streamWarning() << "Remoteconn auth failed";
         mOwner->noteLoginFailure(mPeerAddress);
         close();
@@ -479,37 +495,46 @@ int Server::pendingFrom(uint32_t address) const {
     return n;
 }
 
-bool Server::makeRoomFor(uint32_t address, double now) {
+bool Server::makeRoomForAddress(uint32_t address, double now) {
     // One address holds only a few clients that have not logged in: its oldest one that has
-    // had its chance gives way.
-    if (pendingFrom(address) >= MaxPendingPerAddress) {
-        for (ServerConnection* c : mConnections) {
-            if (!c->isClosed() && !c->isLoggedIn() && c->getPeerAddress() == address &&
-                now - c->getCreationTime() >= PendingGraceSeconds) {
-                c->close();
-                break;
-            }
-        }
+    // had its chance gives way, and while none has, the new one is turned away.
+    if (pendingFrom(address) < MaxPendingPerAddress) return true;
+    for (ServerConnection* c : mConnections) {
+        if (c->isClosed() || c->isLoggedIn() || c->getPeerAddress() != address) continue;
+        if (now - c->getCreationTime() < PendingGraceSeconds) return false;
+        c->close();
+        return true;
     }
+    return true;
+}
+
+bool Server::makeRoomFor(uint32_t address, double now) {
     size_t open = 0;
-    std::map<uint32_t, int> pending;
+    // The clients not logged in of each address; those that have had their grace are counted
+    // apart, and while there are any, only they give way: a client that has just come (one of
+    // several logging in at once) is not closed for the next one.
+    std::map<uint32_t, int> pending, graced;
     for (const ServerConnection* c : mConnections) {
         if (c->isClosed()) continue;
         ++open;
-        if (!c->isLoggedIn()) ++pending[c->getPeerAddress()];
+        if (c->isLoggedIn()) continue;
+        ++pending[c->getPeerAddress()];
+        if (now - c->getCreationTime() >= PendingGraceSeconds) ++graced[c->getPeerAddress()];
     }
     if (open < size_t(std::max(mMaxConnections, 0))) return true;
+    const bool onlyGraced = !graced.empty();
     // Full: the address with the most clients not logged in gives up its oldest one.
     uint32_t busiest = 0;
     int most = 0;
-    for (auto& [peer, count] : pending)
+    for (auto& [peer, count] : onlyGraced ? graced : pending)
         if (count > most) {
             most = count;
             busiest = peer;
         }
     if (most == 0) return false;
     for (ServerConnection* c : mConnections) {
-        if (!c->isClosed() && !c->isLoggedIn() && c->getPeerAddress() == busiest) {
+        if (!c->isClosed() && !c->isLoggedIn() && c->getPeerAddress() == busiest &&
+            (!onlyGraced || now - c->getCreationTime() >= PendingGraceSeconds)) {
             std::string leftOut;
             if (mayLogAbout(busiest, leftOut))
                 streamWarning() << "Remote console full: closing a client from " << dottedAddress(busiest)
@@ -558,6 +583,13 @@ bool Server::acceptOne() {
                             << " refused after too many failed logins";
         ::close(s);
         return true;
+    }
+    if (!makeRoomForAddress(address, now())) {
+        if (logIt)
+            streamWarning() << "Remote console connection from " << dottedAddress(address)
+                            << " refused: " << MaxPendingPerAddress << " of its clients have not logged in yet";
+        ::close(s);
+        return true;  // the next one waiting may be another address's
     }
     if (!makeRoomFor(address, now())) {
         ::close(s);

@@ -86,6 +86,8 @@ private:
     void queueString(const std::string& s);
     void queueUint32(uint32_t value);
     std::string unscramble(const std::string& bytes) const;
+    // Writes the result byte of a refused login (a write that would block is not retried).
+    void refuseLogin();
 
     Server* mOwner;
     bool mClosed = false;
@@ -136,7 +138,8 @@ public:
     static constexpr int ListenBacklog = 128;
     static constexpr int MaxAcceptsPerPoll = 32;
     // Connections not yet logged in that one address may hold; past that, a new one from it
-    // closes that address's oldest one once it has waited PendingGraceSeconds.
+    // closes that address's oldest one once it has waited PendingGraceSeconds, and is turned
+    // away before.
     static constexpr int MaxPendingPerAddress = 4;
     static constexpr double PendingGraceSeconds = 1.0;
 
@@ -168,7 +171,8 @@ public:
     const std::list<ServerConnection*>& getConnections() const { return mConnections; }
 
     // Failed logins allowed from one address within the window before further connections from
-    // it are turned away until the window has passed.
+    // it are turned away until the window has passed; a password that arrives meanwhile is not
+    // compared, and a login with it is refused.
     void setLoginLimit(int failures, double windowSeconds);
     void noteLoginFailure(uint32_t address);
     bool isAddressLocked(uint32_t address);
@@ -192,7 +196,12 @@ private:
     void expireFailures(double now);
     // Accepts one waiting client; false when none is waiting or no place can be made for it.
     bool acceptOne();
-    // Makes room for a new client of the address; false when every client has logged in.
+    // Makes room for a new client of an address at its cap of clients not logged in (its oldest
+    // gives way once it has had its grace); false while none has.
+    bool makeRoomForAddress(uint32_t address, double now);
+    // Makes room for a new client when every place is taken (the oldest client not logged in of
+    // the address with the most gives way, one that has had its grace while any has); false when
+    // every client has logged in.
     bool makeRoomFor(uint32_t address, double now);
     int pendingFrom(uint32_t address) const;
 

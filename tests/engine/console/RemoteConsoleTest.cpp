@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "engine/console/RemoteConsole.h"
 #include "engine/console/RemoteConsoleServices.h"
 #include "engine/console/ServerService.h"
+#include "support/TextCount.h"
 
 extern char** environ;
 
@@ -46,6 +48,9 @@ uint32_t readU32(const std::string& s, size_t at) {
     for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(s[at + i]);
     return v;
 }
+
+// A loopback address of its own for each number.
+std::string fromAddress(int n) { return "127.0.0." + std::to_string(n); }
 
 std::string request(const std::vector<std::string>& strings) {
     std::string out = u32(uint32_t(strings.size()));
@@ -236,6 +241,7 @@ protected:
     bool waitClosed(Client& c) {
         return pump([&] { return c.eof; }, {&c});
     }
+    void expectAllLogIn(std::vector<std::unique_ptr<Client>>& clients);
 
     std::ostringstream log;
     EchoService echo{"Echo"};
@@ -412,6 +418,52 @@ TEST_F(RemoteConsoleTest, FloodOfBadLoginsLocksOutTheAddressOnly) {
     EXPECT_EQ(ask(*good, {"Echo"}), std::vector<std::string>{"pong"});
 }
 
+// Thirty guesses sent at once from one address, each on a connection of its own, the right
+// password last; a connection turned away before its challenge is opened again, as an attacker
+// would. Five wrong passwords are weighed, then the address is locked: every later password, the
+// right one too, is refused unread. Another address still logs in with the right password.
+TEST_F(RemoteConsoleTest, GuessesSentTogetherOnManyConnectionsAreWeighedFiveAMinute) {
+    std::vector<std::string> guesses;
+    for (int i = 0; i < 29; ++i) guesses.push_back("guess" + std::to_string(i));
+    guesses.push_back(kPassword);
+    std::vector<char> result(guesses.size(), 0);  // the result byte, 0 while none came
+    for (int round = 0; round < 8; ++round) {
+        std::vector<size_t> of;
+        std::vector<std::unique_ptr<Client>> open;
+        for (size_t i = 0; i < guesses.size(); ++i)
+            if (result[i] == 0) {
+                of.push_back(i);
+                open.push_back(std::make_unique<Client>(port));
+            }
+        std::vector<bool> sent(open.size(), false);
+        ASSERT_TRUE(pump([&] {
+            bool over = true;
+            for (size_t k = 0; k < open.size(); ++k) {
+                Client& c = *open[k];
+                c.drain();
+                if (!sent[k] && c.in.size() >= 10) {
+                    c.challenge = c.take(10);
+                    c.send(c.loginBytes(kUser, guesses[of[k]]));
+                    sent[k] = true;
+                }
+                if (sent[k] && !c.in.empty())
+                    result[of[k]] = c.in[0];
+                else if (!c.eof)
+                    over = false;
+            }
+            return over;
+        }));
+    }
+    EXPECT_EQ(std::count(result.begin(), result.end(), '\1'), 0);
+    // More were refused after their passwords came than were weighed; the others were never
+    // challenged.
+    EXPECT_GT(std::count(result.begin(), result.end(), '\0'), 5);
+    EXPECT_EQ(korrin_test::occurrences(log.str(), "\nSTREAM_WARNING: Remoteconn auth failed"), 5) << log.str();
+    EXPECT_NE(log.str().find("5 failed logins from 127.0.0.1"), std::string::npos);
+    auto admin = login(kUser, kPassword, 1, "127.0.0.2");
+    EXPECT_EQ(ask(*admin, {"Echo"}), std::vector<std::string>{"pong"});
+}
+
 TEST_F(RemoteConsoleTest, QueuedInfoLinesReachEveryIdleClientOnce) {
     ConsoleInfoServer info(nullptr, "ConsoleInfo");
     server->addService(&info);
@@ -469,9 +521,12 @@ TEST_F(RemoteConsoleTest, WhenFullTheOldestClientNotLoggedInGivesWayAndLoggedInO
 }
 
 TEST_F(RemoteConsoleTest, IdleClientsOfOneAddressDoNotLockOutALoginFromAnother) {
+    // Idle clients of ten addresses fill every place; forty more of one address are turned away.
     std::vector<std::unique_ptr<Client>> idle;
-    for (int i = 0; i < 40; ++i) idle.push_back(std::make_unique<Client>(port));
+    for (int i = 0; i < 40; ++i) idle.push_back(std::make_unique<Client>(port, fromAddress(10 + i % 10).c_str()));
     ASSERT_TRUE(pump([&] { return server->getConnectionCount() == 32; }));
+    for (int i = 0; i < 40; ++i) idle.push_back(std::make_unique<Client>(port));
+    pollFor(20);
     // One burst was accepted in one poll; later ones take the places of the oldest.
     auto admin = login(kUser, kPassword, 1, "127.0.0.2");
     EXPECT_EQ(ask(*admin, {"Echo"}), std::vector<std::string>{"pong"});
@@ -486,6 +541,12 @@ TEST_F(RemoteConsoleTest, IdleClientsOfOneAddressDoNotLockOutALoginFromAnother) 
 TEST_F(RemoteConsoleTest, OneAddressKeepsOnlyAFewClientsThatHaveNotLoggedIn) {
     std::vector<std::unique_ptr<Client>> idle;
     for (int i = 0; i < Server::MaxPendingPerAddress; ++i) idle.push_back(connectClient());
+    // Before the oldest has had its grace, one more is turned away before its challenge.
+    Client early(port);
+    ASSERT_TRUE(waitClosed(early));
+    EXPECT_TRUE(early.in.empty());
+    EXPECT_NE(log.str().find("refused: 4 of its clients have not logged in yet"), std::string::npos);
+    for (auto& c : idle) EXPECT_FALSE(c->eof);
     clock.advanceSeconds(Server::PendingGraceSeconds);
     auto late = connectClient();  // the address is at its cap: its oldest client gives way
     EXPECT_TRUE(waitClosed(*idle.front()));
@@ -494,11 +555,36 @@ TEST_F(RemoteConsoleTest, OneAddressKeepsOnlyAFewClientsThatHaveNotLoggedIn) {
 }
 
 TEST_F(RemoteConsoleTest, LoginsArrivingTogetherAreAcceptedInOnePollAndAllSucceed) {
+    // Five addresses, each at its cap of clients that have not logged in.
     std::vector<std::unique_ptr<Client>> clients;
-    for (int i = 0; i < 20; ++i) clients.push_back(std::make_unique<Client>(port));
+    for (int i = 0; i < 20; ++i) clients.push_back(std::make_unique<Client>(port, fromAddress(20 + i % 5).c_str()));
     usleep(50000);  // let the handshakes complete
     server->run();
     EXPECT_EQ(server->getConnectionCount(), 20u);
+    expectAllLogIn(clients);
+}
+
+// Idle clients of ten addresses hold every place and have had their grace: twenty logins of five
+// addresses arriving together each take an idle client's place, never one of theirs, although
+// their addresses then hold the most clients that have not logged in.
+TEST_F(RemoteConsoleTest, LoginsArrivingTogetherWhenFullTakeThePlacesOfIdleClientsThatHadTheirGrace) {
+    std::vector<std::unique_ptr<Client>> idle;
+    for (int i = 0; i < 32; ++i) idle.push_back(std::make_unique<Client>(port, fromAddress(10 + i % 10).c_str()));
+    ASSERT_TRUE(pump([&] { return server->getConnectionCount() == 32; }));
+    clock.advanceSeconds(Server::PendingGraceSeconds);
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 20; ++i) clients.push_back(std::make_unique<Client>(port, fromAddress(20 + i % 5).c_str()));
+    usleep(50000);  // let the handshakes complete
+    expectAllLogIn(clients);
+    std::vector<Client*> idleOnes;
+    for (auto& c : idle) idleOnes.push_back(c.get());
+    pollFor(4, idleOnes);
+    EXPECT_EQ(std::count_if(idleOnes.begin(), idleOnes.end(), [](const Client* c) { return c->eof; }), 20);
+}
+
+// Each of the clients takes its challenge, then all send the right password at once: each is
+// accepted.
+void RemoteConsoleTest::expectAllLogIn(std::vector<std::unique_ptr<Client>>& clients) {
     std::vector<Client*> all;
     for (auto& c : clients) all.push_back(c.get());
     ASSERT_TRUE(pump(

@@ -222,6 +222,25 @@ TEST_F(Scripts, ScriptsThatRunThemselvesStop) {
     EXPECT_EQ(var("v_count"), std::to_string(OldConsole::MaxScriptNesting));
 }
 
+// A script that runs itself three times a pass (in two spellings of its name) would run 3^32
+// times within the nesting depth: one outermost run makes at most MaxRecursiveRuns runs of a
+// running script, says so once, and the next outermost run has the whole number again.
+TEST_F(Scripts, AScriptRunningItselfSeveralTimesAPassStopsAfterABoundedNumberOfRuns) {
+    write("fan.con", "Test.add v_count 1 -> v_count\nrun fan\nrun FAN\nrun fan\n");
+    for (int outermost = 0; outermost < 2; ++outermost) {
+        c.addVariable("v_count", "0");
+        mChannel.str("");
+        std::string result;
+        EXPECT_TRUE(c.run("fan", "", "", "", "", "", "", "", "", result));
+        EXPECT_EQ(var("v_count"), std::to_string(OldConsole::MaxRecursiveRuns + 1));
+        EXPECT_EQ(c.getDepth(), 0);
+        const std::string said = "Couldn't open console script \"fan.con\": it ran itself 1024 times";
+        const size_t first = mChannel.str().find(said);
+        EXPECT_NE(first, std::string::npos) << mChannel.str().substr(0, 2000);
+        EXPECT_EQ(mChannel.str().find(said, first + 1), std::string::npos);
+    }
+}
+
 TEST_F(Scripts, ArchiveRestrictedCommandsAfterAScriptFromAnArchive) {
     // An archive written by the project's independent test writer, mounted under "packed/".
     write("pack/packed/arch.con", "v_result = packed\n");
