@@ -343,7 +343,8 @@ TEST_F(SettingsFiles, BanListFileMirrorsTheGameServersList) {
 // One ban list read by the console (the whole file runs as a script) and line by line (a line
 // with a zero byte stops the script): each line bans what it bans on the other path, a quoted
 // address without its quotes (the first word of a quoted text), and a line the console does not
-// take as one ban (two words, an open quote, a comment, an unknown constant) bans nothing.
+// take as one ban (two words, an open quote, a comment, an unknown constant) bans nothing; the
+// game server then takes only the dotted addresses of what reaches it (not "1" or "v_kept").
 TEST_F(SettingsFiles, ABanListLoadsTheSameWholeAndAfterADamagedLine) {
     const std::string lines =
         "admin.addAddressToBanList 10.0.0.1\n"
@@ -365,7 +366,7 @@ TEST_F(SettingsFiles, ABanListLoadsTheSameWholeAndAfterADamagedLine) {
     writeFile(settings("banlist.con"), lines + std::string("admin.addAddressToBanList 1.1\0.1.1\n", 36));
     mSetup->loadBanList();
     EXPECT_EQ(server.banned, whole);
-    EXPECT_EQ(whole, (std::list<std::string>{"10.0.0.1", "6.6.6.6", "7.7.7.7", "1", "v_kept"}));
+    EXPECT_EQ(whole, (std::list<std::string>{"10.0.0.1", "6.6.6.6", "7.7.7.7"}));
     vosk::qv::game = nullptr;
 }
 
