@@ -1,10 +1,12 @@
 #include "AIBotBehaviour/BotBehaviour.h"
 
 #include "AI/IAISettings.h"
+#include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/UrgeCurve.h"
+#include "AIBotBehaviourPattern/PlaceRecords.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "Engine/Core/Debug.h"
 
@@ -30,6 +32,20 @@ BotBehaviour::BotBehaviour(unsigned char id, unsigned char priority, PlanGenerat
       mActiveUrgencies(mSlots.table(0.00001f)), mpCurve(curve) {}
 
 BotBehaviour::~BotBehaviour() { delete mpGenerator; }
+
+namespace {
+float now() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
+}  // namespace
+
+bool BotBehaviour::settlingIn(Bot* bot) {
+    const Information* own = place::recordOf(bot->getCurrentEquipment());
+    return own != nullptr && !own->isOfType(ITSoldier) && now() - bot->getLastChangeTime() < kSettleTime;
+}
+
+bool BotBehaviour::justLeft(Bot* bot, unsigned int vehicle) {
+    return vehicle != kNoObject && vehicle == bot->getLastLeftVehicle() &&
+           now() - bot->getLastLeftVehicleTime() < kReentryPause;
+}
 
 void BotBehaviour::setUrgency(Bot* bot, float urgency) {
     if (const int i = slot(bot); i >= 0) mUrgencies[size_t(i)] = urgency;
