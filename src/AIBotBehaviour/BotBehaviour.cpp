@@ -35,16 +35,22 @@ BotBehaviour::~BotBehaviour() { delete mpGenerator; }
 
 namespace {
 float now() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
+// Less than the span has passed since the time (a time ahead of the clock, kept from before the
+// game time started again, counts as long past).
+bool within(float since, float span) {
+    const float passed = now() - since;
+    return passed >= 0.0f && passed < span;
+}
 }  // namespace
 
 bool BotBehaviour::settlingIn(Bot* bot) {
     const Information* own = place::recordOf(bot->getCurrentEquipment());
-    return own != nullptr && !own->isOfType(ITSoldier) && now() - bot->getLastChangeTime() < kSettleTime;
+    return own != nullptr && !own->isOfType(ITSoldier) && within(bot->getLastChangeTime(), kSettleTime);
 }
 
 bool BotBehaviour::justLeft(Bot* bot, unsigned int vehicle) {
     return vehicle != kNoObject && vehicle == bot->getLastLeftVehicle() &&
-           now() - bot->getLastLeftVehicleTime() < kReentryPause;
+           within(bot->getLastLeftVehicleTime(), kReentryPause);
 }
 
 void BotBehaviour::setUrgency(Bot* bot, float urgency) {
