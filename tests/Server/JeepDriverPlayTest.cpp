@@ -320,17 +320,20 @@ TEST_P(JeepStays, NoBotTakesAndLeavesTheStandingJeepInALoop) {
         << server.out();
     const vosk::zarn::Pos3 &p = soldier->getAbsolutePosition(), &q = standingJeep()->getAbsolutePosition();
     const float away = std::hypot(p.x - q.x, p.z - q.z);
-    if (c.near)
+    if (c.near) {
         ASSERT_LT(away, 12.0f) << "the client stands " << away << " m from the jeep";
-    else
+    } else {
         ASSERT_GT(away, 100.0f) << "the client stands " << away << " m from the jeep";
+    }
 
     const std::vector<DriverStay> stays = followTheDrivers(server, 480.0);
     const std::string table = stayTable(stays);
     std::printf("%s", table.c_str());
-    for (const DriverStay& stay : stays)
-        if (stay.ended && !stay.cut())
+    for (const DriverStay& stay : stays) {
+        if (stay.ended && !stay.cut()) {
             EXPECT_GE(stay.seconds, kShortestStay) << stay.driver << " at " << stay.from << " s\n" << table;
+        }
+    }
     size_t first = 0;
     EXPECT_LE(mostEntriesOfAStandingJeep(stays, first), kMostEntries)
         << (stays.empty() ? std::string() : stays[first].driver + " from " + std::to_string(stays[first].from))
