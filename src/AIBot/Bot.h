@@ -165,6 +165,10 @@ public:
     virtual zarn::Vec3& event_firing(bool& tracked, int shotId, const zarn::Vec3& position) = 0;
     // The game time at which the bot last changed its vehicle (the bot main object keeps it).
     virtual float getLastChangeTime() const { return 0.0f; }
+    // The vehicle the bot last got out of (the handle of its record as the bot's side knows it,
+    // 0xFFFFFFFF before the first) and the game time it got out; the bot main object keeps them.
+    virtual unsigned int getLastLeftVehicle() const { return 0xFFFFFFFFu; }
+    virtual float getLastLeftVehicleTime() const { return 0.0f; }
     // Releases at once the simulated inputs of each group flagged: the driving axes, the look
     // axes, and the fire button with the other actions. Only a main bot has inputs to release.
     virtual void resetAllControls(bool /*movement*/, bool /*aim*/, bool /*actions*/) {}

@@ -14,6 +14,12 @@ float BBBailOut::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
         setUrgency(bot, 0.0f);
         return 0.0f;
     }
+    // A bot that has just got in does not think of getting out yet (the last stay's urgency
+    // does not count either).
+    if (settlingIn(bot)) {
+        setUrgency(bot, 0.0f);
+        return 0.0f;
+    }
     if (!fullUpdate) return getUrgency(bot);
     float order = 1.0f;
     if (bot->isOrderedBehaviour(getId()) && bot->isTakingOrders()) {

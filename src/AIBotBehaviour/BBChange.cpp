@@ -311,6 +311,8 @@ float BBChange::calculateUrgency(Bot* bot, bool full, float weight) {
         setUrgency(bot, 0.0f);
         return 0.0f;
     }
+    // A bot that has just taken its place stays in it a while, whatever the place is worth.
+    if (settlingIn(bot)) return giveUp(bot);
     return full ? fullUpdate(bot, weight) : cheapUpdate(bot, weight);
 }
 
@@ -450,6 +452,8 @@ float BBChange::fullUpdate(Bot* bot, float weight) {
             if (candidate == nullptr) continue;
             int candidateSide = side;
             if (isMannedByEnemy(handle, candidate, candidateSide)) continue;
+            // The vehicle the bot has just got out of is no place for it yet, nor are its seats.
+            if (justLeft(bot, handle)) continue;
             const bool candidateMobile = hasPlugIn(candidate, IPTMobile);
             if (candidateMobile && !candidate->isOfType(ITAir) && !candidate->isOfType(ITSoldier) &&
                 isUpsideDown(candidate, environment, kUpsideDown))

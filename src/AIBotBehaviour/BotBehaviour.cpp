@@ -1,10 +1,12 @@
 #include "AIBotBehaviour/BotBehaviour.h"
 
 #include "AI/IAISettings.h"
+#include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviour/UrgeCurve.h"
+#include "AIBotBehaviourPattern/PlaceRecords.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "Engine/Core/Debug.h"
 
@@ -30,6 +32,26 @@ BotBehaviour::BotBehaviour(unsigned char id, unsigned char priority, PlanGenerat
       mActiveUrgencies(mSlots.table(0.00001f)), mpCurve(curve) {}
 
 BotBehaviour::~BotBehaviour() { delete mpGenerator; }
+
+namespace {
+float now() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
+// Less than the span has passed since the time (a time ahead of the clock, kept from before the
+// game time started again, counts as long past).
+bool within(float since, float span) {
+    const float passed = now() - since;
+    return passed >= 0.0f && passed < span;
+}
+}  // namespace
+
+bool BotBehaviour::settlingIn(Bot* bot) {
+    const Information* own = place::recordOf(bot->getCurrentEquipment());
+    return own != nullptr && !own->isOfType(ITSoldier) && within(bot->getLastChangeTime(), kSettleTime);
+}
+
+bool BotBehaviour::justLeft(Bot* bot, unsigned int vehicle) {
+    return vehicle != kNoObject && vehicle == bot->getLastLeftVehicle() &&
+           within(bot->getLastLeftVehicleTime(), kReentryPause);
+}
 
 void BotBehaviour::setUrgency(Bot* bot, float urgency) {
     if (const int i = slot(bot); i >= 0) mUrgencies[size_t(i)] = urgency;

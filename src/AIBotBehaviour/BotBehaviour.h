@@ -89,6 +89,16 @@ protected:
     // go of it, so that only the owner destroys it.
     static void releasePlanGenerator(BotBehaviour& member) { member.mpGenerator = nullptr; }
 
+    // A bot keeps a vehicle (or a seat of one) it has just taken for this long before it weighs
+    // leaving it, and a vehicle it has just got out of is no place for it for this long: its
+    // judgement of a damaged or idle vehicle is not made again at once the other way.
+    static constexpr float kSettleTime = 3.0f;
+    static constexpr float kReentryPause = 30.0f;
+    // The bot sits in a vehicle or a seat it took less than the settling time ago.
+    static bool settlingIn(Bot* bot);
+    // The vehicle (the handle of its record) is the one the bot got out of within the pause.
+    static bool justLeft(Bot* bot, unsigned int vehicle);
+
 private:
     unsigned char mId;
     unsigned char mPriority;

@@ -25,7 +25,11 @@
 #include "AIStrategic/ISAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IGamePlayer.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IPlayerManager.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "tools/playharness/PlayServer.h"
@@ -87,6 +91,9 @@ struct DriverStay {
     double nearAt = 0;                // when it was least
     bool orderEnded = false;          // an order it had was taken back or replaced
     bool ended = false, died = false, destroyed = false;
+    unsigned jeep = 0;      // the jeep's object id
+    vosk::zarn::Pos3 at{};  // where it stood when the driver got in
+    float moved = 0.0f;     // how far from there it got during the stay (horizontally)
     // The driver's stay may end sooner than the shortest stay.
     bool cut() const { return died || destroyed || orderEnded; }
 };
@@ -128,9 +135,13 @@ std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
             if (under == seated.end()) {
                 seated[bot->getBotId()] = stays.size();
                 stays.push_back({bot->getName(), server.seconds()});
+                stays.back().jeep = jeep->getId();
+                stays.back().at = jeep->getAbsolutePosition();
             }
             DriverStay& stay = stays[seated[bot->getBotId()]];
             stay.seconds = server.seconds() - stay.from;
+            const vosk::zarn::Pos3& now = jeep->getAbsolutePosition();
+            stay.moved = std::max(stay.moved, std::hypot(now.x - stay.at.x, now.z - stay.at.z));
             const int order = orderOf(*bot);
             if (stay.order >= 0 && order != stay.order) stay.orderEnded = true;
             if (stay.orderEnded) continue;
@@ -152,12 +163,12 @@ std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
 std::string stayTable(const std::vector<DriverStay>& stays) {
     std::ostringstream table;
     table << "driver, got in at (s), stayed (s), order, its point at (m), nearest (m), at (s), order ended, got out, "
-             "died, jeep destroyed\n";
+             "died, jeep destroyed, jeep, drove (m)\n";
     std::vector<double> lengths;
     for (const DriverStay& stay : stays) {
         table << stay.driver << ", " << stay.from << ", " << stay.seconds << ", " << stay.order << ", " << stay.ordered
               << ", " << stay.near << ", " << stay.nearAt << ", " << stay.orderEnded << ", " << stay.ended << ", "
-              << stay.died << ", " << stay.destroyed << "\n";
+              << stay.died << ", " << stay.destroyed << ", " << stay.jeep << ", " << stay.moved << "\n";
         lengths.push_back(stay.seconds);
     }
     std::sort(lengths.begin(), lengths.end());
@@ -165,6 +176,55 @@ std::string stayTable(const std::vector<DriverStay>& stays) {
         table << lengths.size() << " stays, shortest " << lengths.front() << " s, median "
               << lengths[lengths.size() / 2] << " s\n";
     return table.str();
+}
+
+// The copy of tinyCooperative whose first side's base spawn points stand 10 m from the jeep (which
+// stands at 260/256).
+void tinyCooperativeBesideTheJeep(const fs::path& dir) {
+    tinyCooperative(dir);
+    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+    for (const char* point : {"244/7.03125/236", "248/7.03125/232"})
+        korrin_test::replaceInFile(objects, point, "252/7.4/250");
+}
+
+// The client's player on the server: the one player that is no bot's.
+world::IPlayer* human() {
+    if (world::playerManager == nullptr) return nullptr;
+    for (world::IPlayer* player : world::playerManager->getPlayers())
+        if (!player->getIsAIPlayer()) return player;
+    return nullptr;
+}
+
+// The jeep standing in the level (a root of the template Jeep), or null.
+world::IObject* standingJeep() {
+    if (world::objectManager == nullptr) return nullptr;
+    for (const auto& [id, object] : world::objectManager->getAllRegisteredObjects())
+        if (object != nullptr && object->getParent() == nullptr && object->getTemplate() != nullptr &&
+            object->getTemplate()->getName() == "Jeep" && !object->isObjectDestroyed())
+            return object;
+    return nullptr;
+}
+
+constexpr double kLoopWindow = 60.0;
+constexpr int kMostEntries = 2;
+constexpr float kStanding = 5.0f;  // a jeep found within this of where it was entered has stood
+
+// The most times one driver got into the same jeep within a minute while it stood where it was
+// first entered, and the stay those entries began with.
+int mostEntriesOfAStandingJeep(const std::vector<DriverStay>& stays, size_t& first) {
+    int most = 0;
+    for (size_t i = 0; i < stays.size(); ++i) {
+        int entries = 0;
+        for (size_t j = i; j < stays.size() && stays[j].from - stays[i].from <= kLoopWindow; ++j)
+            if (stays[j].driver == stays[i].driver && stays[j].jeep == stays[i].jeep &&
+                std::hypot(stays[j].at.x - stays[i].at.x, stays[j].at.z - stays[i].at.z) < kStanding)
+                ++entries;
+        if (entries > most) {
+            most = entries;
+            first = i;
+        }
+    }
+    return most;
 }
 
 }  // namespace
@@ -219,3 +279,74 @@ TEST(JeepDriverPlay, ABotThatTakesTheJeepDrivesItTowardsThePointItIsSentTo) {
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
 }
+
+// Eight minutes of the co-operative game on Tiny whose first side's base is 10 m from the jeep, with
+// a client of that side standing at its base (10 m from the jeep) or at the airfield (some 160 m
+// from it), for two seeds of the random numbers: no stay in the driver's seat is under 3 s unless
+// the jeep is destroyed, the driver dies or its order ends, and no bot gets into the same standing
+// jeep more than twice within a minute. The stays are printed as a table.
+struct StandingClient {
+    const char* name;
+    int spawnGroup;
+    bool near;
+    unsigned seed;
+};
+
+void PrintTo(const StandingClient& c, std::ostream* out) { *out << c.name; }
+
+class JeepStays : public testing::TestWithParam<StandingClient> {};
+
+TEST_P(JeepStays, NoBotTakesAndLeavesTheStandingJeepInALoop) {
+    const StandingClient& c = GetParam();
+    korrin_test::PlayOptions options;
+    options.prepare = tinyCooperativeBesideTheJeep;
+    options.seed = c.seed;
+    PlayServer server(options);
+    ASSERT_TRUE(server.started()) << server.out();
+    korrin::test::quickWaves(server);
+    korrin_test::PlayClients& client =
+        server.join("--team 1 --spawn-group " + std::to_string(c.spawnGroup) + " --kit 1 --name Stander --levelcheck " +
+                    korrin_test::kTinyLevelCheck);
+    ASSERT_TRUE(client.started()) << client.error();
+    world::IObject* soldier = nullptr;
+    ASSERT_TRUE(server.runUntil(
+        [&] {
+            world::IPlayer* player = human();
+            world::IGamePlayer* game = player != nullptr ? player->getGamePlayer() : nullptr;
+            soldier = game != nullptr && game->getIsAlive() ? player->getVehicle() : nullptr;
+            return soldier != nullptr && standingJeep() != nullptr;
+        },
+        60.0))
+        << server.out();
+    const vosk::zarn::Pos3 &p = soldier->getAbsolutePosition(), &q = standingJeep()->getAbsolutePosition();
+    const float away = std::hypot(p.x - q.x, p.z - q.z);
+    if (c.near) {
+        ASSERT_LT(away, 12.0f) << "the client stands " << away << " m from the jeep";
+    } else {
+        ASSERT_GT(away, 100.0f) << "the client stands " << away << " m from the jeep";
+    }
+
+    const std::vector<DriverStay> stays = followTheDrivers(server, 480.0);
+    const std::string table = stayTable(stays);
+    std::printf("%s", table.c_str());
+    for (const DriverStay& stay : stays) {
+        if (stay.ended && !stay.cut()) {
+            EXPECT_GE(stay.seconds, kShortestStay) << stay.driver << " at " << stay.from << " s\n" << table;
+        }
+    }
+    size_t first = 0;
+    EXPECT_LE(mostEntriesOfAStandingJeep(stays, first), kMostEntries)
+        << (stays.empty() ? std::string() : stays[first].driver + " from " + std::to_string(stays[first].from))
+        << " s\n"
+        << table;
+    client.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, JeepStays,
+                         testing::Values(StandingClient{"NearSeed1", 1, true, 1},
+                                         StandingClient{"NearSeed2", 1, true, 2},
+                                         StandingClient{"FarSeed1", 4, false, 1},
+                                         StandingClient{"FarSeed2", 4, false, 2}),
+                         [](const testing::TestParamInfo<StandingClient>& info) { return info.param.name; });

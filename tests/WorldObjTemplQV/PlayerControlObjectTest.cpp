@@ -25,6 +25,7 @@
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/GameTemplates.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
+#include "WorldObjTemplQV/ObjectSpawner.h"
 #include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
@@ -58,6 +59,14 @@ public:
     }
     int getMaterialToGiveDamage() override { return -5; }
     bool setPositionNetworkable(IObject*) override { return false; }
+    // An object of the template placed and initialised, as the game server spawns one.
+    IObject* spawnObject(const IObjectTemplate* t, const Pos3& at, const Vec3&) override {
+        IObject* made = t->createObject();
+        if (made == nullptr) return nullptr;
+        made->setAbsolutePosition(at);
+        made->init();
+        return made;
+    }
 
     bool server = true;
     int team = 2;
@@ -561,19 +570,35 @@ TEST_F(Vehicles, AnAbandonedVehicleRunsDownItsTimeThenTakesDamage) {
     EXPECT_TRUE(host.damages.empty());
 }
 
+// A jeep that a placed spawner made keeps its full time within the spawner's distance (the spawner
+// found by the number the spawner hands it), runs it down beyond, keeps it while occupied, and at 0
+// takes the spawner's damage when lost per second.
 TEST_F(Vehicles, NearItsSpawnerOrOccupiedTheTimeStaysFull) {
-    auto* spawnerTemplate = world.createTemplate<ObjectSpawnerTemplate>("ObjectSpawner", "spawner");
-    spawnerTemplate->setDistance(10);
-    auto* spawner = new SimpleObject(spawnerTemplate);
-    world.manager->addObjectSpawner(spawner);
-    const int spawnerId = int(spawner->getId());
     PlayerControlObjectTemplate* turret = pcoTemplate("turret");
     (void)turret;
     PlayerControlObjectTemplate* t = pcoTemplate("jeep");
     t->addTemplate("turret");
-    PlayerControlObject* v = build(t);
-    v->setObjectSpawnerId(spawnerId);
-    v->setTimeToLiveUnused(5);
+    for (const char* line : {"ObjectTemplate.create ObjectSpawner spawner", "ObjectTemplate.setObjectTemplate 1 jeep",
+                             "ObjectTemplate.team 1", "ObjectTemplate.distance 10", "ObjectTemplate.timeToLive 5",
+                             "ObjectTemplate.damageWhenLost 3"})
+        runLine(line);
+    const IObjectTemplate* spawnerTemplate = objectTemplateManager->getTemplate("spawner");
+    ASSERT_NE(spawnerTemplate, nullptr);
+    // Objects placed before the spawner: its object id is not its number.
+    build(t);
+    build(t);
+    auto* spawner = dynamic_cast<ObjectSpawner*>(spawnerTemplate->createObject());
+    ASSERT_NE(spawner, nullptr);
+    spawner->setAbsolutePosition(Pos3(0, 0, 0));
+    spawner->init();
+    ASSERT_NE(spawner->getId(), unsigned(spawner->getObjectSpawnerId()));
+    const int made = spawner->spawnObject();
+    ASSERT_NE(made, -1);
+    const auto& objects = world.manager->getAllRegisteredObjects();
+    const auto entry = objects.find(unsigned(made));
+    PlayerControlObject* v = positionOf(entry != objects.end() ? entry->second : nullptr);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->getTimeToLiveUnused(), 5.0f);
     v->setAbsolutePosition(Pos3(10, 0, 0));  // exactly at the distance
     v->handleFrameUpdate(1);
     EXPECT_EQ(v->getTimeToLiveUnused(), 5.0f);
@@ -586,13 +611,10 @@ TEST_F(Vehicles, NearItsSpawnerOrOccupiedTheTimeStaysFull) {
     EXPECT_EQ(v->getTimeToLiveUnused(), 5.0f);
     // Beyond the spawner and empty again: the spawner's damage when lost per second at 0.
     positionOf(v->getChild())->exit();
-    spawnerTemplate->setDamageWhenLost(3);
     v->setTimeToLiveUnused(0);
     v->handleFrameUpdate(2);
     ASSERT_EQ(host.damages.size(), 1u);
     EXPECT_FLOAT_EQ(host.damages[0].amount, 6.0f);
-    world.manager->removeObjectSpawner(spawner);
-    spawner->release();
 }
 
 TEST_F(Vehicles, OutsideThePlayingAreaAVehicleTakesDamageTheEdgeIsInside) {

@@ -165,6 +165,14 @@ BotMain::~BotMain() {
 
 Information* BotMain::equipmentInformation() const { return lookUp(m_currentEquipment); }
 
+void BotMain::noteLeftVehicle(const Information* old) {
+    if (old == nullptr || old->isOfType(ITSoldier)) return;
+    AIObject* object = old->getAIObject();
+    AIObject* primary = object != nullptr ? object->getPrimaryObject() : nullptr;
+    m_lastLeftVehicle = primary != nullptr ? primary->getInformation(m_side) : m_currentEquipment;
+    m_lastLeftVehicleTime = gameTime();
+}
+
 // ---- side, name and life ----
 
 bool BotMain::setSide(int side) {
@@ -329,6 +337,7 @@ bool BotMain::updateBotVehicle(bool* noVehicle) {
             if (physical->hasPhysicsEnabled()) physical->disablePhysics(object->getSide());
     }
     m_lastChangeTime = gameTime();
+    noteLeftVehicle(old);
     handle = vehicle->getInformation(m_side);
     Information* info = lookUp(handle);
     resetPathfinding();

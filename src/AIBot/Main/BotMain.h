@@ -327,6 +327,8 @@ public:
     float getHadPrecisionTimeStamp() const { return m_hadPrecisionTimeStamp; }
     void setHadPrecisionTimeStamp(float time) override { m_hadPrecisionTimeStamp = time; }
     float getLastChangeTime() const override { return m_lastChangeTime; }
+    unsigned int getLastLeftVehicle() const override { return m_lastLeftVehicle; }
+    float getLastLeftVehicleTime() const override { return m_lastLeftVehicleTime; }
     BotMoralAdmin* getMoralAdmin() const { return m_moralAdmin; }
     void setMoralAdmin(BotMoralAdmin* admin) { m_moralAdmin = admin; }
     zarn::Frustum& getVisionFrustum() { return *m_visionFrustum; }
@@ -408,6 +410,9 @@ private:
 
     // A record of the bot's side of the current equipment, or null.
     Information* equipmentInformation() const;
+    // Leaving the equipment for another: when it was a vehicle or a seat of one, the vehicle's
+    // record (as the bot's side knows it) and the game time are kept as the last one left.
+    void noteLeftVehicle(const Information* old);
     // Vision: the candidates of an object in the band (it and the exposed occupiers of it and its
     // parts), one candidate's traces, and a sighting handed to every bot of the vehicle.
     void collectCandidates(AIObject* object, const zarn::Pos3& from);
@@ -521,6 +526,8 @@ private:
     float m_quadrantUpdateTime = -100.0f;
     std::vector<IAIObject*> m_frustumObjects;
     float m_lastChangeTime = 0.0f;
+    unsigned int m_lastLeftVehicle = 0xFFFFFFFFu;
+    float m_lastLeftVehicleTime = 0.0f;
     // The order array the bot made for itself (N values 1.0).
     float* m_defaultOrders = nullptr;
 };

@@ -21,6 +21,7 @@
 namespace vosk::zarn::world {
 class FireArms;
 class FireArmsBundle;
+class ObjectSpawner;
 }  // namespace vosk::zarn::world
 
 namespace vosk::qv::ai {
@@ -480,6 +481,8 @@ public:
     // Lets the spawner that made the object's player-control object (the object or its nearest
     // ancestor that is one) stop holding it, when it still counts that object as its last one.
     virtual void releaseObjectFromSpawner();
+    // That spawner (an object of an object spawner template), or null.
+    zarn::world::ObjectSpawner* getWorldObjectSpawner() const;
     // Whether that spawner still holds the object, and the AI object of the player-control object
     // above the spawner.
     virtual bool getObjectSpawnerHolding() const;

@@ -244,8 +244,10 @@ bool AIObject::setTransformation(const zarn::Mat4& transformation, int side) {
     return true;
 }
 
+zarn::world::ObjectSpawner* AIObject::getWorldObjectSpawner() const { return spawnerOf(controlAbove(mObject)); }
+
 void AIObject::releaseObjectFromSpawner() {
-    zarn::world::ObjectSpawner* spawner = spawnerOf(controlAbove(mObject));
+    zarn::world::ObjectSpawner* spawner = getWorldObjectSpawner();
     if (spawner != nullptr && spawner->getLastSpawned() == static_cast<int>(mObject->getId()))
         spawner->dropSpawnedObject();
 }

@@ -77,7 +77,9 @@ public:
     virtual void addFlag(IObject* object) = 0;
     virtual std::vector<IObject*>& getFlagVector() = 0;
     // Player-control objects, spawners and supply depots by object id; an id already present keeps
-    // its entry. The spawner and depot forms return the map size - 1.
+    // its entry. The depot form returns the map size - 1; the spawner form the spawner's number (the
+    // map size - 1 while none was removed; the number it has when present), the key of
+    // getObjectSpawner.
     virtual void addPco(IObject* object) = 0;
     virtual ObjectMap& getPcoMap() = 0;
     virtual void removePco(IObject* object) = 0;
@@ -86,7 +88,7 @@ public:
     virtual void removeObjectSpawner(IObject* object) = 0;
     virtual int addSupplyDepot(IObject* object) = 0;
     virtual ObjectMap& getSupplyDepotMap() = 0;
-    // The spawner of that id (compared as unsigned), or null.
+    // The spawner that addObjectSpawner gave that number (compared as unsigned), or null.
     virtual IObject* getObjectSpawner(int id) const = 0;
     virtual void removeSupplyDepot(IObject* object) = 0;
 

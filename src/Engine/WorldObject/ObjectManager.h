@@ -196,6 +196,8 @@ private:
     IObject* mCamera = nullptr;
     std::vector<IObject*> mControlPoints, mFlagObjects;
     ObjectMap mPcos, mObjectSpawners, mSupplyDepots;
+    // The spawners by the number addObjectSpawner gave them.
+    std::map<unsigned, IObject*> mObjectSpawnerNumbers;
     float mMessageTime = 0.0f;
     std::list<Message, RecyclingAllocator<Message>> mMessages;
     std::vector<IObject*> mMessageRemovals;

@@ -356,8 +356,7 @@ TEST_F(SimpleObjects, AVehicleHeldByItsSpawnerDoesNotCollideWithIt) {
     auto* spawner = new Spawner(newTemplate("spawner"));
     SimpleObject* pad = world.createObject(newTemplate("pad"));
     spawner->addChild(pad);
-    world.manager->addObjectSpawner(spawner);  // filed under its object id
-    vehicle->spawnerId = int(spawner->getId());
+    vehicle->spawnerId = world.manager->addObjectSpawner(spawner);  // the number a spawner hands its vehicle
     spawner->holding = vehicle->getId();
     const Vec3 zero(0, 0, 0);
 

@@ -213,15 +213,6 @@ TEST_F(ObjectMessages, GameModeLists) {
     EXPECT_EQ(mManager->addControlPoint(a), 0);
     EXPECT_EQ(mManager->addControlPoint(b), 1);
     mManager->addFlag(b);
-    EXPECT_EQ(mManager->addObjectSpawner(a), 0);
-    EXPECT_EQ(mManager->addObjectSpawner(b), 1);
-    EXPECT_EQ(mManager->addObjectSpawner(a), 1);  // present: unchanged, still size - 1
-    EXPECT_EQ(mManager->getObjectSpawnerMap().size(), 2u);
-    EXPECT_EQ(mManager->getObjectSpawner(static_cast<int>(b->getId())), b);
-    EXPECT_EQ(mManager->getObjectSpawner(77), nullptr);
-    EXPECT_EQ(mManager->getObjectSpawner(-1), nullptr);
-    mManager->removeObjectSpawner(b);
-    EXPECT_EQ(mManager->getObjectSpawner(static_cast<int>(b->getId())), nullptr);
     EXPECT_EQ(mManager->addSupplyDepot(b), 0);
     mManager->addPco(a);
     mManager->addPco(a);
@@ -235,6 +226,37 @@ TEST_F(ObjectMessages, GameModeLists) {
     EXPECT_TRUE(mManager->getFlagVector().empty());
     EXPECT_EQ(mManager->getPcoMap().size(), 1u);
     EXPECT_EQ(mManager->getSupplyDepotMap().size(), 1u);
+}
+
+// A spawner is found by the number addObjectSpawner gave it, whatever its object id (the filler
+// objects keep the ids away from the numbers); a number a removed spawner left goes to the next one
+// and a spawner added again keeps its own.
+TEST_F(ObjectMessages, ASpawnerIsFoundByTheNumberItWasGiven) {
+    for (const char* filler : {"f1", "f2", "f3"}) make(filler);
+    Receiver* a = make("a");
+    Receiver* b = make("b");
+    Receiver* c = make("c");
+    EXPECT_EQ(mManager->addObjectSpawner(a), 0);
+    EXPECT_EQ(mManager->addObjectSpawner(b), 1);
+    EXPECT_EQ(mManager->addObjectSpawner(c), 2);
+    EXPECT_EQ(mManager->addObjectSpawner(a), 0);  // present: unchanged
+    EXPECT_EQ(mManager->getObjectSpawnerMap().size(), 3u);
+    EXPECT_EQ(mManager->getObjectSpawnerMap().at(b->getId()), b);  // the map stays keyed by object id
+    const std::pair<int, IObject*> found[] = {{0, a}, {1, b}, {2, c}, {3, nullptr}, {-1, nullptr}};
+    for (const auto& [number, spawner] : found) EXPECT_EQ(mManager->getObjectSpawner(number), spawner) << number;
+
+    mManager->removeObjectSpawner(b);
+    mManager->removeObjectSpawner(b);  // absent: nothing
+    EXPECT_EQ(mManager->getObjectSpawner(1), nullptr);
+    EXPECT_EQ(mManager->getObjectSpawner(2), c);
+    Receiver* d = make("d");
+    EXPECT_EQ(mManager->addObjectSpawner(d), 1);
+    EXPECT_EQ(mManager->getObjectSpawner(1), d);
+    EXPECT_EQ(mManager->addObjectSpawner(b), 3);
+    EXPECT_EQ(mManager->getObjectSpawner(3), b);
+    for (Receiver* spawner : {a, b, c, d}) mManager->removeObjectSpawner(spawner);
+    EXPECT_TRUE(mManager->getObjectSpawnerMap().empty());
+    EXPECT_EQ(mManager->getObjectSpawner(0), nullptr);
 }
 
 }  // namespace messages_test
