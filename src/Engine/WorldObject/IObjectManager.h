@@ -76,10 +76,10 @@ public:
     virtual std::vector<IObject*>& getControlPointVector() = 0;
     virtual void addFlag(IObject* object) = 0;
     virtual std::vector<IObject*>& getFlagVector() = 0;
-    // Player-control objects, spawners and supply depots by object id; an id already present keeps
-    // its entry. The depot form returns the map size - 1; the spawner form the spawner's number (the
-    // map size - 1 while none was removed; the number it has when present), the key of
-    // getObjectSpawner.
+    // Player-control objects and supply depots by object id, spawners by their number; an id already
+    // present keeps its entry. The depot form returns the map size - 1; the spawner form the
+    // spawner's number (the map size - 1 while none was removed; the number it has when present),
+    // its key in the spawner map and of getObjectSpawner.
     virtual void addPco(IObject* object) = 0;
     virtual ObjectMap& getPcoMap() = 0;
     virtual void removePco(IObject* object) = 0;

@@ -195,9 +195,8 @@ private:
     uint32_t mLastId = 0;
     IObject* mCamera = nullptr;
     std::vector<IObject*> mControlPoints, mFlagObjects;
+    // The spawners stand under the number addObjectSpawner gave them, the others by object id.
     ObjectMap mPcos, mObjectSpawners, mSupplyDepots;
-    // The spawners by the number addObjectSpawner gave them.
-    std::map<unsigned, IObject*> mObjectSpawnerNumbers;
     float mMessageTime = 0.0f;
     std::list<Message, RecyclingAllocator<Message>> mMessages;
     std::vector<IObject*> mMessageRemovals;

@@ -26,30 +26,25 @@ int ObjectManager::addControlPoint(IObject* object) {
 void ObjectManager::addPco(IObject* object) { enterGameModeObject(mPcos, object); }
 void ObjectManager::removePco(IObject* object) { eraseGameModeObject(mPcos, object); }
 
-// A spawner's number is the one key its vehicles, the game events and the bots know it by. Without
-// removals it is the map size - 1; a number a removed spawner left is given again, lowest first, so
-// that two spawners never share one.
+// A spawner's number is the one key its vehicles, the game events, the bots and the spawner map know
+// it by. Without removals it is the map size - 1; a number a removed spawner left is given again,
+// lowest first, so that two spawners never share one. A spawner whose object id is present keeps
+// its number.
 int ObjectManager::addObjectSpawner(IObject* object) {
-    const auto [entry, entered] = mObjectSpawners.emplace(object->getId(), object);
-    if (!entered) {
-        for (const auto& [number, spawner] : mObjectSpawnerNumbers)
-            if (spawner == entry->second) return static_cast<int>(number);
-    }
+    for (const auto& [number, spawner] : mObjectSpawners)
+        if (spawner->getId() == object->getId()) return static_cast<int>(number);
     unsigned number = 0;
-    while (mObjectSpawnerNumbers.count(number) != 0) ++number;
-    mObjectSpawnerNumbers.emplace(number, entry->second);
+    while (mObjectSpawners.count(number) != 0) ++number;
+    mObjectSpawners.emplace(number, object);
     return static_cast<int>(number);
 }
 
 void ObjectManager::removeObjectSpawner(IObject* object) {
-    const auto entry = mObjectSpawners.find(object->getId());
-    if (entry == mObjectSpawners.end()) return;
-    for (auto at = mObjectSpawnerNumbers.begin(); at != mObjectSpawnerNumbers.end(); ++at)
-        if (at->second == entry->second) {
-            mObjectSpawnerNumbers.erase(at);
-            break;
+    for (auto at = mObjectSpawners.begin(); at != mObjectSpawners.end(); ++at)
+        if (at->second->getId() == object->getId()) {
+            mObjectSpawners.erase(at);
+            return;
         }
-    mObjectSpawners.erase(entry);
 }
 
 int ObjectManager::addSupplyDepot(IObject* object) {
@@ -59,8 +54,8 @@ int ObjectManager::addSupplyDepot(IObject* object) {
 void ObjectManager::removeSupplyDepot(IObject* object) { eraseGameModeObject(mSupplyDepots, object); }
 
 IObject* ObjectManager::getObjectSpawner(int id) const {
-    auto found = mObjectSpawnerNumbers.find(static_cast<unsigned>(id));
-    return found != mObjectSpawnerNumbers.end() ? found->second : nullptr;
+    auto found = mObjectSpawners.find(static_cast<unsigned>(id));
+    return found != mObjectSpawners.end() ? found->second : nullptr;
 }
 
 // ---- Messages ---------------------------------------------------------------------------------

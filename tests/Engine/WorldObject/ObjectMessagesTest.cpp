@@ -228,7 +228,8 @@ TEST_F(ObjectMessages, GameModeLists) {
     EXPECT_EQ(mManager->getSupplyDepotMap().size(), 1u);
 }
 
-// A spawner is found by the number addObjectSpawner gave it, whatever its object id (the filler
+// A spawner is found by the number addObjectSpawner gave it, in the spawner map and by
+// getObjectSpawner, whatever its object id (the filler
 // objects keep the ids away from the numbers); a number a removed spawner left goes to the next one
 // and a spawner added again keeps its own.
 TEST_F(ObjectMessages, ASpawnerIsFoundByTheNumberItWasGiven) {
@@ -241,7 +242,7 @@ TEST_F(ObjectMessages, ASpawnerIsFoundByTheNumberItWasGiven) {
     EXPECT_EQ(mManager->addObjectSpawner(c), 2);
     EXPECT_EQ(mManager->addObjectSpawner(a), 0);  // present: unchanged
     EXPECT_EQ(mManager->getObjectSpawnerMap().size(), 3u);
-    EXPECT_EQ(mManager->getObjectSpawnerMap().at(b->getId()), b);  // the map stays keyed by object id
+    EXPECT_EQ(mManager->getObjectSpawnerMap().at(1), b);  // the map is keyed by the numbers too
     const std::pair<int, IObject*> found[] = {{0, a}, {1, b}, {2, c}, {3, nullptr}, {-1, nullptr}};
     for (const auto& [number, spawner] : found) EXPECT_EQ(mManager->getObjectSpawner(number), spawner) << number;
 
