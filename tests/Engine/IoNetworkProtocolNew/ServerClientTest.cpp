@@ -851,7 +851,7 @@ private:
 }  // namespace
 
 // Gathering is the caller's choice: a tick reads a datagram as soon as it is there unless it asks
-// to gather, and then what comes after a read waits for the gathering's end (4 ms of the clock);
+// to gather, and then what comes after a read waits for the gathering's end (2 ms of the clock);
 // a tick that does not ask ends a gathering under way and reads at once.
 TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
     JoinedPeer<StillClock> joined;
@@ -877,33 +877,33 @@ TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
         _serverSingleThreadedTick(server.server, 0.05f, c.secondGathers);
         EXPECT_EQ(server->getDatagramsReceived(), before + (c.readAtOnce ? 2 : 1));
         if (c.readAtOnce) continue;
-        clock.advanceMilliseconds(4);  // the gathering's end: what came is read
+        clock.advanceMilliseconds(2);  // the gathering's end: what came is read
         _serverSingleThreadedTick(server.server, 0.05f, true);
         EXPECT_EQ(server->getDatagramsReceived(), before + 2);
     }
 }
 
-// The dedicated pause leaves what comes to the frame's read: a ping that is there at the pause's
-// start, after a frame's read that found datagrams or one that found none, is neither read nor
-// answered within the pause, which lasts its whole length; the frame's read then takes it and the
-// answer leaves. A pause that found the socket empty spares the next frame its read: what comes
-// after it waits for the pause after, whose wait it ends, and is read by the frame after that.
-TEST(NetServer, ThePauseLeavesWhatComesToTheFramesRead) {
+// The dedicated pause reads and answers what comes while it waits: a ping there at its start
+// (after a frame's read that found datagrams or one that found none) is answered by the pause's
+// first wait; one that comes in the gathering after that read waits for the gathering's end (2 ms
+// of the clock), and is answered then, within the pause. After a read of more than one system call
+// takes (a flood from another address), what comes is read at once, without a gathering. A pause
+// whose wait found the socket empty spares the next frame its read: what comes after it ends the
+// next pause's wait at once.
+TEST(NetServer, ThePauseAnswersWhatComesWhileItWaits) {
     JoinedPeer<StillClock> joined;
     ASSERT_NO_FATAL_FAILURE(joined.join());
+    auto& clock = joined.clock;
     ServerRef& server = joined.server;
     RawPeer& peer = *joined.peer;
     const std::vector<unsigned char> ping = peerPing(0);
     constexpr float kPause = 0.02f;
     auto frameRead = [&] { _serverSingleThreadedTick(server.server, 0.0f); };
-    auto pause = [&] {
-        const auto start = SteadyClock::now();
-        _serverPauseTick(server.server, kPause);
-        EXPECT_GE(std::chrono::duration<double>(SteadyClock::now() - start).count(), kPause);
-    };
+    auto pause = [&] { _serverPauseTick(server.server, kPause); };
     const std::vector<uint8_t> none, answer{KindPingResponse};
     for (const bool readFoundSome : {false, true}) {
         SCOPED_TRACE(testing::Message() << "the frame's read before the pause found datagrams: " << readFoundSome);
+        clock.advanceMilliseconds(10);  // the last case's gathering is over
         frameRead();
         if (readFoundSome) {
             peer.send(ping.data(), kPingRequestSize);
@@ -913,22 +913,39 @@ TEST(NetServer, ThePauseLeavesWhatComesToTheFramesRead) {
         const uint32_t before = server->getDatagramsReceived();
         peer.send(ping.data(), kPingRequestSize);
         pause();
-        EXPECT_EQ(server->getDatagramsReceived(), before);
-        EXPECT_EQ(kindsArrived(peer), none);
-        frameRead();
         EXPECT_EQ(server->getDatagramsReceived(), before + 1);
+        EXPECT_EQ(kindsArrived(peer), answer);
+        peer.send(ping.data(), kPingRequestSize);
+        pause();  // the gathering: sleeps (the clock stands) and reads nothing
+        EXPECT_EQ(server->getDatagramsReceived(), before + 1);
+        clock.advanceMilliseconds(2);
+        pause();
+        EXPECT_EQ(server->getDatagramsReceived(), before + 2);
         EXPECT_EQ(kindsArrived(peer), answer);
     }
 
+    // A flood of forged acknowledgements from another address, more than one read takes.
+    RawPeer flood(server->getLocalPort(), nullptr, "127.0.0.2");
+    unsigned char forged[kConnectAcceptAckSize];
+    buildConnectAcceptAck(forged, 0);
+    clock.advanceMilliseconds(10);
+    for (int i = 0; i < 300; ++i) flood.send(forged, kConnectAcceptAckSize);
+    uint32_t before = server->getDatagramsReceived();
+    pause();
+    EXPECT_EQ(server->getDatagramsReceived(), before + 300);
+    peer.send(ping.data(), kPingRequestSize);
+    pause();  // no gathering after it: read at once
+    EXPECT_EQ(server->getDatagramsReceived(), before + 301);
+    EXPECT_EQ(kindsArrived(peer), answer);
+
+    clock.advanceMilliseconds(10);
     frameRead();  // found nothing
     pause();      // found the socket empty
-    const uint32_t before = server->getDatagramsReceived();
+    before = server->getDatagramsReceived();
     peer.send(ping.data(), kPingRequestSize);
     frameRead();
     EXPECT_EQ(server->getDatagramsReceived(), before);
     pause();
-    EXPECT_EQ(server->getDatagramsReceived(), before);
-    frameRead();
     EXPECT_EQ(server->getDatagramsReceived(), before + 1);
     EXPECT_EQ(kindsArrived(peer), answer);
 }
