@@ -230,7 +230,8 @@ void BM_PingWhileTheServerPauses(benchmark::State& state) {
         const auto asked = std::chrono::steady_clock::now();
         sendto(peer, ping, sizeof ping, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
         for (int n; (n = receiveWithin(peer, p, sizeof p, 200)) > 0;)
-            if (n == static_cast<int>(kPingResponseSize) && packetKind(p) == KindPingResponse && getU32(p + 8) == number) {
+            if (n == static_cast<int>(kPingResponseSize) && packetKind(p) == KindPingResponse &&
+                getU32(p + 8) == number) {
                 gPauseRoundTripsMs.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count());
                 break;
