@@ -415,6 +415,13 @@ std::string NetServer::getServerAddress() {
 // ---- Datagrams ---------------------------------------------------------------------------------
 
 PResult NetServer::sendAccept(SWConnection& c, int id) {
+    const uint32_t now = getTime();
+    if (now - c.mAcceptWindowStart >= 1000) {
+        c.mAcceptWindowStart = now;
+        c.mAcceptsInWindow = 0;
+    }
+    if (c.mAcceptsInWindow >= kAcceptsPerConnectionPerSecond) return PROk;
+    ++c.mAcceptsInWindow;
     unsigned char p[kConnectAcceptSize];
     buildConnectAccept(p, static_cast<uint8_t>(id), getTime());
     mActiveSocket->setPeerAddress(c.getPeerAddress());
@@ -426,6 +433,19 @@ PResult NetServer::sendAccept(SWConnection& c, int id) {
 }
 
 PResult NetServer::sendDenied(uint32_t reason) {
+    // The request's sender: the socket's peer since its datagram was read.
+    const uint32_t now = getTime();
+    if (now - mDenialWindowStart >= 1000) {
+        mDenialWindowStart = now;
+        mDenialsPerSource.clear();
+    }
+    const uint32_t source = mActiveSocket->getPeerAddress().ipv4();
+    auto it = mDenialsPerSource.find(source);
+    // So many senders within the second (forged ones): the table stays bounded, the rest are not told.
+    if (it == mDenialsPerSource.end() && mDenialsPerSource.size() >= kMaxDenialSources) return PROk;
+    if (it == mDenialsPerSource.end()) it = mDenialsPerSource.emplace(source, 0u).first;
+    if (it->second >= kDenialsPerSourcePerSecond) return PROk;
+    ++it->second;
     unsigned char p[kConnectDeniedSize];
     buildConnectDenied(p, reason);
     if (!mActiveSocket->send(p, kConnectDeniedSize)) {

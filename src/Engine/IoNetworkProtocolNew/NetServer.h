@@ -122,6 +122,12 @@ public:
     // Limits of server-info replies (a reply is many times the size of its request).
     static constexpr uint32_t kInfoRepliesPerSourcePerSecond = 2;
     static constexpr uint32_t kInfoRepliesPerSecond = 64;
+    // Accepts sent to one connection a second (the client asks again a second after an accept it
+    // did not get; a repeated request beyond them goes unanswered), and denials sent to one address
+    // a second (a request beyond them goes unanswered): a flood of requests is not answered in kind.
+    static constexpr uint32_t kAcceptsPerConnectionPerSecond = 8;
+    static constexpr uint32_t kDenialsPerSourcePerSecond = 64;
+    static constexpr size_t kMaxDenialSources = 4096;
     // Wrong join passwords answered per address and minute; further connect requests from that
     // address are dropped unanswered until its minute ends.
     static constexpr uint32_t kWrongPasswordsPerMinute = 5;
@@ -229,6 +235,9 @@ private:
     uint32_t mInfoWindowStart = 0;
     uint32_t mInfoRepliesInWindow = 0;
     std::unordered_map<uint32_t, uint32_t> mInfoRepliesPerSource;
+    // Denial budget of the current one-second window.
+    uint32_t mDenialWindowStart = 0;
+    std::unordered_map<uint32_t, uint32_t> mDenialsPerSource;
     struct WrongPasswords {
         uint32_t windowStart = 0;
         uint32_t count = 0;
