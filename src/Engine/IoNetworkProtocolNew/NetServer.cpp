@@ -801,10 +801,19 @@ void NetServer::readAndGather(int& id, bool gather) {
     const uint32_t before = mDatagramsReceived;
     receiveLoop(id);
     const uint32_t read = mDatagramsReceived - before;
-    // A read that found more than one system call takes: the socket fills faster than a gathering
-    // would leave room for, so what comes is read at once.
-    const bool rest = gather && gathers() && read > 0 && read < static_cast<uint32_t>(kServerBatchSize);
-    mGatherEnd = rest ? mClock.clock().seconds() + kGatherSeconds - mWakeLateSeconds : 0.0;
+    if (read == 0) {
+        mGatherEnd = 0.0;
+        return;
+    }
+    // Datagrams come one by one, further apart than two gatherings: each is read as it comes (a
+    // gathering after it would mostly end on an empty socket, a wake for nothing). A read that found
+    // more than one system call takes: the socket fills faster than a gathering would leave room
+    // for, so what comes is read at once too.
+    const double now = mClock.clock().seconds();
+    const bool dense = now - mLastReadSeconds < 2 * kGatherSeconds;
+    mLastReadSeconds = now;
+    const bool rest = gather && gathers() && dense && read < static_cast<uint32_t>(kServerBatchSize);
+    mGatherEnd = rest ? now + kGatherSeconds - mWakeLateSeconds : 0.0;
 }
 
 void NetServer::tick(float seconds, bool gather) {

@@ -154,8 +154,9 @@ private:
     void processBatch(int& id);
     // Whether reads can gather what comes after them (a batch socket on a clock that passes by itself).
     bool gathers() const;
-    // The receive loop; when it read something (but less than one system call takes), `gather`
-    // asks for it and reads can gather, what comes next gathers until kGatherSeconds from now.
+    // The receive loop; when it read something (but less than one system call takes) within two
+    // gatherings of the last read that did, `gather` asks for it and reads can gather, what comes
+    // next gathers until kGatherSeconds from now.
     void readAndGather(int& id, bool gather);
     // Takes a gathering sleep that ended `late` seconds after it was to end into the mean lateness.
     void learnWakeLateness(double late);
@@ -196,8 +197,10 @@ private:
     // The connections' next ping or time-out; the pass also runs at once after a change that can
     // bring one nearer (a new or re-opened connection, a new time-out).
     uint32_t mNextConnectionCheck = 0;
-    // The clock's time (seconds) until which datagrams gather before the socket is read again.
+    // The clock's time (seconds) until which datagrams gather before the socket is read again, and
+    // that of the last read that found datagrams.
     double mGatherEnd = 0.0;
+    double mLastReadSeconds = -1.0;
     // The pause's last wait on the socket ended with it empty: the frame's read is left out (it
     // would find nothing).
     bool mPauseFoundNothing = false;
@@ -252,8 +255,10 @@ private:
 // connections, then drain the socket. A datagram is read as soon as it is there, unless `gather`
 // asks (on a clock that passes by itself) that what comes in the moments after a read be read
 // together at their end: one wake for them instead of one each, at the cost of that delay (the
-// main loop asks only within its dedicated pause). A read that found more than one system call
-// takes is not followed by a gathering: under a flood the socket is read as fast as it fills.
+// main loop asks only within its dedicated pause). Only reads that come within two gatherings of
+// the last one gather (datagrams that come one by one are read as they come), and a read that
+// found more than one system call takes is not followed by a gathering: under a flood the socket
+// is read as fast as it fills.
 void _serverSingleThreadedTick(NetServer* server, float seconds, bool gather = false);
 // The dedicated pause's entry, called until the pause is over: a gathering tick. The pause reads
 // the socket while it waits and answers what the transport answers (pings, accepts, server
