@@ -127,8 +127,8 @@ public:
     // Serves the game's sockets, waiting at most the given number of seconds; a datagram is read
     // as soon as it is there.
     virtual void serverSingleThreadedTick(float seconds) = 0;
-    // The same within the frame's dedicated pause, where what comes may be left to the next
-    // frame's read (one wake and one read for all of it).
+    // The same within the frame's dedicated pause, where what comes may be gathered for a moment
+    // (one wake and one read for several datagrams) and is answered within the pause.
     virtual void serverGatheringTick(float seconds) { serverSingleThreadedTick(seconds); }
     virtual int createAIPlayer(const std::string& name, int team, KitType kit, const zarn::Pos3& position) = 0;
     virtual int createUnspawnedAIPlayer(const std::string& name, int team) = 0;

@@ -16,7 +16,6 @@
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
-#include "Engine/IoNetworkProtocolNew/NetServer.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
@@ -45,16 +44,6 @@ namespace {
 std::string nameOf(QVPlayer* player) {
     zarn::world::IPlayer* engine = enginePlayer(player);
     return engine != nullptr ? engine->getName() : std::string();
-}
-
-// The transport's own pass over its socket and connections, without waiting.
-void tickTransport(zarn::io::INetServer* server) {
-    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server)) {
-        zarn::io::_serverSingleThreadedTick(concrete, 0.0f);
-        return;
-    }
-    int id = -1;
-    server->update(id);
 }
 
 }  // namespace
@@ -90,7 +79,8 @@ void GameServer::processReceivedPackets() {
     if (mNetServer == nullptr) return;
     VOSK_NET_TIMER(Network);
     VOSK_NET_TIMER(ProcessReceivedPackets);
-    tickTransport(mNetServer);
+    // The transport's own pass over its socket and connections, without waiting.
+    mNetServer->tick(0.0f);
     for (;;) {
         int id = -1;
         ClientConnection* loaded = nullptr;

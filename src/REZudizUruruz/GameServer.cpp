@@ -12,7 +12,6 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/IoNetwork/ISocket.h"
-#include "Engine/IoNetworkProtocolNew/NetServer.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolIds.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
@@ -248,9 +247,8 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
         return false;
     }
     mNetServer = server;
-    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server)) concrete->setClock(*mClock);
-    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server); concrete && gameServerHost)
-        concrete->setName(gameServerHost->getServerName());
+    server->setClock(*mClock);
+    if (gameServerHost) server->setName(gameServerHost->getServerName());
     server->setVersion(kProtocolVersion);
     server->setPassword(password);
     server->setMaxNumberOfConnections(static_cast<uint32_t>(std::max(m_maxNrOfPlayers, 0)));
@@ -299,31 +297,15 @@ bool GameServer::loadBots(int botMode) {
 
 std::string GameServer::getServerAddress() { return mNetServer ? mNetServer->getServerAddress() : std::string(); }
 
-namespace {
-
 // Waits on the socket for up to the time given, updates the transport's connections and takes in
-// what has arrived (at once, or gathered when asked); the frame's receive loop drains it.
-void serveSockets(zarn::io::INetServer* server, float seconds, bool gather) {
-    if (server == nullptr) return;
-    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server)) {
-        zarn::io::_serverSingleThreadedTick(concrete, seconds, gather);
-        return;
-    }
-    int id = -1;
-    server->update(id);
+// what has arrived; the frame's receive loop drains it.
+void GameServer::serverSingleThreadedTick(float seconds) {
+    if (mNetServer) mNetServer->tick(seconds);
 }
 
-}  // namespace
-
-void GameServer::serverSingleThreadedTick(float seconds) { serveSockets(mNetServer, seconds, false); }
-
-// The dedicated pause: what comes during it is read by the next frame's update, in one pass.
+// The dedicated pause: what comes during it is read and answered then, gathered for a moment.
 void GameServer::serverGatheringTick(float seconds) {
-    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(mNetServer)) {
-        zarn::io::_serverPauseTick(concrete, seconds);
-        return;
-    }
-    serveSockets(mNetServer, seconds, true);
+    if (mNetServer) mNetServer->pauseTick(seconds);
 }
 
 InfoBuffer* GameServer::getGhostManagerInfoBuffer(int id) {

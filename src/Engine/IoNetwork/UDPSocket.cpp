@@ -273,6 +273,14 @@ bool UDPSocket::setArrivalTimes(bool on) {
     return mDescriptor != -1 && ::setsockopt(mDescriptor, SOL_SOCKET, SO_TIMESTAMPNS, &value, sizeof(value)) == 0;
 }
 
+int UDPSocket::setReceiveBufferSize(int bytes) {
+    if (mDescriptor == -1) return -1;
+    ::setsockopt(mDescriptor, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes));
+    int held = 0;
+    socklen_t length = sizeof(held);
+    return ::getsockopt(mDescriptor, SOL_SOCKET, SO_RCVBUF, &held, &length) == 0 ? held : -1;
+}
+
 int UDPSocket::receiveBatch(DatagramBatch& batch) {
     batch.mCount = 0;
     if (mDescriptor == -1) return 0;

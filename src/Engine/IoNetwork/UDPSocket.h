@@ -67,6 +67,9 @@ public:
     int receiveBatch(DatagramBatch& batch);
     // Whether the system notes each datagram's arrival time, which receiveBatch gives as its age.
     bool setArrivalTimes(bool on);
+    // Asks the system to hold up to `bytes` of datagrams that wait to be read (it may hold less:
+    // its own limit caps it); the size it holds, or -1 when the socket is closed.
+    int setReceiveBufferSize(int bytes);
     bool setBroadcast(unsigned short port) override;
     void setPeerAddress(const Address& address) override;
     const Address& getPeerAddress() const override;

@@ -8,6 +8,10 @@
 #include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolIds.h"
 
+namespace vosk::zarn {
+class Clock;
+}
+
 namespace vosk::zarn::io {
 
 class BitStream;
@@ -31,6 +35,19 @@ public:
         return receive(id, spare, length);
     }
     virtual PResult update(int& id) = 0;
+    // The game server's frame entry: waits up to `seconds` for a datagram, updates the connections
+    // and takes in what has come. A transport without a wait of its own only updates.
+    virtual void tick(float) {
+        int id = -1;
+        update(id);
+    }
+    // The same within the dedicated pause between frames, where what comes may be gathered for a
+    // moment (one wake for several datagrams) but is answered within the pause.
+    virtual void pauseTick(float seconds) { tick(seconds); }
+    // The clock the transport's time follows, set before init (the game's own); the name its
+    // server-info replies carry. A transport without them ignores them.
+    virtual void setClock(const vosk::zarn::Clock&) {}
+    virtual void setName(const std::string&) {}
     virtual void setConnectionTimeOut(uint32_t ms) = 0;
     virtual uint32_t getConnectionTimeOut() const = 0;
     virtual void setVersion(uint32_t version) = 0;

@@ -27,9 +27,14 @@ bool gRealTimeReads = true;
 // pause, a few each, is read by one.
 constexpr int kServerBatchSize = ConnectionTable::kSlots;
 // How long what arrives after a read gathers, when the caller asks for it on a clock that passes
-// by itself, before the socket is read again: one wake for what a few milliseconds bring instead
-// of one for every datagram.
-constexpr double kGatherSeconds = 0.004;
+// by itself, before the socket is read again: one wake for what two milliseconds bring instead of
+// one for every datagram, and what comes meanwhile (a ping, an accept, a server-info request) is
+// answered within them.
+constexpr double kGatherSeconds = 0.002;
+// What the system may hold of the datagrams waiting on the listening socket (it caps the request
+// at its own limit): a flood that arrives while the server works or gathers waits there instead
+// of pushing out everyone else's datagrams.
+constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 // The gathering's wakes are learnt as a running mean over about this many of them.
 constexpr double kWakeLatenessWeight = 16.0;
 // Whether the transport time `now` has reached `due` (both wrap with the 32-bit time).
@@ -95,6 +100,7 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     if (mBatchSocket != nullptr) mBatchSocket->setBatchedSends(true);
     // A datagram read a moment after it came keeps the time it came (see tick).
     if (mBatchSocket != nullptr) mBatchSocket->setArrivalTimes(true);
+    if (mBatchSocket != nullptr) mBatchSocket->setReceiveBufferSize(kReceiveBufferBytes);
     // A sleep ends up to the system's timer slack late, and the scheduler adds its own delay: the
     // gathering's wait ends as much early as its wakes come late, at first the slack.
     const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
@@ -421,6 +427,13 @@ std::string NetServer::getServerAddress() {
 // ---- Datagrams ---------------------------------------------------------------------------------
 
 PResult NetServer::sendAccept(SWConnection& c, int id) {
+    const uint32_t now = getTime();
+    if (now - c.mAcceptWindowStart >= 1000) {
+        c.mAcceptWindowStart = now;
+        c.mAcceptsInWindow = 0;
+    }
+    if (c.mAcceptsInWindow >= kAcceptsPerConnectionPerSecond) return PROk;
+    ++c.mAcceptsInWindow;
     unsigned char p[kConnectAcceptSize];
     buildConnectAccept(p, static_cast<uint8_t>(id), getTime());
     mActiveSocket->setPeerAddress(c.getPeerAddress());
@@ -432,6 +445,19 @@ PResult NetServer::sendAccept(SWConnection& c, int id) {
 }
 
 PResult NetServer::sendDenied(uint32_t reason) {
+    // The request's sender: the socket's peer since its datagram was read.
+    const uint32_t now = getTime();
+    if (now - mDenialWindowStart >= 1000) {
+        mDenialWindowStart = now;
+        mDenialsPerSource.clear();
+    }
+    const uint32_t source = mActiveSocket->getPeerAddress().ipv4();
+    auto it = mDenialsPerSource.find(source);
+    // So many senders within the second (forged ones): the table stays bounded, the rest are not told.
+    if (it == mDenialsPerSource.end() && mDenialsPerSource.size() >= kMaxDenialSources) return PROk;
+    if (it == mDenialsPerSource.end()) it = mDenialsPerSource.emplace(source, 0u).first;
+    if (it->second >= kDenialsPerSourcePerSecond) return PROk;
+    ++it->second;
     unsigned char p[kConnectDeniedSize];
     buildConnectDenied(p, reason);
     if (!mActiveSocket->send(p, kConnectDeniedSize)) {
@@ -690,16 +716,15 @@ void NetServer::processBatch(int& id) {
 
 PResult NetServer::receiveLoop(int& id) {
     if (!mInitialised || mActiveSocket == nullptr || !mReceiveBuffer) return PRNoPacket;
-    // Right after a pause that found the socket empty, a read would find nothing: what comes now
-    // ends the next pause's wait at once instead.
+    // Right after a pause whose wait ended with the socket empty, a read would find nothing: what
+    // comes now ends the next pause's wait at once instead.
     const bool empty = mPauseFoundNothing;
-    mPauseFoundNothing = mDatagramsExpected = false;
+    mPauseFoundNothing = false;
     if (empty) return PRNoPacket;
     if (mBatchSocket != nullptr) {
         for (;;) {
             const int n = readBatch();
             processBatch(id);
-            if (n > 0) mDatagramsExpected = true;
             if (n < mBatch->capacity()) return PRNoPacket;
         }
     }
@@ -785,8 +810,22 @@ void NetServer::learnWakeLateness(double late) {
 }
 
 void NetServer::readAndGather(int& id, bool gather) {
-    const bool read = readNow(id);
-    mGatherEnd = gather && gathers() && read ? mClock.clock().seconds() + kGatherSeconds - mWakeLateSeconds : 0.0;
+    const uint32_t before = mDatagramsReceived;
+    receiveLoop(id);
+    const uint32_t read = mDatagramsReceived - before;
+    if (read == 0) {
+        mGatherEnd = 0.0;
+        return;
+    }
+    // Datagrams come one by one, further apart than two gatherings: each is read as it comes (a
+    // gathering after it would mostly end on an empty socket, a wake for nothing). A read that found
+    // more than one system call takes: the socket fills faster than a gathering would leave room
+    // for, so what comes is read at once too.
+    const double now = mClock.clock().seconds();
+    const bool dense = now - mLastReadSeconds < 2 * kGatherSeconds;
+    mLastReadSeconds = now;
+    const bool rest = gather && gathers() && dense && read < static_cast<uint32_t>(kServerBatchSize);
+    mGatherEnd = rest ? now + kGatherSeconds - mWakeLateSeconds : 0.0;
 }
 
 void NetServer::tick(float seconds, bool gather) {
@@ -831,34 +870,16 @@ void NetServer::tick(float seconds, bool gather) {
         updateConnections(id);
         if (readNow(id)) return;
     }
-    const bool readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds) != 0;
+    const int readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds);
+    // A gathering wait that ends with the socket empty (its time is up, or a watched socket ended
+    // it) spares the frame's read after it; the next wait that finds a datagram takes that back.
+    mPauseFoundNothing = gather && readable == 0;
     vosk::network::SendBatch answers;
     updateConnections(id);
-    if (readable) readAndGather(id, gather);
+    if (readable > 0) readAndGather(id, gather);
 }
 
-bool NetServer::pauseHolds() const { return gathers(); }
-
-void NetServer::pauseTick(float seconds) {
-    const bool wait = seconds > 0.00000001f && mUdpSocket != nullptr && vosk::zarn::io::socketManager != nullptr;
-    if (!wait || !pauseHolds()) {
-        tick(seconds, true);
-        return;
-    }
-    // A pause after a read that found datagrams expects more: it does not wait for them.
-    if (mDatagramsExpected) {
-        vosk::zarn::io::socketManager->sleep(mNoSockets, seconds);
-        return;
-    }
-    const vosk::zarn::Clock& clock = mClock.clock();
-    const double start = clock.seconds();
-    const int readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds);
-    mPauseFoundNothing = readable == 0;
-    if (readable <= 0) return;
-    mDatagramsExpected = true;
-    const double left = seconds - (clock.seconds() - start);
-    if (left > 0.0) vosk::zarn::io::socketManager->sleep(mNoSockets, static_cast<float>(left));
-}
+void NetServer::pauseTick(float seconds) { tick(seconds, true); }
 
 bool NetServer::readNow(int& id) {
     const uint32_t before = mDatagramsReceived;

@@ -82,7 +82,7 @@ public:
     uint32_t getNumberOfLiveConnections() const;
     uint32_t getTime() const override { return mClock.getTime(); }
     // The clock start-up hands down; set before init (the transport's time starts again).
-    void setClock(const vosk::zarn::Clock& clock) { mClock.setClock(clock); }
+    void setClock(const vosk::zarn::Clock& clock) override { mClock.setClock(clock); }
     uint32_t getMaxPacketSize() const override { return kMaxPacketSize; }
     float getPacketDropRatio() const override;
     void setPacketDropRatio(float ratio) override;
@@ -94,7 +94,7 @@ public:
     uint32_t getChallengeIp(int id) override;
     std::string getServerAddress() override;
 
-    void setName(const std::string& name) { mName = name; }
+    void setName(const std::string& name) override { mName = name; }
     const std::string& getName() const { return mName; }
     void updateBanList(float seconds);
     SWConnection* getConnection(int id) const;
@@ -107,10 +107,11 @@ public:
     PResult updateConnections(int& id);
     PResult receiveLoop(int& id);
     // The game server's frame entry (see _serverSingleThreadedTick).
-    void tick(float seconds, bool gather = false);
-    // The dedicated pause's wait (see _serverPauseTick): up to `seconds`; what comes is left to the
-    // frame's read.
-    void pauseTick(float seconds);
+    void tick(float seconds) override { tick(seconds, false); }
+    void tick(float seconds, bool gather);
+    // The dedicated pause's wait (see _serverPauseTick): up to `seconds`, reading and answering
+    // what comes, gathered.
+    void pauseTick(float seconds) override;
     // Handles one datagram from `from` as the receive loop does after reading it.
     void processDatagram(const unsigned char* bytes, uint32_t length, const vosk::network::ISocket::Address& from,
                          int& id);
@@ -122,6 +123,12 @@ public:
     // Limits of server-info replies (a reply is many times the size of its request).
     static constexpr uint32_t kInfoRepliesPerSourcePerSecond = 2;
     static constexpr uint32_t kInfoRepliesPerSecond = 64;
+    // Accepts sent to one connection a second (the client asks again a second after an accept it
+    // did not get; a repeated request beyond them goes unanswered), and denials sent to one address
+    // a second (a request beyond them goes unanswered): a flood of requests is not answered in kind.
+    static constexpr uint32_t kAcceptsPerConnectionPerSecond = 8;
+    static constexpr uint32_t kDenialsPerSourcePerSecond = 64;
+    static constexpr size_t kMaxDenialSources = 4096;
     // Wrong join passwords answered per address and minute; further connect requests from that
     // address are dropped unanswered until its minute ends.
     static constexpr uint32_t kWrongPasswordsPerMinute = 5;
@@ -148,15 +155,14 @@ private:
     void processBatch(int& id);
     // Whether reads can gather what comes after them (a batch socket on a clock that passes by itself).
     bool gathers() const;
-    // The receive loop; when it read something, `gather` asks for it and reads can gather, what
-    // comes next gathers until kGatherSeconds from now.
+    // The receive loop; when it read something (but less than one system call takes) within two
+    // gatherings of the last read that did, `gather` asks for it and reads can gather, what comes
+    // next gathers until kGatherSeconds from now.
     void readAndGather(int& id, bool gather);
     // Takes a gathering sleep that ended `late` seconds after it was to end into the mean lateness.
     void learnWakeLateness(double late);
     // The receive loop without gathering; whether it read a datagram.
     bool readNow(int& id);
-    // Whether a pause can leave its datagrams to the frame (a batch socket, reads that may gather).
-    bool pauseHolds() const;
     // The per-connection pass of updateConnections: pings and time-outs that are due; returns
     // the earliest time one of them is due again.
     uint32_t checkConnections(uint32_t now, int& id);
@@ -195,13 +201,12 @@ private:
     // The connections' next ping or time-out; the pass also runs at once after a change that can
     // bring one nearer (a new or re-opened connection, a new time-out).
     uint32_t mNextConnectionCheck = 0;
-    // The clock's time (seconds) until which datagrams gather before the socket is read again.
+    // The clock's time (seconds) until which datagrams gather before the socket is read again, and
+    // that of the last read that found datagrams.
     double mGatherEnd = 0.0;
-    // Datagrams are expected: the last read found some, or the pause saw one come. A pause then
-    // sleeps without the socket and leaves what comes to the frame's read.
-    bool mDatagramsExpected = false;
-    // The pause's wait ended with the socket empty: the frame's read is left out (it would find
-    // nothing).
+    double mLastReadSeconds = -1.0;
+    // The pause's last wait on the socket ended with it empty: the frame's read is left out (it
+    // would find nothing).
     bool mPauseFoundNothing = false;
     // How late the gathering's sleeps end on average (at first the system's timer slack), taken
     // off the gathering so that its reads come when it ends.
@@ -237,6 +242,9 @@ private:
     uint32_t mInfoWindowStart = 0;
     uint32_t mInfoRepliesInWindow = 0;
     std::unordered_map<uint32_t, uint32_t> mInfoRepliesPerSource;
+    // Denial budget of the current one-second window.
+    uint32_t mDenialWindowStart = 0;
+    std::unordered_map<uint32_t, uint32_t> mDenialsPerSource;
     struct WrongPasswords {
         uint32_t windowStart = 0;
         uint32_t count = 0;
@@ -251,14 +259,16 @@ private:
 // connections, then drain the socket. A datagram is read as soon as it is there, unless `gather`
 // asks (on a clock that passes by itself) that what comes in the moments after a read be read
 // together at their end: one wake for them instead of one each, at the cost of that delay (the
-// main loop asks only within its dedicated pause).
+// main loop asks only within its dedicated pause). Only reads that come within two gatherings of
+// the last one gather (datagrams that come one by one are read as they come), and a read that
+// found more than one system call takes is not followed by a gathering: under a flood the socket
+// is read as fast as it fills.
 void _serverSingleThreadedTick(NetServer* server, float seconds, bool gather = false);
-// The dedicated pause's entry, called until the pause is over: the pause waits on the socket, and
-// once a datagram is there (or from its start, after a read that found datagrams) it sleeps out
-// the rest without it (a signal or a watched socket still ends that sleep), so that the frame
-// after it reads all that came in one system call (each datagram keeps the time it came) and
-// answers in one. A pause whose wait ends with the socket empty spares the frame its read. On a
-// socket that cannot batch, or where reads do not gather, it is a gathering tick.
+// The dedicated pause's entry, called until the pause is over: a gathering tick. The pause reads
+// the socket while it waits and answers what the transport answers (pings, accepts, server
+// information) within the gathering's two milliseconds, so that a flood from one address costs
+// that address its datagrams, not everyone's, and a browser sees the server's own ping. A pause
+// whose last wait ends with the socket empty spares the frame its read.
 void _serverPauseTick(NetServer* server, float seconds);
 
 }  // namespace vosk::zarn::io

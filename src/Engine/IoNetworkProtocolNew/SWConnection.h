@@ -148,7 +148,10 @@ public:
     // ---- Fields the owner reads and writes ----
     int32_t mConnectionState = ConnIdle;
     uint32_t mLastHeard = 0;
-    uint32_t mPendingSince = 0;     // transport time of the request that made the connection pending
+    uint32_t mPendingSince = 0;  // transport time of the request that made the connection pending
+    // The accepts sent to the peer in the one-second window that began then (see NetServer::sendAccept).
+    uint32_t mAcceptWindowStart = 0;
+    uint32_t mAcceptsInWindow = 0;
     bool mInvalidKindSaid = false;  // a datagram of an unknown kind was reported
     uint32_t mLastPingSent = 0;
     uint32_t mLastRoundTrip = 0, mMinRoundTrip = 0xFFFFFFFFu, mRoundTripSum = 0, mRoundTripCount = 0, mMaxRoundTrip = 0;

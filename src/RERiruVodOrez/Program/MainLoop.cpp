@@ -89,8 +89,9 @@ void Setup::installSignalHandlers() {
 // The game server's socket wait is where the loop spends its waiting time. Without a game there
 // is no socket to wait on, so the thread sleeps instead of spinning.
 // On the production clock the wait is the game's socket wait (or a sleep without a game); a
-// manual clock is moved on instead, the game's sockets read once without waiting. Only the
-// dedicated pause leaves what comes to the next frame's read (one wake and one read a frame).
+// manual clock is moved on instead, the game's sockets read once without waiting. The dedicated
+// pause gathers what comes for a moment (one wake for several datagrams), and answers it within
+// the pause, as the browser queries that end its waits are.
 void Setup::waitForSockets(double seconds, bool gather) {
     if (game) {
         if (mClock->passesByItself()) {

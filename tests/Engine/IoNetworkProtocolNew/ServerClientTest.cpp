@@ -787,9 +787,9 @@ struct JoinedPeer {
 }  // namespace
 
 // On a clock that passes by itself, when the caller asks for it, what comes in the moments after a
-// read gathers and is read together at their end, within the wait that comes then; each datagram
-// keeps the time it came, so a round trip that ends while datagrams gather is not lengthened by the
-// gathering.
+// read (one right after another) gathers and is read together at their end, within the wait that
+// comes then; each datagram keeps the time it came, so a round trip that ends while datagrams
+// gather is not lengthened by the gathering.
 TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
     JoinedPeer<SkippingClock> joined;
     ASSERT_NO_FATAL_FAILURE(joined.join());
@@ -800,8 +800,11 @@ TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
     // The peer's ping ends the wait; the server's own ping, due now, goes out in the same pass.
     clock.skip(NetServer::kPingInterval / 1000.0 + 0.5);
     const std::vector<unsigned char> ping = peerPing(0);
-    peer.send(ping.data(), kPingRequestSize);
     const auto beforePass = SteadyClock::now();
+    peer.send(ping.data(), kPingRequestSize);
+    _serverSingleThreadedTick(server.server, 1.0f, true);
+    // Read as it comes; the next one, right after it, is followed by a gathering.
+    peer.send(ping.data(), kPingRequestSize);
     _serverSingleThreadedTick(server.server, 1.0f, true);
     std::vector<unsigned char> theirs;
     unsigned char buffer[2048];
@@ -851,8 +854,10 @@ private:
 }  // namespace
 
 // Gathering is the caller's choice: a tick reads a datagram as soon as it is there unless it asks
-// to gather, and then what comes after a read waits for the gathering's end (4 ms of the clock);
-// a tick that does not ask ends a gathering under way and reads at once.
+// to gather, and then what comes after a read (one that followed another within two gatherings)
+// waits for the gathering's end (2 ms of the clock); a tick that does not ask ends a gathering
+// under way and reads at once. A datagram that comes alone, long after the last, is read as it
+// comes, and no gathering follows it.
 TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
     JoinedPeer<StillClock> joined;
     ASSERT_NO_FATAL_FAILURE(joined.join());
@@ -870,40 +875,43 @@ TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
         SCOPED_TRACE(testing::Message() << "first gathers " << c.firstGathers << ", second " << c.secondGathers);
         clock.advanceMilliseconds(10);  // the last case's gathering is over
         const uint32_t before = server->getDatagramsReceived();
-        peer.send(ping.data(), kPingRequestSize);
-        _serverSingleThreadedTick(server.server, 1.0f, c.firstGathers);  // the wait ends on it
-        ASSERT_EQ(server->getDatagramsReceived(), before + 1);
+        for (int alone = 0; alone < 2; ++alone) {  // alone, then right after the last read
+            peer.send(ping.data(), kPingRequestSize);
+            _serverSingleThreadedTick(server.server, 1.0f, c.firstGathers);  // the wait ends on it
+            ASSERT_EQ(server->getDatagramsReceived(), before + 1 + alone);
+        }
         peer.send(ping.data(), kPingRequestSize);
         _serverSingleThreadedTick(server.server, 0.05f, c.secondGathers);
-        EXPECT_EQ(server->getDatagramsReceived(), before + (c.readAtOnce ? 2 : 1));
+        EXPECT_EQ(server->getDatagramsReceived(), before + (c.readAtOnce ? 3 : 2));
         if (c.readAtOnce) continue;
-        clock.advanceMilliseconds(4);  // the gathering's end: what came is read
+        clock.advanceMilliseconds(2);  // the gathering's end: what came is read
         _serverSingleThreadedTick(server.server, 0.05f, true);
-        EXPECT_EQ(server->getDatagramsReceived(), before + 2);
+        EXPECT_EQ(server->getDatagramsReceived(), before + 3);
     }
 }
 
-// The dedicated pause leaves what comes to the frame's read: a ping that is there at the pause's
-// start, after a frame's read that found datagrams or one that found none, is neither read nor
-// answered within the pause, which lasts its whole length; the frame's read then takes it and the
-// answer leaves. A pause that found the socket empty spares the next frame its read: what comes
-// after it waits for the pause after, whose wait it ends, and is read by the frame after that.
-TEST(NetServer, ThePauseLeavesWhatComesToTheFramesRead) {
+// The dedicated pause reads and answers what comes while it waits: a ping there at its start
+// (after a frame's read that found datagrams or one that found none) is answered by the pause's
+// first wait. A ping that comes right after it is read at once too (a gathering follows only a
+// read that came within two gatherings of the last), and one that comes in the gathering after that
+// read waits for the gathering's end (2 ms of the clock), and is answered then, within the pause.
+// After a read of more than one system call takes (a flood from another address), what comes is
+// read at once, without a gathering. A pause whose wait found the socket empty spares the next
+// frame its read: what comes after it ends the next pause's wait at once.
+TEST(NetServer, ThePauseAnswersWhatComesWhileItWaits) {
     JoinedPeer<StillClock> joined;
     ASSERT_NO_FATAL_FAILURE(joined.join());
+    auto& clock = joined.clock;
     ServerRef& server = joined.server;
     RawPeer& peer = *joined.peer;
     const std::vector<unsigned char> ping = peerPing(0);
     constexpr float kPause = 0.02f;
     auto frameRead = [&] { _serverSingleThreadedTick(server.server, 0.0f); };
-    auto pause = [&] {
-        const auto start = SteadyClock::now();
-        _serverPauseTick(server.server, kPause);
-        EXPECT_GE(std::chrono::duration<double>(SteadyClock::now() - start).count(), kPause);
-    };
+    auto pause = [&] { _serverPauseTick(server.server, kPause); };
     const std::vector<uint8_t> none, answer{KindPingResponse};
     for (const bool readFoundSome : {false, true}) {
         SCOPED_TRACE(testing::Message() << "the frame's read before the pause found datagrams: " << readFoundSome);
+        clock.advanceMilliseconds(10);  // the last case's gathering is over
         frameRead();
         if (readFoundSome) {
             peer.send(ping.data(), kPingRequestSize);
@@ -911,24 +919,45 @@ TEST(NetServer, ThePauseLeavesWhatComesToTheFramesRead) {
         }
         kindsArrived(peer);
         const uint32_t before = server->getDatagramsReceived();
+        // Right after the frame's read that found one, the first read already gathers after it.
+        const uint32_t atOnce = readFoundSome ? 1 : 2;
+        for (uint32_t alone = 0; alone < atOnce; ++alone) {
+            peer.send(ping.data(), kPingRequestSize);
+            pause();
+            EXPECT_EQ(server->getDatagramsReceived(), before + 1 + alone);
+            EXPECT_EQ(kindsArrived(peer), answer);
+        }
         peer.send(ping.data(), kPingRequestSize);
+        pause();  // the gathering: sleeps (the clock stands) and reads nothing
+        EXPECT_EQ(server->getDatagramsReceived(), before + atOnce);
+        clock.advanceMilliseconds(2);
         pause();
-        EXPECT_EQ(server->getDatagramsReceived(), before);
-        EXPECT_EQ(kindsArrived(peer), none);
-        frameRead();
-        EXPECT_EQ(server->getDatagramsReceived(), before + 1);
+        EXPECT_EQ(server->getDatagramsReceived(), before + atOnce + 1);
         EXPECT_EQ(kindsArrived(peer), answer);
     }
 
+    // A flood of forged acknowledgements from another address, more than one read takes.
+    RawPeer flood(server->getLocalPort(), nullptr, "127.0.0.2");
+    unsigned char forged[kConnectAcceptAckSize];
+    buildConnectAcceptAck(forged, 0);
+    clock.advanceMilliseconds(10);
+    for (int i = 0; i < 300; ++i) flood.send(forged, kConnectAcceptAckSize);
+    uint32_t before = server->getDatagramsReceived();
+    pause();
+    EXPECT_EQ(server->getDatagramsReceived(), before + 300);
+    peer.send(ping.data(), kPingRequestSize);
+    pause();  // no gathering after it: read at once
+    EXPECT_EQ(server->getDatagramsReceived(), before + 301);
+    EXPECT_EQ(kindsArrived(peer), answer);
+
+    clock.advanceMilliseconds(10);
     frameRead();  // found nothing
     pause();      // found the socket empty
-    const uint32_t before = server->getDatagramsReceived();
+    before = server->getDatagramsReceived();
     peer.send(ping.data(), kPingRequestSize);
     frameRead();
     EXPECT_EQ(server->getDatagramsReceived(), before);
     pause();
-    EXPECT_EQ(server->getDatagramsReceived(), before);
-    frameRead();
     EXPECT_EQ(server->getDatagramsReceived(), before + 1);
     EXPECT_EQ(kindsArrived(peer), answer);
 }

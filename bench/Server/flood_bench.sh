@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# What a flood from one address leaves everyone else, on the real server (its own copy of the sample
+# game on the loopback address), beside the goals:
+# 1. Three floods from 127.0.0.2 (korrin_flood, tests/tools/flood), one after the other, each of one
+#    kind: connect requests, accept acknowledgements, server-info requests, at 100,000 datagrams a
+#    second (sent at 110,000; goal: at least 100,000). During each, a peer that joined the transport from
+#    127.0.0.1 before it sends 200 ping requests a second (goal: at least 85% of them answered), and
+#    a game client from 127.0.0.1 joins five times in turn (goal: 5 of 5 become ready). Beside them,
+#    the share of a core the server took during the flood.
+# 2. Server-info requests to the server with 64 clients spawned as soldiers, all walking, turning and
+#    firing (100 requests from 20 loopback addresses): the round trip at the median (goal at most
+#    2 ms) and at the 90th percentile (goal at most 5 ms).
+# The figures are reported, not judged: the exit status is 0 once everything was measured.
+# Usage: bench/Server/flood_bench.sh [--smoke] [build folder]   (a release build measures best).
+# --smoke (CI's smoke stage): each flood 3 seconds with one join, 8 soldiers, 20 requests.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+smoke=0
+if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
+build=$(cd "${1:-$root/build}" && pwd)
+flood_seconds=9 joins=5 soldiers=64 requests=100
+if [ "$smoke" = 1 ]; then flood_seconds=3 joins=1 soldiers=8 requests=20; fi
+server="$build/src/Server/korrinsrv"
+client="$build/tests/tools/testclient/korrin_testclient"
+flood="$build/tests/tools/flood/korrin_flood"
+for f in "$server" "$client" "$flood"; do
+  [ -x "$f" ] || { echo "build it first (targets korrinsrv, korrin_testclient, korrin_flood): $f is missing" >&2; exit 2; }
+done
+work=$(mktemp -d)
+server_pid=""
+client_pids=()
+cleanup() {
+  [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
+  [ ${#client_pids[@]} -eq 0 ] || kill "${client_pids[@]}" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+. "$root/bench/Server/play_server.sh"
+
+# flood_case <kind>: the flood of that kind with the probe and the joins beside it; one line.
+flood_case() {
+  local kind=$1 dir="$work/$1"
+  start_server "$dir"
+  "$flood" --port "$port" --probe --wait 1 --seconds $((flood_seconds - 2)) >"$work/$kind.probe" 2>&1 &
+  local probe_pid=$!
+  sleep 0.5
+  local before
+  before=$(cpu_seconds "$server_pid")
+  "$flood" --port "$port" --kind "$kind" --rate 110000 --seconds "$flood_seconds" >"$work/$kind.flood" 2>&1 &
+  local flood_pid=$! joined=0 try
+  sleep 0.5
+  for ((try = 0; try < joins; ++try)); do
+    "$client" --port "$port" --levelcheck 305419896 --name "Join$try" --seconds 0 --connect-seconds 4 \
+      >"$work/$kind.join$try" 2>&1 || true
+    grep -q '| ready yes |' "$work/$kind.join$try" && joined=$((joined + 1))
+  done
+  wait "$flood_pid" || true
+  local after
+  after=$(cpu_seconds "$server_pid")
+  wait "$probe_pid" || true
+  stop_server
+  local share rate
+  share=$(sed -n 's/.* | share \([0-9.]*\).*/\1/p' "$work/$kind.probe")
+  rate=$(sed -n 's/.* | rate \([0-9]*\).*/\1/p' "$work/$kind.flood")
+  awk -v kind="$kind" -v j="$joined" -v n="$joins" -v share="${share:-0}" -v rate="${rate:-0}" -v b="$before" \
+      -v a="$after" -v s="$flood_seconds" 'BEGIN {
+    printf "%-8s flood %7.0f datagrams/s (goal at least 100000): joined %d of %d tries (goal %d of %d); the joined peer kept %5.1f%% of its datagrams (goal at least 85%%); the server took %.0f%% of a core\n",
+           kind, rate, j, n, n, n, share * 100, (a - b) / s * 100 }'
+}
+
+echo "each flood $flood_seconds seconds; processors: $(nproc)"
+for kind in connect ack info; do flood_case "$kind"; done
+
+start_server "$work/info64" spawned
+spawn_soldiers "$work/info64" "$soldiers" 5 90 "$work/info64"
+spawned=$(soldiers_spawned "$work/info64")
+"$flood" --port "$port" --info --count "$requests" >"$work/info64.out" 2>&1 || true
+kill "${client_pids[@]}" 2>/dev/null || true
+for pid in "${client_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+client_pids=()
+stop_server
+median=$(sed -n 's/.* | median ms \([-0-9.]*\).*/\1/p' "$work/info64.out")
+p90=$(sed -n 's/.* | p90 ms \([-0-9.]*\).*/\1/p' "$work/info64.out")
+answered=$(sed -n 's/.* | answered \([0-9]*\).*/\1/p' "$work/info64.out")
+echo "server info with $spawned of $soldiers soldiers playing: answered ${answered:-0} of $requests; round trip ${median:-?} ms at the median (goal at most 2), ${p90:-?} ms at the 90th percentile (goal at most 5)"

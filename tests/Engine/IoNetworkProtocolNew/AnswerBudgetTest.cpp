@@ -1,0 +1,56 @@
+// The transport's server answers a flood of connect requests within budgets, on a manual clock:
+// what a flood costs its sender is its own datagrams, not the server's sends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RawTransportPeer.h"
+
+using namespace vosk::zarn::io;
+using namespace transport_test;
+
+namespace {
+
+// The datagrams of the kind waiting at the peer.
+int arrived(RawPeer& peer, uint8_t kind) {
+    unsigned char buffer[2048];
+    int n = 0;
+    for (int got; (got = peer.socket.receive(buffer, sizeof(buffer))) > 0;) n += got >= 7 && packetKind(buffer) == kind;
+    return n;
+}
+
+}  // namespace
+
+// Requests sent together and read in one pass: a connection is sent at most 8 accepts a second
+// however often its request repeats, and an address at most 64 denials a second; another address
+// is still told, and a second later the budgets are whole again.
+TEST(NetServer, AFloodOfRequestsIsAnsweredWithinItsBudgets) {
+    struct Case {
+        const char* what;
+        uint32_t gameVersion;  // the server's is 7: another is denied
+        uint8_t answer;
+        int told;
+    };
+    const Case cases[] = {{"the same client asks again", 7, KindConnectAccept, 8},
+                          {"a client of another version", 8, KindConnectDenied, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fixture;
+        vosk::zarn::ManualClock clock;
+        ServerRef server;
+        server->setClock(clock);
+        server->setVersion(7);
+        ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+        RawPeer flooder(server->getLocalPort(), &clock, "127.0.0.2"), other(server->getLocalPort(), &clock);
+        unsigned char request[kConnectRequestSize];
+        buildConnectRequest(request, c.gameVersion, "", "");
+        for (int second = 0; second < 2; ++second) {
+            for (int i = 0; i < 200; ++i) flooder.send(request, kConnectRequestSize);
+            other.send(request, kConnectRequestSize);
+            tickServer(server.server, &clock);
+            EXPECT_EQ(arrived(flooder, c.answer), c.told) << "second " << second;
+            EXPECT_EQ(arrived(other, c.answer), 1) << "second " << second;
+            clock.advanceMilliseconds(1000);
+        }
+    }
+}
