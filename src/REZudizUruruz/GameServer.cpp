@@ -268,8 +268,7 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
     mClients.clear();
     mClientIds = std::max(mClientIds, static_cast<int32_t>(server->getMaxNumberOfConnections()));
     // The port the socket holds: the one asked for, or the system's pick for 0.
-    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server))
-        zarn::streamLog() << "Game clients connect on UDP port " << concrete->getLocalPort();
+    zarn::streamLog() << "Game clients connect on UDP port " << server->getLocalPort();
     zarn::formatWarning("Server is up and running");
     mPort = port;
     loadBots(botMode);

@@ -78,6 +78,8 @@ public:
     virtual bool getConnectionIp(int id, std::string& out) = 0;
     virtual uint32_t getChallengeIp(int id) = 0;
     virtual std::string getServerAddress() = 0;
+    // The UDP port the socket holds (the system's pick for port 0), 0 without one.
+    virtual uint16_t getLocalPort() const { return 0; }
 
 protected:
     ~INetServer() = default;

@@ -116,7 +116,7 @@ public:
     void processDatagram(const unsigned char* bytes, uint32_t length, const vosk::network::ISocket::Address& from,
                          int& id);
     vosk::network::ISocket* getSocket() const { return mUdpSocket; }
-    uint16_t getLocalPort() const;
+    uint16_t getLocalPort() const override;
     uint32_t getDatagramsReceived() const { return mDatagramsReceived; }
     uint32_t getReconnectSlots() const { return mReconnectSlots; }
 
