@@ -16,6 +16,7 @@
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"

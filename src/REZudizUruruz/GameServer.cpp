@@ -12,6 +12,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/IoNetwork/ISocket.h"
+#include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolIds.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"

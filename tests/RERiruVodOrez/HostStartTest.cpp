@@ -132,14 +132,15 @@ protected:
         // in a mode its game types offer and whose script it has. The level catalogue is made as
         // the menu controller makes it (a start with a menu makes its own).
         fs::create_directories(mDir / "mods/KORRIN/Archives/Korrin/Levels");
+        const auto touch = [](const fs::path& file) { std::ofstream{file}.close(); };
         for (const std::string level : {"A", "B"}) {
-            std::ofstream(mDir / "mods/KORRIN/Archives/Korrin/Levels" / (level + ".zpk"));
+            touch(mDir / "mods/KORRIN/Archives/Korrin/Levels" / (level + ".zpk"));
             const fs::path folder = mDir / "korrin/levels" / level;
             fs::create_directories(folder / "GameTypes");
-            std::ofstream(folder / "Init.con");
+            touch(folder / "Init.con");
             for (const char* mode : {"conquest.con", "coop.con"}) {
-                std::ofstream(folder / "GameTypes" / mode);
-                std::ofstream(folder / mode);
+                touch(folder / "GameTypes" / mode);
+                touch(folder / mode);
             }
         }
         mSetup = std::make_unique<vosk::qv::Setup>();

@@ -131,6 +131,7 @@ TEST(OperatorProgram, IdleClientsDoNotLockTheAdminOutAndLoginsAtOnceAllSucceed) 
     // Idle clients of ten addresses take every place; 52 of one crowded address follow, of which
     // it keeps a few.
     std::vector<int> idle;
+    idle.reserve(32 + 52);
     for (int i = 0; i < 32; ++i) idle.push_back(idleConnection(s.port, 10 + i % 10));
     for (int i = 0; i < 52; ++i) idle.push_back(idleConnection(s.port));
     usleep(1500000);  // every place is taken by now

@@ -363,7 +363,7 @@ TEST_F(SettingsFiles, ABanListLoadsTheSameWholeAndAfterADamagedLine) {
     mSetup->loadBanList();
     const std::list<std::string> whole = server.banned;
     server.banned.clear();
-    writeFile(settings("banlist.con"), lines + std::string("admin.addAddressToBanList 1.1\0.1.1\n", 36));
+    writeFile(settings("banlist.con"), lines + std::string("admin.addAddressToBanList 1.1\0.1.1\n", 35));
     mSetup->loadBanList();
     EXPECT_EQ(server.banned, whole);
     EXPECT_EQ(whole, (std::list<std::string>{"10.0.0.1", "6.6.6.6", "7.7.7.7"}));

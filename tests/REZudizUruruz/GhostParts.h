@@ -189,6 +189,7 @@ struct GhostStream : ::testing::Test, GhostSides {
         vosk::zarn::io::BitStream in(1400);
         in.loadReceived(out.getData(), out.getByteSize());
         std::vector<uint32_t> v;
+        v.reserve(widths.size());
         for (uint32_t w : widths) v.push_back(in.readUInt(w));
         return v;
     }

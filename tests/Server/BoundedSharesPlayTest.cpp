@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RERiruVodOrez/ClientReport.h"
+#include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "tools/playharness/PlayServer.h"
 
@@ -84,8 +85,9 @@ TEST(BoundedShares, HandMadeBotsBeyondTheBehavioursSayOnceThatTheyHaveNoChoice) 
         std::string lines;
         for (int bot = i; bot < i + 5; ++bot) {
             const std::string name = "Hand" + std::to_string(bot), team = std::to_string(1 + bot % 2);
-            lines += "game.createAIPlayer " + name + " " + team + " KTAssault 244/8/236\nAI.addBot " + name + " " +
-                     team + " default Personality NoEquipment\n";
+            lines.append("game.createAIPlayer ").append(name).append(" ").append(team);
+            lines.append(" KTAssault 244/8/236\nAI.addBot ").append(name).append(" ").append(team);
+            lines.append(" default Personality NoEquipment\n");
         }
         server.send(lines);
         ASSERT_TRUE(server.step());

@@ -199,7 +199,10 @@ TEST(ControlPointProgram, OutpostsHillPointInConquestChangesHandsWhenASideTakesI
     const Taker takers[] = {{1, "North", {"t0/e0", "t1/e1"}}, {2, "South", {"t1/e1", "t0/e0", "t2/e1"}}};
     for (const Taker& taker : takers) {
         const std::string team = std::to_string(taker.team);
-        PlayClients& client = server.join("--team " + team + " --spawn-group " + team + outpost + taker.name);
+        std::string line = "--team " + team;
+        line.append(" --spawn-group ").append(team).append(outpost);
+        line += taker.name;
+        PlayClients& client = server.join(line);
         ASSERT_TRUE(client.started()) << client.error();
         const double joined = server.seconds();
         while (groupTeam(server, 3, asked) != team && server.seconds() - joined < 60.0) server.run(0.2);

@@ -143,11 +143,14 @@ sockaddr_in loopbackAddress(uint32_t ip, uint16_t port) {
     return a;
 }
 
-// A UDP socket bound to the loopback address `ip` on a port the system picks.
+// A UDP socket bound to the loopback address `ip` on a port the system picks; -1 when none can be.
 int boundSocket(uint32_t ip) {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     const sockaddr_in local = loopbackAddress(ip, 0);
-    bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        close(fd);
+        return -1;
+    }
     return fd;
 }
 

@@ -508,7 +508,7 @@ bool Server::makeRoomForAddress(uint32_t address, double now) {
     return true;
 }
 
-bool Server::makeRoomFor(uint32_t address, double now) {
+bool Server::makeRoomFor(double now) {
     size_t open = 0;
     // The clients not logged in of each address; those that have had their grace are counted
     // apart, and while there are any, only they give way: a client that has just come (one of
@@ -591,7 +591,7 @@ bool Server::acceptOne() {
         ::close(s);
         return true;  // the next one waiting may be another address's
     }
-    if (!makeRoomFor(address, now())) {
+    if (!makeRoomFor(now())) {
         ::close(s);
         return false;
     }

@@ -202,7 +202,7 @@ private:
     // Makes room for a new client when every place is taken (the oldest client not logged in of
     // the address with the most gives way, one that has had its grace while any has); false when
     // every client has logged in.
-    bool makeRoomFor(uint32_t address, double now);
+    bool makeRoomFor(double now);
     int pendingFrom(uint32_t address) const;
 
     const Clock* mClock;

@@ -424,6 +424,7 @@ TEST_F(RemoteConsoleTest, FloodOfBadLoginsLocksOutTheAddressOnly) {
 // right one too, is refused unread. Another address still logs in with the right password.
 TEST_F(RemoteConsoleTest, GuessesSentTogetherOnManyConnectionsAreWeighedFiveAMinute) {
     std::vector<std::string> guesses;
+    guesses.reserve(30);
     for (int i = 0; i < 29; ++i) guesses.push_back("guess" + std::to_string(i));
     guesses.push_back(kPassword);
     std::vector<char> result(guesses.size(), 0);  // the result byte, 0 while none came
@@ -523,6 +524,7 @@ TEST_F(RemoteConsoleTest, WhenFullTheOldestClientNotLoggedInGivesWayAndLoggedInO
 TEST_F(RemoteConsoleTest, IdleClientsOfOneAddressDoNotLockOutALoginFromAnother) {
     // Idle clients of ten addresses fill every place; forty more of one address are turned away.
     std::vector<std::unique_ptr<Client>> idle;
+    idle.reserve(80);
     for (int i = 0; i < 40; ++i) idle.push_back(std::make_unique<Client>(port, fromAddress(10 + i % 10).c_str()));
     ASSERT_TRUE(pump([&] { return server->getConnectionCount() == 32; }));
     for (int i = 0; i < 40; ++i) idle.push_back(std::make_unique<Client>(port));
@@ -557,6 +559,7 @@ TEST_F(RemoteConsoleTest, OneAddressKeepsOnlyAFewClientsThatHaveNotLoggedIn) {
 TEST_F(RemoteConsoleTest, LoginsArrivingTogetherAreAcceptedInOnePollAndAllSucceed) {
     // Five addresses, each at its cap of clients that have not logged in.
     std::vector<std::unique_ptr<Client>> clients;
+    clients.reserve(20);
     for (int i = 0; i < 20; ++i) clients.push_back(std::make_unique<Client>(port, fromAddress(20 + i % 5).c_str()));
     usleep(50000);  // let the handshakes complete
     server->run();
@@ -569,14 +572,17 @@ TEST_F(RemoteConsoleTest, LoginsArrivingTogetherAreAcceptedInOnePollAndAllSuccee
 // their addresses then hold the most clients that have not logged in.
 TEST_F(RemoteConsoleTest, LoginsArrivingTogetherWhenFullTakeThePlacesOfIdleClientsThatHadTheirGrace) {
     std::vector<std::unique_ptr<Client>> idle;
+    idle.reserve(32);
     for (int i = 0; i < 32; ++i) idle.push_back(std::make_unique<Client>(port, fromAddress(10 + i % 10).c_str()));
     ASSERT_TRUE(pump([&] { return server->getConnectionCount() == 32; }));
     clock.advanceSeconds(Server::PendingGraceSeconds);
     std::vector<std::unique_ptr<Client>> clients;
+    clients.reserve(20);
     for (int i = 0; i < 20; ++i) clients.push_back(std::make_unique<Client>(port, fromAddress(20 + i % 5).c_str()));
     usleep(50000);  // let the handshakes complete
     expectAllLogIn(clients);
     std::vector<Client*> idleOnes;
+    idleOnes.reserve(idle.size());
     for (auto& c : idle) idleOnes.push_back(c.get());
     pollFor(4, idleOnes);
     EXPECT_EQ(std::count_if(idleOnes.begin(), idleOnes.end(), [](const Client* c) { return c->eof; }), 20);
