@@ -7,11 +7,12 @@
 // and every disconnect. With --play the clients, half in each team, spawn as soldiers in their
 // base's group and walk forward turning slowly with fire held; the stay is measured once every one
 // of them is alive and walking. Their shots hit, but hurt no soldier (the bullets' damage against
-// flesh is 0 on the run's copy of the sample): all of them play through the whole stay, and the
-// report says how many were alive at every step of it. With --bots N the game is the co-operative
-// one, whose free slots the AI fills with up to N bots (0: none); the stay is then measured once
-// all of them are made and have spawned, and the report gives how many were made and how many are
-// alive at its end.
+// flesh is 0 on the run's copy of the sample, where a soldier has 100,000 hit points, so that the
+// level's wire and bursting crates fell none either): all of them play through the whole stay, and
+// the report says how many were alive at every step of it. With --bots N the game is the
+// co-operative one, whose free slots the AI fills with up to N bots (0: none); the stay is then
+// measured once all of them are made and have spawned, and the report gives how many were made
+// and how many are alive at its end.
 //
 // With --pause-ms M each frame is followed by M milliseconds of real time asleep (the clock stays
 // manual): the server's next frame starts on caches other programs used meanwhile, as a real
@@ -178,15 +179,18 @@ bool playingTeams(const Options& o, korrin_test::JoinOptions (&teams)[2]) {
 }
 
 // The run's copy of the sample in `dir`. Playing: the round starts a second after the first
-// player, and the bullets (attack group 4) hurt flesh (defence group 3) no more. With bots: the
-// co-operative game, its AI making at most the bots asked for. False when the sample's settings no
-// longer hold the lines that --bots changes.
+// player, the bullets (attack group 4) hurt flesh (defence group 3) no more, and the soldiers have
+// 100,000 hit points. With bots: the co-operative game, its AI making at most the bots asked for.
+// False when the sample's settings no longer hold the lines that --bots changes.
 bool prepareSample(const Options& o, const fs::path& dir) {
     const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
     if (o.play) {
         std::ofstream(settings, std::ios::app) << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
         std::ofstream(dir / "korrin/Game/MaterialManagerSettings.con", std::ios::app)
             << "\nMaterialManager.attGroup 4\nMaterialManager.setCell 3 0\n";
+        const fs::path soldiers = dir / "objects/Soldiers/Soldiers.con";
+        for (const std::string points : {"ObjectTemplate.hitPoints ", "ObjectTemplate.maxHitPoints "})
+            for (bool more = true; more;) more = replaceIn(soldiers, points + "100\n", points + "100000\n");
     }
     if (o.bots < 0) return true;
     return replaceIn(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP") &&

@@ -15,9 +15,10 @@ cpu_seconds() {  # user + system time of a live process, in seconds
 voluntary_switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 
 # start_server <folder> [spawned]: the server on a copy of the sample in <folder> (64 players at
-# most; with `spawned`, rounds that start after a second and bullets that hurt no soldier, so that
-# every soldier plays through the whole stay), its output in <folder>/out; sets `port` and
-# `server_pid` and returns once the level is loaded.
+# most; with `spawned`, rounds that start after a second, bullets that hurt no soldier and soldiers
+# of 100,000 hit points, whom the level's wire and bursting crates do not fell either, so that every
+# soldier plays through the whole stay), its output in <folder>/out; sets `port` and `server_pid`
+# and returns once the level is loaded.
 start_server() {
   local dir=$1 spawned=${2:-}
   port=$(free_port)
@@ -29,6 +30,7 @@ start_server() {
     printf 'game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n' >>"$settings"
     # The bullets (attack group 4) hurt flesh (defence group 3) no more.
     printf '\nMaterialManager.attGroup 4\nMaterialManager.setCell 3 0\n' >>"$dir/korrin/Game/MaterialManagerSettings.con"
+    sed -i 's/^ObjectTemplate\.\(h\|maxH\)itPoints 100$/ObjectTemplate.\1itPoints 100000/' "$dir/objects/Soldiers/Soldiers.con"
   fi
   mkfifo "$dir/stdin"
   (cd "$dir" && exec "$server" <"$dir/stdin" >"$dir/out" 2>&1) &
