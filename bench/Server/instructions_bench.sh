@@ -81,6 +81,7 @@ for label in none idle playing; do
     "$(steps "$label")" "$(datagrams "$label" || echo 0)" \
     "$(field "$label" 's/^  server: .* simulation steps, \([0-9.e+-]*\) us processor time per step.*/\1/p')"
 done
+echo "  soldiers alive through the playing stay: $(field playing 's/.* soldiers alive through the stay: \([0-9]* of [0-9]*\).*/\1/p')"
 [ "$counted" = 1 ] || exit 0
 awk -v n="$clients" -v none="$(cat "$work/none.ir")" -v ns="$(steps none)" \
     -v idle="$(cat "$work/idle.ir")" -v is="$(steps idle)" \

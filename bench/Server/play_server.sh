@@ -49,8 +49,8 @@ soldiers_alive_through() {
   local soldiers=$1; shift
   local reported dead
   reported=$(cat "$@" 2>/dev/null | grep -c '^client ' || true)
-  dead=$(cat "$@" 2>/dev/null | sed -n 's/^client .* | scores \([^|]*\).*/\1/p' | tr ' ' '\n' | grep -E '^[45]:' |
-    cut -d: -f2 | sort -u | wc -l)
+  dead=$(cat "$@" 2>/dev/null | sed -n 's/^client .* | scores \([^|]*\).*/\1/p' | tr ' ' '\n' |
+    { grep -E '^[45]:' || true; } | cut -d: -f2 | sort -u | wc -l)
   echo $(( (reported < soldiers ? reported : soldiers) - dead ))
 }
 # The clients of the reports (the files given) that were disconnected or never connected.
