@@ -20,6 +20,8 @@
 //
 // usage: korrin_soak [--clients N] [--seconds S] [--drop RATIO] [--sample DIR] [--port P]
 //        [--type 0..5] [--play] [--bots N] [--pause-ms M] [--verbose]
+// A stay lasts a day at most (as long as a test client may hold an input); a value out of its
+// option's range is refused, said with the range on standard error (exit status 2).
 // Exit status 0 when every client joined (and with --play spawned and stayed alive through the
 // stay), every bot asked for was made and spawned, and no client was disconnected; 2, said on
 // standard error, when the run could not start.
@@ -27,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,36 +83,55 @@ struct Options {
     int pauseMs = 0;  // real time asleep after each frame
 };
 
-bool parse(int argc, char** argv, Options& o) {
+// The options' values; false, with the option and what it takes in `refused`, for one out of its
+// range or unknown.
+bool parse(int argc, char** argv, Options& o, std::string& refused) {
     for (int i = 1; i < argc; ++i) {
         const std::string key = argv[i];
         if (key == "--verbose" || key == "--play") {
             (key == "--play" ? o.play : o.verbose) = true;
             continue;
         }
-        if (i + 1 >= argc) return false;
+        if (i + 1 >= argc) {
+            refused = key + " without a value";
+            return false;
+        }
         const char* value = argv[++i];
         char* end = nullptr;
         const double n = std::strtod(value, &end);
         const bool number = end != value && *end == '\0';
-        if (key == "--clients" && number && n >= 0 && n <= 64)
-            o.clients = static_cast<int>(n);
-        else if (key == "--seconds" && number && n > 0 && n <= 86400)
-            o.seconds = n;
-        else if (key == "--drop" && number && n >= 0 && n < 1)
-            o.drop = static_cast<float>(n);
-        else if (key == "--port" && number && n > 1024 && n < 65536)
-            o.port = static_cast<int>(n);
-        else if (key == "--type" && number && n >= 0 && n <= 5)
-            o.type = static_cast<int>(n);
-        else if (key == "--bots" && number && n >= 0 && n <= 64 && n == static_cast<int>(n))
-            o.bots = static_cast<int>(n);
-        else if (key == "--pause-ms" && number && n >= 0 && n <= 1000 && n == static_cast<int>(n))
-            o.pauseMs = static_cast<int>(n);
-        else if (key == "--sample")
-            o.sample = value;
-        else
+        const bool whole = number && std::floor(n) == n;
+        const auto refuse = [&](const char* range) {
+            refused = key + " " + value + ": it takes " + range;
             return false;
+        };
+        if (key == "--clients") {
+            if (!whole || n < 0 || n > 64) return refuse("0 to 64 clients");
+            o.clients = static_cast<int>(n);
+        } else if (key == "--seconds") {
+            if (!number || n <= 0 || n > 86400) return refuse("above 0 and at most 86400 seconds (a day)");
+            o.seconds = n;
+        } else if (key == "--drop") {
+            if (!number || n < 0 || n >= 1) return refuse("a share from 0 up to 1");
+            o.drop = static_cast<float>(n);
+        } else if (key == "--port") {
+            if (!whole || n <= 1024 || n >= 65536) return refuse("1025 to 65535");
+            o.port = static_cast<int>(n);
+        } else if (key == "--type") {
+            if (!whole || n < 0 || n > 5) return refuse("0 to 5");
+            o.type = static_cast<int>(n);
+        } else if (key == "--bots") {
+            if (!whole || n < 0 || n > 64) return refuse("0 to 64 bots");
+            o.bots = static_cast<int>(n);
+        } else if (key == "--pause-ms") {
+            if (!whole || n < 0 || n > 1000) return refuse("0 to 1000 milliseconds");
+            o.pauseMs = static_cast<int>(n);
+        } else if (key == "--sample") {
+            o.sample = value;
+        } else {
+            refused = "no option " + key;
+            return false;
+        }
     }
     return true;
 }
@@ -347,9 +369,12 @@ void writeReport(std::ostream& report, const Options& o, const Figures& f, const
 
 int main(int argc, char** argv) {
     Options o;
-    if (!parse(argc, argv, o)) {
-        std::cerr << "usage: korrin_soak [--clients 0..64] [--seconds S] [--drop RATIO] [--sample DIR] [--port P]\n"
-                     "                   [--type 0..5] [--play] [--bots 0..64] [--pause-ms 0..1000] [--verbose]\n";
+    std::string refused;
+    if (!parse(argc, argv, o, refused)) {
+        std::cerr
+            << "korrin_soak: " << refused << "\n"
+            << "usage: korrin_soak [--clients 0..64] [--seconds S<=86400] [--drop RATIO] [--sample DIR] [--port P]\n"
+               "                   [--type 0..5] [--play] [--bots 0..64] [--pause-ms 0..1000] [--verbose]\n";
         return 2;
     }
     // The server's lines go into a file of the run (or on standard error with --verbose); the
