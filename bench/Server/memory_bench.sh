@@ -6,10 +6,13 @@
 #   (their shots hit but hurt no one, so that all play through the whole stay);
 # - 64 idle clients (ready, never spawned);
 # - no client (the baseline of the same run).
-# The three servers run side by side. For each, its resident memory (VmRSS) once every client is
-# ready (or every soldier walks) and its growth at each tenth of the stay, beside the goal: at most
-# 2048 kB over 600 s. The playing case says how many soldiers were alive through the stay and each
-# case how many clients were disconnected.
+# The three servers run side by side. For each, its own memory once every client is ready (or
+# every soldier walks) and its growth at each tenth of the stay, beside the goal: at most 2048 kB
+# over 600 s. Its own memory is what it allocated and touched: its anonymous resident pages
+# (RssAnon) and any of them swapped out (VmSwap); the pages of its program and files, which the
+# system drops and reads again as it needs them (VmRSS lost 1.4 MB so on a loaded machine), do not
+# count. The playing case says how many soldiers were alive through the stay and each case how
+# many clients were disconnected.
 # The figures are reported, not judged: the exit status is 0 once every case was measured.
 # Usage: bench/Server/memory_bench.sh [--smoke] [build folder] [seconds]   (--smoke, CI's smoke
 # stage: 8 clients for 5 seconds)
@@ -30,10 +33,10 @@ trap 'rm -rf "$work"' EXIT
 level_check=305419896
 . "$root/bench/Server/play_server.sh"
 
-resident_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+own_kb() { awk '/^(RssAnon|VmSwap):/ { kb += $2 } END { print kb }' "/proc/$1/status"; }
 
 # stay <label> <clients> [spawned]: one server and its clients (in a subshell of its own, which
-# holds the server's standard input); writes the resident kilobytes at the start and at each tenth
+# holds the server's standard input); writes its own kilobytes at the start and at each tenth
 # of the stay to <label>.rss (one a line), the clients' reports to <label>.clients.
 stay() {
   local label=$1 n=$2 spawned=${3:-} dir="$work/$1"
@@ -54,11 +57,11 @@ stay() {
     soldiers_spawned "$dir" >"$work/$label.spawned"
   fi
   sleep 1
-  resident_kb "$server_pid" >"$work/$label.rss"
+  own_kb "$server_pid" >"$work/$label.rss"
   local tenth
   for tenth in 1 2 3 4 5 6 7 8 9 10; do
     sleep "$(awk -v s="$seconds" 'BEGIN { print s / 10 }')"
-    resident_kb "$server_pid" >>"$work/$label.rss"
+    own_kb "$server_pid" >>"$work/$label.rss"
   done
   [ -n "$spawned" ] && soldiers_spawned "$dir" >"$work/$label.spawnedEnd"
   # The clients leave and report (SIGTERM ends their stay at once).
@@ -94,13 +97,13 @@ for label in none idle playing; do
   awk -v label="$label" -v secs="$seconds" '{ rss[NR] = $1 } END {
     line = ""
     for (i = 2; i <= NR; ++i) line = line sprintf(" %d", rss[i] - rss[1])
-    printf "  %-8s resident %6d kB at the start; growth at each %g s:%s kB\n", label, rss[1], secs / 10, line }' \
+    printf "  %-8s own memory %6d kB at the start; growth at each %g s:%s kB\n", label, rss[1], secs / 10, line }' \
     "$work/$label.rss"
 done
 awk -v n="$clients" -v secs="$seconds" -v none="$(sed -n '1p;$p' "$work/none.rss" | paste -sd ' ')" \
     -v idle="$(sed -n '1p;$p' "$work/idle.rss" | paste -sd ' ')" \
     -v play="$(sed -n '1p;$p' "$work/playing.rss" | paste -sd ' ')" 'BEGIN {
   split(none, b, " "); split(idle, i, " "); split(play, p, " ")
-  printf "the server'\''s resident memory over %d s (goal at most 2048 kB), the server without clients beside: %d kB\n", secs, b[2] - b[1]
+  printf "the server'\''s own memory over %d s (goal at most 2048 kB), the server without clients beside: %d kB\n", secs, b[2] - b[1]
   printf "  %d playing clients: %d kB\n", n, p[2] - p[1]
   printf "  %d idle clients: %d kB\n", n, i[2] - i[1] }'
