@@ -136,8 +136,9 @@ public:
     FireArms* getAltFireArms() const { return mAltFireArms; }
     void setLinkedFireArms(FireArms* linked) { mLinkedFireArms = linked; }
     FireArms* getLinkedFireArms() const { return mLinkedFireArms; }
-    // The template's firearm settings, null without a firearm template.
-    const FireArmsTemplate* getFireArmsTemplate() const;
+    // The template's firearm settings, null without a firearm template: the one it was made of,
+    // which an object keeps for its life (read several times a step for each firearm held).
+    const FireArmsTemplate* getFireArmsTemplate() const { return mFireArmsTemplate; }
 
     // ---- Ammunition: the magazines, chamber and timers, the linked firearm's while it is set ----
     std::vector<int>& mags();
@@ -310,6 +311,7 @@ private:
     int mLastTotalAmmo = 0;
     FireArms* mLinkedFireArms = nullptr;
     FireArms* mAltFireArms = nullptr;
+    const FireArmsTemplate* mFireArmsTemplate = nullptr;
 };
 
 }  // namespace vosk::zarn::world
