@@ -106,6 +106,9 @@ private:
         // and those checks, the first of its gaps.
         uint32_t room = 0, leadGaps = 0;
         uint32_t firstGap = 0, gaps = 0;  // its gaps
+        // Its gaps past the lead ones that a copy with every check passed fills (positions and
+        // counts), in mFills: the bits between them go over in one copy each.
+        uint32_t firstFill = 0, fills = 0;
         // The fewest bits its state takes in any copy (each position in its smallest class), for
         // a state without counts (0 for one with them: a copy that runs out of room raises the
         // counts before that place).
@@ -199,7 +202,8 @@ private:
     // Servers in one process may run on threads of their own.
     static inline std::atomic<uint64_t> sPasses{0};
     std::vector<zarn::io::BitStream::Gap> mGaps;
-    std::vector<unsigned char> mBuffer;  // the record stream's bytes
+    std::vector<zarn::io::BitStream::Gap> mFills;  // the entries' gaps that copyFree fills
+    std::vector<unsigned char> mBuffer;            // the record stream's bytes
     zarn::io::BitStream mRecords;
     uint64_t mWrites = 0, mCopies = 0;
 };
