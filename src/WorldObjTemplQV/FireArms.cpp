@@ -346,15 +346,13 @@ IObject* FireArms::createProjectile(const IObjectTemplate* projectileTemplate) {
 
 // ---- Shared ammunition and timers ---------------------------------------------------------------
 
-FireArms& FireArms::linkEnd() {
+FireArms& FireArms::chainEnd() {
     FireArms* end = this;
     // A chain that comes back on itself ends where it would repeat.
     for (int hops = 0; end->mLinkedFireArms != nullptr && end->mLinkedFireArms != this && hops < 64; ++hops)
         end = end->mLinkedFireArms;
     return *end;
 }
-
-const FireArms& FireArms::linkEnd() const { return const_cast<FireArms*>(this)->linkEnd(); }
 
 std::vector<int>& FireArms::mags() {
     const FireArmsTemplate* t = getFireArmsTemplate();

@@ -254,9 +254,11 @@ private:
 
     // Puts the firearm on the update list and keeps it there for `seconds`.
     void keepAlive(float seconds);
-    // The storage the link shares: this firearm's, or the last one's of the chain of links.
-    FireArms& linkEnd();
-    const FireArms& linkEnd() const;
+    // The storage the link shares: this firearm's, or the last one's of the chain of links. Most
+    // firearms have no link: theirs is known here, the chain is walked out of line.
+    FireArms& linkEnd() { return mLinkedFireArms == nullptr ? *this : chainEnd(); }
+    const FireArms& linkEnd() const { return const_cast<FireArms*>(this)->linkEnd(); }
+    FireArms& chainEnd();
 
     float mTimeToReloadFinished = 0.0f;
     float mTimeToFireFinished = 0.0f;
