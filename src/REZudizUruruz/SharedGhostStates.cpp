@@ -93,6 +93,7 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
         entry.fills = static_cast<uint32_t>(mFills.size()) - entry.firstFill;
         const uint32_t length = entry.to - entry.from;
         if (!entry.counted) entry.least = leastBits(entry);
+        entry.leastRoom = kHeaderBits + std::max(entry.room, entry.least);
         entry.whole = entry.written && !positions && length <= GhostManager::kMaxStateBits;
         if (entry.whole) mRecords.patchUInt(lengthAt, length, GhostManager::kLengthBits);
         noteFastRoom(entry);
@@ -131,7 +132,7 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry
     // give them, the length known once they are in.
     constexpr uint32_t header = kHeaderBits;
     // Too little room for its checks or its fewest bits: its own write would fail before its end.
-    if (!stream.roomFor(header + std::max(entry.room, entry.least))) return RecordRefused;
+    if (!stream.roomFor(entry.leastRoom)) return RecordRefused;
     const zarn::io::BSPosition start{stream.getWritePos(), BitStream::WriteMode};
     const uint32_t bitSize = stream.getBitSize();
     const auto refuse = [&](RecordResult result) { return refuseCopy(stream, start.pos, bitSize, result); };
