@@ -512,7 +512,7 @@ function(korrin_test_support)
   # come from the cache.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp PROPERTIES COMPILE_DEFINITIONS
     "KORRIN_TEST_SOURCE_ROOT=\"${PROJECT_SOURCE_DIR}\";KORRIN_TEST_BINARY_ROOT=\"${PROJECT_BINARY_DIR}\"")
-  target_compile_options(korrin_test_paths PRIVATE ${KORRIN_TEST_OPTIONS})
+  target_compile_options(korrin_test_paths PRIVATE ${KORRIN_TOOL_OPTIONS})
 endfunction()
 
 function(korrin_test_precompiled_headers)

@@ -6,9 +6,13 @@
 // at the end, the processor time per simulation step of the server (and of the clients beside it)
 // and every disconnect. With --play the clients, half in each team, spawn as soldiers in their
 // base's group and walk forward turning slowly with fire held; the stay is measured once every one
-// of them is alive and walking. With --bots N the game is the co-operative one, whose free slots
-// the AI fills with up to N bots (0: none); the stay is then measured once all of them are made
-// and have spawned, and the report gives how many were made and how many are alive at its end.
+// of them is alive and walking. Their shots hit, but hurt no soldier (the bullets' damage against
+// flesh is 0 on the run's copy of the sample, where a soldier has 100,000 hit points, so that the
+// level's wire and bursting crates fell none either): all of them play through the whole stay, and
+// the report says how many were alive at every step of it. With --bots N the game is the
+// co-operative one, whose free slots the AI fills with up to N bots (0: none); the stay is then
+// measured once all of them are made and have spawned, and the report gives how many were made
+// and how many are alive at its end.
 //
 // With --pause-ms M each frame is followed by M milliseconds of real time asleep (the clock stays
 // manual): the server's next frame starts on caches other programs used meanwhile, as a real
@@ -16,11 +20,16 @@
 //
 // usage: korrin_soak [--clients N] [--seconds S] [--drop RATIO] [--sample DIR] [--port P]
 //        [--type 0..5] [--play] [--bots N] [--pause-ms M] [--verbose]
-// Exit status 0 when every client joined (and with --play spawned), every bot asked for was made
-// and spawned, and no client was disconnected.
+// A stay lasts a day at most (as long as a test client may hold an input); a value out of its
+// option's range is refused, said with the range on standard error (exit status 2).
+// Exit status 0 when every client joined (and with --play spawned and stayed alive through the
+// stay), every bot asked for was made and spawned, and no client was disconnected; 2, said on
+// standard error, when the run could not start.
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,36 +83,55 @@ struct Options {
     int pauseMs = 0;  // real time asleep after each frame
 };
 
-bool parse(int argc, char** argv, Options& o) {
+// The options' values; false, with the option and what it takes in `refused`, for one out of its
+// range or unknown.
+bool parse(int argc, char** argv, Options& o, std::string& refused) {
     for (int i = 1; i < argc; ++i) {
         const std::string key = argv[i];
         if (key == "--verbose" || key == "--play") {
             (key == "--play" ? o.play : o.verbose) = true;
             continue;
         }
-        if (i + 1 >= argc) return false;
+        if (i + 1 >= argc) {
+            refused = key + " without a value";
+            return false;
+        }
         const char* value = argv[++i];
         char* end = nullptr;
         const double n = std::strtod(value, &end);
         const bool number = end != value && *end == '\0';
-        if (key == "--clients" && number && n >= 0 && n <= 64)
-            o.clients = static_cast<int>(n);
-        else if (key == "--seconds" && number && n > 0 && n <= 86400)
-            o.seconds = n;
-        else if (key == "--drop" && number && n >= 0 && n < 1)
-            o.drop = static_cast<float>(n);
-        else if (key == "--port" && number && n > 1024 && n < 65536)
-            o.port = static_cast<int>(n);
-        else if (key == "--type" && number && n >= 0 && n <= 5)
-            o.type = static_cast<int>(n);
-        else if (key == "--bots" && number && n >= 0 && n <= 64 && n == static_cast<int>(n))
-            o.bots = static_cast<int>(n);
-        else if (key == "--pause-ms" && number && n >= 0 && n <= 1000 && n == static_cast<int>(n))
-            o.pauseMs = static_cast<int>(n);
-        else if (key == "--sample")
-            o.sample = value;
-        else
+        const bool whole = number && std::floor(n) == n;
+        const auto refuse = [&](const char* range) {
+            refused = key + " " + value + ": it takes " + range;
             return false;
+        };
+        if (key == "--clients") {
+            if (!whole || n < 0 || n > 64) return refuse("0 to 64 clients");
+            o.clients = static_cast<int>(n);
+        } else if (key == "--seconds") {
+            if (!number || n <= 0 || n > 86400) return refuse("above 0 and at most 86400 seconds (a day)");
+            o.seconds = n;
+        } else if (key == "--drop") {
+            if (!number || n < 0 || n >= 1) return refuse("a share from 0 up to 1");
+            o.drop = static_cast<float>(n);
+        } else if (key == "--port") {
+            if (!whole || n <= 1024 || n >= 65536) return refuse("1025 to 65535");
+            o.port = static_cast<int>(n);
+        } else if (key == "--type") {
+            if (!whole || n < 0 || n > 5) return refuse("0 to 5");
+            o.type = static_cast<int>(n);
+        } else if (key == "--bots") {
+            if (!whole || n < 0 || n > 64) return refuse("0 to 64 bots");
+            o.bots = static_cast<int>(n);
+        } else if (key == "--pause-ms") {
+            if (!whole || n < 0 || n > 1000) return refuse("0 to 1000 milliseconds");
+            o.pauseMs = static_cast<int>(n);
+        } else if (key == "--sample") {
+            o.sample = value;
+        } else {
+            refused = "no option " + key;
+            return false;
+        }
     }
     return true;
 }
@@ -149,10 +177,11 @@ BotCount countBots() {
 }
 
 // Playing: the first half joins team 1 and spawns in group 1, the rest team 2 in group 2; each,
-// once alive, holds fire and forward for longer than the stay lasts. False when a request is refused.
+// once alive, holds fire and forward for longer than the stay lasts (a client holds an input for
+// a day at most). False, said on standard error, when a request is refused.
 bool playingTeams(const Options& o, korrin_test::JoinOptions (&teams)[2]) {
     const int half = o.clients / 2;
-    const std::string hold = std::to_string(static_cast<long>(o.seconds) + 60);
+    const std::string hold = std::to_string(std::min(static_cast<long>(o.seconds) + 60, 86400L));
     for (int i = 0; i < o.clients; ++i) {
         korrin_test::JoinOptions& team = teams[i < half ? 0 : 1];
         team.team = team.spawnGroup = i < half ? 1 : 2;
@@ -161,12 +190,61 @@ bool playingTeams(const Options& o, korrin_test::JoinOptions (&teams)[2]) {
              {std::to_string(i) + ":wait-alive:own",
               std::to_string(i) + ":input:c_PIThrottle=1,c_PIFire=1,c_PIMouseLookX=0.05:" + hold}) {
             korrin_test::ClientRequest r;
-            if (!korrin_test::parseRequest(request, r)) return false;
+            if (!korrin_test::parseRequest(request, r)) {
+                std::cerr << "korrin_soak: the test clients refuse the request \"" << request << "\"\n";
+                return false;
+            }
             team.requests.push_back(r);
         }
     }
     return true;
 }
+
+// The run's copy of the sample in `dir`. Playing: the round starts a second after the first
+// player, the bullets (attack group 4) hurt flesh (defence group 3) no more, and the soldiers have
+// 100,000 hit points. With bots: the co-operative game, its AI making at most the bots asked for.
+// False when the sample's settings no longer hold the lines that --bots changes.
+bool prepareSample(const Options& o, const fs::path& dir) {
+    const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
+    if (o.play) {
+        std::ofstream(settings, std::ios::app) << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+        std::ofstream(dir / "korrin/Game/MaterialManagerSettings.con", std::ios::app)
+            << "\nMaterialManager.attGroup 4\nMaterialManager.setCell 3 0\n";
+        const fs::path soldiers = dir / "objects/Soldiers/Soldiers.con";
+        for (const std::string points : {"ObjectTemplate.hitPoints ", "ObjectTemplate.maxHitPoints "})
+            for (bool more = true; more;) more = replaceIn(soldiers, points + "100\n", points + "100000\n");
+    }
+    if (o.bots < 0) return true;
+    return replaceIn(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP") &&
+           replaceIn(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
+                     "aiSettings.setMaxNBots " + std::to_string(o.bots));
+}
+
+// The clients' soldiers alive at every step since the first call: their players' ids, and those
+// of them still alive at each later call.
+class AliveThrough {
+public:
+    void note() {
+        std::vector<int> alive;
+        if (vosk::zarn::world::playerManager != nullptr)
+            for (vosk::zarn::world::IPlayer* player : vosk::zarn::world::playerManager->getPlayers()) {
+                if (player == nullptr || player->getIsAIPlayer()) continue;
+                const vosk::qv::QVPlayer* record = vosk::qv::getQVPlayer(player);
+                if (record != nullptr && record->getIsAlive()) alive.push_back(player->getId());
+            }
+        if (!mStarted) {
+            mIds = alive;
+            mStarted = true;
+            return;
+        }
+        std::erase_if(mIds, [&alive](int id) { return std::find(alive.begin(), alive.end(), id) == alive.end(); });
+    }
+    int count() const { return static_cast<int>(mIds.size()); }
+
+private:
+    std::vector<int> mIds;
+    bool mStarted = false;
+};
 
 // The bots alive now that were not alive at an earlier call (by their place among the AI players).
 int newlyAliveBots(std::vector<bool>& seen) {
@@ -246,7 +324,7 @@ private:
 
 // What the run measured, for its report.
 struct Figures {
-    int joined, playing, botsSpawned;
+    int joined, playing, aliveThrough, botsSpawned;
     BotCount botsAtStart, botsAtEnd;
     double joinedAt;
     long rssHosting, rssStart, rssPlaying, rssEnd, frames, steps;
@@ -262,7 +340,9 @@ void writeReport(std::ostream& report, const Options& o, const Figures& f, const
     report << "korrin_soak: " << o.clients << " clients, " << o.drop * 100 << "% of their datagrams dropped, "
            << o.seconds << " s simulated after the join (" << f.joinedAt << " s)\n"
            << "  joined: " << f.joined << " of " << o.clients << "\n";
-    if (o.play) report << "  playing: " << f.playing << " of " << o.clients << "\n";
+    if (o.play)
+        report << "  playing: " << f.playing << " of " << o.clients
+               << "; soldiers alive through the stay: " << f.aliveThrough << " of " << o.clients << "\n";
     if (o.bots >= 0)
         report << "  bots: " << f.botsAtStart.made << " of " << o.bots << " made, " << f.botsSpawned
                << " spawned before the stay, " << f.botsAtStart.alive << " alive at its start, " << f.botsAtEnd.alive
@@ -289,16 +369,22 @@ void writeReport(std::ostream& report, const Options& o, const Figures& f, const
 
 int main(int argc, char** argv) {
     Options o;
-    if (!parse(argc, argv, o)) {
-        std::cerr << "usage: korrin_soak [--clients 0..64] [--seconds S] [--drop RATIO] [--sample DIR] [--port P]\n"
-                     "                   [--type 0..5] [--play] [--bots 0..64] [--pause-ms 0..1000] [--verbose]\n";
+    std::string refused;
+    if (!parse(argc, argv, o, refused)) {
+        std::cerr
+            << "korrin_soak: " << refused << "\n"
+            << "usage: korrin_soak [--clients 0..64] [--seconds S<=86400] [--drop RATIO] [--sample DIR] [--port P]\n"
+               "                   [--type 0..5] [--play] [--bots 0..64] [--pause-ms 0..1000] [--verbose]\n";
         return 2;
     }
     // The server's lines go into a file of the run (or on standard error with --verbose); the
     // report goes to standard output.
     std::ostringstream report;
     char pattern[] = "/tmp/korrin-soak-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 2;
+    if (mkdtemp(pattern) == nullptr) {
+        std::perror("korrin_soak: a folder for the run's files");
+        return 2;
+    }
     const fs::path work = pattern;
     std::ofstream lines(work / "server.out");
     int status = 1;
@@ -309,19 +395,8 @@ int main(int argc, char** argv) {
         play.maxPlayers = 64;
         play.keepOutput = false;
         play.echo = o.verbose ? static_cast<std::ostream*>(&std::cerr) : &lines;
-        // Playing: the round starts a second after the first player. With bots: the co-operative
-        // game, its AI making at most the bots asked for.
         bool prepared = true;
-        play.prepare = [&o, &prepared](const fs::path& dir) {
-            const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
-            if (o.play)
-                std::ofstream(settings, std::ios::app)
-                    << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-            if (o.bots >= 0)
-                prepared = replaceIn(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP") &&
-                           replaceIn(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
-                                     "aiSettings.setMaxNBots " + std::to_string(o.bots));
-        };
+        play.prepare = [&o, &prepared](const fs::path& dir) { prepared = prepareSample(o, dir); };
         korrin_test::PlayServer harness(play);
         auto* server = harness.gameServer();
         if (!prepared) {
@@ -408,7 +483,12 @@ int main(int argc, char** argv) {
         // The stay.
         const auto end = clockNow() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                           std::chrono::duration<double>(o.seconds));
-        while (clockNow() < end) frame(joinDeadline);
+        AliveThrough alive;
+        if (o.play) alive.note();
+        while (clockNow() < end) {
+            frame(joinDeadline);
+            if (o.play) alive.note();
+        }
         const long rssEnd = residentKilobytes();
         const BotCount botsAtEnd = countBots();
         const long steps = static_cast<long>(server->getFrameCount() - stepsStart);
@@ -417,12 +497,13 @@ int main(int argc, char** argv) {
         std::ostringstream ends;
         const int disconnected = disconnects(clients, clockNow(), ends);
         writeReport(report, o,
-                    Figures{joined, playing, botsSpawned, botsAtStart, botsAtEnd, joinedAt, rssHosting, rssStart,
-                            rssPlaying, rssEnd, frames, steps, serverCpu, clientCpu, datagrams, sendPass.seconds(),
-                            sendPass.datagrams(), disconnected},
+                    Figures{joined, playing, alive.count(), botsSpawned, botsAtStart, botsAtEnd, joinedAt, rssHosting,
+                            rssStart, rssPlaying, rssEnd, frames, steps, serverCpu, clientCpu, datagrams,
+                            sendPass.seconds(), sendPass.datagrams(), disconnected},
                     ends.str());
         const bool botsPlayed = o.bots <= 0 || (botsAtStart.made == o.bots && botsSpawned == o.bots);
-        status = joined == o.clients && (!o.play || playing == o.clients) && botsPlayed && disconnected == 0 ? 0 : 1;
+        const bool played = !o.play || (playing == o.clients && alive.count() == o.clients);
+        status = joined == o.clients && played && botsPlayed && disconnected == 0 ? 0 : 1;
         harness.asClients([&] { clients.clear(); });
     }
     lines.close();

@@ -14,11 +14,16 @@
 #    - 64 playing clients cost at most 1.5 times 64 idle ones and at most 6% of one core, shown
 #      beside the share of a core the server without clients takes on the same machine;
 #    - replication costs at most 10 us per sent datagram: korrin_soak's sending passes' processor
-#      time over the datagrams they sent, with the 64 playing clients.
+#      time over the datagrams they sent, with the 64 playing clients, frames back to back and with
+#      the real pause of 25 ms after each.
+#    The soldiers' shots hit but hurt no one (start_server, korrin_soak --play): every one of them
+#    plays through the measured windows, and the figures say how many were alive through them.
 #    Each real case also gives how often a second the server's waits slept (its voluntary context
 #    switches): the wakes its frames cost. The 64 idle clients run once more spread over 32
 #    korrin_testclient processes (two each, their datagrams no longer in one burst): at most 1.15
-#    times the server's cost with them in one process, and at most 200 wakes a second.
+#    times the server's cost with them in one process, and at most 640 wakes a second: the pause
+#    reads what comes while it waits, gathering 2 ms, so a frame (its 25 ms pause and more) wakes at
+#    most 16 times; a pause that spun or read each datagram alone would wake more.
 # 2. Bytes per second one ready client receives at each of the six connection types (whole seconds
 #    after it became ready), beside the type's ceiling (update rate x packet size).
 # The figures are reported, not judged: the exit status is 0 once everything was measured.
@@ -93,7 +98,11 @@ run() {
     kill "${client_pids[@]}" 2>/dev/null || true
   fi
   for pid in "${client_pids[@]}"; do wait "$pid" || true; done
-  [ -n "$spawned" ] && { cat "$work/$label".team*.clients >"$work/$label.clients" 2>/dev/null || true; }
+  if [ -n "$spawned" ]; then
+    cat "$work/$label".team*.clients >"$work/$label.clients" 2>/dev/null || true
+    soldiers_alive_through "$clients" "$work/$label.clients" >"$work/$label.alive"
+    soldiers_spawned "$dir" >"$work/$label.spawnedEnd"
+  fi
   stop_server
   echo "$cpu" >"$work/$label.cpu"
 }
@@ -122,6 +131,8 @@ soak() {
   # The sending passes' processor time over the datagrams they sent.
   sed -n 's/^  send pass: \([0-9.e+-]*\) us processor time per datagram.*/\1/p' "$work/$label.$out.out" >"$work/$label.$out.send"
   [ -s "$work/$label.$out.send" ] || { echo "korrin_soak with $clients clients: no send pass figure" >&2; exit 1; }
+  # Playing: the soldiers alive through the stay.
+  sed -n 's/.* soldiers alive through the stay: \([0-9]*\) of .*/\1/p' "$work/$label.$out.out" >"$work/$label.$out.alive"
 }
 
 steps=$((30 * seconds))
@@ -170,6 +181,9 @@ awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
     -v pidle="$(cat "$work/clients$idle.paused")" -v pplay="$(cat "$work/spawned$soldiers.paused")" -v spread="$spread" \
     -v spreadcpu="$(cat "$work/spread$idle.cpu")" -v spreadsleeps="$(cat "$work/spread$idle.sleeps")" \
     -v idlesleeps="$(cat "$work/clients$idle.sleeps")" -v sendplay="$(cat "$work/spawned$soldiers.soak.send")" \
+    -v sendpaused="$(cat "$work/spawned$soldiers.paused.send")" -v alive="$(cat "$work/spawned$soldiers.alive")" \
+    -v spawnsend="$(cat "$work/spawned$soldiers.spawnedEnd")" -v malive="$(cat "$work/spawned$soldiers.soak.alive")" \
+    -v palive="$(cat "$work/spawned$soldiers.paused.alive")" \
     -v playclients="$(cat "$work/spawned$soldiers.clientcpu")" \
     -v playwindows="$(awk -v secs="$seconds" '{ printf "%s%.1f", (NR > 1 ? " " : ""), $1 / secs * 100 }' "$work/spawned$soldiers.windows")" 'BEGIN {
   printf "goals (real process first, the manual clock in brackets):\n"
@@ -180,15 +194,19 @@ awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
          k, (pplay > 0 ? play / s * 1e6 / pplay : 0), play / s * 1e6, pplay
   printf "  %d idle clients over %d processes / in one: %.2f (%.0f / %.0f us a step), goal at most 1.15;\n",
          n, spread, (idle > 0 ? spreadcpu / idle : 0), spreadcpu / s * 1e6, idle / s * 1e6
-  printf "    their wakes %.0f a second (in one process %.0f), goal at most 200\n", spreadsleeps / secs, idlesleeps / secs
+  printf "    their wakes %.0f a second (in one process %.0f), goal at most 640 (16 a frame, a frame at least its 25 ms pause)\n",
+         spreadsleeps / secs, idlesleeps / secs
   printf "  %d playing clients / %d idle ones: %.2f (%.2f), goal at most 1.5\n", k, n, (idle > 0 ? play / idle : 0),
          (midle > 0 ? mplay / midle : 0)
   printf "  %d playing clients: %.1f%% of one core (%.1f%%), goal at most 6%%; the server without clients: %.2f%% (%.2f%%)\n",
          k, play / secs * 100, mplay * 30 / 1e4, none / secs * 100, mnone * 30 / 1e4
+  printf "    soldiers alive through the windows: %d of %d (%d spawns in all); on the manual clock %d of %d, with pauses %d of %d\n",
+         alive, k, spawnsend, malive, k, palive, k
   printf "    the windows of the playing clients: %s%% of a core; the test client processes themselves: %.1f%%\n",
          playwindows, playclients / secs * 100
-  printf "  %d playing clients on the manual clock: replication %.1f us per sent datagram (the send pass), goal at most 10\n",
-         k, sendplay }'
+  printf "  %d playing clients on the manual clock: replication %.1f us per sent datagram (the send pass), goal at most 10;\n",
+         k, sendplay
+  printf "    with the real pause of 25 ms after each frame: %.1f us, goal at most 10\n", sendpaused }'
 rates=(4 4 10 20 20 20)
 sizes=(260 260 350 400 512 640)
 names=(CTConnecting CTModem28Kbps CTModem56Kbps CTCable128Kbps CTCable256Kbps CTLanT1)

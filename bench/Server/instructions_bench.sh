@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The server's instructions a simulation step on korrin_soak's manual clock, counted by
 # valgrind's callgrind over the soak program's stay (the steps after every client joined, and with
-# --play after every soldier walks), the one figure a shared machine does not disturb:
+# --play after every soldier walks, all of them alive through it), the one figure a shared machine
+# does not disturb:
 # - the server without clients (the baseline of the same run);
 # - N idle clients (goal with 64: at most 1.0 million a step);
 # - N clients playing (walking, turning and firing; goal with 64: at most 2.5 million a step) and
@@ -9,9 +10,13 @@
 #   calls) for each datagram they handed to the transport (goal: at most 25,000), beside the
 #   whole step's instructions above the server without clients for each game datagram the
 #   clients took in.
-# Callgrind cannot run a build with AddressSanitizer: there the counts are left out (said so) and
-# the soak runs are only timed. The figures are reported, not judged: the exit status is 0 once
-# everything was measured.
+# The counts are of the server's code as korrinsrv is built: before counting, check_optimisation.py
+# checks that korrin_soak holds no copy of an inline or template function from a unit built with
+# another optimisation than korrinsrv's (a -O0 copy the libraries' calls would run); a program that
+# does is not counted (exit status 1).
+# Callgrind cannot run a build with AddressSanitizer: there the counts and that check are left out
+# (said so) and the soak runs are only timed. The figures are reported, not judged: the exit status
+# is 0 once everything was measured.
 # Usage: bench/Server/instructions_bench.sh [--smoke] [build folder] [clients] [seconds]
 #        (--smoke: 8 clients, one simulated second)
 set -euo pipefail
@@ -31,6 +36,11 @@ if grep -q '^KORRIN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
 elif ! command -v valgrind >/dev/null; then
   echo "valgrind is missing: nothing can be counted" >&2
   exit 2
+else
+  [ -x "$build/src/Server/korrinsrv" ] || { echo "build korrinsrv first: the soak is checked against it" >&2; exit 2; }
+  status=0
+  /usr/bin/python3 "$root/bench/Server/check_optimisation.py" "$build/src/Server/korrinsrv" "$soak" || status=$?
+  [ "$status" = 0 ] || { echo "korrin_soak does not run the server's code as korrinsrv is built: nothing counted" >&2; exit 1; }
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -71,6 +81,7 @@ for label in none idle playing; do
     "$(steps "$label")" "$(datagrams "$label" || echo 0)" \
     "$(field "$label" 's/^  server: .* simulation steps, \([0-9.e+-]*\) us processor time per step.*/\1/p')"
 done
+echo "  soldiers alive through the playing stay: $(field playing 's/.* soldiers alive through the stay: \([0-9]* of [0-9]*\).*/\1/p')"
 [ "$counted" = 1 ] || exit 0
 awk -v n="$clients" -v none="$(cat "$work/none.ir")" -v ns="$(steps none)" \
     -v idle="$(cat "$work/idle.ir")" -v is="$(steps idle)" \

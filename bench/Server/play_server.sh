@@ -15,8 +15,10 @@ cpu_seconds() {  # user + system time of a live process, in seconds
 voluntary_switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 
 # start_server <folder> [spawned]: the server on a copy of the sample in <folder> (64 players at
-# most; with `spawned`, rounds that start after a second), its output in <folder>/out; sets `port`
-# and `server_pid` and returns once the level is loaded.
+# most; with `spawned`, rounds that start after a second, bullets that hurt no soldier and soldiers
+# of 100,000 hit points, whom the level's wire and bursting crates do not fell either, so that every
+# soldier plays through the whole stay), its output in <folder>/out; sets `port` and `server_pid`
+# and returns once the level is loaded.
 start_server() {
   local dir=$1 spawned=${2:-}
   port=$(free_port)
@@ -24,7 +26,12 @@ start_server() {
   local settings="$dir/mods/KORRIN/Settings/ServerSettings.con"
   sed -i "s/^game.setServerPort .*/game.setServerPort $port/" "$settings"
   printf '\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers 64\n' >>"$settings"
-  [ -n "$spawned" ] && printf 'game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n' >>"$settings"
+  if [ -n "$spawned" ]; then
+    printf 'game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n' >>"$settings"
+    # The bullets (attack group 4) hurt flesh (defence group 3) no more.
+    printf '\nMaterialManager.attGroup 4\nMaterialManager.setCell 3 0\n' >>"$dir/korrin/Game/MaterialManagerSettings.con"
+    sed -i 's/^ObjectTemplate\.\(h\|maxH\)itPoints 100$/ObjectTemplate.\1itPoints 100000/' "$dir/objects/Soldiers/Soldiers.con"
+  fi
   mkfifo "$dir/stdin"
   (cd "$dir" && exec "$server" <"$dir/stdin" >"$dir/out" 2>&1) &
   server_pid=$!
@@ -36,10 +43,24 @@ start_server() {
 # The soldiers that entered their vehicles (their uniforms) on the server of <folder>.
 soldiers_spawned() { grep -c 'STREAM_DEBUG: entervehicle [NS][a-z]*Uniform' "$1/out" || true; }
 
+# The soldiers among the clients' reports (the files given) whose deaths no client was told of: the
+# clients that reported, less the players named dead by a score message (4 and 5) in any report.
+soldiers_alive_through() {
+  local soldiers=$1; shift
+  local reported dead
+  reported=$(cat "$@" 2>/dev/null | grep -c '^client ' || true)
+  dead=$(cat "$@" 2>/dev/null | sed -n 's/^client .* | scores \([^|]*\).*/\1/p' | tr ' ' '\n' |
+    { grep -E '^[45]:' || true; } | cut -d: -f2 | sort -u | wc -l)
+  echo $(( (reported < soldiers ? reported : soldiers) - dead ))
+}
+# The clients of the reports (the files given) that were disconnected or never connected.
+disconnected() { cat "$@" 2>/dev/null | grep '^client ' | grep -vc '| disconnect none |' || true; }
+
 # spawn_soldiers <folder> <clients> <type> <seconds> <report prefix>: that many clients of the
 # connection type, half of each team in its base's spawn group, each walking forward turning slowly
 # with fire held for <seconds>; their reports in <prefix>.team1.clients and .team2.clients, their
-# processes added to `client_pids`. Returns once all are soldiers (or three minutes passed).
+# processes added to `client_pids`. With `client_drop` set, their transports drop that share of
+# their datagrams. Returns once all are soldiers (or three minutes passed).
 spawn_soldiers() {
   local dir=$1 clients=$2 type=$3 hold=$4 prefix=$5
   echo "game.setMinNrOfPlayers 0" >&9
@@ -50,6 +71,7 @@ spawn_soldiers() {
       requests+=(--send "$k:wait-alive:own" --send "$k:input:c_PIThrottle=1,c_PIFire=1,c_PIMouseLookX=0.05:$hold")
     done
     "$client" --port "$port" --clients "$half" --type "$type" --levelcheck 305419896 --team "$team" \
+      ${client_drop:+--drop "$client_drop"} \
       --name "Team${team}_" --spawn-group "$team" --kit 1 --seconds "$hold" "${requests[@]}" \
       >"$prefix.team$team.clients" 2>&1 &
     client_pids+=($!)

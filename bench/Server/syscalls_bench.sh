@@ -56,6 +56,7 @@ trace() {
   [ ${#client_pids[@]} -eq 0 ] || kill "${client_pids[@]}" 2>/dev/null || true
   for pid in "${client_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   client_pids=()
+  [ "$clients" -eq 0 ] || soldiers_alive_through "$clients" "$work/$label".team*.clients >"$work/$label.alive"
   stop_server
 }
 
@@ -83,3 +84,4 @@ trace none 0
 trace "playing$soldiers" "$soldiers"
 report none "no client"
 report "playing$soldiers" "$soldiers clients playing" ", goal at most 6"
+echo "  soldiers alive through the trace: $(cat "$work/playing$soldiers.alive") of $soldiers"

@@ -35,6 +35,7 @@ void SharedGhostStates::clear() {
     mEntries.clear();
     mPass = sPasses.fetch_add(1, std::memory_order_relaxed) + 1;
     mGaps.clear();
+    mFills.clear();
     // Back to its start; only the bits written are cleared.
     mRecords.rewind(zarn::io::BSPosition{0, BitStream::WriteMode}, 0);
     mRecords.clearError();
@@ -86,8 +87,13 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
             entry.room = std::max(entry.room, gap.at - entry.from + gap.room);
             ++entry.leadGaps;
         }
+        entry.firstFill = static_cast<uint32_t>(mFills.size());
+        for (uint32_t g = entry.firstGap + entry.leadGaps; g < entry.firstGap + entry.gaps; ++g)
+            if (!mGaps[g].check) mFills.push_back(mGaps[g]);
+        entry.fills = static_cast<uint32_t>(mFills.size()) - entry.firstFill;
         const uint32_t length = entry.to - entry.from;
         if (!entry.counted) entry.least = leastBits(entry);
+        entry.leastRoom = kHeaderBits + std::max(entry.room, entry.least);
         entry.whole = entry.written && !positions && length <= GhostManager::kMaxStateBits;
         if (entry.whole) mRecords.patchUInt(lengthAt, length, GhostManager::kLengthBits);
         noteFastRoom(entry);
@@ -126,7 +132,7 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry
     // give them, the length known once they are in.
     constexpr uint32_t header = kHeaderBits;
     // Too little room for its checks or its fewest bits: its own write would fail before its end.
-    if (!stream.roomFor(header + std::max(entry.room, entry.least))) return RecordRefused;
+    if (!stream.roomFor(entry.leastRoom)) return RecordRefused;
     const zarn::io::BSPosition start{stream.getWritePos(), BitStream::WriteMode};
     const uint32_t bitSize = stream.getBitSize();
     const auto refuse = [&](RecordResult result) { return refuseCopy(stream, start.pos, bitSize, result); };
@@ -144,8 +150,9 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFilled(const Entry& entry
 
 SharedGhostStates::RecordResult SharedGhostStates::copyFree(const Entry& entry, BitStream& stream, uint32_t& length) {
     const unsigned char* const records = mBuffer.data();
-    const BitStream::Gap* gap = mGaps.data() + entry.firstGap + entry.leadGaps;
-    const BitStream::Gap* const gapsEnd = mGaps.data() + entry.firstGap + entry.gaps;
+    // Every check passes here: only the positions and counts break the copy.
+    const BitStream::Gap* gap = mFills.data() + entry.firstFill;
+    const BitStream::Gap* const gapsEnd = gap + entry.fills;
     const uint32_t to = entry.to, start = stream.getWritePos(), bitSize = stream.getBitSize();
     ++mCopies;
     BitStream::FreeWrite free(stream);
@@ -155,7 +162,7 @@ SharedGhostStates::RecordResult SharedGhostStates::copyFree(const Entry& entry, 
         at = gap->at;
         if (gap->count != nullptr)
             free.put((*gap->count)++, BitStream::kCountBits);
-        else if (!gap->check)
+        else
             free.putReferencedVector(gap->v, gap->precision);
     }
     free.copy(records, at, to - at);

@@ -106,10 +106,16 @@ private:
         // and those checks, the first of its gaps.
         uint32_t room = 0, leadGaps = 0;
         uint32_t firstGap = 0, gaps = 0;  // its gaps
+        // Its gaps past the lead ones that a copy with every check passed fills (positions and
+        // counts), in mFills: the bits between them go over in one copy each.
+        uint32_t firstFill = 0, fills = 0;
         // The fewest bits its state takes in any copy (each position in its smallest class), for
         // a state without counts (0 for one with them: a copy that runs out of room raises the
         // counts before that place).
         uint32_t least = 0;
+        // The room below which a copy that asks each check is refused before anything is written:
+        // the header and the state's first checks or its fewest bits, the larger.
+        uint32_t leastRoom = 0;
         // The bits past the record's start that a copy needs free for every check and write of it
         // to pass with each position at its largest (kNoFast: copied with each check asked); for
         // a whole record, its bits or its checks' room, the larger.
@@ -153,9 +159,13 @@ private:
     // `freeEnd`.
     [[gnu::always_inline]] RecordResult copyRecord(const Entry& entry, zarn::io::BitStream& stream, uint32_t& length,
                                                    int64_t freeEnd) {
-        if (!entry.whole)
-            return stream.freeFrom(freeEnd, entry.fastRoom) ? copyFree(entry, stream, length)
-                                                            : copyFilled(entry, stream, length);
+        if (!entry.whole) {
+            if (stream.freeFrom(freeEnd, entry.fastRoom)) return copyFree(entry, stream, length);
+            // Near a packet's end most records find too little room: refused here, as copyFilled
+            // would refuse them.
+            if (entry.shared && !stream.roomFor(entry.leastRoom)) return RecordRefused;
+            return copyFilled(entry, stream, length);
+        }
         length = entry.to - entry.from;
         // The whole record at once: without the checks where the stream has the room they ask
         // and more, else with them.
@@ -199,7 +209,8 @@ private:
     // Servers in one process may run on threads of their own.
     static inline std::atomic<uint64_t> sPasses{0};
     std::vector<zarn::io::BitStream::Gap> mGaps;
-    std::vector<unsigned char> mBuffer;  // the record stream's bytes
+    std::vector<zarn::io::BitStream::Gap> mFills;  // the entries' gaps that copyFree fills
+    std::vector<unsigned char> mBuffer;            // the record stream's bytes
     zarn::io::BitStream mRecords;
     uint64_t mWrites = 0, mCopies = 0;
 };

@@ -106,7 +106,8 @@ const IObjectTemplate* lookUp(const std::string& name) {
 
 // ---- Construction and destruction ---------------------------------------------------------------
 
-FireArms::FireArms(const FireArmsTemplate* objectTemplate) : AnimatedBundle(objectTemplate) {
+FireArms::FireArms(const FireArmsTemplate* objectTemplate)
+    : AnimatedBundle(objectTemplate), mFireArmsTemplate(objectTemplate) {
     if (objectTemplate == nullptr) return;
     const FireArmsTemplate& t = *objectTemplate;
     makeMagazines(t);
@@ -159,11 +160,6 @@ void FireArms::drawTracerCountdown() {
     double value = t->getTracerDistribution().draw();
     if (!t->getBarrelPositions().empty()) value *= double(t->getBarrelPositions().size());
     mTracerCountdown = truncated(value);
-}
-
-const FireArmsTemplate* FireArms::getFireArmsTemplate() const {
-    IObjectTemplate* t = getTemplate();
-    return t != nullptr ? static_cast<const FireArmsTemplate*>(t->queryImplementation(CID_FireArmsTemplate)) : nullptr;
 }
 
 // ---- Initialisation and the visible children ----------------------------------------------------
@@ -350,15 +346,13 @@ IObject* FireArms::createProjectile(const IObjectTemplate* projectileTemplate) {
 
 // ---- Shared ammunition and timers ---------------------------------------------------------------
 
-FireArms& FireArms::linkEnd() {
+FireArms& FireArms::chainEnd() {
     FireArms* end = this;
     // A chain that comes back on itself ends where it would repeat.
     for (int hops = 0; end->mLinkedFireArms != nullptr && end->mLinkedFireArms != this && hops < 64; ++hops)
         end = end->mLinkedFireArms;
     return *end;
 }
-
-const FireArms& FireArms::linkEnd() const { return const_cast<FireArms*>(this)->linkEnd(); }
 
 std::vector<int>& FireArms::mags() {
     const FireArmsTemplate* t = getFireArmsTemplate();

@@ -136,8 +136,9 @@ public:
     FireArms* getAltFireArms() const { return mAltFireArms; }
     void setLinkedFireArms(FireArms* linked) { mLinkedFireArms = linked; }
     FireArms* getLinkedFireArms() const { return mLinkedFireArms; }
-    // The template's firearm settings, null without a firearm template.
-    const FireArmsTemplate* getFireArmsTemplate() const;
+    // The template's firearm settings, null without a firearm template: the one it was made of,
+    // which an object keeps for its life (read several times a step for each firearm held).
+    const FireArmsTemplate* getFireArmsTemplate() const { return mFireArmsTemplate; }
 
     // ---- Ammunition: the magazines, chamber and timers, the linked firearm's while it is set ----
     std::vector<int>& mags();
@@ -253,9 +254,11 @@ private:
 
     // Puts the firearm on the update list and keeps it there for `seconds`.
     void keepAlive(float seconds);
-    // The storage the link shares: this firearm's, or the last one's of the chain of links.
-    FireArms& linkEnd();
-    const FireArms& linkEnd() const;
+    // The storage the link shares: this firearm's, or the last one's of the chain of links. Most
+    // firearms have no link: theirs is known here, the chain is walked out of line.
+    FireArms& linkEnd() { return mLinkedFireArms == nullptr ? *this : chainEnd(); }
+    const FireArms& linkEnd() const { return const_cast<FireArms*>(this)->linkEnd(); }
+    FireArms& chainEnd();
 
     float mTimeToReloadFinished = 0.0f;
     float mTimeToFireFinished = 0.0f;
@@ -310,6 +313,7 @@ private:
     int mLastTotalAmmo = 0;
     FireArms* mLinkedFireArms = nullptr;
     FireArms* mAltFireArms = nullptr;
+    const FireArmsTemplate* mFireArmsTemplate = nullptr;
 };
 
 }  // namespace vosk::zarn::world

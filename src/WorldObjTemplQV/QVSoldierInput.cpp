@@ -2,8 +2,11 @@
 // movement, turning, aim, pose changes and jumps, and the body's state machines see a filtered copy
 // of it. The soldier never places itself: it hands the physics a ground speed, accelerations and a
 // gravity factor and turns its own transformation.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/Core/Debug.h"
@@ -242,9 +245,17 @@ void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float 
 
     mPlayerInput = input;
     io::PlayerInput in = input;
-    // Bots and scripts write input too: a value that is no finite number counts as 0.
-    for (float& value : in.mValues)
-        if (!std::isfinite(value)) value = 0.0f;
+    // Bots and scripts write input too: a value that is no finite number counts as 0. Four at a
+    // time: a value whose magnitude is not below infinity (not a number among them) is cleared,
+    // every other keeps its bits.
+    static_assert(io::PINumInput % 4 == 0, "the values go four at a time");
+    const __m128 magnitudeBits = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    for (int i = 0; i < io::PINumInput; i += 4) {
+        const __m128 values = _mm_loadu_ps(in.mValues + i);
+        const __m128 finite = _mm_cmplt_ps(_mm_and_ps(values, magnitudeBits), infinity);
+        _mm_storeu_ps(in.mValues + i, _mm_and_ps(values, finite));
+    }
 
     const Mat4& absolute = getAbsoluteTransformation();
     Vec3 direction = inputRow(absolute, 2);

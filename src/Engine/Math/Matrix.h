@@ -1,6 +1,9 @@
 #pragma once
 // The engine's 4x4 matrix: 16 elements, row-major (element of row r and column c at index
 // 4r + c), points as row vectors multiplied from the left, translation in elements 12 to 14.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vosk::zarn {
 
@@ -45,6 +48,24 @@ using Mat4 = BaseMatrix4<float>;
 // out = a x b, the affine product of two transformations (row vectors): only the 3x3 part and the
 // translation row take part, and the fourth column becomes 0, 0, 0, 1. out may be a or b.
 inline void affineProduct(const Mat4& a, const Mat4& b, Mat4& out) {
+#if defined(__SSE2__)
+    // A row at a time: the row's three weights times b's first three rows, added in the order the
+    // elements' sums are (and b's translation row for the translation row), so that each element
+    // is the same float; the fourth column is set after.
+    const __m128 b0 = _mm_loadu_ps(b.m), b1 = _mm_loadu_ps(b.m + 4), b2 = _mm_loadu_ps(b.m + 8);
+    const __m128 b3 = _mm_loadu_ps(b.m + 12);
+    const __m128 firstThree = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    __m128 rows[4];
+    for (int row = 0; row < 4; ++row) {
+        const float* w = a.m + 4 * row;
+        __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(w[0]), b0), _mm_mul_ps(_mm_set1_ps(w[1]), b1)),
+                                _mm_mul_ps(_mm_set1_ps(w[2]), b2));
+        if (row == 3) sum = _mm_add_ps(sum, b3);
+        rows[row] = _mm_and_ps(sum, firstThree);
+    }
+    rows[3] = _mm_or_ps(rows[3], _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f));
+    for (int row = 0; row < 4; ++row) _mm_storeu_ps(out.m + 4 * row, rows[row]);
+#else
     Mat4 r;
     for (int row = 0; row < 4; ++row) {
         for (int c = 0; c < 3; ++c) {
@@ -55,6 +76,7 @@ inline void affineProduct(const Mat4& a, const Mat4& b, Mat4& out) {
         r.m[4 * row + 3] = row == 3 ? 1.0f : 0.0f;
     }
     out = r;
+#endif
 }
 
 }  // namespace vosk::zarn

@@ -23,23 +23,7 @@ void SoldierFace::setInventorySize(int size) {
     mActiveItem = -1;
 }
 
-int SoldierFace::getItemId(int slot) const {
-    return slot < 1 || slot >= getInventorySize() ? -1 : mItemSlots[static_cast<size_t>(slot)];
-}
-
-IObject* SoldierFace::getWeaponFromId(int id) const {
-    for (IObject* weapon : mWeapons)
-        if (weapon != nullptr && static_cast<int>(weapon->getId()) == id) return weapon;
-    return nullptr;
-}
-
-IObject* SoldierFace::getItem(int slot) const {
-    const int id = getItemId(slot);
-    if (id == -1) return nullptr;
-    IObject* item = getWeaponFromId(id);
-    if (item == nullptr) streamError() << "getItem() child not found";
-    return item;
-}
+void SoldierFace::reportMissingItem() { streamError() << "getItem() child not found"; }
 
 bool SoldierFace::setItem(int slot, IObject* item) {
     if (slot < 1 || slot >= getInventorySize()) return false;

@@ -120,14 +120,26 @@ public:
     void setInventorySize(int size);
     // The item in the slot: the weapon with the slot's id. Null for an empty slot or one outside
     // 1 .. size - 1; a slot whose id names no weapon is reported.
-    IObject* getItem(int slot) const;
+    IObject* getItem(int slot) const {
+        const int id = getItemId(slot);
+        if (id == -1) return nullptr;
+        IObject* item = getWeaponFromId(id);
+        if (item == nullptr) reportMissingItem();
+        return item;
+    }
     // Puts the item's id into the slot (1 .. size - 1) and the item into the weapons list when it
     // is not there yet; false outside.
     bool setItem(int slot, IObject* item);
     // The id in the slot, -1 for an empty slot or one outside the slots.
-    int getItemId(int slot) const;
+    int getItemId(int slot) const {
+        return slot < 1 || slot >= getInventorySize() ? -1 : mItemSlots[static_cast<size_t>(slot)];
+    }
     // The weapon with that object id, or null.
-    IObject* getWeaponFromId(int id) const;
+    IObject* getWeaponFromId(int id) const {
+        for (IObject* weapon : mWeapons)
+            if (weapon != nullptr && static_cast<int>(weapon->getId()) == id) return weapon;
+        return nullptr;
+    }
     int getActiveItem() const { return mActiveItem; }
     int getActiveItemIndex() const { return mActiveItem; }
     // Makes the item in `slot` the active item, as when the active item arrives over the network.
@@ -174,6 +186,9 @@ public:
 
 protected:
     ~SoldierFace() = default;
+
+    // getItem's report of a slot whose id names no weapon.
+    [[gnu::cold]] static void reportMissingItem();
 
     // What a face alone does with the item slots: the active index follows the slot and the item
     // is carried or let go, without asking the item.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 
 #include <climits>
 #include <cmath>
@@ -327,4 +328,35 @@ TEST(MathMatrix, InverseByCofactorsUndoesAScaledTurnedMovedMatrix) {
     const Mat4 inverse = inverseByCofactors(placed);
     EXPECT_NEAR(inverse(0, 2), 0.25f, 1e-6f);  // x of the turned space comes from world z / 4
     EXPECT_NEAR(inverse(3, 0), 2.5f, 1e-6f);
+}
+
+TEST(MathMatrix, AffineProductIsEachElementsSumInItsOrderIntoEitherOperand) {
+    // Each element of the product is a(r,0) b(0,c) + a(r,1) b(1,c) + a(r,2) b(2,c) (plus b(3,c) on
+    // the translation row), added left to right, whatever the fourth columns hold; the fourth
+    // column comes out 0, 0, 0, 1. Values whose sums round differently in another order, a
+    // negative zero, and the product written over a and over b.
+    Mat4 a, b;
+    const float as[16] = {1e8f,  1.0f, -1e8f, 7.0f, 0.1f,  0.2f, 0.3f, -3.0f,
+                          -0.0f, 0.0f, 1.0f,  2.0f, 1e-3f, 3.0f, 1e7f, 5.0f};
+    const float bs[16] = {1.0f, 3.0f, -0.0f, 9.0f, 1.0f, 0.7f,  1.5f, -8.0f,
+                          1.0f, 0.1f, -0.0f, 4.0f, 0.5f, 1e-8f, 0.0f, 6.0f};
+    for (int i = 0; i < 16; ++i) a[i] = as[i], b[i] = bs[i];
+    Mat4 expected;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            float sum = a(r, 0) * b(0, c);
+            sum = sum + a(r, 1) * b(1, c);
+            sum = sum + a(r, 2) * b(2, c);
+            if (r == 3) sum = sum + b(3, c);
+            expected(r, c) = sum;
+        }
+        expected(r, 3) = r == 3 ? 1.0f : 0.0f;
+    }
+    Mat4 intoA = a, intoB = b, apart;
+    affineProduct(a, b, apart);
+    affineProduct(intoA, b, intoA);
+    affineProduct(a, intoB, intoB);
+    for (const Mat4* product : {&apart, &intoA, &intoB})
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>((*product)[i]), std::bit_cast<uint32_t>(expected[i])) << i;
 }

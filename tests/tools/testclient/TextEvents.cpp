@@ -48,10 +48,10 @@ bool playerField(const std::string& text) {
     return text == "own" || text == "other" || (text.size() > 1 && text[0] == '@') || wholeNumber(text, 0, 255, unused);
 }
 
-// Seconds of a wait or a held input: 0 to 600.
+// Seconds of a wait or a held input: 0 to a day, as long as a client's stay may be.
 bool seconds(const std::string& text, double& out) {
     std::istringstream in(text);
-    return !text.empty() && (in >> out) && in.eof() && out >= 0 && out <= 600;
+    return !text.empty() && (in >> out) && in.eof() && out >= 0 && out <= 86400;
 }
 
 // "c_PIThrottle=1,c_PIFire=1": each control by its script constant and a finite value.

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Whether a program runs the server's code as korrinsrv is built.
+
+usage: check_optimisation.py <korrinsrv> <program>
+
+An inline or template function is compiled into every object that uses it, and the linker keeps
+one of the copies (the first it meets). A program that links the server's libraries beside objects
+of its own built with another optimisation (the test programs' -O0) may keep such an object's copy,
+which the libraries' own calls then run. From the programs' debug information (gcc records each
+unit's switches in DW_AT_producer, and .debug_aranges gives the code of each unit) this lists the
+units of <program> built with an optimisation that none of korrinsrv's units has, and the
+functions of their code: those that are weak are the copies of inline and template functions.
+
+Exit status 0 when no weak function of <program> comes from such a unit; 1 when one does; 2 when
+the programs cannot be read (no debug information, no readelf or nm): a check that cannot run
+fails.
+"""
+import bisect
+import re
+import shutil
+import subprocess
+import sys
+
+# The last of these switches in a unit's producer is its optimisation; none means -O0.
+OPTIMISATION = re.compile(r"(?:^|\s)(-O[0-3sgz]?|-Ofast)(?=\s|$)")
+
+
+def run(*command):
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, check=False)
+    if result.returncode != 0:
+        raise RuntimeError(f"{' '.join(command)}: {result.stderr.strip() or 'status ' + str(result.returncode)}")
+    return result.stdout
+
+
+def units(program):
+    """Each compile unit of the program: {offset into .debug_info: (name, optimisation)}."""
+    found = {}
+    offset = name = producer = None
+
+    def close():
+        if offset is not None and producer is not None:
+            levels = OPTIMISATION.findall(producer)
+            found[offset] = (name or "?", levels[-1] if levels else "-O0")
+
+    for line in run("readelf", "--debug-dump=info", "--dwarf-depth=1", program).splitlines():
+        head = re.match(r"\s*Compilation Unit @ offset (0x)?([0-9a-f]+):", line)
+        if head:
+            close()
+            offset, name, producer = int(head.group(2), 16), None, None
+            continue
+        field = re.match(r"\s*<[0-9a-f]+>\s+(DW_AT_producer|DW_AT_name)\s*:(?:\s*\(.*?\):)?\s*(.*)$", line)
+        if field and offset is not None:
+            if field.group(1) == "DW_AT_producer":
+                producer = field.group(2)
+            elif name is None:
+                name = field.group(2)
+    close()
+    return found
+
+
+def code_ranges(program):
+    """The address ranges of each unit's code: [(start, end, unit offset)], sorted."""
+    ranges = []
+    unit = None
+    for line in run("readelf", "--debug-dump=aranges", program).splitlines():
+        head = re.match(r"\s*Offset into \.debug_info:\s*(0x)?([0-9a-f]+)", line)
+        if head:
+            unit = int(head.group(2), 16)
+            continue
+        pair = re.match(r"\s*([0-9a-f]{8,})\s+([0-9a-f]{8,})\s*$", line)
+        if pair and unit is not None:
+            start, length = int(pair.group(1), 16), int(pair.group(2), 16)
+            if length > 0:
+                ranges.append((start, start + length, unit))
+    ranges.sort()
+    return ranges
+
+
+def functions(program):
+    """The program's functions with code: [(address, weak, mangled name)]."""
+    found = []
+    for line in run("nm", "--defined-only", "--format=posix", "-S", program).splitlines():
+        parts = line.split()
+        if len(parts) < 4 or parts[1] not in "TtWw":
+            continue
+        if int(parts[3], 16) > 0:
+            found.append((int(parts[2], 16), parts[1] in "Ww", parts[0]))
+    return found
+
+
+def demangle(names):
+    if not names or shutil.which("c++filt") is None:
+        return names
+    return run("c++filt", *names).splitlines()
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__.split("\n\n")[1], file=sys.stderr)
+        return 2
+    reference, program = argv[1], argv[2]
+    try:
+        server_units = units(reference)
+        program_units = units(program)
+        ranges = code_ranges(program)
+        program_functions = functions(program)
+    except (OSError, RuntimeError) as error:
+        print(f"check_optimisation: cannot read the programs: {error}", file=sys.stderr)
+        return 2
+    if not server_units or not program_units or not ranges:
+        print(f"check_optimisation: no compile units or code ranges in {reference} or {program} "
+              "(built without debug information?): nothing can be checked", file=sys.stderr)
+        return 2
+    levels = sorted({level for _, level in server_units.values()})
+    other = {offset: unit for offset, unit in program_units.items() if unit[1] not in levels}
+    starts = [start for start, _, _ in ranges]
+    own, copies = [], []
+    for address, weak, name in program_functions:
+        at = bisect.bisect_right(starts, address) - 1
+        if at < 0 or address >= ranges[at][1] or ranges[at][2] not in other:
+            continue
+        (copies if weak else own).append(name)
+    name = program.rsplit("/", 1)[-1]
+    print(f"{name}: {len(program_units) - len(other)} of {len(program_units)} units built as korrinsrv's "
+          f"({' '.join(levels)})")
+    for unit_name, level in sorted(other.values()):
+        print(f"  built {level}: {unit_name}")
+    print(f"  functions from those units: {len(own) + len(copies)}, of them copies of inline or template "
+          f"functions (weak): {len(copies)}, goal none")
+    for shown in demangle(sorted(copies)[:10]):
+        print(f"    {shown}")
+    return 1 if copies else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

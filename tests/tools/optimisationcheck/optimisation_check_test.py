@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""The optimisation check on small programs built here with g++: a library unit built -O2 and a
+program unit that shares an inline function with it. Linked first, a program unit built -O0 puts
+its copy of the shared function into the program, which the library's call then runs: the check
+fails and names it. Built -O2 like the reference's units, or built -O0 with no shared function
+(its own functions are not copies), it passes; a program without debug information cannot be
+checked and fails with status 2."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+CHECK = sys.argv[1]
+COMPILER = shutil.which("g++")
+
+HEADER = """#pragma once
+// Kept out of line, so that every unit that uses it makes a copy.
+__attribute__((noinline)) inline int shared(int x) { return x * 3 + 1; }
+int library(int x);
+"""
+LIBRARY = '#include "shared.h"\nint library(int x) { return shared(x) + 2; }\n'
+USES_SHARED = '#include "shared.h"\nint main(int argc, char**) { return shared(argc) + library(argc) > 0 ? 0 : 1; }\n'
+OWN_ONLY = '#include "shared.h"\nint main(int argc, char**) { return library(argc) > 0 ? 0 : 1; }\n'
+
+CASES = [
+    # (name, program unit, its options, debug information, status, texts the output must hold)
+    ("a -O0 unit's copy of a shared inline function is found", USES_SHARED, ["-O0"], True, 1,
+     ["built -O0: ", "main.cpp", "copies of inline or template functions (weak): 1", "shared(int)"]),
+    ("a unit built as the reference's passes", USES_SHARED, ["-O2"], True, 0,
+     ["2 of 2 units built as korrinsrv's (-O2)", "functions from those units: 0"]),
+    ("a -O0 unit with no shared function passes", OWN_ONLY, ["-O0"], True, 0,
+     ["built -O0: ", "functions from those units: 1, of them copies of inline or template functions (weak): 0"]),
+    ("a program without debug information cannot be checked", USES_SHARED, ["-O0"], False, 2, ["nothing can be checked"]),
+]
+
+
+def build(folder, name, program, options, debug):
+    """The library unit (-O2) and the program unit, the program's first on the link line."""
+    g = ["-g"] if debug else ["-g0"]
+    with open(os.path.join(folder, "main.cpp"), "w") as f:
+        f.write(program)
+    subprocess.run([COMPILER, "-c", *g, "-O2", "library.cpp", "-o", "library.o"], cwd=folder, check=True)
+    subprocess.run([COMPILER, "-c", *g, *options, "main.cpp", "-o", "main.o"], cwd=folder, check=True)
+    subprocess.run([COMPILER, "main.o", "library.o", "-o", name], cwd=folder, check=True)
+    return os.path.join(folder, name)
+
+
+def main():
+    if COMPILER is None:
+        print("optimisation_check: g++ is missing: nothing can be tested", file=sys.stderr)
+        return 1
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        for text, name in ((HEADER, "shared.h"), (LIBRARY, "library.cpp")):
+            with open(os.path.join(folder, name), "w") as f:
+                f.write(text)
+        reference = build(folder, "reference", USES_SHARED, ["-O2"], True)
+        for case, (name, program, options, debug, status, expected) in enumerate(CASES):
+            checked = build(folder, f"program{case}", program, options, debug)
+            result = subprocess.run(["/usr/bin/python3", CHECK, reference, checked], stdout=subprocess.PIPE,
+                                    stderr=subprocess.STDOUT, text=True, check=False)
+            missing = [t for t in expected if t not in result.stdout]
+            if result.returncode != status or missing:
+                failures.append(f"{name}: status {result.returncode} (expected {status}), missing {missing}\n"
+                                f"{result.stdout}")
+    for failure in failures:
+        print("FAILED " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
