@@ -329,7 +329,6 @@ public:
     float getLastChangeTime() const override { return m_lastChangeTime; }
     unsigned int getLastLeftVehicle() const override { return m_lastLeftVehicle; }
     float getLastLeftVehicleTime() const override { return m_lastLeftVehicleTime; }
-    float getHealthWhenTaken() const override { return m_healthWhenTaken; }
     BotMoralAdmin* getMoralAdmin() const { return m_moralAdmin; }
     void setMoralAdmin(BotMoralAdmin* admin) { m_moralAdmin = admin; }
     zarn::Frustum& getVisionFrustum() { return *m_visionFrustum; }
@@ -529,7 +528,6 @@ private:
     float m_lastChangeTime = 0.0f;
     unsigned int m_lastLeftVehicle = 0xFFFFFFFFu;
     float m_lastLeftVehicleTime = 0.0f;
-    float m_healthWhenTaken = 1.0f;
     // The order array the bot made for itself (N values 1.0).
     float* m_defaultOrders = nullptr;
 };
