@@ -6,7 +6,8 @@
 // at the end, the processor time per simulation step of the server (and of the clients beside it)
 // and every disconnect. With --play the clients, half in each team, spawn as soldiers in their
 // base's group and walk forward turning slowly with fire held; the stay is measured once every one
-// of them is alive and walking. Their shots hit, but hurt no soldier (the bullets' damage against
+// of them is alive and walking. Every stay begins kSettleSeconds after that, once the clients have
+// the world's first states. Their shots hit, but hurt no soldier (the bullets' damage against
 // flesh is 0 on the run's copy of the sample, where a soldier has 100,000 hit points, so that the
 // level's wire and bursting crates fell none either): all of them play through the whole stay, and
 // the report says how many were alive at every step of it. With --bots N the game is the
@@ -69,6 +70,9 @@ using korrin_test::JoiningClient;
 
 // The sample level's check value (the clients' level-check report).
 constexpr uint32_t kSampleLevelCheck = 305419896;
+// Simulated seconds between the clients' join (and spawn) and the stay: the first states of the
+// world reach every client meanwhile.
+constexpr int kSettleSeconds = 10;
 
 struct Options {
     int clients = 64;
@@ -464,6 +468,10 @@ int main(int argc, char** argv) {
                 botsSpawned += newlyAliveBots(seen);
             }
         }
+        // Clients that joined at once are sent the world's first states together for some seconds:
+        // the stay is measured on the game they then keep.
+        const auto settled = clockNow() + std::chrono::seconds(kSettleSeconds);
+        while (clockNow() < settled) frame(joinDeadline);
         const BotCount botsAtStart = countBots();
         const double joinedAt = clock.seconds();
         const long rssPlaying = residentKilobytes();
