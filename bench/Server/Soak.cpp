@@ -284,6 +284,20 @@ int joinAll(Clients& clients, const Frame& frame, const Now& now, TimePoint dead
     return joined;
 }
 
+// Frames for kSettleSeconds: clients that joined at once are sent the world's first states
+// together for some seconds, and the stay is measured on the game they then keep.
+void settle(const Frame& frame, const Now& now, TimePoint deadline) {
+    const TimePoint settled = now() + std::chrono::seconds(kSettleSeconds);
+    while (now() < settled) frame(deadline);
+}
+
+// What the server sent the clients so far, as they received it.
+uint64_t datagramsReceived(const Clients& clients) {
+    uint64_t n = 0;
+    for (const auto& c : clients) n += c->record().datagrams;
+    return n;
+}
+
 // Frames until every soldier is alive and walking or has given up, within two simulated minutes;
 // answers how many play.
 int spawnAll(Clients& clients, const Frame& frame, const Now& now) {
@@ -468,23 +482,14 @@ int main(int argc, char** argv) {
                 botsSpawned += newlyAliveBots(seen);
             }
         }
-        // Clients that joined at once are sent the world's first states together for some seconds:
-        // the stay is measured on the game they then keep.
-        const auto settled = clockNow() + std::chrono::seconds(kSettleSeconds);
-        while (clockNow() < settled) frame(joinDeadline);
+        settle(frame, clockNow, joinDeadline);
         const BotCount botsAtStart = countBots();
         const double joinedAt = clock.seconds();
         const long rssPlaying = residentKilobytes();
         const int32_t stepsStart = server->getFrameCount();
         serverCpu = clientCpu = 0;
         frames = 0;
-        // What the server sent over the stay, as the clients received it.
-        auto datagramsReceived = [&clients] {
-            uint64_t n = 0;
-            for (auto& c : clients) n += c->record().datagrams;
-            return n;
-        };
-        const uint64_t datagramsStart = datagramsReceived();
+        const uint64_t datagramsStart = datagramsReceived(clients);
         const SendPassWatch sendPass(*server);
         KORRIN_SOAK_COUNT_FROM_HERE();
 
@@ -500,7 +505,7 @@ int main(int argc, char** argv) {
         const long rssEnd = residentKilobytes();
         const BotCount botsAtEnd = countBots();
         const long steps = static_cast<long>(server->getFrameCount() - stepsStart);
-        const uint64_t datagrams = datagramsReceived() - datagramsStart;
+        const uint64_t datagrams = datagramsReceived(clients) - datagramsStart;
 
         std::ostringstream ends;
         const int disconnected = disconnects(clients, clockNow(), ends);
