@@ -169,8 +169,11 @@ void Armor::setLastHitMaterialIndex(int material) {
         // A soldier is hit by water only while it swims.
         const IObjectTemplate* t = mObject != nullptr ? mObject->mTemplate : nullptr;
         if (isSoldierTemplate(t)) {
-            auto* soldier = dynamic_cast<SoldierFace*>(mObject);
-            mHitWater = soldier != nullptr && soldier->isSwimming();
+            if (!mSoldierKnown) {
+                mSoldier = dynamic_cast<SoldierFace*>(mObject);
+                mSoldierKnown = true;
+            }
+            mHitWater = mSoldier != nullptr && mSoldier->isSwimming();
         } else {
             mHitWater = true;
         }

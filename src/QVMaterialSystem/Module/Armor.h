@@ -12,6 +12,8 @@ class IMemoryPool;
 
 namespace vosk::zarn::world {
 
+class SoldierFace;
+
 class Armor final : public IArmor {
 public:
     // Effect objects tracked for the shown level at most.
@@ -42,7 +44,10 @@ public:
     int32_t release() override;
     IBase* queryInterface(uint32_t iid) const override;
 
-    void init(IObject* object) override { mObject = object; }
+    void init(IObject* object) override {
+        mObject = object;
+        mSoldierKnown = false;
+    }
     void setMaxHitPoints(float value) override { mMaxHitPoints = value < 128.0f ? value : 128.0f; }
     float getMaxHitPoints() const override { return mMaxHitPoints; }
     void setHitPoints(float value) override;
@@ -161,6 +166,10 @@ private:
     float mLastHitTimer = 0.0f;
     bool mLastHitCanTK = true;
     IObject* mObject = nullptr;
+    // The soldier face of the object, looked up once it is first needed (a cast is dear on the
+    // hit path, and the object's class never changes).
+    SoldierFace* mSoldier = nullptr;
+    bool mSoldierKnown = false;
     float mHitPoints = 10.0f;
     float mMaxHitPoints = 10.0f;
     int mMaterial = 0;
