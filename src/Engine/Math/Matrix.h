@@ -1,6 +1,7 @@
 #pragma once
 // The engine's 4x4 matrix: 16 elements, row-major (element of row r and column c at index
 // 4r + c), points as row vectors multiplied from the left, translation in elements 12 to 14.
+#include <cstddef>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -56,7 +57,7 @@ inline void affineProduct(const Mat4& a, const Mat4& b, Mat4& out) {
     const __m128 b3 = _mm_loadu_ps(b.m + 12);
     const __m128 firstThree = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
     __m128 rows[4];
-    for (int row = 0; row < 4; ++row) {
+    for (std::size_t row = 0; row < 4; ++row) {
         const float* w = a.m + 4 * row;
         __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(w[0]), b0), _mm_mul_ps(_mm_set1_ps(w[1]), b1)),
                                 _mm_mul_ps(_mm_set1_ps(w[2]), b2));
@@ -64,7 +65,7 @@ inline void affineProduct(const Mat4& a, const Mat4& b, Mat4& out) {
         rows[row] = _mm_and_ps(sum, firstThree);
     }
     rows[3] = _mm_or_ps(rows[3], _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f));
-    for (int row = 0; row < 4; ++row) _mm_storeu_ps(out.m + 4 * row, rows[row]);
+    for (std::size_t row = 0; row < 4; ++row) _mm_storeu_ps(out.m + 4 * row, rows[row]);
 #else
     Mat4 r;
     for (int row = 0; row < 4; ++row) {
