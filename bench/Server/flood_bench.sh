@@ -26,16 +26,8 @@ flood="$build/tests/tools/flood/korrin_flood"
 for f in "$server" "$client" "$flood"; do
   [ -x "$f" ] || { echo "build it first (targets korrinsrv, korrin_testclient, korrin_flood): $f is missing" >&2; exit 2; }
 done
-work=$(mktemp -d)
-server_pid=""
-client_pids=()
-cleanup() {
-  [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
-  [ ${#client_pids[@]} -eq 0 ] || kill "${client_pids[@]}" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$root/bench/Server/play_server.sh"
+scratch_and_cleanup
 
 # flood_case <kind>: the flood of that kind with the probe and the joins beside it; one line.
 flood_case() {

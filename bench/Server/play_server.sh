@@ -3,6 +3,17 @@
 # optionally with soldiers played by headless test clients. The sourcing script sets `root` (the
 # source folder), `server` and `client` (the programs) first.
 
+# scratch_and_cleanup: a scratch folder `work`, and `server_pid` and `client_pids` for the
+# processes the script starts; the processes are stopped and the folder removed when it exits.
+scratch_and_cleanup() {
+  work=$(mktemp -d)
+  server_pid=""
+  client_pids=()
+  trap '[ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
+        [ ${#client_pids[@]} -eq 0 ] || kill "${client_pids[@]}" 2>/dev/null || true
+        rm -rf "$work"' EXIT
+}
+
 # A port the system picks as free, for each server, so that runs side by side do not meet.
 free_port() {
   /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'

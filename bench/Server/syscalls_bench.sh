@@ -28,16 +28,8 @@ if ! command -v strace >/dev/null 2>&1; then
   echo "strace is not installed (tools/install-deps.sh test installs it): no system call measured"
   exit 0
 fi
-work=$(mktemp -d)
-server_pid=""
-client_pids=()
-cleanup() {
-  [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
-  [ ${#client_pids[@]} -eq 0 ] || kill "${client_pids[@]}" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$root/bench/Server/play_server.sh"
+scratch_and_cleanup
 
 # trace <label> <clients>: the server with that many soldiers (none: the server alone), traced for
 # the measured seconds into <label>.trace.

@@ -19,6 +19,13 @@ struct LineCase {
     const char* result;
 };
 
+// A line typed with its one warning, or none, and what the call it ran logged, or no call.
+struct WarnedCase {
+    const char* line;
+    const char* warning;  // after "STREAM_WARNING: ", or null for none
+    const char* logged;   // what the call logged, or null for no call
+};
+
 class CommandPath : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,6 +39,22 @@ protected:
         std::string result;
         EXPECT_EQ(console.handleCommand(c.line, result, c.access), c.status);
         EXPECT_EQ(result, c.result);
+    }
+    // Each line runs and says its warning or nothing, and its call logs what it should.
+    template <size_t N>
+    void checkWarned(const WarnedCase (&cases)[N]) {
+        std::ostringstream channel;
+        setChannelStream(&channel);
+        for (const WarnedCase& c : cases) {
+            SCOPED_TRACE(c.line);
+            testcmd::calls().log.clear();
+            channel.str("");
+            std::string result;
+            EXPECT_EQ(console.handleCommand(c.line, result, 7), 0);
+            EXPECT_EQ(channel.str(), c.warning ? std::string("\nSTREAM_WARNING: ") + c.warning : std::string());
+            EXPECT_EQ(testcmd::calls().log, c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
+        }
+        setChannelStream(nullptr);
     }
     OldConsole console;
 };
@@ -114,12 +137,7 @@ TEST_F(CommandPath, ResultCapture) {
 // out of the float range still read as the largest float, and a longer word ("nano") is no number:
 // each of those says what it was taken as.
 TEST_F(CommandPath, ArgumentsThatAreNoFiniteNumberAreRefusedWithOneWarning) {
-    struct Case {
-        const char* line;
-        const char* warning;  // after "STREAM_WARNING: ", or null for none
-        const char* logged;   // what the call logged, or null for no call
-    };
-    const Case cases[] = {
+    const WarnedCase cases[] = {
         {"Test.fprop nan", "Test.fprop: \"nan\" refused: not a finite number; nothing is set", nullptr},
         {"Test.fprop -INF", "Test.fprop: \"-INF\" refused: not a finite number; nothing is set", nullptr},
         {"Test.fprop Infinity", "Test.fprop: \"Infinity\" refused: not a finite number; nothing is set", nullptr},
@@ -141,34 +159,18 @@ TEST_F(CommandPath, ArgumentsThatAreNoFiniteNumberAreRefusedWithOneWarning) {
         {"Test.aim 1/2", nullptr, "1/2/0"},
         {"Test.precise 0.25", nullptr, "0.25"},
     };
-    std::ostringstream channel;
-    setChannelStream(&channel);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        testcmd::calls().log.clear();
-        channel.str("");
-        std::string result;
-        EXPECT_EQ(console.handleCommand(c.line, result, 7), 0);
-        EXPECT_EQ(channel.str(), c.warning ? std::string("\nSTREAM_WARNING: ") + c.warning : std::string());
-        EXPECT_EQ(testcmd::calls().log, c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
-    }
+    checkWarned(cases);
     // The refused sets kept the value; a good one sets it, and the next call is not refused.
     EXPECT_EQ(testcmd::calls().floatProperty, 1.5f);
     check({"Test.fprop 4", 7, 0, ""});
     check({"Test.fprop", 7, 0, "4"});
-    setChannelStream(nullptr);
 }
 
 // A player id or a port that is not its number ("abc", "0x1", "1.5", a port beyond 65535) is
 // refused with one warning naming the command and the text: nothing runs, the port keeps its
 // value. A setter that takes another value than the one typed names the typed text and its value.
 TEST_F(CommandPath, IdsAndPortsRefuseAnyOtherTextAndSettersSayWhatTheyTook) {
-    struct Case {
-        const char* line;
-        const char* warning;  // after "STREAM_WARNING: ", or null for none
-        const char* logged;   // what the call logged, or null for no call
-    };
-    const Case cases[] = {
+    const WarnedCase cases[] = {
         {"Test.pick 3 x", nullptr, "3|x"},
         {"Test.pick -2 x", nullptr, "-2|x"},
         {"Test.pick +7 x", nullptr, "7|x"},
@@ -186,23 +188,12 @@ TEST_F(CommandPath, IdsAndPortsRefuseAnyOtherTextAndSettersSayWhatTheyTook) {
         {"Test.whole 5.5", "Test.whole: \"5.5\" is taken as 5", "5"},
         {"Test.whole -2.25", "Test.whole: \"-2.25\" is taken as -2", "-2"},
     };
-    std::ostringstream channel;
-    setChannelStream(&channel);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        testcmd::calls().log.clear();
-        channel.str("");
-        std::string result;
-        EXPECT_EQ(console.handleCommand(c.line, result, 7), 0);
-        EXPECT_EQ(channel.str(), c.warning ? std::string("\nSTREAM_WARNING: ") + c.warning : std::string());
-        EXPECT_EQ(testcmd::calls().log, c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
-    }
+    checkWarned(cases);
     EXPECT_EQ(testcmd::calls().port, 4711);
     for (const char* port : {"0", "65535", " 14567 "}) {
         check({(std::string("Test.port ") + port).c_str(), 7, 0, ""});
         EXPECT_EQ(testcmd::calls().port, std::stoi(port));
     }
-    setChannelStream(nullptr);
 }
 
 TEST_F(CommandPath, NoExecutionBlocksCheckButDoNotInvoke) {
