@@ -727,8 +727,10 @@ TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
     for (auto [end, step] = std::pair(server.seconds() + 30.0, 0);
          !(avoided[0] && avoided[1]) && server.seconds() < end; ++step) {
         const std::string open = "<b" + std::to_string(step) + ">", close = "</b" + std::to_string(step) + ">";
-        server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getBotVehicle 0\necho |\n" +
-                    "AI.getActiveBehaviour 1\necho |\nAI.getBotVehicle 1\necho " + close + "\n");
+        std::string ask = "echo " + open;
+        ask += "\nAI.getActiveBehaviour 0\necho |\nAI.getBotVehicle 0\necho |\n";
+        ask += "AI.getActiveBehaviour 1\necho |\nAI.getBotVehicle 1\necho " + close + "\n";
+        server.send(ask);
         ASSERT_TRUE(server.waitForOutput(close)) << server.out();
         std::istringstream answer(between(server.out(), open, close));
         for (bool& bot : avoided) {

@@ -162,6 +162,7 @@ std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
 // The stays' lengths, shortest first.
 std::vector<double> lengthsOf(const std::vector<DriverStay>& stays) {
     std::vector<double> lengths;
+    lengths.reserve(stays.size());
     for (const DriverStay& stay : stays) lengths.push_back(stay.seconds);
     std::sort(lengths.begin(), lengths.end());
     return lengths;
