@@ -169,6 +169,9 @@ public:
     // 0xFFFFFFFF before the first) and the game time it got out; the bot main object keeps them.
     virtual unsigned int getLastLeftVehicle() const { return 0xFFFFFFFFu; }
     virtual float getLastLeftVehicleTime() const { return 0.0f; }
+    // The health its side's record gave the bot's current place when the bot took it (1 for a
+    // place taken unharmed, or when no health could be read); the bot main object keeps it.
+    virtual float getHealthWhenTaken() const { return 1.0f; }
     // Releases at once the simulated inputs of each group flagged: the driving axes, the look
     // axes, and the fire button with the other actions. Only a main bot has inputs to release.
     virtual void resetAllControls(bool /*movement*/, bool /*aim*/, bool /*actions*/) {}

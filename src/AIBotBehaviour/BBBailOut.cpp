@@ -1,5 +1,7 @@
 #include "AIBotBehaviour/BBBailOut.h"
 
+#include <algorithm>
+
 #include "AIBot/Bot.h"
 #include "AIBot/BotMemory.h"
 #include "AIBotBehaviourPattern/PlaceRecords.h"
@@ -30,7 +32,10 @@ float BBBailOut::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     const auto* physical = own != nullptr ? static_cast<const IPIPhysical*>(own->getPlugIn(IPTPhysical)) : nullptr;
     float urgency = 0.0f;
     if (physical != nullptr) {
-        const float damage = SCurve::calculate(1.0f - physical->getHealth());
+        // The damage the bot weighs is what its place has taken since the bot chose it: the
+        // change behaviour took the place as it was, harm and all, so only new harm argues for
+        // getting out again.
+        const float damage = SCurve::calculate(std::max(0.0f, bot->getHealthWhenTaken() - physical->getHealth()));
         urgency = JCurve::calculate(damage * order * 100.0f) * weight;
     }
     setUrgency(bot, urgency);

@@ -90,8 +90,8 @@ protected:
     static void releasePlanGenerator(BotBehaviour& member) { member.mpGenerator = nullptr; }
 
     // A bot keeps a vehicle (or a seat of one) it has just taken for this long before it weighs
-    // leaving it, and a vehicle it has just got out of is no place for it for this long: its
-    // judgement of a damaged or idle vehicle is not made again at once the other way.
+    // leaving it (the first hits on a vehicle under fire do not drive it straight out again), and a
+    // vehicle it has just got out of is no place for it for this long.
     static constexpr float kSettleTime = 3.0f;
     static constexpr float kReentryPause = 30.0f;
     // The bot sits in a vehicle or a seat it took less than the settling time ago.

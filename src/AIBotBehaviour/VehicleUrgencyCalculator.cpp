@@ -282,6 +282,14 @@ float fireStrength(Bot* bot, Information* place, int side, const float* enemyStr
     return 0.5f * best;
 }
 
+// The heat a place adds to its rating. A vehicle the bot sits in counts the heat it has empty (its
+// basic temperature), as when the bot rated it to get in: the strategic map rewrites an occupied
+// vehicle's temperature to its share of its square's heat, which is no measure of the place, and
+// the bot would otherwise weigh its own vehicle by another yardstick than the one it chose it by.
+float heatOf(const Information* place, bool enter) {
+    return enter || place->isOfType(ITSoldier) ? place->getTemperature() : place->getBasicTemperature();
+}
+
 }  // namespace vehicle_urgency
 
 float calculateVehicleUrgency(Bot* bot, Information* place, const float* enemyStrengths, const float* enemyTypes,
@@ -299,7 +307,7 @@ float calculateVehicleUrgency(Bot* bot, Information* place, const float* enemySt
     const float fire = fireStrength(bot, place, side, enemyStrengths, enemyTypes, enter, current);
     const float move = moveUrgency(place, side, int(bot->getBotId()), enter, current);
     float u = fire * (fireShare + kFireBase) + move * moveShare;
-    u = SCurve::calculate(physical->getHealth()) * u + place->getTemperature();
+    u = SCurve::calculate(physical->getHealth()) * u + heatOf(place, enter);
 
     const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
     const float requested = bot->getPlayerRequestedPlayerControlObjectTime();

@@ -35,6 +35,29 @@ TEST_F(Change, AnOccupiedPlaceToGetIntoScoresNothingAndOnlyDrivenVehiclesMoveASe
     EXPECT_EQ(capture.expressions(), "");
 }
 
+// The strategic map rewrites the temperature of an occupied vehicle (its share of its square's
+// heat). A place to get into counts the temperature its record has; the vehicle or seat the bot
+// sits in counts its basic temperature, the one it had empty when the bot chose it; the bot's own
+// soldier counts the temperature it has.
+TEST_F(Change, TheBotsOwnVehicleCountsTheHeatItHadEmptyAndEveryOtherPlaceTheHeatItHas) {
+    Thing& jeep = place(Kind{.heat = 20.0f});
+    Thing& seat = place(Kind{.heat = 5.0f, .maxSpeed = -1.0f, .secondary = true});
+    record(jeep)->setTemperature(0.5f);
+    record(seat)->setTemperature(0.25f);
+    record(things.front())->setTemperature(3.0f);
+    const struct {
+        Thing* place;
+        bool enter;
+        float rating;  // the move worth (top speed x 4; none for a seat of a vehicle nobody drives) + heat
+        const char* what;
+    } cases[] = {
+        {&jeep, true, 40.5f, "a vehicle to get into"},        {&jeep, false, 60.0f, "the vehicle the bot drives"},
+        {&seat, true, 0.25f, "a seat to get into"},           {&seat, false, 5.0f, "the seat the bot sits in"},
+        {&things.front(), false, 27.0f, "the bot's soldier"},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(rate(*c.place, c.enter), c.rating) << c.what;
+}
+
 TEST_F(Change, APlaceAHumanJustLeftOrAskedForRegainsItsWorthOverFifteenSeconds) {
     Thing& jeep = place(Kind{});
     auto* unit =
@@ -498,6 +521,40 @@ TEST_F(Behaviour, ABotBailsOutAsItsVehicleIsDamaged) {
     EXPECT_EQ(bail.getObject(0), ai::kNoInformation);
     bot->setCurrentEquipment(ai::kNoInformation);
     EXPECT_FLOAT_EQ(bail.calculateUrgency(bot.get(), true, 0.8f), 0.0f);
+    jeep.armour = full;
+    hurt->release();
+}
+
+// The bail-out weighs the damage the bot's vehicle has taken since the bot got in (the health its
+// record gave when the bot took it, which the bot main object keeps): a jeep taken at half health is
+// kept as it is, or repaired, and left once hit again; one taken whole is weighed by all its damage.
+TEST_F(Behaviour, ABotWeighsOnlyTheDamageItsVehicleHasTakenSinceItGotIn) {
+    auto* plans = new ai::BBPBailOut(6);
+    ai::BBBailOut bail(6, 0, plans, nullptr, nullptr);
+    Thing& feet = things.front();
+    Thing& jeep = place(Kind{});
+    auto* hurt = new vosk::zarn::world::Armor(levels);
+    hurt->setMaxHitPoints(100.0f);
+    jeep.armour = hurt;
+    const struct {
+        float taken, now, urgency;
+    } cases[] = {
+        {1.0f, 0.5f, 1.5f},  // S(0.5) = 0.5, J(50) = 1.5
+        {0.5f, 0.5f, 0.0f}, {0.5f, 0.6f, 0.0f}, {0.5f, 0.0f, 1.5f}, {0.8f, 0.7f, 1.0f + ai::SCurve::calculate(0.1f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.taken << " to " << c.now);
+        player.control(&feet);
+        bot->updateBotVehicle(nullptr);
+        hurt->setHitPoints(100.0f * c.taken);
+        player.control(&jeep);
+        ASSERT_TRUE(bot->updateBotVehicle(nullptr));
+        ASSERT_EQ(bot->getCurrentEquipment(), handle(jeep));
+        EXPECT_FLOAT_EQ(bot->getHealthWhenTaken(), c.taken);
+        hurt->setHitPoints(100.0f * c.now);
+        EXPECT_FLOAT_EQ(bail.calculateUrgency(bot.get(), true, 1.0f), c.urgency);
+    }
+    player.control(nullptr);
     jeep.armour = full;
     hurt->release();
 }

@@ -198,9 +198,16 @@ public:
     int resets = 0;
 };
 
+// The bot's game player, whose vehicle the test chooses.
+struct Rider final : korrin_test::PlayerRecord {
+    explicit Rider(int id) : PlayerRecord(id) {}
+    void control(vosk::zarn::world::IObject* object) { m_vehicle = object; }
+};
+
 // What a place is made of.
 struct Kind {
     int types = 1 << ai::ITGround;
+    float heat = 0.0f;       // the basic temperature its records start with
     float maxSpeed = 10.0f;  // below 0: not mobile
     int vehicleNumber = 1;
     float strength = 0.0f;  // against infantry
@@ -251,6 +258,7 @@ struct Change : ::testing::Test {
         auto t = std::make_shared<ai::AITemplate>(kind.secondary ? "Seat" : "Vehicle");
         t->types = kind.types | 1 << ai::ITUnit;
         t->secondary = kind.secondary;
+        t->basicTemp = kind.heat;
         auto physical = std::make_shared<ai::AITemplatePhysical>();
         physical->strengthType = kind.strengthType;
         t->addPlugIn(physical);
@@ -306,7 +314,7 @@ struct Change : ::testing::Test {
     Drivers drivers;
     ai::AIStrategicObjectManager areas;
     ai::SAI commander{kSide, 1, 1, vosk::zarn::Vec2(0.0f, 0.0f), vosk::zarn::Vec2(1.0f, 1.0f)};
-    korrin_test::PlayerRecord player{3};
+    Rider player{3};
     std::list<Thing> things;
     std::vector<ai::AIObject*> objects;
     std::vector<std::shared_ptr<ai::AITemplate>> templates;

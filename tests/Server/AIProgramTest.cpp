@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -706,36 +707,46 @@ TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
     scouted.quit();
 }
 
-// Two bots drive jeeps at each other: as they come near, each predicts the other's jeep hitting it
-// within its look-ahead and takes up its avoid behaviour.
+// Two bots drive jeeps at each other, on one line through the hill's point that both their routes
+// take: as they come near, each predicts the other's jeep hitting it within its look-ahead and
+// takes up its avoid behaviour in its jeep (neither gets out to avoid on foot).
 TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
     GameWithoutBots scouted;
     PlayServer& server = scouted.server;
     ASSERT_TRUE(scouted.started()) << server.out();
     server.send(
-        "Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name NorthJeep\n"
-        "Object.create Jeep\nObject.absolutePosition 300/8/335\nObject.rotation 180/0/0\nObject.name SouthJeep\n"
-        "game.createAIPlayer North 1 KTAssault 298/8/300\ngame.createAIPlayer South 1 KTAssault 298/8/335\n"
+        "Object.create Jeep\nObject.absolutePosition 288/8/255\nObject.name NorthJeep\n"
+        "Object.create Jeep\nObject.absolutePosition 288/8/321\nObject.rotation 180/0/0\nObject.name SouthJeep\n"
+        "game.createAIPlayer North 1 KTAssault 286/8/255\ngame.createAIPlayer South 1 KTAssault 286/8/321\n"
         "echo <add>\nAI.addBot North 1 default Personality NorthJeep\necho |\n"
         "AI.addBot South 1 default Personality SouthJeep\necho </add>\n");
     ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
     ASSERT_EQ(between(server.out(), "<add>", "</add>"), "0|1") << server.out();
     server.send("AI.botMoveTo 10 300/0/400 0\nAI.botMoveTo 10 300/0/230 1\n");
-    bool avoided = false;
-    for (auto [end, step] = std::pair(server.seconds() + 30.0, 0); !avoided && server.seconds() < end; ++step) {
+    bool avoided[2] = {false, false};
+    for (auto [end, step] = std::pair(server.seconds() + 30.0, 0);
+         !(avoided[0] && avoided[1]) && server.seconds() < end; ++step) {
         const std::string open = "<b" + std::to_string(step) + ">", close = "</b" + std::to_string(step) + ">";
-        server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close +
-                    "\n");
+        std::string ask = "echo " + open;
+        ask += "\nAI.getActiveBehaviour 0\necho |\nAI.getBotVehicle 0\necho |\n";
+        ask += "AI.getActiveBehaviour 1\necho |\nAI.getBotVehicle 1\necho " + close + "\n";
+        server.send(ask);
         ASSERT_TRUE(server.waitForOutput(close)) << server.out();
-        const std::string answer = between(server.out(), open, close);
-        avoided = answer.find('7') != std::string::npos;  // the sample's Avoid
-        if (!avoided) server.run(kPoll);
+        std::istringstream answer(between(server.out(), open, close));
+        for (bool& bot : avoided) {
+            std::string behaviour, vehicle;
+            std::getline(answer, behaviour, '|');
+            std::getline(answer, vehicle, '|');
+            // The sample's Avoid, taken in the jeep.
+            if (std::atoi(behaviour.c_str()) == 7 && contains(vehicle, "Jeep")) bot = true;
+        }
+        if (!(avoided[0] && avoided[1])) server.run(kPoll);
     }
-    EXPECT_TRUE(avoided) << server.out();
+    EXPECT_TRUE(avoided[0] && avoided[1]) << server.out();
     // Once the evasive drive is over, the bots go where they were sent again.
     bool resumed = false;
-    for (auto [end, step] = std::pair(server.seconds() + 30.0, 0); avoided && !resumed && server.seconds() < end;
-         ++step) {
+    for (auto [end, step] = std::pair(server.seconds() + 30.0, 0);
+         avoided[0] && avoided[1] && !resumed && server.seconds() < end; ++step) {
         const std::string open = "<m" + std::to_string(step) + ">", close = "</m" + std::to_string(step) + ">";
         server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close +
                     "\n");

@@ -159,19 +159,25 @@ std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
     return stays;
 }
 
+// The stays' lengths, shortest first.
+std::vector<double> lengthsOf(const std::vector<DriverStay>& stays) {
+    std::vector<double> lengths;
+    lengths.reserve(stays.size());
+    for (const DriverStay& stay : stays) lengths.push_back(stay.seconds);
+    std::sort(lengths.begin(), lengths.end());
+    return lengths;
+}
+
 // The stays as a table, with their number, the shortest and the median.
 std::string stayTable(const std::vector<DriverStay>& stays) {
     std::ostringstream table;
     table << "driver, got in at (s), stayed (s), order, its point at (m), nearest (m), at (s), order ended, got out, "
              "died, jeep destroyed, jeep, drove (m)\n";
-    std::vector<double> lengths;
-    for (const DriverStay& stay : stays) {
+    for (const DriverStay& stay : stays)
         table << stay.driver << ", " << stay.from << ", " << stay.seconds << ", " << stay.order << ", " << stay.ordered
               << ", " << stay.near << ", " << stay.nearAt << ", " << stay.orderEnded << ", " << stay.ended << ", "
               << stay.died << ", " << stay.destroyed << ", " << stay.jeep << ", " << stay.moved << "\n";
-        lengths.push_back(stay.seconds);
-    }
-    std::sort(lengths.begin(), lengths.end());
+    const std::vector<double> lengths = lengthsOf(stays);
     if (!lengths.empty())
         table << lengths.size() << " stays, shortest " << lengths.front() << " s, median "
               << lengths[lengths.size() / 2] << " s\n";
@@ -206,6 +212,7 @@ world::IObject* standingJeep() {
 }
 
 constexpr double kLoopWindow = 60.0;
+constexpr double kKeptStay = 2.0 * kShortestStay;  // the median stay's least length
 constexpr int kMostEntries = 2;
 constexpr float kStanding = 5.0f;  // a jeep found within this of where it was entered has stood
 
@@ -284,7 +291,9 @@ TEST(JeepDriverPlay, ABotThatTakesTheJeepDrivesItTowardsThePointItIsSentTo) {
 // a client of that side standing at its base (10 m from the jeep) or at the airfield (some 160 m
 // from it), for two seeds of the random numbers: no stay in the driver's seat is under 3 s unless
 // the jeep is destroyed, the driver dies or its order ends, and no bot gets into the same standing
-// jeep more than twice within a minute. The stays are printed as a table.
+// jeep more than twice within a minute, and the median stay lasts twice the shortest stay or more
+// (a bot keeps the jeep it takes: its stay ends for a reason, not once it may). The stays are
+// printed as a table.
 struct StandingClient {
     const char* name;
     int spawnGroup;
@@ -333,6 +342,11 @@ TEST_P(JeepStays, NoBotTakesAndLeavesTheStandingJeepInALoop) {
         if (stay.ended && !stay.cut()) {
             EXPECT_GE(stay.seconds, kShortestStay) << stay.driver << " at " << stay.from << " s\n" << table;
         }
+    }
+    // Bots keep the jeep they take: their stays do not end as soon as the shortest stay allows.
+    const std::vector<double> lengths = lengthsOf(stays);
+    if (!lengths.empty()) {
+        EXPECT_GE(lengths[lengths.size() / 2], kKeptStay) << table;
     }
     size_t first = 0;
     EXPECT_LE(mostEntriesOfAStandingJeep(stays, first), kMostEntries)

@@ -342,6 +342,8 @@ bool BotMain::updateBotVehicle(bool* noVehicle) {
     Information* info = lookUp(handle);
     resetPathfinding();
     if (old != nullptr) old->multiplyTemperature(0.75f);
+    const auto* physical = info != nullptr ? static_cast<const IPIPhysical*>(info->getPlugIn(IPTPhysical)) : nullptr;
+    m_healthWhenTaken = physical != nullptr ? physical->getHealth() : 1.0f;
     if (info == nullptr) {
         m_currentEquipment = kNone;
     } else {

@@ -329,6 +329,7 @@ public:
     float getLastChangeTime() const override { return m_lastChangeTime; }
     unsigned int getLastLeftVehicle() const override { return m_lastLeftVehicle; }
     float getLastLeftVehicleTime() const override { return m_lastLeftVehicleTime; }
+    float getHealthWhenTaken() const override { return m_healthWhenTaken; }
     BotMoralAdmin* getMoralAdmin() const { return m_moralAdmin; }
     void setMoralAdmin(BotMoralAdmin* admin) { m_moralAdmin = admin; }
     zarn::Frustum& getVisionFrustum() { return *m_visionFrustum; }
@@ -528,6 +529,7 @@ private:
     float m_lastChangeTime = 0.0f;
     unsigned int m_lastLeftVehicle = 0xFFFFFFFFu;
     float m_lastLeftVehicleTime = 0.0f;
+    float m_healthWhenTaken = 1.0f;
     // The order array the bot made for itself (N values 1.0).
     float* m_defaultOrders = nullptr;
 };
