@@ -48,6 +48,7 @@
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "AIKnowledge/Knowledge/Information.h"
+#include "AIPathFinding/MapPos.h"
 #include "AI/Module/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/ResponseCurves.h"
@@ -223,6 +224,9 @@ struct Kind {
 struct Change : ::testing::Test {
     Change() {
         ai::informationManager = &table;
+        // A map cell is a unit square, whatever an earlier case left.
+        ai::MapPos::setSizeInBits(10, 32, 10);
+        ai::MapPos::setScale(1.0f, 1.0f, 1.0f);
         settings.setMaxNBots(4);
         ai::IAIRadio::instance = &radio;  // the settings made their own
         vosk::zarn::world::Armor::initMemory();
