@@ -50,7 +50,6 @@ done
 work=$(mktemp -d)
 server_pid=""
 trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-level_check=305419896
 . "$root/bench/Server/play_server.sh"
 
 # run <label> <clients> <type> [spawned] [processes]: a server on its own copy of the sample with
@@ -64,13 +63,8 @@ run() {
   start_server "$dir" "$spawned"
   client_pids=()
   if [ "$clients" -gt 0 ] && [ -z "$spawned" ]; then
-    "$client" --port "$port" --clients "$clients" --processes "$processes" --type "$type" \
-      --levelcheck "$level_check" --seconds $((seconds * windows + 2)) >"$work/$label.clients" 2>&1 &
-    client_pids+=($!)
-    local waited=0
-    until [ "$(grep -c 'connection ready' "$dir/out" || true)" -ge "$clients" ] || [ $waited -ge 120 ]; do
-      sleep 1; waited=$((waited + 1))
-    done
+    idle_clients "$dir" "$clients" "$work/$label.clients" 120 --processes "$processes" --type "$type" \
+      --seconds $((seconds * windows + 2))
   elif [ "$clients" -gt 0 ]; then
     spawn_soldiers "$dir" "$clients" "$type" $((seconds * windows + 60)) "$work/$label"
   fi

@@ -30,7 +30,6 @@ for f in "$server" "$client"; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-level_check=305419896
 . "$root/bench/Server/play_server.sh"
 
 own_kb() { awk '/^(RssAnon|VmSwap):/ { kb += $2 } END { print kb }' "/proc/$1/status"; }
@@ -45,13 +44,7 @@ stay() {
   start_server "$dir" "$spawned"
   local hold=$((seconds + 240))
   if [ "$n" -gt 0 ] && [ -z "$spawned" ]; then
-    "$client" --port "$port" --clients "$n" --type 5 --levelcheck "$level_check" --drop "$drop" \
-      --seconds "$hold" >"$work/$label.clients" 2>&1 &
-    client_pids+=($!)
-    local waited=0
-    until [ "$(grep -c 'connection ready' "$dir/out" || true)" -ge "$n" ] || [ $waited -ge 180 ]; do
-      sleep 1; waited=$((waited + 1))
-    done
+    idle_clients "$dir" "$n" "$work/$label.clients" 180 --type 5 --drop "$drop" --seconds "$hold"
   elif [ "$n" -gt 0 ]; then
     client_drop=$drop spawn_soldiers "$dir" "$n" 5 "$hold" "$work/$label"
     soldiers_spawned "$dir" >"$work/$label.spawned"

@@ -93,6 +93,20 @@ spawn_soldiers() {
   done
 }
 
+# idle_clients <folder> <clients> <report> <seconds to wait> [client options...]: that many idle
+# clients of Tiny's level check on the server of <folder>, their report in <report>, their process
+# added to `client_pids`. Returns once all are ready (or the seconds passed).
+idle_clients() {
+  local dir=$1 clients=$2 report=$3 limit=$4
+  shift 4
+  "$client" --port "$port" --clients "$clients" --levelcheck 305419896 "$@" >"$report" 2>&1 &
+  client_pids+=($!)
+  local waited=0
+  until [ "$(grep -c 'connection ready' "$dir/out" || true)" -ge "$clients" ] || [ $waited -ge "$limit" ]; do
+    sleep 1; waited=$((waited + 1))
+  done
+}
+
 # Ends the server as an operator would (debugabort on its standard input) and waits for it.
 stop_server() {
   echo "debugabort" >&9 || true
