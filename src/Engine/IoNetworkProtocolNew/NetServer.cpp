@@ -288,19 +288,10 @@ bool NetServer::listedForRemoval(int id) const {
     return std::find(mRemovalList.begin(), mRemovalList.end(), id) != mRemovalList.end();
 }
 
-uint32_t NetServer::pendingFrom(const ISocket::Address& from) const {
+uint32_t NetServer::connectionsFrom(const ISocket::Address& from, ConnectionState state) const {
     uint32_t n = 0;
     for (const auto [id, c] : mConnections)
-        if (c->mConnectionState == ConnPending && !onRemovalList(id) &&
-            mActiveSocket->equalAddress(&c->getPeerAddress(), &from))
-            ++n;
-    return n;
-}
-
-uint32_t NetServer::joinedFrom(const ISocket::Address& from) const {
-    uint32_t n = 0;
-    for (const auto [id, c] : mConnections)
-        if (c->mConnectionState == ConnConnected && !onRemovalList(id) &&
+        if (c->mConnectionState == state && !onRemovalList(id) &&
             mActiveSocket->equalAddress(&c->getPeerAddress(), &from))
             ++n;
     return n;
@@ -566,7 +557,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
     }
     // An address that left accepts unanswered holds only a few half-open connections; beyond them
     // it is told the server is full.
-    const uint32_t held = pendingFrom(from);
+    const uint32_t held = connectionsFrom(from, ConnPending);
     if (unansweredRecently(from) && held >= kMaxPendingPerAddress) {
         sendDenied(PRServerIsFull);
         return;
@@ -587,7 +578,9 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
     }
     // Beyond its share of the free slots an address's request is not answered while a slot is
     // free: the client asks again, by when the address's others have answered.
-    if (!reconnecting && mConnections.size() < mMaxConnections && held >= halfOpenShare(held, joinedFrom(from))) return;
+    if (!reconnecting && mConnections.size() < mMaxConnections &&
+        held >= halfOpenShare(held, connectionsFrom(from, ConnConnected)))
+        return;
     if (reconnecting) --mReconnectSlots;
     // Capacity.
     if (mConnections.size() < mMaxConnections) {

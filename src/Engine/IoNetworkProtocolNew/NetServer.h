@@ -175,10 +175,9 @@ private:
     // Asked for every datagram and every connection a receive passes: an empty list answers inline.
     bool onRemovalList(int id) const { return !mRemovalList.empty() && listedForRemoval(id); }
     bool listedForRemoval(int id) const;
-    // The connections from the address (port ignored) still waiting for their acknowledgement.
-    uint32_t pendingFrom(const vosk::network::ISocket::Address& from) const;
-    // The connections from the address (port ignored) that completed their handshakes.
-    uint32_t joinedFrom(const vosk::network::ISocket::Address& from) const;
+    // The connections from the address (port ignored) in the state, not listed for removal:
+    // ConnPending, still waiting for their acknowledgement; ConnConnected, their handshakes done.
+    uint32_t connectionsFrom(const vosk::network::ISocket::Address& from, ConnectionState state) const;
     // The half-open connections an address holding `held` and with `joined` connected may have:
     // the slots not taken by the others less the reserve, at least one, and one more of the free
     // slots for each of its joined ones.
