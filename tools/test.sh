@@ -12,8 +12,9 @@
 #                     (tools/sample_smoke.sh); the build without tests or benchmarks (a machine
 #                     without GoogleTest) configured, and korrinsrv's part of it planned; then the
 #                     server's instructions a step with 64 idle and 64 playing clients on the soak
-#                     program's manual clock, counted by callgrind (bench/Server/instructions_bench.sh),
-#                     printed beside their goals;
+#                     program's manual clock, counted by callgrind (bench/Server/instructions_bench.sh)
+#                     and judged by their goals, as are the soldiers alive through the playing stay:
+#                     a figure past its goal fails the stage;
 #   tests             every test with CTest;
 #   bench             every benchmark once in its smoke mode (KORRIN_BENCH_SMOKE=1, the shortest
 #                     measuring time, "--smoke" for the scripted ones), several at once: each must
@@ -135,7 +136,8 @@ if [ "${SKIP_RELEASE:-0}" != "1" ]; then
   cmake --preset notests -B "$notestsbuild" >/dev/null
   ninja -C "$notestsbuild" -n korrinsrv >/dev/null
   # The server's instructions a step on the soak program's manual clock, which a shared machine
-  # cannot disturb: printed beside their goals, not judged.
+  # cannot disturb, and the soldiers alive through the playing stay: judged by their goals (the
+  # script's table), a figure past its goal fails the stage by its name.
   bash bench/Server/instructions_bench.sh "$releasebuild" 64 1
   finish release
 fi
