@@ -9,12 +9,13 @@
 #   release           the build of tools/run.sh (the machine's g++, GNU ld, static libraries,
 #                     RelWithDebInfo) of every target, warnings as errors, its library order checked,
 #                     and its korrinsrv started on a copy of the sample until the ready line
-#                     (tools/sample_smoke.sh); the build without tests or benchmarks (a machine
-#                     without GoogleTest) configured, and korrinsrv's part of it planned; then the
-#                     server's instructions a step with 64 idle and 64 playing clients on the soak
-#                     program's manual clock, counted by callgrind (bench/Server/instructions_bench.sh)
-#                     and judged by their goals, as are the soldiers alive through the playing stay:
-#                     a figure past its goal fails the stage;
+#                     (tools/sample_smoke.sh); then the server's instructions a step with 64 idle and
+#                     64 playing clients on the soak program's manual clock, counted by callgrind
+#                     (bench/Server/instructions_bench.sh) and judged by their goals, as are the
+#                     soldiers alive through the playing stay: a figure past its goal fails the stage;
+#   notests           the same build without tests or benchmarks, as a machine without GoogleTest
+#                     makes it: korrinsrv and the plug-ins it loads, linked (the compiler cache holds
+#                     the release stage's objects, which are the same);
 #   tests             every test with CTest;
 #   bench             every benchmark once in its smoke mode (KORRIN_BENCH_SMOKE=1, the shortest
 #                     measuring time, "--smoke" for the scripted ones), several at once: each must
@@ -35,8 +36,9 @@
 # Every build is configured through its preset of CMakePresets.json (asan, release-gcc, notests,
 # tsan-gcc). Each check fails when it cannot run what it checks. Warnings are errors. At the end it
 # prints each stage's time and the ten slowest compile steps.
-# SKIP_RELEASE=1, SKIP_BENCH=1, SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages; JOBS sets the
-# parallelism (default: the number of processors).
+# SKIP_RELEASE=1, SKIP_NOTESTS=1, SKIP_BENCH=1, SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages
+# (SKIP_RELEASE=1 the notests stage too, whose objects it gives, unless SKIP_NOTESTS=0); JOBS sets
+# the parallelism (default: the number of processors).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -130,16 +132,22 @@ if [ "${SKIP_RELEASE:-0}" != "1" ]; then
   cmake --build "$releasebuild" -j "$jobs"
   /usr/bin/python3 tools/check_library_symbols.py "$releasebuild"
   bash tools/sample_smoke.sh "$releasebuild"
-  # The same build without the tests and benchmarks, as a machine without GoogleTest makes it: its
-  # objects are the release build's (the same flags), so only its configuration and korrinsrv's
-  # build plan are checked, not built again.
-  cmake --preset notests -B "$notestsbuild" >/dev/null
-  ninja -C "$notestsbuild" -n korrinsrv >/dev/null
   # The server's instructions a step on the soak program's manual clock, which a shared machine
   # cannot disturb, and the soldiers alive through the playing stay: judged by their goals (the
   # script's table), a figure past its goal fails the stage by its name.
   bash bench/Server/instructions_bench.sh "$releasebuild" 64 1
   finish release
+fi
+
+# The same build without the tests and benchmarks, as a machine without GoogleTest makes it
+# (tools/run.sh's target, korrinsrv, and the plug-ins it loads), linked: a link that needs what
+# only the tests bring fails here. Its objects are the release build's (the same flags and
+# sources), which the compiler cache gives back.
+if [ "${SKIP_NOTESTS:-${SKIP_RELEASE:-0}}" != "1" ]; then
+  begin notests
+  cmake --preset notests -B "$notestsbuild" >/dev/null
+  cmake --build "$notestsbuild" -j "$jobs" --target korrinsrv
+  finish notests
 fi
 
 # The ThreadSanitizer build runs in the background at the lowest priority while the tests and fuzz
