@@ -16,7 +16,8 @@
 #   notests           the same build without tests or benchmarks, as a machine without GoogleTest
 #                     makes it: korrinsrv and the plug-ins it loads, linked (the compiler cache holds
 #                     the release stage's objects, which are the same);
-#   tests             every test with CTest;
+#   tests             every test with CTest; under CI (CI=true) a skipped case fails the stage
+#                     (tools/check_skips.py names it), elsewhere it is only named;
 #   bench             every benchmark once in its smoke mode (KORRIN_BENCH_SMOKE=1, the shortest
 #                     measuring time, "--smoke" for the scripted ones), several at once: each must
 #                     start, measure and exit with 0; its figures are not judged here;
@@ -26,8 +27,8 @@
 #                     their seeds;
 #   tsan              a ThreadSanitizer build with g++, GNU ld and static libraries of the test
 #                     programs labelled "threads" (and of the libraries they link, nothing else), and
-#                     those tests; the build runs in the background at low priority during the tests
-#                     and fuzz stages.
+#                     those tests (a skipped case judged as in the tests stage); the build runs in the
+#                     background at low priority during the tests and fuzz stages.
 # After each build, tools/check_library_symbols.py checks that no library needs a symbol that only
 # a library above it defines, and tools/check_library_includes.py that no library's file includes a
 # header of a library above it (beyond the exceptions listed in tools/library_include_exceptions.txt);
@@ -150,6 +151,20 @@ if [ "${SKIP_NOTESTS:-${SKIP_RELEASE:-0}}" != "1" ]; then
   finish notests
 fi
 
+# The JUnit report of a CTest run in a build folder, which CTest writes with the whole output of
+# every test (--test-output-size-passed): the skip check reads the cases from it.
+junit() { case "$1" in /*) echo "$1/Testing/junit.xml" ;; *) echo "$root/$1/Testing/junit.xml" ;; esac; }
+whole_output=100000000
+# A skipped case checked nothing: under CI (CI=true) it fails the stage, named; a developer's run
+# (where a case may skip for want of privileges) only names it.
+check_skips() {
+  if [ "${CI:-}" = true ]; then
+    /usr/bin/python3 tools/check_skips.py "$(junit "$1")" || status=1
+  else
+    /usr/bin/python3 tools/check_skips.py "$(junit "$1")" || echo "skip check: not judged outside CI (CI=true)"
+  fi
+}
+
 # The ThreadSanitizer build runs in the background at the lowest priority while the tests and fuzz
 # stages run: it takes only the processor time they leave (the waiting tests and the ends of both
 # stages), and its tests run at the end.
@@ -180,8 +195,11 @@ waits=12
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": %d}]}]}\n' "$cpus" "$waits" \
   >"$build/test-resources.json"
 # --no-tests=error: a build that lists no test checked nothing.
+rm -f "$(junit "$build")"
 (cd "$build" && ctest -j "$((cpus + waits))" --resource-spec-file test-resources.json --output-on-failure \
-   --timeout 600 --no-tests=error) || status=1
+   --timeout 600 --no-tests=error --output-junit "$(junit "$build")" --test-output-size-passed "$whole_output") ||
+  status=1
+check_skips "$build"
 finish tests
 
 if [ "${SKIP_BENCH:-0}" != "1" ]; then
@@ -294,8 +312,11 @@ if [ "${SKIP_TSAN:-0}" != "1" ]; then
   # memory layout: its programs run without it.
   norandom=()
   if setarch -R true 2>/dev/null; then norandom=(setarch -R); fi
+  rm -f "$(junit "$tsanbuild")"
   (cd "$tsanbuild" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-     "${norandom[@]}" ctest -j "$jobs" -L threads --output-on-failure --timeout 600 --no-tests=error) || status=1
+     "${norandom[@]}" ctest -j "$jobs" -L threads --output-on-failure --timeout 600 --no-tests=error \
+     --output-junit "$(junit "$tsanbuild")" --test-output-size-passed "$whole_output") || status=1
+  check_skips "$tsanbuild"
   finish tsan
 fi
 exit $status
