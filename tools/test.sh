@@ -37,6 +37,7 @@
 # Every build is configured through its preset of CMakePresets.json (asan, release-gcc, notests,
 # tsan-gcc). Each check fails when it cannot run what it checks. Warnings are errors. At the end it
 # prints each stage's time and the ten slowest compile steps.
+# Every static check prints a line when it passes, so that the log shows what it read.
 # SKIP_RELEASE=1, SKIP_NOTESTS=1, SKIP_BENCH=1, SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages
 # (SKIP_RELEASE=1 the notests stage too, whose objects it gives, unless SKIP_NOTESTS=0); JOBS sets
 # the parallelism (default: the number of processors).
