@@ -4,7 +4,7 @@ with the whole output of the tests that passed: --test-output-size-passed): each
 run or counted as skipped (SKIP_RETURN_CODE, SKIP_REGULAR_EXPRESSION, DISABLED), and each case a
 GoogleTest program reports skipped ("[  SKIPPED ] Suite.Case (N ms)") or disabled in its output,
 with the reason the case gave. A skipped case checked nothing: where the run should have checked
-everything (CI), tools/test.sh fails its tests stage on one.
+everything (CI), tools/test.sh fails its tests and tsan stages on one.
 
 Usage: check_skips.py <JUnit report>
 
@@ -38,8 +38,7 @@ def main(argv):
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     try:
-        tests = ElementTree.parse(argv[0]).getroot().iter("testcase")
-        tests = list(tests)
+        tests = list(ElementTree.parse(argv[0]).getroot().iter("testcase"))
     except (OSError, ElementTree.ParseError) as error:
         print(f"skip check: cannot read {argv[0]}: {error}", file=sys.stderr)
         return 2
