@@ -15,9 +15,11 @@ import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
-RUN = re.compile(r"^\[ RUN      \] (\S+)$", re.MULTILINE)
+# GoogleTest's lines may follow the program's own output on the same line, where that did not end
+# its last line.
+RUN = re.compile(r"\[ RUN      \] (\S+)$", re.MULTILINE)
 # A case's reason follows GoogleTest's "<file>:<line>: Skipped" within the case's lines.
-REASON = re.compile(r"^\S+:\d+: Skipped\n(.+)$", re.MULTILINE)
+REASON = re.compile(r":\d+: Skipped\n(.+)$", re.MULTILINE)
 DISABLED = re.compile(r"^  YOU HAVE (\d+) DISABLED TESTS?$", re.MULTILINE)
 
 
@@ -27,7 +29,7 @@ def skipped_cases(output):
     runs = list(RUN.finditer(output))
     for i, run in enumerate(runs):
         lines = output[run.end():runs[i + 1].start() if i + 1 < len(runs) else len(output)]
-        if re.search(r"^\[  SKIPPED \] " + re.escape(run.group(1)) + r" \(", lines, re.MULTILINE):
+        if re.search(r"\[  SKIPPED \] " + re.escape(run.group(1)) + r" \(", lines):
             reason = REASON.search(lines)
             found.append((run.group(1), reason.group(1).strip() if reason else "no reason given"))
     return found, len(runs)

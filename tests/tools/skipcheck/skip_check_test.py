@@ -2,7 +2,8 @@
 """The skip check on CTest runs of a small GoogleTest program built here with g++, each run's JUnit
 report written as tools/test.sh writes it: cases that all run pass and are counted; a case that
 skips, in a test of several cases or in one CTest itself counts as skipped (its skip pattern, as
-gtest_discover_tests sets it), fails and is named with its reason; a test CTest skips by its exit
+gtest_discover_tests sets it), fails and is named with its reason, also where GoogleTest's lines
+follow a line the program did not end; a test CTest skips by its exit
 status fails; a report that cannot be read or lists no test checked nothing and fails."""
 import os
 import shutil
@@ -16,7 +17,10 @@ COMPILER = shutil.which("g++")
 PROGRAM = """#include <gtest/gtest.h>
 #include <cstdlib>
 TEST(Disk, Reads) { EXPECT_EQ(1, 1); }
+#include <cstdio>
 TEST(Disk, Fills) {
+    std::printf("a line the program does not end");
+    std::fflush(stdout);
     if (std::getenv("NO_DISK") != nullptr) GTEST_SKIP() << "cannot mount a small disk";
 }
 """
