@@ -104,6 +104,12 @@ def demangle(names):
     return run("c++filt", *names).splitlines()
 
 
+def first_names(names, count=10):
+    """The first <count> of the functions <names> as a reader knows them: a constructor's or
+    destructor's variants once."""
+    return sorted(set(demangle(sorted(names))))[:count]
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
@@ -151,11 +157,11 @@ def main(argv):
               f"  no switches recorded, its optimisation cannot be judged: {unit_name}")
     print(f"  functions from those units: {len(own) + len(copies)}, of them copies of inline or template "
           f"functions (weak): {len(copies)}, goal none")
-    for shown in demangle(sorted(copies)[:10]):
+    for shown in first_names(copies):
         print(f"    {shown}")
     print(f"  weak functions in no unit's code (from a unit without debug information, whose optimisation "
           f"cannot be judged): {len(outside)}, goal none")
-    for shown in demangle(sorted(outside)[:10]):
+    for shown in first_names(outside):
         print(f"    {shown}")
     return 1 if copies or outside or any(level == UNKNOWN for _, level in other.values()) else 0
 
