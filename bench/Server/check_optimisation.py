@@ -165,5 +165,6 @@ def main(argv):
         print(f"    {shown}")
     return 1 if copies or outside or any(level == UNKNOWN for _, level in other.values()) else 0
 
+
 if __name__ == "__main__":
     sys.exit(main(sys.argv))
