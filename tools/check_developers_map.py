@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Holds docs/DEVELOPERS.md to a map: the whole file under 40,000 bytes, no area section (a "### "
-section, one per area) over 3,000 bytes, each counted with its heading line. What a section no longer
-needs belongs in the opening comments of the code it describes.
+section, one per area) over 3,000 bytes, each counted with its heading line and everything under it up
+to the next "## " or "### " heading (its own "#### " parts are the area's too). What a section no
+longer needs belongs in the opening comments of the code it describes.
 
 Usage: check_developers_map.py [--max-file N] [--max-section N] [<document>]
 
@@ -15,10 +16,11 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def sections(text):
-    """(heading, bytes) of each "### " section: from its heading to the next heading of any level."""
+    """(heading, bytes) of each "### " section: from its heading to the next heading of its level or
+    above ("# ", "## ", "### "); deeper headings belong to it."""
     found, heading, size = [], None, 0
     for line in text.splitlines(keepends=True):
-        if line.startswith("#"):
+        if line.startswith(("# ", "## ", "### ")):
             if heading is not None:
                 found.append((heading, size))
             heading, size = (line.strip(), 0) if line.startswith("### ") else (None, 0)

@@ -4,7 +4,8 @@
 #   tools/check_format.sh BASE        the files that differ from BASE
 #   tools/check_format.sh --all       every C++ source the repository tracks (CI's stage)
 # Names each file whose layout differs, with clang-format's first differing lines, and exits 1; exits
-# 0 when every checked file is laid out as the formatter lays it. Game content and fuzz seeds are data.
+# 0 when every checked file is laid out as the formatter lays it, with a line that says how many it
+# read and the largest. Game content and fuzz seeds are data.
 # The layout differs from one major version of clang-format to the next, so the check runs only the
 # version tools/install-deps.sh installs (CLANG_FORMAT names another program of that version). When
 # it cannot run what it checks (no formatter, another version, a formatter that fails, no file list
@@ -40,7 +41,12 @@ if [ ${#files[@]} -eq 0 ]; then
 fi
 rc=0
 out=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 16 "$format" --dry-run --Werror 2>&1) || rc=$?
-[ "$rc" -eq 0 ] && { echo "format: ${#files[@]} file(s) laid out as .clang-format says"; exit 0; }
+if [ "$rc" -eq 0 ]; then
+  largest=$(printf '%s\0' "${files[@]}" | xargs -0 wc -c |
+    awk '$2 != "total" && $1 + 0 > most { most = $1 + 0; name = $2 } END { print name " of " most " bytes" }')
+  echo "format: ${#files[@]} file(s) laid out as .clang-format says, the largest $largest"
+  exit 0
+fi
 bad=$(echo "$out" | grep -E '^[^ ].*: error: code should be clang-formatted' || true)
 # A failure without a layout difference is the formatter's own (an unreadable file or .clang-format).
 [ -n "$bad" ] || cannot "$format failed (status $rc): $(echo "$out" | head -n 5)"

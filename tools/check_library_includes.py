@@ -200,13 +200,14 @@ def find_breaches(libraries):
                 if mine or kind == Layout.HEADER_ONLY:
                     files[path] = (mine, kind, source, read_includes(path))
     includers = header_only_includers(files, layout)
-    breaches, checked = [], 0
+    breaches, checked, most = [], 0, (0, "")
     for path, (mine, kind, source, includes) in sorted(files.items()):
         if kind == Layout.HEADER_ONLY:
             mine = includers.get(path, set())
             if not mine:
                 continue
         checked += 1
+        most = max(most, (len(includes), path))
         if kind == Layout.CONCRETE:
             breaches.append((path, f"{path} is a concrete header of {', '.join(sorted(mine))} (defined in "
                                    f"{source}) apart from its sources, in a folder that is not its "
@@ -236,7 +237,7 @@ def find_breaches(libraries):
             breaches.append((f"{path} -> {written}",
                              f"{path} ({what}) includes {written} of {', '.join(sorted(theirs))}, "
                              f"which it does not depend on"))
-    return breaches, checked
+    return breaches, checked, most
 
 
 def read_exceptions(path):
@@ -262,7 +263,7 @@ def main():
         return 2
     exceptions_path = args[1] if len(args) == 2 else os.path.join(ROOT, "tools", "library_include_exceptions.txt")
     libraries = read_libraries(args[0])
-    breaches, files = find_breaches(libraries)
+    breaches, files, most = find_breaches(libraries)
     if not files:
         # A listing of another project folder (or a build of another clone) names no file here.
         print(f"include check: no file of the {len(libraries)} libraries of {args[0]} lies in "
@@ -283,7 +284,7 @@ def main():
               f"remove it from {os.path.relpath(exceptions_path, ROOT)}")
     # A concrete header in a top folder counts as one include outside the dependencies.
     print(f"include check: {files} files of {len(libraries)} libraries, {new} new includes outside their "
-          f"dependencies, {len(found) - new} listed as exceptions")
+          f"dependencies, {len(found) - new} listed as exceptions; the most includes, {most[0]}, in {most[1]}")
     return 1 if new or stale else 0
 
 

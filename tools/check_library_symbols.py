@@ -119,8 +119,9 @@ def main():
     for name, symbol, owners in problems:
         print(f"library check: {name} needs {readable.get(symbol, symbol)}, defined only by "
               f"{', '.join(owners)}, which {name} does not depend on")
+    largest = max(tables, key=lambda name: len(tables[name][0]))
     print(f"library check: {len(tables)} libraries, {len(problems)} symbols needed from outside their "
-          f"dependencies")
+          f"dependencies; the largest {largest} ({len(tables[largest][0])} symbols defined)")
     return 1 if problems else 0
 
 

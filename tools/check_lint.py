@@ -285,7 +285,9 @@ def main(argv):
         print(f"{path}:{line}: {kind}: {message}")
     for path in unlinted:
         print(f"lint: {path} is included by no compiled source: not linted")
-    print(f"lint: {len(touched)} touched file(s) through {linted} source(s), {len(found)} warning(s)")
+    largest = max(touched, key=lambda path: os.path.getsize(os.path.join(ROOT, path)))
+    print(f"lint: {len(touched)} touched file(s) through {linted} source(s), {len(found)} warning(s); the largest "
+          f"{largest} of {os.path.getsize(os.path.join(ROOT, largest))} bytes")
     return 1 if found else 0
 
 

@@ -7,7 +7,8 @@ Without paths it reads src/, tests/, bench/ and fuzz/ below the project folder (
 this script's). A source file is a .h, .hpp, .c, .cc or .cpp file. Each file over the file limit
 and each function over the function limit is named on a line of its own
 ("path:line: function 'name' has N lines (at most M)"); the exit status is 1 when any is, 2 when a
-path does not exist or no source file was found (nothing was checked), else 0.
+path does not exist or no source file was found (nothing was checked), else 0. A last line says how
+many files were read, the longest file and the longest function.
 
 A function is a body at namespace or class scope: a function or constructor definition, or a
 lambda whose braces open there (a command bound at file scope, for one). Its lines run from the
@@ -197,16 +198,19 @@ def main(argv):
         print(f"size check: {', '.join(missing)} not found: nothing was checked", file=sys.stderr)
         return 2
     faults, files = 0, 0
+    longest_file, longest_function = (0, None), (0, None)
     for path in source_files(paths):
         files += 1
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
         lines = text.count("\n") + (0 if text.endswith("\n") or not text else 1)
+        longest_file = max(longest_file, (lines, path))
         if lines > max_file:
             print(f"{path}:1: file has {lines} lines (at most {max_file})")
             faults += 1
         for name, first, last in functions(code_only(text)):
             length = last - first + 1
+            longest_function = max(longest_function, (length, f"'{name}' ({path}:{first})"))
             if length > max_function:
                 print(f"{path}:{first}: function '{name}' has {length} lines (at most {max_function})")
                 faults += 1
@@ -215,6 +219,9 @@ def main(argv):
         return 2
     if faults:
         print(f"{faults} size fault(s): split the code where it has natural steps")
+    print(f"size check: {files} files, the longest {longest_file[1]} of {longest_file[0]} lines"
+          + (f", the longest function {longest_function[1]} of {longest_function[0]} lines"
+             if longest_function[1] else ""))
     return 1 if faults else 0
 
 

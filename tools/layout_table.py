@@ -7,7 +7,7 @@ folder's). The table stands between the two marker lines of the Layout section.
 
 Usage: layout_table.py [--root <project folder>] [--check] <build folder> [<document>]
   --check  writes nothing: exit status 1 (with the difference) when the document's table is not the
-           one the build gives.
+           one the build gives, else 0 with a line that says what it compared.
 """
 import difflib
 import os
@@ -100,9 +100,14 @@ def main():
         print(f"layout table: {document} has no marker lines for the table", file=sys.stderr)
         return 2
     begin, end = text.index(BEGIN), text.index(END)
-    written = table(read_libraries(args[0]))
+    libraries = read_libraries(args[0])
+    written = table(libraries)
     if check:
         if text[begin + 1:end] == written:
+            links = {name: [d for d in deps if d in libraries] for name, (_, deps, _) in libraries.items()}
+            widest = max(links, key=lambda name: len(links[name]))
+            print(f"layout table: {os.path.relpath(document, ROOT)}'s table is the build's, {len(written)} lines for "
+                  f"{len(libraries)} libraries; the most links, {len(links[widest])}, {widest}'s")
             return 0
         print("layout table: docs/DEVELOPERS.md's Layout table is not the build's; run tools/layout_table.py "
               f"{args[0]} and commit it:")

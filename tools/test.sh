@@ -9,12 +9,15 @@
 #   release           the build of tools/run.sh (the machine's g++, GNU ld, static libraries,
 #                     RelWithDebInfo) of every target, warnings as errors, its library order checked,
 #                     and its korrinsrv started on a copy of the sample until the ready line
-#                     (tools/sample_smoke.sh); the build without tests or benchmarks (a machine
-#                     without GoogleTest) configured, and korrinsrv's part of it planned; then the
-#                     server's instructions a step with 64 idle and 64 playing clients on the soak
-#                     program's manual clock, counted by callgrind (bench/Server/instructions_bench.sh),
-#                     printed beside their goals;
-#   tests             every test with CTest;
+#                     (tools/sample_smoke.sh); then the server's instructions a step with 64 idle and
+#                     64 playing clients on the soak program's manual clock, counted by callgrind
+#                     (bench/Server/instructions_bench.sh) and judged by their goals, as are the
+#                     soldiers alive through the playing stay: a figure past its goal fails the stage;
+#   notests           the same build without tests or benchmarks, as a machine without GoogleTest
+#                     makes it: korrinsrv and the plug-ins it loads, linked (the compiler cache holds
+#                     the release stage's objects, which are the same);
+#   tests             every test with CTest; under CI (CI=true) a skipped case fails the stage
+#                     (tools/check_skips.py names it), elsewhere it is only named;
 #   bench             every benchmark once in its smoke mode (KORRIN_BENCH_SMOKE=1, the shortest
 #                     measuring time, "--smoke" for the scripted ones), several at once: each must
 #                     start, measure and exit with 0; its figures are not judged here;
@@ -24,8 +27,8 @@
 #                     their seeds;
 #   tsan              a ThreadSanitizer build with g++, GNU ld and static libraries of the test
 #                     programs labelled "threads" (and of the libraries they link, nothing else), and
-#                     those tests; the build runs in the background at low priority during the tests
-#                     and fuzz stages.
+#                     those tests (a skipped case judged as in the tests stage); the build runs in the
+#                     background at low priority during the tests and fuzz stages.
 # After each build, tools/check_library_symbols.py checks that no library needs a symbol that only
 # a library above it defines, and tools/check_library_includes.py that no library's file includes a
 # header of a library above it (beyond the exceptions listed in tools/library_include_exceptions.txt);
@@ -34,8 +37,10 @@
 # Every build is configured through its preset of CMakePresets.json (asan, release-gcc, notests,
 # tsan-gcc). Each check fails when it cannot run what it checks. Warnings are errors. At the end it
 # prints each stage's time and the ten slowest compile steps.
-# SKIP_RELEASE=1, SKIP_BENCH=1, SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages; JOBS sets the
-# parallelism (default: the number of processors).
+# Every static check prints a line when it passes, so that the log shows what it read.
+# SKIP_RELEASE=1, SKIP_NOTESTS=1, SKIP_BENCH=1, SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages
+# (SKIP_RELEASE=1 the notests stage too, whose objects it gives, unless SKIP_NOTESTS=0); JOBS sets
+# the parallelism (default: the number of processors).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -129,16 +134,37 @@ if [ "${SKIP_RELEASE:-0}" != "1" ]; then
   cmake --build "$releasebuild" -j "$jobs"
   /usr/bin/python3 tools/check_library_symbols.py "$releasebuild"
   bash tools/sample_smoke.sh "$releasebuild"
-  # The same build without the tests and benchmarks, as a machine without GoogleTest makes it: its
-  # objects are the release build's (the same flags), so only its configuration and korrinsrv's
-  # build plan are checked, not built again.
-  cmake --preset notests -B "$notestsbuild" >/dev/null
-  ninja -C "$notestsbuild" -n korrinsrv >/dev/null
   # The server's instructions a step on the soak program's manual clock, which a shared machine
-  # cannot disturb: printed beside their goals, not judged.
+  # cannot disturb, and the soldiers alive through the playing stay: judged by their goals (the
+  # script's table), a figure past its goal fails the stage by its name.
   bash bench/Server/instructions_bench.sh "$releasebuild" 64 1
   finish release
 fi
+
+# The same build without the tests and benchmarks, as a machine without GoogleTest makes it
+# (tools/run.sh's target, korrinsrv, and the plug-ins it loads), linked: a link that needs what
+# only the tests bring fails here. Its objects are the release build's (the same flags and
+# sources), which the compiler cache gives back.
+if [ "${SKIP_NOTESTS:-${SKIP_RELEASE:-0}}" != "1" ]; then
+  begin notests
+  cmake --preset notests -B "$notestsbuild" >/dev/null
+  cmake --build "$notestsbuild" -j "$jobs" --target korrinsrv
+  finish notests
+fi
+
+# The JUnit report of a CTest run in a build folder, which CTest writes with the whole output of
+# every test (--test-output-size-passed): the skip check reads the cases from it.
+junit() { case "$1" in /*) echo "$1/Testing/junit.xml" ;; *) echo "$root/$1/Testing/junit.xml" ;; esac; }
+whole_output=100000000
+# A skipped case checked nothing: under CI (CI=true) it fails the stage, named; a developer's run
+# (where a case may skip for want of privileges) only names it.
+check_skips() {
+  if [ "${CI:-}" = true ]; then
+    /usr/bin/python3 tools/check_skips.py "$(junit "$1")" || status=1
+  else
+    /usr/bin/python3 tools/check_skips.py "$(junit "$1")" || echo "skip check: not judged outside CI (CI=true)"
+  fi
+}
 
 # The ThreadSanitizer build runs in the background at the lowest priority while the tests and fuzz
 # stages run: it takes only the processor time they leave (the waiting tests and the ends of both
@@ -170,8 +196,11 @@ waits=12
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": %d}]}]}\n' "$cpus" "$waits" \
   >"$build/test-resources.json"
 # --no-tests=error: a build that lists no test checked nothing.
+rm -f "$(junit "$build")"
 (cd "$build" && ctest -j "$((cpus + waits))" --resource-spec-file test-resources.json --output-on-failure \
-   --timeout 600 --no-tests=error) || status=1
+   --timeout 600 --no-tests=error --output-junit "$(junit "$build")" --test-output-size-passed "$whole_output") ||
+  status=1
+check_skips "$build"
 finish tests
 
 if [ "${SKIP_BENCH:-0}" != "1" ]; then
@@ -284,8 +313,11 @@ if [ "${SKIP_TSAN:-0}" != "1" ]; then
   # memory layout: its programs run without it.
   norandom=()
   if setarch -R true 2>/dev/null; then norandom=(setarch -R); fi
+  rm -f "$(junit "$tsanbuild")"
   (cd "$tsanbuild" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-     "${norandom[@]}" ctest -j "$jobs" -L threads --output-on-failure --timeout 600 --no-tests=error) || status=1
+     "${norandom[@]}" ctest -j "$jobs" -L threads --output-on-failure --timeout 600 --no-tests=error \
+     --output-junit "$(junit "$tsanbuild")" --test-output-size-passed "$whole_output") || status=1
+  check_skips "$tsanbuild"
   finish tsan
 fi
 exit $status

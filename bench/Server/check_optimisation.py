@@ -10,10 +10,14 @@ which the libraries' own calls then run. From the programs' debug information (g
 unit's switches in DW_AT_producer, and .debug_aranges gives the code of each unit) this lists the
 units of <program> built with an optimisation that none of korrinsrv's units has, and the
 functions of their code: those that are weak are the copies of inline and template functions.
+A weak function that lies in no unit's code came from a unit built without debug information, and
+a unit whose producer records no switches (-gno-record-gcc-switches, clang) has no optimisation to
+read: neither can be judged, and both fail.
 
-Exit status 0 when no weak function of <program> comes from such a unit; 1 when one does; 2 when
-the programs cannot be read (no debug information, no readelf or nm): a check that cannot run
-fails.
+Exit status 0 when every weak function of <program> comes from a unit built as korrinsrv's units
+are; 1 when one comes from another unit, lies in no unit's code, or a unit cannot be judged; 2 when
+the programs cannot be read (no debug information at all, no readelf or nm): a check that cannot
+run fails.
 """
 import bisect
 import re
@@ -21,8 +25,12 @@ import shutil
 import subprocess
 import sys
 
-# The last of these switches in a unit's producer is its optimisation; none means -O0.
+# The last of these switches in a unit's producer is its optimisation; none means -O0, if the
+# producer records switches at all.
 OPTIMISATION = re.compile(r"(?:^|\s)(-O[0-3sgz]?|-Ofast)(?=\s|$)")
+SWITCH = re.compile(r"(?:^|\s)-[a-zA-Z]")
+# The optimisation of a unit whose producer records no switch.
+UNKNOWN = "unknown"
 
 
 def run(*command):
@@ -33,14 +41,16 @@ def run(*command):
 
 
 def units(program):
-    """Each compile unit of the program: {offset into .debug_info: (name, optimisation)}."""
+    """Each compile unit of the program: {offset into .debug_info: (name, optimisation)}, the
+    optimisation UNKNOWN where the unit records no switch."""
     found = {}
     offset = name = producer = None
 
     def close():
-        if offset is not None and producer is not None:
-            levels = OPTIMISATION.findall(producer)
-            found[offset] = (name or "?", levels[-1] if levels else "-O0")
+        if offset is not None:
+            levels = OPTIMISATION.findall(producer or "")
+            recorded = bool(levels) or bool(SWITCH.search(producer or ""))
+            found[offset] = (name or "?", levels[-1] if levels else "-O0" if recorded else UNKNOWN)
 
     for line in run("readelf", "--debug-dump=info", "--dwarf-depth=1", program).splitlines():
         head = re.match(r"\s*Compilation Unit @ offset (0x)?([0-9a-f]+):", line)
@@ -94,6 +104,12 @@ def demangle(names):
     return run("c++filt", *names).splitlines()
 
 
+def first_names(names, count=10):
+    """The first <count> of the functions <names> as a reader knows them: a constructor's or
+    destructor's variants once."""
+    return sorted(set(demangle(sorted(names))))[:count]
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
@@ -111,25 +127,43 @@ def main(argv):
         print(f"check_optimisation: no compile units or code ranges in {reference} or {program} "
               "(built without debug information?): nothing can be checked", file=sys.stderr)
         return 2
+    unknown = sorted(unit for unit, level in server_units.values() if level == UNKNOWN)
+    if unknown:
+        print(f"check_optimisation: {len(unknown)} unit(s) of {reference} record no switches, so korrinsrv's "
+              f"optimisation is not known (first: {unknown[0]}): nothing can be checked", file=sys.stderr)
+        return 2
     levels = sorted({level for _, level in server_units.values()})
     other = {offset: unit for offset, unit in program_units.items() if unit[1] not in levels}
     starts = [start for start, _, _ in ranges]
-    own, copies = [], []
+    own, copies, outside = [], [], []
     for address, weak, name in program_functions:
         at = bisect.bisect_right(starts, address) - 1
-        if at < 0 or address >= ranges[at][1] or ranges[at][2] not in other:
+        if at < 0 or address >= ranges[at][1]:
+            if weak:
+                outside.append(name)
             continue
-        (copies if weak else own).append(name)
+        if ranges[at][2] in other:
+            (copies if weak else own).append(name)
     name = program.rsplit("/", 1)[-1]
+    code = {}
+    for start, end, unit in ranges:
+        code[unit] = code.get(unit, 0) + end - start
+    largest = max(code, key=code.get)
     print(f"{name}: {len(program_units) - len(other)} of {len(program_units)} units built as korrinsrv's "
-          f"({' '.join(levels)})")
+          f"({' '.join(levels)}), {len(program_functions)} functions read; the largest unit "
+          f"{program_units.get(largest, ('?',))[0]} of {code[largest]} bytes of code")
     for unit_name, level in sorted(other.values()):
-        print(f"  built {level}: {unit_name}")
+        print(f"  built {level}: {unit_name}" if level != UNKNOWN else
+              f"  no switches recorded, its optimisation cannot be judged: {unit_name}")
     print(f"  functions from those units: {len(own) + len(copies)}, of them copies of inline or template "
           f"functions (weak): {len(copies)}, goal none")
-    for shown in demangle(sorted(copies)[:10]):
+    for shown in first_names(copies):
         print(f"    {shown}")
-    return 1 if copies else 0
+    print(f"  weak functions in no unit's code (from a unit without debug information, whose optimisation "
+          f"cannot be judged): {len(outside)}, goal none")
+    for shown in first_names(outside):
+        print(f"    {shown}")
+    return 1 if copies or outside or any(level == UNKNOWN for _, level in other.values()) else 0
 
 
 if __name__ == "__main__":

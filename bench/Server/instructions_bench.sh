@@ -4,19 +4,21 @@
 # --play after every soldier walks, all of them alive through it), the one figure a shared machine
 # does not disturb:
 # - the server without clients (the baseline of the same run);
-# - N idle clients (goal with 64: at most 1.0 million a step);
-# - N clients playing (walking, turning and firing; goal with 64: at most 2.5 million a step) and
-#   the sending passes' instructions (GameServer::processGameStateAndSendPackets and all it
-#   calls) for each datagram they handed to the transport (goal: at most 25,000), beside the
-#   whole step's instructions above the server without clients for each game datagram the
-#   clients took in.
+# - N idle clients;
+# - N clients playing (walking, turning and firing) and the sending passes' instructions
+#   (GameServer::processGameStateAndSendPackets and all it calls) for each datagram they handed to
+#   the transport, beside the whole step's instructions above the server without clients for each
+#   game datagram the clients took in.
 # The counts are of the server's code as korrinsrv is built: before counting, check_optimisation.py
 # checks that korrin_soak holds no copy of an inline or template function from a unit built with
 # another optimisation than korrinsrv's (a -O0 copy the libraries' calls would run); a program that
 # does is not counted (exit status 1).
+# The counts are judged by the goals below, with 64 clients (with another number they are only
+# printed beside them, said so), and the soldiers alive through the playing stay always: a figure
+# past its goal, or one that could not be counted, fails the run (exit status 1) and is named. The
+# processor times beside them are reported, not judged.
 # Callgrind cannot run a build with AddressSanitizer: there the counts and that check are left out
-# (said so) and the soak runs are only timed. The figures are reported, not judged: the exit status
-# is 0 once everything was measured.
+# (said so) and the soak runs are only timed.
 # Usage: bench/Server/instructions_bench.sh [--smoke] [build folder] [clients] [seconds]
 #        (--smoke: 8 clients, one simulated second)
 set -euo pipefail
@@ -45,8 +47,19 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# count <label> <soak options...>: the soak's report in <label>.out and, counted, the instructions
-# of its stay in <label>.ir.
+# The goals: a figure's name, the most it may be (or "all": every soldier), and the figure as a
+# failure names it. The report prints each goal beside its figure from here, and judges the figure
+# by it; the instruction counts are judged with judged_clients clients.
+judged_clients=64
+goals='idle     1000000 instructions a step with 64 idle clients
+playing  2500000 instructions a step with 64 playing clients
+send     25000   instructions of the sending passes a datagram they sent, 64 playing
+alive    all     soldiers alive through the playing stay'
+
+# count <label> <soak options...>: the soak's report in <label>.out, its exit status in
+# <label>.status and, counted, the instructions of its stay in <label>.ir. A run that reported its
+# stay (status 0, or 1 when a client or soldier did not play it through) is judged below; one that
+# did not measured nothing.
 count() {
   local label=$1; shift
   local run=("$soak" "$@" --seconds "$seconds" --drop 0 --sample "$root/sample")
@@ -54,15 +67,22 @@ count() {
     run=(valgrind --tool=callgrind --callgrind-out-file="$work/$label.cg" --collect-atstart=no
          "--toggle-collect=vosk::qv::GameServer::update(int, float)" "${run[@]}")
   fi
-  "${run[@]}" >"$work/$label.out" 2>"$work/$label.err" ||
-    { echo "korrin_soak $*: nothing measured" >&2; tail -n 20 "$work/$label.out" "$work/$label.err" >&2; exit 1; }
+  local status=0
+  "${run[@]}" >"$work/$label.out" 2>"$work/$label.err" || status=$?
+  echo "$status" >"$work/$label.status"
+  if [ "$status" -gt 1 ] || ! grep -q '^  server: .* simulation steps' "$work/$label.out"; then
+    echo "korrin_soak $*: nothing measured (exit status $status)" >&2
+    tail -n 20 "$work/$label.out" "$work/$label.err" >&2
+    exit 1
+  fi
   if [ "$counted" = 1 ]; then
     sed -n 's/^summary: \([0-9]*\)/\1/p' "$work/$label.cg" >"$work/$label.ir"
     [ -s "$work/$label.ir" ] || { echo "callgrind gave no total for $label" >&2; exit 1; }
-    # The sending passes' inclusive count (0 when the stay had none).
-    callgrind_annotate --inclusive=yes "$work/$label.cg" 2>/dev/null |
-      awk '!found && /GameServer::processGameStateAndSendPackets\(float\)/ { gsub(",", "", $1); print $1; found = 1 }
-           END { if (!found) print 0 }' >"$work/$label.send"
+    # The sending passes' inclusive count, from the list of functions (not from annotated source,
+    # whose lines may name the function too); nothing when callgrind counted no such function.
+    callgrind_annotate --inclusive=yes --auto=no --threshold=100 "$work/$label.cg" 2>/dev/null |
+      awk '!found && /:vosk::qv::GameServer::processGameStateAndSendPackets\(float\) \[/ {
+             gsub(",", "", $1); print $1; found = 1 }' >"$work/$label.send"
   fi
 }
 field() {  # field <label> <sed expression>: one number of a soak report
@@ -81,18 +101,78 @@ for label in none idle playing; do
     "$(steps "$label")" "$(datagrams "$label" || echo 0)" \
     "$(field "$label" 's/^  server: .* simulation steps, \([0-9.e+-]*\) us processor time per step.*/\1/p')"
 done
-echo "  soldiers alive through the playing stay: $(field playing 's/.* soldiers alive through the stay: \([0-9]* of [0-9]*\).*/\1/p')"
-[ "$counted" = 1 ] || exit 0
-awk -v n="$clients" -v none="$(cat "$work/none.ir")" -v ns="$(steps none)" \
-    -v idle="$(cat "$work/idle.ir")" -v is="$(steps idle)" \
-    -v play="$(cat "$work/playing.ir")" -v ps="$(steps playing)" -v pd="$(datagrams playing)" \
-    -v send="$(cat "$work/playing.send")" -v sent="$(sent playing || echo 0)" 'BEGIN {
-  base = none / ns; i = idle / is; p = play / ps
+alive=$(field playing 's/.* soldiers alive through the stay: \([0-9]*\) of [0-9]*.*/\1/p')
+# The figures beside their goals; each figure past its goal, or one that could not be counted, is a
+# line of $work/failed.
+judge=0
+[ "$counted" = 1 ] && [ "$clients" = "$judged_clients" ] && judge=1
+[ "$counted" = 0 ] || [ "$judge" = 1 ] ||
+  echo "the instruction goals are for $judged_clients clients: with $clients they are printed, not judged"
+: >"$work/failed"
+awk -v goals="$goals" -v judged="$judged_clients" -v counted="$counted" -v judge="$judge" -v n="$clients" \
+    -v alive="$alive" -v none="$(cat "$work/none.ir" 2>/dev/null)" -v ns="$(steps none)" \
+    -v idle="$(cat "$work/idle.ir" 2>/dev/null)" -v is="$(steps idle)" \
+    -v play="$(cat "$work/playing.ir" 2>/dev/null)" -v ps="$(steps playing)" -v pd="$(datagrams playing)" \
+    -v send="$(cat "$work/playing.send" 2>/dev/null)" -v sent="$(sent playing || echo 0)" \
+    -v failed="$work/failed" '
+function group(v,   s, out) {  # 1000000 -> 1,000,000
+  s = sprintf("%.0f", v)
+  for (out = ""; length(s) > 3; s = substr(s, 1, length(s) - 3)) out = "," substr(s, length(s) - 2) out
+  return s out
+}
+# The goal of the figure <name> as the report prints it and, judged, its verdict on <value> (""
+# when it was not counted: <why> says why); a verdict other than "ok" is a line of the failures.
+function goal(name, value, why,   text, verdict) {
+  if (goal_of[name] == "all") {
+    text = "goal all of them"
+  } else {
+    text = "goal with " judged ": at most " group(goal_of[name])
+    if (!judge) return text
+  }
+  if (value == "") verdict = "not counted (" why ")"
+  else if (goal_of[name] == "all") verdict = value + 0 < n ? "FAILED" : "ok"
+  else verdict = value + 0 > goal_of[name] + 0 ? "FAILED" : "ok"
+  if (verdict == "FAILED") printf "%s: %s%s (%s)\n", label_of[name], value, (name == "alive" ? " of " n : ""), text >> failed
+  else if (verdict != "ok") printf "%s: %s\n", label_of[name], verdict >> failed
+  return text ": " verdict
+}
+function shown(v) { return v == "" ? "?" : sprintf("%.0f", v) }
+BEGIN {
+  split(goals, rows, "\n")
+  for (r in rows) {
+    split(rows[r], f, " ")
+    goal_of[f[1]] = f[2]
+    label_of[f[1]] = rows[r]
+    sub(/^[^ ]+ +[^ ]+ +/, "", label_of[f[1]])
+  }
+  printf "  soldiers alive through the playing stay: %s of %d; %s\n", (alive == "" ? "?" : alive), n,
+         goal("alive", alive, "the soak did not say")
+  if (!counted) exit 0
+  base = ns > 0 ? none / ns : 0
+  i = is > 0 && idle != "" ? idle / is : ""
+  p = ps > 0 && play != "" ? play / ps : ""
+  s = sent > 0 && send > 0 ? send / sent : ""
   printf "instructions a step (callgrind, the stay only):\n"
   printf "  the server without clients: %.0f (the baseline)\n", base
-  printf "  %d idle clients: %.0f, %.2f times the baseline; goal with 64: at most 1,000,000\n", n, i, i / base
-  printf "  %d playing clients: %.0f, %.2f times the baseline; goal with 64: at most 2,500,000\n", n, p, p / base
-  printf "  the sending passes of the playing clients per datagram they sent: %.0f (%.0f a step, %.1f datagrams a step); goal at most 25,000\n",
-         (sent > 0 ? send / sent : 0), send / ps, sent / ps
+  printf "  %d idle clients: %s, %.2f times the baseline; %s\n", n, shown(i), (base > 0 ? i / base : 0),
+         goal("idle", shown(i) == "?" ? "" : shown(i), "no step counted")
+  printf "  %d playing clients: %s, %.2f times the baseline; %s\n", n, shown(p), (base > 0 ? p / base : 0),
+         goal("playing", shown(p) == "?" ? "" : shown(p), "no step counted")
+  printf "  the sending passes of the playing clients per datagram they sent: %s (%.0f a step, %.1f datagrams a step); %s\n",
+         shown(s), (ps > 0 ? send / ps : 0), (ps > 0 ? sent / ps : 0),
+         goal("send", shown(s) == "?" ? "" : shown(s),
+              sent > 0 ? "callgrind counted no GameServer::processGameStateAndSendPackets" : "no datagram sent")
   printf "  the whole step above the baseline per game datagram the playing clients took in: %.0f (%.1f a step)\n",
-         (pd > 0 ? (p - base) * ps / pd : 0), pd / ps }'
+         (pd > 0 && p != "" ? (p - base) * ps / pd : 0), (ps > 0 ? pd / ps : 0)
+}'
+# A soak run that ended with status 1 for another reason than a soldier who fell (a client that did
+# not join, or was disconnected) measured something else than its stay says.
+for label in none idle playing; do
+  status=$(cat "$work/$label.status")
+  [ "$status" = 0 ] || { [ "$label" = playing ] && [ "${alive:-0}" -lt "$clients" ]; } ||
+    echo "korrin_soak ($label): exit status $status: a client did not join or was disconnected" >>"$work/failed"
+done
+if [ -s "$work/failed" ]; then
+  sed 's/^/instructions_bench: FAILED: /' "$work/failed"
+  exit 1
+fi

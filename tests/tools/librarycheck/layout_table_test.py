@@ -2,8 +2,8 @@
 """The Layout table script on a project folder of its own: it writes the table between the markers
 from the build's library list (link levels counted from the bottom, a library below a top folder of
 faces marked so, one spanning two folders naming both, the links less what a linked library links already),
-its check then passes, and the check fails
-with the difference once the committed table is edited by hand or the build's libraries change."""
+its check then passes, saying what it compared, and the check fails with the difference once the
+committed table is edited by hand or the build's libraries change."""
 import os
 import subprocess
 import sys
@@ -53,7 +53,8 @@ with tempfile.TemporaryDirectory() as root:
            and "| `src/top/Sub` | `up` | 2 | low | the faces in `src/top` |" in text
            and "| `src/other`, `src/two` | `two` | 3 | up | every header |" in text, r)
     r = run(root, "--check", build, document)
-    expect("the written table passes", r.returncode == 0 and r.stdout == "", r)
+    expect("the written table passes", r.returncode == 0 and r.stdout == "layout table: MAP.md's table is the build's, "
+           "5 lines for 3 libraries; the most links, 2, two's\n", r)
     with open(document, "w") as f:
         f.write(text.replace("| 2 | low |", "| 5 | low |"))
     r = run(root, "--check", build, document)

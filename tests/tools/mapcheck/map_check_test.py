@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The developers' map check on small documents of its own: a map of 39,999 bytes with area
 sections of exactly 3,000 bytes (heading included) passes; 40,000 bytes, or one section a byte
-over, fails and names the file or the section; a long section that is not an area's ("## ")
-passes; and a document that cannot be read or has no area section checked nothing and fails."""
+over, fails and names the file or the section; a section's "#### " parts count as its own, up to
+the next "## " or "### " heading; a long section that is not an area's ("## ") passes; and a
+document that cannot be read or has no area section checked nothing and fails."""
 import os
 import subprocess
 import sys
@@ -12,9 +13,9 @@ CHECK = sys.argv[1]
 failures = []
 
 
-def section(name, size):
-    """A "### " section of exactly `size` bytes, its heading line included."""
-    head = f"### {name}\n"
+def section(name, size, level="###"):
+    """A section of exactly `size` bytes, its heading line included."""
+    head = f"{level} {name}\n"
     body = size - len(head)
     return head + ("x" * 99 + "\n") * (body // 100) + "y" * (body % 100 - 1) + "\n"
 
@@ -33,6 +34,9 @@ CASES = [
     ("a map of 41 kB", document(41 * 1024, [section("A", 100)]), 1, ["has 41984 bytes"]),
     ("an area section a byte over", document(20000, [section("A", 100), section("Big one", 3001)]), 1,
      ["section \"### Big one\" has 3001 bytes (at most 3000)"]),
+    ("an area's \"#### \" part counts as the area's",
+     document(20000, [section("A", 1100), section("Detail", 3100, "####"), section("B", 100)]), 1,
+     ["section \"### A\" has 4200 bytes (at most 3000)"]),
     ("a long section that is not an area's", "## Testing\n" + "t" * 5000 + "\n" + section("A", 100), 0,
      ["1 area sections"]),
     ("no area section", "# Map\n\n## Layout\ntext\n", 2, ["no area section", "nothing was checked"]),

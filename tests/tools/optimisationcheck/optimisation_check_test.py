@@ -2,9 +2,10 @@
 """The optimisation check on small programs built here with g++: a library unit built -O2 and a
 program unit that shares an inline function with it. Linked first, a program unit built -O0 puts
 its copy of the shared function into the program, which the library's call then runs: the check
-fails and names it. Built -O2 like the reference's units, or built -O0 with no shared function
-(its own functions are not copies), it passes; a program without debug information cannot be
-checked and fails with status 2."""
+fails and names it. Built -O0 without debug information, its copy lies in no unit's code and fails
+too, as does a unit that records no switches (its optimisation unknown). Built -O2 like the
+reference's units, or built -O0 with no shared function (its own functions are not copies), it
+passes; a program without any debug information cannot be checked and fails with status 2."""
 import os
 import shutil
 import subprocess
@@ -24,24 +25,31 @@ USES_SHARED = '#include "shared.h"\nint main(int argc, char**) { return shared(a
 OWN_ONLY = '#include "shared.h"\nint main(int argc, char**) { return library(argc) > 0 ? 0 : 1; }\n'
 
 CASES = [
-    # (name, program unit, its options, debug information, status, texts the output must hold)
-    ("a -O0 unit's copy of a shared inline function is found", USES_SHARED, ["-O0"], True, 1,
+    # (name, program unit, its options, the library's debug information, status, texts the output must hold)
+    ("a -O0 unit's copy of a shared inline function is found", USES_SHARED, ["-O0", "-g"], True, 1,
      ["built -O0: ", "main.cpp", "copies of inline or template functions (weak): 1", "shared(int)"]),
-    ("a unit built as the reference's passes", USES_SHARED, ["-O2"], True, 0,
-     ["2 of 2 units built as korrinsrv's (-O2)", "functions from those units: 0"]),
-    ("a -O0 unit with no shared function passes", OWN_ONLY, ["-O0"], True, 0,
+    ("a -O0 unit without debug information leaves its copy in no unit's code", USES_SHARED, ["-O0", "-g0"], True, 1,
+     ["1 of 1 units built as korrinsrv's", "weak functions in no unit's code", "cannot be judged): 1", "shared(int)"]),
+    ("a unit that records no switches cannot be judged", OWN_ONLY, ["-O2", "-g", "-gno-record-gcc-switches"], True,
+     1, ["no switches recorded, its optimisation cannot be judged: main.cpp"]),
+    ("a unit built as the reference's passes", USES_SHARED, ["-O2", "-g"], True, 0,
+     ["2 of 2 units built as korrinsrv's (-O2)", "functions from those units: 0", "no unit's code (from a unit "
+      "without debug information, whose optimisation cannot be judged): 0"]),
+    ("a -O0 unit with no shared function passes", OWN_ONLY, ["-O0", "-g"], True, 0,
      ["built -O0: ", "functions from those units: 1, of them copies of inline or template functions (weak): 0"]),
-    ("a program without debug information cannot be checked", USES_SHARED, ["-O0"], False, 2, ["nothing can be checked"]),
+    ("a program without debug information cannot be checked", USES_SHARED, ["-O0", "-g0"], False, 2,
+     ["nothing can be checked"]),
 ]
 
 
 def build(folder, name, program, options, debug):
-    """The library unit (-O2) and the program unit, the program's first on the link line."""
+    """The library unit (-O2, with debug information or not) and the program unit, the program's
+    first on the link line."""
     g = ["-g"] if debug else ["-g0"]
     with open(os.path.join(folder, "main.cpp"), "w") as f:
         f.write(program)
     subprocess.run([COMPILER, "-c", *g, "-O2", "library.cpp", "-o", "library.o"], cwd=folder, check=True)
-    subprocess.run([COMPILER, "-c", *g, *options, "main.cpp", "-o", "main.o"], cwd=folder, check=True)
+    subprocess.run([COMPILER, "-c", *options, "main.cpp", "-o", "main.o"], cwd=folder, check=True)
     subprocess.run([COMPILER, "main.o", "library.o", "-o", name], cwd=folder, check=True)
     return os.path.join(folder, name)
 
@@ -55,7 +63,7 @@ def main():
         for text, name in ((HEADER, "shared.h"), (LIBRARY, "library.cpp")):
             with open(os.path.join(folder, name), "w") as f:
                 f.write(text)
-        reference = build(folder, "reference", USES_SHARED, ["-O2"], True)
+        reference = build(folder, "reference", USES_SHARED, ["-O2", "-g"], True)
         for case, (name, program, options, debug, status, expected) in enumerate(CASES):
             checked = build(folder, f"program{case}", program, options, debug)
             result = subprocess.run(["/usr/bin/python3", CHECK, reference, checked], stdout=subprocess.PIPE,

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The size check on small source files of its own: a file of 1,000 lines and a function of 150
-pass, one line more fails and is named with its line and length. Braces in comments, strings, raw
-strings and character literals open nothing; a constructor's member initialisers, a lambda bound at
-file scope, a class's member function and blocks inside a function are measured as the functions
-they belong to; scopes (namespaces, classes, brace initialisers) are not functions. A path that does
-not exist, or a folder without a source file, checked nothing and fails."""
+pass (a line names the files read and the longest), one line more fails and is named with its
+line and length. Braces in comments, strings, raw strings and character literals open nothing; a
+constructor's member initialisers, a lambda bound at file scope, a class's member function and
+blocks inside a function are measured as the functions they belong to; scopes (namespaces,
+classes, brace initialisers) are not functions. A path that does not exist, or a folder without a
+source file, checked nothing and fails."""
 import os
 import subprocess
 import sys
@@ -25,13 +26,14 @@ def function(name, lines, head=None):
 
 CASES = [
     # (name, file text, expected exit status, texts the output must hold, texts it must not)
-    ("a file of 1000 lines passes", "int a;\n" * 1000, 0, [], ["file has"]),
+    ("a file of 1000 lines passes", "int a;\n" * 1000, 0, ["size check: 1 files, the longest ", " of 1000 lines"],
+     ["file has"]),
     ("a file of 1001 lines fails", "int a;\n" * 1001, 1, ["f.cpp:1: file has 1001 lines (at most 1000)"], []),
-    ("a function of 150 lines passes", function("f", 150), 0, [], ["function"]),
+    ("a function of 150 lines passes", function("f", 150), 0, [], [": function '"]),
     ("a function of 151 lines fails", "\n" + function("f", 151), 1,
      ["f.cpp:2: function 'f' has 151 lines (at most 150)"], []),
     ("a head over two lines counts from its first",
-     function("g", 150, "int g(int a,\n      int b) {").replace(body(148), body(147)) + "", 0, [], ["function"]),
+     function("g", 150, "int g(int a,\n      int b) {").replace(body(148), body(147)) + "", 0, [], [": function '"]),
     ("braces in comments and literals open nothing",
      "const char* s = \"{{{\";\n// {\n/* { */\nchar c = '{';\nconst char* r = R\"x({ \" })x\";\n"
      "int n = 1'000;\n" + function("h", 151), 1, ["function 'h' has 151 lines"], []),
@@ -45,10 +47,10 @@ CASES = [
      ["function 'm' has 151 lines"], []),
     ("blocks and lambdas inside a function are the function's",
      "int f() {\n    if (true) {\n" + body(70) + "    }\n    auto l = [] {\n" + body(70) + "    };\n"
-     "    return 0;\n}\n", 0, [], ["function"]),
+     "    return 0;\n}\n", 0, [], [": function '"]),
     ("long scopes and initialisers are no functions",
      "namespace n {\nenum class E {\n" + "    e,\n" * 200 + "};\nint table[] = {\n" + "    1,\n" * 200 +
-     "};\nstruct S {\n" + "    int m;\n" * 200 + "};\n}\n", 0, [], ["function"]),
+     "};\nstruct S {\n" + "    int m;\n" * 200 + "};\n}\n", 0, [], [": function '"]),
 ]
 
 for name, text, expect_code, expect, refuse in CASES:
