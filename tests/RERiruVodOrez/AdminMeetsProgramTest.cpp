@@ -3,6 +3,7 @@
 // remote console did without a line typed on standard input and ends each frame at a line end, and
 // a settings file named on the command line that cannot be opened ends the start.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +28,9 @@ namespace {
 const char* const kReady = "\nSTREAM_LOG: Level:";
 
 std::string ban(const std::string& address) { return "admin.addAddressToBanList " + address + "\n"; }
+
+// The end of a log, for a message.
+std::string tailOf(const std::string& log) { return log.substr(log.size() - std::min<size_t>(log.size(), 300)); }
 
 }  // namespace
 
@@ -86,7 +90,7 @@ TEST(AdminProgram, TheLogEndsAtALineEndAfterEachFrame) {
         atLineEnd = server.out().back() == '\n';
         if (!atLineEnd) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    EXPECT_TRUE(atLineEnd) << server.out().substr(server.out().size() - std::min<size_t>(server.out().size(), 300));
+    EXPECT_TRUE(atLineEnd) << tailOf(server.out());
     EXPECT_TRUE(contains(server.out(), warning + " and the ban list is written anew\n")) << server.out();
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_LOG: Game clients connect on UDP port " + std::to_string(port) +
                                            "\nFORMAT_WARNING: Server is up and running"))
@@ -95,19 +99,61 @@ TEST(AdminProgram, TheLogEndsAtALineEndAfterEachFrame) {
     EXPECT_EQ(server.waitForExit(), 1);
 }
 
-// "+config" naming a settings file that cannot be opened ends the start with one error naming it
-// and status 1: no server starts on the defaults (another port, no join password).
-TEST(AdminProgram, AConfigFileThatCannotBeOpenedEndsTheStart) {
+// The log's last byte is a line end after every stop: quit typed on standard input, SIGTERM, and a
+// start that ends by itself (a settings file that cannot be opened). Before, the lines the stop
+// printed last stayed without one, and a reader by lines lost the last of them.
+TEST(AdminProgram, TheLogEndsAtALineEndAfterEveryStop) {
+    for (const char* stop : {"quit", "SIGTERM"}) {
+        SCOPED_TRACE(stop);
+        ServerProcess game;
+        BackgroundServer server(game.dir());
+        ASSERT_TRUE(server.waitForOutput(kReady)) << server.out() << server.err();
+        if (std::string(stop) == "quit")
+            server.send("quit\n");
+        else
+            ::kill(server.pid(), SIGTERM);
+        EXPECT_EQ(server.waitForExit(), 1);
+        const std::string out = server.out();
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), '\n') << tailOf(out);
+    }
     ServerProcess game;
-    korrin::test::RunResult r = game.run("+config missing.con", "quit\n");
+    const korrin::test::RunResult r = game.run("+config missing.con", "");
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_EQ(korrin_test::occurrences(r.out, "STREAM_ERROR: "), 1) << r.out;
-    EXPECT_TRUE(contains(r.out,
-                         "\nSTREAM_ERROR: +config missing.con: the server settings file "
-                         "\"mods/KORRIN/Settings/missing.con\" cannot be opened: the server does not start\n"))
-        << r.out;
-    EXPECT_FALSE(contains(r.out, "Couldn't open console script")) << r.out;
-    EXPECT_FALSE(contains(r.out, "Server is up and running")) << r.out;
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.back(), '\n') << tailOf(r.out);
+}
+
+// "+config" naming a settings file that cannot be opened, or a name the server refuses (one in a
+// sub-folder, which is there; one longer than 64 characters), ends the start with one error naming
+// it and status 1: no server starts on the sample's settings (another port, no join password).
+TEST(AdminProgram, AConfigFileThatCannotBeOpenedOrIsRefusedEndsTheStart) {
+    const std::string refused =
+        "\" refused: the server settings file is one plain file name of at most 64 "
+        "characters in the settings folder: the server does not start\n";
+    const std::string longName(65, 'c');
+    const struct {
+        std::string name, error;
+    } cases[] = {
+        {"missing.con",
+         "+config missing.con: the server settings file \"mods/KORRIN/Settings/missing.con\" cannot be opened: the "
+         "server does not start\n"},
+        {"sub/Server2.con", "+config \"sub/Server2.con" + refused},
+        {longName, "+config \"" + longName + refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerProcess game;
+        const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+        fs::create_directory(settings / "sub");
+        fs::copy_file(settings / "ServerSettings.con", settings / "sub/Server2.con");
+        korrin::test::RunResult r = game.run("+config " + c.name, "quit\n");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_EQ(korrin_test::occurrences(r.out, "STREAM_ERROR: "), 1) << r.out;
+        EXPECT_TRUE(contains(r.out, "\nSTREAM_ERROR: " + c.error)) << r.out;
+        EXPECT_FALSE(contains(r.out, "Couldn't open console script")) << r.out;
+        EXPECT_FALSE(contains(r.out, "Server is up and running")) << r.out;
+    }
 }
 
 // A map change after the admin mistyped the game port and a player id: the port that is no port is

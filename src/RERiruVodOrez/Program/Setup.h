@@ -401,8 +401,11 @@ public:
     // Settings records
     AdminSettings mAdminSettings;
     std::string mConfigName = "ServerSettings.con";
-    // Named by "+config": a file that cannot be opened ends the start (a restart names the file again).
+    // Named by "+config": a file that cannot be opened ends the start (a restart names the file again),
+    // and so does a name that is not one plain file name of the settings folder (the last one given).
     bool mConfigNamed = false;
+    bool mConfigRefused = false;
+    std::string mRefusedConfigName;
     bool mServerSettingsRead = false;  // the settings script has been read once at this start
     ServerSettings mServerSettings;
     float mIntensityScale = 1.0f;

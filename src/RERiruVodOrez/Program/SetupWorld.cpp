@@ -30,6 +30,13 @@ constexpr int kModeSingle = 0, kModeClient = 1, kModeServer = 2;
 // The admin's own settings file is the server he means to run: without it the server does not start
 // on the defaults (another port, no join password) but says so. A restart has just saved it.
 bool Setup::serverSettingsFileOpens() const {
+    if (mConfigRefused) {
+        zarn::streamError() << "+config \"" << zarn::escapeForLog(mRefusedConfigName)
+                            << "\" refused: the server settings file is one plain file name of at most "
+                            << zarn::kMaxSettingsNameLength
+                            << " characters in the settings folder: the server does not start";
+        return false;
+    }
     if (!mConfigNamed || mRestart) return true;
     const std::string path = getValidLoadSettingsDir("Settings/" + mConfigName);
     zarn::io::File file;
