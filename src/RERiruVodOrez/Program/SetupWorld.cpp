@@ -239,8 +239,9 @@ void Setup::startHostGame(const std::string& serverName, int maxPlayers, int sco
             std::exit(1);
         }
         server->setPassword(password);
-        // Server-browser reporting, at the address the game server is bound to.
-        if (mMenu) mMenu->startHost(server->getServerAddress(), s.serverPort, s.serverInternet);
+        // Server-browser reporting, at the address and the port the game server is bound to (with
+        // port 0 the system's pick).
+        if (mMenu) mMenu->startHost(server->getServerAddress(), server->getPort(), s.serverInternet);
 
         server->setBandwidthChokeLimit(s.serverBandwidthChokeLimit);
         server->setMaxAllowedConnectionType(getServerMaxAllowedConnectionType());
