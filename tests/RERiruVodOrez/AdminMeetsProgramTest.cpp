@@ -1,7 +1,8 @@
-// The real program as a new admin meets it on the sample: a damaged ban list keeps every ban, a map
-// list skips the levels it cannot play, settings say which value they took, the log shows what the
-// remote console did without a line typed on standard input and ends each frame at a line end, and
-// a settings file named on the command line that cannot be opened ends the start.
+// The real program as a new admin meets it on the sample: a damaged ban list keeps every ban, and
+// one with lines the console refuses keeps them beside the list, a map list skips the levels it
+// cannot play, settings say which value they took, the log shows what the remote console did
+// without a line typed on standard input and ends each frame and every stop at a line end, and a
+// settings file named on the command line that cannot be opened or is refused ends the start.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,6 +13,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
@@ -34,35 +36,54 @@ std::string tailOf(const std::string& log) { return log.substr(log.size() - std:
 
 }  // namespace
 
-// Four valid bans around a line with a zero byte: the start loads all four, keeps the old file as
-// banlist.con.bad and warns once naming it and the line; one more ban then writes the four and the
-// new one, and the kept copy still holds the file byte for byte.
-TEST(AdminProgram, ABanListWithAZeroByteKeepsEveryBanAndTheOldFile) {
-    ServerProcess game;
-    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
-    const std::string damaged = ban("10.0.0.1") + ban("10.0.0.2") +
-                                std::string("admin.addAddressToBanList 10.0\0.0.3\n", 36) + ban("10.0.0.4") +
-                                ban("10.0.0.5");
-    std::ofstream(settings / "banlist.con", std::ios::binary) << damaged;
-    BackgroundServer server(game.dir());
-    const std::string warning =
-        "STREAM_WARNING: Settings/banlist.con: line 3 cannot be read (it holds a zero byte); "
-        "the readable bans are loaded, the file as it was is kept in Settings/banlist.con.bad";
-    ASSERT_TRUE(server.waitForOutput(warning)) << server.out() << server.err();
-    server.send("admin.listBannedAddresses\n");
-    ASSERT_TRUE(server.waitForOutput("10.0.0.1:0\n10.0.0.2:0\n10.0.0.4:0\n10.0.0.5:0\n")) << server.out();
-    EXPECT_EQ(korrin_test::occurrences(server.out(), warning), 1) << server.out();
-    EXPECT_EQ(readFile(settings / "banlist.con.bad"), damaged);
-    const std::string four = ban("10.0.0.1") + ban("10.0.0.2") + ban("10.0.0.4") + ban("10.0.0.5");
-    EXPECT_EQ(readFile(settings / "banlist.con"), four);
+// A ban list the rewrite would lose lines of keeps them: four valid bans around a line with a zero
+// byte, and three around two lines the console refuses (an extra word, a host name). The start
+// loads the bans, keeps the old file as banlist.con.bad and warns once naming it and the (first)
+// line; one more ban then writes the loaded ones and the new one, and the kept copy still holds the
+// file byte for byte.
+TEST(AdminProgram, ABanListWithALineTheRewriteWouldLoseKeepsTheOldFile) {
+    const std::string kept = "the readable bans are loaded, the file as it was is kept in Settings/banlist.con.bad";
+    const struct {
+        std::string file, warning;
+        std::vector<std::string> loaded;
+    } cases[] = {
+        {ban("10.0.0.1") + ban("10.0.0.2") + std::string("admin.addAddressToBanList 10.0\0.0.3\n", 36) +
+             ban("10.0.0.4") + ban("10.0.0.5"),
+         "line 3 cannot be read (it holds a zero byte); " + kept,
+         {"10.0.0.1", "10.0.0.2", "10.0.0.4", "10.0.0.5"}},
+        {ban("10.0.0.1") + ban("10.0.0.2 extra") + ban("10.0.0.3") + ban("banned.example.org") + ban("10.0.0.5"),
+         "line 2 and 1 more line are not bans the list keeps (admin.addAddressToBanList and an address of four "
+         "dotted numbers); " +
+             kept + " and the ban list is written anew",
+         {"10.0.0.1", "10.0.0.3", "10.0.0.5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning);
+        ServerProcess game;
+        const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+        std::ofstream(settings / "banlist.con", std::ios::binary) << c.file;
+        BackgroundServer server(game.dir());
+        const std::string warning = "STREAM_WARNING: Settings/banlist.con: " + c.warning;
+        ASSERT_TRUE(server.waitForOutput(warning)) << server.out() << server.err();
+        std::string listed, written;
+        for (const std::string& address : c.loaded) {
+            listed += address + ":0\n";
+            written += ban(address);
+        }
+        server.send("admin.listBannedAddresses\n");
+        ASSERT_TRUE(server.waitForOutput(listed)) << server.out();
+        EXPECT_EQ(korrin_test::occurrences(server.out(), warning), 1) << server.out();
+        EXPECT_EQ(readFile(settings / "banlist.con.bad"), c.file);
+        EXPECT_EQ(readFile(settings / "banlist.con"), written);
 
-    server.send("admin.addAddressToBanList 10.0.0.9\n");
-    ASSERT_TRUE(server.waitForOutput("Address 10.0.0.9 added to banList")) << server.out();
-    EXPECT_EQ(readFile(settings / "banlist.con"), four + ban("10.0.0.9"));
-    EXPECT_EQ(readFile(settings / "banlist.con.bad"), damaged);
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
-    EXPECT_EQ(korrin_test::occurrences(server.out(), "banlist.con: line"), 1);
+        server.send("admin.addAddressToBanList 10.0.0.9\n");
+        ASSERT_TRUE(server.waitForOutput("Address 10.0.0.9 added to banList")) << server.out();
+        EXPECT_EQ(readFile(settings / "banlist.con"), written + ban("10.0.0.9"));
+        EXPECT_EQ(readFile(settings / "banlist.con.bad"), c.file);
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 1);
+        EXPECT_EQ(korrin_test::occurrences(server.out(), "banlist.con: line"), 1);
+    }
 }
 
 // Each frame's write ends at a line end: on Outpost with a zero-byte ban list, the ban list's
