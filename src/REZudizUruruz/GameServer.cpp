@@ -67,7 +67,7 @@ bool GameServer::init() {
     m_isAiLevel = false;
     m_nrOfPlayers = 0;
     m_nrOfAllPlayers = 0;
-    m_maxNrOfPlayers = 16;
+    m_maxNrOfPlayers = kInitialMaxPlayers;
     m_nrOfLocalPlayersCreated = 0;
     m_currentInputIndex = 0;
     mDelayBeforeStartingGame = 0;

@@ -263,8 +263,9 @@ TEST(AdminProgram, AMapListWithNoLevelOfTheModeSkipsEachAndDoesNotStart) {
 
 // Settings typed on the console that take another value than the text (an unknown name, a clamp,
 // no number, a number with more after it, a truth value other than 0 or 1) keep the value they
-// always took and say so in one warning naming the command, the text and the value; a value taken
-// as typed says nothing, and a non-finite number is still refused. A server name longer than the
+// always took and say so in one warning naming the command, the text and the value; so does a
+// player limit below 1, which the game does not take; a value taken as typed says nothing, and a
+// non-finite number is still refused. A server name longer than the
 // browsers show, from the settings script, is cut with the same warning.
 TEST(AdminProgram, EverySettingThatTakesAnotherValueSaysWhichOne) {
     ServerProcess game;
@@ -286,6 +287,9 @@ TEST(AdminProgram, EverySettingThatTakesAnotherValueSaysWhichOne) {
         {"game.serverGamePlayMode", "GPM_COOP", "GPM_COOP", false},
         {"game.serverMaxPlayers", "500", "64", true},
         {"game.serverMaxPlayers", "24", "24", false},
+        // A limit below 1 is kept, and the warning says what the game makes of it (below).
+        {"game.serverMaxPlayers", "0", "0", true},
+        {"game.serverMaxPlayers", "-5", "-5", true},
         {"game.serverSpawnTime", "twenty", "0", true},
         {"game.serverSpawnTime", "12abc", "12", true},
         {"game.serverSpawnTime", "2.5", "2", true},
@@ -308,6 +312,11 @@ TEST(AdminProgram, EverySettingThatTakesAnotherValueSaysWhichOne) {
         EXPECT_EQ(korrin_test::occurrences(answer, "is taken as"), c.warned ? 1 : 0) << answer;
         EXPECT_TRUE(contains(typed(c.setting), c.taken));
     }
+    EXPECT_TRUE(contains(server.out(),
+                         "\nSTREAM_WARNING: game.serverMaxPlayers: \"-5\" is taken as -5, a player "
+                         "limit below 1: the game keeps its own limit of 16 players, and the browsers "
+                         "show -5\n"))
+        << server.out();
     // The model: a non-finite number is refused, and the old value stays.
     const size_t before = server.out().size();
     typed("game.serverKickBack nan");
