@@ -67,7 +67,7 @@ bool GameServer::init() {
     m_isAiLevel = false;
     m_nrOfPlayers = 0;
     m_nrOfAllPlayers = 0;
-    m_maxNrOfPlayers = 16;
+    m_maxNrOfPlayers = kInitialMaxPlayers;
     m_nrOfLocalPlayersCreated = 0;
     m_currentInputIndex = 0;
     mDelayBeforeStartingGame = 0;
@@ -268,10 +268,13 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
     }
     mClients.clear();
     mClientIds = std::max(mClientIds, static_cast<int32_t>(server->getMaxNumberOfConnections()));
-    // The port the socket holds: the one asked for, or the system's pick for 0.
-    zarn::streamLog() << "Game clients connect on UDP port " << server->getLocalPort();
+    // The port the socket holds: the one asked for, or the system's pick for 0. It is the game's
+    // port from now on, the one the server browsers are told and find the game on (a transport
+    // without a socket of its own keeps the one asked for).
+    const uint16_t bound = server->getLocalPort();
+    mPort = bound != 0 ? bound : port;
+    zarn::streamLog() << "Game clients connect on UDP port " << mPort;
     zarn::formatWarning("Server is up and running");
-    mPort = port;
     loadBots(botMode);
     if (gameServerHost && gameServerHost->isHostingNetworkGame())
         runScript(gameServerHost->getValidLoadSettingsDir("Settings/ServerAutoexec.con"));

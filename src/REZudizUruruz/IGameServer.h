@@ -27,6 +27,9 @@ class TeamKillRules;
 // IID_IGameServer: Engine/WorldObject/IWorldGame.h.
 inline constexpr uint32_t CID_GameServer = 121002;
 inline constexpr uint32_t CID_GameClient = 121003;
+// The player limit a game server starts with; the host start sets the settings' limit in its
+// place, when that is 1 or more.
+inline constexpr int kInitialMaxPlayers = 16;
 
 class IGameServer : public IGameNetworked, public zarn::world::IWorldGameServer, public IPlayerRecordsServer {
 public:

@@ -2,6 +2,7 @@
 // the module table.
 #include <cstdio>
 
+#include "Engine/Core/Debug.h"
 #include "RERiruVodOrez/Program/Setup.h"
 #include "RERiruVodOrez/Program/SimpleParser.h"
 #include "Server/ModuleTable.h"
@@ -20,5 +21,8 @@ int main(int argc, char** argv) {
         vosk::qv::Setup setup(vosk::qv::moduleTable);
         result = setup.start(commandLine);
     }
+    // What the last steps printed leaves with a line end, as every frame's write does: a reader by
+    // lines gets the log's last line too.
+    vosk::zarn::flushOutput();
     return result ? 1 : 0;
 }

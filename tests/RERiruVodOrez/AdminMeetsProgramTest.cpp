@@ -1,8 +1,10 @@
-// The real program as a new admin meets it on the sample: a damaged ban list keeps every ban, a map
-// list skips the levels it cannot play, settings say which value they took, the log shows what the
-// remote console did without a line typed on standard input and ends each frame at a line end, and
-// a settings file named on the command line that cannot be opened ends the start.
+// The real program as a new admin meets it on the sample: a damaged ban list keeps every ban, and
+// one with lines the console refuses keeps them beside the list, a map list skips the levels it
+// cannot play, settings say which value they took, the log shows what the remote console did
+// without a line typed on standard input and ends each frame and every stop at a line end, and a
+// settings file named on the command line that cannot be opened or is refused ends the start.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
@@ -28,37 +31,59 @@ const char* const kReady = "\nSTREAM_LOG: Level:";
 
 std::string ban(const std::string& address) { return "admin.addAddressToBanList " + address + "\n"; }
 
+// The end of a log, for a message.
+std::string tailOf(const std::string& log) { return log.substr(log.size() - std::min<size_t>(log.size(), 300)); }
+
 }  // namespace
 
-// Four valid bans around a line with a zero byte: the start loads all four, keeps the old file as
-// banlist.con.bad and warns once naming it and the line; one more ban then writes the four and the
-// new one, and the kept copy still holds the file byte for byte.
-TEST(AdminProgram, ABanListWithAZeroByteKeepsEveryBanAndTheOldFile) {
-    ServerProcess game;
-    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
-    const std::string damaged = ban("10.0.0.1") + ban("10.0.0.2") +
-                                std::string("admin.addAddressToBanList 10.0\0.0.3\n", 36) + ban("10.0.0.4") +
-                                ban("10.0.0.5");
-    std::ofstream(settings / "banlist.con", std::ios::binary) << damaged;
-    BackgroundServer server(game.dir());
-    const std::string warning =
-        "STREAM_WARNING: Settings/banlist.con: line 3 cannot be read (it holds a zero byte); "
-        "the readable bans are loaded, the file as it was is kept in Settings/banlist.con.bad";
-    ASSERT_TRUE(server.waitForOutput(warning)) << server.out() << server.err();
-    server.send("admin.listBannedAddresses\n");
-    ASSERT_TRUE(server.waitForOutput("10.0.0.1:0\n10.0.0.2:0\n10.0.0.4:0\n10.0.0.5:0\n")) << server.out();
-    EXPECT_EQ(korrin_test::occurrences(server.out(), warning), 1) << server.out();
-    EXPECT_EQ(readFile(settings / "banlist.con.bad"), damaged);
-    const std::string four = ban("10.0.0.1") + ban("10.0.0.2") + ban("10.0.0.4") + ban("10.0.0.5");
-    EXPECT_EQ(readFile(settings / "banlist.con"), four);
+// A ban list the rewrite would lose lines of keeps them: four valid bans around a line with a zero
+// byte, and three around two lines the console refuses (an extra word, a host name). The start
+// loads the bans, keeps the old file as banlist.con.bad and warns once naming it and the (first)
+// line; one more ban then writes the loaded ones and the new one, and the kept copy still holds the
+// file byte for byte.
+TEST(AdminProgram, ABanListWithALineTheRewriteWouldLoseKeepsTheOldFile) {
+    const std::string kept = "the readable bans are loaded, the file as it was is kept in Settings/banlist.con.bad";
+    const struct {
+        std::string file, warning;
+        std::vector<std::string> loaded;
+    } cases[] = {
+        {ban("10.0.0.1") + ban("10.0.0.2") + std::string("admin.addAddressToBanList 10.0\0.0.3\n", 36) +
+             ban("10.0.0.4") + ban("10.0.0.5"),
+         "line 3 cannot be read (it holds a zero byte); " + kept,
+         {"10.0.0.1", "10.0.0.2", "10.0.0.4", "10.0.0.5"}},
+        {ban("10.0.0.1") + ban("10.0.0.2 extra") + ban("10.0.0.3") + ban("banned.example.org") + ban("10.0.0.5"),
+         "line 2 and 1 more line are not bans the list keeps (admin.addAddressToBanList and an address of four "
+         "dotted numbers); " +
+             kept + " and the ban list is written anew",
+         {"10.0.0.1", "10.0.0.3", "10.0.0.5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning);
+        ServerProcess game;
+        const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+        std::ofstream(settings / "banlist.con", std::ios::binary) << c.file;
+        BackgroundServer server(game.dir());
+        const std::string warning = "STREAM_WARNING: Settings/banlist.con: " + c.warning;
+        ASSERT_TRUE(server.waitForOutput(warning)) << server.out() << server.err();
+        std::string listed, written;
+        for (const std::string& address : c.loaded) {
+            listed += address + ":0\n";
+            written += ban(address);
+        }
+        server.send("admin.listBannedAddresses\n");
+        ASSERT_TRUE(server.waitForOutput(listed)) << server.out();
+        EXPECT_EQ(korrin_test::occurrences(server.out(), warning), 1) << server.out();
+        EXPECT_EQ(readFile(settings / "banlist.con.bad"), c.file);
+        EXPECT_EQ(readFile(settings / "banlist.con"), written);
 
-    server.send("admin.addAddressToBanList 10.0.0.9\n");
-    ASSERT_TRUE(server.waitForOutput("Address 10.0.0.9 added to banList")) << server.out();
-    EXPECT_EQ(readFile(settings / "banlist.con"), four + ban("10.0.0.9"));
-    EXPECT_EQ(readFile(settings / "banlist.con.bad"), damaged);
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
-    EXPECT_EQ(korrin_test::occurrences(server.out(), "banlist.con: line"), 1);
+        server.send("admin.addAddressToBanList 10.0.0.9\n");
+        ASSERT_TRUE(server.waitForOutput("Address 10.0.0.9 added to banList")) << server.out();
+        EXPECT_EQ(readFile(settings / "banlist.con"), written + ban("10.0.0.9"));
+        EXPECT_EQ(readFile(settings / "banlist.con.bad"), c.file);
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 1);
+        EXPECT_EQ(korrin_test::occurrences(server.out(), "banlist.con: line"), 1);
+    }
 }
 
 // Each frame's write ends at a line end: on Outpost with a zero-byte ban list, the ban list's
@@ -86,7 +111,7 @@ TEST(AdminProgram, TheLogEndsAtALineEndAfterEachFrame) {
         atLineEnd = server.out().back() == '\n';
         if (!atLineEnd) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    EXPECT_TRUE(atLineEnd) << server.out().substr(server.out().size() - std::min<size_t>(server.out().size(), 300));
+    EXPECT_TRUE(atLineEnd) << tailOf(server.out());
     EXPECT_TRUE(contains(server.out(), warning + " and the ban list is written anew\n")) << server.out();
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_LOG: Game clients connect on UDP port " + std::to_string(port) +
                                            "\nFORMAT_WARNING: Server is up and running"))
@@ -95,19 +120,61 @@ TEST(AdminProgram, TheLogEndsAtALineEndAfterEachFrame) {
     EXPECT_EQ(server.waitForExit(), 1);
 }
 
-// "+config" naming a settings file that cannot be opened ends the start with one error naming it
-// and status 1: no server starts on the defaults (another port, no join password).
-TEST(AdminProgram, AConfigFileThatCannotBeOpenedEndsTheStart) {
+// The log's last byte is a line end after every stop: quit typed on standard input, SIGTERM, and a
+// start that ends by itself (a settings file that cannot be opened). Before, the lines the stop
+// printed last stayed without one, and a reader by lines lost the last of them.
+TEST(AdminProgram, TheLogEndsAtALineEndAfterEveryStop) {
+    for (const char* stop : {"quit", "SIGTERM"}) {
+        SCOPED_TRACE(stop);
+        ServerProcess game;
+        BackgroundServer server(game.dir());
+        ASSERT_TRUE(server.waitForOutput(kReady)) << server.out() << server.err();
+        if (std::string(stop) == "quit")
+            server.send("quit\n");
+        else
+            ::kill(server.pid(), SIGTERM);
+        EXPECT_EQ(server.waitForExit(), 1);
+        const std::string out = server.out();
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), '\n') << tailOf(out);
+    }
     ServerProcess game;
-    korrin::test::RunResult r = game.run("+config missing.con", "quit\n");
+    const korrin::test::RunResult r = game.run("+config missing.con", "");
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_EQ(korrin_test::occurrences(r.out, "STREAM_ERROR: "), 1) << r.out;
-    EXPECT_TRUE(contains(r.out,
-                         "\nSTREAM_ERROR: +config missing.con: the server settings file "
-                         "\"mods/KORRIN/Settings/missing.con\" cannot be opened: the server does not start\n"))
-        << r.out;
-    EXPECT_FALSE(contains(r.out, "Couldn't open console script")) << r.out;
-    EXPECT_FALSE(contains(r.out, "Server is up and running")) << r.out;
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.back(), '\n') << tailOf(r.out);
+}
+
+// "+config" naming a settings file that cannot be opened, or a name the server refuses (one in a
+// sub-folder, which is there; one longer than 64 characters), ends the start with one error naming
+// it and status 1: no server starts on the sample's settings (another port, no join password).
+TEST(AdminProgram, AConfigFileThatCannotBeOpenedOrIsRefusedEndsTheStart) {
+    const std::string refused =
+        "\" refused: the server settings file is one plain file name of at most 64 "
+        "characters in the settings folder: the server does not start\n";
+    const std::string longName(65, 'c');
+    const struct {
+        std::string name, error;
+    } cases[] = {
+        {"missing.con",
+         "+config missing.con: the server settings file \"mods/KORRIN/Settings/missing.con\" cannot be opened: the "
+         "server does not start\n"},
+        {"sub/Server2.con", "+config \"sub/Server2.con" + refused},
+        {longName, "+config \"" + longName + refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerProcess game;
+        const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+        fs::create_directory(settings / "sub");
+        fs::copy_file(settings / "ServerSettings.con", settings / "sub/Server2.con");
+        korrin::test::RunResult r = game.run("+config " + c.name, "quit\n");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_EQ(korrin_test::occurrences(r.out, "STREAM_ERROR: "), 1) << r.out;
+        EXPECT_TRUE(contains(r.out, "\nSTREAM_ERROR: " + c.error)) << r.out;
+        EXPECT_FALSE(contains(r.out, "Couldn't open console script")) << r.out;
+        EXPECT_FALSE(contains(r.out, "Server is up and running")) << r.out;
+    }
 }
 
 // A map change after the admin mistyped the game port and a player id: the port that is no port is
@@ -196,8 +263,9 @@ TEST(AdminProgram, AMapListWithNoLevelOfTheModeSkipsEachAndDoesNotStart) {
 
 // Settings typed on the console that take another value than the text (an unknown name, a clamp,
 // no number, a number with more after it, a truth value other than 0 or 1) keep the value they
-// always took and say so in one warning naming the command, the text and the value; a value taken
-// as typed says nothing, and a non-finite number is still refused. A server name longer than the
+// always took and say so in one warning naming the command, the text and the value; so does a
+// player limit below 1, which the game does not take; a value taken as typed says nothing, and a
+// non-finite number is still refused. A server name longer than the
 // browsers show, from the settings script, is cut with the same warning.
 TEST(AdminProgram, EverySettingThatTakesAnotherValueSaysWhichOne) {
     ServerProcess game;
@@ -219,6 +287,9 @@ TEST(AdminProgram, EverySettingThatTakesAnotherValueSaysWhichOne) {
         {"game.serverGamePlayMode", "GPM_COOP", "GPM_COOP", false},
         {"game.serverMaxPlayers", "500", "64", true},
         {"game.serverMaxPlayers", "24", "24", false},
+        // A limit below 1 is kept, and the warning says what the game makes of it (below).
+        {"game.serverMaxPlayers", "0", "0", true},
+        {"game.serverMaxPlayers", "-5", "-5", true},
         {"game.serverSpawnTime", "twenty", "0", true},
         {"game.serverSpawnTime", "12abc", "12", true},
         {"game.serverSpawnTime", "2.5", "2", true},
@@ -241,6 +312,11 @@ TEST(AdminProgram, EverySettingThatTakesAnotherValueSaysWhichOne) {
         EXPECT_EQ(korrin_test::occurrences(answer, "is taken as"), c.warned ? 1 : 0) << answer;
         EXPECT_TRUE(contains(typed(c.setting), c.taken));
     }
+    EXPECT_TRUE(contains(server.out(),
+                         "\nSTREAM_WARNING: game.serverMaxPlayers: \"-5\" is taken as -5, a player "
+                         "limit below 1: the game keeps its own limit of 16 players, and the browsers "
+                         "show -5\n"))
+        << server.out();
     // The model: a non-finite number is refused, and the old value stays.
     const size_t before = server.out().size();
     typed("game.serverKickBack nan");

@@ -224,8 +224,9 @@ TEST(SampleGameProgram, AMapChangeGoesOnlyToALevelOfferingTheRunningMode) {
 }
 
 // A refused change answers the one line that says why, and nothing else is printed, stored or
-// restarted: a level no level folder has and one whose game types offer conquest but that has no
-// conquest.con are not played in the mode; one that is but has no archive cannot be run.
+// restarted: a level no level folder has (a number, which names a level and not an entry of the
+// map list, too) and one whose game types offer conquest but that has no conquest.con are not
+// played in the mode; one that is but has no archive cannot be run.
 TEST(SampleGameProgram, ARefusedMapChangeAnswersOneLineThatSaysWhy) {
     ServerProcess game;
     const fs::path levels = game.dir() / "korrin/levels";
@@ -246,6 +247,8 @@ TEST(SampleGameProgram, ARefusedMapChangeAnswersOneLineThatSaysWhy) {
         std::string answer;
     } cases[] = {
         {"Nosuch", notThisType},
+        // Typed, a number names a level too: the map list's numbers are the map polls'.
+        {"1", notThisType},
         {"Scriptless", notThisType},
         {"Hollow",
          "Error: Invalid Mapname: the level Hollow cannot be played: it has no archive "

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/types.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <future>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -588,6 +590,71 @@ TEST(ServerBrowserProgram, APlayersNameAddsNoKeyToTheListings) {
         EXPECT_EQ(gps.find("9.99</"), std::string::npos) << gps;  // no second version
         EXPECT_NE(eye.find("<name>" + cut + "</name>"), std::string::npos) << eye;
         EXPECT_NE(eye.find("<name>" + wide + "</name>"), std::string::npos) << eye;
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+}
+
+namespace {
+
+// The local ports of the process's UDP sockets: its descriptors' socket inodes, found in the
+// system's list of UDP sockets.
+std::set<int> udpPortsOf(pid_t pid) {
+    std::set<std::string> inodes;
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string target = fs::read_symlink(fd.path(), ec).string();
+        if (target.rfind("socket:[", 0) == 0) inodes.insert(target.substr(8, target.size() - 9));
+    }
+    std::set<int> ports;
+    std::istringstream table(readFile("/proc/net/udp"));
+    std::string line;
+    std::getline(table, line);  // the column names
+    while (std::getline(table, line)) {
+        // sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        const size_t colon = local.find(':');
+        if (colon != std::string::npos && inodes.count(inode) != 0)
+            ports.insert(static_cast<int>(std::stoul(local.substr(colon + 1), nullptr, 16)));
+    }
+    return ports;
+}
+
+}  // namespace
+
+// With game port 0 the system picks the game's port, and the browsers are told that one: the
+// All-Seeing Eye answers on it + 123 (the server holds no socket on UDP 123, the time service's
+// port) and GameSpy reports it as the host port; quakestat finds the game on both.
+TEST(ServerBrowserProgram, WithGamePortZeroBothBrowsersFindTheGameOnThePortItGot) {
+    ServerProcess game;
+    internetServer(game, "game.setServerPort 0\n");
+    const int gamespyPort =
+        settingAfter(readFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con"), "game.setGamespyPort ");
+    ASSERT_GT(gamespyPort, 0);
+    BackgroundServer server(game.dir());
+    const std::string ase = "\nOstrel: All-Seeing Eye queries are answered on UDP port ";
+    ASSERT_TRUE(server.waitForOutput(ase)) << server.out() << server.err();
+    const std::string out = server.out();
+    const int gamePort = settingAfter(out, "\nSTREAM_LOG: Game clients connect on UDP port ");
+    ASSERT_GT(gamePort, 0) << out;
+    const int asePort = settingAfter(out, ase);
+    // The port + 123, or one above it when another program holds that one.
+    if (asePort != gamePort + 123) {
+        EXPECT_TRUE(korrin::test::contains(out, "(port " + std::to_string(gamePort + 123) + " was taken)")) << out;
+    }
+    const std::set<int> ports = udpPortsOf(server.pid());
+    EXPECT_EQ(ports.count(123), 0u);
+    EXPECT_EQ(ports, (std::set<int>{gamePort, gamespyPort, asePort}));
+    if (haveQuakestat()) {
+        const std::string hostPort = "<rule name=\"hostport\">" + std::to_string(gamePort) + "</rule>";
+        const std::string gps = quakestatXml("gps", gamespyPort);
+        EXPECT_NE(gps.find("status=\"UP\""), std::string::npos) << gps;
+        EXPECT_NE(gps.find(hostPort), std::string::npos) << gps;
+        const std::string eye = quakestatXml("eye", asePort - 123);
+        EXPECT_NE(eye.find("status=\"UP\""), std::string::npos) << eye;
+        EXPECT_NE(eye.find(hostPort), std::string::npos) << eye;
     }
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1);

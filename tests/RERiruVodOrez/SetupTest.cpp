@@ -184,14 +184,17 @@ TEST(SetupObject, OptionPhaseWritesTheMembers) {
         EXPECT_TRUE(s.mNoDll);
         EXPECT_EQ(s.mPlayerName, "B");
     }
-    // The server settings file stays one plain name in the settings folder.
+    // The server settings file stays one plain name in the settings folder: another name is never
+    // read or written, and the start ends with one error naming it.
     for (const std::string& config :
          {std::string("../Server2.con"), std::string("Sub/Server2.con"), std::string(65, 'c')}) {
         SetupObject s;
         capture.text.str("");
         s.handleCommandLine("+config " + config);
         EXPECT_EQ(s.mConfigName, "ServerSettings.con") << config;
-        EXPECT_NE(capture.text.str().find("\nSTREAM_WARNING: +config \"" + config + "\" refused"), std::string::npos)
+        EXPECT_FALSE(s.serverSettingsFileOpens()) << config;
+        EXPECT_EQ(capture.text.str().find("STREAM_WARNING"), std::string::npos) << capture.text.str();
+        EXPECT_NE(capture.text.str().find("\nSTREAM_ERROR: +config \"" + config + "\" refused"), std::string::npos)
             << capture.text.str();
     }
     {

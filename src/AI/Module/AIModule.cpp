@@ -169,7 +169,8 @@ ConsoleMethod<int(Name, int, Name, Name)> sAddUnspawnedBot(
         return AIConsole::m_instance->addUnspawnedBot(player, side, moral, personality);
     },
     kConsole);
-// A player or bot id that is not a whole number is refused: the command acts on no bot.
+// A player or bot id that is not a whole number is refused: the command acts on no bot (so do
+// the orders and the snooped bot below).
 ConsoleMethod<bool(zarn::WholeNumber)> sDeactivateBot(
     aiMainCommands(), "deactivateBot",
     [](zarn::WholeNumber playerId) { return aiMain().deactivateBot(playerId.value); }, kMain);
@@ -188,27 +189,30 @@ ConsoleMethod<void(zarn::WholeNumber, const std::string&, const std::string&)> s
         AIConsole::m_instance->botGiveOrder(id.value, behaviour, modifiers);
     },
     kConsole);
-ConsoleMethod<void(int, float, int, ZarnPos3, ZarnPos3, ZarnPos3)> sBotSetWaypointsPatrol(
+ConsoleMethod<void(zarn::WholeNumber, float, int, ZarnPos3, ZarnPos3, ZarnPos3)> sBotSetWaypointsPatrol(
     aiMainCommands(), "botSetWaypoints_Patrol",
-    [](int id, float radius, int count, ZarnPos3 a, ZarnPos3 b, ZarnPos3 c) {
-        AIConsole::m_instance->botSetWaypoints_Patrol(id, radius, count, a, b, c);
+    [](zarn::WholeNumber id, float radius, int count, ZarnPos3 a, ZarnPos3 b, ZarnPos3 c) {
+        AIConsole::m_instance->botSetWaypoints_Patrol(id.value, radius, count, a, b, c);
     },
     {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
-ConsoleMethod<void(int, float, int, ZarnPos3, ZarnPos3, ZarnPos3)> sBotSetWaypointsPatrol3d(
+ConsoleMethod<void(zarn::WholeNumber, float, int, ZarnPos3, ZarnPos3, ZarnPos3)> sBotSetWaypointsPatrol3d(
     aiMainCommands(), "botSetWaypoints_Patrol3d",
-    [](int id, float radius, int count, ZarnPos3 a, ZarnPos3 b, ZarnPos3 c) {
-        AIConsole::m_instance->botSetWaypoints_Patrol3d(id, radius, count, a, b, c);
+    [](zarn::WholeNumber id, float radius, int count, ZarnPos3 a, ZarnPos3 b, ZarnPos3 c) {
+        AIConsole::m_instance->botSetWaypoints_Patrol3d(id.value, radius, count, a, b, c);
     },
     {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
 // Orders to single bots, while the console exists. The patrols take an optional third point,
 // (0, 0, 0) when it is not given.
-ConsoleMethod<void(float, ZarnPos3, int)> sBotMoveTo(
+ConsoleMethod<void(float, ZarnPos3, zarn::WholeNumber)> sBotMoveTo(
     aiMainCommands(), "botMoveTo",
-    [](float radius, ZarnPos3 position, int id) { AIConsole::m_instance->botMoveTo(radius, position, id); }, kConsole);
-ConsoleMethod<void(int, float, float, float, ZarnPos3)> sBotFlyTo(
+    [](float radius, ZarnPos3 position, zarn::WholeNumber id) {
+        AIConsole::m_instance->botMoveTo(radius, position, id.value);
+    },
+    kConsole);
+ConsoleMethod<void(zarn::WholeNumber, float, float, float, ZarnPos3)> sBotFlyTo(
     aiMainCommands(), "botFlyTo",
-    [](int id, float radius, float minHeightDiff, float minAltitude, ZarnPos3 position) {
-        AIConsole::m_instance->botFlyTo(id, radius, minHeightDiff, minAltitude, position);
+    [](zarn::WholeNumber id, float radius, float minHeightDiff, float minAltitude, ZarnPos3 position) {
+        AIConsole::m_instance->botFlyTo(id.value, radius, minHeightDiff, minAltitude, position);
     },
     kConsole);
 ConsoleMethod<void()> sCreateSAI(
@@ -228,9 +232,9 @@ ConsoleMethod<void(int, const std::string&)> sAddSAIStrategy(
 ConsoleProperty<int> sRenderSide(
     aiMainCommands(), "renderSide", [] { return aiMain().getRenderSide(); },
     [](int side) { aiMain().setRenderSide(side); }, kMain);
-ConsoleProperty<int> sSnoopBot(
-    aiMainCommands(), "snoopBot", [] { return aiMain().getSnoopBot(); }, [](int id) { aiMain().setSnoopBot(id); },
-    kMain);
+ConsoleProperty<zarn::WholeNumber> sSnoopBot(
+    aiMainCommands(), "snoopBot", [] { return zarn::WholeNumber{aiMain().getSnoopBot()}; },
+    [](zarn::WholeNumber id) { aiMain().setSnoopBot(id.value); }, kMain);
 AI_MAIN_SWITCH(sValidateDataStructuresEnabled, "validateDataStructuresEnabled", getValidateDataStructuresEnabled,
                setValidateDataStructuresEnabled);
 AI_MAIN_SWITCH(sShowBotUrgencies, "showBotUrgencies", getShowBotUrgencies, setShowBotUrgencies);
@@ -261,28 +265,32 @@ ConsoleMethod<void()> sAttachCameraCycle(
     aiMainCommands(), "attachCameraCycle", [] { aiMain().attachCameraCycle(); }, kMain);
 ConsoleMethod<std::string()> sGetAllBots(
     aiMainQueryCommands(), "getAllBots", [] { return queries().getAllBots(); }, kQueries);
-ConsoleMethod<zarn::Vec3(AIUint)> sGetBotPosition(
-    aiMainQueryCommands(), "getBotPosition", [](AIUint id) { return queries().getBotPosition(id.value); }, kQueries);
-ConsoleMethod<zarn::Vec3(AIUint)> sGetBotGoalPosition(
-    aiMainQueryCommands(), "getBotGoalPosition", [](AIUint id) { return queries().getBotGoalPosition(id.value); },
+// The queries on one bot: an id that is not a whole number is refused and answers nothing.
+ConsoleMethod<zarn::Vec3(AIBotId)> sGetBotPosition(
+    aiMainQueryCommands(), "getBotPosition", [](AIBotId id) { return queries().getBotPosition(id.value); }, kQueries);
+ConsoleMethod<zarn::Vec3(AIBotId)> sGetBotGoalPosition(
+    aiMainQueryCommands(), "getBotGoalPosition", [](AIBotId id) { return queries().getBotGoalPosition(id.value); },
     kQueries);
-ConsoleMethod<int(AIUint)> sGetBotSide(
-    aiMainQueryCommands(), "getBotSide", [](AIUint id) { return queries().getBotSide(id.value); }, kQueries);
-ConsoleMethod<bool(AIUint)> sGetBotVitals(
-    aiMainQueryCommands(), "getBotVitals", [](AIUint id) { return queries().getBotVitals(id.value); }, kQueries);
-ConsoleMethod<std::string(AIUint)> sGetBotVehicle(
-    aiMainQueryCommands(), "getBotVehicle", [](AIUint id) { return queries().getBotVehicle(id.value); }, kQueries);
-ConsoleMethod<KitType(AIUint)> sGetBotKit(
-    aiMainQueryCommands(), "getBotKit", [](AIUint id) { return queries().getBotKit(id.value); }, kQueries);
+ConsoleMethod<int(AIBotId)> sGetBotSide(
+    aiMainQueryCommands(), "getBotSide", [](AIBotId id) { return queries().getBotSide(id.value); }, kQueries);
+ConsoleMethod<bool(AIBotId)> sGetBotVitals(
+    aiMainQueryCommands(), "getBotVitals", [](AIBotId id) { return queries().getBotVitals(id.value); }, kQueries);
+ConsoleMethod<std::string(AIBotId)> sGetBotVehicle(
+    aiMainQueryCommands(), "getBotVehicle", [](AIBotId id) { return queries().getBotVehicle(id.value); }, kQueries);
+ConsoleMethod<KitType(AIBotId)> sGetBotKit(
+    aiMainQueryCommands(), "getBotKit", [](AIBotId id) { return queries().getBotKit(id.value); }, kQueries);
 // A negative number names no bot.
-ConsoleMethod<std::string(int)> sGetBotBehaviourList(
+ConsoleMethod<std::string(zarn::WholeNumber)> sGetBotBehaviourList(
     aiMainQueryCommands(), "getBotBehaviourList",
-    [](int id) { return id < 0 ? std::string("NoBot") : queries().getBotBehaviourList(unsigned(id)); }, kQueries);
-ConsoleMethod<std::string(AIUint, AIUint)> sGetBehaviourInfo(
+    [](zarn::WholeNumber id) {
+        return id.value < 0 ? std::string("NoBot") : queries().getBotBehaviourList(unsigned(id.value));
+    },
+    kQueries);
+ConsoleMethod<std::string(AIUint, AIBotId)> sGetBehaviourInfo(
     aiMainQueryCommands(), "getBehaviourInfo",
-    [](AIUint behaviour, AIUint id) { return queries().getBehaviourInfo(behaviour.value, id.value); }, kQueries);
-ConsoleMethod<int(AIUint)> sGetActiveBehaviour(
-    aiMainQueryCommands(), "getActiveBehaviour", [](AIUint id) { return queries().getActiveBehaviour(id.value); },
+    [](AIUint behaviour, AIBotId id) { return queries().getBehaviourInfo(behaviour.value, id.value); }, kQueries);
+ConsoleMethod<int(AIBotId)> sGetActiveBehaviour(
+    aiMainQueryCommands(), "getActiveBehaviour", [](AIBotId id) { return queries().getActiveBehaviour(id.value); },
     kQueries);
 ConsoleMethod<zarn::Vec2(AIUint, int)> sGetStrategyHeat(
     aiMainQueryCommands(), "getStrategyHeat",

@@ -13,6 +13,7 @@
 #include "AIScripting/Script/ScriptTypeText.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleMathTypes.h"
+#include "engine/console/ConsoleStrictTypes.h"
 
 namespace vosk::qv::ai {
 
@@ -148,8 +149,12 @@ ConsoleMethod<Text()> sParallel(aiCommandList(), "Parallel", &Tools::Parallel, k
 ConsoleMethod<Text()> sSerial(aiCommandList(), "Serial", &Tools::Serial, kServiceWord);
 ConsoleMethod<Text()> sWhen(aiCommandList(), "When", &Tools::When, kServiceWord);
 ConsoleMethod<Text()> sWhile(aiCommandList(), "While", &Tools::While, kServiceWord);
-ConsoleMethod<Text(int)> sSetBotActiveById(aiCommandList(), "setBotActiveById", &Tools::setBotActiveById, kServiceWord);
-ConsoleMethod<Text(int)> sBotId(aiCommandList(), "botId", &Tools::botId, kServiceWord);
+// A bot id that is not a whole number is refused: no bot becomes the active one.
+ConsoleMethod<Text(zarn::WholeNumber)> sSetBotActiveById(
+    aiCommandList(), "setBotActiveById", [](zarn::WholeNumber id) { return Tools::setBotActiveById(id.value); },
+    kServiceWord);
+ConsoleMethod<Text(zarn::WholeNumber)> sBotId(
+    aiCommandList(), "botId", [](zarn::WholeNumber id) { return Tools::botId(id.value); }, kServiceWord);
 ConsoleMethod<Text(Name)> sBot(aiCommandList(), "bot", &Tools::bot, kServiceWord);
 ConsoleMethod<void(bool)> sBool(aiCommandList(), "Bool", &Tools::Bool, kServiceWord);
 ConsoleMethod<void(float)> sFloat(aiCommandList(), "Float", &Tools::Float, kServiceWord);

@@ -5,6 +5,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/UDPSocket.h"
 #include "Engine/WorldObjTemplFx/EffectIntensityScale.h"
+#include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/GameEnums.h"
@@ -71,6 +72,11 @@ ConsoleProperty<int> s_serverMaxPlayers(
         storedSettings().serverMaxPlayers = v > kMostPlayers ? kMostPlayers : v;
         if (v > kMostPlayers)
             zarn::warnValueTaken("game.serverMaxPlayers", std::to_string(v), std::to_string(kMostPlayers));
+        else if (v < 1)
+            // Kept as it is, but the game does not take it: it serves its own number of players.
+            zarn::ConsoleBindingBase::warnCallTaken(
+                1, std::to_string(v) + ", a player limit below 1: the game keeps its own limit of " +
+                       std::to_string(kInitialMaxPlayers) + " players, and the browsers show " + std::to_string(v));
     },
     kSetupTest);
 KORRIN_SETTING(int, serverScoreLimit);

@@ -165,15 +165,14 @@ bool Setup::handleCommandLine(const std::string& commandLine) {
                 if (isOne(value)) newCampaign = true;
                 break;
             case OptConfig:
-                // The file is read and written in the settings folder under this name.
-                if (zarn::isSettingsName(value)) {
+                // The file is read and written in the settings folder under this name. Any other
+                // name ends the start, as a file that cannot be opened does (serverSettingsFileOpens).
+                mConfigNamed = true;
+                mConfigRefused = !zarn::isSettingsName(value);
+                if (mConfigRefused)
+                    mRefusedConfigName = value;
+                else
                     mConfigName = value;
-                    mConfigNamed = true;
-                } else
-                    zarn::streamWarning()
-                        << "+config \"" << zarn::escapeForLog(value) << "\" refused: the server settings file "
-                        << "is one plain file name of at most " << zarn::kMaxSettingsNameLength << " characters; \""
-                        << mConfigName << "\" is used";
                 break;
             case OptGame:
                 mCustomGame.id = value;

@@ -172,9 +172,12 @@ public:
     // Runs the ban list's script at the host start, then writes the list once when a line changed it.
     // A file that cannot be read whole is not run as a script: its readable bans are loaded, the old
     // file is kept beside it (or, when it cannot be, not rewritten in this run) and one warning says so.
+    // So is a file with a line the rewrite would not write back (one the console refused).
     void loadBanList();
     void loadDamagedBanList(const std::string& bytes);
-    void keepDamagedBanList(const std::string& bytes, bool readWhole, int badLine, const std::string& reason);
+    // Keeps the file as it was beside the list (the problem names the line), or, when no copy can
+    // be kept, leaves the file as it is for the run; one warning says which.
+    void keepDamagedBanList(const std::string& bytes, bool readWhole, const std::string& problem);
 
     // ---- Server settings and settings folders (SetupSettings.cpp) ----
     static ServerSettings initServerSettings(ServerSettings settings);
@@ -401,8 +404,11 @@ public:
     // Settings records
     AdminSettings mAdminSettings;
     std::string mConfigName = "ServerSettings.con";
-    // Named by "+config": a file that cannot be opened ends the start (a restart names the file again).
+    // Named by "+config": a file that cannot be opened ends the start (a restart names the file again),
+    // and so does a name that is not one plain file name of the settings folder (the last one given).
     bool mConfigNamed = false;
+    bool mConfigRefused = false;
+    std::string mRefusedConfigName;
     bool mServerSettingsRead = false;  // the settings script has been read once at this start
     ServerSettings mServerSettings;
     float mIntensityScale = 1.0f;

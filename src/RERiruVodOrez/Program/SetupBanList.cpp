@@ -1,8 +1,10 @@
 // The ban list file: run at the host start, written whole at every change. A file that cannot be
-// read to its end (a zero byte, a read that stops short) is never rewritten without what it held.
+// read to its end (a zero byte, a read that stops short), or that holds a line the rewrite would
+// not write back (one the console refuses), is never rewritten without what it held.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Debug.h"
@@ -10,6 +12,7 @@
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/FileReplace.h"
+#include "REZudizUruruz/BanAddress.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
 #include "RERiruVodOrez/Program/ConsoleAccess.h"
@@ -111,6 +114,27 @@ std::string bannedAddressOf(const std::string& line) {
     return address;
 }
 
+// Whether the rewrite keeps what the line says: a blank line, or a ban of an address the list
+// takes. Any other line (an extra word, a host name, a comment) the rewrite would drop.
+bool rewriteKeepsLine(const std::string& line) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) return true;
+    return !bannableHost(bannedAddressOf(line)).empty();
+}
+
+// The lines of a readable file that the rewrite would drop: the first (1 for the first line) and
+// how many; 0 and 0 when none.
+std::pair<int, int> linesTheRewriteDrops(const std::string& bytes) {
+    std::pair<int, int> dropped{0, 0};
+    std::istringstream lines(bytes);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (rewriteKeepsLine(line)) continue;
+        if (dropped.second++ == 0) dropped.first = number;
+    }
+    return dropped;
+}
+
 }  // namespace
 
 void Setup::loadBanList() {
@@ -134,8 +158,18 @@ void Setup::loadBanList() {
     else
         loadDamagedBanList(file.bytes);
     mLoadingBanList = false;
+    std::ostringstream problem;
     if (file.badLine != 0) {
-        keepDamagedBanList(file.bytes, file.readWhole, file.badLine, file.reason);
+        problem << "line " << file.badLine << " cannot be read (" << file.reason << ")";
+    } else if (const auto [first, count] = linesTheRewriteDrops(file.bytes); count > 0) {
+        // The console said why it refused each; the file as it was keeps them.
+        problem << "line " << first;
+        if (count > 1) problem << " and " << count - 1 << (count > 2 ? " more lines" : " more line");
+        problem << (count > 1 ? " are not bans" : " is not a ban") << " the list keeps (admin.addAddressToBanList "
+                << "and an address of four dotted numbers)";
+    }
+    if (!problem.str().empty()) {
+        keepDamagedBanList(file.bytes, file.readWhole, problem.str());
         if (!mBanListFrozen) storeBanList();
     } else if (mBanListChanged) {
         storeBanList();
@@ -155,10 +189,10 @@ void Setup::loadDamagedBanList(const std::string& bytes) {
     }
 }
 
-void Setup::keepDamagedBanList(const std::string& bytes, bool readWhole, int badLine, const std::string& reason) {
+void Setup::keepDamagedBanList(const std::string& bytes, bool readWhole, const std::string& problem) {
     const std::string name = std::string(kBanListScript) + kDamagedSuffix;
     std::ostringstream warning;
-    warning << kBanListScript << ": line " << badLine << " cannot be read (" << reason << "); ";
+    warning << kBanListScript << ": " << problem << "; ";
     if (!readWhole) {
         // What could not be read cannot be kept: the file stays as it is for this run.
         mBanListFrozen = true;

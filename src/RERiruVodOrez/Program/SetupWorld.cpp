@@ -30,6 +30,13 @@ constexpr int kModeSingle = 0, kModeClient = 1, kModeServer = 2;
 // The admin's own settings file is the server he means to run: without it the server does not start
 // on the defaults (another port, no join password) but says so. A restart has just saved it.
 bool Setup::serverSettingsFileOpens() const {
+    if (mConfigRefused) {
+        zarn::streamError() << "+config \"" << zarn::escapeForLog(mRefusedConfigName)
+                            << "\" refused: the server settings file is one plain file name of at most "
+                            << zarn::kMaxSettingsNameLength
+                            << " characters in the settings folder: the server does not start";
+        return false;
+    }
     if (!mConfigNamed || mRestart) return true;
     const std::string path = getValidLoadSettingsDir("Settings/" + mConfigName);
     zarn::io::File file;
@@ -232,8 +239,9 @@ void Setup::startHostGame(const std::string& serverName, int maxPlayers, int sco
             std::exit(1);
         }
         server->setPassword(password);
-        // Server-browser reporting, at the address the game server is bound to.
-        if (mMenu) mMenu->startHost(server->getServerAddress(), s.serverPort, s.serverInternet);
+        // Server-browser reporting, at the address and the port the game server is bound to (with
+        // port 0 the system's pick).
+        if (mMenu) mMenu->startHost(server->getServerAddress(), server->getPort(), s.serverInternet);
 
         server->setBandwidthChokeLimit(s.serverBandwidthChokeLimit);
         server->setMaxAllowedConnectionType(getServerMaxAllowedConnectionType());

@@ -284,22 +284,31 @@ void ConsoleType<std::string>::parse(const std::string& text, std::string& value
     value.assign(p, q);
 }
 
-bool readWholeNumber(const std::string& text, int& value) {
+namespace {
+
+// Decimal digits with an optional sign, blanks around them, in the range of T.
+template <class T>
+bool readWhole(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
     const char* p = skipStreamSpace(text.data(), end);
     const char* digits = p != end && (*p == '-' || *p == '+') ? p + 1 : p;
     if (digits == end || !isDigit(*digits)) return false;
     if (*p == '+') ++p;  // from_chars takes a minus sign only
-    int number = 0;
+    T number = 0;
     auto [stop, error] = std::from_chars(p, end, number);
     if (error != std::errc() || skipStreamSpace(stop, end) != end) return false;
     value = number;
     return true;
 }
 
+}  // namespace
+
+bool readWholeNumber(const std::string& text, int& value) { return readWhole(text, value); }
+bool readWholeNumber(const std::string& text, uint32_t& value) { return readWhole(text, value); }
+
 void ConsoleType<WholeNumber>::parse(const std::string& text, WholeNumber& value) {
     value.value = 0;
-    if (!readWholeNumber(text, value.value)) noteRefusedArg("not a whole number");
+    if (!readWholeNumber(text, value.value)) noteRefusedArg(kNotAWholeNumber);
 }
 
 void ConsoleType<PortNumber>::parse(const std::string& text, PortNumber& value) {

@@ -2,6 +2,7 @@
 // Numbers a command acts on and so never guesses: a player id, a port. Both show as "int", but a
 // text that is not such a number is refused (the command warns, names the text and acts on
 // nothing) instead of being taken as 0.
+#include <cstdint>
 #include <string>
 
 #include "engine/console/ConsoleBinding.h"
@@ -18,8 +19,12 @@ struct PortNumber {
     int value = 0;
 };
 
-// Reads `text` as WholeNumber does; false when it is no such number.
+// Reads `text` as WholeNumber does; false when it is no such number. The second form takes the
+// range of a 32-bit unsigned number instead (no minus sign).
 bool readWholeNumber(const std::string& text, int& value);
+bool readWholeNumber(const std::string& text, uint32_t& value);
+// Why a text that is not a whole number is refused (noteRefusedArg).
+inline constexpr const char* kNotAWholeNumber = "not a whole number";
 
 template <>
 struct ConsoleType<WholeNumber> {
