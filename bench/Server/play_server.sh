@@ -26,17 +26,17 @@ cpu_seconds() {  # user + system time of a live process, in seconds
 voluntary_switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 
 # start_server <folder> [spawned]: the server on a copy of the sample in <folder> (64 players at
-# most; with `spawned`, rounds that start after a second, bullets that hurt no soldier and soldiers
-# of 100,000 hit points, whom the level's wire and bursting crates do not fell either, so that every
-# soldier plays through the whole stay), its output in <folder>/out; sets `port` and `server_pid`
-# and returns once the level is loaded.
+# most, or `max_players` when the script sets it; with `spawned`, rounds that start after a
+# second, bullets that hurt no soldier and soldiers of 100,000 hit points, whom the level's wire and
+# bursting crates do not fell either, so that every soldier plays through the whole stay), its
+# output in <folder>/out; sets `port` and `server_pid` and returns once the level is loaded.
 start_server() {
   local dir=$1 spawned=${2:-}
   port=$(free_port)
   cp -r "$root/sample" "$dir"
   local settings="$dir/mods/KORRIN/Settings/ServerSettings.con"
   sed -i "s/^game.setServerPort .*/game.setServerPort $port/" "$settings"
-  printf '\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers 64\n' >>"$settings"
+  printf '\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers %s\n' "${max_players:-64}" >>"$settings"
   if [ -n "$spawned" ]; then
     printf 'game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n' >>"$settings"
     # The bullets (attack group 4) hurt flesh (defence group 3) no more.

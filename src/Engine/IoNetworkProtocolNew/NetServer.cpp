@@ -421,11 +421,17 @@ bool NetServer::allowInfoReply(const ISocket::Address& from) {
         mInfoWindowStart = now;
         mInfoRepliesInWindow = 0;
         mInfoRepliesPerSource.clear();
+        mInfoRepliesPerNetwork.clear();
     }
     if (mInfoRepliesInWindow >= kInfoRepliesPerSecond) return false;
-    uint32_t& perSource = mInfoRepliesPerSource[from.ipv4()];
-    if (perSource >= kInfoRepliesPerSourcePerSecond) return false;
-    ++perSource;
+    // Both tables hold only senders and networks that were answered: at most a window's replies.
+    const uint32_t network = from.ipv4() >> (32 - kInfoNetworkBits);
+    auto toNetwork = mInfoRepliesPerNetwork.find(network);
+    if (toNetwork != mInfoRepliesPerNetwork.end() && toNetwork->second >= kInfoRepliesPerNetworkPerSecond) return false;
+    auto toSource = mInfoRepliesPerSource.find(from.ipv4());
+    if (toSource != mInfoRepliesPerSource.end() && toSource->second >= kInfoRepliesPerSourcePerSecond) return false;
+    ++mInfoRepliesPerNetwork[network];
+    ++mInfoRepliesPerSource[from.ipv4()];
     ++mInfoRepliesInWindow;
     return true;
 }
@@ -456,7 +462,13 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
         return;
     }
     SWConnection* c = getConnection(p[0]);
-    if (c == nullptr || !mActiveSocket->equalAddressAndPort(&from, &c->getPeerAddress())) return;
+    if (c == nullptr || !mActiveSocket->equalAddressAndPort(&from, &c->getPeerAddress())) {
+        // The acknowledgement of a peer whose half-open connection gave way to a newcomer.
+        if (kind == KindConnectAcceptAck && length == kConnectAcceptAckSize && !mEvicted.empty() &&
+            readmit(from, p[0], receiveTime))
+            id = p[0];
+        return;
+    }
     // A closed connection waiting for its removal takes nothing more: it stores no more events.
     if (onRemovalList(p[0])) return;
     // A peer whose acknowledgement was refused is heard no more: its connection is closed by the
