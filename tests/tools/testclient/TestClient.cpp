@@ -143,11 +143,11 @@ void JoiningClient::ping(SteadyClock::time_point now) {
 // A disconnect arrives as the server's reason, then the transport's own disconnect event.
 void JoiningClient::receive() {
     // The pings its transport sends of its own count with those of the options.
-    const SWConnection* c = mNet->getConnection();
+    const SWConnection* c = mOptions.pings > 0 ? mNet->getConnection() : nullptr;
     const uint32_t lastPing = c != nullptr ? c->mLastPingSent : 0;
     for (int i = 0; i < kMaxUpdatesPerPass && mNet->update() != PRNoPacket; ++i) {
     }
-    if (mPingsSent > 0 && c != nullptr && c->mLastPingSent != lastPing) ++mPingsSent;
+    if (c != nullptr && mPingsSent > 0 && c->mLastPingSent != lastPing) ++mPingsSent;
     unsigned char buffer[kMaxPacketSize];
     uint32_t length = sizeof buffer;
     for (PResult r; !mDone && (r = mNet->receive(buffer, length)) != PRNoPacket; length = sizeof buffer) {
