@@ -54,7 +54,8 @@ tries_of() {
 }
 
 # attack_case <label> <what> <korrin_flood options...>: a server, the attack beside the player's
-# tries (it starts a second before them), and one line; the attack's report is in $work/<label>.attack.
+# tries (it starts two seconds before them: its ports have asked twice), and one line; the attack's
+# report is in $work/<label>.attack.
 attack_case() {
   local label=$1 what=$2
   shift 2
@@ -62,7 +63,7 @@ attack_case() {
   "$flood" --port "$port" --seconds "$attack_seconds" "$@" >"$work/$label.attack" 2>&1 &
   local attack_pid=$!
   client_pids+=("$attack_pid")
-  sleep 1
+  sleep 2
   tries_of "$label" "$port"
   wait "$attack_pid" || true
   stop_server
@@ -98,7 +99,7 @@ until [ -n "$relay_port" ] || [ $waited -ge 50 ]; do
   waited=$((waited + 1))
   relay_port=$(sed -n 's/^relay | port \([0-9]*\)$/\1/p' "$work/relay.out")
 done
-sleep 1
+sleep 2
 tries_of relayed "${relay_port:-0}"
 wait "$attack_pid" || true
 wait "$relay_pid" || true

@@ -137,12 +137,13 @@ public:
     uint32_t getReconnectSlots() const { return mReconnectSlots; }
 
     // Limits of server-info replies (a reply is many times the size of its request): per sender, per
-    // network (the senders whose addresses share their first kInfoNetworkBits bits) and for all.
-    // One network takes at most a quarter of the replies, so requests from ever new addresses of
-    // one network leave the others (a browser elsewhere) their answers.
+    // network (the senders whose addresses share their first kInfoNetworkBits bits) and for all
+    // (some 17 kB a second at most). One network takes at most half of the replies, so requests
+    // from ever new addresses of one network leave the others (a browser elsewhere) their answers,
+    // and a LAN's browsers together still get the 64 a second that all senders had before.
     static constexpr uint32_t kInfoRepliesPerSourcePerSecond = 2;
-    static constexpr uint32_t kInfoRepliesPerSecond = 64;
-    static constexpr uint32_t kInfoRepliesPerNetworkPerSecond = kInfoRepliesPerSecond / 4;
+    static constexpr uint32_t kInfoRepliesPerSecond = 128;
+    static constexpr uint32_t kInfoRepliesPerNetworkPerSecond = kInfoRepliesPerSecond / 2;
     static constexpr uint32_t kInfoNetworkBits = 16;
     // Accepts sent to one connection a second (the client asks again a second after an accept it
     // did not get; a repeated request beyond them goes unanswered), and denials sent to one address

@@ -59,8 +59,8 @@ TEST(NetServer, AFloodOfRequestsIsAnsweredWithinItsBudgets) {
 }
 
 // Server-info requests from 200 ever new addresses of one network, read in the same second as a
-// browser's from another: the network is given a quarter of the second's replies, and the browser
-// its answer.
+// browser's from another: the network is given half of the second's replies, and the browser its
+// answer.
 TEST(NetServer, InfoRequestsOfOneNetworkLeaveABrowserElsewhereItsAnswer) {
     Fixture fixture;
     vosk::zarn::ManualClock clock;
