@@ -20,13 +20,8 @@ if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
 build=$(cd "${1:-$root/build}" && pwd)
 flood_seconds=9 joins=5 soldiers=64 requests=100
 if [ "$smoke" = 1 ]; then flood_seconds=3 joins=1 soldiers=8 requests=20; fi
-server="$build/src/Server/korrinsrv"
-client="$build/tests/tools/testclient/korrin_testclient"
-flood="$build/tests/tools/flood/korrin_flood"
-for f in "$server" "$client" "$flood"; do
-  [ -x "$f" ] || { echo "build it first (targets korrinsrv, korrin_testclient, korrin_flood): $f is missing" >&2; exit 2; }
-done
 . "$root/bench/Server/play_server.sh"
+need_programs "$build" korrinsrv korrin_testclient korrin_flood
 scratch_and_cleanup
 
 # flood_case <kind>: the flood of that kind with the probe and the joins beside it; one line.

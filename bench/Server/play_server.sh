@@ -1,7 +1,26 @@
 # The server as the scripted benchmarks run it, sourced by them: on its own copy of the sample game
 # on a port the system picks, its standard input a pipe the script holds open (descriptor 9), and
 # optionally with soldiers played by headless test clients. The sourcing script sets `root` (the
-# source folder), `server` and `client` (the programs) first.
+# source folder), `server` and `client` (the programs) first, or has need_programs set them.
+
+# need_programs <build folder> <target>...: `server`, `client` and `flood`, the build folder's
+# korrinsrv, korrin_testclient and korrin_flood; exits with 2, naming it, when one of the targets
+# the script needs is not built.
+need_programs() {
+  local build=$1 target path
+  shift
+  server="$build/src/Server/korrinsrv"
+  client="$build/tests/tools/testclient/korrin_testclient"
+  flood="$build/tests/tools/flood/korrin_flood"
+  for target in "$@"; do
+    case $target in
+      korrinsrv) path=$server ;;
+      korrin_testclient) path=$client ;;
+      *) path=$flood ;;
+    esac
+    [ -x "$path" ] || { echo "build it first (targets $*): $path is missing" >&2; exit 2; }
+  done
+}
 
 # scratch_and_cleanup: a scratch folder `work`, and `server_pid` and `client_pids` for the
 # processes the script starts; the processes are stopped and the folder removed when it exits.

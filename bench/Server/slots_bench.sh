@@ -31,13 +31,8 @@ if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
 build=$(cd "${1:-$root/build}" && pwd)
 tries=5 attack_seconds=20
 if [ "$smoke" = 1 ]; then tries=1 attack_seconds=8; fi
-server="$build/src/Server/korrinsrv"
-client="$build/tests/tools/testclient/korrin_testclient"
-flood="$build/tests/tools/flood/korrin_flood"
-for f in "$server" "$client" "$flood"; do
-  [ -x "$f" ] || { echo "build it first (targets korrinsrv, korrin_testclient, korrin_flood): $f is missing" >&2; exit 2; }
-done
 . "$root/bench/Server/play_server.sh"
+need_programs "$build" korrinsrv korrin_testclient korrin_flood
 scratch_and_cleanup
 max_players=16
 

@@ -62,11 +62,9 @@ TEST(NetServer, AFloodOfRequestsIsAnsweredWithinItsBudgets) {
 // browser's from another: the network is given half of the second's replies, and the browser its
 // answer.
 TEST(NetServer, InfoRequestsOfOneNetworkLeaveABrowserElsewhereItsAnswer) {
-    Fixture fixture;
-    vosk::zarn::ManualClock clock;
-    ServerRef server;
-    server->setClock(clock);
-    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    ClockedServer server;
+    ASSERT_TRUE(server.listening);
+    const vosk::zarn::ManualClock& clock = server.clock;
     unsigned char request[kHeaderSize + 1] = {};
     PacketHeader h;
     h.kind = KindServerInfoRequest;
