@@ -3,10 +3,10 @@
 # game on the loopback address), beside the goals:
 # 1. Three floods from 127.0.0.2 (korrin_flood, tests/tools/flood), one after the other, each of one
 #    kind: connect requests, accept acknowledgements, server-info requests, at 100,000 datagrams a
-#    second (sent at 110,000; goal: at least 100,000). During each, a peer that joined the transport from
-#    127.0.0.1 before it sends 200 ping requests a second (goal: at least 85% of them answered), and
-#    a game client from 127.0.0.1 joins five times in turn (goal: 5 of 5 become ready). Beside them,
-#    the share of a core the server took during the flood.
+#    second (sent at 110,000; goal: at least 100,000). During each, a player that joined from
+#    127.0.0.1 as it began sends 200 transport ping requests a second (korrin_testclient --pings;
+#    goal: at least 85% of them answered), and a game client from 127.0.0.1 joins five times in turn
+#    (goal: 5 of 5 become ready). Beside them, the share of a core the server took during the flood.
 # 2. Server-info requests to the server with 64 clients spawned as soldiers, all walking, turning and
 #    firing (100 requests from 20 loopback addresses): the round trip at the median (goal at most
 #    2 ms) and at the 90th percentile (goal at most 5 ms).
@@ -20,20 +20,16 @@ if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
 build=$(cd "${1:-$root/build}" && pwd)
 flood_seconds=9 joins=5 soldiers=64 requests=100
 if [ "$smoke" = 1 ]; then flood_seconds=3 joins=1 soldiers=8 requests=20; fi
-server="$build/src/Server/korrinsrv"
-client="$build/tests/tools/testclient/korrin_testclient"
-flood="$build/tests/tools/flood/korrin_flood"
-for f in "$server" "$client" "$flood"; do
-  [ -x "$f" ] || { echo "build it first (targets korrinsrv, korrin_testclient, korrin_flood): $f is missing" >&2; exit 2; }
-done
 . "$root/bench/Server/play_server.sh"
+need_programs "$build" korrinsrv korrin_testclient korrin_flood
 scratch_and_cleanup
 
 # flood_case <kind>: the flood of that kind with the probe and the joins beside it; one line.
 flood_case() {
   local kind=$1 dir="$work/$1"
   start_server "$dir"
-  "$flood" --port "$port" --probe --wait 1 --seconds $((flood_seconds - 2)) >"$work/$kind.probe" 2>&1 &
+  "$client" --port "$port" --levelcheck 305419896 --name Probe --pings 200 --seconds $((flood_seconds - 2)) \
+    >"$work/$kind.probe" 2>&1 &
   local probe_pid=$!
   sleep 0.5
   local before
@@ -52,11 +48,12 @@ flood_case() {
   wait "$probe_pid" || true
   stop_server
   local share rate
-  share=$(sed -n 's/.* | share \([0-9.]*\).*/\1/p' "$work/$kind.probe")
+  share=$(sed -n 's/.* | pings \([0-9]*\) | answered \([0-9]*\).*/\2 \1/p' "$work/$kind.probe" |
+    awk '$2 > 0 { printf "%.4f", $1 / $2 }')
   rate=$(sed -n 's/.* | rate \([0-9]*\).*/\1/p' "$work/$kind.flood")
   awk -v kind="$kind" -v j="$joined" -v n="$joins" -v share="${share:-0}" -v rate="${rate:-0}" -v b="$before" \
       -v a="$after" -v s="$flood_seconds" 'BEGIN {
-    printf "%-8s flood %7.0f datagrams/s (goal at least 100000): joined %d of %d tries (goal %d of %d); the joined peer kept %5.1f%% of its datagrams (goal at least 85%%); the server took %.0f%% of a core\n",
+    printf "%-8s flood %7.0f datagrams/s (goal at least 100000): joined %d of %d tries (goal %d of %d); the pinging player kept %5.1f%% of its pings (goal at least 85%%); the server took %.0f%% of a core\n",
            kind, rate, j, n, n, n, share * 100, (a - b) / s * 100 }'
 }
 

@@ -1,7 +1,26 @@
 # The server as the scripted benchmarks run it, sourced by them: on its own copy of the sample game
 # on a port the system picks, its standard input a pipe the script holds open (descriptor 9), and
 # optionally with soldiers played by headless test clients. The sourcing script sets `root` (the
-# source folder), `server` and `client` (the programs) first.
+# source folder), `server` and `client` (the programs) first, or has need_programs set them.
+
+# need_programs <build folder> <target>...: `server`, `client` and `flood`, the build folder's
+# korrinsrv, korrin_testclient and korrin_flood; exits with 2, naming it, when one of the targets
+# the script needs is not built.
+need_programs() {
+  local build=$1 target path
+  shift
+  server="$build/src/Server/korrinsrv"
+  client="$build/tests/tools/testclient/korrin_testclient"
+  flood="$build/tests/tools/flood/korrin_flood"
+  for target in "$@"; do
+    case $target in
+      korrinsrv) path=$server ;;
+      korrin_testclient) path=$client ;;
+      *) path=$flood ;;
+    esac
+    [ -x "$path" ] || { echo "build it first (targets $*): $path is missing" >&2; exit 2; }
+  done
+}
 
 # scratch_and_cleanup: a scratch folder `work`, and `server_pid` and `client_pids` for the
 # processes the script starts; the processes are stopped and the folder removed when it exits.
@@ -26,17 +45,17 @@ cpu_seconds() {  # user + system time of a live process, in seconds
 voluntary_switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 
 # start_server <folder> [spawned]: the server on a copy of the sample in <folder> (64 players at
-# most; with `spawned`, rounds that start after a second, bullets that hurt no soldier and soldiers
-# of 100,000 hit points, whom the level's wire and bursting crates do not fell either, so that every
-# soldier plays through the whole stay), its output in <folder>/out; sets `port` and `server_pid`
-# and returns once the level is loaded.
+# most, or `max_players` when the script sets it; with `spawned`, rounds that start after a
+# second, bullets that hurt no soldier and soldiers of 100,000 hit points, whom the level's wire and
+# bursting crates do not fell either, so that every soldier plays through the whole stay), its
+# output in <folder>/out; sets `port` and `server_pid` and returns once the level is loaded.
 start_server() {
   local dir=$1 spawned=${2:-}
   port=$(free_port)
   cp -r "$root/sample" "$dir"
   local settings="$dir/mods/KORRIN/Settings/ServerSettings.con"
   sed -i "s/^game.setServerPort .*/game.setServerPort $port/" "$settings"
-  printf '\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers 64\n' >>"$settings"
+  printf '\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers %s\n' "${max_players:-64}" >>"$settings"
   if [ -n "$spawned" ]; then
     printf 'game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n' >>"$settings"
     # The bullets (attack group 4) hurt flesh (defence group 3) no more.

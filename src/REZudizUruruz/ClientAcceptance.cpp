@@ -17,6 +17,7 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "QvMenu/IGameMenu.h"
+#include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/GameEventManager.h"
@@ -74,6 +75,8 @@ void GameServer::onChallengeResponse(int clientId, Client& client, const ClientC
         return;
     }
     client.accepted = true;
+    // From now on the connection counts toward its address's group of real players.
+    if (mNetServer != nullptr) mNetServer->markJoined(clientId);
     authentificationOk(0, clientId);
 }
 

@@ -2,6 +2,7 @@
 // What the game server allows each client and each address: a client's record with its request
 // budgets (how often it may ask for what the server answers or relays) and an address's log budget (the line
 // limit its connections share and its quota of connections logged from start to end).
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 
@@ -28,6 +29,8 @@ struct ClientBudgets {
         double tokens = -1.0;  // full at the first request
         double last = 0.0;     // seconds on the clock
         bool take(double now);
+        // Gives back a request taken (another budget refused what it was taken for).
+        void giveBack() { tokens = std::min(burst, tokens + 1.0); }
     };
     // Chat lines relayed, radio messages relayed, team changes, name changes, kit changes, remote
     // commands, answers with the clock (asked for or after a repeated database acknowledgement),
@@ -47,8 +50,14 @@ struct ClientBudgets {
     // unused budget is kept, and how many addresses are kept at most.
     static constexpr int kLoggedLivesAtOnce = 64;
     static constexpr int kLoggedLivesPerMinute = 16;
+    // The quota all addresses share: as many at once, then four addresses' worth a minute, about
+    // one a second (a joined client's life written whole is about 3.5 kB: some 4 kB a second).
+    static constexpr int kSharedLoggedLivesPerMinute = 4 * kLoggedLivesPerMinute;
     static constexpr double kAddressLogMemory = 60.0;
     static constexpr size_t kMaxAddressLogs = 1024;
+    // A client that has not answered the challenge (the game's first message) this long after its
+    // connection came is closed: its slot is held by no player.
+    static constexpr double kJoinSeconds = 5.0;
 
     // A client's connection and what the server keeps about what it sent.
     struct Client {
@@ -56,6 +65,7 @@ struct ClientBudgets {
         bool playerAcknowledged = false;  // the client has created its own player
         bool accepted = false;            // its challenge response passed
         bool warnedNotJoined = false;     // its events before joining were said to be ignored
+        double answerBy = 0.0;            // when (seconds on the clock) it must have answered the challenge
         RequestBudget chat{kChatBurst, kChatPerSecond, true}, radio{kRadioBurst, kRadioPerSecond, true},
             teamChanges{kTeamChangeBurst, kTeamChangesPerSecond, true},
             nameChanges{kNameChangeBurst, kNameChangesPerSecond, true},
@@ -69,8 +79,9 @@ struct ClientBudgets {
 
     // What an address may have written about it: the line limit its connections share, and its
     // quota of connections whose start and end are written in full (kLoggedLivesAtOnce, then
-    // kLoggedLivesPerMinute a minute; the others write nothing and are counted in one line, written
-    // at the next logged one's start). An address no connection uses is forgotten
+    // kLoggedLivesPerMinute a minute, and within the quota that all addresses share; the
+    // others write nothing and are counted in one line, written at the address's next logged
+    // one's start). An address no connection uses is forgotten
     // kAddressLogMemory seconds after its last connection started; at most kMaxAddressLogs are
     // kept, the unused that started longest ago going first.
     struct AddressLog {

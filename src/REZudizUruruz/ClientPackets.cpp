@@ -1,11 +1,14 @@
 // The game server's receive side: the transport's events drained once per frame, each payload
 // taken apart section by section for its connection's stream managers, and the connections that
-// timed out, left or sent what cannot be read closed with their players destroyed. Also the
-// local players' input of the frame.
+// timed out, left, sent what cannot be read or did not answer the challenge in time closed with
+// their players destroyed. Also the local players' input of the frame.
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <map>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "AI/IAILODManager.h"
 #include "AI/IBotManager.h"
@@ -119,6 +122,7 @@ void GameServer::processReceivedPackets() {
             default: break;
         }
     }
+    if (const double now = mClock->seconds(); now >= mNextAnswerDue) closeUnanswered(now);
     std::list<std::pair<int32_t, int32_t>> pending;
     pending.swap(mPendingDisconnects);
     for (const auto& [id, reason] : pending) {
@@ -166,8 +170,14 @@ void GameServer::addClient(int id) {
     const std::string address = clientAddress(id);
     AddressLog& log = addressLog(address, now);
     log.lines->setClock(*mClock);
+    log.lines->share(mPeerLines);
     connection->shareLogLimit(log.lines);
-    const bool logged = log.lives.take(now);
+    // Within the address's quota and the one all addresses share.
+    bool logged = log.lives.take(now);
+    if (logged && !mSharedLives.take(now)) {
+        log.lives.giveBack();
+        logged = false;
+    }
     connection->setLifeLogged(logged);
     if (!logged) ++log.unloggedLives;
     if (logged && log.unloggedLives > 0) {
@@ -188,9 +198,35 @@ void GameServer::addClient(int id) {
     }
     setConnectionType(id, CTConnecting);
     chokeBandwidth();
+    client->answerBy = now + kJoinSeconds;
+    mNextAnswerDue = std::min(mNextAnswerDue, client->answerBy);
     if (logged) {
         zarn::formatWarning("New connection detected id %d", id);
         zarn::streamLog() << "New Client id " << id << " has connected";
+    }
+}
+
+void GameServer::closeUnanswered(double now) {
+    mNextAnswerDue = std::numeric_limits<double>::infinity();
+    // The clients to close, by address: one line says why for all of an address's.
+    std::map<std::string, std::vector<int>> due;
+    for (auto& [id, client] : mClients) {
+        if (client.accepted || !client.connection) continue;
+        if (client.answerBy > now) {
+            mNextAnswerDue = std::min(mNextAnswerDue, client.answerBy);
+            continue;
+        }
+        client.answerBy = std::numeric_limits<double>::infinity();  // listed once
+        due[clientAddress(id)].push_back(id);
+        mPendingDisconnects.emplace_back(id, kReasonTimeOut);
+    }
+    for (const auto& [address, ids] : due) {
+        if (!allowLine(mClients.find(ids.front())->second, ids.front())) continue;
+        auto& line = zarn::streamWarning();
+        line << ids.size() << (ids.size() == 1 ? " connection" : " connections") << " from " << address
+             << " closed: no answer to the challenge within " << kJoinSeconds << " seconds (conn:";
+        for (size_t i = 0; i < ids.size(); ++i) line << (i == 0 ? "" : ",") << ids[i];
+        line << ")";
     }
 }
 

@@ -249,6 +249,7 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
     }
     mNetServer = server;
     server->setClock(*mClock);
+    server->setPeerLines(mPeerLines);
     if (gameServerHost) server->setName(gameServerHost->getServerName());
     server->setVersion(kProtocolVersion);
     server->setPassword(password);

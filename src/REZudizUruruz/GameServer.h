@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <limits>
 #include <list>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/IBase.h"
+#include "Engine/Core/PeerLineBudget.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "REZudizUruruz/ClientBudgets.h"
@@ -482,8 +484,9 @@ public:
     // transport. `loaded`, when given, is the connection whose stream took the payload, or null.
     zarn::io::PResult receive(int* connectionId, ClientConnection** loaded = nullptr);
     // Drains the transport: new connections, payloads section by section to the stream managers
-    // and the received events to their handlers; then closes every connection on the pending
-    // list, destroying its player.
+    // and the received events to their handlers; then the clients that did not answer the
+    // challenge within kJoinSeconds join the pending list, and every connection on it is closed,
+    // its player destroyed.
     void processReceivedPackets();
     // Up to `steps` queued inputs per local human player become actions stamped with the step
     // count (neutral ones when the inputs run out).
@@ -826,6 +829,9 @@ private:
     // A new client's connection with the server's first events; an older connection under the
     // id loses its player and is deleted, the transport's connection now being the new client's.
     void addClient(int id);
+    // The clients whose time to answer the challenge is over are listed for closing (reason 10),
+    // with one line for each address, within its line budget; the next such time is kept.
+    void closeUnanswered(double now);
     // The player of the connection leaves the game as on a disconnect.
     void removeClientPlayer(int id);
     // Kills the player when alive, takes it out of its vehicle and destroys its camera and record.
@@ -882,6 +888,14 @@ private:
 
     ClientTable mClients;
     std::map<std::string, AddressLog> mAddressLogs;
+    // The quota of lives logged in full that all addresses share (see AddressLog), and the budget
+    // of lines about them all (the program's, else the server's own; the transport's lines too).
+    RequestBudget mSharedLives{kLoggedLivesAtOnce, kSharedLoggedLivesPerMinute / 60.0};
+    zarn::PeerLineBudget mOwnPeerLines;
+    zarn::PeerLineBudget* mPeerLines =
+        zarn::PeerLineBudget::program() ? zarn::PeerLineBudget::program() : &mOwnPeerLines;
+    // The earliest time (seconds on the clock) a client's time to answer the challenge ends.
+    double mNextAnswerDue = std::numeric_limits<double>::infinity();
     // The address's entry (made, and the table kept within its bound, when there is none).
     AddressLog& addressLog(const std::string& address, double now);
     // Whether the lines of the client's connection are written (see zarn::SilencedLines).

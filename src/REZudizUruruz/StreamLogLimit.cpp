@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/PeerLineBudget.h"
 #include "Engine/Core/SilencedLines.h"
 #include "Engine/Io/System.h"
 
@@ -15,11 +16,16 @@ bool StreamLogLimit::allow(int connectionId, bool sentEvent) {
     const double seconds = mHeld ? mHeldSeconds : now();
     if (mLimit.windowOver(seconds)) flush(connectionId);
     // However many connections share it: the budget is the address's, not each connection's.
-    return mLimit.allow(seconds, sentEvent ? kSentLinesPerSecond : kLinesPerSecond);
+    if (!mLimit.allow(seconds, sentEvent ? kSentLinesPerSecond : kLinesPerSecond)) return false;
+    // Then the one that the lines about all addresses share.
+    return mShared == nullptr || mShared->allow(seconds);
 }
 
 void StreamLogLimit::flush(int connectionId) {
-    if (const int held = mLimit.takeHeldBack(); held > 0)
+    const int held = mLimit.takeHeldBack();
+    if (held <= 0) return;
+    // The summary is a line about the peer too: held back, its count goes to the shared one.
+    if (mShared == nullptr || mShared->allowSummary(mHeld ? mHeldSeconds : now(), held))
         zarn::streamLog() << "conn:" << connectionId << ' ' << held << " more lines about this connection not logged";
 }
 

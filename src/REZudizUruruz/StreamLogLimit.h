@@ -4,11 +4,14 @@
 // client can fill the server's disk through its logs. The game server gives every connection from
 // one address the address's limit, which outlives its connections: a client that connects again
 // starts with what is left of it, and many connections behind one address write no more than one.
+// A line within the address's limit then passes the budget that the lines about all addresses
+// share, when one is given (zarn::PeerLineBudget).
 #include "Engine/Core/LineLimit.h"
 
 namespace vosk::zarn {
 class Clock;
-}
+class PeerLineBudget;
+}  // namespace vosk::zarn
 
 namespace vosk::qv {
 
@@ -20,12 +23,16 @@ public:
     // doing.
     static constexpr int kSentLinesPerSecond = kLinesPerSecond / 2;
 
-    // True when a line may be written now. When a new second begins and lines were held back in
-    // the last one, it first writes "\nSTREAM_LOG: conn:<id> <n> more lines about this connection
-    // not logged". False, counting nothing, while the thread's lines are silenced.
+    // True when a line may be written now (within the address's limit and the shared budget). When
+    // a new second begins and lines were held back in the last one, it first writes
+    // "\nSTREAM_LOG: conn:<id> <n> more lines about this connection not logged" (within the shared
+    // budget, which otherwise takes over the count). False, counting nothing, while the thread's
+    // lines are silenced.
     bool allow(int connectionId, bool sentEvent = false);
     // The clock the seconds are read from: the one start-up handed to io::System unless one is set.
     void setClock(const zarn::Clock& clock) { mClock = &clock; }
+    // The budget shared with the lines about other addresses (it reads the same clock); none: null.
+    void share(zarn::PeerLineBudget* budget) { mShared = budget; }
     // Writes the summary of the lines held back so far, if any.
     void flush(int connectionId);
     int suppressed() const { return mLimit.heldBack(); }
@@ -62,6 +69,7 @@ private:
     int mUsers = 0;
     zarn::LineLimit mLimit{1.0};
     const zarn::Clock* mClock = nullptr;
+    zarn::PeerLineBudget* mShared = nullptr;
     bool mHeld = false;
     double mHeldSeconds = 0.0;
 };

@@ -1,9 +1,10 @@
 // What a flood from one address leaves everyone else on the real program: korrin_flood
-// (tests/tools/flood) floods the game port from 127.0.0.2, bounded in rate and time, while peers
+// (tests/tools/flood) floods the game port from 127.0.0.2, bounded in rate and time, while players
 // from 127.0.0.1 join and ping beside it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,8 @@ constexpr double kLeastFloodRate = 50000;
 
 }  // namespace
 
-// Connect requests from 16 ports of 127.0.0.2 sent at 110,000 a second for six seconds: a peer that
-// joined the transport from 127.0.0.1 before the flood began pings 200 times a second through it
+// Connect requests from 16 ports of 127.0.0.2 sent at 110,000 a second for six seconds: a player
+// that joined from 127.0.0.1 as the flood began pings the transport 200 times a second through it
 // and has at least 85% of its pings answered, and a game client from 127.0.0.1 joins in each of
 // five tries. (A server that read its socket once a frame lost about nine in ten of everyone's
 // datagrams here, and four in five at half the rate.) On a machine that other programs load, the
@@ -46,7 +47,10 @@ TEST(FloodProgram, AConnectFloodFromOneAddressCostsOnlyThatAddressItsDatagrams) 
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
-    FILE* probe = popen(floodCommand(game.port, "--probe --wait 1 --seconds 4").c_str(), "r");
+    FILE* probe = popen(korrin_test::clientCommand(game.port, std::string("--levelcheck ") + kTinyLevelCheck +
+                                                                  " --name Probe --pings 200 --seconds 4")
+                            .c_str(),
+                        "r");
     ASSERT_NE(probe, nullptr);
     FILE* flood = popen(floodCommand(game.port, "--kind connect --rate 110000 --seconds 6").c_str(), "r");
     ASSERT_NE(flood, nullptr);
@@ -58,11 +62,14 @@ TEST(FloodProgram, AConnectFloodFromOneAddressCostsOnlyThatAddressItsDatagrams) 
         ASSERT_EQ(c.size(), 1u) << c[0].text;
         joined += c[0].field("ready") == "yes";
     }
-    const std::string probed = korrin_test::readAndClose(probe);
+    const std::vector<ClientLine> probed = korrin_test::clientLines(korrin_test::readAndClose(probe));
     const std::string flooded = korrin_test::readAndClose(flood);
     EXPECT_EQ(joined, 5);
     EXPECT_GE(floodField(flooded, "rate"), kLeastFloodRate) << flooded;
-    EXPECT_NE(probed.find("| joined yes |"), std::string::npos) << probed;
-    EXPECT_GE(floodField(probed, "share"), 0.85) << probed;
+    ASSERT_EQ(probed.size(), 1u);
+    EXPECT_EQ(probed[0].field("ready"), "yes") << probed[0].text;
+    const double pings = std::atof(probed[0].field("pings").c_str());
+    EXPECT_GE(pings, 600) << probed[0].text;
+    EXPECT_GE(std::atof(probed[0].field("answered").c_str()), 0.85 * pings) << probed[0].text;
     EXPECT_FALSE(server.exited());
 }

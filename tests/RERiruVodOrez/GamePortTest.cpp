@@ -1,5 +1,5 @@
 // The game port of the real program, as clients and attackers meet it: slots are freed when
-// clients leave or go silent, acknowledgements of datagrams never sent end the connection without
+// clients leave or never answer the game, acknowledgements of datagrams never sent end the connection without
 // filling memory or the log, and a second program cannot take the port.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,11 @@
 #include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "RERiruVodOrez/Program/SelfRestart.h"
+#include "Engine/IoNetwork/BitStream.h"
+#include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/ConnectionEvents.h"
+#include "REZudizUruruz/GameEvent.h"
+#include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
 
@@ -93,6 +99,25 @@ public:
         if (denied) *denied = 0;
         return false;
     }
+    // Answers the game's first message, its challenge, in the data datagram a game client sends
+    // (the client's end of the game's connection writes the payload): from then on the server
+    // counts the client as joined, and its slot stays its own past the join time.
+    void answerChallenge() {
+        if (!vosk::qv::GameEvent::hasMemory()) vosk::qv::GameEvent::initEvents();
+        vosk::qv::ClientConnection game;
+        game.getGameEventManager()->addEvent(vosk::qv::ClientCheckSumsEvent(0, 0, 0, -1));
+        ASSERT_TRUE(game.transmitMsgs());
+        const vosk::zarn::io::BitStream& payload = game.getOutStream();
+        std::vector<unsigned char> datagram(kDataHeaderSize + payload.getByteSize());
+        PacketHeader h;
+        h.sourceId = mId;
+        h.sequence = 1;
+        h.kind = KindData;
+        h.write(datagram.data());
+        putU16(datagram.data() + kHeaderSize, payload.getByteSize());
+        std::memcpy(datagram.data() + kDataHeaderSize, payload.getData(), payload.getByteSize());
+        send(datagram.data(), datagram.size());
+    }
     void leave() {
         unsigned char p[kDisconnectSize];
         buildDisconnect(p, mId, PRDisconnect);
@@ -151,21 +176,10 @@ private:
     std::unique_ptr<BackgroundServer> mServer;
 };
 
-// Fills every slot with clients that join and stay (silent), returning them.
-std::vector<std::unique_ptr<Client>> fillSlots(int port) {
-    std::vector<std::unique_ptr<Client>> clients;
-    for (int i = 0; i < 16; ++i) {
-        clients.push_back(std::make_unique<Client>(port));
-        uint32_t reason = 0;
-        EXPECT_TRUE(clients.back()->join(&reason)) << "client " << i << " denied with " << reason;
-    }
-    return clients;
-}
-
 }  // namespace
 
-// Clients that join and leave, one after another, never fill the server; silent clients hold
-// their slots only until they time out.
+// Clients that join and leave, one after another, never fill the server; clients that join the
+// transport and never answer the game hold their slots only until the join time.
 TEST(GamePort, SlotsAreFreedByLeavingAndBySilentClients) {
     HostedServer host;
     ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
@@ -183,19 +197,26 @@ TEST(GamePort, SlotsAreFreedByLeavingAndBySilentClients) {
     another.leave();
     ASSERT_FALSE(another.expect(KindDisconnect, 10.0).empty());
 
-    // Sixteen silent clients fill the server ...
-    std::vector<std::unique_ptr<Client>> silent = fillSlots(host.port());
-    Client late(host.port());
+    // One address's silent clients take the free slots less the reserve (a quarter of the
+    // server): twelve; a thirteenth is answered only once they are closed, with reason 10, at the
+    // join time after they came (not at the transport's 30 s time-out).
+    std::vector<std::unique_ptr<Client>> silent;
     uint32_t reason = 0;
-    ASSERT_FALSE(late.join(&reason));
-    EXPECT_EQ(reason, static_cast<uint32_t>(PRServerIsFull));
-    // ... until their time-out (30 s without a word) closes them with reason 10.
+    for (int i = 0; i < 12; ++i) {
+        silent.push_back(std::make_unique<Client>(host.port()));
+        EXPECT_TRUE(silent.back()->join(&reason)) << "client " << i << " denied with " << reason;
+    }
+    const auto filled = SteadyClock::now();
+    Client late(host.port());
+    EXPECT_TRUE(late.join(&reason)) << reason;
+    const double waited = std::chrono::duration<double>(SteadyClock::now() - filled).count();
+    EXPECT_GE(waited, 4.0);
+    EXPECT_LE(waited, 15.0);
     for (auto& c : silent) {
-        auto goodbye = c->expect(KindDisconnect, 60.0);
+        auto goodbye = c->expect(KindDisconnect, 1.0);
         ASSERT_EQ(goodbye.size(), kDisconnectSize);
         EXPECT_EQ(getU32(goodbye.data() + 8), static_cast<uint32_t>(PRTimeOut));
     }
-    EXPECT_TRUE(late.join(&reason)) << reason;
     EXPECT_FALSE(host.server().exited());
 }
 
@@ -274,6 +295,7 @@ TEST(GamePort, RestartHoldsSlotsForLiveClientsOnly) {
     ASSERT_TRUE(host.waitUntilServing()) << host.server().out();
     Client stays(host.port());
     ASSERT_TRUE(stays.join());
+    stays.answerChallenge();
     Client leaves(host.port());
     ASSERT_TRUE(leaves.join());
     leaves.leave();
@@ -311,6 +333,7 @@ TEST(GamePort, RoundsRestartTheMapThenTheLastRestartsTheProgramWithAReconnectPas
     const pid_t pid = host.server().pid();
     Client player(host.port());
     ASSERT_TRUE(player.join());
+    player.answerChallenge();
     const std::string id = std::to_string(player.id());
 
     BackgroundServer& server = host.server();

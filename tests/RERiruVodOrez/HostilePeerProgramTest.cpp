@@ -282,6 +282,34 @@ TEST(HostilePeer, SilentBurstsFromRotatingAddressesLeaveARealPlayerASlot) {
     EXPECT_FALSE(server.exited());
 }
 
+// Connect requests that nobody acknowledges, each from a port of its own of an ever new address
+// (127.1.x.y, 4,096 in turn), 1,000 a second, as anyone can forge them: once they hold every slot,
+// a request from an address without a connection takes the place of the oldest, so a player joins
+// in each of three tries while they come (before, they held every slot for five seconds each).
+TEST(HostilePeer, ForgedRequestsFromEverNewAddressesLeaveAPlayerItsSlot) {
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
+    FILE* forged = popen(("'" + korrin_test::binaryPath(KORRIN_FLOOD_FILE) + "' --port " + std::to_string(game.port) +
+                          " --kind connect --addresses 4096 --from 127.1.0.1 --rate 1000 --seconds 10 2>&1")
+                             .c_str(),
+                         "r");
+    ASSERT_NE(forged, nullptr);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // every slot is taken by then
+    int joined = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::vector<ClientLine> c = runClients(
+            game.port, peerJoinOptions("Through" + std::to_string(attempt)) + "--seconds 0 --connect-seconds 4");
+        ASSERT_EQ(c.size(), 1u) << c[0].text;
+        joined += c[0].field("ready") == "yes";
+    }
+    const std::string sent = korrin_test::readAndClose(forged);
+    EXPECT_EQ(joined, 3) << sent;
+    EXPECT_NE(sent.find("flood connect | sent "), std::string::npos) << sent;
+    EXPECT_FALSE(server.exited());
+}
+
 // One client floods the server with requests for the clock, team changes and chat lines while
 // another says twenty lines: the server answers and relays the flood only at its budgets, so the
 // others are not buried under it and every line of the other speaker arrives.

@@ -1,8 +1,9 @@
 // The game server's receive side with transport clients on the loopback address that send
 // payloads written bit by bit from the wire format: the greeting of a new connection, what each
 // kind of payload does to the connection, the end of a client that leaves or times out while its
-// player lives, and the local players' input of a frame.
+// player lives, the quota of lives written in full, and the local players' input of a frame.
 #include "ServedPeers.h"
+#include "Engine/IoNetwork/UDPSocket.h"
 #include "RERiruVodOrez/Players/ActionBuffer.h"
 
 using namespace client_packets_test;
@@ -273,4 +274,37 @@ TEST_F(ClientPackets, SimulationMessagesNeedTheirConnection) {
     first.net.closeConnection(PRDisconnect);
     second.net.closeConnection(PRDisconnect);
     frames(3, {});
+}
+
+// Transport peers of 70 addresses join and leave, one after another: each address's own quota of
+// lives written in full would write every one of them, but all addresses share one quota too, of
+// 64 at once (the clock stands still): the other six lives write nothing.
+TEST_F(ClientPackets, TheLivesOfManyAddressesShareOneQuota) {
+    vosk::zarn::ManualClock clock;
+    server.setClock(clock);
+    capture.clear();
+    for (int a = 0; a < 70; ++a) {
+        vosk::network::UDPSocket peer;
+        ASSERT_TRUE(peer.listen("127.3.0." + std::to_string(1 + a) + ":0", false));
+        peer.setPeerAddress(vosk::network::ISocket::Address::ipv4Address(0x7F000001, static_cast<uint16_t>(port)));
+        unsigned char request[kConnectRequestSize];
+        buildConnectRequest(request, GameServer::kProtocolVersion, "", "");
+        peer.send(request, static_cast<int>(kConnectRequestSize));
+        unsigned char p[2048];
+        int n = 0;
+        for (int i = 0; i < 100 && !(n == static_cast<int>(kConnectAcceptSize) && packetKind(p) == KindConnectAccept);
+             ++i) {
+            frames(1, {});
+            n = peer.receive(p, sizeof p);
+        }
+        ASSERT_EQ(n, static_cast<int>(kConnectAcceptSize)) << a;
+        unsigned char ack[kConnectAcceptAckSize], leave[kDisconnectSize];
+        buildConnectAcceptAck(ack, p[8]);
+        peer.send(ack, static_cast<int>(kConnectAcceptAckSize));
+        frames(2, {});
+        buildDisconnect(leave, p[8], PRDisconnect);
+        peer.send(leave, static_cast<int>(kDisconnectSize));
+        frames(2, {});
+    }
+    EXPECT_EQ(count(capture.text(), " has connected"), 64) << capture.text().substr(0, 3000);
 }

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "Engine/Core/Clock.h"
+#include "Engine/Core/PeerLineBudget.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "TestEvents.h"
+#include "support/TextCount.h"
 
 using namespace vosk::qv;
 using namespace korrintest;
@@ -354,4 +356,37 @@ TEST(StreamLogLimit, FortyASecondOfWhichTwentyForSentEventsThenOneSummary) {
     EXPECT_TRUE(limit.allow(7));
     EXPECT_EQ(capture.text(), "\nSTREAM_LOG: conn:7 41 more lines about this connection not logged");
     EXPECT_EQ(limit.suppressed(), 0);
+}
+
+// The limits of 31 addresses, each allowing its own forty lines a second, share one budget of the
+// lines about all peers, as the game server gives them: fifty lines asked of each in a second are
+// forty written in all, not 31 times forty. When the next second begins the budget first tells in
+// one line what it left out; the addresses' summaries of their own are lines within it too, and
+// the count of a summary it leaves out passes to it.
+TEST(StreamLogLimit, ThirtyOneAddressesShareOneBudget) {
+    Capture capture;
+    vosk::zarn::ManualClock clock(3600LL * 1000000000);
+    vosk::zarn::PeerLineBudget budget;
+    std::vector<StreamLogLimit> limits(31);
+    for (StreamLogLimit& limit : limits) {
+        limit.setClock(clock);
+        limit.share(&budget);
+    }
+    int written = 0;
+    for (int line = 0; line < 50; ++line, clock.advanceMilliseconds(10))
+        for (size_t a = 0; a < limits.size(); ++a) written += limits[a].allow(static_cast<int>(a));
+    EXPECT_EQ(written, vosk::zarn::PeerLineBudget::kLinesPerSecond);
+    EXPECT_EQ(capture.text(), "");
+    // The next second: a line about each address, after its summary.
+    clock.advanceMilliseconds(500);
+    written = 0;
+    for (size_t a = 0; a < limits.size(); ++a) written += limits[a].allow(static_cast<int>(a));
+    const std::string text = capture.text();
+    EXPECT_EQ(text.rfind("\nSTREAM_LOG: 1200 more lines about peers not logged (all addresses together)", 0), 0u)
+        << text.substr(0, 200);
+    const int summaries = korrin_test::occurrences(text, " 10 more lines about this connection not logged");
+    EXPECT_EQ(summaries + written, vosk::zarn::PeerLineBudget::kLinesPerSecond);
+    // Every line asked for is written or counted once: the summaries' and the budget's counts.
+    EXPECT_EQ(written + vosk::zarn::PeerLineBudget::kLinesPerSecond + 10 * summaries + 1200 + budget.heldBack(),
+              31 * 51);
 }

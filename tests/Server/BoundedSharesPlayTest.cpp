@@ -1,7 +1,7 @@
 // What one source can take from the others on the play harness: bots made by hand stop where the
 // clients' player ids begin, and those beyond the bots the AI's behaviours serve fill no log; the
 // chat lines of a few talkers do not crowd out another's; an address that reconnects again and
-// again stays within its log budget.
+// again stays within its log budget; a slot is held only by a client that answers the game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -218,6 +218,39 @@ TEST(BoundedShares, ThirtyOneConnectionsBehindOneAddressShareOneLogBudget) {
     EXPECT_LT(bytesPerSecond, 4096.0) << window.substr(0, 4000);
     std::cout << "[ info ] " << bytesPerSecond << " B/s written while 31 connections of one address flood\n";
     talkers.stop();
+}
+
+// Three clients finish the transport's handshake and answer its pings but never answer the game's
+// challenge (its first message), beside one that does: at the join time after their connections
+// came the three are closed with reason 10 and their slots freed, one line telling it for their
+// address; the client that answered stays.
+TEST(BoundedShares, ClientsThatNeverAnswerTheChallengeAreClosedAtTheJoinTime) {
+    PlayServer server;
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--clients 4 --teams 1,x,x,x --seconds 30 --levelcheck ") +
+                    korrin_test::kTinyLevelCheck + " --name Silent");
+    ASSERT_TRUE(clients.started()) << clients.error();
+    const auto connections = [&] {
+        int n = 0;
+        for (int id = 0; id < 16; ++id) n += server.gameServer()->getClient(id) != nullptr;
+        return n;
+    };
+    ASSERT_TRUE(server.waitForOutput("has connected", 4, 10)) << server.out();
+    const double connected = server.seconds();
+    const std::string closed = "3 connections from 127.0.0.1 closed: no answer to the challenge within 5 seconds";
+    server.run(vosk::qv::ClientBudgets::kJoinSeconds - 0.1);
+    EXPECT_EQ(occurrences(server.out(), "closed: no answer to the challenge"), 0) << server.out();
+    EXPECT_EQ(connections(), 4);
+    ASSERT_TRUE(server.waitForOutput(closed, 1, 1)) << server.out();
+    EXPECT_LE(server.seconds() - connected, vosk::qv::ClientBudgets::kJoinSeconds + 0.1);
+    server.run(0.5);
+    EXPECT_EQ(connections(), 1);
+    const std::vector<ClientLine> report = korrin_test::clientLines(clients.stop());
+    ASSERT_EQ(report.size(), 4u);
+    EXPECT_EQ(report[0].field("ready"), "yes") << report[0].text;
+    EXPECT_EQ(report[0].field("disconnect"), "none") << report[0].text;
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(report[i].field("disconnect"), "10") << report[i].text;
 }
 
 }  // namespace

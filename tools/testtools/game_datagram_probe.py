@@ -9,7 +9,12 @@ The game payload (the block): a 6-bit section mask, least significant bit first,
 of the stream managers whose bits are set (0 player actions, 1 game events, 2 ghosts, 3 text,
 4 downloads), with no lengths.
 
-Seven clients join. "quiet" sends a payload with mask 0 and later one of 1100 bytes, and must stay;
+Seven clients join, each answering the game's first message, its challenge, as a game client does
+(a payload whose game-event section, bit 1, holds one block of one record: a count of 8 bits, a
+block index of 5, a resend bit, then the record's type, 21, in 7 bits, three 32-bit content
+checksums and a signed 32-bit edition, every field least significant bit first); a client that
+does not is closed at the server's join time. "quiet" sends a payload with mask 0 and later one of
+1100 bytes, and must stay;
 "ghost" and "download" send a payload with bit 2 or bit 4 and must be told reason 29; "silent1"
 and "silent2" never send again and must be told reason 10 (time-out); "leave1" and "leave2" leave
 10 seconds apart. Every client's payloads from the server must stay within a connecting client's
@@ -25,6 +30,8 @@ import time
 CONNECT_REQUEST, ACCEPT, DENIED, ACCEPT_ACK, DISCONNECT = 1, 2, 3, 4, 5
 PING_REQUEST, DATA = 7, 15
 PROTOCOL = 0x1002
+# Linux's socket option for the nanosecond arrival time of each datagram (not named by every Python).
+SO_TIMESTAMPNS = getattr(socket, "SO_TIMESTAMPNS", 35)
 
 failures = []
 
@@ -48,18 +55,38 @@ def section_mask(mask):
     return bytes([mask & 63])
 
 
+def bits(fields):
+    """The (value, width) fields one after another, each least significant bit first."""
+    out, at = bytearray(), 0
+    for value, width in fields:
+        for i in range(width):
+            if at % 8 == 0:
+                out.append(0)
+            out[-1] |= ((value >> i) & 1) << (at % 8)
+            at += 1
+    return bytes(out)
+
+
+def challenge_response():
+    """The payload of the answer to the game's challenge: checksums 0 and edition -1 (a signed
+    field is its magnitude shifted up one bit, the sign in the lowest)."""
+    return bits([(1 << 1, 6), (1, 8), (0, 5), (0, 1), (21, 7), (0, 32), (0, 32), (0, 32), ((1 << 1) | 1, 32)])
+
+
 class Client:
     def __init__(self, name, port, version):
         self.name = name
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.sock.bind(("127.0.0.1", 0))
         self.sock.setblocking(False)
+        # Each datagram's arrival time from the system: a client is drained late while another joins.
+        self.sock.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
         self.server = ("127.0.0.1", port)
         self.version = version
         self.id = None
         self.seq = 0
         self.reason = None  # the reason of the server's disconnect, once told
-        self.payloads = []  # (arrival time, block size, section mask) of each data datagram
+        self.payloads = []  # (arrival time (wall clock), block size, section mask) of each data datagram
 
     def send(self, data):
         self.sock.sendto(data, self.server)
@@ -85,16 +112,21 @@ class Client:
         out = []
         while True:
             try:
-                data, sender = self.sock.recvfrom(2048)
+                data, ancillary, _, sender = self.sock.recvmsg(2048, socket.CMSG_SPACE(16))
             except BlockingIOError:
                 return out
+            arrived = time.time()
+            for level, kind, value in ancillary:
+                if level == socket.SOL_SOCKET and kind == SO_TIMESTAMPNS and len(value) >= 16:
+                    seconds, nanoseconds = struct.unpack_from("qq", value)
+                    arrived = seconds + nanoseconds / 1e9
             if sender != self.server or len(data) < 7:
                 continue
             if kind_of(data) == DISCONNECT and len(data) == 12 and self.reason is None:
                 self.reason = struct.unpack_from("<I", data, 8)[0]
             if kind_of(data) == DATA and len(data) >= 10:
                 size = struct.unpack_from("<H", data, 7)[0]
-                self.payloads.append((time.monotonic(), size, data[9] & 63))
+                self.payloads.append((arrived, size, data[9] & 63))
             out.append(data)
 
     def payload(self, block):
@@ -132,6 +164,7 @@ def main():
     clients = {n: Client(n, args.port, args.version) for n in names}
     for n in names:
         check(clients[n].join(), "%s joins" % n)
+        clients[n].payload(challenge_response())
     if failures:
         return 1
     every = list(clients.values())

@@ -109,12 +109,17 @@ def main():
     odd.send(connect_request(args.version, password, size=85))
     check(odd.silent(), "short datagrams and connect requests of 83 and 85 bytes get no answer")
 
-    # Two clients accepted with ids 0 and 1.
+    # Two clients accepted with ids 0 and 1; each asks again a second later while it is not
+    # answered, as a client does (a second client of one address waits for the first to join).
     clients = []
     for expected_id in (0, 1):
         peer = Peer(args.port)
-        peer.send(connect_request(args.version, password))
-        accept = peer.expect({ACCEPT, DENIED})
+        accept = None
+        for _ in range(5):
+            peer.send(connect_request(args.version, password))
+            accept = peer.expect({ACCEPT, DENIED}, 1.0)
+            if accept is not None:
+                break
         ok = accept is not None and kind_of(accept) == ACCEPT and len(accept) == 13
         check(ok, "client %d accepted with a 13-byte accept" % expected_id)
         if ok:

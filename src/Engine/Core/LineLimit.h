@@ -21,6 +21,10 @@ public:
         return held;
     }
     int heldBack() const { return mHeldBack; }
+    // Lines left out elsewhere that this count takes over.
+    void holdBack(int lines) {
+        if (lines > 0) mHeldBack += lines;
+    }
 
 private:
     double mWindow;

@@ -10,7 +10,8 @@
 
 namespace vosk::zarn {
 class Clock;
-}
+class PeerLineBudget;
+}  // namespace vosk::zarn
 
 namespace vosk::zarn::io {
 
@@ -48,6 +49,9 @@ public:
     // server-info replies carry. A transport without them ignores them.
     virtual void setClock(const vosk::zarn::Clock&) {}
     virtual void setName(const std::string&) {}
+    // The budget its lines about peers share with the others' (it reads the transport's clock,
+    // the game's); without one they keep their own limits only.
+    virtual void setPeerLines(vosk::zarn::PeerLineBudget*) {}
     virtual void setConnectionTimeOut(uint32_t ms) = 0;
     virtual uint32_t getConnectionTimeOut() const = 0;
     virtual void setVersion(uint32_t version) = 0;
@@ -80,6 +84,10 @@ public:
     virtual std::string getServerAddress() = 0;
     // The UDP port the socket holds (the system's pick for port 0), 0 without one.
     virtual uint16_t getLocalPort() const { return 0; }
+    // The game tells the transport that the connection's client answered its first message (the
+    // challenge): only such connections make their address a group of real players, which may
+    // hold more of the free slots half-open. A transport without slot rules ignores it.
+    virtual void markJoined(int) {}
 
 protected:
     ~INetServer() = default;

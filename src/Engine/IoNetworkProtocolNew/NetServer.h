@@ -1,6 +1,7 @@
 #pragma once
 // The transport's server side: admits clients through the connect handshake, keeps one
 // connection per client under an 8-bit id, pings and times them out, and exchanges data.
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -45,16 +46,29 @@ public:
     // Half-open connections one address may hold at once once an accept it was sent went
     // unanswered within the time-out (in the last kUnansweredMemoryMs); a further request is then
     // denied as full. Until then an address may hold the free slots less a reserve (a quarter of
-    // the server, at least two; one slot at least) half-open, and one more of them for each of its
-    // connections that completed its handshake: many players behind one address join at once (the
-    // last on their next request, once the first have answered), a forged burst holds its slots
-    // for one time-out only, and a newcomer from another address always finds one.
+    // the server, at least two; one slot at least) in connections whose clients have not joined
+    // the game (half-open, or acknowledged without an answer to the game's first message), and one
+    // more of them for each of its connections whose client joined (markJoined): many players
+    // behind one address join at once (the last on their next request, once the first have
+    // joined), a forged burst holds its slots for one time-out only and silent acknowledgements
+    // theirs until the game's join time, and a newcomer from another address always finds one.
+    //
+    // Once every slot is taken, a request from an address that holds no connection takes the slot
+    // of the oldest half-open connection (accepted, never acknowledged): a forged request holds a
+    // slot only until as many others as there are half-open slots have come after it, a player's
+    // only until its acknowledgement comes. A peer whose acknowledgement comes after its
+    // connection gave way (within kPendingTimeOut, and among the last kEvictedMemory that gave
+    // way) gets its slot back while the one that took it is still half-open: a player with a round
+    // trip of T seconds gets in while fewer than (half-open slots + kEvictedMemory) / T forged
+    // requests come a second.
     static constexpr uint32_t kMaxPendingPerAddress = 4;
     static constexpr uint32_t kHalfOpenReserveShare = 4;
     static constexpr uint32_t kMinHalfOpenReserve = 2;
     static constexpr uint32_t kUnansweredMemoryMs = 60000;
     // The addresses remembered so at most; the oldest is forgotten first.
     static constexpr size_t kMaxUnansweredAddresses = 1024;
+    // Half-open connections that gave way to a newcomer, remembered so at most.
+    static constexpr size_t kEvictedMemory = 4096;
     void setConnectionTimeOut(uint32_t ms) override {
         mConnectionTimeOut = ms;
         mCheckConnectionsNow = true;
@@ -83,6 +97,7 @@ public:
     uint32_t getTime() const override { return mClock.getTime(); }
     // The clock start-up hands down; set before init (the transport's time starts again).
     void setClock(const vosk::zarn::Clock& clock) override { mClock.setClock(clock); }
+    void setPeerLines(vosk::zarn::PeerLineBudget* budget) override { mPeerLines = budget; }
     uint32_t getMaxPacketSize() const override { return kMaxPacketSize; }
     float getPacketDropRatio() const override;
     void setPacketDropRatio(float ratio) override;
@@ -117,12 +132,19 @@ public:
                          int& id);
     vosk::network::ISocket* getSocket() const { return mUdpSocket; }
     uint16_t getLocalPort() const override;
+    void markJoined(int id) override;
     uint32_t getDatagramsReceived() const { return mDatagramsReceived; }
     uint32_t getReconnectSlots() const { return mReconnectSlots; }
 
-    // Limits of server-info replies (a reply is many times the size of its request).
+    // Limits of server-info replies (a reply is many times the size of its request): per sender, per
+    // network (the senders whose addresses share their first kInfoNetworkBits bits) and for all
+    // (some 17 kB a second at most). One network takes at most half of the replies, so requests
+    // from ever new addresses of one network leave the others (a browser elsewhere) their answers,
+    // and a LAN's browsers together still get the 64 a second that all senders had before.
     static constexpr uint32_t kInfoRepliesPerSourcePerSecond = 2;
-    static constexpr uint32_t kInfoRepliesPerSecond = 64;
+    static constexpr uint32_t kInfoRepliesPerSecond = 128;
+    static constexpr uint32_t kInfoRepliesPerNetworkPerSecond = kInfoRepliesPerSecond / 2;
+    static constexpr uint32_t kInfoNetworkBits = 16;
     // Accepts sent to one connection a second (the client asks again a second after an accept it
     // did not get; a repeated request beyond them goes unanswered), and denials sent to one address
     // a second (a request beyond them goes unanswered): a flood of requests is not answered in kind.
@@ -175,13 +197,30 @@ private:
     // Asked for every datagram and every connection a receive passes: an empty list answers inline.
     bool onRemovalList(int id) const { return !mRemovalList.empty() && listedForRemoval(id); }
     bool listedForRemoval(int id) const;
-    // The connections from the address (port ignored) in the state, not listed for removal:
-    // ConnPending, still waiting for their acknowledgement; ConnConnected, their handshakes done.
-    uint32_t connectionsFrom(const vosk::network::ISocket::Address& from, ConnectionState state) const;
-    // The half-open connections an address holding `held` and with `joined` connected may have:
-    // the slots not taken by the others less the reserve, at least one, and one more of the free
-    // slots for each of its joined ones.
+    // The connections from an address (port ignored), not listed for removal.
+    struct AddressHold {
+        uint32_t halfOpen = 0;  // waiting for their acknowledgement
+        uint32_t unproven = 0;  // the half-open ones and those acknowledged whose clients did not join
+        uint32_t joined = 0;    // their clients joined the game
+        uint32_t all = 0;
+    };
+    AddressHold holdOf(const vosk::network::ISocket::Address& from) const;
+    // The connections not joined that an address holding `held` of them and with `joined` joined
+    // may have: the slots not taken by the others less the reserve, at least one, and one more of
+    // the free slots for each of its joined ones.
     uint32_t halfOpenShare(uint32_t held, uint32_t joined) const;
+    // A new half-open connection of the sender under the id (taken from the free ids or from the
+    // connection that gave way) and its accept.
+    void openHalfOpen(int id, const vosk::network::ISocket::Address& from, uint32_t now);
+    // The oldest half-open connection gives way (remembered, see readmit): its id, or -1 when there
+    // is none. evictHalfOpen does so for the connection of the id.
+    int evictOldestHalfOpen();
+    int evictHalfOpen(int id);
+    void rememberEvicted(const vosk::network::ISocket::Address& peer, int id);
+    // An acknowledgement from a peer whose half-open connection gave way, naming the id it was
+    // accepted under: the peer gets the id back, connected, if the connection holding it now is
+    // still half-open (it gives way in turn) or the id is free. Whether it did.
+    bool readmit(const vosk::network::ISocket::Address& from, int id, uint32_t receiveTime);
     // An accept sent to the address went unanswered: it is held to kMaxPendingPerAddress for a while.
     void noteUnanswered(const vosk::network::ISocket::Address& from);
     bool unansweredRecently(const vosk::network::ISocket::Address& from);
@@ -250,8 +289,19 @@ private:
         bool warned = false;
     };
     std::unordered_map<uint32_t, WrongPasswords> mWrongPasswords;
+    vosk::zarn::PeerLineBudget* mPeerLines = nullptr;
     // The time of each address's last accept that went unanswered.
     std::unordered_map<uint32_t, uint32_t> mUnansweredAt;
+    // The peers (address and port) whose half-open connections gave way: the id each was accepted
+    // under and when it gave way, with the order they gave way in (the oldest is forgotten first).
+    struct Evicted {
+        int id = -1;
+        uint32_t at = 0;
+    };
+    std::unordered_map<uint64_t, Evicted> mEvicted;
+    std::deque<std::pair<uint64_t, uint32_t>> mEvictedOrder;
+    // Replies to each network (see kInfoNetworkBits) in the current window.
+    std::unordered_map<uint32_t, uint32_t> mInfoRepliesPerNetwork;
 };
 
 // The game server's once-per-frame entry: wait up to `seconds` for a datagram, update the

@@ -153,6 +153,8 @@ public:
     uint32_t mAcceptWindowStart = 0;
     uint32_t mAcceptsInWindow = 0;
     bool mInvalidKindSaid = false;  // a datagram of an unknown kind was reported
+    // The game told the transport that the client answered its first message (NetServer::markJoined).
+    bool mJoined = false;
     uint32_t mLastPingSent = 0;
     uint32_t mLastRoundTrip = 0, mMinRoundTrip = 0xFFFFFFFFu, mRoundTripSum = 0, mRoundTripCount = 0, mMaxRoundTrip = 0;
     bool mStatsEnabled = true;

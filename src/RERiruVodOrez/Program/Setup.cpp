@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "Engine/Core/Clock.h"
+#include "Engine/Core/PeerLineBudget.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/System.h"
 #include "Engine/Io/File.h"
@@ -56,6 +57,8 @@ Setup::Setup(zarn::IModule* const* moduleTable)
       mDebugLog(std::make_unique<zarn::io::File>()), mQvLog(std::make_unique<zarn::io::File>()) {
     mCustomGame.id = "KORRIN";
     setup = this;
+    // The game server, its transport and the remote console share one budget of lines about peers.
+    zarn::PeerLineBudget::beginProgram();
     settingsFolders = this;
     installRadioRoads();
     zarn::io::FlatArchive::setModIdSource(runningCustomGameId);
@@ -75,6 +78,7 @@ Setup::~Setup() {
     if (settingsFolders == this) settingsFolders = nullptr;
     if (setup == this) {
         setup = nullptr;
+        zarn::PeerLineBudget::endProgram();
         zarn::io::FlatArchive::setModIdSource(nullptr);
         zarn::world::FreeCamera::setBeforeSpawnPositionSource(nullptr);
     }

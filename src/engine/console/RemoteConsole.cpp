@@ -72,9 +72,27 @@ void ServerConnection::close() {
     mReceivedPassword.clear();
     mReadAhead.clear();
     mReadAheadPos = 0;
-    // A client that never logged in is anyone who reached the port: its lines are rate-limited.
     std::string leftOut;
-    if (mLoggedIn || mOwner->mayLogAbout(mPeerAddress, leftOut)) streamWarning() << "ServerConnection" << leftOut;
+    if (mayLog(leftOut)) streamWarning() << "ServerConnection" << leftOut;
+}
+
+void ServerConnection::logUserName() {
+    std::string leftOut;
+    // The name belongs to the arrival: written with its line (then within the shared budget only),
+    // left out with it; a connection adopted without an arrival line weighs it as any other.
+    const bool written = mArrival == Arrival::Written   ? mOwner->mayLogShared()
+                         : mArrival == Arrival::LeftOut ? false
+                                                        : mayLog(leftOut);
+    if (written)
+        streamWarning() << "remote conn user " << escapeForLog(mReceivedUserName) << leftOut;
+    else if (mArrival == Arrival::LeftOut)
+        mOwner->leaveOutAbout(mPeerAddress);
+}
+
+bool ServerConnection::mayLog(std::string& leftOut) const {
+    leftOut.clear();
+    // A client that never logged in is anyone who reached the port: its lines are rate-limited.
+    return mLoggedIn || mOwner->mayLogAbout(mPeerAddress, leftOut);
 }
 
 bool ServerConnection::authenticateUser() const {
@@ -113,10 +131,11 @@ ServerConnection::Io ServerConnection::readPending(size_t size, const char* fail
         }
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return Io::WouldBlock;
-        if (withErrno)
-            formatWarning(failure, errno);
-        else
-            formatWarning("%s", failure);
+        const int error = errno;
+        if (std::string leftOut; mayLog(leftOut)) {
+            const std::string text = withErrno ? formatString(failure, error) : std::string(failure);
+            formatWarning("%s%s", text.c_str(), leftOut.c_str());
+        }
         close();
         return Io::Closed;
     }
@@ -177,8 +196,9 @@ bool ServerConnection::stepReadLength(uint32_t& length, const char* what) {
     length = readUint32(mPending);
     mPending.clear();
     if (length > MaxLoginFieldLength) {
-        formatWarning("Remote console login refused: a %s of %u bytes was announced, at most %u are allowed", what,
-                      length, MaxLoginFieldLength);
+        if (std::string leftOut; mayLog(leftOut))
+            formatWarning("Remote console login refused: a %s of %u bytes was announced, at most %u are allowed%s",
+                          what, length, MaxLoginFieldLength, leftOut.c_str());
         close();
         return false;
     }
@@ -196,7 +216,10 @@ bool ServerConnection::stepReadField(uint32_t length, std::string& text) {
 void ServerConnection::refuseLogin() {
     unsigned char refused = 0;
     ssize_t n = ::send(mSocket, &refused, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) formatWarning("Failed writing on stream socket %d", errno);
+    const int error = errno;
+    std::string leftOut;
+    if (n < 0 && error != EAGAIN && error != EWOULDBLOCK && mayLog(leftOut))
+        formatWarning("Failed writing on stream socket %d%s", error, leftOut.c_str());
 }
 
 bool ServerConnection::stepReadPassword() {
@@ -218,7 +241,8 @@ bool ServerConnection::stepReadPassword() {
     mReceivedPassword.clear();
     if (!accepted) {
         refuseLogin();
-        streamWarning() << "Remoteconn auth failed";
+        // The lock bounds these lines for each address (a few a minute), the shared budget all of them.
+        if (mOwner->mayLogShared()) streamWarning() << "Remoteconn auth failed";
         mOwner->noteLoginFailure(mPeerAddress);
         close();
         return false;
@@ -352,7 +376,7 @@ bool ServerConnection::run() {
                 break;
             case StepReadName:
                 if (!stepReadField(mUserNameLength, mReceivedUserName)) return true;
-                streamWarning() << "remote conn user " << escapeForLog(mReceivedUserName);
+                logUserName();
                 mStep = StepReadPasswordLength;
                 return true;  // the password is read on the next call
             case StepReadPasswordLength:
@@ -377,7 +401,9 @@ bool ServerConnection::run() {
                 if (r == Io::WouldBlock) return true;
                 if (r == Io::Closed) {
                     // A failed challenge is reported; a failed batch just ends the connection.
-                    if (mAfterSend == StepReadNameLength) formatWarning("Failed writing on stream socket %d", errno);
+                    const int error = errno;
+                    if (std::string leftOut; mAfterSend == StepReadNameLength && mayLog(leftOut))
+                        formatWarning("Failed writing on stream socket %d%s", error, leftOut.c_str());
                     close();
                     return false;
                 }
@@ -455,7 +481,8 @@ void Server::noteLoginFailure(uint32_t address) {
     expireFailures(now);
     auto& times = mLoginFailures[address];
     times.push_back(now);
-    if (int(times.size()) == mMaxLoginFailures)
+    // Once a window for each address; within the shared budget.
+    if (int(times.size()) == mMaxLoginFailures && mayLogShared())
         streamWarning() << "Remote console: " << times.size() << " failed logins from " << dottedAddress(address)
                         << "; its connections are refused for " << mLoginWindow << " seconds";
     while (times.size() > size_t(std::max(mMaxLoginFailures, 1))) times.pop_front();
@@ -479,14 +506,23 @@ bool PeerLogLimit::allow(uint32_t address, double now, int& suppressed) {
     return true;
 }
 
+void PeerLogLimit::leaveOut(uint32_t address) { mEntries.try_emplace(address, mWindow).first->second.holdBack(1); }
+
 bool Server::mayLogAbout(uint32_t address, std::string& leftOut) {
     int suppressed = 0;
-    bool allowed = mPeerLog.allow(address, now(), suppressed);
     leftOut.clear();
-    if (allowed && suppressed > 0)
+    if (!mPeerLog.allow(address, now(), suppressed)) return false;
+    // Then the budget of the lines about all addresses, which takes over the count of a line it holds back.
+    if (!mayLogShared()) {
+        mPeerLines->leaveOut(suppressed);
+        return false;
+    }
+    if (suppressed > 0)
         leftOut = " (" + std::to_string(suppressed) + " more lines about " + dottedAddress(address) + " left out)";
-    return allowed;
+    return true;
 }
+
+bool Server::mayLogShared() { return mPeerLines->allow(now()); }
 
 int Server::pendingFrom(uint32_t address) const {
     int n = 0;
@@ -595,7 +631,8 @@ bool Server::acceptOne() {
         ::close(s);
         return false;
     }
-    adoptSocket(s, address);
+    adoptSocket(s, address)
+        ->setArrival(logIt ? ServerConnection::Arrival::Written : ServerConnection::Arrival::LeftOut);
     return true;
 }
 

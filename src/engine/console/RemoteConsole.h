@@ -12,6 +12,7 @@
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/LineLimit.h"
+#include "Engine/Core/PeerLineBudget.h"
 #include "Engine/Core/StringUtils.h"
 
 namespace vosk::zarn::io {
@@ -63,6 +64,11 @@ public:
     const unsigned char* getChallenge() const { return mChallenge; }
     // The peer's IPv4 address in network byte order (0 when unknown).
     void setPeerAddress(uint32_t address) { mPeerAddress = address; }
+    // Whether the line of the client's arrival was written (Written) or left out (LeftOut) by the
+    // accept step; the user name it announces belongs to it, and is written or left out with it.
+    // A connection adopted otherwise (None) has its name line weighed on its own.
+    enum class Arrival { None, Written, LeftOut };
+    void setArrival(Arrival arrival) { mArrival = arrival; }
     uint32_t getPeerAddress() const { return mPeerAddress; }
 
 private:
@@ -88,10 +94,17 @@ private:
     std::string unscramble(const std::string& bytes) const;
     // Writes the result byte of a refused login (a write that would block is not retried).
     void refuseLogin();
+    // Whether a line about this client may be written: always once it has logged in; before, only
+    // within the budgets of lines about strangers (Server::mayLogAbout), `leftOut` then telling
+    // what they left out.
+    bool mayLog(std::string& leftOut) const;
+    // The line of the user name the client announced.
+    void logUserName();
 
     Server* mOwner;
     bool mClosed = false;
     bool mLoggedIn = false;
+    Arrival mArrival = Arrival::None;
     double mCreated = 0;
     Step mStep = StepSendChallenge;
     Step mAfterSend = StepReadCount;
@@ -126,6 +139,8 @@ public:
     // True when a line about the address may be written now; `suppressed` receives the number
     // of lines left out since the last one written.
     bool allow(uint32_t address, double now, int& suppressed);
+    // A line about the address left out without being asked for (it belongs to one left out).
+    void leaveOut(uint32_t address);
 
 private:
     int mBurst;
@@ -183,9 +198,18 @@ public:
     // client has logged in, new ones wait to be accepted.
     void setConnectionLimits(int maxConnections, double loginSeconds);
 
-    // Whether a line about a client of this address may be written now (connections, refusals,
-    // clients that never logged in); the written line then tells how many were left out.
+    // Whether a line about a client of this address that has not logged in may be written now
+    // (its connection, what it announced, refusals, its end): within the address's budget and
+    // then the one that the lines about all peers share (zarn::PeerLineBudget); the written line then
+    // tells how many of the address's were left out. The lines of failed logins are bounded for
+    // each address by the lock (setLoginLimit) and pass the shared budget only.
     bool mayLogAbout(uint32_t address, std::string& leftOut);
+    // Whether a line about a client not logged in that is bounded for its address otherwise (a
+    // failed login, the lock) may be written now: within the shared budget only.
+    bool mayLogShared();
+    // A line about a client of the address that is left out with the line it belongs to: counted
+    // with the address's others.
+    void leaveOutAbout(uint32_t address) { mPeerLog.leaveOut(address); }
 
     // Takes an already connected socket as a new client (used by the accept step and by tools
     // that feed a connection without a listener).
@@ -218,6 +242,10 @@ private:
     int mMaxConnections = 32;
     double mLoginSeconds = 10.0;
     PeerLogLimit mPeerLog{10, 10.0};
+    // The budget shared by the lines about all peers: the program's, else the server's own.
+    zarn::PeerLineBudget mOwnPeerLines;
+    zarn::PeerLineBudget* mPeerLines =
+        zarn::PeerLineBudget::program() ? zarn::PeerLineBudget::program() : &mOwnPeerLines;
     int mMaxLoginFailures = 5;
     double mLoginWindow = 60.0;
     std::map<uint32_t, std::deque<double>> mLoginFailures;

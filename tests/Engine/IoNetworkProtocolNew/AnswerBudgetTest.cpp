@@ -1,8 +1,11 @@
-// The transport's server answers a flood of connect requests within budgets, on a manual clock:
-// what a flood costs its sender is its own datagrams, not the server's sends.
+// The transport's server answers floods of connect and server-info requests within budgets, on a
+// manual clock: what a flood costs its sender is its own datagrams, not the server's sends, nor the
+// answers of others.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "RawTransportPeer.h"
 
@@ -53,4 +56,30 @@ TEST(NetServer, AFloodOfRequestsIsAnsweredWithinItsBudgets) {
             clock.advanceMilliseconds(1000);
         }
     }
+}
+
+// Server-info requests from 200 ever new addresses of one network, read in the same second as a
+// browser's from another: the network is given half of the second's replies, and the browser its
+// answer.
+TEST(NetServer, InfoRequestsOfOneNetworkLeaveABrowserElsewhereItsAnswer) {
+    ClockedServer server;
+    ASSERT_TRUE(server.listening);
+    const vosk::zarn::ManualClock& clock = server.clock;
+    unsigned char request[kHeaderSize + 1] = {};
+    PacketHeader h;
+    h.kind = KindServerInfoRequest;
+    h.write(request);
+    std::vector<std::unique_ptr<RawPeer>> flood;
+    for (int i = 0; i < 200; ++i) {
+        flood.push_back(std::make_unique<RawPeer>(
+            server->getLocalPort(), &clock, "127.1." + std::to_string(i / 100) + "." + std::to_string(1 + i % 100)));
+        flood.back()->send(request, sizeof request);
+    }
+    RawPeer browser(server->getLocalPort(), &clock);
+    browser.send(request, sizeof request);
+    tickServer(server.server, &clock);
+    int answered = 0;
+    for (auto& p : flood) answered += arrived(*p, KindServerInfo);
+    EXPECT_EQ(answered, static_cast<int>(NetServer::kInfoRepliesPerNetworkPerSecond));
+    EXPECT_EQ(arrived(browser, KindServerInfo), 1);
 }

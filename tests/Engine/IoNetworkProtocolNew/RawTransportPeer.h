@@ -35,6 +35,21 @@ struct ServerRef {
     NetServer* operator->() { return server; }
 };
 
+// A server of `slots` slots on a manual clock of its own, listening on a port the system picks.
+struct ClockedServer {
+    Fixture fixture;
+    vosk::zarn::ManualClock clock;
+    ServerRef ref;
+    NetServer* server = ref.server;
+    bool listening = false;
+    explicit ClockedServer(uint32_t slots = 64) {
+        server->setClock(clock);
+        server->setMaxNumberOfConnections(slots);
+        listening = server->init("127.0.0.1", 0, false) == vosk::zarn::io::PROk;
+    }
+    NetServer* operator->() { return server; }
+};
+
 // One frame of the server's transport: on a manual clock it reads what is waiting and the clock
 // moves on 5 ms instead of the wait.
 inline void tickServer(NetServer* server, const vosk::zarn::ManualClock* clock) {

@@ -78,6 +78,10 @@ TEST(NetServer, WireProbeFromTheFormatAlone) {
             FAIL() << "probe did not finish";
         }
         _serverSingleThreadedTick(server.server, 0.01f);
+        // The probe speaks the transport alone: the game would tell the transport that each of its
+        // clients joined once it answered the game's first message, so that the probe's second
+        // client of the same address is let in.
+        for (int id = 0; id < 2; ++id) server->markJoined(id);
     }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the probe's report is on standard output";

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <list>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/PeerLineBudget.h"
 #include "engine/console/OldConsole.h"
 #include "engine/console/RemoteConsole.h"
 #include "engine/console/RemoteConsoleServices.h"
@@ -612,6 +614,60 @@ void RemoteConsoleTest::expectAllLogIn(std::vector<std::unique_ptr<Client>>& cli
         },
         all));
     for (Client* c : all) EXPECT_EQ(c->take(1), std::string(1, '\1'));
+}
+
+// Lines of the log since `from` (each begins with its line break).
+int linesIn(const std::string& log, size_t from = 0) {
+    return korrin_test::occurrences(log.substr(from), "\nSTREAM_") +
+           korrin_test::occurrences(log.substr(from), "\nFORMAT_");
+}
+
+// 200 connections of one address within a second, each sending a user name (or, every other one,
+// a user name of 4 GB) and closing: what the log says of them stays within the address's budget of
+// ten lines (a client's arrival taking its user name with it), and the next line about the address
+// after the window tells in one count how many were left out.
+TEST_F(RemoteConsoleTest, ClientsOfOneAddressThatNeverLogInWriteWithinItsBudget) {
+    log.str("");  // the listener's own lines
+    for (int i = 0; i < 200; ++i) {
+        Client c(port, "127.0.0.2");
+        c.send(i % 2 == 0 ? u32(5) + "guest" : u32(0xffffffffu));
+        c.closeNow();
+        pollFor(1);
+        clock.advanceMilliseconds(4);
+    }
+    ASSERT_TRUE(pump([&] { return server->getConnectionCount() == 0; }));
+    const std::string flood = log.str();
+    const int names = korrin_test::occurrences(flood, "remote conn user ");
+    EXPECT_LE(linesIn(flood) - names, 10) << flood;
+    EXPECT_LE(names, korrin_test::occurrences(flood, "RemoteConsole connected from 127.0.0.2")) << flood;
+    EXPECT_EQ(korrin_test::occurrences(flood, "left out"), 0) << flood;
+    clock.advanceSeconds(10.0);
+    auto next = connectClient("127.0.0.2");
+    EXPECT_EQ(korrin_test::occurrences(log.str(), "more lines about 127.0.0.2 left out"), 1) << log.str();
+}
+
+// Clients of 31 addresses that never log in, ten of each within a second, each sending a user
+// name: each address stays within its own budget, and all of them together within the budget of
+// the lines about all peers (forty a second); the next second begins with one line that counts what
+// it left out.
+TEST_F(RemoteConsoleTest, ThirtyOneAddressesWriteWithinTheSharedBudget) {
+    log.str("");  // the listener's own lines
+    for (int round = 0; round < 10; ++round)
+        for (int a = 0; a < 31; ++a) {
+            Client c(port, fromAddress(10 + a).c_str());
+            c.send(u32(5) + "guest");
+            c.closeNow();
+            pollFor(1);
+            clock.advanceMilliseconds(2);
+        }
+    ASSERT_TRUE(pump([&] { return server->getConnectionCount() == 0; }));
+    const std::string second = log.str();
+    EXPECT_LE(linesIn(second), PeerLineBudget::kLinesPerSecond) << second;
+    std::cout << "[ info ] " << second.size() << " bytes of log in the second of 310 clients of 31 addresses\n";
+    clock.advanceSeconds(1.0);
+    auto next = connectClient(fromAddress(50).c_str());
+    EXPECT_EQ(korrin_test::occurrences(log.str(), "more lines about peers not logged (all addresses together)"), 1)
+        << log.str().substr(second.size());
 }
 
 // Lines about an address: a burst within the window, then the first line allowed after the window

@@ -1,5 +1,6 @@
-// korrin_flood: a loopback flood of one kind of the transport's datagrams at a server, or a peer
-// beside it that measures what the server still answers. See usage() for the roles and options.
+// korrin_flood: a loopback flood of one kind of the transport's datagrams at a server, peers that
+// hold its slots as an attacker's do, server-info requests that measure what the server still
+// answers, or a relay that delays a client's datagrams. See usage() for the roles and options.
 // Everything it sends goes to a loopback address (127.0.0.0/8), at a bounded rate for a bounded
 // time, and it stops by itself.
 #include <arpa/inet.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,9 @@ constexpr uint32_t kGameVersion = 1310;
 constexpr double kMaxSeconds = 60.0;
 constexpr long kMaxRate = 2000000;
 constexpr int kMaxSources = 64;
+constexpr int kMaxAddresses = 65536;
+constexpr int kMaxPeers = 256;
+constexpr double kMaxDelayMs = 10000.0;
 // Datagrams one system call sends.
 constexpr int kBurst = 64;
 
@@ -38,9 +43,19 @@ const char* usage() {
            "  ROLE --kind connect|ack|info [--rate R] [--sources N]: sends R datagrams a second (default\n"
            "       100000) of that kind from N ports of the address (default 127.0.0.2, 16 ports) for S\n"
            "       seconds (default 5); prints \"flood <kind> | sent <n> | seconds <s> | rate <r>\"\n"
-           "  ROLE --probe [--rate R] [--wait W]: joins the transport from the address (default 127.0.0.1),\n"
-           "       W seconds later (default 0) sends R ping requests a second (default 200) for S seconds and\n"
-           "       prints \"probe | joined yes|no | pings <n> | answered <n> | share <s>\"\n"
+           "       With --addresses A each datagram comes from a port of its own of the next of A addresses\n"
+           "       counting up from the address (default 127.1.0.1), as forged requests do; with --at-once\n"
+           "       they go a round at a time, one from each address.\n"
+           "  ROLE --silent N: N ports of the address (default 127.0.0.2) each ask to connect once a second\n"
+           "       and acknowledge every accept, and send nothing else, for S seconds; prints \"silent |\n"
+           "       sockets <n> | accepts <n> | closed <n>\"\n"
+           "  ROLE --idle N: N ports of the address (default 127.0.0.2) each join the transport (asking again\n"
+           "       a second later while unanswered) and answer its pings, never sending the game anything, for\n"
+           "       S seconds; prints \"idle | peers <n> | joined <n> | closed <n> | held most <s>\" (the\n"
+           "       longest a peer held its connection before the server closed it)\n"
+           "  ROLE --relay --delay MS: relays the datagrams of one client (the last that wrote to it) to the\n"
+           "       server and back, from a port of the address (default 127.0.0.1), each way MS/2 late, for S\n"
+           "       seconds; prints \"relay | port <p>\" when it listens and \"relay | forwarded <n>\" at the end\n"
            "  ROLE --info [--count N]: N server-info requests (default 100), each from one of 20 loopback\n"
            "       addresses from 127.0.0.10 on (each asks at most twice a second), and prints \"info |\n"
            "       asked <n> | answered <n> | median ms <m> | p90 ms <p>\"\n"
@@ -50,9 +65,10 @@ const char* usage() {
 struct Options {
     int port = 0;
     uint32_t to = INADDR_LOOPBACK, from = 0;
-    double seconds = 5.0, wait = 0.0;
+    double seconds = 5.0, delayMs = 0.0;
     long rate = -1;
-    int sources = 16, count = 100;
+    int sources = 16, count = 100, addresses = 0, peers = 0;
+    bool atOnce = false;
     std::string kind, role;
 };
 
@@ -75,8 +91,19 @@ bool parse(int argc, char** argv, Options& o) {
             return end != v && *end == '\0' && out >= low && out <= high;
         };
         double n = 0;
-        if (a == "--probe" || a == "--info") {
+        if (a == "--info" || a == "--relay") {
             o.role = a.substr(2);
+        } else if (a == "--at-once") {
+            o.atOnce = true;
+        } else if (a == "--silent" || a == "--idle") {
+            o.role = a.substr(2);
+            if (!number(1, kMaxPeers, n)) return false;
+            o.peers = static_cast<int>(n);
+        } else if (a == "--addresses") {
+            if (!number(1, kMaxAddresses, n)) return false;
+            o.addresses = static_cast<int>(n);
+        } else if (a == "--delay") {
+            if (!number(0, kMaxDelayMs, o.delayMs)) return false;
         } else if (a == "--kind" && v != nullptr) {
             o.role = "flood";
             o.kind = argv[++i];
@@ -89,8 +116,6 @@ bool parse(int argc, char** argv, Options& o) {
             o.port = static_cast<int>(n);
         } else if (a == "--seconds") {
             if (!number(0, kMaxSeconds, o.seconds)) return false;
-        } else if (a == "--wait") {
-            if (!number(0, kMaxSeconds, o.wait)) return false;
         } else if (a == "--rate") {
             if (!number(1, kMaxRate, n)) return false;
             o.rate = static_cast<long>(n);
@@ -104,6 +129,9 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
+    // The addresses counted up from the first stay loopback addresses.
+    const uint32_t first = o.from != 0 ? o.from : (127u << 24) | (1u << 16) | 1u;
+    if (o.addresses > 0 && ((first + static_cast<uint32_t>(o.addresses) - 1) >> 24) != 127) return false;
     return o.port != 0 && !o.role.empty();
 }
 
@@ -146,7 +174,43 @@ std::vector<unsigned char> floodDatagram(const std::string& kind) {
     return p;
 }
 
+void pauseBriefly() {
+    timespec pause{0, 200000};
+    nanosleep(&pause, nullptr);
+}
+
+// The flood from ever new ports of A addresses in turn: a socket of its own for each datagram.
+int floodFromAddresses(const Options& o) {
+    const uint32_t first = o.from != 0 ? o.from : (127u << 24) | (1u << 16) | 1u;
+    const std::vector<unsigned char> datagram = floodDatagram(o.kind);
+    const sockaddr_in to = addressOf(o.to, o.port);
+    const long rate = o.rate > 0 ? o.rate : 100000;
+    const long total = static_cast<long>(rate * o.seconds);
+    // A round of one datagram from each address goes out at once, or one datagram at a time.
+    const long step = o.atOnce ? o.addresses : 1;
+    const Clock::time_point start = Clock::now();
+    long sent = 0, next = 0;
+    while (sent < total && secondsSince(start) < o.seconds + 1.0) {
+        if (sent + step > static_cast<long>(secondsSince(start) * rate) + step) {
+            pauseBriefly();
+            continue;
+        }
+        for (long k = 0; k < step && sent < total; ++k, ++sent) {
+            const uint32_t address = first + static_cast<uint32_t>(next++ % o.addresses);
+            const int fd = boundSocket(address);
+            if (fd < 0) return 1;
+            sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            close(fd);
+        }
+    }
+    const double took = secondsSince(start);
+    std::printf("flood %s | sent %ld | seconds %.2f | rate %.0f\n", o.kind.c_str(), sent, took,
+                took > 0 ? sent / took : 0.0);
+    return 0;
+}
+
 int flood(const Options& o) {
+    if (o.addresses > 0) return floodFromAddresses(o);
     const uint32_t from = o.from != 0 ? o.from : (127u << 24) | 2u;
     std::vector<int> sockets;
     for (int i = 0; i < o.sources; ++i) {
@@ -197,72 +261,6 @@ int receiveWithin(int fd, unsigned char* p, int size, int ms) {
     return n > 0 ? static_cast<int>(n) : 0;
 }
 
-// The transport's handshake from `fd`: a connect request a second until an accept comes (five
-// tries), then its acknowledgement. The id, or -1.
-int join(int fd, const sockaddr_in& to) {
-    unsigned char request[kConnectRequestSize], p[2048];
-    buildConnectRequest(request, kGameVersion, "", "");
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        sendto(fd, request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        const Clock::time_point asked = Clock::now();
-        while (secondsSince(asked) < 1.0) {
-            const int n = receiveWithin(fd, p, sizeof p, 50);
-            if (n == static_cast<int>(kConnectAcceptSize) && packetKind(p) == KindConnectAccept) {
-                unsigned char ack[kConnectAcceptAckSize];
-                buildConnectAcceptAck(ack, p[8]);
-                sendto(fd, ack, sizeof ack, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-                return p[8];
-            }
-        }
-    }
-    return -1;
-}
-
-int probe(const Options& o) {
-    const int fd = boundSocket(o.from != 0 ? o.from : INADDR_LOOPBACK);
-    if (fd < 0) return 1;
-    const sockaddr_in to = addressOf(o.to, o.port);
-    const int id = join(fd, to);
-    const long rate = o.rate > 0 ? o.rate : 200;
-    long pings = 0, answered = 0;
-    std::vector<bool> seen;
-    if (id >= 0) {
-        const timespec wait{static_cast<time_t>(o.wait), static_cast<long>((o.wait - static_cast<long>(o.wait)) * 1e9)};
-        nanosleep(&wait, nullptr);
-        const Clock::time_point start = Clock::now();
-        auto take = [&](int waitMs) {
-            unsigned char p[2048];
-            for (int n; (n = receiveWithin(fd, p, sizeof p, waitMs)) > 0; waitMs = 0) {
-                if (n != static_cast<int>(kPingResponseSize) || packetKind(p) != KindPingResponse) continue;
-                const uint32_t number = getU32(p + 8);
-                if (number < seen.size() && !seen[number]) {
-                    seen[number] = true;
-                    ++answered;
-                }
-            }
-        };
-        while (secondsSince(start) < o.seconds) {
-            if (pings < static_cast<long>(secondsSince(start) * rate) + 1) {
-                unsigned char ping[kPingRequestSize] = {};
-                PacketHeader h;
-                h.sourceId = static_cast<uint8_t>(id);
-                h.kind = KindPingRequest;
-                h.write(ping);
-                putU32(ping + 8, static_cast<uint32_t>(pings));
-                sendto(fd, ping, sizeof ping, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-                seen.push_back(false);
-                ++pings;
-            }
-            take(1);
-        }
-        take(500);  // the last answers
-    }
-    std::printf("probe | joined %s | pings %ld | answered %ld | share %.3f\n", id >= 0 ? "yes" : "no", pings, answered,
-                pings > 0 ? static_cast<double>(answered) / pings : 0.0);
-    close(fd);
-    return id >= 0 ? 0 : 1;
-}
-
 int info(const Options& o) {
     constexpr int kAddresses = 20;
     std::vector<int> sockets;
@@ -304,6 +302,171 @@ int info(const Options& o) {
     return ms.empty() ? 1 : 0;
 }
 
+// Takes in what waits on the sockets, within `ms`: each datagram handed to `take` with its socket's index.
+template <typename Take>
+void takeWaiting(const std::vector<int>& sockets, int ms, Take take) {
+    std::vector<pollfd> in;
+    in.reserve(sockets.size());
+    for (int fd : sockets) in.push_back({fd, POLLIN, 0});
+    if (poll(in.data(), in.size(), ms) <= 0) return;
+    unsigned char p[2048];
+    for (size_t i = 0; i < in.size(); ++i)
+        for (ssize_t n; (in[i].revents & POLLIN) != 0 && (n = recv(in[i].fd, p, sizeof p, MSG_DONTWAIT)) > 0;)
+            take(i, p, static_cast<int>(n));
+}
+
+std::vector<int> socketsOf(uint32_t address, int count) {
+    std::vector<int> sockets;
+    for (int i = 0; i < count; ++i) {
+        const int fd = boundSocket(address);
+        if (fd < 0) break;
+        sockets.push_back(fd);
+    }
+    return sockets;
+}
+
+bool isKind(const unsigned char* p, int n, uint32_t size, uint8_t kind) {
+    return n == static_cast<int>(size) && packetKind(p) == kind;
+}
+
+// Ports of one address that ask once a second and acknowledge every accept, and nothing else.
+int silent(const Options& o) {
+    const std::vector<int> sockets = socketsOf(o.from != 0 ? o.from : (127u << 24) | 2u, o.peers);
+    if (static_cast<int>(sockets.size()) != o.peers) return 1;
+    const sockaddr_in to = addressOf(o.to, o.port);
+    unsigned char request[kConnectRequestSize];
+    buildConnectRequest(request, kGameVersion, "", "");
+    long accepts = 0, closed = 0;
+    double nextAsk = 0.0;
+    for (const Clock::time_point start = Clock::now(); secondsSince(start) < o.seconds;) {
+        if (secondsSince(start) >= nextAsk) {
+            for (int fd : sockets)
+                sendto(fd, request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            nextAsk += 1.0;
+        }
+        takeWaiting(sockets, 10, [&](size_t i, const unsigned char* p, int n) {
+            if (isKind(p, n, kConnectAcceptSize, KindConnectAccept)) {
+                unsigned char ack[kConnectAcceptAckSize];
+                buildConnectAcceptAck(ack, p[8]);
+                sendto(sockets[i], ack, sizeof ack, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                ++accepts;
+            }
+            closed += isKind(p, n, kDisconnectSize, KindDisconnect);
+        });
+    }
+    std::printf("silent | sockets %zu | accepts %ld | closed %ld\n", sockets.size(), accepts, closed);
+    for (int fd : sockets) close(fd);
+    return 0;
+}
+
+// Peers of one address that join the transport and answer its pings, never sending the game a word.
+int idle(const Options& o) {
+    const std::vector<int> sockets = socketsOf(o.from != 0 ? o.from : (127u << 24) | 2u, o.peers);
+    if (static_cast<int>(sockets.size()) != o.peers) return 1;
+    const sockaddr_in to = addressOf(o.to, o.port);
+    struct Peer {
+        int id = -1;
+        bool closed = false;
+        double joinedAt = 0.0, nextAsk = 0.0;
+    };
+    std::vector<Peer> peers(sockets.size());
+    unsigned char request[kConnectRequestSize];
+    buildConnectRequest(request, kGameVersion, "", "");
+    long closed = 0;
+    double heldMost = 0.0;
+    const Clock::time_point start = Clock::now();
+    while (secondsSince(start) < o.seconds) {
+        for (size_t i = 0; i < peers.size(); ++i)
+            if (peers[i].id < 0 && secondsSince(start) >= peers[i].nextAsk) {
+                sendto(sockets[i], request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                peers[i].nextAsk = secondsSince(start) + 1.0;
+            }
+        takeWaiting(sockets, 10, [&](size_t i, const unsigned char* p, int n) {
+            Peer& peer = peers[i];
+            const auto answer = [&](const unsigned char* bytes, size_t size) {
+                sendto(sockets[i], bytes, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            };
+            if (isKind(p, n, kConnectAcceptSize, KindConnectAccept) && peer.id < 0 && !peer.closed) {
+                peer.id = p[8];
+                peer.joinedAt = secondsSince(start);
+                unsigned char ack[kConnectAcceptAckSize];
+                buildConnectAcceptAck(ack, p[8]);
+                answer(ack, sizeof ack);
+            } else if (isKind(p, n, kPingRequestSize, KindPingRequest) && peer.id >= 0 && !peer.closed) {
+                unsigned char pong[kPingResponseSize] = {};
+                PacketHeader h;
+                h.sourceId = static_cast<uint8_t>(peer.id);
+                h.kind = KindPingResponse;
+                h.write(pong);
+                putU32(pong + 8, getU32(p + 8));
+                answer(pong, sizeof pong);
+            } else if (isKind(p, n, kDisconnectSize, KindDisconnect) && peer.id >= 0 && !peer.closed) {
+                peer.closed = true;
+                ++closed;
+                heldMost = std::max(heldMost, secondsSince(start) - peer.joinedAt);
+            }
+        });
+    }
+    const long joined = std::count_if(peers.begin(), peers.end(), [](const Peer& p) { return p.id >= 0; });
+    std::printf("idle | peers %zu | joined %ld | closed %ld | held most %.2f\n", peers.size(), joined, closed,
+                heldMost);
+    for (int fd : sockets) close(fd);
+    return 0;
+}
+
+// The datagrams of one client to the server and back, each way half the delay late.
+int relay(const Options& o) {
+    const int near = boundSocket(INADDR_LOOPBACK), far = boundSocket(o.from != 0 ? o.from : INADDR_LOOPBACK);
+    if (near < 0 || far < 0) return 1;
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    getsockname(near, reinterpret_cast<sockaddr*>(&local), &length);
+    std::printf("relay | port %d\n", ntohs(local.sin_port));
+    std::fflush(stdout);
+    const sockaddr_in server = addressOf(o.to, o.port);
+    sockaddr_in client{};
+    struct Held {
+        Clock::time_point due;
+        bool toServer;
+        std::vector<unsigned char> bytes;
+    };
+    std::deque<Held> held;  // one delay for both ways: in order of their times
+    const auto half =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(o.delayMs / 2));
+    long forwarded = 0;
+    for (const Clock::time_point start = Clock::now(); secondsSince(start) < o.seconds;) {
+        for (; !held.empty() && held.front().due <= Clock::now(); held.pop_front(), ++forwarded) {
+            const Held& h = held.front();
+            if (h.toServer)
+                sendto(far, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&server),
+                       sizeof server);
+            else if (client.sin_port != 0)
+                sendto(near, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&client),
+                       sizeof client);
+        }
+        const auto left = held.empty()
+                              ? std::chrono::milliseconds(10)
+                              : std::chrono::duration_cast<std::chrono::milliseconds>(held.front().due - Clock::now());
+        std::vector<pollfd> in{{near, POLLIN, 0}, {far, POLLIN, 0}};
+        if (poll(in.data(), in.size(), static_cast<int>(std::clamp<long>(left.count(), 0, 10))) <= 0) continue;
+        unsigned char p[2048];
+        sockaddr_in sender{};
+        socklen_t size = sizeof sender;
+        for (ssize_t n;
+             (n = recvfrom(near, p, sizeof p, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &size)) > 0;
+             size = sizeof sender) {
+            client = sender;
+            held.push_back({Clock::now() + half, true, std::vector<unsigned char>(p, p + n)});
+        }
+        for (ssize_t n; (n = recv(far, p, sizeof p, MSG_DONTWAIT)) > 0;)
+            held.push_back({Clock::now() + half, false, std::vector<unsigned char>(p, p + n)});
+    }
+    std::printf("relay | forwarded %ld\n", forwarded);
+    close(near);
+    close(far);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -312,7 +475,9 @@ int main(int argc, char** argv) {
         std::fputs(usage(), stderr);
         return 2;
     }
-    if (o.role == "probe") return probe(o);
     if (o.role == "info") return info(o);
+    if (o.role == "silent") return silent(o);
+    if (o.role == "idle") return idle(o);
+    if (o.role == "relay") return relay(o);
     return flood(o);
 }

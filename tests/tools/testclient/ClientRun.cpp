@@ -75,6 +75,8 @@ const char* clientRunUsage() {
     return "usage: korrin_testclient --port P [--address A] [--clients 1..64] [--type 0..5] [--team T]\n"
            "         [--name PREFIX] [--levelcheck V] [--drop RATIO] [--seconds S] [--connect-seconds S]\n"
            "         [--one-by-one] [--twice] [--unrecognized] [--verbose] [--lock-step]\n"
+           "         [--pings R]   (once ready, each client sends R ping requests a second; its line ends\n"
+           "             with \"| pings <sent> | answered <n>\", its transport's own pings among them)\n"
            "         [--processes N]   (the clients spread over N processes, each its share of them in turn,\n"
            "             the report one line per client in order as from one process)\n"
            "         [--spawn-group G [--kit K]]   (asks once to spawn in G while the round is played)\n"
@@ -193,6 +195,8 @@ bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptio
             run.join.points.insert(static_cast<uint16_t>(n));
         else if (key == "--connect-seconds" && number(value, 0, 3600, n))
             run.connectSeconds = n;
+        else if (key == "--pings" && number(value, 1, 10000, n))
+            run.join.pings = static_cast<int>(n);
         else if (key == "--processes" && number(value, 1, 64, n) && n == static_cast<int>(n))
             run.processes = static_cast<int>(n);
         else if (key == "--teams" && teamList(value, run.join.teams))

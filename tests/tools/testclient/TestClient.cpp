@@ -107,6 +107,7 @@ bool JoiningClient::poll(SteadyClock::time_point now, SteadyClock::time_point co
     receive();
     bool delivered = false;
     while (!mDone && mNet->getPacketDeliveryStatus(delivered)) mConnection->handlePacketStatusNotification(delivered);
+    if (!mDone && mOptions.pings > 0 && mRecord.ready) ping(now);
     if (!mDone) continueRequests(now);
     if (!mDone) send(now);
     return !mDone;
@@ -122,10 +123,31 @@ SteadyClock::time_point JoiningClient::nextDue() const {
     return std::min(mNextAction, mRequestsAt);
 }
 
+void JoiningClient::ping(SteadyClock::time_point now) {
+    SWConnection* c = mNet->getConnection();
+    vosk::network::ISocket* socket = mNet->getSocket();
+    if (c == nullptr || socket == nullptr) return;
+    if (mPingsSent == 0) {
+        mPingsFrom = now;
+        mRoundTripsBefore = c->mRoundTripCount;
+    }
+    const long due = static_cast<long>(std::chrono::duration<double>(now - mPingsFrom).count() * mOptions.pings) + 1;
+    for (; mPingsSent < due; ++mPingsSent) {
+        PingRequestPacket request;
+        request.sourceId = static_cast<uint8_t>(mNet->getConnectionId());
+        request.time = mNet->getLocalTime();  // the round trip its transport measures from the answer
+        c->sendPingRequest(request, socket);
+    }
+}
+
 // A disconnect arrives as the server's reason, then the transport's own disconnect event.
 void JoiningClient::receive() {
+    // The pings its transport sends of its own count with those of the options.
+    const SWConnection* c = mOptions.pings > 0 ? mNet->getConnection() : nullptr;
+    const uint32_t lastPing = c != nullptr ? c->mLastPingSent : 0;
     for (int i = 0; i < kMaxUpdatesPerPass && mNet->update() != PRNoPacket; ++i) {
     }
+    if (c != nullptr && mPingsSent > 0 && c->mLastPingSent != lastPing) ++mPingsSent;
     unsigned char buffer[kMaxPacketSize];
     uint32_t length = sizeof buffer;
     for (PResult r; !mDone && (r = mNet->receive(buffer, length)) != PRNoPacket; length = sizeof buffer) {
@@ -483,6 +505,12 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
         line << mSoldierGhosts->reportField() << mSoldierGhosts->healthField() << mSoldierGhosts->trackField();
     line << " | playerteams";
     for (const JoinRecord::Player& p : r.players) line << ' ' << p.id << ":t" << p.team << "/v" << p.soldier;
+    if (mOptions.pings > 0) {
+        const SWConnection* c = mNet != nullptr ? mNet->getConnection() : nullptr;
+        const long answered =
+            c != nullptr && mPingsSent > 0 ? static_cast<long>(c->mRoundTripCount - mRoundTripsBefore) : 0;
+        line << " | pings " << mPingsSent << " | answered " << std::min(answered, mPingsSent);
+    }
     return line.str();
 }
 

@@ -75,6 +75,9 @@ struct JoinOptions {
     // The clock of the client and its transport (null: the production clock); a soak run hands
     // down the server's manual clock.
     const vosk::zarn::Clock* clock = nullptr;
+    // Once ready, the transport's ping requests it sends a second (0: only its transport's own),
+    // counting those answered.
+    int pings = 0;
 };
 
 // What the client learnt of its join.
@@ -152,6 +155,8 @@ private:
     void answerChallenge(int32_t edition);
     void requestSpawnWhenPlaying();
     void send(std::chrono::steady_clock::time_point now);
+    // The ping requests of the options' rate that are due.
+    void ping(std::chrono::steady_clock::time_point now);
     void restartTransport();
     double secondsConnected() const;
     // The time on the client's clock (the production clock's is the steady clock's).
@@ -189,6 +194,11 @@ private:
     // server: 30 a second); then the actions are neutral and the next request may go.
     vosk::zarn::io::PlayerInput mHeldInput;
     long mHeldActions = 0;
+    // The ping requests sent since the first (its own transport's among them) and the round trips
+    // its transport had measured before it.
+    long mPingsSent = 0;
+    uint32_t mRoundTripsBefore = 0;
+    std::chrono::steady_clock::time_point mPingsFrom{};
     void continueRequests(std::chrono::steady_clock::time_point now);
 };
 
