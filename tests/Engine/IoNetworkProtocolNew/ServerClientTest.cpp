@@ -782,6 +782,9 @@ struct JoinedPeer {
         peer.emplace(server->getLocalPort());
         ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, *peer));
     }
+    // The frame's read of the game port, and one wait of the dedicated pause (of 20 ms).
+    void frameRead() { _serverSingleThreadedTick(server.server, 0.0f); }
+    void pause() { _serverPauseTick(server.server, 0.02f); }
 };
 
 }  // namespace
@@ -905,9 +908,8 @@ TEST(NetServer, ThePauseAnswersWhatComesWhileItWaits) {
     ServerRef& server = joined.server;
     RawPeer& peer = *joined.peer;
     const std::vector<unsigned char> ping = peerPing(0);
-    constexpr float kPause = 0.02f;
-    auto frameRead = [&] { _serverSingleThreadedTick(server.server, 0.0f); };
-    auto pause = [&] { _serverPauseTick(server.server, kPause); };
+    auto frameRead = [&] { joined.frameRead(); };
+    auto pause = [&] { joined.pause(); };
     const std::vector<uint8_t> none, answer{KindPingResponse};
     for (const bool readFoundSome : {false, true}) {
         SCOPED_TRACE(testing::Message() << "the frame's read before the pause found datagrams: " << readFoundSome);
@@ -971,12 +973,8 @@ TEST(NetServer, ThePauseAnswersWhatComesWhileItWaits) {
 TEST(NetServer, ThePauseLeavesGameDataToTheFrame) {
     JoinedPeer<StillClock> joined;
     ASSERT_NO_FATAL_FAILURE(joined.join());
-    auto& clock = joined.clock;
     ServerRef& server = joined.server;
     RawPeer& peer = *joined.peer;
-    constexpr float kPause = 0.02f;
-    auto frameRead = [&] { _serverSingleThreadedTick(server.server, 0.0f); };
-    auto pause = [&] { _serverPauseTick(server.server, kPause); };
     // The blocks the server took in since the last look.
     auto blocks = [&] {
         std::vector<std::string> taken;
@@ -988,18 +986,18 @@ TEST(NetServer, ThePauseLeavesGameDataToTheFrame) {
         return taken;
     };
     const std::vector<std::string> none;
-    clock.advanceMilliseconds(10);
-    frameRead();
+    joined.clock.advanceMilliseconds(10);
+    joined.frameRead();
     blocks();
     kindsArrived(peer);
 
     uint32_t before = server->getDatagramsReceived();
     const std::vector<unsigned char> first = dataDatagram(0, 1, 0, 0, "first");
     peer.send(first.data(), static_cast<uint32_t>(first.size()));
-    pause();
+    joined.pause();
     EXPECT_EQ(server->getDatagramsReceived(), before);
     EXPECT_EQ(blocks(), none);
-    frameRead();
+    joined.frameRead();
     EXPECT_EQ(server->getDatagramsReceived(), before + 1);
     EXPECT_EQ(blocks(), std::vector<std::string>{"first"});
 
@@ -1008,10 +1006,10 @@ TEST(NetServer, ThePauseLeavesGameDataToTheFrame) {
     std::vector<unsigned char> ping = peerPing(0);
     stampSequence(ping.data(), 2);
     ping[12] = 1;
-    clock.advanceMilliseconds(10);
+    joined.clock.advanceMilliseconds(10);
     peer.send(second.data(), static_cast<uint32_t>(second.size()));
     peer.send(ping.data(), kPingRequestSize);
-    pause();
+    joined.pause();
     EXPECT_EQ(server->getDatagramsReceived(), before + 3);
     EXPECT_EQ(blocks(), std::vector<std::string>{"second"});
     EXPECT_EQ(kindsArrived(peer), std::vector<uint8_t>{KindPingResponse});
@@ -1024,24 +1022,24 @@ TEST(NetServer, ThePauseLeavesGameDataToTheFrame) {
     auto sendFlood = [&] {
         for (uint32_t i = 0; i < kFlood; ++i) flood.send(forged, kConnectAcceptAckSize);
     };
-    clock.advanceMilliseconds(10);
+    joined.clock.advanceMilliseconds(10);
     before = server->getDatagramsReceived();
     sendFlood();
-    pause();
+    joined.pause();
     EXPECT_EQ(server->getDatagramsReceived(), before);
-    frameRead();
+    joined.frameRead();
     EXPECT_EQ(server->getDatagramsReceived(), before + kFlood);
     sendFlood();
-    pause();
+    joined.pause();
     EXPECT_EQ(server->getDatagramsReceived(), before + 2 * kFlood);
-    frameRead();
-    pause();      // the flood is over
-    frameRead();  // a frame that brought nothing
+    joined.frameRead();
+    joined.pause();      // the flood is over
+    joined.frameRead();  // a frame that brought nothing
     const std::vector<unsigned char> third = dataDatagram(0, 3, 0, 0, "third");
     peer.send(third.data(), static_cast<uint32_t>(third.size()));
-    pause();
+    joined.pause();
     EXPECT_EQ(server->getDatagramsReceived(), before + 2 * kFlood);
-    frameRead();
+    joined.frameRead();
     EXPECT_EQ(server->getDatagramsReceived(), before + 2 * kFlood + 1);
     EXPECT_EQ(blocks(), std::vector<std::string>{"third"});
 }
