@@ -841,9 +841,11 @@ void NetServer::learnWakeLateness(double late) {
 }
 
 void NetServer::readAndGather(int& id, bool gather) {
-    const uint32_t before = mDatagramsReceived;
+    const uint32_t before = mDatagramsReceived, dataBefore = mGameDataRead;
     receiveLoop(id);
-    const uint32_t read = mDatagramsReceived - before;
+    // Only what the pause waits on counts: the game data socket's datagrams while it watches it.
+    uint32_t read = mDatagramsReceived - before;
+    if (mPauseSockets.size() < mWaitSockets.size()) read -= mGameDataRead - dataBefore;
     if (read == 0) {
         mGatherEnd = 0.0;
         return;

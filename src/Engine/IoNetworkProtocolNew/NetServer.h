@@ -159,9 +159,9 @@ private:
     void watchGameDataWhenFlooded();
     // Whether reads can gather what comes after them (a batch socket on a clock that passes by itself).
     bool gathers() const;
-    // The receive loop; when it read something (but less than one system call takes) within two
-    // gatherings of the last read that did, `gather` asks for it and reads can gather, what comes
-    // next gathers until kGatherSeconds from now.
+    // The receive loop; when it read something the pause waits on (but less than one system call
+    // takes) within two gatherings of the last read that did, `gather` asks for it and reads can
+    // gather, what comes next gathers until kGatherSeconds from now.
     void readAndGather(int& id, bool gather);
     // Takes a gathering sleep that ended `late` seconds after it was to end into the mean lateness.
     void learnWakeLateness(double late);

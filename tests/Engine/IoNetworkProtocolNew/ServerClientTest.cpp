@@ -895,9 +895,11 @@ TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
 
 // The dedicated pause reads and answers what comes while it waits: a ping there at its start
 // (after a frame's read that found datagrams or one that found none) is answered by the pause's
-// first wait. A ping that comes right after it is read at once too (a gathering follows only a
-// read that came within two gatherings of the last), and one that comes in the gathering after that
-// read waits for the gathering's end (2 ms of the clock), and is answered then, within the pause.
+// first wait; a frame's read that found only game data, which the pause does not wait on, counts
+// as one that found none. A ping that comes right after it is read at once too (a gathering
+// follows only a read that came within two gatherings of the last), and one that comes in the
+// gathering after that read waits for the gathering's end (2 ms of the clock), and is answered
+// then, within the pause.
 // After a read of more than one system call takes (a flood of forged ping requests from another
 // address), what comes is read at once, without a gathering. A pause whose wait found the socket
 // empty spares the next frame its read: what comes after it ends the next pause's wait at once.
@@ -911,18 +913,19 @@ TEST(NetServer, ThePauseAnswersWhatComesWhileItWaits) {
     auto frameRead = [&] { joined.frameRead(); };
     auto pause = [&] { joined.pause(); };
     const std::vector<uint8_t> none, answer{KindPingResponse};
-    for (const bool readFoundSome : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "the frame's read before the pause found datagrams: " << readFoundSome);
+    const std::vector<unsigned char> data = dataDatagram(0, 1, 0, 0, "data");
+    enum class Found { Nothing, APing, GameData };
+    for (const Found found : {Found::Nothing, Found::APing, Found::GameData}) {
+        SCOPED_TRACE(testing::Message() << "what the frame's read before the pause found: " << static_cast<int>(found));
         clock.advanceMilliseconds(10);  // the last case's gathering is over
         frameRead();
-        if (readFoundSome) {
-            peer.send(ping.data(), kPingRequestSize);
-            frameRead();
-        }
+        if (found == Found::APing) peer.send(ping.data(), kPingRequestSize);
+        if (found == Found::GameData) peer.send(data.data(), static_cast<uint32_t>(data.size()));
+        if (found != Found::Nothing) frameRead();
         kindsArrived(peer);
         const uint32_t before = server->getDatagramsReceived();
-        // Right after the frame's read that found one, the first read already gathers after it.
-        const uint32_t atOnce = readFoundSome ? 1 : 2;
+        // Right after the frame's read that found a ping, the first read already gathers after it.
+        const uint32_t atOnce = found == Found::APing ? 1 : 2;
         for (uint32_t alone = 0; alone < atOnce; ++alone) {
             peer.send(ping.data(), kPingRequestSize);
             pause();
