@@ -745,7 +745,9 @@ uint32_t NetServer::readAll(UDPSocket& socket, int& id) {
     }
 }
 
-PResult NetServer::receiveLoop(int& id) {
+PResult NetServer::receiveLoop(int& id) { return readPort(id, false); }
+
+PResult NetServer::readPort(int& id, bool eitherOne) {
     if (!mInitialised || mActiveSocket == nullptr || !mReceiveBuffer) return PRNoPacket;
     // Right after a pause whose wait ended with the listening socket empty, a read there would find
     // nothing: what comes now ends the next pause's wait at once instead.
@@ -754,8 +756,9 @@ PResult NetServer::receiveLoop(int& id) {
     if (mBatchSocket != nullptr) {
         // Game data first: a client's data sent before its ping request is taken before it (a ping
         // carries the client's sequence, and taken first it would make that data look old).
-        if (mGameDataSocket) mGameDataRead += readAll(*mGameDataSocket, id);
-        if (!empty) readAll(*mBatchSocket, id);
+        const uint32_t data = mGameDataSocket ? readAll(*mGameDataSocket, id) : 0;
+        mGameDataRead += data;
+        if (!empty && !(eitherOne && data > 0)) readAll(*mBatchSocket, id);
         return PRNoPacket;
     }
     if (empty) return PRNoPacket;
@@ -840,9 +843,9 @@ void NetServer::learnWakeLateness(double late) {
     mWakeLateSeconds = std::min(mWakeLateSeconds + (late - mWakeLateSeconds) / kWakeLatenessWeight, kGatherSeconds / 2);
 }
 
-void NetServer::readAndGather(int& id, bool gather) {
+void NetServer::readAndGather(int& id, bool gather, bool eitherOne) {
     const uint32_t before = mDatagramsReceived, dataBefore = mGameDataRead;
-    receiveLoop(id);
+    readPort(id, eitherOne);
     // Only what the pause waits on counts: the game data socket's datagrams while it watches it.
     uint32_t read = mDatagramsReceived - before;
     if (mPauseSockets.size() < mWaitSockets.size()) read -= mGameDataRead - dataBefore;
@@ -870,7 +873,7 @@ void NetServer::tick(float seconds, bool gather) {
         vosk::network::SendBatch answers;
         updateConnections(id);
         if (mBatchSocket != nullptr)
-            readAndGather(id, gather);
+            readAndGather(id, gather, false);
         else
             receiveLoop(id);
         if (!gather) watchGameDataWhenFlooded();
@@ -889,7 +892,7 @@ void NetServer::tick(float seconds, bool gather) {
         if (left > 0.0 && left >= mGatherEnd - start) learnWakeLateness(clock.seconds() - mGatherEnd);
         vosk::network::SendBatch answers;
         updateConnections(id);
-        if (clock.seconds() >= mGatherEnd) readAndGather(id, gather);
+        if (clock.seconds() >= mGatherEnd) readAndGather(id, gather, false);
         return;
     }
     // A caller that reads at once reads what is there before it waits (a datagram answered without
@@ -907,13 +910,16 @@ void NetServer::tick(float seconds, bool gather) {
             return;
         }
     }
-    const int readable = vosk::zarn::io::socketManager->sleep(gather ? mPauseSockets : mWaitSockets, seconds);
+    std::vector<ISocket*>& waitedOn = gather ? mPauseSockets : mWaitSockets;
+    const int readable = vosk::zarn::io::socketManager->sleep(waitedOn, seconds);
     // A gathering wait that ends with the socket empty (its time is up, or a watched socket ended
     // it) spares the frame's read after it; the next wait that finds a datagram takes that back.
     mPauseFoundNothing = gather && readable == 0;
     vosk::network::SendBatch answers;
     updateConnections(id);
-    if (readable > 0) readAndGather(id, gather);
+    // A wait on both sockets that found one readable: what came to the other since ends the next
+    // wait at once.
+    if (readable > 0) readAndGather(id, gather, waitedOn.size() > 1 && readable == 1);
     if (!gather) watchGameDataWhenFlooded();
 }
 
@@ -930,7 +936,9 @@ void NetServer::watchGameDataWhenFlooded() {
 
 bool NetServer::readNow(int& id) {
     const uint32_t before = mDatagramsReceived;
-    receiveLoop(id);
+    // Game data that is there is read with one system call, as on a single socket; what the
+    // transport answers waits at most for the frame's read or the wait's wake, which read both.
+    readPort(id, true);
     return mDatagramsReceived != before;
 }
 

@@ -159,10 +159,14 @@ private:
     void watchGameDataWhenFlooded();
     // Whether reads can gather what comes after them (a batch socket on a clock that passes by itself).
     bool gathers() const;
-    // The receive loop; when it read something the pause waits on (but less than one system call
-    // takes) within two gatherings of the last read that did, `gather` asks for it and reads can
-    // gather, what comes next gathers until kGatherSeconds from now.
-    void readAndGather(int& id, bool gather);
+    // The receive loop (`eitherOne`: see readPort); when it read something the pause waits on (but
+    // less than one system call takes) within two gatherings of the last read that did, `gather`
+    // asks for it and reads can gather, what comes next gathers until kGatherSeconds from now.
+    void readAndGather(int& id, bool gather, bool eitherOne);
+    // The receive loop; with `eitherOne` (after a wait on both of the port's sockets that found one
+    // readable, or before a wait) the listening socket is read only when the game data socket gave
+    // nothing.
+    PResult readPort(int& id, bool eitherOne);
     // Takes a gathering sleep that ended `late` seconds after it was to end into the mean lateness.
     void learnWakeLateness(double late);
     // The receive loop without gathering; whether it read a datagram.
