@@ -22,14 +22,17 @@
 #    switches): the wakes its frames cost. The 64 idle clients run once more spread over 32
 #    korrin_testclient processes (two each, their datagrams no longer in one burst): at most 1.15
 #    times the server's cost with them in one process, and at most 640 wakes a second: the pause
-#    reads what comes while it waits, gathering 2 ms, so a frame (its 25 ms pause and more) wakes at
-#    most 16 times; a pause that spun or read each datagram alone would wake more.
+#    wakes only for what the transport answers at once (connect, ping and server-info requests),
+#    gathering 2 ms after a read that came close on another, and leaves the clients' game data to
+#    the frame's read, so a frame (its 25 ms pause and more) wakes at most 16 times; a pause that
+#    spun or woke for each datagram would wake more.
 # 2. Bytes per second one ready client receives at each of the six connection types (whole seconds
 #    after it became ready), beside the type's ceiling (update rate x packet size).
 # The figures are reported, not judged: the exit status is 0 once everything was measured.
 # Each real case is measured over three windows of that many seconds in a row, and the window of
 # the median processor time gives its figures: on a machine others load, one window can fall on
-# their busiest seconds. The playing case also gives the test clients' own share of a core.
+# their busiest seconds. The playing case also gives the test clients' own share of a core; it and
+# the spread case give their windows too, lowest, median and highest.
 # Usage: bench/Server/clients_bench.sh [--smoke] [build folder] [seconds]   (a release build
 # measures best). --smoke (CI's smoke stage): one window of one second each, 8 clients, 8
 # soldiers, one type.
@@ -151,6 +154,12 @@ ready=$(grep -c '| ready yes |' "$work/spread$idle.clients" || true)
 paused=1 soak "clients$idle" "$idle"
 paused=1 soak "spawned$soldiers" "$soldiers" --play
 
+# A case's windows, lowest first: <label> <scale> <format> gives each window's processor seconds
+# times the scale in the format, joined by " / ".
+windows_of() {
+  sort -n -k1,1 "$work/$1.windows" | awk -v k="$2" -v f="$3" '{ printf "%s" f, (NR > 1 ? " / " : ""), $1 * k }'
+}
+
 # One line per case: the real process's microseconds per step (its processor seconds over the
 # measured steps), the manual clock's, each per client above the case without clients, the ratio,
 # and how often a second the real process's waits slept (its voluntary context switches).
@@ -179,7 +188,9 @@ awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
     -v spawnsend="$(cat "$work/spawned$soldiers.spawnedEnd")" -v malive="$(cat "$work/spawned$soldiers.soak.alive")" \
     -v palive="$(cat "$work/spawned$soldiers.paused.alive")" \
     -v playclients="$(cat "$work/spawned$soldiers.clientcpu")" \
-    -v playwindows="$(awk -v secs="$seconds" '{ printf "%s%.1f", (NR > 1 ? " " : ""), $1 / secs * 100 }' "$work/spawned$soldiers.windows")" 'BEGIN {
+    -v playwindows="$(windows_of "spawned$soldiers" "$(awk -v s="$seconds" 'BEGIN { print 100 / s }')" %.1f)" \
+    -v spreadwindows="$(windows_of "spread$idle" "$(awk -v s="$steps" 'BEGIN { print 1e6 / s }')" %.0f)" \
+    -v idlewindows="$(windows_of "clients$idle" "$(awk -v s="$steps" 'BEGIN { print 1e6 / s }')" %.0f)" 'BEGIN {
   printf "goals (real process first, the manual clock in brackets):\n"
   printf "  an idle client: %.1f us per step (%.1f), goal at most 15\n", (idle - none) / s / n * 1e6, (midle - mnone) / n
   printf "  %d idle clients, real / manual clock with 25 ms real pauses: %.2f (%.0f / %.0f us a step), goal at most 1.2\n",
@@ -188,6 +199,8 @@ awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
          k, (pplay > 0 ? play / s * 1e6 / pplay : 0), play / s * 1e6, pplay
   printf "  %d idle clients over %d processes / in one: %.2f (%.0f / %.0f us a step), goal at most 1.15;\n",
          n, spread, (idle > 0 ? spreadcpu / idle : 0), spreadcpu / s * 1e6, idle / s * 1e6
+  printf "    the windows over %d processes: %s us a step (lowest / median / highest); in one: %s\n",
+         spread, spreadwindows, idlewindows
   printf "    their wakes %.0f a second (in one process %.0f), goal at most 640 (16 a frame, a frame at least its 25 ms pause)\n",
          spreadsleeps / secs, idlesleeps / secs
   printf "  %d playing clients / %d idle ones: %.2f (%.2f), goal at most 1.5\n", k, n, (idle > 0 ? play / idle : 0),
@@ -196,7 +209,7 @@ awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
          k, play / secs * 100, mplay * 30 / 1e4, none / secs * 100, mnone * 30 / 1e4
   printf "    soldiers alive through the windows: %d of %d (%d spawns in all); on the manual clock %d of %d, with pauses %d of %d\n",
          alive, k, spawnsend, malive, k, palive, k
-  printf "    the windows of the playing clients: %s%% of a core; the test client processes themselves: %.1f%%\n",
+  printf "    the windows of the playing clients: %s%% of a core (lowest / median / highest); the test client processes themselves: %.1f%%\n",
          playwindows, playclients / secs * 100
   printf "  %d playing clients on the manual clock: replication %.1f us per sent datagram (the send pass), goal at most 10;\n",
          k, sendplay

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/filter.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/ip.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -463,25 +465,27 @@ bool UDPSocket::create(bool blocking) {
     return true;
 }
 
-bool UDPSocket::listen(const std::string& address, bool blocking) {
-    Address local;
-    if (!stringToAddress(address, &local)) return false;
-    close();
-    mDescriptor = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (mDescriptor == -1) return false;
+bool UDPSocket::bindAt(const Address& at, bool shared) {
+    const int descriptor = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (descriptor == -1) return false;
     // No SO_REUSEADDR: on a UDP socket it would let a second program bind the same port and take
-    // part of this one's datagrams.
+    // part of this one's datagrams. A shared socket's port is joined only by this user's sockets.
+    const int on = 1;
     sockaddr_in bindTo{};
-    toSockaddr(local, &bindTo);
-    if (::bind(mDescriptor, reinterpret_cast<sockaddr*>(&bindTo), sizeof(bindTo)) != 0) {
-        int error = errno;
-        std::string text;
-        addressToString(local, &text);
-        vosk::zarn::streamError() << "Cannot bind the UDP socket to " << text << ": " << std::strerror(error);
-        close();
+    toSockaddr(at, &bindTo);
+    if ((shared && ::setsockopt(descriptor, SOL_SOCKET, SO_REUSEPORT, &on, sizeof(on)) != 0) ||
+        ::bind(descriptor, reinterpret_cast<sockaddr*>(&bindTo), sizeof(bindTo)) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        if (!shared) {
+            std::string text;
+            addressToString(at, &text);
+            vosk::zarn::streamError() << "Cannot bind the UDP socket to " << text << ": " << std::strerror(error);
+        }
         return false;
     }
-    if (!setBlockingMode(blocking)) {
+    mDescriptor = descriptor;
+    if (!setBlockingMode(mBlocking)) {
         close();
         return false;
     }
@@ -493,6 +497,53 @@ bool UDPSocket::listen(const std::string& address, bool blocking) {
         }
     }
     return true;
+}
+
+bool UDPSocket::listen(const std::string& address, bool blocking) {
+    Address local;
+    if (!stringToAddress(address, &local)) return false;
+    close();
+    mBlocking = blocking;
+    return bindAt(local, false);
+}
+
+namespace {
+
+// Has the system hand each datagram that comes to the port of `descriptor`'s group (its sockets
+// in the order they were bound) to the first socket or the second, by the kind in the high four
+// bits of its byte `offset`: the second when the kind's bit is set in `toSecond`. A datagram too
+// short for the byte ends the program, which then names the first.
+bool steerByKind(int descriptor, int offset, uint16_t toSecond) {
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_B | BPF_ABS, static_cast<uint32_t>(offset)),
+        BPF_STMT(BPF_ALU | BPF_RSH | BPF_K, 4),
+        BPF_STMT(BPF_MISC | BPF_TAX, 0),
+        BPF_STMT(BPF_LD | BPF_IMM, toSecond),
+        BPF_STMT(BPF_ALU | BPF_RSH | BPF_X, 0),
+        BPF_STMT(BPF_ALU | BPF_AND | BPF_K, 1),
+        BPF_STMT(BPF_RET | BPF_A, 0),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+    return ::setsockopt(descriptor, SOL_SOCKET, SO_ATTACH_REUSEPORT_CBPF, &program, sizeof(program)) == 0;
+}
+
+}  // namespace
+
+bool UDPSocket::shareByKind(UDPSocket& second, int offset, uint16_t toSecond) {
+    Address local;
+    if (offset < 0 || !getLocalAddress(&local)) return false;
+    flushSends();
+    ::close(mDescriptor);
+    mDescriptor = -1;
+    second.close();
+    second.mBlocking = mBlocking;
+    if (bindAt(local, true)) {
+        if (second.bindAt(local, true) && steerByKind(mDescriptor, offset, toSecond)) return true;
+        second.close();
+        close();
+    }
+    bindAt(local, false);
+    return false;
 }
 
 bool UDPSocket::connect(const Address& peer, bool /*blocking*/) {

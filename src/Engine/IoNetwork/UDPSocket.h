@@ -87,6 +87,15 @@ public:
     bool create(bool blocking);
     // Binds to a "host:port" text (dotted-decimal host or empty for any address; no name lookup).
     bool listen(const std::string& address, bool blocking);
+    // Binds `second` beside this listening socket, to the same address and port, and has the
+    // system hand each datagram that comes there to one of the two by the high four bits of its
+    // byte `offset` (its kind): `second` takes the kinds whose bits are set in `toSecond` (bit k for
+    // kind k), this socket the others and every datagram too short to have that byte. Both are
+    // bound with SO_REUSEPORT, which only sockets of this user may join, and a socket that joins
+    // the port later is handed none of its datagrams. The port is let go for the moment the two
+    // take to bind it. When the system cannot steer datagrams so, this socket is bound again as it
+    // was (its descriptor -1 should even that fail) and false is returned.
+    bool shareByKind(UDPSocket& second, int offset, uint16_t toSecond);
     // create(false) and then the peer address; always non-blocking.
     bool connect(const Address& peer, bool blocking);
     unsigned int getNumSent() const { return mNumSent; }
@@ -117,6 +126,9 @@ public:
 private:
     struct HeldSends;  // the datagrams held for one system call
     void hold(const Address& to, const unsigned char* data, int length);
+    // Takes a new descriptor bound to `at` (shared: with SO_REUSEPORT) in this socket's blocking
+    // mode and type of service; false (nothing taken) when it cannot be bound.
+    bool bindAt(const Address& at, bool shared);
 
     int mDescriptor = -1;
     Address mBroadcastAddress;

@@ -43,7 +43,8 @@ public:
         update(id);
     }
     // The same within the dedicated pause between frames, where what comes may be gathered for a
-    // moment (one wake for several datagrams) but is answered within the pause.
+    // moment (one wake for several datagrams) but is answered within the pause; game data may be
+    // left for the frame's read.
     virtual void pauseTick(float seconds) { tick(seconds); }
     // The clock the transport's time follows, set before init (the game's own); the name its
     // server-info replies carry. A transport without them ignores them.

@@ -34,6 +34,16 @@ constexpr double kGatherSeconds = 0.002;
 constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 // The gathering's wakes are learnt as a running mean over about this many of them.
 constexpr double kWakeLatenessWeight = 16.0;
+// The byte whose high four bits give a datagram's kind, and the kinds the game data socket takes:
+// all but those the transport answers at once.
+constexpr int kKindByte = 2;
+constexpr uint16_t kAnsweredKinds =
+    (1u << KindConnectRequest) | (1u << KindPingRequest) | (1u << KindServerInfoRequest);
+constexpr uint16_t kGameDataKinds = static_cast<uint16_t>(~kAnsweredKinds);
+// Game datagrams between two of the frame's reads beyond which the game data socket counts as
+// flooded: at the dedicated frame cap a full server's clients (one a connection slot) send about
+// one each between two frames, so twice what one system call takes is more than they send.
+constexpr uint32_t kFloodedFrameData = 2 * kServerBatchSize;
 // Whether the transport time `now` has reached `due` (both wrap with the 32-bit time).
 bool reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 }  // namespace
@@ -93,16 +103,35 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     if (mBatchSocket != nullptr)
         mBatch.reset(new (std::nothrow) vosk::network::DatagramBatch(kServerBatchSize, kMaxPacketSize));
     if (!mBatch) mBatchSocket = nullptr;
+    // Where reads may gather, what the transport answers at once comes on the listening socket and
+    // the rest on a second one beside it, which the pause leaves to the frame (see tick).
+    mGameDataSocket.reset();
+    if (gathers()) {
+        mGameDataSocket.reset(new (std::nothrow) UDPSocket());
+        if (mGameDataSocket && !mBatchSocket->shareByKind(*mGameDataSocket, kKindByte, kGameDataKinds))
+            mGameDataSocket.reset();
+        if (mBatchSocket->getDescriptor() == -1) {
+            streamWarning() << "Failed to bind socket";
+            shutDown();
+            return PRSocketFailed;
+        }
+    }
     // What a pass or the game's frame sends goes out at its end, in one system call.
     if (mBatchSocket != nullptr) mBatchSocket->setBatchedSends(true);
     // A datagram read a moment after it came keeps the time it came (see tick).
-    if (mBatchSocket != nullptr) mBatchSocket->setArrivalTimes(true);
-    if (mBatchSocket != nullptr) mBatchSocket->setReceiveBufferSize(kReceiveBufferBytes);
+    for (UDPSocket* s : {mBatchSocket, mGameDataSocket.get()}) {
+        if (s == nullptr) continue;
+        s->setArrivalTimes(true);
+        s->setReceiveBufferSize(kReceiveBufferBytes);
+    }
     // A sleep ends up to the system's timer slack late, and the scheduler adds its own delay: the
     // gathering's wait ends as much early as its wakes come late, at first the slack.
     const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     mWakeLateSeconds = slack > 0 ? std::min(slack / 1e9, kGatherSeconds / 2) : 0.0;
     mWaitSockets.assign(1, mUdpSocket);
+    mPauseSockets = mWaitSockets;
+    if (mGameDataSocket) mWaitSockets.push_back(mGameDataSocket.get());
+    mGameDataRead = 0;
     mCheckConnectionsNow = true;
     mReceiveCursor = 0;
     mFreeIds.clear();
@@ -123,6 +152,8 @@ void NetServer::shutDown() {
     mBatch.reset();
     mBatchSocket = nullptr;
     mWaitSockets.clear();
+    mPauseSockets.clear();
+    mGameDataSocket.reset();
     mSecureLayer.reset();
     delete mUdpSocket;
     mUdpSocket = nullptr;
@@ -525,10 +556,7 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
     }
 }
 
-int NetServer::readBatch() {
-    if (mBatchSocket == nullptr) return 0;
-    return mBatchSocket->receiveBatch(*mBatch);
-}
+int NetServer::readBatch(UDPSocket& socket) { return socket.receiveBatch(*mBatch); }
 
 void NetServer::processBatch(int& id) {
     // Only where the clock passes by itself has the time since the arrival passed on it too.
@@ -545,20 +573,33 @@ void NetServer::processBatch(int& id) {
     mInBatch = false;
 }
 
-PResult NetServer::receiveLoop(int& id) {
+uint32_t NetServer::readAll(UDPSocket& socket, int& id) {
+    uint32_t read = 0;
+    for (;;) {
+        const int n = readBatch(socket);
+        processBatch(id);
+        read += static_cast<uint32_t>(n);
+        if (n < mBatch->capacity()) return read;
+    }
+}
+
+PResult NetServer::receiveLoop(int& id) { return readPort(id, false); }
+
+PResult NetServer::readPort(int& id, bool eitherOne) {
     if (!mInitialised || mActiveSocket == nullptr || !mReceiveBuffer) return PRNoPacket;
-    // Right after a pause whose wait ended with the socket empty, a read would find nothing: what
-    // comes now ends the next pause's wait at once instead.
+    // Right after a pause whose wait ended with the listening socket empty, a read there would find
+    // nothing: what comes now ends the next pause's wait at once instead.
     const bool empty = mPauseFoundNothing;
     mPauseFoundNothing = false;
-    if (empty) return PRNoPacket;
     if (mBatchSocket != nullptr) {
-        for (;;) {
-            const int n = readBatch();
-            processBatch(id);
-            if (n < mBatch->capacity()) return PRNoPacket;
-        }
+        // Game data first: a client's data sent before its ping request is taken before it (a ping
+        // carries the client's sequence, and taken first it would make that data look old).
+        const uint32_t data = mGameDataSocket ? readAll(*mGameDataSocket, id) : 0;
+        mGameDataRead += data;
+        if (!empty && !(eitherOne && data > 0)) readAll(*mBatchSocket, id);
+        return PRNoPacket;
     }
+    if (empty) return PRNoPacket;
     for (;;) {
         int n = mActiveSocket->receiveFrom(mReceiveBuffer.get(), static_cast<int>(kMaxPacketSize));
         if (n <= 0) return PRNoPacket;
@@ -640,10 +681,12 @@ void NetServer::learnWakeLateness(double late) {
     mWakeLateSeconds = std::min(mWakeLateSeconds + (late - mWakeLateSeconds) / kWakeLatenessWeight, kGatherSeconds / 2);
 }
 
-void NetServer::readAndGather(int& id, bool gather) {
-    const uint32_t before = mDatagramsReceived;
-    receiveLoop(id);
-    const uint32_t read = mDatagramsReceived - before;
+void NetServer::readAndGather(int& id, bool gather, bool eitherOne) {
+    const uint32_t before = mDatagramsReceived, dataBefore = mGameDataRead;
+    readPort(id, eitherOne);
+    // Only what the pause waits on counts: the game data socket's datagrams while it watches it.
+    uint32_t read = mDatagramsReceived - before;
+    if (mPauseSockets.size() < mWaitSockets.size()) read -= mGameDataRead - dataBefore;
     if (read == 0) {
         mGatherEnd = 0.0;
         return;
@@ -668,9 +711,10 @@ void NetServer::tick(float seconds, bool gather) {
         vosk::network::SendBatch answers;
         updateConnections(id);
         if (mBatchSocket != nullptr)
-            readAndGather(id, gather);
+            readAndGather(id, gather, false);
         else
             receiveLoop(id);
+        if (!gather) watchGameDataWhenFlooded();
         return;
     }
     const vosk::zarn::Clock& clock = mClock.clock();
@@ -686,7 +730,7 @@ void NetServer::tick(float seconds, bool gather) {
         if (left > 0.0 && left >= mGatherEnd - start) learnWakeLateness(clock.seconds() - mGatherEnd);
         vosk::network::SendBatch answers;
         updateConnections(id);
-        if (clock.seconds() >= mGatherEnd) readAndGather(id, gather);
+        if (clock.seconds() >= mGatherEnd) readAndGather(id, gather, false);
         return;
     }
     // A caller that reads at once reads what is there before it waits (a datagram answered without
@@ -699,22 +743,40 @@ void NetServer::tick(float seconds, bool gather) {
     if (!gather) {
         vosk::network::SendBatch answers;
         updateConnections(id);
-        if (readNow(id)) return;
+        if (readNow(id)) {
+            watchGameDataWhenFlooded();
+            return;
+        }
     }
-    const int readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds);
+    std::vector<ISocket*>& waitedOn = gather ? mPauseSockets : mWaitSockets;
+    const int readable = vosk::zarn::io::socketManager->sleep(waitedOn, seconds);
     // A gathering wait that ends with the socket empty (its time is up, or a watched socket ended
     // it) spares the frame's read after it; the next wait that finds a datagram takes that back.
     mPauseFoundNothing = gather && readable == 0;
     vosk::network::SendBatch answers;
     updateConnections(id);
-    if (readable > 0) readAndGather(id, gather);
+    // A wait on both sockets that found one readable: what came to the other since ends the next
+    // wait at once.
+    if (readable > 0) readAndGather(id, gather, waitedOn.size() > 1 && readable == 1);
+    if (!gather) watchGameDataWhenFlooded();
 }
 
 void NetServer::pauseTick(float seconds) { tick(seconds, true); }
 
+void NetServer::watchGameDataWhenFlooded() {
+    if (!mGameDataSocket) return;
+    const bool flooded = mGameDataRead > kFloodedFrameData;
+    mGameDataRead = 0;
+    mPauseSockets.resize(1);
+
+    if (flooded) mPauseSockets.push_back(mGameDataSocket.get());
+}
+
 bool NetServer::readNow(int& id) {
     const uint32_t before = mDatagramsReceived;
-    receiveLoop(id);
+    // Game data that is there is read with one system call, as on a single socket; what the
+    // transport answers waits at most for the frame's read or the wait's wake, which read both.
+    readPort(id, true);
     return mDatagramsReceived != before;
 }
 

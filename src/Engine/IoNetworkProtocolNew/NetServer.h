@@ -172,15 +172,23 @@ private:
 
     void handleConnectRequest(const unsigned char* p, const vosk::network::ISocket::Address& from);
     // Reads what is waiting on the socket into the batch (without waiting) and returns how many
-    // datagrams that was; processBatch hands them to processDatagram.
-    int readBatch();
+    // datagrams that was; processBatch hands them to processDatagram. readAll reads and hands them
+    // on until the socket is empty and returns how many it read.
+    int readBatch(vosk::network::UDPSocket& socket);
     void processBatch(int& id);
+    uint32_t readAll(vosk::network::UDPSocket& socket, int& id);
+    // After a read of the frame's: whether the pauses watch the game data socket too (see tick).
+    void watchGameDataWhenFlooded();
     // Whether reads can gather what comes after them (a batch socket on a clock that passes by itself).
     bool gathers() const;
-    // The receive loop; when it read something (but less than one system call takes) within two
-    // gatherings of the last read that did, `gather` asks for it and reads can gather, what comes
-    // next gathers until kGatherSeconds from now.
-    void readAndGather(int& id, bool gather);
+    // The receive loop (`eitherOne`: see readPort); when it read something the pause waits on (but
+    // less than one system call takes) within two gatherings of the last read that did, `gather`
+    // asks for it and reads can gather, what comes next gathers until kGatherSeconds from now.
+    void readAndGather(int& id, bool gather, bool eitherOne);
+    // The receive loop; with `eitherOne` (after a wait on both of the port's sockets that found one
+    // readable, or before a wait) the listening socket is read only when the game data socket gave
+    // nothing.
+    PResult readPort(int& id, bool eitherOne);
     // Takes a gathering sleep that ended `late` seconds after it was to end into the mean lateness.
     void learnWakeLateness(double late);
     // The receive loop without gathering; whether it read a datagram.
@@ -235,6 +243,14 @@ private:
     std::unique_ptr<vosk::network::DatagramBatch> mBatch;
     vosk::network::UDPSocket* mBatchSocket = nullptr;
     std::vector<vosk::network::ISocket*> mWaitSockets;
+    // Where reads may gather, the port's datagrams come on two sockets: the listening one takes
+    // what the transport answers at once (connect, ping and server-info requests), this one the
+    // game data and everything else, which the frame takes in. Null with one socket.
+    std::unique_ptr<vosk::network::UDPSocket> mGameDataSocket;
+    // What the pause waits on: the listening socket, and the game data socket while it is flooded.
+    std::vector<vosk::network::ISocket*> mPauseSockets;
+    // Datagrams the game data socket gave since the frame's last read.
+    uint32_t mGameDataRead = 0;
     std::vector<vosk::network::ISocket*> mNoSockets;  // a wait that only sleeps
     // The connections' next ping or time-out; the pass also runs at once after a change that can
     // bring one nearer (a new or re-opened connection, a new time-out).
@@ -243,8 +259,8 @@ private:
     // that of the last read that found datagrams.
     double mGatherEnd = 0.0;
     double mLastReadSeconds = -1.0;
-    // The pause's last wait on the socket ended with it empty: the frame's read is left out (it
-    // would find nothing).
+    // The pause's last wait ended with the listening socket empty: the frame's read leaves it
+    // out (it would find nothing there).
     bool mPauseFoundNothing = false;
     // How late the gathering's sleeps end on average (at first the system's timer slack), taken
     // off the gathering so that its reads come when it ends.
@@ -316,8 +332,13 @@ void _serverSingleThreadedTick(NetServer* server, float seconds, bool gather = f
 // The dedicated pause's entry, called until the pause is over: a gathering tick. The pause reads
 // the socket while it waits and answers what the transport answers (pings, accepts, server
 // information) within the gathering's two milliseconds, so that a flood from one address costs
-// that address its datagrams, not everyone's, and a browser sees the server's own ping. A pause
-// whose last wait ends with the socket empty spares the frame its read.
+// that address its datagrams, not everyone's, and a browser sees the server's own ping. Where the
+// port has a game data socket beside the listening one, the pause waits on the listening socket
+// alone: the game data of joined clients waits for the frame's read (or for a wake of the pause
+// that reads anyway), so that clients whose datagrams come apart wake it no more often than
+// clients whose datagrams come together. While the game data socket is flooded (a frame brought
+// more than its clients send), the pause reads it too, as it fills. A pause whose last wait ends
+// with the listening socket empty spares the frame its read.
 void _serverPauseTick(NetServer* server, float seconds);
 
 }  // namespace vosk::zarn::io

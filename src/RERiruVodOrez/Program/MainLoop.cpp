@@ -90,8 +90,8 @@ void Setup::installSignalHandlers() {
 // is no socket to wait on, so the thread sleeps instead of spinning.
 // On the production clock the wait is the game's socket wait (or a sleep without a game); a
 // manual clock is moved on instead, the game's sockets read once without waiting. The dedicated
-// pause gathers what comes for a moment (one wake for several datagrams), and answers it within
-// the pause, as the browser queries that end its waits are.
+// pause answers what the transport answers (pings, accepts, server information) within it, as the
+// browser queries that end its waits are; the clients' game data waits for the frame's read.
 void Setup::waitForSockets(double seconds, bool gather) {
     if (game) {
         if (mClock->passesByItself()) {

@@ -2,8 +2,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/time.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -400,6 +403,67 @@ TEST(UDPSocket, SecondBindOfAPortFailsWithItsReasonAndSocketsCloseOnExec) {
         int fd = dynamic_cast<UDPSocket*>(socket)->getDescriptor();
         EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
     }
+    vosk::zarn::setChannelStream(nullptr);
+}
+
+namespace {
+
+// The kinds (high four bits of byte 2) of what reaches the socket within a second, once it has
+// `expected` of them or the second is over; a datagram too short for byte 2 counts as 16.
+std::vector<int> kindsWithin(UDPSocket& socket, size_t expected) {
+    SocketManager manager;
+    vosk::network::DatagramBatch batch(32, 16);
+    std::vector<int> kinds;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (kinds.size() < expected && std::chrono::steady_clock::now() < end) {
+        std::vector<ISocket*> sockets{&socket};
+        manager.sleep(sockets, 0.05f);
+        socket.receiveBatch(batch);
+        for (int i = 0; i < batch.count(); ++i) kinds.push_back(batch.length(i) > 2 ? batch.data(i)[2] >> 4 : 16);
+    }
+    return kinds;
+}
+
+}  // namespace
+
+// Two sockets sharing a port by kind: each datagram goes to the one its kind names, one too short
+// to have a kind to the first, in the order sent. The port stays theirs: a second program's bind
+// fails as before, and a socket of this user that joins the port as they did is handed none of
+// its datagrams. Both close on exec.
+TEST(UDPSocket, SocketsSharingAPortByKindEachTakeTheirKinds) {
+    std::ostringstream channels;
+    vosk::zarn::setChannelStream(&channels);
+    LoopbackPair pair;
+    ASSERT_TRUE(pair.server && pair.client);
+    auto* first = dynamic_cast<UDPSocket*>(pair.server.get());
+    UDPSocket second;
+    const uint16_t port = pair.serverAddress.port();
+    ASSERT_TRUE(first->shareByKind(second, 2, (1u << 4) | (1u << 15)));
+    EXPECT_EQ(first->getLocalPort(), port);
+    EXPECT_EQ(second.getLocalPort(), port);
+    EXPECT_EQ(pair.manager.listen("127.0.0.1:" + std::to_string(port), false), nullptr);
+    const int joiner = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_NE(joiner, -1);
+    const int on = 1;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    at.sin_addr.s_addr = htonl(kLoopback);
+    ASSERT_EQ(::setsockopt(joiner, SOL_SOCKET, SO_REUSEPORT, &on, sizeof(on)), 0);
+    ASSERT_EQ(::bind(joiner, reinterpret_cast<sockaddr*>(&at), sizeof(at)), 0);
+
+    for (int kind : {15, 1, 4, 7, 9, 15, 0}) {
+        const unsigned char datagram[] = {0, 0, static_cast<unsigned char>(kind << 4 | 5), 0};
+        ASSERT_TRUE(pair.client->send(datagram, sizeof(datagram)));
+    }
+    const unsigned char tooShort[] = {0xF0, 0xF0};
+    ASSERT_TRUE(pair.client->send(tooShort, sizeof(tooShort)));
+    EXPECT_EQ(kindsWithin(*first, 5), (std::vector<int>{1, 7, 9, 0, 16}));
+    EXPECT_EQ(kindsWithin(second, 3), (std::vector<int>{15, 4, 15}));
+    unsigned char buffer[16];
+    EXPECT_LT(::recv(joiner, buffer, sizeof(buffer), 0), 0);
+    ::close(joiner);
+    for (const UDPSocket* s : {first, &second}) EXPECT_NE(fcntl(s->getDescriptor(), F_GETFD) & FD_CLOEXEC, 0);
     vosk::zarn::setChannelStream(nullptr);
 }
 

@@ -18,8 +18,10 @@
 #include "Engine/IoNetworkProtocolNew/SWConnection.h"
 #include "Engine/IoNetworkProtocolNew/ThreadShims.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "RawTransportPeer.h"
 
 using namespace vosk::zarn::io;
+using transport_test::dataDatagram;
 using vosk::network::ISocket;
 using vosk::network::SocketDebug;
 using vosk::network::SocketManager;
@@ -44,22 +46,6 @@ public:
         return true;
     }
 };
-
-// A data datagram as a peer would build it.
-std::vector<unsigned char> dataDatagram(uint8_t id, uint32_t seq, uint32_t ack, uint32_t mask,
-                                        const std::string& block) {
-    std::vector<unsigned char> d(kDataHeaderSize + block.size());
-    PacketHeader h;
-    h.sourceId = id;
-    h.sequence = static_cast<uint8_t>(seq & 63);
-    h.ackSequence = static_cast<uint8_t>(ack & 63);
-    h.kind = KindData;
-    h.ackMask = mask;
-    h.write(d.data());
-    putU16(d.data() + 7, static_cast<uint32_t>(block.size()));
-    std::memcpy(d.data() + 9, block.data(), block.size());
-    return d;
-}
 
 std::vector<bool> drainStatuses(SWConnection& c) {
     std::vector<bool> r;

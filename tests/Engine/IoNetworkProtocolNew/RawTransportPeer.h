@@ -3,6 +3,7 @@
 // reference, one frame of it, and a raw peer that speaks the datagram format directly.
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,23 @@ struct ClockedServer {
 inline void tickServer(NetServer* server, const vosk::zarn::ManualClock* clock) {
     vosk::zarn::io::_serverSingleThreadedTick(server, clock != nullptr ? 0.0f : 0.005f);
     if (clock != nullptr) clock->advanceMilliseconds(5);
+}
+
+// A data datagram as a peer would build it.
+inline std::vector<unsigned char> dataDatagram(uint8_t id, uint32_t seq, uint32_t ack, uint32_t mask,
+                                               const std::string& block) {
+    using namespace vosk::zarn::io;
+    std::vector<unsigned char> d(kDataHeaderSize + block.size());
+    PacketHeader h;
+    h.sourceId = id;
+    h.sequence = static_cast<uint8_t>(seq & 63);
+    h.ackSequence = static_cast<uint8_t>(ack & 63);
+    h.kind = KindData;
+    h.ackMask = mask;
+    h.write(d.data());
+    putU16(d.data() + 7, static_cast<uint32_t>(block.size()));
+    std::memcpy(d.data() + 9, block.data(), block.size());
+    return d;
 }
 
 // A raw peer that speaks the datagram format directly.

@@ -786,6 +786,9 @@ struct JoinedPeer {
         peer.emplace(server->getLocalPort());
         ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, *peer));
     }
+    // The frame's read of the game port, and one wait of the dedicated pause (of 20 ms).
+    void frameRead() { _serverSingleThreadedTick(server.server, 0.0f); }
+    void pause() { _serverPauseTick(server.server, 0.02f); }
 };
 
 }  // namespace
@@ -896,12 +899,14 @@ TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
 
 // The dedicated pause reads and answers what comes while it waits: a ping there at its start
 // (after a frame's read that found datagrams or one that found none) is answered by the pause's
-// first wait. A ping that comes right after it is read at once too (a gathering follows only a
-// read that came within two gatherings of the last), and one that comes in the gathering after that
-// read waits for the gathering's end (2 ms of the clock), and is answered then, within the pause.
-// After a read of more than one system call takes (a flood from another address), what comes is
-// read at once, without a gathering. A pause whose wait found the socket empty spares the next
-// frame its read: what comes after it ends the next pause's wait at once.
+// first wait; a frame's read that found only game data, which the pause does not wait on, counts
+// as one that found none. A ping that comes right after it is read at once too (a gathering
+// follows only a read that came within two gatherings of the last), and one that comes in the
+// gathering after that read waits for the gathering's end (2 ms of the clock), and is answered
+// then, within the pause.
+// After a read of more than one system call takes (a flood of forged ping requests from another
+// address), what comes is read at once, without a gathering. A pause whose wait found the socket
+// empty spares the next frame its read: what comes after it ends the next pause's wait at once.
 TEST(NetServer, ThePauseAnswersWhatComesWhileItWaits) {
     JoinedPeer<StillClock> joined;
     ASSERT_NO_FATAL_FAILURE(joined.join());
@@ -909,22 +914,22 @@ TEST(NetServer, ThePauseAnswersWhatComesWhileItWaits) {
     ServerRef& server = joined.server;
     RawPeer& peer = *joined.peer;
     const std::vector<unsigned char> ping = peerPing(0);
-    constexpr float kPause = 0.02f;
-    auto frameRead = [&] { _serverSingleThreadedTick(server.server, 0.0f); };
-    auto pause = [&] { _serverPauseTick(server.server, kPause); };
+    auto frameRead = [&] { joined.frameRead(); };
+    auto pause = [&] { joined.pause(); };
     const std::vector<uint8_t> none, answer{KindPingResponse};
-    for (const bool readFoundSome : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "the frame's read before the pause found datagrams: " << readFoundSome);
+    const std::vector<unsigned char> data = dataDatagram(0, 1, 0, 0, "data");
+    enum class Found { Nothing, APing, GameData };
+    for (const Found found : {Found::Nothing, Found::APing, Found::GameData}) {
+        SCOPED_TRACE(testing::Message() << "what the frame's read before the pause found: " << static_cast<int>(found));
         clock.advanceMilliseconds(10);  // the last case's gathering is over
         frameRead();
-        if (readFoundSome) {
-            peer.send(ping.data(), kPingRequestSize);
-            frameRead();
-        }
+        if (found == Found::APing) peer.send(ping.data(), kPingRequestSize);
+        if (found == Found::GameData) peer.send(data.data(), static_cast<uint32_t>(data.size()));
+        if (found != Found::Nothing) frameRead();
         kindsArrived(peer);
         const uint32_t before = server->getDatagramsReceived();
-        // Right after the frame's read that found one, the first read already gathers after it.
-        const uint32_t atOnce = readFoundSome ? 1 : 2;
+        // Right after the frame's read that found a ping, the first read already gathers after it.
+        const uint32_t atOnce = found == Found::APing ? 1 : 2;
         for (uint32_t alone = 0; alone < atOnce; ++alone) {
             peer.send(ping.data(), kPingRequestSize);
             pause();
@@ -940,12 +945,10 @@ TEST(NetServer, ThePauseAnswersWhatComesWhileItWaits) {
         EXPECT_EQ(kindsArrived(peer), answer);
     }
 
-    // A flood of forged acknowledgements from another address, more than one read takes.
+    // A flood of forged ping requests from another address, more than one read takes.
     RawPeer flood(server->getLocalPort(), nullptr, "127.0.0.2");
-    unsigned char forged[kConnectAcceptAckSize];
-    buildConnectAcceptAck(forged, 0);
     clock.advanceMilliseconds(10);
-    for (int i = 0; i < 300; ++i) flood.send(forged, kConnectAcceptAckSize);
+    for (int i = 0; i < 300; ++i) flood.send(ping.data(), kPingRequestSize);
     uint32_t before = server->getDatagramsReceived();
     pause();
     EXPECT_EQ(server->getDatagramsReceived(), before + 300);
@@ -964,4 +967,86 @@ TEST(NetServer, ThePauseAnswersWhatComesWhileItWaits) {
     pause();
     EXPECT_EQ(server->getDatagramsReceived(), before + 1);
     EXPECT_EQ(kindsArrived(peer), answer);
+}
+
+// The pause waits for what the transport answers alone: a joined peer's game data that comes
+// during the pause neither ends its wait nor is read by it, and the frame's read takes it in, so
+// that clients whose data comes apart wake the pause no more than clients whose data comes
+// together. A ping request ends the wait at once, and that wake reads the game data waiting too,
+// that data first: the ping carries the peer's sequence, and taken first it would make the data
+// sent before it look old. A flood of game data (forged acknowledgements from another address,
+// more than a full server's clients send between two frames) that a frame's read finds makes the
+// pauses read the game data as it comes, until a frame's read finds no more than they send.
+TEST(NetServer, ThePauseLeavesGameDataToTheFrame) {
+    JoinedPeer<StillClock> joined;
+    ASSERT_NO_FATAL_FAILURE(joined.join());
+    ServerRef& server = joined.server;
+    RawPeer& peer = *joined.peer;
+    // The blocks the server took in since the last look.
+    auto blocks = [&] {
+        std::vector<std::string> taken;
+        int id = -1;
+        unsigned char block[kMaxPacketSize];
+        uint32_t length = 0;
+        for (PResult r; (r = server->receive(id, block, length)) != PRNoPacket;)
+            if (r == PROk) taken.emplace_back(reinterpret_cast<const char*>(block), length);
+        return taken;
+    };
+    const std::vector<std::string> none;
+    joined.clock.advanceMilliseconds(10);
+    joined.frameRead();
+    blocks();
+    kindsArrived(peer);
+
+    uint32_t before = server->getDatagramsReceived();
+    const std::vector<unsigned char> first = dataDatagram(0, 1, 0, 0, "first");
+    peer.send(first.data(), static_cast<uint32_t>(first.size()));
+    joined.pause();
+    EXPECT_EQ(server->getDatagramsReceived(), before);
+    EXPECT_EQ(blocks(), none);
+    joined.frameRead();
+    EXPECT_EQ(server->getDatagramsReceived(), before + 1);
+    EXPECT_EQ(blocks(), std::vector<std::string>{"first"});
+
+    // Data, then a ping that says the peer's data went as far as it: both are read by the wake.
+    const std::vector<unsigned char> second = dataDatagram(0, 2, 0, 0, "second");
+    std::vector<unsigned char> ping = peerPing(0);
+    stampSequence(ping.data(), 2);
+    ping[12] = 1;
+    joined.clock.advanceMilliseconds(10);
+    peer.send(second.data(), static_cast<uint32_t>(second.size()));
+    peer.send(ping.data(), kPingRequestSize);
+    joined.pause();
+    EXPECT_EQ(server->getDatagramsReceived(), before + 3);
+    EXPECT_EQ(blocks(), std::vector<std::string>{"second"});
+    EXPECT_EQ(kindsArrived(peer), std::vector<uint8_t>{KindPingResponse});
+
+    // The flood: the pauses leave it until a frame's read finds it, and then read it as it comes.
+    RawPeer flood(server->getLocalPort(), nullptr, "127.0.0.2");
+    unsigned char forged[kConnectAcceptAckSize];
+    buildConnectAcceptAck(forged, 0);
+    constexpr uint32_t kFlood = 600;
+    auto sendFlood = [&] {
+        for (uint32_t i = 0; i < kFlood; ++i) flood.send(forged, kConnectAcceptAckSize);
+    };
+    joined.clock.advanceMilliseconds(10);
+    before = server->getDatagramsReceived();
+    sendFlood();
+    joined.pause();
+    EXPECT_EQ(server->getDatagramsReceived(), before);
+    joined.frameRead();
+    EXPECT_EQ(server->getDatagramsReceived(), before + kFlood);
+    sendFlood();
+    joined.pause();
+    EXPECT_EQ(server->getDatagramsReceived(), before + 2 * kFlood);
+    joined.frameRead();
+    joined.pause();      // the flood is over
+    joined.frameRead();  // a frame that brought nothing
+    const std::vector<unsigned char> third = dataDatagram(0, 3, 0, 0, "third");
+    peer.send(third.data(), static_cast<uint32_t>(third.size()));
+    joined.pause();
+    EXPECT_EQ(server->getDatagramsReceived(), before + 2 * kFlood);
+    joined.frameRead();
+    EXPECT_EQ(server->getDatagramsReceived(), before + 2 * kFlood + 1);
+    EXPECT_EQ(blocks(), std::vector<std::string>{"third"});
 }
