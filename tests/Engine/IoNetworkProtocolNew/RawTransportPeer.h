@@ -1,6 +1,7 @@
 #pragma once
 // What the transport's test programs share: the channels taken while a case runs, a server held by
-// reference, one frame of it, and a raw peer that speaks the datagram format directly.
+// reference, one frame of it, a raw peer that speaks the datagram format directly, and the
+// datagrams such a peer sends and reads.
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -104,5 +105,25 @@ struct RawPeer {
         return {};
     }
 };
+
+// A ping request as a connected peer sends it (it acknowledges nothing).
+inline std::vector<unsigned char> peerPing(uint8_t id) {
+    using namespace vosk::zarn::io;
+    std::vector<unsigned char> ping(kPingRequestSize, 0);
+    PacketHeader h;
+    h.sourceId = id;
+    h.kind = KindPingRequest;
+    h.write(ping.data());
+    return ping;
+}
+
+// The kinds of the datagrams waiting at the peer.
+inline std::vector<uint8_t> kindsArrived(RawPeer& peer) {
+    std::vector<uint8_t> kinds;
+    unsigned char buffer[2048];
+    for (int n; (n = peer.socket.receive(buffer, sizeof(buffer))) > 0;)
+        if (n >= 7) kinds.push_back(vosk::zarn::io::packetKind(buffer));
+    return kinds;
+}
 
 }  // namespace transport_test
