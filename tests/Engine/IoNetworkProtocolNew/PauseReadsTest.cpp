@@ -11,14 +11,11 @@
 #include <vector>
 
 #include "Engine/Core/Clock.h"
-#include "Engine/IoNetwork/UDPSocket.h"
 #include "Engine/IoNetworkProtocolNew/NetServer.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "RawTransportPeer.h"
 
 using namespace vosk::zarn::io;
-using vosk::network::ISocket;
-using vosk::network::UDPSocket;
 using namespace transport_test;
 
 namespace {
