@@ -58,6 +58,32 @@ TEST_F(Change, TheBotsOwnVehicleCountsTheHeatItHadEmptyAndEveryOtherPlaceTheHeat
     for (const auto& c : cases) EXPECT_FLOAT_EQ(rate(*c.place, c.enter), c.rating) << c.what;
 }
 
+// Damage weighs a place to get into heat and all: its worth and its temperature are scaled by the
+// S curve of its health (1 - S of its damage, the bail-out's measure), so a wreck is worth next to
+// nothing to get into. The vehicle the bot sits in scales its worth only and keeps its empty heat
+// whole (what it has lost since the bot got in is the bail-out's to weigh), and so does the bot's
+// soldier its temperature.
+TEST_F(Change, ADamagedPlaceToGetIntoWeighsItsHeatByItsHealthAsItsWorth) {
+    Thing& jeep = place(Kind{.heat = 20.0f});
+    auto* hurt = new vosk::zarn::world::Armor(levels);
+    hurt->setMaxHitPoints(100.0f);
+    jeep.armour = hurt;
+    things.front().armour = hurt;
+    record(things.front())->setTemperature(3.0f);
+    for (const float health : {1.0f, 0.5f, 0.3f, 0.1f, 0.0f}) {
+        SCOPED_TRACE(health);
+        hurt->setHitPoints(100.0f * health);
+        const float s = ai::SCurve::calculate(health);
+        // The jeep's move worth is its top speed x 4, 40; the soldier's 24.
+        EXPECT_FLOAT_EQ(rate(jeep), s * (40.0f + 20.0f)) << "a vehicle to get into";
+        EXPECT_FLOAT_EQ(rate(jeep, false), s * 40.0f + 20.0f) << "the vehicle the bot drives";
+        EXPECT_FLOAT_EQ(rate(things.front(), false), s * 24.0f + 3.0f) << "the bot's soldier";
+    }
+    jeep.armour = full;
+    things.front().armour = full;
+    hurt->release();
+}
+
 TEST_F(Change, APlaceAHumanJustLeftOrAskedForRegainsItsWorthOverFifteenSeconds) {
     Thing& jeep = place(Kind{});
     auto* unit =
@@ -212,6 +238,38 @@ TEST_F(Behaviour, ABotOnFootChoosesTheJeepNearItAndKeepsItWhileTheGeneratorIsPre
     environment.hardware.clear();
     EXPECT_FLOAT_EQ(change->calculateUrgency(bot.get(), true, 1.0f), 0.0f);
     EXPECT_EQ(change->getObject(0), handle(jeep));
+}
+
+// A hurt soldier (at half health it rates its feet 12, 1.25 x: 15) takes a whole jeep beside it (60)
+// and leaves a wreck of one (at a tenth of its health, 60 x S(0.1): about 1) alone.
+TEST_F(Behaviour, AHurtBotOnFootTakesAWholeJeepAndLeavesAWreckAlone) {
+    Thing& jeep = place(Kind{.heat = 20.0f}, Pos3(0.0f, 0.0f, 10.0f));
+    auto* wreck = new vosk::zarn::world::Armor(levels);
+    wreck->setMaxHitPoints(100.0f);
+    auto* hurt = new vosk::zarn::world::Armor(levels);
+    hurt->setMaxHitPoints(100.0f);
+    hurt->setHitPoints(50.0f);
+    things.front().armour = hurt;
+    environment.hardware = {handle(jeep)};
+    bot->lastChange = clock.now - 20.0f;
+    bot->move = 1.0f;
+    const struct {
+        float health;
+        bool taken;
+    } cases[] = {{1.0f, true}, {0.5f, true}, {0.1f, false}, {0.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.health);
+        wreck->setHitPoints(100.0f * c.health);
+        jeep.armour = wreck;
+        change->reset(bot.get());
+        const float urgency = change->calculateUrgency(bot.get(), true, 1.0f);
+        EXPECT_EQ(change->getObject(0) == handle(jeep), c.taken);
+        EXPECT_EQ(urgency > 0.0f, c.taken);
+    }
+    jeep.armour = full;
+    things.front().armour = full;
+    wreck->release();
+    hurt->release();
 }
 
 TEST_F(Behaviour, ReachNeedsAPathTestOnlyBeyondTwelveUnits) {

@@ -30,6 +30,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "QVMaterialSystem/IArmor.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "tools/playharness/PlayServer.h"
@@ -93,6 +94,8 @@ struct DriverStay {
     bool ended = false, died = false, destroyed = false;
     unsigned jeep = 0;      // the jeep's object id
     vosk::zarn::Pos3 at{};  // where it stood when the driver got in
+    float hitPoints = NAN;  // the jeep's share of its hit points then (0 to 1)
+    bool spawned = false;   // the driver was spawned into the seat (it was not alive the step before)
     float moved = 0.0f;     // how far from there it got during the stay (horizontally)
     // The driver's stay may end sooner than the shortest stay.
     bool cut() const { return died || destroyed || orderEnded; }
@@ -106,10 +109,18 @@ bool droveToItsPoint(const DriverStay& stay) {
     return stay.nearAt - stay.from <= kDrivingTime && (stay.ordered - stay.near >= kNearer || stay.near <= kOnThePoint);
 }
 
+// The jeep's hit points as a share of its most (NaN without armour).
+float shareOfHitPoints(world::IObject& jeep) {
+    auto* armour = static_cast<world::IArmor*>(jeep.queryComponent(world::IID_IArmor, world::IID_IArmor));
+    return armour != nullptr && armour->getMaxHitPoints() > 0.0f ? armour->getHitPoints() / armour->getMaxHitPoints()
+                                                                 : NAN;
+}
+
 // Follows every bot in the jeep's driver's seat for the simulated seconds: one stay per time in it.
 std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
     std::vector<DriverStay> stays;
     std::map<unsigned, size_t> seated;  // bot id to its stay
+    std::map<unsigned, bool> alive;     // bot id to whether it was alive at the step before
     // The jeep itself, not one of its parts.
     const std::string destruction = "\nSTREAM_DEBUG: destroying object of template Jeep\n";
     size_t scanned = server.out().size();
@@ -123,6 +134,8 @@ std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
         for (unsigned i = 0; bots != nullptr && i < bots->getBotCount(); ++i) {
             ai::Bot* bot = bots->getBot(i);
             if (bot == nullptr) continue;
+            const bool wasAlive = alive[bot->getBotId()];
+            alive[bot->getBotId()] = bot->getPlayer() != nullptr && bot->getPlayer()->getIsAlive();
             const auto under = seated.find(bot->getBotId());
             world::IObject* jeep = drivenJeep(*bot);
             if (jeep == nullptr && under != seated.end()) {
@@ -137,6 +150,8 @@ std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
                 stays.push_back({bot->getName(), server.seconds()});
                 stays.back().jeep = jeep->getId();
                 stays.back().at = jeep->getAbsolutePosition();
+                stays.back().hitPoints = shareOfHitPoints(*jeep);
+                stays.back().spawned = !wasAlive;
             }
             DriverStay& stay = stays[seated[bot->getBotId()]];
             stay.seconds = server.seconds() - stay.from;
@@ -172,11 +187,12 @@ std::vector<double> lengthsOf(const std::vector<DriverStay>& stays) {
 std::string stayTable(const std::vector<DriverStay>& stays) {
     std::ostringstream table;
     table << "driver, got in at (s), stayed (s), order, its point at (m), nearest (m), at (s), order ended, got out, "
-             "died, jeep destroyed, jeep, drove (m)\n";
+             "died, jeep destroyed, jeep, its hit points (share), spawned in, drove (m)\n";
     for (const DriverStay& stay : stays)
         table << stay.driver << ", " << stay.from << ", " << stay.seconds << ", " << stay.order << ", " << stay.ordered
               << ", " << stay.near << ", " << stay.nearAt << ", " << stay.orderEnded << ", " << stay.ended << ", "
-              << stay.died << ", " << stay.destroyed << ", " << stay.jeep << ", " << stay.moved << "\n";
+              << stay.died << ", " << stay.destroyed << ", " << stay.jeep << ", " << stay.hitPoints << ", "
+              << stay.spawned << ", " << stay.moved << "\n";
     const std::vector<double> lengths = lengthsOf(stays);
     if (!lengths.empty())
         table << lengths.size() << " stays, shortest " << lengths.front() << " s, median "
@@ -214,7 +230,8 @@ world::IObject* standingJeep() {
 constexpr double kLoopWindow = 60.0;
 constexpr double kKeptStay = 2.0 * kShortestStay;  // the median stay's least length
 constexpr int kMostEntries = 2;
-constexpr float kStanding = 5.0f;  // a jeep found within this of where it was entered has stood
+constexpr float kLeastHitPoints = 0.3f;  // the least share of its hit points a jeep is entered at
+constexpr float kStanding = 5.0f;        // a jeep found within this of where it was entered has stood
 
 // The most times one driver got into the same jeep within a minute while it stood where it was
 // first entered, and the stay those entries began with.
@@ -291,9 +308,12 @@ TEST(JeepDriverPlay, ABotThatTakesTheJeepDrivesItTowardsThePointItIsSentTo) {
 // a client of that side standing at its base (10 m from the jeep) or at the airfield (some 160 m
 // from it), for two seeds of the random numbers: no stay in the driver's seat is under 3 s unless
 // the jeep is destroyed, the driver dies or its order ends, and no bot gets into the same standing
-// jeep more than twice within a minute, and the median stay lasts twice the shortest stay or more
-// (a bot keeps the jeep it takes: its stay ends for a reason, not once it may). The stays are
-// printed as a table.
+// jeep more than twice within a minute, the median stay lasts twice the shortest stay or more
+// (a bot keeps the jeep it takes: its stay ends for a reason, not once it may), and no bot gets
+// into a jeep below 30 % of its hit points (a wreck it would leave or die in; a bot the hill's
+// spawn point puts into the jeep parked by it has not chosen it). The stays are printed as a
+// table, each with the jeep's share of its hit points when it was entered and whether the driver
+// was spawned into it.
 struct StandingClient {
     const char* name;
     int spawnGroup;
@@ -341,6 +361,9 @@ TEST_P(JeepStays, NoBotTakesAndLeavesTheStandingJeepInALoop) {
     for (const DriverStay& stay : stays) {
         if (stay.ended && !stay.cut()) {
             EXPECT_GE(stay.seconds, kShortestStay) << stay.driver << " at " << stay.from << " s\n" << table;
+        }
+        if (!stay.spawned) {
+            EXPECT_GE(stay.hitPoints, kLeastHitPoints) << stay.driver << " at " << stay.from << " s\n" << table;
         }
     }
     // Bots keep the jeep they take: their stays do not end as soon as the shortest stay allows.
