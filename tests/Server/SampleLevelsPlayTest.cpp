@@ -1,9 +1,11 @@
 // The sample's levels in the modes they are played in, on the play harness with the shipped
 // settings: in each level and mode a client that joins spawns as its side's soldier with its kit in
-// hand, whichever of the five kits it asks for (the mode's script gives both), and on Outpost a
-// client on the hill is told of an enemy soldier 150 m away, as far as the bots see.
+// hand, whichever of the five kits it asks for (the mode's script gives both), a soldier aiming as
+// far up or down as it can is sent as it aims, and on Outpost a client on the hill is told of an
+// enemy soldier 150 m away, as far as the bots see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -212,6 +214,37 @@ TEST(SampleLevels, OnOutpostsHillAClientIsToldOfAnEnemySoldier150mAway) {
     EXPECT_TRUE(connection->getGhostManager()->isGhosted(descriptor)) << server.out();
     enemy.stop();
     watcher.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
+
+// Co-operative on Tiny as shipped, a client at the airfield looks straight up (as at the plane
+// above it) and then straight down, each for as long as its aim takes to reach its limit: every
+// state of its soldier goes out as it is, and no field is packed out of its range.
+TEST(SampleLevels, ASoldierAimingAsFarUpOrDownAsItCanIsSentAsItAims) {
+    PlayServer server([](const fs::path& dir) {
+        replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                      "game.serverGamePlayMode GPM_COOP");
+    });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    korrin_test::PlayClients& client = server.join(
+        std::string("--team 1 --spawn-group 4 --kit 1 --name Watcher --levelcheck ") + korrin_test::kTinyLevelCheck +
+        " --send 0:wait-alive:own --send 0:input:c_PIMouseLookY=-1:3 --send 0:input:c_PIMouseLookY=1:6");
+    ASSERT_TRUE(client.started()) << client.error();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 1, 120)) << server.out();
+    // The aim's highest and lowest: the soldier's limits, reached.
+    float highest = 0.0f, lowest = 0.0f;
+    const double end = server.seconds() + 11.0;
+    while (server.seconds() < end && server.step())
+        if (const world::SoldierFace* soldier = soldierNamed("Watcher0")) {
+            highest = std::max(highest, soldier->getPointUpDownAngle());
+            lowest = std::min(lowest, soldier->getPointUpDownAngle());
+        }
+    const korrin_test::ClientLine seen = korrin_test::clientLines(client.stop()).at(0);
+    EXPECT_TRUE(contains(seen.field("sent"), "input:c_PIMouseLookY=1:6")) << seen.text;
+    EXPECT_FLOAT_EQ(highest, 60.0f);
+    EXPECT_FLOAT_EQ(lowest, -60.0f);
+    EXPECT_FALSE(contains(server.out(), "out of range")) << server.out();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
 }
