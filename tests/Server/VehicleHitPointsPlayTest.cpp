@@ -1,13 +1,14 @@
 // A client's view of a jeep's hit points. On the play harness hosting a copy of the sample
-// (conquest on Tiny, no bots, the jeep standing named where its spawner would make it),
+// (conquest on Tiny: no bots, the spawner's jeep standing by the first side's base),
 // korrin_testclient reads the jeep's update records with the real networkable component of a jeep
 // built from the sample's content and reports its hit points each time they change, with the time.
 // The damage rules take the jeep's hit points down in blows 3 s apart, down to a wreck: after each
 // the client has read the server's own hit points, rounded up to whole points as they are sent (a
 // fraction off a whole number is no change), at times as far apart as the blows. Moved out of the
-// client's scope the jeep is reported out, moved back it is read again. And the program refuses a
-// vehicle template the content does not hold as a vehicle with hit points (a soldier, the jeep's
-// gunner's position, an unknown name), and vehicles without the content.
+// client's scope the jeep is reported out, moved back it is read again. A new round's jeep takes
+// the wreck's network id: the wreck's record is kept, ending out, before the new jeep's. And the
+// program refuses a vehicle template the content does not hold as a vehicle with hit points (a
+// soldier, the jeep's gunner's position, an unknown name), and vehicles without the content.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -34,12 +35,6 @@ namespace fs = std::filesystem;
 namespace world = vosk::zarn::world;
 using korrin_test::PlayServer;
 
-void conquestWithNamedJeep(const fs::path& dir) {
-    korrin::test::quickRounds(dir);
-    korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
-                               "Object.create Jeep\nObject.name TestJeep\n");
-}
-
 // The server's jeep's hit points rounded up to whole points, as they are sent (-1: no jeep).
 long serversHitPoints() {
     world::IObject* jeep = korrin_test::standingJeep();
@@ -53,6 +48,7 @@ constexpr long kOut = -1;
 
 // One vehicle of the client's vehicles field: "<id> max<most> <seconds>:<hit points or out>,...".
 struct ReadVehicle {
+    unsigned id = 0;
     long most = -1;
     struct Change {
         double seconds;
@@ -66,6 +62,7 @@ std::vector<ReadVehicle> vehiclesIn(const std::string& field) {
     std::istringstream in(field);
     for (std::string id, most, changes; in >> id >> most >> changes;) {
         ReadVehicle v;
+        v.id = static_cast<unsigned>(std::stoul(id));
         if (most.rfind("max", 0) == 0) v.most = std::stol(most.substr(3));
         std::istringstream items(changes);
         for (std::string item; std::getline(items, item, ',');) {
@@ -85,7 +82,7 @@ constexpr double kStep = 3.0;
 constexpr double kLatency = 0.2;
 
 TEST(VehicleHitPoints, TheClientReadsTheJeepsHitPointsAsTheDamageRulesTakeThemDown) {
-    PlayServer server(conquestWithNamedJeep);
+    PlayServer server([](const fs::path& dir) { korrin::test::quickRounds(dir); });
     ASSERT_TRUE(server.started() && server.waitForOutput(" named Jeep\n")) << server.out();
     korrin::test::quickWaves(server);
     // The client's soldier spawns at its base, some 25 m from the jeep.
@@ -126,8 +123,8 @@ TEST(VehicleHitPoints, TheClientReadsTheJeepsHitPointsAsTheDamageRulesTakeThemDo
                                             vosk::zarn::Pos3(0, 0, 0), -1, false, true);
         if (step.moveTo != nullptr) {
             const std::string moved = "[moved" + std::to_string(++moves) + "]";
-            server.send("Object.active TestJeep\nObject.absolutePosition " + std::string(step.moveTo) + "\necho " +
-                        moved + "\n");
+            server.send("Object.active id" + std::to_string(korrin_test::standingJeep()->getId()) +
+                        "\nObject.absolutePosition " + std::string(step.moveTo) + "\necho " + moved + "\n");
             ASSERT_TRUE(server.waitForOutput(moved)) << server.out();
         }
         server.run(kStep);
@@ -138,19 +135,30 @@ TEST(VehicleHitPoints, TheClientReadsTheJeepsHitPointsAsTheDamageRulesTakeThemDo
         changed.push_back(step.read);
         at.push_back(taken);
     }
+    // A new round numbers the objects anew: its jeep takes the wreck's network id. The wreck's
+    // record stays as it ended, out at the restart, and the new jeep's follows it.
+    server.send("admin.restartMap\n");
+    ASSERT_TRUE(server.runUntil([] { return korrin_test::standingJeep() != nullptr; }, 60)) << server.out();
+    server.run(kStep);
+    EXPECT_EQ(serversHitPoints(), 300);
     const std::vector<korrin_test::ClientLine> lines = korrin_test::clientLines(client.stop());
     ASSERT_EQ(lines.size(), 1u);
     const std::vector<ReadVehicle> vehicles = vehiclesIn(lines[0].field("vehicles"));
-    ASSERT_EQ(vehicles.size(), 1u) << lines[0].text;
+    ASSERT_EQ(vehicles.size(), 2u) << lines[0].text;
+    EXPECT_EQ(vehicles[0].id, vehicles[1].id) << lines[0].text;
     const ReadVehicle& read = vehicles[0];
     EXPECT_EQ(read.most, 300) << lines[0].text;
     std::vector<long> seen;
     for (const ReadVehicle::Change& change : read.changes) seen.push_back(change.hitPoints);
+    changed.push_back(kOut);
     EXPECT_EQ(seen, changed) << lines[0].text;
     // The first record came when the client joined; the changes after it as far apart as their steps.
     for (size_t i = 2; i < read.changes.size() && i < at.size(); ++i)
         EXPECT_NEAR(read.changes[i].seconds - read.changes[1].seconds, at[i] - at[1], kLatency) << i << "\n"
                                                                                                 << lines[0].text;
+    ASSERT_EQ(vehicles[1].changes.size(), 1u) << lines[0].text;
+    EXPECT_EQ(vehicles[1].changes[0].hitPoints, 300) << lines[0].text;
+    EXPECT_GE(vehicles[1].changes[0].seconds, read.changes.back().seconds) << lines[0].text;
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
 }

@@ -244,7 +244,7 @@ void JoiningClient::handle(GameEvent& event) {
             mKitsSent.created(e.objectId, e.tId);
             if (mSoldier != nullptr) mSoldier->created(e.objectId, 1);
             if (mSoldierGhosts != nullptr) mSoldierGhosts->created(e.objectId, e.tId, 1);
-            if (mVehicles != nullptr) mVehicles->created(e.objectId, e.tId, 1);
+            if (mVehicles != nullptr) mVehicles->created(e.objectId, e.tId, 1, secondsConnected());
             break;
         }
         case GECreateMultipleObjects: {
@@ -256,7 +256,7 @@ void JoiningClient::handle(GameEvent& event) {
             mKitsSent.created(e.objectId, e.tId, e.numObjects);
             if (mSoldier != nullptr) mSoldier->created(e.objectId, e.numObjects);
             if (mSoldierGhosts != nullptr) mSoldierGhosts->created(e.objectId, e.tId, e.numObjects);
-            if (mVehicles != nullptr) mVehicles->created(e.objectId, e.tId, e.numObjects);
+            if (mVehicles != nullptr) mVehicles->created(e.objectId, e.tId, e.numObjects, secondsConnected());
             break;
         }
         case GECreatePlayer: {

@@ -37,7 +37,14 @@ VehicleGhosts::VehicleGhosts(const SoldierWorld& world, std::map<uint32_t, std::
 
 VehicleGhosts::~VehicleGhosts() = default;
 
-void VehicleGhosts::created(uint16_t firstId, uint32_t templateId, int count) {
+void VehicleGhosts::created(uint16_t firstId, uint32_t templateId, int count, double seconds) {
+    for (int i = 0; i < count; ++i) {
+        const auto id = static_cast<uint16_t>(firstId + i);
+        GhostCopies<Vehicle>::Copy* copy = mVehicles->find(id);
+        if (copy == nullptr || copy->record.changes.empty()) continue;
+        copy->record.note(seconds, Vehicle::kOut);
+        mEnded.emplace_back(id, std::move(copy->record));
+    }
     mVehicles->created(firstId, templateId, count);
 }
 
@@ -58,23 +65,26 @@ void VehicleGhosts::removed(uint16_t id, double seconds) {
     if (copy != nullptr && !copy->record.changes.empty()) copy->record.note(seconds, Vehicle::kOut);
 }
 
+std::string VehicleGhosts::Vehicle::text(uint16_t id) const {
+    std::string out = " " + std::to_string(id) + " max" + std::to_string(maxHitPoints);
+    for (size_t i = 0; i < changes.size(); ++i) {
+        char item[48];
+        if (changes[i].hitPoints == kOut)
+            std::snprintf(item, sizeof item, "%s%.2f:out", i == 0 ? " " : ",", changes[i].seconds);
+        else
+            std::snprintf(item, sizeof item, "%s%.2f:%ld", i == 0 ? " " : ",", changes[i].seconds,
+                          changes[i].hitPoints);
+        out += item;
+    }
+    if (leftOut > 0) out += ",+" + std::to_string(leftOut);
+    return out;
+}
+
 std::string VehicleGhosts::reportField() const {
     std::string field = " | vehicles";
-    for (const auto& [id, copy] : mVehicles->copies()) {
-        const Vehicle& vehicle = copy.record;
-        if (vehicle.changes.empty()) continue;
-        field += " " + std::to_string(id) + " max" + std::to_string(vehicle.maxHitPoints);
-        for (size_t i = 0; i < vehicle.changes.size(); ++i) {
-            const Vehicle::Change& change = vehicle.changes[i];
-            char text[48];
-            if (change.hitPoints == Vehicle::kOut)
-                std::snprintf(text, sizeof text, "%s%.2f:out", i == 0 ? " " : ",", change.seconds);
-            else
-                std::snprintf(text, sizeof text, "%s%.2f:%ld", i == 0 ? " " : ",", change.seconds, change.hitPoints);
-            field += text;
-        }
-        if (vehicle.leftOut > 0) field += ",+" + std::to_string(vehicle.leftOut);
-    }
+    for (const auto& [id, vehicle] : mEnded) field += vehicle.text(id);
+    for (const auto& [id, copy] : mVehicles->copies())
+        if (!copy.record.changes.empty()) field += copy.record.text(id);
     return field;
 }
 

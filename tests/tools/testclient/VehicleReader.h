@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korrin_test {
@@ -24,8 +25,10 @@ public:
     VehicleGhosts(const VehicleGhosts&) = delete;
     VehicleGhosts& operator=(const VehicleGhosts&) = delete;
 
-    // The server created `count` objects of the template with the network ids from `firstId` on.
-    void created(uint16_t firstId, uint32_t templateId, int count);
+    // The server created `count` objects of the template with the network ids from `firstId` on,
+    // `seconds` after the client connected: a vehicle whose id is taken by one of them (a new round
+    // numbers its objects anew) is gone then, and its record is kept as it ended.
+    void created(uint16_t firstId, uint32_t templateId, int count, double seconds);
     // An update record (`length` bits from the first byte's lowest bit on) of the object `id` and
     // the reference of its positions (null: none), read `seconds` after the client connected;
     // records of objects that are no vehicles of the chosen templates are passed over.
@@ -34,9 +37,10 @@ public:
     // was destroyed) `seconds` after the client connected: its hit points are not known until its
     // next record.
     void removed(uint16_t id, double seconds);
-    // " | vehicles" and for each vehicle of whose records one was read, by network id: " <id>
-    // max<its most hit points> <seconds>:<hit points>,<seconds>:<hit points>,..." for its first
-    // record and each change of its whole hit points, "<seconds>:out" where the server removed it,
+    // " | vehicles" and for each vehicle of whose records one was read, those whose ids were taken
+    // again first, in turn, then the others by network id: " <id> max<its most hit points>
+    // <seconds>:<hit points>,<seconds>:<hit points>,..." for its first record and each change of
+    // its whole hit points, "<seconds>:out" where the server removed it or its id was taken again,
     // then "+<changes>" when more than kChanges changes were left out.
     std::string reportField() const;
     static constexpr size_t kChanges = 4096;
@@ -52,8 +56,11 @@ private:
         std::vector<Change> changes;
         long leftOut = 0;
         void note(double seconds, long hitPoints);
+        // " <id> max<most> <seconds>:<hit points>,...", as the vehicles field gives it.
+        std::string text(uint16_t id) const;
     };
     std::unique_ptr<GhostCopies<Vehicle>> mVehicles;
+    std::vector<std::pair<uint16_t, Vehicle>> mEnded;  // the vehicles whose ids were taken again
 };
 
 }  // namespace korrin_test
