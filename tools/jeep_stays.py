@@ -12,13 +12,15 @@ and "Bot dead: " with the driver's name is its death; "destroying object of temp
 the open stays as cut by the jeep's destruction. The server's lines do not tell a bot's orders, so a stay whose order ended
 is not told apart. The jeep's hit points come from the client, as a game client sees them: it
 reads the jeep's replicated state with the real jeep's networkable component (--vehicles) and
-reports its hit points each time they change, with the seconds since it connected, which are
-taken as the seconds since the server's "player is connected" line (a few server frames apart).
-A stay's jeep had the hit points the client read last before the entry; where the client had no
-record of that jeep then (never sent, or taken out of the client's scope) the stay says "not
+reports its hit points each time they change, with the seconds since it connected; the server
+writes "player is connected" as it sends the client the event the client's "readyat" tells, so the
+server's lines are placed on the client's seconds by that. A stay's jeep had the hit points the
+client read last before the entry (a blow within the last ghost update before it, some 50 ms, is
+not counted); where the client had no record of that jeep then (never sent, out of the client's
+scope, or a new round's jeep under the id of an earlier one not yet sent) the stay says "not
 seen". Prints a table of the stays for each run, the shortest and the median, the stays under 3 s
-that neither death nor destruction cut, the entries into a jeep below 30 % of its hit points, and
-the most times one bot got into the same jeep within a minute.
+that neither death nor destruction cut, the entries into a jeep below 30 % of its hit points but
+those of bots spawned into it, and the most times one bot got into the same jeep within a minute.
 
 Usage: tools/jeep_stays.py [build folder] [seconds] [near|far ...]
        (default: build-release-gcc, 480 seconds, near and far)
@@ -151,9 +153,9 @@ def run(build, seconds, where):
         with lines.lock:
             # The lines before the client joined tell which jeep stands; the stays are those after.
             stays = stays_of([(t - start, line) for t, line in lines.lines if t <= end])
-        seen = vehicles_of(report)
+        seen, ready = vehicles_of(report)
         for stay in stays:
-            stay["hit points"] = hit_points_at(seen.get(stay["jeep"]), stay["from"])
+            stay["hit points"] = hit_points_at(seen.get(stay["jeep"]), stay["from"] + ready)
         return stays
     finally:
         for process in (client, server):
@@ -165,16 +167,23 @@ def run(build, seconds, where):
 
 CHANGED = re.compile(r"^STREAM_DEBUG: (\d+) (.+) has changed equipment\.$")
 DEAD = re.compile(r"^STREAM_DEBUG: Bot dead: (.+)$")
+ALIVE = re.compile(r"^STREAM_DEBUG: Bot (\d+) alive '")
+SPAWN_FRAMES = 0.1  # seconds: an entry this soon after the bot came alive was its spawn
 JEEP_MADE = re.compile(r"^STREAM_DEBUG: Adding descriptor for object of templateJeep id (\d+)")
 JEEP_TEMPLATE = re.compile(r"^STREAM_DEBUG: Template id: (\d+) named Jeep$")
 
 
 def vehicles_of(report):
-    """The client's vehicles field: by network id, its most hit points and its changes in turn,
-    (seconds, hit points or None where it was taken out of the client's scope)."""
-    field = next((part[len("vehicles"):] for line in report.splitlines() if line.startswith("client ")
-                  for part in line.split(" | ") if part.startswith("vehicles")), "")
-    words = field.split()
+    """The client's vehicles field, by network id: the most hit points and the changes in turn,
+    (seconds, hit points or None where it was out of the client's scope), of every vehicle that had
+    the id; and the client's seconds when it was told the simulation had started."""
+    fields = {}
+    for line in report.splitlines():
+        if line.startswith("client "):
+            for part in line.split(" | "):
+                name, _, value = part.partition(" ")
+                fields.setdefault(name, value)
+    words = fields.get("vehicles", "").split()
     seen = {}
     for i in range(0, len(words) - 2, 3):
         changes = []
@@ -182,8 +191,10 @@ def vehicles_of(report):
             at, _, value = item.partition(":")
             if value:
                 changes.append((float(at), None if value == "out" else int(value)))
-        seen[words[i]] = (int(words[i + 1][len("max"):]), changes)
-    return seen
+        # A later vehicle under the same id follows the one before it.
+        seen[words[i]] = (int(words[i + 1][len("max"):]), seen.get(words[i], (0, []))[1] + changes)
+    ready = float(fields.get("readyat", "0") or 0)
+    return seen, max(ready, 0.0)
 
 
 def hit_points_at(vehicle, at):
@@ -198,10 +209,13 @@ def hit_points_at(vehicle, at):
 
 def stays_of(lines):
     """A bot's exit from the jeep is "exitvehicle Jeep", "Alive exit", then its changed equipment; a
-    driver's death is "exitvehicle Jeep", "dead exit", then "Bot dead: " and its name."""
+    driver's death is "exitvehicle Jeep", "dead exit", then "Bot dead: " and its name. A bot whose
+    "Bot <id> alive '<name>'" came within the frames of its entry was spawned into the seat (a spawn
+    point that seats a bot in the vehicle parked by it): it did not choose the jeep."""
     stays, seated = [], {}
     pending = None  # ("enter", "exit" or "death", time) until the bot's line names it
     jeep = "?"
+    alive = {}  # bot id to the time of its last "alive" line
 
     def close(bot, at, died):
         stay = seated.pop(bot)
@@ -221,7 +235,9 @@ def stays_of(lines):
         elif line == "STREAM_DEBUG: destroying object of template Jeep":
             for stay in seated.values():
                 stay["destroyed"] = True
-        changed, dead = CHANGED.match(line), DEAD.match(line)
+        changed, dead, spawned = CHANGED.match(line), DEAD.match(line), ALIVE.match(line)
+        if spawned:
+            alive[spawned.group(1)] = t
         if dead and pending is not None and pending[0] == "death":
             bot = next((b for b, stay in seated.items() if stay["driver"] == dead.group(1)), None)
             if bot is not None:
@@ -233,7 +249,7 @@ def stays_of(lines):
             pending = None
             if kind == "enter" and bot not in seated and at >= 0.0:
                 seated[bot] = {"driver": name, "from": at, "seconds": None, "jeep": jeep, "died": False,
-                               "destroyed": False}
+                               "destroyed": False, "spawned": at - alive.get(bot, -SPAWN_FRAMES) < SPAWN_FRAMES}
                 stays.append(seated[bot])
             elif kind == "exit" and bot in seated:
                 close(bot, at, False)
@@ -242,11 +258,12 @@ def stays_of(lines):
 
 def table(where, seconds, stays):
     out = ["%s: %d s, the client %s the jeep" % (where, seconds, "10 m from" if where == "near" else "160 m from"),
-           "driver, got in at (s), stayed (s), jeep, its hit points then (share), died, jeep destroyed"]
+           "driver, got in at (s), stayed (s), jeep, its hit points then (share), spawned in, died, jeep destroyed"]
     for s in stays:
         stayed = "%.2f" % s["seconds"] if s["seconds"] is not None else "(still in)"
-        out.append("%s, %.2f, %s, %s, %s, %d, %d" % (s["driver"], s["from"], stayed, s["jeep"],
-                                                     hit_points_text(s["hit points"]), s["died"], s["destroyed"]))
+        out.append("%s, %.2f, %s, %s, %s, %d, %d, %d" % (s["driver"], s["from"], stayed, s["jeep"],
+                                                         hit_points_text(s["hit points"]), s["spawned"], s["died"],
+                                                         s["destroyed"]))
     ended = [s["seconds"] for s in stays if s["seconds"] is not None]
     short = [s for s in stays if s["seconds"] is not None and s["seconds"] < SHORTEST and not s["died"] and
              not s["destroyed"]]
@@ -261,12 +278,12 @@ def table(where, seconds, stays):
         out.append("%d stays" % len(stays))
     out.append("%d under %.0f s not cut by death or destruction; one bot into the same jeep at most %d times "
                "within %.0f s" % (len(short), SHORTEST, most, WINDOW))
-    low = [s for s in stays if s["hit points"] is not None and s["hit points"][0] < LEAST_SHARE * s["hit points"][1]]
+    low = [s for s in stays if not s["spawned"] and s["hit points"] is not None and
+           s["hit points"][0] < LEAST_SHARE * s["hit points"][1]]
     unseen = sum(1 for s in stays if s["hit points"] is None)
-    out.append("%d entries into a jeep below %.0f %% of its hit points%s; %d with the jeep not seen by the client" %
-               (len(low), LEAST_SHARE * 100, "".join(" (%s at %.2f s: %s)" % (s["driver"], s["from"],
-                                                                          hit_points_text(s["hit points"]))
-                                                     for s in low), unseen))
+    out.append("%d entries by choice into a jeep below %.0f %% of its hit points%s; %d with the jeep not seen by the "
+               "client" % (len(low), LEAST_SHARE * 100, "".join(" (%s at %.2f s: %s)" % (
+                   s["driver"], s["from"], hit_points_text(s["hit points"])) for s in low), unseen))
     return "\n".join(out)
 
 
