@@ -168,7 +168,7 @@ def run(build, seconds, where):
 CHANGED = re.compile(r"^STREAM_DEBUG: (\d+) (.+) has changed equipment\.$")
 DEAD = re.compile(r"^STREAM_DEBUG: Bot dead: (.+)$")
 ALIVE = re.compile(r"^STREAM_DEBUG: Bot (\d+) alive '")
-SPAWN_FRAMES = 0.1  # seconds: an entry this soon after the bot came alive was its spawn
+SPAWN_FRAMES = 0.1  # seconds: an entry this near the bot's coming alive was its spawn
 JEEP_MADE = re.compile(r"^STREAM_DEBUG: Adding descriptor for object of templateJeep id (\d+)")
 JEEP_TEMPLATE = re.compile(r"^STREAM_DEBUG: Template id: (\d+) named Jeep$")
 
@@ -210,8 +210,9 @@ def hit_points_at(vehicle, at):
 def stays_of(lines):
     """A bot's exit from the jeep is "exitvehicle Jeep", "Alive exit", then its changed equipment; a
     driver's death is "exitvehicle Jeep", "dead exit", then "Bot dead: " and its name. A bot whose
-    "Bot <id> alive '<name>'" came within the frames of its entry was spawned into the seat (a spawn
-    point that seats a bot in the vehicle parked by it): it did not choose the jeep."""
+    "Bot <id> alive '<name>'" came within the frames around its entry (the spawn seats it, the line
+    follows a frame later) was spawned into the seat by a spawn point that seats a bot in the
+    vehicle parked by it: it did not choose the jeep."""
     stays, seated = [], {}
     pending = None  # ("enter", "exit" or "death", time) until the bot's line names it
     jeep = "?"
@@ -238,6 +239,8 @@ def stays_of(lines):
         changed, dead, spawned = CHANGED.match(line), DEAD.match(line), ALIVE.match(line)
         if spawned:
             alive[spawned.group(1)] = t
+            if spawned.group(1) in seated and t - seated[spawned.group(1)]["from"] < SPAWN_FRAMES:
+                seated[spawned.group(1)]["spawned"] = True
         if dead and pending is not None and pending[0] == "death":
             bot = next((b for b, stay in seated.items() if stay["driver"] == dead.group(1)), None)
             if bot is not None:
