@@ -191,6 +191,9 @@ def vehicles_of(report):
             at, _, value = item.partition(":")
             if value:
                 changes.append((float(at), None if value == "out" else int(value)))
+            elif item.startswith("+") and changes:
+                # The client kept no more changes: nothing is known of the vehicle after the last.
+                changes.append((changes[-1][0], None))
         # A later vehicle under the same id follows the one before it.
         seen[words[i]] = (int(words[i + 1][len("max"):]), seen.get(words[i], (0, []))[1] + changes)
     ready = float(fields.get("readyat", "0") or 0)
