@@ -26,19 +26,20 @@
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IGamePlayer.h"
-#include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
+#include "StandingJeep.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
 namespace ai = vosk::qv::ai;
 namespace world = vosk::zarn::world;
 using korrin_test::PlayServer;
+using korrin_test::standingJeep;
 
 namespace {
 
@@ -214,16 +215,6 @@ world::IPlayer* human() {
     if (world::playerManager == nullptr) return nullptr;
     for (world::IPlayer* player : world::playerManager->getPlayers())
         if (!player->getIsAIPlayer()) return player;
-    return nullptr;
-}
-
-// The jeep standing in the level (a root of the template Jeep), or null.
-world::IObject* standingJeep() {
-    if (world::objectManager == nullptr) return nullptr;
-    for (const auto& [id, object] : world::objectManager->getAllRegisteredObjects())
-        if (object != nullptr && object->getParent() == nullptr && object->getTemplate() != nullptr &&
-            object->getTemplate()->getName() == "Jeep" && !object->isObjectDestroyed())
-            return object;
     return nullptr;
 }
 
