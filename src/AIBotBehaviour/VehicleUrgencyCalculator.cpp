@@ -53,7 +53,7 @@ void report(int line, const char* expression, const std::string& text) {
 }
 
 // The record, as the side knows it, of the vehicle a seat belongs to; null without one.
-Information* primaryOf(Information* record, int side) {
+Information* primaryOf(const Information* record, int side) {
     AIObject* object = record->getAIObject();
     AIObject* primary = object != nullptr ? object->getPrimaryObject() : nullptr;
     return primary != nullptr ? recordOf(primary->getInformation(side)) : nullptr;
@@ -307,7 +307,7 @@ float calculateVehicleUrgency(Bot* bot, Information* place, const float* enemySt
     if (unit == nullptr) report(__LINE__, "pObjUnit", "Unit plugin missing: " + typeNameOf(place));
     // A place without them cannot be rated.
     if (physical == nullptr || unit == nullptr) return 0.0f;
-    if (enter && occupied(place)) return 0.0f;
+    if (enter && (occupied(place) || isWreckToABot(place, side))) return 0.0f;
 
     const float fire = fireStrength(bot, place, side, enemyStrengths, enemyTypes, enter, current);
     const float move = moveUrgency(place, side, int(bot->getBotId()), enter, current);
@@ -327,6 +327,15 @@ float calculateVehicleUrgency(Bot* bot, Information* place, const float* enemySt
         if (left < kPlayerWindow) u = left * kPlayerFactor * u;
     }
     return u;
+}
+
+bool isWreckToABot(const Information* place, int side) {
+    using namespace vehicle_urgency;
+    if (place == nullptr || place->isOfType(ITSoldier)) return false;
+    const IPIPhysical* physical = physicalOf(isPrimary(place) ? place : primaryOf(place, side));
+    if (physical == nullptr) return false;
+    const float health = physical->getHealth();
+    return SCurve::calculate(1.0f - health) > SCurve::calculate(health);
 }
 
 }  // namespace vosk::qv::ai
