@@ -301,9 +301,9 @@ TEST(JeepDriverPlay, ABotThatTakesTheJeepDrivesItTowardsThePointItIsSentTo) {
 // the jeep is destroyed, the driver dies or its order ends, and no bot gets into the same standing
 // jeep more than twice within a minute, the median stay lasts twice the shortest stay or more
 // (a bot keeps the jeep it takes: its stay ends for a reason, not once it may), and no bot gets
-// into a jeep below 30 % of its hit points (a wreck it would leave or die in; a bot the hill's
-// spawn point puts into the jeep parked by it has not chosen it). The stays are printed as a
-// table, each with the jeep's share of its hit points when it was entered and whether the driver
+// into a jeep below 30 % of its hit points (a wreck it would leave or die in), neither by its own
+// choice nor seated by the hill's spawn point into the jeep parked by it. The stays are printed as
+// a table, each with the jeep's share of its hit points when it was entered and whether the driver
 // was spawned into it.
 struct StandingClient {
     const char* name;
@@ -353,9 +353,7 @@ TEST_P(JeepStays, NoBotTakesAndLeavesTheStandingJeepInALoop) {
         if (stay.ended && !stay.cut()) {
             EXPECT_GE(stay.seconds, kShortestStay) << stay.driver << " at " << stay.from << " s\n" << table;
         }
-        if (!stay.spawned) {
-            EXPECT_GE(stay.hitPoints, kLeastHitPoints) << stay.driver << " at " << stay.from << " s\n" << table;
-        }
+        EXPECT_GE(stay.hitPoints, kLeastHitPoints) << stay.driver << " at " << stay.from << " s\n" << table;
     }
     // Bots keep the jeep they take: their stays do not end as soon as the shortest stay allows.
     const std::vector<double> lengths = lengthsOf(stays);
@@ -378,3 +376,77 @@ INSTANTIATE_TEST_SUITE_P(Clients, JeepStays,
                                          StandingClient{"FarSeed1", 4, false, 1},
                                          StandingClient{"FarSeed2", 4, false, 2}),
                          [](const testing::TestParamInfo<StandingClient>& info) { return info.param.name; });
+
+namespace {
+
+// The bots of the first side alive within 15 m of the standing jeep.
+int botsOfTheFirstSideBesideTheJeep() {
+    world::IObject* jeep = standingJeep();
+    ai::IBotManager* bots = ai::IBotManager::instance;
+    if (jeep == nullptr || bots == nullptr) return 0;
+    const vosk::zarn::Pos3& at = jeep->getAbsolutePosition();
+    int beside = 0;
+    for (unsigned i = 0; i < bots->getBotCount(); ++i) {
+        ai::Bot* bot = bots->getBot(i);
+        ai::AIPlayer* player = bot != nullptr && bot->getSide() == 1 ? bot->getPlayer() : nullptr;
+        world::IPlayer* game = player != nullptr ? player->getPlayer() : nullptr;
+        world::IObject* body = game != nullptr && player->getIsAlive() ? game->getVehicle() : nullptr;
+        if (body == nullptr) continue;
+        const vosk::zarn::Pos3& p = body->getAbsolutePosition();
+        if (std::hypot(p.x - at.x, p.z - at.z) < 15.0f) ++beside;
+    }
+    return beside;
+}
+
+}  // namespace
+
+// The first side's base spawn points of Tiny's co-operative game beside the jeep (10 m from it),
+// their template seating a spawning bot in the vehicle at hand (AI enter on spawn), and the jeep
+// made with 100, 60 or 40 of its 100 hit points: bots of that side spawn there, and over the 40 s
+// that follow the first spawn one is seated in the whole jeep and in one at 60 %, while beside one
+// at 40 % (a wreck it would leave or die in: it has lost more than it has left) they spawn on foot
+// and none gets into it, neither seated nor by its own choice. The stays are printed as a table.
+struct SeatingSpawn {
+    const char* name;
+    int hitPoints;
+    bool seated;
+};
+
+void PrintTo(const SeatingSpawn& c, std::ostream* out) { *out << c.name; }
+
+class SeatingSpawnPoint : public testing::TestWithParam<SeatingSpawn> {};
+
+TEST_P(SeatingSpawnPoint, SeatsABotInTheJeepBesideItUnlessTheJeepIsAWreck) {
+    const SeatingSpawn& c = GetParam();
+    korrin_test::PlayOptions options;
+    options.prepare = [&c](const fs::path& dir) {
+        tinyCooperativeBesideTheJeep(dir);
+        korrin_test::replaceInFile(
+            dir / "objects/SpawnPoints/SpawnPoints.con", "ObjectTemplate.create SpawnPoint SpawnPointBase1\n",
+            "ObjectTemplate.create SpawnPoint SpawnPointBase1\nObjectTemplate.setAIEnterOnSpawn 1\n");
+        // An armour's most hit points are taken up to 128, and raised to higher starting ones.
+        korrin_test::replaceInFile(dir / "objects/Vehicles/Jeep.con", "ObjectTemplate.hitPoints 300\n",
+                                   "ObjectTemplate.hitPoints " + std::to_string(c.hitPoints) + "\n");
+        korrin_test::replaceInFile(dir / "objects/Vehicles/Jeep.con", "ObjectTemplate.maxHitPoints 300\n",
+                                   "ObjectTemplate.maxHitPoints 100\n");
+    };
+    PlayServer server(options);
+    ASSERT_TRUE(server.started()) << server.out();
+    // Bots of the first side spawn at the base, beside the jeep (in it, where they are seated).
+    ASSERT_TRUE(server.runUntil([] { return botsOfTheFirstSideBesideTheJeep() > 0; }, 10.0)) << server.out();
+    const std::vector<DriverStay> stays = followTheDrivers(server, 40.0);
+    const std::string table = stayTable(stays);
+    std::printf("%s", table.c_str());
+    const bool seated = std::any_of(stays.begin(), stays.end(), [](const DriverStay& s) { return s.spawned; });
+    EXPECT_EQ(seated, c.seated) << table;
+    if (!c.seated) {
+        EXPECT_TRUE(stays.empty()) << table;
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Jeeps, SeatingSpawnPoint,
+                         testing::Values(SeatingSpawn{"Whole", 100, true}, SeatingSpawn{"AtSixtyPercent", 60, true},
+                                         SeatingSpawn{"AtFortyPercent", 40, false}),
+                         [](const testing::TestParamInfo<SeatingSpawn>& info) { return info.param.name; });
