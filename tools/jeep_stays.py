@@ -18,9 +18,11 @@ server's lines are placed on the client's seconds by that. A stay's jeep had the
 client read last before the entry (a blow within the last ghost update before it, some 50 ms, is
 not counted); where the client had no record of that jeep then (never sent, out of the client's
 scope, or a new round's jeep under the id of an earlier one not yet sent) the stay says "not
-seen". Prints a table of the stays for each run, the shortest and the median, the stays under 3 s
-that neither death nor destruction cut, the entries into a jeep below 30 % of its hit points but
-those of bots spawned into it, and the most times one bot got into the same jeep within a minute.
+seen". A stay's way in is "spawned" for a bot seated by its spawn, "ordered" for one its commander had
+sent somewhere when it got in (the commander's "Was ordered" line of its change), and "choice"
+otherwise. Prints a table of the stays for each run, the shortest and the median, the stays under 3 s
+that neither death nor destruction cut, the entries into a jeep below 30 % of its hit points (of
+every way in), and the most times one bot got into the same jeep within a minute.
 
 Usage: tools/jeep_stays.py [build folder] [seconds] [near|far ...]
        (default: build-release-gcc, 480 seconds, near and far)
@@ -168,6 +170,8 @@ def run(build, seconds, where):
 CHANGED = re.compile(r"^STREAM_DEBUG: (\d+) (.+) has changed equipment\.$")
 DEAD = re.compile(r"^STREAM_DEBUG: Bot dead: (.+)$")
 ALIVE = re.compile(r"^STREAM_DEBUG: Bot (\d+) alive '")
+# The commander's word on a bot that changed its equipment: whether it had sent the bot somewhere.
+ORDERED = re.compile(r"^STREAM_DEBUG: (Was ordered|Free Changed|Not ordered|Otherwise) (\d+) ")
 SPAWN_FRAMES = 0.1  # seconds: an entry this near the bot's coming alive was its spawn
 JEEP_MADE = re.compile(r"^STREAM_DEBUG: Adding descriptor for object of templateJeep id (\d+)")
 JEEP_TEMPLATE = re.compile(r"^STREAM_DEBUG: Template id: (\d+) named Jeep$")
@@ -215,7 +219,8 @@ def stays_of(lines):
     driver's death is "exitvehicle Jeep", "dead exit", then "Bot dead: " and its name. A bot whose
     "Bot <id> alive '<name>'" came within the frames around its entry (the spawn seats it, the line
     follows a frame later) was spawned into the seat by a spawn point that seats a bot in the
-    vehicle parked by it: it did not choose the jeep."""
+    vehicle parked by it: it did not choose the jeep. A bot whose commander's line of its change,
+    within the frames around its entry, says "Was ordered" got in while sent somewhere."""
     stays, seated = [], {}
     pending = None  # ("enter", "exit" or "death", time) until the bot's line names it
     jeep = "?"
@@ -240,6 +245,9 @@ def stays_of(lines):
             for stay in seated.values():
                 stay["destroyed"] = True
         changed, dead, spawned = CHANGED.match(line), DEAD.match(line), ALIVE.match(line)
+        word = ORDERED.match(line)
+        if word and word.group(2) in seated and t - seated[word.group(2)]["from"] < SPAWN_FRAMES:
+            seated[word.group(2)]["ordered"] = word.group(1) == "Was ordered"
         if spawned:
             alive[spawned.group(1)] = t
             if spawned.group(1) in seated and t - seated[spawned.group(1)]["from"] < SPAWN_FRAMES:
@@ -255,7 +263,8 @@ def stays_of(lines):
             pending = None
             if kind == "enter" and bot not in seated and at >= 0.0:
                 seated[bot] = {"driver": name, "from": at, "seconds": None, "jeep": jeep, "died": False,
-                               "destroyed": False, "spawned": at - alive.get(bot, -SPAWN_FRAMES) < SPAWN_FRAMES}
+                               "destroyed": False, "spawned": at - alive.get(bot, -SPAWN_FRAMES) < SPAWN_FRAMES,
+                               "ordered": False}
                 stays.append(seated[bot])
             elif kind == "exit" and bot in seated:
                 close(bot, at, False)
@@ -264,11 +273,11 @@ def stays_of(lines):
 
 def table(where, seconds, stays):
     out = ["%s: %d s, the client %s the jeep" % (where, seconds, "10 m from" if where == "near" else "160 m from"),
-           "driver, got in at (s), stayed (s), jeep, its hit points then (share), spawned in, died, jeep destroyed"]
+           "driver, got in at (s), stayed (s), jeep, its hit points then (share), way in, died, jeep destroyed"]
     for s in stays:
         stayed = "%.2f" % s["seconds"] if s["seconds"] is not None else "(still in)"
-        out.append("%s, %.2f, %s, %s, %s, %d, %d, %d" % (s["driver"], s["from"], stayed, s["jeep"],
-                                                         hit_points_text(s["hit points"]), s["spawned"], s["died"],
+        out.append("%s, %.2f, %s, %s, %s, %s, %d, %d" % (s["driver"], s["from"], stayed, s["jeep"],
+                                                         hit_points_text(s["hit points"]), way_in(s), s["died"],
                                                          s["destroyed"]))
     ended = [s["seconds"] for s in stays if s["seconds"] is not None]
     short = [s for s in stays if s["seconds"] is not None and s["seconds"] < SHORTEST and not s["died"] and
@@ -284,13 +293,16 @@ def table(where, seconds, stays):
         out.append("%d stays" % len(stays))
     out.append("%d under %.0f s not cut by death or destruction; one bot into the same jeep at most %d times "
                "within %.0f s" % (len(short), SHORTEST, most, WINDOW))
-    low = [s for s in stays if not s["spawned"] and s["hit points"] is not None and
-           s["hit points"][0] < LEAST_SHARE * s["hit points"][1]]
+    low = [s for s in stays if s["hit points"] is not None and s["hit points"][0] < LEAST_SHARE * s["hit points"][1]]
     unseen = sum(1 for s in stays if s["hit points"] is None)
-    out.append("%d entries by choice into a jeep below %.0f %% of its hit points%s; %d with the jeep not seen by the "
-               "client" % (len(low), LEAST_SHARE * 100, "".join(" (%s at %.2f s: %s)" % (
-                   s["driver"], s["from"], hit_points_text(s["hit points"])) for s in low), unseen))
+    out.append("%d entries into a jeep below %.0f %% of its hit points%s; %d with the jeep not seen by the client" % (
+        len(low), LEAST_SHARE * 100, "".join(" (%s at %.2f s, %s: %s)" % (
+            s["driver"], s["from"], way_in(s), hit_points_text(s["hit points"])) for s in low), unseen))
     return "\n".join(out)
+
+
+def way_in(stay):
+    return "spawned" if stay["spawned"] else "ordered" if stay["ordered"] else "choice"
 
 
 def hit_points_text(seen):
