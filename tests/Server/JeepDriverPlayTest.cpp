@@ -6,7 +6,8 @@
 // drives on ends (a driver's first decision in the seat keeps it there, and far from every player
 // it decides again only after 3 s), and every driver that its commander orders somewhere while it
 // sits in the jeep drives it there within 60 s of getting in: 50 m nearer, or onto the point where
-// that is nearer; at least one does. The stays are printed as a table.
+// that is nearer; at least one does. The stays are printed as a table. The cases below add a
+// client standing by the jeep or far from it, and a spawn point that seats bots beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
