@@ -10,9 +10,19 @@ the time they arrive: "entervehicle Jeep" and "exitvehicle Jeep" followed by the
 changed equipment (the bot's id and name) open and close a stay; an exit followed by "dead exit"
 and "Bot dead: " with the driver's name is its death; "destroying object of template Jeep" marks
 the open stays as cut by the jeep's destruction. The server's lines do not tell a bot's orders, so a stay whose order ended
-is not told apart. Prints a table of the stays for each run, the shortest and the median, the stays
-under 3 s that neither death nor destruction cut, and the most times one bot got into the same
-jeep within a minute.
+is not told apart. The jeep's hit points come from the client, as a game client sees them: it
+reads the jeep's replicated state with the real jeep's networkable component (--vehicles) and
+reports its hit points each time they change, with the seconds since it connected; the server
+writes "player is connected" as it sends the client the event the client's "readyat" tells, so the
+server's lines are placed on the client's seconds by that. A stay's jeep had the hit points the
+client read last before the entry (a blow within the last ghost update before it, some 50 ms, is
+not counted); where the client had no record of that jeep then (never sent, out of the client's
+scope, or a new round's jeep under the id of an earlier one not yet sent) the stay says "not
+seen". A stay's way in is "spawned" for a bot seated by its spawn, "ordered" for one its commander had
+sent somewhere when it got in (the commander's "Was ordered" line of its change), and "choice"
+otherwise. Prints a table of the stays for each run, the shortest and the median, the stays under 3 s
+that neither death nor destruction cut, the entries into a jeep below 30 % of its hit points (of
+every way in), and the most times one bot got into the same jeep within a minute.
 
 Usage: tools/jeep_stays.py [build folder] [seconds] [near|far ...]
        (default: build-release-gcc, 480 seconds, near and far)
@@ -32,6 +42,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LEVEL_CHECK = "305419896"  # Tiny's level check, as the test clients give it
 SHORTEST = 3.0
 WINDOW = 60.0
+LEAST_SHARE = 0.3  # of its hit points, the least a jeep is entered at
 SPAWN_GROUPS = {"near": 1, "far": 4}
 
 
@@ -111,15 +122,29 @@ def run(build, seconds, where):
             sys.exit("korrinsrv gave no ready line")
         server.stdin.write("game.spawnWaveTime 1\n")
         server.stdin.flush()
+        with lines.lock:
+            jeep_template = next((m.group(1) for _, line in lines.lines for m in [JEEP_TEMPLATE.match(line)] if m),
+                                 None)
+        if jeep_template is None:
+            sys.exit("korrinsrv named no template Jeep")
         client = subprocess.Popen([client_program, "--port", str(port), "--team", "1", "--spawn-group",
                                    str(SPAWN_GROUPS[where]), "--kit", "1", "--name", "Stander", "--levelcheck",
-                                   LEVEL_CHECK, "--seconds", str(seconds + 60)],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   LEVEL_CHECK, "--seconds", str(seconds + 60), "--content", game, "--soldier",
+                                   "NorthUniform", "--vehicles", jeep_template + ":Jeep"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         if not lines.wait_for("player is connected", 60):
             sys.exit("the client did not connect")
-        start = time.monotonic()
-        time.sleep(seconds)
+        with lines.lock:
+            start = next(t for t, line in lines.lines if "player is connected" in line)
+        time.sleep(max(0.0, start + seconds - time.monotonic()))
         end = time.monotonic()
+        # The client leaves at once and reports.
+        client.terminate()
+        try:
+            report, _ = client.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            client.kill()
+            report, _ = client.communicate()
         server.stdin.write("quit\n")
         server.stdin.flush()
         try:
@@ -129,7 +154,11 @@ def run(build, seconds, where):
         lines.thread.join(10)
         with lines.lock:
             # The lines before the client joined tell which jeep stands; the stays are those after.
-            return stays_of([(t - start, line) for t, line in lines.lines if t <= end])
+            stays = stays_of([(t - start, line) for t, line in lines.lines if t <= end])
+        seen, ready = vehicles_of(report)
+        for stay in stays:
+            stay["hit points"] = hit_points_at(seen.get(stay["jeep"]), stay["from"] + ready)
+        return stays
     finally:
         for process in (client, server):
             if process is not None and process.poll() is None:
@@ -140,15 +169,62 @@ def run(build, seconds, where):
 
 CHANGED = re.compile(r"^STREAM_DEBUG: (\d+) (.+) has changed equipment\.$")
 DEAD = re.compile(r"^STREAM_DEBUG: Bot dead: (.+)$")
+ALIVE = re.compile(r"^STREAM_DEBUG: Bot (\d+) alive '")
+# The commander's word on a bot that changed its equipment: whether it had sent the bot somewhere.
+ORDERED = re.compile(r"^STREAM_DEBUG: (Was ordered|Free Changed|Not ordered|Otherwise) (\d+) ")
+SPAWN_FRAMES = 0.1  # seconds: an entry this near the bot's coming alive was its spawn
 JEEP_MADE = re.compile(r"^STREAM_DEBUG: Adding descriptor for object of templateJeep id (\d+)")
+JEEP_TEMPLATE = re.compile(r"^STREAM_DEBUG: Template id: (\d+) named Jeep$")
+
+
+def vehicles_of(report):
+    """The client's vehicles field, by network id: the most hit points and the changes in turn,
+    (seconds, hit points or None where it was out of the client's scope), of every vehicle that had
+    the id; and the client's seconds when it was told the simulation had started."""
+    fields = {}
+    for line in report.splitlines():
+        if line.startswith("client "):
+            for part in line.split(" | "):
+                name, _, value = part.partition(" ")
+                fields.setdefault(name, value)
+    words = fields.get("vehicles", "").split()
+    seen = {}
+    for i in range(0, len(words) - 2, 3):
+        changes = []
+        for item in words[i + 2].split(","):
+            at, _, value = item.partition(":")
+            if value:
+                changes.append((float(at), None if value == "out" else int(value)))
+            elif item.startswith("+") and changes:
+                # The client kept no more changes: nothing is known of the vehicle after the last.
+                changes.append((changes[-1][0], None))
+        # A later vehicle under the same id follows the one before it.
+        seen[words[i]] = (int(words[i + 1][len("max"):]), seen.get(words[i], (0, []))[1] + changes)
+    ready = float(fields.get("readyat", "0") or 0)
+    return seen, max(ready, 0.0)
+
+
+def hit_points_at(vehicle, at):
+    """(hit points, most) of the vehicle as the client read it last before `at`; None when it had
+    no record of it then."""
+    if vehicle is None:
+        return None
+    most, changes = vehicle
+    before = [value for t, value in changes if t <= at]
+    return (before[-1], most) if before and before[-1] is not None else None
 
 
 def stays_of(lines):
     """A bot's exit from the jeep is "exitvehicle Jeep", "Alive exit", then its changed equipment; a
-    driver's death is "exitvehicle Jeep", "dead exit", then "Bot dead: " and its name."""
+    driver's death is "exitvehicle Jeep", "dead exit", then "Bot dead: " and its name. A bot whose
+    "Bot <id> alive '<name>'" came within the frames around its entry (the spawn seats it, the line
+    follows a frame later) was spawned into the seat by a spawn point that seats a bot in the
+    vehicle parked by it: it did not choose the jeep. A bot whose commander's line of its change,
+    within the frames around its entry, says "Was ordered" got in while sent somewhere."""
     stays, seated = [], {}
     pending = None  # ("enter", "exit" or "death", time) until the bot's line names it
     jeep = "?"
+    alive = {}  # bot id to the time of its last "alive" line
 
     def close(bot, at, died):
         stay = seated.pop(bot)
@@ -168,7 +244,14 @@ def stays_of(lines):
         elif line == "STREAM_DEBUG: destroying object of template Jeep":
             for stay in seated.values():
                 stay["destroyed"] = True
-        changed, dead = CHANGED.match(line), DEAD.match(line)
+        changed, dead, spawned = CHANGED.match(line), DEAD.match(line), ALIVE.match(line)
+        word = ORDERED.match(line)
+        if word and word.group(2) in seated and t - seated[word.group(2)]["from"] < SPAWN_FRAMES:
+            seated[word.group(2)]["ordered"] = word.group(1) == "Was ordered"
+        if spawned:
+            alive[spawned.group(1)] = t
+            if spawned.group(1) in seated and t - seated[spawned.group(1)]["from"] < SPAWN_FRAMES:
+                seated[spawned.group(1)]["spawned"] = True
         if dead and pending is not None and pending[0] == "death":
             bot = next((b for b, stay in seated.items() if stay["driver"] == dead.group(1)), None)
             if bot is not None:
@@ -180,7 +263,8 @@ def stays_of(lines):
             pending = None
             if kind == "enter" and bot not in seated and at >= 0.0:
                 seated[bot] = {"driver": name, "from": at, "seconds": None, "jeep": jeep, "died": False,
-                               "destroyed": False}
+                               "destroyed": False, "spawned": at - alive.get(bot, -SPAWN_FRAMES) < SPAWN_FRAMES,
+                               "ordered": False}
                 stays.append(seated[bot])
             elif kind == "exit" and bot in seated:
                 close(bot, at, False)
@@ -189,11 +273,12 @@ def stays_of(lines):
 
 def table(where, seconds, stays):
     out = ["%s: %d s, the client %s the jeep" % (where, seconds, "10 m from" if where == "near" else "160 m from"),
-           "driver, got in at (s), stayed (s), jeep, died, jeep destroyed"]
+           "driver, got in at (s), stayed (s), jeep, its hit points then (share), way in, died, jeep destroyed"]
     for s in stays:
         stayed = "%.2f" % s["seconds"] if s["seconds"] is not None else "(still in)"
-        out.append("%s, %.2f, %s, %s, %d, %d" % (s["driver"], s["from"], stayed, s["jeep"], s["died"],
-                                                 s["destroyed"]))
+        out.append("%s, %.2f, %s, %s, %s, %s, %d, %d" % (s["driver"], s["from"], stayed, s["jeep"],
+                                                         hit_points_text(s["hit points"]), way_in(s), s["died"],
+                                                         s["destroyed"]))
     ended = [s["seconds"] for s in stays if s["seconds"] is not None]
     short = [s for s in stays if s["seconds"] is not None and s["seconds"] < SHORTEST and not s["died"] and
              not s["destroyed"]]
@@ -208,7 +293,20 @@ def table(where, seconds, stays):
         out.append("%d stays" % len(stays))
     out.append("%d under %.0f s not cut by death or destruction; one bot into the same jeep at most %d times "
                "within %.0f s" % (len(short), SHORTEST, most, WINDOW))
+    low = [s for s in stays if s["hit points"] is not None and s["hit points"][0] < LEAST_SHARE * s["hit points"][1]]
+    unseen = sum(1 for s in stays if s["hit points"] is None)
+    out.append("%d entries into a jeep below %.0f %% of its hit points%s; %d with the jeep not seen by the client" % (
+        len(low), LEAST_SHARE * 100, "".join(" (%s at %.2f s, %s: %s)" % (
+            s["driver"], s["from"], way_in(s), hit_points_text(s["hit points"])) for s in low), unseen))
     return "\n".join(out)
+
+
+def way_in(stay):
+    return "spawned" if stay["spawned"] else "ordered" if stay["ordered"] else "choice"
+
+
+def hit_points_text(seen):
+    return "not seen" if seen is None else "%d/%d (%.2f)" % (seen[0], seen[1], seen[0] / seen[1] if seen[1] else 0.0)
 
 
 def main():

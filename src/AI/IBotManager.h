@@ -51,6 +51,11 @@ public:
     virtual zarn::world::IObject* getBotRequestedPlayerControlObject(zarn::world::IPlayer* /*botPlayer*/) const {
         return nullptr;
     }
+    // Whether the bot of the game player would get into the object (a position of a vehicle): not
+    // into a wreck, a vehicle that has lost more than it has left. True for what the AI cannot weigh.
+    virtual bool wouldBotGetInto(zarn::world::IPlayer* /*botPlayer*/, zarn::world::IObject* /*position*/) const {
+        return true;
+    }
     // A human asks the bot of a game player of his team to take him along.
     virtual void playerRequestPlayerControlObject(zarn::world::IPlayer* /*requester*/,
                                                   zarn::world::IPlayer* /*botPlayer*/) {}

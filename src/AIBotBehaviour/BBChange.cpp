@@ -343,8 +343,9 @@ float BBChange::cheapUpdate(Bot* bot, float weight) {
         }
     }
     if (bailAllowed) {
+        // A target taken since, or become a wreck since it was chosen, is given up.
         Information* old = recordOf(getObject(int(bot->getBotId())));
-        if (old != nullptr && !occupied(old) && generator->isInitiated(bot)) {
+        if (old != nullptr && !occupied(old) && !isWreckToABot(old, bot->getSide()) && generator->isInitiated(bot)) {
             zarn::streamDebug() << "No calculation is done - Keep old target: " << typeNameOf(old);
             setChangedTarget(bot, false);
             return getUrgency(bot);

@@ -53,7 +53,7 @@ void report(int line, const char* expression, const std::string& text) {
 }
 
 // The record, as the side knows it, of the vehicle a seat belongs to; null without one.
-Information* primaryOf(Information* record, int side) {
+Information* primaryOf(const Information* record, int side) {
     AIObject* object = record->getAIObject();
     AIObject* primary = object != nullptr ? object->getPrimaryObject() : nullptr;
     return primary != nullptr ? recordOf(primary->getInformation(side)) : nullptr;
@@ -282,12 +282,17 @@ float fireStrength(Bot* bot, Information* place, int side, const float* enemyStr
     return 0.5f * best;
 }
 
-// The heat a place adds to its rating. A vehicle the bot sits in counts the heat it has empty (its
-// basic temperature), as when the bot rated it to get in: the strategic map rewrites an occupied
-// vehicle's temperature to its share of its square's heat, which is no measure of the place, and
-// the bot would otherwise weigh its own vehicle by another yardstick than the one it chose it by.
-float heatOf(const Information* place, bool enter) {
-    return enter || place->isOfType(ITSoldier) ? place->getTemperature() : place->getBasicTemperature();
+// The place's worth u scaled by its health, and the heat it adds. A place to get into counts the
+// temperature its record has, scaled by the same S curve of its health as its worth (1 - S of its
+// damage, the bail-out's measure of the same damage), so that a wreck is worth next to nothing
+// to get into. A vehicle the bot sits in counts the heat it has empty (its basic temperature)
+// whole: the strategic map rewrites an occupied vehicle's temperature to its share of its
+// square's heat, which is no measure of the place, and the damage it has taken since the bot got
+// in is the bail-out's to weigh. The bot's soldier adds the temperature it has, whole.
+float weighedByHealth(const Information* place, const IPIPhysical& physical, float u, bool enter) {
+    const float health = SCurve::calculate(physical.getHealth());
+    if (place->isOfType(ITSoldier)) return health * u + place->getTemperature();
+    return enter ? health * (u + place->getTemperature()) : health * u + place->getBasicTemperature();
 }
 
 }  // namespace vehicle_urgency
@@ -302,12 +307,12 @@ float calculateVehicleUrgency(Bot* bot, Information* place, const float* enemySt
     if (unit == nullptr) report(__LINE__, "pObjUnit", "Unit plugin missing: " + typeNameOf(place));
     // A place without them cannot be rated.
     if (physical == nullptr || unit == nullptr) return 0.0f;
-    if (enter && occupied(place)) return 0.0f;
+    if (enter && (occupied(place) || isWreckToABot(place, side))) return 0.0f;
 
     const float fire = fireStrength(bot, place, side, enemyStrengths, enemyTypes, enter, current);
     const float move = moveUrgency(place, side, int(bot->getBotId()), enter, current);
     float u = fire * (fireShare + kFireBase) + move * moveShare;
-    u = SCurve::calculate(physical->getHealth()) * u + heatOf(place, enter);
+    u = weighedByHealth(place, *physical, u, enter);
 
     const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
     const float requested = bot->getPlayerRequestedPlayerControlObjectTime();
@@ -322,6 +327,15 @@ float calculateVehicleUrgency(Bot* bot, Information* place, const float* enemySt
         if (left < kPlayerWindow) u = left * kPlayerFactor * u;
     }
     return u;
+}
+
+bool isWreckToABot(const Information* place, int side) {
+    using namespace vehicle_urgency;
+    if (place == nullptr || place->isOfType(ITSoldier)) return false;
+    const IPIPhysical* physical = physicalOf(isPrimary(place) ? place : primaryOf(place, side));
+    if (physical == nullptr) return false;
+    const float health = physical->getHealth();
+    return SCurve::calculate(1.0f - health) > SCurve::calculate(health);
 }
 
 }  // namespace vosk::qv::ai

@@ -323,6 +323,8 @@ void GameServer::toggleEntryPoint(QVPlayer* player, bool atSpawn) {
             IPlayerControlObject* owner = zarn::world::findPlayerControlObject(zarn::world::getRootParent(entry));
             const int team = owner != nullptr ? owner->getTeam() : 0;
             if (team != 0 && team != player->getTeam()) return;
+            // A bot gets into no wreck: neither the one it asked for nor the one at hand at its spawn.
+            if (isBot && m_isAiLevel && bots != nullptr && !bots->wouldBotGetInto(player, entry)) return;
             if (enterVehicle(player, rules::asPlayerObject(entry), false)) player->setTimeAtEnterExit(float(now));
             return;
         }

@@ -58,6 +58,40 @@ TEST_F(Change, TheBotsOwnVehicleCountsTheHeatItHadEmptyAndEveryOtherPlaceTheHeat
     for (const auto& c : cases) EXPECT_FLOAT_EQ(rate(*c.place, c.enter), c.rating) << c.what;
 }
 
+// Damage weighs a place to get into heat and all: its worth and its temperature are scaled by the
+// S curve of its health (1 - S of its damage, the bail-out's measure). A vehicle whose damage
+// weighs more than its health on that curve (below half its health) is a wreck, worth nothing to
+// get into, and so are its seats. The vehicle the bot sits in
+// scales its worth only and keeps its empty heat whole (what it has lost since the bot got in is
+// the bail-out's to weigh), and so does the bot's soldier its temperature.
+TEST_F(Change, ADamagedPlaceToGetIntoWeighsItsHeatByItsHealthAsItsWorthAndAWreckIsNoPlace) {
+    Thing& jeep = place(Kind{.heat = 20.0f});
+    Thing& seat = place(Kind{.heat = 5.0f, .maxSpeed = -1.0f, .secondary = true});
+    auto* hurt = new vosk::zarn::world::Armor(levels);
+    hurt->setMaxHitPoints(100.0f);
+    jeep.armour = hurt;
+    things.front().armour = hurt;
+    record(things.front())->setTemperature(3.0f);
+    for (const float health : {1.0f, 0.55f, 0.5f, 0.45f, 0.3f, 0.1f, 0.0f}) {
+        SCOPED_TRACE(health);
+        hurt->setHitPoints(100.0f * health);
+        const float s = ai::SCurve::calculate(health);
+        const bool wreck = health < 0.5f;
+        EXPECT_EQ(ai::isWreckToABot(record(jeep), kSide), wreck);
+        EXPECT_EQ(ai::isWreckToABot(record(seat), kSide), wreck) << "a seat of the jeep";
+        EXPECT_FALSE(ai::isWreckToABot(record(things.front()), kSide)) << "the bot's soldier is no vehicle";
+        // The jeep's move worth is its top speed x 4, 40; the soldier's 24. The seat has no move
+        // worth (nobody drives the jeep): its heat, weighed by the jeep's health.
+        EXPECT_FLOAT_EQ(rate(jeep), wreck ? 0.0f : s * (40.0f + 20.0f)) << "a vehicle to get into";
+        EXPECT_FLOAT_EQ(rate(seat), wreck ? 0.0f : s * 5.0f) << "a seat to get into";
+        EXPECT_FLOAT_EQ(rate(jeep, false), s * 40.0f + 20.0f) << "the vehicle the bot drives";
+        EXPECT_FLOAT_EQ(rate(things.front(), false), s * 24.0f + 3.0f) << "the bot's soldier";
+    }
+    jeep.armour = full;
+    things.front().armour = full;
+    hurt->release();
+}
+
 TEST_F(Change, APlaceAHumanJustLeftOrAskedForRegainsItsWorthOverFifteenSeconds) {
     Thing& jeep = place(Kind{});
     auto* unit =
@@ -176,7 +210,7 @@ TEST_F(Behaviour, SharesRadioDriversAndDistances) {
         EXPECT_NEAR(ai::BBChange::distanceFactor(c.distance * c.distance, 50.0f), c.factor, 1e-5f) << c.distance;
 }
 
-TEST_F(Behaviour, ABotOnFootChoosesTheJeepNearItAndKeepsItWhileTheGeneratorIsPrepared) {
+TEST_F(Behaviour, ABotOnFootChoosesTheJeepNearItAndKeepsItWhileItIsFreeWholeAndPrepared) {
     Thing& jeep = place(Kind{}, Pos3(0.0f, 0.0f, 10.0f));
     environment.hardware = {handle(jeep)};
     bot->lastChange = clock.now - 20.0f;
@@ -207,11 +241,61 @@ TEST_F(Behaviour, ABotOnFootChoosesTheJeepNearItAndKeepsItWhileTheGeneratorIsPre
     EXPECT_FLOAT_EQ(change->calculateUrgency(bot.get(), false, 1.0f), 0.0f);
     EXPECT_NE(capture.output().find("No Old Target Found"), std::string::npos);
     EXPECT_FALSE(generator->isInitiated(bot.get()));
+    // Nor once the jeep, chosen whole, has become a wreck (below half its health).
+    jeep.occupied = false;
+    EXPECT_GT(change->calculateUrgency(bot.get(), true, 1.0f), 0.0f);
+    ASSERT_TRUE(generator->isInitiated(bot.get()));
+    auto* damaged = new vosk::zarn::world::Armor(levels);
+    damaged->setMaxHitPoints(100.0f);
+    damaged->setHitPoints(40.0f);
+    jeep.armour = damaged;
+    const size_t told = capture.output().size();
+    EXPECT_FLOAT_EQ(change->calculateUrgency(bot.get(), false, 1.0f), 0.0f);
+    EXPECT_NE(capture.output().find("No Old Target Found", told), std::string::npos);
+    EXPECT_FALSE(generator->isInitiated(bot.get()));
+    jeep.armour = full;
+    damaged->release();
 
     // With nothing better than the soldier the target stays, the urgency is 0.
     environment.hardware.clear();
     EXPECT_FLOAT_EQ(change->calculateUrgency(bot.get(), true, 1.0f), 0.0f);
     EXPECT_EQ(change->getObject(0), handle(jeep));
+}
+
+// A hurt soldier (at half health it rates its feet 12, 1.25 x: 15) takes a whole jeep beside it (60)
+// and one at half its health (30), but no wreck of one: not one at 45 % of its health, though it
+// would rate some 23, nor one at 30 % that its side's map has made hot (its temperature 200: it
+// would rate some 32), nor one at a tenth (60 x S(0.1): about 1).
+TEST_F(Behaviour, AHurtBotOnFootTakesAWholeJeepAndLeavesAWreckAlone) {
+    Thing& jeep = place(Kind{.heat = 20.0f}, Pos3(0.0f, 0.0f, 10.0f));
+    auto* wreck = new vosk::zarn::world::Armor(levels);
+    wreck->setMaxHitPoints(100.0f);
+    auto* hurt = new vosk::zarn::world::Armor(levels);
+    hurt->setMaxHitPoints(100.0f);
+    hurt->setHitPoints(50.0f);
+    things.front().armour = hurt;
+    environment.hardware = {handle(jeep)};
+    bot->lastChange = clock.now - 20.0f;
+    bot->move = 1.0f;
+    const struct {
+        float health, heat;
+        bool taken;
+    } cases[] = {{1.0f, 20.0f, true},   {0.5f, 20.0f, true},  {0.45f, 20.0f, false},
+                 {0.3f, 200.0f, false}, {0.1f, 20.0f, false}, {0.0f, 20.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.health);
+        wreck->setHitPoints(100.0f * c.health);
+        jeep.armour = wreck;
+        record(jeep)->setTemperature(c.heat);
+        change->reset(bot.get());
+        const float urgency = change->calculateUrgency(bot.get(), true, 1.0f);
+        EXPECT_EQ(change->getObject(0) == handle(jeep), c.taken);
+        EXPECT_EQ(urgency > 0.0f, c.taken);
+    }
+    jeep.armour = full;
+    things.front().armour = full;
+    wreck->release();
+    hurt->release();
 }
 
 TEST_F(Behaviour, ReachNeedsAPathTestOnlyBeyondTwelveUnits) {

@@ -1,6 +1,6 @@
 // Vehicles on the served world: the use key's entries and exits with their pace, sides and the
-// busy soldier; what the clients are told; dead drivers; the speed kept when bailing out; and the
-// bots asked to give up a position.
+// busy soldier; what the clients are told; dead drivers; the speed kept when bailing out; the bots
+// asked to give up a position; and the wrecks bots keep out of.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -26,7 +26,13 @@ public:
     void playerRequestPlayerControlObject(vosk::zarn::world::IPlayer* human, vosk::zarn::world::IPlayer* bot) override {
         requests.emplace_back(vosk::qv::getQVPlayer(human), vosk::qv::getQVPlayer(bot));
     }
+    bool wouldBotGetInto(vosk::zarn::world::IPlayer* bot, vosk::zarn::world::IObject* position) const override {
+        weighed.emplace_back(vosk::qv::getQVPlayer(bot), position);
+        return position != wreck;
+    }
     vosk::zarn::world::IObject* asked = nullptr;
+    vosk::zarn::world::IObject* wreck = nullptr;  // what the bots' judgement keeps them out of
+    mutable std::vector<std::pair<QVPlayer*, vosk::zarn::world::IObject*>> weighed;
     std::vector<std::pair<QVPlayer*, QVPlayer*>> requests;
 };
 
@@ -221,6 +227,38 @@ TEST_F(VehicleEntry, BotsGiveUpPositionsAndEnterWhatTheyAskedFor) {
     held->mOccupant = bot;
     server.toggleEntryPoint(human, false);
     EXPECT_EQ(bots.requests.size(), 1u);
+}
+
+// A bot gets into no position the bot manager weighs as a wreck to it, neither the one it asked for
+// nor, at its spawn, the one at hand, and is put into the same one once it is weighed otherwise;
+// a human's entries, on foot or at his spawn, are not weighed.
+TEST_F(VehicleEntry, ABotGetsIntoNoVehicleItsJudgementCallsAWreck) {
+    server.setIsAiLevel(true);
+    RuleObject* jeep = vehicle(Pos3(0, 0, 0));
+    settleGrid();
+    bots.wreck = jeep;
+    bots.asked = jeep;
+    for (const bool atSpawn : {false, true}) {
+        SCOPED_TRACE(atSpawn);
+        RulePlayer* bot = add(atSpawn ? 2 : 1, 1, true);
+        RuleSoldier* soldier = body(bot, Pos3(1, 0, 0));
+        bots.weighed.clear();
+        server.toggleEntryPoint(bot, atSpawn);
+        EXPECT_EQ(bot->getVehicle(), soldier);
+        ASSERT_EQ(bots.weighed.size(), 1u);
+        EXPECT_EQ(bots.weighed[0], std::make_pair(static_cast<QVPlayer*>(bot), static_cast<IObject*>(jeep)));
+        bots.wreck = nullptr;
+        server.toggleEntryPoint(bot, atSpawn);
+        EXPECT_EQ(bot->getVehicle(), jeep);
+        server.exitVehicle(bot);
+        bots.wreck = jeep;
+    }
+    RulePlayer* human = add(3, 1);
+    body(human, Pos3(1, 0, 0));
+    bots.weighed.clear();
+    server.toggleEntryPoint(human, true);
+    EXPECT_EQ(human->getVehicle(), jeep);
+    EXPECT_TRUE(bots.weighed.empty());
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // drives on ends (a driver's first decision in the seat keeps it there, and far from every player
 // it decides again only after 3 s), and every driver that its commander orders somewhere while it
 // sits in the jeep drives it there within 60 s of getting in: 50 m nearer, or onto the point where
-// that is nearer; at least one does. The stays are printed as a table.
+// that is nearer; at least one does. The stays are printed as a table. The cases below add a
+// client standing by the jeep or far from it, and a spawn point that seats bots beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,18 +27,20 @@
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IGamePlayer.h"
-#include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "QVMaterialSystem/IArmor.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
+#include "StandingJeep.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
 namespace ai = vosk::qv::ai;
 namespace world = vosk::zarn::world;
 using korrin_test::PlayServer;
+using korrin_test::standingJeep;
 
 namespace {
 
@@ -93,6 +96,8 @@ struct DriverStay {
     bool ended = false, died = false, destroyed = false;
     unsigned jeep = 0;      // the jeep's object id
     vosk::zarn::Pos3 at{};  // where it stood when the driver got in
+    float hitPoints = NAN;  // the jeep's share of its hit points then (0 to 1)
+    bool spawned = false;   // the driver was spawned into the seat (it was not alive the step before)
     float moved = 0.0f;     // how far from there it got during the stay (horizontally)
     // The driver's stay may end sooner than the shortest stay.
     bool cut() const { return died || destroyed || orderEnded; }
@@ -106,10 +111,18 @@ bool droveToItsPoint(const DriverStay& stay) {
     return stay.nearAt - stay.from <= kDrivingTime && (stay.ordered - stay.near >= kNearer || stay.near <= kOnThePoint);
 }
 
+// The jeep's hit points as a share of its most (NaN without armour).
+float shareOfHitPoints(world::IObject& jeep) {
+    auto* armour = static_cast<world::IArmor*>(jeep.queryComponent(world::IID_IArmor, world::IID_IArmor));
+    return armour != nullptr && armour->getMaxHitPoints() > 0.0f ? armour->getHitPoints() / armour->getMaxHitPoints()
+                                                                 : NAN;
+}
+
 // Follows every bot in the jeep's driver's seat for the simulated seconds: one stay per time in it.
 std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
     std::vector<DriverStay> stays;
     std::map<unsigned, size_t> seated;  // bot id to its stay
+    std::map<unsigned, bool> alive;     // bot id to whether it was alive at the step before
     // The jeep itself, not one of its parts.
     const std::string destruction = "\nSTREAM_DEBUG: destroying object of template Jeep\n";
     size_t scanned = server.out().size();
@@ -123,6 +136,8 @@ std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
         for (unsigned i = 0; bots != nullptr && i < bots->getBotCount(); ++i) {
             ai::Bot* bot = bots->getBot(i);
             if (bot == nullptr) continue;
+            const bool wasAlive = alive[bot->getBotId()];
+            alive[bot->getBotId()] = bot->getPlayer() != nullptr && bot->getPlayer()->getIsAlive();
             const auto under = seated.find(bot->getBotId());
             world::IObject* jeep = drivenJeep(*bot);
             if (jeep == nullptr && under != seated.end()) {
@@ -137,6 +152,8 @@ std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
                 stays.push_back({bot->getName(), server.seconds()});
                 stays.back().jeep = jeep->getId();
                 stays.back().at = jeep->getAbsolutePosition();
+                stays.back().hitPoints = shareOfHitPoints(*jeep);
+                stays.back().spawned = !wasAlive;
             }
             DriverStay& stay = stays[seated[bot->getBotId()]];
             stay.seconds = server.seconds() - stay.from;
@@ -172,11 +189,12 @@ std::vector<double> lengthsOf(const std::vector<DriverStay>& stays) {
 std::string stayTable(const std::vector<DriverStay>& stays) {
     std::ostringstream table;
     table << "driver, got in at (s), stayed (s), order, its point at (m), nearest (m), at (s), order ended, got out, "
-             "died, jeep destroyed, jeep, drove (m)\n";
+             "died, jeep destroyed, jeep, its hit points (share), spawned in, drove (m)\n";
     for (const DriverStay& stay : stays)
         table << stay.driver << ", " << stay.from << ", " << stay.seconds << ", " << stay.order << ", " << stay.ordered
               << ", " << stay.near << ", " << stay.nearAt << ", " << stay.orderEnded << ", " << stay.ended << ", "
-              << stay.died << ", " << stay.destroyed << ", " << stay.jeep << ", " << stay.moved << "\n";
+              << stay.died << ", " << stay.destroyed << ", " << stay.jeep << ", " << stay.hitPoints << ", "
+              << stay.spawned << ", " << stay.moved << "\n";
     const std::vector<double> lengths = lengthsOf(stays);
     if (!lengths.empty())
         table << lengths.size() << " stays, shortest " << lengths.front() << " s, median "
@@ -201,20 +219,11 @@ world::IPlayer* human() {
     return nullptr;
 }
 
-// The jeep standing in the level (a root of the template Jeep), or null.
-world::IObject* standingJeep() {
-    if (world::objectManager == nullptr) return nullptr;
-    for (const auto& [id, object] : world::objectManager->getAllRegisteredObjects())
-        if (object != nullptr && object->getParent() == nullptr && object->getTemplate() != nullptr &&
-            object->getTemplate()->getName() == "Jeep" && !object->isObjectDestroyed())
-            return object;
-    return nullptr;
-}
-
 constexpr double kLoopWindow = 60.0;
 constexpr double kKeptStay = 2.0 * kShortestStay;  // the median stay's least length
 constexpr int kMostEntries = 2;
-constexpr float kStanding = 5.0f;  // a jeep found within this of where it was entered has stood
+constexpr float kLeastHitPoints = 0.3f;  // the least share of its hit points a jeep is entered at
+constexpr float kStanding = 5.0f;        // a jeep found within this of where it was entered has stood
 
 // The most times one driver got into the same jeep within a minute while it stood where it was
 // first entered, and the stay those entries began with.
@@ -291,9 +300,12 @@ TEST(JeepDriverPlay, ABotThatTakesTheJeepDrivesItTowardsThePointItIsSentTo) {
 // a client of that side standing at its base (10 m from the jeep) or at the airfield (some 160 m
 // from it), for two seeds of the random numbers: no stay in the driver's seat is under 3 s unless
 // the jeep is destroyed, the driver dies or its order ends, and no bot gets into the same standing
-// jeep more than twice within a minute, and the median stay lasts twice the shortest stay or more
-// (a bot keeps the jeep it takes: its stay ends for a reason, not once it may). The stays are
-// printed as a table.
+// jeep more than twice within a minute, the median stay lasts twice the shortest stay or more
+// (a bot keeps the jeep it takes: its stay ends for a reason, not once it may), and no bot gets
+// into a jeep below 30 % of its hit points (a wreck it would leave or die in), neither by its own
+// choice nor seated by the hill's spawn point into the jeep parked by it. The stays are printed as
+// a table, each with the jeep's share of its hit points when it was entered and whether the driver
+// was spawned into it.
 struct StandingClient {
     const char* name;
     int spawnGroup;
@@ -342,6 +354,7 @@ TEST_P(JeepStays, NoBotTakesAndLeavesTheStandingJeepInALoop) {
         if (stay.ended && !stay.cut()) {
             EXPECT_GE(stay.seconds, kShortestStay) << stay.driver << " at " << stay.from << " s\n" << table;
         }
+        EXPECT_GE(stay.hitPoints, kLeastHitPoints) << stay.driver << " at " << stay.from << " s\n" << table;
     }
     // Bots keep the jeep they take: their stays do not end as soon as the shortest stay allows.
     const std::vector<double> lengths = lengthsOf(stays);
@@ -364,3 +377,77 @@ INSTANTIATE_TEST_SUITE_P(Clients, JeepStays,
                                          StandingClient{"FarSeed1", 4, false, 1},
                                          StandingClient{"FarSeed2", 4, false, 2}),
                          [](const testing::TestParamInfo<StandingClient>& info) { return info.param.name; });
+
+namespace {
+
+// The bots of the first side alive within 15 m of the standing jeep.
+int botsOfTheFirstSideBesideTheJeep() {
+    world::IObject* jeep = standingJeep();
+    ai::IBotManager* bots = ai::IBotManager::instance;
+    if (jeep == nullptr || bots == nullptr) return 0;
+    const vosk::zarn::Pos3& at = jeep->getAbsolutePosition();
+    int beside = 0;
+    for (unsigned i = 0; i < bots->getBotCount(); ++i) {
+        ai::Bot* bot = bots->getBot(i);
+        ai::AIPlayer* player = bot != nullptr && bot->getSide() == 1 ? bot->getPlayer() : nullptr;
+        world::IPlayer* game = player != nullptr ? player->getPlayer() : nullptr;
+        world::IObject* body = game != nullptr && player->getIsAlive() ? game->getVehicle() : nullptr;
+        if (body == nullptr) continue;
+        const vosk::zarn::Pos3& p = body->getAbsolutePosition();
+        if (std::hypot(p.x - at.x, p.z - at.z) < 15.0f) ++beside;
+    }
+    return beside;
+}
+
+}  // namespace
+
+// The first side's base spawn points of Tiny's co-operative game beside the jeep (10 m from it),
+// their template seating a spawning bot in the vehicle at hand (AI enter on spawn), and the jeep
+// made with 100, 60 or 40 of its 100 hit points: bots of that side spawn there, and over the 40 s
+// that follow the first spawn one is seated in the whole jeep and in one at 60 %, while beside one
+// at 40 % (a wreck it would leave or die in: it has lost more than it has left) they spawn on foot
+// and none gets into it, neither seated nor by its own choice. The stays are printed as a table.
+struct SeatingSpawn {
+    const char* name;
+    int hitPoints;
+    bool seated;
+};
+
+void PrintTo(const SeatingSpawn& c, std::ostream* out) { *out << c.name; }
+
+class SeatingSpawnPoint : public testing::TestWithParam<SeatingSpawn> {};
+
+TEST_P(SeatingSpawnPoint, SeatsABotInTheJeepBesideItUnlessTheJeepIsAWreck) {
+    const SeatingSpawn& c = GetParam();
+    korrin_test::PlayOptions options;
+    options.prepare = [&c](const fs::path& dir) {
+        tinyCooperativeBesideTheJeep(dir);
+        korrin_test::replaceInFile(
+            dir / "objects/SpawnPoints/SpawnPoints.con", "ObjectTemplate.create SpawnPoint SpawnPointBase1\n",
+            "ObjectTemplate.create SpawnPoint SpawnPointBase1\nObjectTemplate.setAIEnterOnSpawn 1\n");
+        // An armour's most hit points are taken up to 128, and raised to higher starting ones.
+        korrin_test::replaceInFile(dir / "objects/Vehicles/Jeep.con", "ObjectTemplate.hitPoints 300\n",
+                                   "ObjectTemplate.hitPoints " + std::to_string(c.hitPoints) + "\n");
+        korrin_test::replaceInFile(dir / "objects/Vehicles/Jeep.con", "ObjectTemplate.maxHitPoints 300\n",
+                                   "ObjectTemplate.maxHitPoints 100\n");
+    };
+    PlayServer server(options);
+    ASSERT_TRUE(server.started()) << server.out();
+    // Bots of the first side spawn at the base, beside the jeep (in it, where they are seated).
+    ASSERT_TRUE(server.runUntil([] { return botsOfTheFirstSideBesideTheJeep() > 0; }, 10.0)) << server.out();
+    const std::vector<DriverStay> stays = followTheDrivers(server, 40.0);
+    const std::string table = stayTable(stays);
+    std::printf("%s", table.c_str());
+    const bool seated = std::any_of(stays.begin(), stays.end(), [](const DriverStay& s) { return s.spawned; });
+    EXPECT_EQ(seated, c.seated) << table;
+    if (!c.seated) {
+        EXPECT_TRUE(stays.empty()) << table;
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Jeeps, SeatingSpawnPoint,
+                         testing::Values(SeatingSpawn{"Whole", 100, true}, SeatingSpawn{"AtSixtyPercent", 60, true},
+                                         SeatingSpawn{"AtFortyPercent", 40, false}),
+                         [](const testing::TestParamInfo<SeatingSpawn>& info) { return info.param.name; });

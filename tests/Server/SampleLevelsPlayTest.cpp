@@ -1,19 +1,25 @@
 // The sample's levels in the modes they are played in, on the play harness with the shipped
 // settings: in each level and mode a client that joins spawns as its side's soldier with its kit in
-// hand (the mode's script gives both), and on Outpost a client on the hill is told of an enemy
-// soldier 150 m away, as far as the bots see.
+// hand, whichever of the five kits it asks for (the mode's script gives both), a soldier aiming as
+// far up or down as it can is sent as it aims, and on Outpost a client on the hill is told of an
+// enemy soldier 150 m away, as far as the bots see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/GhostManager.h"
@@ -49,22 +55,57 @@ void PrintTo(const LevelMode& played, std::ostream* out) { *out << played.level 
 
 class SampleLevelModes : public testing::TestWithParam<LevelMode> {};
 
-// A client of the first side with the assault kit spawns as a northern soldier, the kit is made
-// for it, and no spawn or kit fails.
-TEST_P(SampleLevelModes, AClientSpawnsWithItsKit) {
+// The soldier the named player controls, or null.
+world::SoldierFace* soldierNamed(const std::string& name) {
+    world::IPlayer* player = world::playerManager != nullptr ? world::playerManager->getPlayerFromName(name) : nullptr;
+    world::IObject* vehicle = player != nullptr ? player->getVehicle() : nullptr;
+    return vehicle != nullptr ? dynamic_cast<world::SoldierFace*>(vehicle) : nullptr;
+}
+
+// One client of the first side for each of the five kits a player's menu offers (0 scout, 1
+// assault, 2 anti-tank, 3 medic, 4 engineer): each spawns as a northern soldier with an item of
+// its kit in hand, the kit is made for its client, and no spawn or kit fails.
+TEST_P(SampleLevelModes, AClientSpawnsWithItsKitInHandForEveryKitItMayAskFor) {
     const LevelMode played = GetParam();
     PlayServer server([&](const fs::path& dir) { playLevelInMode(dir, played); });
     ASSERT_TRUE(server.started()) << server.out() << server.err();
-    ASSERT_TRUE(server.waitForOutput(" named NorthAssaultKit\n")) << server.out();
-    const std::string kit = korrin_test::templateIdOf(server.out(), "NorthAssaultKit");
-    korrin_test::PlayClients& client =
-        server.join(std::string("--team 1 --spawn-group 1 --kit 1 --name Visitor --levelcheck ") + played.levelCheck);
-    ASSERT_TRUE(client.started()) << client.error();
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 1, 120)) << server.out();
+    constexpr int kKits = 5;
+    std::vector<korrin_test::PlayClients*> clients;
+    for (int kit = 0; kit < kKits; ++kit) {
+        clients.push_back(&server.join("--team 1 --spawn-group 1 --kit " + std::to_string(kit) + " --name Kit" +
+                                       std::to_string(kit) + " --levelcheck " + played.levelCheck));
+        ASSERT_TRUE(clients.back()->started()) << clients.back()->error();
+    }
+    const auto armed = [](int kit) {
+        const world::SoldierFace* soldier = soldierNamed("Kit" + std::to_string(kit) + "0");
+        return soldier != nullptr && soldier->getItem(soldier->getActiveItem()) != nullptr;
+    };
+    EXPECT_TRUE(server.runUntil(
+        [&] {
+            for (int kit = 0; kit < kKits; ++kit)
+                if (!armed(kit)) return false;
+            return true;
+        },
+        120))
+        << server.out();
+    std::vector<std::string> kitTemplates;
+    for (int kit = 0; kit < kKits; ++kit) {
+        SCOPED_TRACE(testing::Message() << "kit " << kit);
+        EXPECT_TRUE(armed(kit));
+        const world::SoldierFace* soldier = soldierNamed("Kit" + std::to_string(kit) + "0");
+        ASSERT_NE(soldier, nullptr) << server.out();
+        const auto& objects = world::objectManager->getAllRegisteredObjects();
+        const auto kitObject = objects.find(unsigned(soldier->getKitId()));
+        ASSERT_NE(kitObject, objects.end()) << server.out();
+        kitTemplates.push_back(kitObject->second->getTemplate()->getName());
+    }
     server.run(2.0);
-    // The client was made the kit that its soldier took up.
-    const korrin_test::ClientLine seen = korrin_test::clientLines(client.stop()).at(0);
-    EXPECT_TRUE(contains(seen.field("created") + " ", ":" + kit + " ")) << kit << "\n" << seen.text;
+    for (int kit = 0; kit < kKits; ++kit) {
+        // The client was made the kit that its soldier took up.
+        const korrin_test::ClientLine seen = korrin_test::clientLines(clients[size_t(kit)]->stop()).at(0);
+        const std::string id = korrin_test::templateIdOf(server.out(), kitTemplates[size_t(kit)]);
+        EXPECT_TRUE(contains(seen.field("created") + " ", ":" + id + " ")) << kit << " " << id << "\n" << seen.text;
+    }
     EXPECT_FALSE(contains(server.out(), "failed to spawn player")) << server.out();
     EXPECT_FALSE(contains(server.out(), "Unable to create the requested kit")) << server.out();
     server.send("quit\n");
@@ -173,6 +214,37 @@ TEST(SampleLevels, OnOutpostsHillAClientIsToldOfAnEnemySoldier150mAway) {
     EXPECT_TRUE(connection->getGhostManager()->isGhosted(descriptor)) << server.out();
     enemy.stop();
     watcher.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
+
+// Co-operative on Tiny as shipped, a client at the airfield looks straight up (as at the plane
+// above it) and then straight down, each for as long as its aim takes to reach its limit: every
+// state of its soldier goes out as it is, and no field is packed out of its range.
+TEST(SampleLevels, ASoldierAimingAsFarUpOrDownAsItCanIsSentAsItAims) {
+    PlayServer server([](const fs::path& dir) {
+        replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                      "game.serverGamePlayMode GPM_COOP");
+    });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    korrin_test::PlayClients& client = server.join(
+        std::string("--team 1 --spawn-group 4 --kit 1 --name Watcher --levelcheck ") + korrin_test::kTinyLevelCheck +
+        " --send 0:wait-alive:own --send 0:input:c_PIMouseLookY=-1:3 --send 0:input:c_PIMouseLookY=1:6");
+    ASSERT_TRUE(client.started()) << client.error();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 1, 120)) << server.out();
+    // The aim's highest and lowest: the soldier's limits, reached.
+    float highest = 0.0f, lowest = 0.0f;
+    const double end = server.seconds() + 11.0;
+    while (server.seconds() < end && server.step())
+        if (const world::SoldierFace* soldier = soldierNamed("Watcher0")) {
+            highest = std::max(highest, soldier->getPointUpDownAngle());
+            lowest = std::min(lowest, soldier->getPointUpDownAngle());
+        }
+    const korrin_test::ClientLine seen = korrin_test::clientLines(client.stop()).at(0);
+    EXPECT_TRUE(contains(seen.field("sent"), "input:c_PIMouseLookY=1:6")) << seen.text;
+    EXPECT_FLOAT_EQ(highest, 60.0f);
+    EXPECT_FLOAT_EQ(lowest, -60.0f);
+    EXPECT_FALSE(contains(server.out(), "out of range")) << server.out();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
 }

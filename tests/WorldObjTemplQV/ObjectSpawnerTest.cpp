@@ -278,9 +278,14 @@ TEST_F(ObjectSpawners, ASpawnerMakesItsTeamsObjectAndWaitsWhileTheLastStandsWith
     EXPECT_EQ(objectOf(first)->getTemplate(), jeep);
     EXPECT_EQ(spawner->getSlots(), std::vector<int>{first});
     EXPECT_FLOAT_EQ(spawner->getSpawnTimer(), 45.0f);
-    // The object stays in its slot; a free slot is needed for the delay to run at all.
+    // The object stays in its slot; a free slot is needed for the delay to run at all, also once the
+    // object is driven far from the spawner: with one slot the next comes only once it is gone.
     spawner->handleFrameUpdate(10.0f);
     EXPECT_FLOAT_EQ(spawner->getSpawnTimer(), 45.0f);
+    objectOf(first)->setAbsolutePosition(Pos3(150, 0, 100));
+    spawner->handleFrameUpdate(100.0f);
+    EXPECT_FLOAT_EQ(spawner->getSpawnTimer(), 45.0f);
+    EXPECT_EQ(host.spawnCalls, 1);
 
     // Gone: the slot is free from the next frame, and the timer runs while the last is away.
     objectOf(first)->setAbsolutePosition(Pos3(105, 0, 100));  // exactly the radius

@@ -15,6 +15,7 @@
 #include "AIBot/BotOrder.h"
 #include "AIBot/Main/UrgencyMerger.h"
 #include "AIBot/Main/WaypointList.h"
+#include "AIBotBehaviour/VehicleUrgencyCalculator.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
@@ -490,6 +491,14 @@ zarn::world::IObject* BotManager::getBotRequestedPlayerControlObject(zarn::world
     Information* info = informationOf(asking->getChangeTarget());
     AIObject* object = info != nullptr ? info->getAIObject() : nullptr;
     return object != nullptr ? object->getObject() : nullptr;
+}
+
+// The bot weighs the vehicle as its side knows it, by the rule its change of place weighs it by.
+bool BotManager::wouldBotGetInto(zarn::world::IPlayer* botPlayer, zarn::world::IObject* position) const {
+    Bot* bot = botPlayer != nullptr && botPlayer->getIsAIPlayer() ? getBotFromPlayerId(botPlayer->getId()) : nullptr;
+    auto* object = bot != nullptr && position != nullptr ? dynamic_cast<AIObject*>(position->getAIObject()) : nullptr;
+    if (object == nullptr) return true;
+    return !isWreckToABot(informationOf(object->getInformation(bot->getSide())), bot->getSide());
 }
 
 // ---- tuning ----

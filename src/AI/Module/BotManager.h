@@ -97,6 +97,7 @@ public:
     // Nothing for a bot id outside the list.
     void registerDamageOnBot(float damage, int botId, int attackerBotId) override;
     zarn::world::IObject* getBotRequestedPlayerControlObject(zarn::world::IPlayer* botPlayer) const override;
+    bool wouldBotGetInto(zarn::world::IPlayer* botPlayer, zarn::world::IObject* position) const override;
     void playerRequestPlayerControlObject(zarn::world::IPlayer* requester, zarn::world::IPlayer* botPlayer) override;
     // Destroys every registered bot; the pool keeps its bots. True.
     bool reset() override;

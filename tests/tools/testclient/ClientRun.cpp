@@ -87,6 +87,8 @@ const char* clientRunUsage() {
            "             the template, made from the game folder's networkable infos, animation states and\n"
            "             soldier templates)\n"
            "         [--soldiers ID:TEMPLATE,...]   (with --content: the soldier templates by template id)\n"
+           "         [--vehicles ID:TEMPLATE,...]   (with --content: the vehicle templates by template id, from\n"
+           "             the game folder's objects/Vehicles scripts: player-control objects with armour)\n"
            "         [--teams T,T,...]   (the team of each client in turn; - asks for no player, x does not\n"
            "             answer the challenge either)\n"
            "         [--send K:REQUEST]...   (client K sends it once every client has joined), REQUEST one of\n"
@@ -134,6 +136,9 @@ const char* clientRunUsage() {
            "had in turn) |\n"
            "soldiertrack (with --soldiers: for each other soldier, network id and <seconds connected>:x/y/z of\n"
            "its first update record and then of one at least a second after the last one given) |\n"
+           "vehicles (with --vehicles: for each vehicle, network id, max<most hit points> and\n"
+           "<seconds connected>:<hit points> of its first update record and of each change of them, or\n"
+           "<seconds connected>:out where the server took it out of the client's ghosts) |\n"
            "playerteams (<player id>:t<team>/v<default vehicle's network id> of each player it was told of)\n";
 }
 
@@ -205,6 +210,8 @@ bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptio
             continue;
         else if (key == "--soldiers" && namedIdList(value, run.join.soldierTemplates))
             continue;
+        else if (key == "--vehicles" && namedIdList(value, run.join.vehicleTemplates))
+            continue;
         else if (key == "--kits" && idList(value, run.join.kitTemplates))
             continue;
         else if (key == "--send") {
@@ -227,7 +234,7 @@ bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptio
         return false;
     }
     return run.join.port > 0 && run.content.empty() == run.join.soldierTemplate.empty() &&
-           (run.join.soldierTemplates.empty() || !run.content.empty());
+           ((run.join.soldierTemplates.empty() && run.join.vehicleTemplates.empty()) || !run.content.empty());
 }
 
 std::vector<std::string> clientRunWords(const std::string& line) {

@@ -26,7 +26,7 @@ uint32_t bitsLeft(const vosk::zarn::io::BitStream& stream) {
 }  // namespace
 
 bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, const UpdateReader& onUpdate,
-                      const ControlReader& onControl) {
+                      const ControlReader& onControl, const RemovalReader& onRemove) {
     const uint32_t tick = stream.readUInt(32);
     const uint32_t count = stream.readUInt(8);
     const bool control = stream.readBool();
@@ -62,6 +62,7 @@ bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, cons
         if (stream.hasError()) return failed(stream, tally);
         if (action == kRemove) {
             ++tally.removals[id];
+            if (onRemove) onRemove(id);
         } else if (action == kUpdate) {
             stream.readBool();  // first update
             const uint32_t length = stream.readUInt(11);

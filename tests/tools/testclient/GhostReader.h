@@ -40,8 +40,10 @@ using UpdateReader =
 // section gave, the section's tick and the `length` bits that follow the id, copied out likewise.
 using ControlReader = std::function<void(uint16_t id, const float (&position)[3], uint32_t tick,
                                          const unsigned char* state, uint32_t length)>;
+// `onRemove`, when given, gets the id of each removal record.
+using RemovalReader = std::function<void(uint16_t id)>;
 bool readGhostSection(vosk::zarn::io::BitStream& stream, GhostTally& tally, const UpdateReader& onUpdate = {},
-                      const ControlReader& onControl = {});
+                      const ControlReader& onControl = {}, const RemovalReader& onRemove = {});
 
 // Datagrams and their largest size per whole second since connecting, and the moments of
 // chosen arrivals.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "Engine/BoneAnimation/AnimModule.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
@@ -21,6 +23,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
+#include "Engine/WorldObjTemplVehicle/ObjTemplVehicleModule.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldObject/WorldModule.h"
@@ -33,6 +36,8 @@
 #include "engine/console/Console.h"
 #include "engine/world-networkable/ObjTemplNetworkModule.h"
 #include "engine/world-networkable/QVSoldierNetworkable.h"
+#include "engine/world-networkable/SimpleObjectNetworkable.h"
+#include "GhostCopies.h"
 
 namespace korrin_test {
 
@@ -48,9 +53,35 @@ QVSoldierNetworkable* componentOf(IObject* soldier) {
     return soldier != nullptr ? dynamic_cast<QVSoldierNetworkable*>(soldier->getNetworkable()) : nullptr;
 }
 
-// A stream to read the `length` bits of `state` from; false when there are none.
-bool load(BitStream& stream, const unsigned char* state, uint32_t length) {
-    return length > 0 && stream.loadReceived(state, (length + 7) / 8);
+// An object of the template, initialised, whose networkable component is a `Component` with its
+// sample ring and takes what it is told (a client's copy); null otherwise, or when `fits` refuses
+// the object.
+template <class Component>
+IObject* makeCopy(const std::string& templateName, bool (*fits)(IObject&)) {
+    if (zarn::world::objectTemplateManager == nullptr) return nullptr;
+    const zarn::world::IObjectTemplate* t = zarn::world::objectTemplateManager->getTemplate(templateName);
+    if (t == nullptr) return nullptr;
+    IObject* object = t->createObject();
+    if (object == nullptr) return nullptr;
+    object->init();
+    auto* component = dynamic_cast<Component*>(object->getNetworkable());
+    if (component == nullptr || component->ring() == nullptr || !fits(*object)) {
+        object->destroy();
+        return nullptr;
+    }
+    component->setAuthority(false);  // a client's copy: it takes what the server says
+    return object;
+}
+
+// The scripts directly in the folder, in name order (none when there is no such folder).
+std::vector<std::string> scriptsIn(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error) && entry.path().extension() == ".con")
+            found.push_back(folder + "/" + entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 }  // namespace
@@ -84,6 +115,7 @@ std::unique_ptr<SoldierWorld> SoldierWorld::make(const std::string& folder, std:
                        new zarn::world::WorldModule(),
                        new zarn::world::ObjectModule(),
                        new zarn::world::ObjTemplBaseModule(),
+                       new zarn::world::ObjTemplVehicleModule(),
                        new zarn::world::ObjTemplNetworkModule(),
                        new zarn::world::ObjTemplQVModule(),
                        new zarn::world::PhysicsModule(),
@@ -104,7 +136,9 @@ std::unique_ptr<SoldierWorld> SoldierWorld::make(const std::string& folder, std:
         return nullptr;
     }
     const std::string none;
-    for (const std::string& script : scripts()) {
+    std::vector<std::string> run = scripts();
+    for (const std::string& script : scriptsIn(vehicleFolder())) run.push_back(script);
+    for (const std::string& script : run) {
         std::string result;
         zarn::io::mainConsole->run(script, none, none, none, none, none, none, none, none, result);
     }
@@ -126,19 +160,15 @@ SoldierWorld::~SoldierWorld() {
 }
 
 IObject* SoldierWorld::makeSoldier(const std::string& templateName) const {
-    if (zarn::world::objectTemplateManager == nullptr) return nullptr;
-    const zarn::world::IObjectTemplate* t = zarn::world::objectTemplateManager->getTemplate(templateName);
-    if (t == nullptr) return nullptr;
-    IObject* soldier = t->createObject();
-    if (soldier == nullptr) return nullptr;
-    soldier->init();
-    QVSoldierNetworkable* component = componentOf(soldier);
-    if (component == nullptr || component->ring() == nullptr) {
-        soldier->destroy();
-        return nullptr;
-    }
-    component->setAuthority(false);  // a client's copy: it takes what the server says
-    return soldier;
+    return makeCopy<QVSoldierNetworkable>(templateName, [](IObject&) { return true; });
+}
+
+IObject* SoldierWorld::makeVehicle(const std::string& templateName) const {
+    return makeCopy<zarn::world::SimpleObjectNetworkable>(templateName, [](IObject& object) {
+        return object.getParent() == nullptr &&
+               object.queryInterface(zarn::world::IID_IPlayerControlObject) != nullptr &&
+               object.queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor) != nullptr;
+    });
 }
 
 SoldierReader::SoldierReader(const SoldierWorld& world, const std::string& templateName)
@@ -157,11 +187,10 @@ void SoldierReader::read(uint16_t id, const float (&position)[3], uint32_t tick,
     if (component == nullptr) return;
     Counts& counts = mCounts[id];
     BitStream stream(std::max<uint32_t>(1, (length + 7) / 8));
-    if (!load(stream, state, length)) {
+    if (!loadState(stream, state, length, position)) {
         ++counts.failed;
         return;
     }
-    stream.setReference(position[0], position[1], position[2]);
     const bool delta = stream.readBool();
     const uint32_t slot = stream.readUInt(3);
     if (stream.hasError()) {
@@ -173,7 +202,7 @@ void SoldierReader::read(uint16_t id, const float (&position)[3], uint32_t tick,
     if (delta) baseline.fill = 0;
     // The soldier controlled so far, as last read, before a new one's state takes the component.
     const std::string left = mId != 0 && id != mId ? placeText() : std::string();
-    if (!readState(stream, length, true, delta ? &baseline : nullptr)) {
+    if (!readState(*component, stream, length, mTime, true, delta ? &baseline : nullptr)) {
         ++counts.failed;
         return;
     }
@@ -190,21 +219,12 @@ void SoldierReader::read(uint16_t id, const float (&position)[3], uint32_t tick,
     }
 }
 
-bool SoldierReader::readState(BitStream& stream, uint32_t length, bool reset, BaseLineData* baseline) {
-    QVSoldierNetworkable::getBitsReadThisFrame();  // counts only the read below
-    componentOf(mSoldier)->setNetUpdate(stream, mTime, reset, baseline);
-    // A refused record counts no bits read and leaves the component as it was.
-    return QVSoldierNetworkable::getBitsReadThisFrame() != 0 && stream.getReadPos() <= length;
-}
-
 // As a game client reads them: without a baseline, against the section's reference.
 void SoldierReader::readRecord(uint16_t id, const unsigned char* state, uint32_t length, const float* reference) {
-    if (!mFollowing || id != mId || componentOf(mSoldier) == nullptr) return;
+    QVSoldierNetworkable* component = componentOf(mSoldier);
+    if (!mFollowing || id != mId || component == nullptr) return;
     Counts& counts = mCounts[id];
-    BitStream stream(std::max<uint32_t>(1, (length + 7) / 8));
-    const bool loaded = load(stream, state, length);
-    if (loaded && reference != nullptr) stream.setReference(reference[0], reference[1], reference[2]);
-    if (!loaded || !readState(stream, length, false, nullptr)) {
+    if (!readUpdateRecord(*component, state, length, reference, mTime)) {
         ++counts.failed;
         return;
     }
@@ -260,39 +280,21 @@ std::string SoldierReader::reportField() const {
 }
 
 SoldierGhosts::SoldierGhosts(const SoldierWorld& world, std::map<uint32_t, std::string> soldierTemplates)
-    : mWorld(world), mSoldierTemplates(std::move(soldierTemplates)) {}
+    : mGhosts(std::make_unique<GhostCopies<Ghost>>(
+          std::move(soldierTemplates), [&world](const std::string& name) { return world.makeSoldier(name); })) {}
 
-SoldierGhosts::~SoldierGhosts() {
-    for (auto& [id, ghost] : mGhosts)
-        if (ghost.soldier != nullptr) ghost.soldier->destroy();
-}
+SoldierGhosts::~SoldierGhosts() = default;
 
 void SoldierGhosts::created(uint16_t firstId, uint32_t templateId, int count) {
-    const auto soldier = mSoldierTemplates.find(templateId);
-    for (int i = 0; i < count; ++i) {
-        const uint16_t id = static_cast<uint16_t>(firstId + i);
-        auto found = mGhosts.find(id);
-        if (found != mGhosts.end()) {
-            if (found->second.soldier != nullptr) found->second.soldier->destroy();
-            mGhosts.erase(found);
-        }
-        if (soldier != mSoldierTemplates.end()) mGhosts[id].soldier = mWorld.makeSoldier(soldier->second);
-    }
+    mGhosts->created(firstId, templateId, count);
 }
 
 void SoldierGhosts::read(uint16_t id, const unsigned char* state, uint32_t length, const float* reference, uint16_t own,
                          double seconds) {
-    auto found = mGhosts.find(id);
-    if (id == own || found == mGhosts.end()) return;
-    Ghost& ghost = found->second;
-    QVSoldierNetworkable* component = componentOf(ghost.soldier);
-    if (component == nullptr) return;
-    BitStream stream(std::max<uint32_t>(1, (length + 7) / 8));
-    if (!load(stream, state, length)) return;
-    if (reference != nullptr) stream.setReference(reference[0], reference[1], reference[2]);
-    QVSoldierNetworkable::getBitsReadThisFrame();
-    component->setNetUpdate(stream, 0.0f, false, nullptr);
-    if (QVSoldierNetworkable::getBitsReadThisFrame() == 0 || stream.getReadPos() > length) return;
+    GhostCopies<Ghost>::Copy* copy = id != own ? mGhosts->find(id) : nullptr;
+    QVSoldierNetworkable* component = copy != nullptr ? componentOf(copy->object) : nullptr;
+    if (component == nullptr || !readUpdateRecord(*component, state, length, reference, 0.0f)) return;
+    Ghost& ghost = copy->record;
     const QVSoldierNetworkable::UPDATE& r = component->ring()[component->mNewestIndex];
     const float at[3] = {r.position.x, r.position.y, r.position.z};
     const long hitPoints = static_cast<long>(r.hitPoints);
@@ -310,7 +312,8 @@ void SoldierGhosts::read(uint16_t id, const unsigned char* state, uint32_t lengt
 
 std::string SoldierGhosts::reportField() const {
     std::string field = " | soldiers";
-    for (const auto& [id, ghost] : mGhosts) {
+    for (const auto& [id, copy] : mGhosts->copies()) {
+        const Ghost& ghost = copy.record;
         if (ghost.records == 0) continue;
         char text[192];
         std::snprintf(text, sizeof text, " %u %.1f/%.1f/%.1f hp%ld > %.1f/%.1f/%.1f hp%ld records%d",
@@ -323,7 +326,8 @@ std::string SoldierGhosts::reportField() const {
 
 std::string SoldierGhosts::healthField() const {
     std::string field = " | soldierhealth";
-    for (const auto& [id, ghost] : mGhosts) {
+    for (const auto& [id, copy] : mGhosts->copies()) {
+        const Ghost& ghost = copy.record;
         if (ghost.health.empty()) continue;
         field += " " + std::to_string(id);
         for (size_t i = 0; i < ghost.health.size(); ++i)
@@ -334,7 +338,8 @@ std::string SoldierGhosts::healthField() const {
 
 std::string SoldierGhosts::trackField() const {
     std::string field = " | soldiertrack";
-    for (const auto& [id, ghost] : mGhosts) {
+    for (const auto& [id, copy] : mGhosts->copies()) {
+        const Ghost& ghost = copy.record;
         if (ghost.track.empty()) continue;
         field += " " + std::to_string(id);
         for (const Ghost::Place& place : ghost.track) {

@@ -6,7 +6,9 @@
 // of the body states. So a SoldierWorld loads what the decoding needs of the game folder into a small
 // world of its own (the networkable infos, the animation states and the soldier templates), and each
 // client's SoldierReader reads its records with the real soldier component bound to a soldier of the
-// named template, keeping the baselines as a game client keeps them.
+// named template, keeping the baselines as a game client keeps them. Where the folder holds the
+// vehicles' scripts, the world holds the vehicle templates too, whose copies read the vehicles'
+// records (VehicleReader.h).
 #include <array>
 #include <cstdint>
 #include <map>
@@ -27,12 +29,18 @@ class IObject;
 
 namespace korrin_test {
 
+template <class Record>
+class GhostCopies;
+
 // One per process: it owns the modules it registers. Not to be made in a process that runs a
 // server of its own (the soak program), whose managers they would replace.
 class SoldierWorld {
 public:
     // The game folder's scripts the decoding needs, run in this order.
     static const std::vector<std::string>& scripts();
+    // The folder whose scripts (directly in it, in name order) are run after them where the game
+    // folder has it: the vehicle templates and their parts.
+    static const char* vehicleFolder() { return "objects/Vehicles"; }
     // Makes the world in the folder (which becomes the current folder); null, with `error` naming
     // what is missing, when it cannot be made.
     static std::unique_ptr<SoldierWorld> make(const std::string& folder, std::string& error);
@@ -43,6 +51,10 @@ public:
     // A soldier of the template, initialised, with its component taking what it is told; null
     // when the template is no soldier template.
     vosk::zarn::world::IObject* makeSoldier(const std::string& templateName) const;
+    // A vehicle of the template (the player-control object at the root of its parts, built with
+    // them), initialised, its root's component taking what it is told; null when the template is
+    // no vehicle template or its vehicle has no armour (no hit points to read).
+    vosk::zarn::world::IObject* makeVehicle(const std::string& templateName) const;
 
 private:
     SoldierWorld() = default;
@@ -88,10 +100,6 @@ private:
     struct Counts {
         int full = 0, deltas = 0, records = 0, failed = 0;
     };
-    // Reads with the component what the stream holds from its read position on; false when the
-    // component refused it.
-    bool readState(vosk::zarn::io::BitStream& stream, uint32_t length, bool reset,
-                   vosk::zarn::io::BaseLineData* baseline);
     long hitPoints() const;
     // "<network id> <x>/<y>/<z> hp<hit points> alive|dead" of the soldier as last read.
     std::string placeText() const;
@@ -141,7 +149,6 @@ public:
 
 private:
     struct Ghost {
-        vosk::zarn::world::IObject* soldier = nullptr;
         int records = 0;
         float first[3] = {}, last[3] = {};
         long firstHitPoints = 0, lastHitPoints = 0;
@@ -152,9 +159,7 @@ private:
         };
         std::vector<Place> track;
     };
-    const SoldierWorld& mWorld;
-    std::map<uint32_t, std::string> mSoldierTemplates;
-    std::map<uint16_t, Ghost> mGhosts;
+    std::unique_ptr<GhostCopies<Ghost>> mGhosts;
 };
 
 }  // namespace korrin_test

@@ -63,6 +63,8 @@ JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(ind
         mSoldier = std::make_unique<SoldierReader>(*mOptions.soldierWorld, mOptions.soldierTemplate);
     if (mOptions.soldierWorld != nullptr && !mOptions.soldierTemplates.empty())
         mSoldierGhosts = std::make_unique<SoldierGhosts>(*mOptions.soldierWorld, mOptions.soldierTemplates);
+    if (mOptions.soldierWorld != nullptr && !mOptions.vehicleTemplates.empty())
+        mVehicles = std::make_unique<VehicleGhosts>(*mOptions.soldierWorld, mOptions.vehicleTemplates);
     restartTransport();
 }
 
@@ -187,12 +189,16 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
                 if (mSoldierGhosts != nullptr)
                     mSoldierGhosts->read(object, state, bits, reference, mSoldier != nullptr ? mSoldier->id() : 0,
                                          secondsConnected());
+                if (mVehicles != nullptr) mVehicles->read(object, state, bits, reference, secondsConnected());
             };
             ControlReader control;
             if (mSoldier != nullptr)
                 control = [this](uint16_t object, const float(&position)[3], uint32_t tick, const unsigned char* state,
                                  uint32_t bits) { mSoldier->read(object, position, tick, state, bits); };
-            if (!readGhostSection(stream, mRecord.ghosts, scores, control)) return;
+            RemovalReader removal;
+            if (mVehicles != nullptr)
+                removal = [this](uint16_t object) { mVehicles->removed(object, secondsConnected()); };
+            if (!readGhostSection(stream, mRecord.ghosts, scores, control, removal)) return;
             continue;
         }
         if (id == SMDownloads) {
@@ -260,6 +266,7 @@ void JoiningClient::handle(GameEvent& event) {
             mKitsSent.created(e.objectId, e.tId);
             if (mSoldier != nullptr) mSoldier->created(e.objectId, 1);
             if (mSoldierGhosts != nullptr) mSoldierGhosts->created(e.objectId, e.tId, 1);
+            if (mVehicles != nullptr) mVehicles->created(e.objectId, e.tId, 1, secondsConnected());
             break;
         }
         case GECreateMultipleObjects: {
@@ -271,6 +278,7 @@ void JoiningClient::handle(GameEvent& event) {
             mKitsSent.created(e.objectId, e.tId, e.numObjects);
             if (mSoldier != nullptr) mSoldier->created(e.objectId, e.numObjects);
             if (mSoldierGhosts != nullptr) mSoldierGhosts->created(e.objectId, e.tId, e.numObjects);
+            if (mVehicles != nullptr) mVehicles->created(e.objectId, e.tId, e.numObjects, secondsConnected());
             break;
         }
         case GECreatePlayer: {
@@ -503,6 +511,7 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
          << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
     if (mSoldierGhosts != nullptr)
         line << mSoldierGhosts->reportField() << mSoldierGhosts->healthField() << mSoldierGhosts->trackField();
+    if (mVehicles != nullptr) line << mVehicles->reportField();
     line << " | playerteams";
     for (const JoinRecord::Player& p : r.players) line << ' ' << p.id << ":t" << p.team << "/v" << p.soldier;
     if (mOptions.pings > 0) {

@@ -22,6 +22,7 @@
 #include "SoldierReader.h"
 #include "support/TestPlayerRecord.h"
 #include "TextEvents.h"
+#include "VehicleReader.h"
 
 namespace vosk::zarn {
 class Clock;
@@ -72,6 +73,9 @@ struct JoinOptions {
     // With a soldier world: the soldier templates by template id, whose objects' update records the
     // soldiers field reports (none: no such field).
     std::map<uint32_t, std::string> soldierTemplates;
+    // With a soldier world: the vehicle templates by template id, whose objects' hit points the
+    // vehicles field reports (none: no such field).
+    std::map<uint32_t, std::string> vehicleTemplates;
     // The clock of the client and its transport (null: the production clock); a soak run hands
     // down the server's manual clock.
     const vosk::zarn::Clock* clock = nullptr;
@@ -179,6 +183,7 @@ private:
     PointReader mPoints;                            // the control points as their ghost records tell them
     std::unique_ptr<SoldierReader> mSoldier;        // the soldier it controls, when it has a soldier world
     std::unique_ptr<SoldierGhosts> mSoldierGhosts;  // the others' soldiers, when their templates are given
+    std::unique_ptr<VehicleGhosts> mVehicles;       // the vehicles, when their templates are given
     bool mRequestsStarted = false;
     std::set<int> mAlive;             // the players the server said alive
     std::set<int> mDead;              // the players whose death the server told since it last said them alive

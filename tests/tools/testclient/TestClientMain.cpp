@@ -19,6 +19,7 @@
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/ISocket.h"
+#include "Engine/WorldObject/IObject.h"
 
 namespace {
 
@@ -182,6 +183,15 @@ int main(int argc, char** argv) {
         if (soldiers != nullptr && !korrin_test::SoldierReader(*soldiers, options.join.soldierTemplate).ready()) {
             error = "the game folder " + options.content + " has no soldier template " + options.join.soldierTemplate;
             soldiers.reset();
+        }
+        for (const auto& [id, name] : options.join.vehicleTemplates) {
+            vosk::zarn::world::IObject* vehicle = soldiers != nullptr ? soldiers->makeVehicle(name) : nullptr;
+            if (vehicle != nullptr) {
+                vehicle->destroy();
+            } else if (soldiers != nullptr) {
+                error = "the game folder " + options.content + " has no vehicle template " + name;
+                soldiers.reset();
+            }
         }
         if (soldiers == nullptr) {
             std::cerr << "korrin_testclient: " << error << "\n";

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""tools/jeep_stays.py's reading, on lines shaped as korrinsrv and korrin_testclient write them: a
+bot's entry and exit make a stay, a driver's death ends it as died; a bot whose alive line comes a
+frame after its entry was seated by its spawn, one whose commander's line of the change says it
+was ordered got in while sent somewhere, the others by choice; the client's seconds are
+the server's lines' seconds plus its readyat; a stay's jeep has the hit points the client read last
+before the entry, and is not seen out of the client's scope, before its first record, or before a
+new round's jeep under the same id was sent; every entry below 30 % of the hit points is counted,
+with its way in."""
+import importlib.util
+import sys
+
+spec = importlib.util.spec_from_file_location("jeep_stays", sys.argv[1])
+jeep_stays = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(jeep_stays)
+failures = []
+
+
+def check(name, got, wanted):
+    if got != wanted:
+        failures.append("%s: got %r, wanted %r" % (name, got, wanted))
+
+
+SERVER = [
+    (-0.6, "STREAM_DEBUG: Adding descriptor for object of templateJeep id 593 controlPointId 0 with 5 Unique properties"),
+    # Carl Ridge gets in by choice at 10 s (his commander sent him nowhere) and out at 20 s.
+    (10.0, "STREAM_DEBUG: entervehicle Jeep"),
+    (10.0, "STREAM_DEBUG: 4 Carl Ridge has changed equipment."),
+    (10.0, "STREAM_DEBUG: Free Changed 4 Carl Ridge"),
+    (20.0, "STREAM_DEBUG: exitvehicle Jeep"),
+    (20.0, "STREAM_DEBUG: Alive exit"),
+    (20.0, "STREAM_DEBUG: 4 Carl Ridge has changed equipment."),
+    # Dora South is spawned into the seat at 30 s (her alive line a frame later; her commander's
+    # word on an earlier change of another bot's counts for nothing) and dies in it.
+    (30.0, "STREAM_DEBUG: trying to spawn object of template SouthUniform"),
+    (30.0, "STREAM_DEBUG: entervehicle SouthUniform"),
+    (30.0, "STREAM_DEBUG: entervehicle Jeep"),
+    (30.0, "STREAM_DEBUG: 6 Dora South has changed equipment."),
+    (30.03, "STREAM_DEBUG: Bot 6 alive 'Dora South'"),
+    (30.03, "STREAM_DEBUG: Was ordered 4 Carl Ridge"),
+    (36.5, "STREAM_DEBUG: exitvehicle Jeep"),
+    (36.5, "STREAM_DEBUG: dead exit"),
+    (36.5, "STREAM_DEBUG: Bot dead: Dora South"),
+    # Aldo North, alive for long, gets in at 40 s while his commander has sent him somewhere (he
+    # was ordered); the jeep is out of the client's scope.
+    (35.0, "STREAM_DEBUG: Bot 2 alive 'Aldo North'"),
+    (40.0, "STREAM_DEBUG: entervehicle Jeep"),
+    (40.0, "STREAM_DEBUG: 2 Aldo North has changed equipment."),
+    (40.0, "STREAM_DEBUG: Change. 2"),
+    (40.0, "STREAM_DEBUG: Was ordered 2 Aldo North"),
+    (44.0, "STREAM_DEBUG: exitvehicle Jeep"),
+    (44.0, "STREAM_DEBUG: Alive exit"),
+    (44.0, "STREAM_DEBUG: 2 Aldo North has changed equipment."),
+    # A new round's jeep takes the id 593: Carl Ridge gets in at 60 s, before it was sent, and at 70 s.
+    (59.5, "STREAM_DEBUG: Adding descriptor for object of templateJeep id 593 controlPointId 0 with 5 Unique properties"),
+    (60.0, "STREAM_DEBUG: entervehicle Jeep"),
+    (60.0, "STREAM_DEBUG: 4 Carl Ridge has changed equipment."),
+    (65.0, "STREAM_DEBUG: exitvehicle Jeep"),
+    (65.0, "STREAM_DEBUG: Alive exit"),
+    (65.0, "STREAM_DEBUG: 4 Carl Ridge has changed equipment."),
+    (70.0, "STREAM_DEBUG: entervehicle Jeep"),
+    (70.0, "STREAM_DEBUG: 4 Carl Ridge has changed equipment."),
+]
+# On the client's seconds (readyat 0.65): the first jeep at 300, hit down to 80 just before Carl
+# Ridge's entry at 10.65, then to 60, out of scope at 38 and wrecked; the new one read at 61.
+REPORT = ("client 0 | events 26 | readyat 0.65 | soldier 700 | vehicles 593 max300 0.70:300,10.60:80,25.00:60,"
+          "38.00:out,60.15:out 593 max300 61.00:300 | playerteams 0:t1/v2\n")
+
+stays = jeep_stays.stays_of(SERVER)
+check("stays", [(s["driver"], s["from"], s["seconds"], s["died"], jeep_stays.way_in(s)) for s in stays],
+      [("Carl Ridge", 10.0, 10.0, False, "choice"), ("Dora South", 30.0, 6.5, True, "spawned"),
+       ("Aldo North", 40.0, 4.0, False, "ordered"), ("Carl Ridge", 60.0, 5.0, False, "choice"),
+       ("Carl Ridge", 70.0, None, False, "choice")])
+seen, ready = jeep_stays.vehicles_of(REPORT)
+check("readyat", ready, 0.65)
+for stay in stays:
+    stay["hit points"] = jeep_stays.hit_points_at(seen.get(stay["jeep"]), stay["from"] + ready)
+check("hit points at entry", [s["hit points"] for s in stays], [(80, 300), (60, 300), None, None, (300, 300)])
+table = jeep_stays.table("near", 80, stays)
+check("the count of low entries", table.splitlines()[-1],
+      "2 entries into a jeep below 30 % of its hit points (Carl Ridge at 10.00 s, choice: 80/300 (0.27)) "
+      "(Dora South at 30.00 s, spawned: 60/300 (0.20)); 2 with the jeep not seen by the client")
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print("jeep_stays reading: %d stays read as they were" % len(stays))
