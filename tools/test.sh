@@ -127,7 +127,10 @@ finish lint
 
 # The build the README's run command makes (tools/run.sh): the machine's g++, GNU ld, static
 # libraries, RelWithDebInfo, here of every target and with warnings as errors; its library order is
-# checked, and its korrinsrv is started on a copy of the sample game until its ready line.
+# checked, and its korrinsrv is started on a copy of the sample game until its ready line. Its debug
+# information is line tables and functions only (-g1), as the instrumented build's: g++ makes the
+# same code whatever the debug level, and -g1 takes a fifth less processor time over the build
+# (1,033 against 1,329 s of compile and link steps) and 2.6 GB of disk instead of 6.8.
 if [ "${SKIP_RELEASE:-0}" != "1" ]; then
   begin release
   cmake --preset release-gcc -B "$releasebuild" >/dev/null
