@@ -7,12 +7,13 @@ the server's lines' seconds plus its readyat; a stay's jeep has the hit points t
 before the entry, and is not seen out of the client's scope, before its first record, or before a
 new round's jeep under the same id was sent; every entry below 30 % of the hit points is counted,
 with its way in."""
-import importlib.util
+import os
 import sys
 
-spec = importlib.util.spec_from_file_location("jeep_stays", sys.argv[1])
-jeep_stays = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(jeep_stays)
+# The script under test, given by its path, imported from its folder (no compiled copy left there).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(sys.argv[1])))
+import jeep_stays  # noqa: E402
 failures = []
 
 
