@@ -533,7 +533,10 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
         case KindPingRequest: {
             if (length != kPingRequestSize) return;
             bool ok = false;
-            if (c->answerPingRequest(p, 0, getTime(), mActiveSocket, &ok) == PROk && !ok) c->storeEvent(PRDisconnect);
+            const bool held = c->holdsCatchUp();
+            if (c->answerPingRequest(p, 0, getTime(), mActiveSocket, &ok, mReadingAnswered) == PROk && !ok)
+                c->storeEvent(PRDisconnect);
+            if (!held && c->holdsCatchUp()) mHeldCatchUps.push_back(connectionId);
             return;
         }
         case KindPingResponse: {
@@ -593,10 +596,18 @@ PResult NetServer::readPort(int& id, bool eitherOne) {
     mPauseFoundNothing = false;
     if (mBatchSocket != nullptr) {
         // Game data first: a client's data sent before its ping request is taken before it (a ping
-        // carries the client's sequence, and taken first it would make that data look old).
+        // carries the client's sequence, and taken first it would make that data look old). Data
+        // that came to its socket only after that read, but before the ping was read from the
+        // listening one, is still there: the ping's catch-up waits for the next read of the game
+        // data, which takes that data first.
         const uint32_t data = mGameDataSocket ? readAll(*mGameDataSocket, id) : 0;
+        takeHeldCatchUps();
         mGameDataRead += data;
-        if (!empty && !(eitherOne && data > 0)) readAll(*mBatchSocket, id);
+        if (!empty && !(eitherOne && data > 0)) {
+            mReadingAnswered = mGameDataSocket != nullptr;
+            readAll(*mBatchSocket, id);
+            mReadingAnswered = false;
+        }
         return PRNoPacket;
     }
     if (empty) return PRNoPacket;
@@ -606,6 +617,13 @@ PResult NetServer::readPort(int& id, bool eitherOne) {
         ISocket::Address from = mActiveSocket->getPeerAddress();
         processDatagram(mReceiveBuffer.get(), static_cast<uint32_t>(n), from, id);
     }
+}
+
+void NetServer::takeHeldCatchUps() {
+    // An id whose connection went, or whose new connection holds none, is passed over.
+    for (int held : mHeldCatchUps)
+        if (SWConnection* c = getConnection(held)) c->takeHeldCatchUp();
+    mHeldCatchUps.clear();
 }
 
 uint32_t NetServer::checkConnections(uint32_t now, int& id) {

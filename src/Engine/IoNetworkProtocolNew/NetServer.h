@@ -199,6 +199,9 @@ private:
     PResult sendAccept(SWConnection& c, int id);
     PResult sendDenied(uint32_t reason);
     bool allowInfoReply(const vosk::network::ISocket::Address& from);
+    // A new one-second window of the server-info budget from `now`: the senders the last one
+    // answered from the shared total become known if the total did not run out in it.
+    void startInfoWindow(uint32_t now);
     // False (after one warning per address and window) when the address used up its wrong passwords.
     bool allowConnectRequest(const vosk::network::ISocket::Address& from);
     void countWrongPassword(const vosk::network::ISocket::Address& from);
@@ -251,6 +254,10 @@ private:
     std::vector<vosk::network::ISocket*> mPauseSockets;
     // Datagrams the game data socket gave since the frame's last read.
     uint32_t mGameDataRead = 0;
+    // The listening socket is being read while the game data comes on the other one: a ping read
+    // now holds its catch-up (the connections that hold one are listed) until the next read there.
+    bool mReadingAnswered = false;
+    std::vector<int> mHeldCatchUps;
     std::vector<vosk::network::ISocket*> mNoSockets;  // a wait that only sleeps
     // The connections' next ping or time-out; the pass also runs at once after a change that can
     // bring one nearer (a new or re-opened connection, a new time-out).
