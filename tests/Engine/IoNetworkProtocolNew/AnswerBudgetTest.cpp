@@ -111,6 +111,7 @@ TEST(NetServer, ABrowserAnsweredBeforeASpreadInfoFloodKeepsItsAnswers) {
     clock.advanceMilliseconds(1000);
     // Two addresses in each of 150 networks (127.1 to 127.150), more than the total takes.
     std::vector<std::unique_ptr<RawPeer>> flood;
+    flood.reserve(300);
     for (int i = 0; i < 300; ++i)
         flood.push_back(
             std::make_unique<RawPeer>(server->getLocalPort(), &clock,
