@@ -17,8 +17,10 @@
 # 3. Server-info requests to the server with 64 clients spawned as soldiers, all walking, turning and
 #    firing (100 requests from 20 loopback addresses): the round trip at the median (goal at most
 #    2 ms) and at the 90th percentile (goal at most 5 ms).
-# The counted figures (the player's data, the browsers' answers) are judged: the exit status is 1
-# when one misses its goal, else 0 once everything was measured; the others are reported.
+# The counted figures (the player's data, the browsers' answers) are judged in a full run: the exit
+# status is 1 when one misses its goal, else 0 once everything was measured; the others are
+# reported, and so is everything in the smoke run (the instrumented build beside CI's other
+# benchmarks, where a starved server may lose what the system could not hold for it).
 # As root the script runs in a private network namespace of its own (its loopback brought up), so
 # that nothing else on the machine meets the forged addresses.
 # Usage: bench/Server/flood_bench.sh [--smoke] [build folder]   (a release build measures best).
@@ -73,7 +75,7 @@ flood_case() {
     kept = d[2] > 0 ? d[1] / d[2] : 0
     printf "%-9s flood %7.0f datagrams/s (goal at least 100000): joined %d of %d tries (goal %d of %d); the pinging player kept %5.1f%% of its pings (goal at least 85%%) and %6.2f%% of %d data datagrams (goal at least 99.5%%)%s; the server took %.0f%% of a core\n",
            kind, rate, j, n, n, n, share * 100, kept * 100, d[2], (kept >= 0.995 ? "" : " MISSED"), (a - b) / s * 100
-    exit (kept >= 0.995 ? 0 : 1) }' || missed=1
+    exit (kept >= 0.995 ? 0 : 1) }' || judged $?
 }
 
 # A spread flood of forged server-info requests beside 20 browsers that asked before it; one line.
@@ -97,11 +99,13 @@ info_spread_case() {
     share = asked > 0 ? answered / asked : 0
     printf "info spread over 255 networks at %.0f requests/s: the browsers were answered %d of %d times, %.1f%% (goal at least 90%%)%s\n",
            rate, answered, asked, share * 100, (share >= 0.9 ? "" : " MISSED")
-    exit (share >= 0.9 ? 0 : 1) }' || missed=1
+    exit (share >= 0.9 ? 0 : 1) }' || judged $?
 }
 
 echo "each flood $flood_seconds seconds; processors: $(nproc)"
 missed=0
+# judged <status>: a miss counts outside the smoke run.
+judged() { [ "$1" = 0 ] || [ "$smoke" = 1 ] || missed=1; }
 for kind in connect ack info; do flood_case "$kind" --kind "$kind"; done
 flood_case addresses --kind connect --addresses 4096
 info_spread_case
