@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
 # What a flood from one address leaves everyone else, on the real server (its own copy of the sample
 # game on the loopback address), beside the goals:
-# 1. Three floods from 127.0.0.2 (korrin_flood, tests/tools/flood), one after the other, each of one
-#    kind: connect requests, accept acknowledgements, server-info requests, at 100,000 datagrams a
-#    second (sent at 110,000; goal: at least 100,000). During each, a player that joined from
-#    127.0.0.1 as it began sends 200 transport ping requests a second (korrin_testclient --pings;
-#    goal: at least 85% of them answered), and a game client from 127.0.0.1 joins five times in turn
-#    (goal: 5 of 5 become ready). Beside them, the share of a core the server took during the flood.
-# 2. Server-info requests to the server with 64 clients spawned as soldiers, all walking, turning and
+# 1. Floods (korrin_flood, tests/tools/flood), one after the other, each of one kind: connect
+#    requests, accept acknowledgements, server-info requests from 16 ports of 127.0.0.2, and connect
+#    requests each from a new port of the next of 4,096 addresses (127.1.x.y, as forged ones come),
+#    at 100,000 datagrams a second (sent at 110,000; goal: at least 100,000; the sender of the last,
+#    a socket a datagram, reaches what it can: some 70,000 on a machine of 15 cores). During each,
+#    a player that joined from 127.0.0.1 as it began sends 200 transport ping requests a second
+#    (korrin_testclient --pings; goal: at least 85% of them answered) and keeps its game data
+#    flowing (goal: the server receives at least 99.5% of the data datagrams whose fate it told the
+#    player), and a game client from 127.0.0.1 joins five times in turn (goal: 5 of 5 become
+#    ready). Beside them, the share of a core the server took during the flood.
+# 2. Server-info requests forged from ever new addresses spread over the /16 networks of 127/8 other
+#    than the browsers' (127.1 to 127.255), 10,000 a second, while 20 browsers of 127.0.0.x that
+#    asked before it began each ask every 0.6 s (goal: at least 90% of them answered).
+# 3. Server-info requests to the server with 64 clients spawned as soldiers, all walking, turning and
 #    firing (100 requests from 20 loopback addresses): the round trip at the median (goal at most
 #    2 ms) and at the 90th percentile (goal at most 5 ms).
-# The figures are reported, not judged: the exit status is 0 once everything was measured.
+# The counted figures (the player's data, the browsers' answers) are judged in a full run: the exit
+# status is 1 when one misses its goal, else 0 once everything was measured; the others are
+# reported, and so is everything in the smoke run (the instrumented build beside CI's other
+# benchmarks, where a starved server may lose what the system could not hold for it).
+# As root the script runs in a private network namespace of its own (its loopback brought up), so
+# that nothing else on the machine meets the forged addresses.
 # Usage: bench/Server/flood_bench.sh [--smoke] [build folder]   (a release build measures best).
 # --smoke (CI's smoke stage): each flood 3 seconds with one join, 8 soldiers, 20 requests.
 set -euo pipefail
+if [ -z "${KORRIN_FLOOD_NAMESPACE:-}" ] && [ "$(id -u)" = 0 ] && command -v unshare >/dev/null &&
+  command -v ip >/dev/null && unshare -n true 2>/dev/null; then
+  exec env KORRIN_FLOOD_NAMESPACE=private unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
+fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 smoke=0
 if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
@@ -24,9 +40,10 @@ if [ "$smoke" = 1 ]; then flood_seconds=3 joins=1 soldiers=8 requests=20; fi
 need_programs "$build" korrinsrv korrin_testclient korrin_flood
 scratch_and_cleanup
 
-# flood_case <kind>: the flood of that kind with the probe and the joins beside it; one line.
+# flood_case <label> <korrin_flood options>: that flood with the probe and the joins beside it; one line.
 flood_case() {
   local kind=$1 dir="$work/$1"
+  shift
   start_server "$dir"
   "$client" --port "$port" --levelcheck 305419896 --name Probe --pings 200 --seconds $((flood_seconds - 2)) \
     >"$work/$kind.probe" 2>&1 &
@@ -34,7 +51,7 @@ flood_case() {
   sleep 0.5
   local before
   before=$(cpu_seconds "$server_pid")
-  "$flood" --port "$port" --kind "$kind" --rate 110000 --seconds "$flood_seconds" >"$work/$kind.flood" 2>&1 &
+  "$flood" --port "$port" "$@" --rate 110000 --seconds "$flood_seconds" >"$work/$kind.flood" 2>&1 &
   local flood_pid=$! joined=0 try
   sleep 0.5
   for ((try = 0; try < joins; ++try)); do
@@ -47,18 +64,51 @@ flood_case() {
   after=$(cpu_seconds "$server_pid")
   wait "$probe_pid" || true
   stop_server
-  local share rate
+  local share rate data
   share=$(sed -n 's/.* | pings \([0-9]*\) | answered \([0-9]*\).*/\2 \1/p' "$work/$kind.probe" |
     awk '$2 > 0 { printf "%.4f", $1 / $2 }')
+  data=$(sed -n 's/.* | data \([0-9]*\) | kept \([0-9]*\).*/\2 \1/p' "$work/$kind.probe")
   rate=$(sed -n 's/.* | rate \([0-9]*\).*/\1/p' "$work/$kind.flood")
   awk -v kind="$kind" -v j="$joined" -v n="$joins" -v share="${share:-0}" -v rate="${rate:-0}" -v b="$before" \
-      -v a="$after" -v s="$flood_seconds" 'BEGIN {
-    printf "%-8s flood %7.0f datagrams/s (goal at least 100000): joined %d of %d tries (goal %d of %d); the pinging player kept %5.1f%% of its pings (goal at least 85%%); the server took %.0f%% of a core\n",
-           kind, rate, j, n, n, n, share * 100, (a - b) / s * 100 }'
+      -v a="$after" -v s="$flood_seconds" -v data="${data:-0 0}" 'BEGIN {
+    split(data, d, " ")
+    kept = d[2] > 0 ? d[1] / d[2] : 0
+    printf "%-9s flood %7.0f datagrams/s (goal at least 100000): joined %d of %d tries (goal %d of %d); the pinging player kept %5.1f%% of its pings (goal at least 85%%) and %6.2f%% of %d data datagrams (goal at least 99.5%%)%s; the server took %.0f%% of a core\n",
+           kind, rate, j, n, n, n, share * 100, kept * 100, d[2], (kept >= 0.995 ? "" : " MISSED"), (a - b) / s * 100
+    exit (kept >= 0.995 ? 0 : 1) }' || judged $?
+}
+
+# A spread flood of forged server-info requests beside 20 browsers that asked before it; one line.
+info_spread_case() {
+  local dir="$work/spread" browsing=$((flood_seconds - 1))
+  start_server "$dir"
+  # The browsers ask for a second and a half before the flood, and then through it.
+  "$flood" --port "$port" --info --count 50 >"$dir.before" 2>&1 || true
+  "$flood" --port "$port" --kind info --addresses 65536 --spread --rate 10000 --seconds "$flood_seconds" \
+    >"$dir.flood" 2>&1 &
+  local flood_pid=$!
+  sleep 0.5
+  "$flood" --port "$port" --info --count $((browsing * 100 / 3)) >"$dir.during" 2>&1 || true
+  wait "$flood_pid" || true
+  stop_server
+  local asked answered rate
+  asked=$(sed -n 's/.* | asked \([0-9]*\).*/\1/p' "$dir.during")
+  answered=$(sed -n 's/.* | answered \([0-9]*\).*/\1/p' "$dir.during")
+  rate=$(sed -n 's/.* | rate \([0-9]*\).*/\1/p' "$dir.flood")
+  awk -v asked="${asked:-0}" -v answered="${answered:-0}" -v rate="${rate:-0}" 'BEGIN {
+    share = asked > 0 ? answered / asked : 0
+    printf "info spread over 255 networks at %.0f requests/s: the browsers were answered %d of %d times, %.1f%% (goal at least 90%%)%s\n",
+           rate, answered, asked, share * 100, (share >= 0.9 ? "" : " MISSED")
+    exit (share >= 0.9 ? 0 : 1) }' || judged $?
 }
 
 echo "each flood $flood_seconds seconds; processors: $(nproc)"
-for kind in connect ack info; do flood_case "$kind"; done
+missed=0
+# judged <status>: a miss counts outside the smoke run.
+judged() { [ "$1" = 0 ] || [ "$smoke" = 1 ] || missed=1; }
+for kind in connect ack info; do flood_case "$kind" --kind "$kind"; done
+flood_case addresses --kind connect --addresses 4096
+info_spread_case
 
 start_server "$work/info64" spawned
 spawn_soldiers "$work/info64" "$soldiers" 5 90 "$work/info64"
@@ -72,3 +122,4 @@ median=$(sed -n 's/.* | median ms \([-0-9.]*\).*/\1/p' "$work/info64.out")
 p90=$(sed -n 's/.* | p90 ms \([-0-9.]*\).*/\1/p' "$work/info64.out")
 answered=$(sed -n 's/.* | answered \([0-9]*\).*/\1/p' "$work/info64.out")
 echo "server info with $spawned of $soldiers soldiers playing: answered ${answered:-0} of $requests; round trip ${median:-?} ms at the median (goal at most 2), ${p90:-?} ms at the 90th percentile (goal at most 5)"
+exit "$missed"

@@ -446,24 +446,56 @@ PResult NetServer::sendDenied(uint32_t reason) {
     return PROk;
 }
 
-bool NetServer::allowInfoReply(const ISocket::Address& from) {
-    uint32_t now = getTime();
-    if (now - mInfoWindowStart >= 1000) {
-        mInfoWindowStart = now;
-        mInfoRepliesInWindow = 0;
-        mInfoRepliesPerSource.clear();
-        mInfoRepliesPerNetwork.clear();
+void NetServer::startInfoWindow(uint32_t now) {
+    if (!mInfoTotalRanOut && !mInfoCandidates.empty()) {
+        if (mKnownInfoSources.size() + mInfoCandidates.size() > kMaxKnownInfoSources)
+            std::erase_if(mKnownInfoSources, [&](const auto& k) { return now - k.second > kKnownInfoMemoryMs; });
+        // A full table keeps those it knows: a newcomer is answered from the shared total meanwhile.
+        for (uint32_t source : mInfoCandidates)
+            if (mKnownInfoSources.size() < kMaxKnownInfoSources) mKnownInfoSources.emplace(source, now);
     }
-    if (mInfoRepliesInWindow >= kInfoRepliesPerSecond) return false;
-    // Both tables hold only senders and networks that were answered: at most a window's replies.
-    const uint32_t network = from.ipv4() >> (32 - kInfoNetworkBits);
+    mInfoCandidates.clear();
+    mInfoTotalRanOut = false;
+    mInfoWindowStart = now;
+    mInfoRepliesInWindow = 0;
+    mKnownInfoRepliesInWindow = 0;
+    mInfoRepliesPerSource.clear();
+    mInfoRepliesPerNetwork.clear();
+}
+
+bool NetServer::allowInfoReply(const ISocket::Address& from) {
+    const uint32_t now = getTime();
+    if (now - mInfoWindowStart >= 1000) startInfoWindow(now);
+    const uint32_t source = from.ipv4();
+    // The tables hold only senders and networks that were answered: at most a window's replies.
+    auto toSource = mInfoRepliesPerSource.find(source);
+    if (toSource != mInfoRepliesPerSource.end() && toSource->second >= kInfoRepliesPerSourcePerSecond) return false;
+    auto known = mKnownInfoSources.find(source);
+    if (known != mKnownInfoSources.end() && now - known->second > kKnownInfoMemoryMs) {
+        mKnownInfoSources.erase(known);
+        known = mKnownInfoSources.end();
+    }
+    const bool isKnown = known != mKnownInfoSources.end();
+    if (isKnown && mKnownInfoRepliesInWindow < kKnownInfoRepliesPerSecond) {
+        ++mKnownInfoRepliesInWindow;
+        ++mInfoRepliesPerSource[source];
+        known->second = now;
+        return true;
+    }
+    if (mInfoRepliesInWindow >= kInfoRepliesPerSecond) {
+        mInfoTotalRanOut = true;
+        return false;
+    }
+    const uint32_t network = source >> (32 - kInfoNetworkBits);
     auto toNetwork = mInfoRepliesPerNetwork.find(network);
     if (toNetwork != mInfoRepliesPerNetwork.end() && toNetwork->second >= kInfoRepliesPerNetworkPerSecond) return false;
-    auto toSource = mInfoRepliesPerSource.find(from.ipv4());
-    if (toSource != mInfoRepliesPerSource.end() && toSource->second >= kInfoRepliesPerSourcePerSecond) return false;
     ++mInfoRepliesPerNetwork[network];
-    ++mInfoRepliesPerSource[from.ipv4()];
+    ++mInfoRepliesPerSource[source];
     ++mInfoRepliesInWindow;
+    if (isKnown)
+        known->second = now;
+    else
+        mInfoCandidates.push_back(source);
     return true;
 }
 
@@ -533,7 +565,10 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
         case KindPingRequest: {
             if (length != kPingRequestSize) return;
             bool ok = false;
-            if (c->answerPingRequest(p, 0, getTime(), mActiveSocket, &ok) == PROk && !ok) c->storeEvent(PRDisconnect);
+            const bool held = c->holdsCatchUp();
+            if (c->answerPingRequest(p, 0, getTime(), mActiveSocket, &ok, mReadingAnswered) == PROk && !ok)
+                c->storeEvent(PRDisconnect);
+            if (!held && c->holdsCatchUp()) mHeldCatchUps.push_back(connectionId);
             return;
         }
         case KindPingResponse: {
@@ -593,10 +628,18 @@ PResult NetServer::readPort(int& id, bool eitherOne) {
     mPauseFoundNothing = false;
     if (mBatchSocket != nullptr) {
         // Game data first: a client's data sent before its ping request is taken before it (a ping
-        // carries the client's sequence, and taken first it would make that data look old).
+        // carries the client's sequence, and taken first it would make that data look old). Data
+        // that came to its socket only after that read, but before the ping was read from the
+        // listening one, is still there: the ping's catch-up waits for the next read of the game
+        // data, which takes that data first.
         const uint32_t data = mGameDataSocket ? readAll(*mGameDataSocket, id) : 0;
+        takeHeldCatchUps();
         mGameDataRead += data;
-        if (!empty && !(eitherOne && data > 0)) readAll(*mBatchSocket, id);
+        if (!empty && !(eitherOne && data > 0)) {
+            mReadingAnswered = mGameDataSocket != nullptr;
+            readAll(*mBatchSocket, id);
+            mReadingAnswered = false;
+        }
         return PRNoPacket;
     }
     if (empty) return PRNoPacket;
@@ -606,6 +649,13 @@ PResult NetServer::readPort(int& id, bool eitherOne) {
         ISocket::Address from = mActiveSocket->getPeerAddress();
         processDatagram(mReceiveBuffer.get(), static_cast<uint32_t>(n), from, id);
     }
+}
+
+void NetServer::takeHeldCatchUps() {
+    // An id whose connection went, or whose new connection holds none, is passed over.
+    for (int held : mHeldCatchUps)
+        if (SWConnection* c = getConnection(held)) c->takeHeldCatchUp();
+    mHeldCatchUps.clear();
 }
 
 uint32_t NetServer::checkConnections(uint32_t now, int& id) {

@@ -57,6 +57,7 @@ void SWConnection::reset() {
     mSendBuffer.clear();
     mDeliveryStatus.clear();
     mAckRefused = false;
+    mHeldCatchUp = -1;
     mNextSequence = 1;
     mLastReceivedSequence = 0;
     mLastConfirmedSequence = 0;
@@ -195,9 +196,12 @@ PResult SWConnection::sendPingResponse(const PingResponsePacket& pong, ISocket* 
 }
 
 PResult SWConnection::answerPingRequest(const unsigned char* p, uint8_t sourceId, uint32_t responderTime,
-                                        ISocket* socket, bool* ackOk) {
+                                        ISocket* socket, bool* ackOk, bool holdCatchUp) {
     PacketHeader h = PacketHeader::read(p);
-    if (p[12] == 1) catchUpSequence(h.sequence);
+    const uint32_t s = h.sequence & 63u;
+    if (p[12] == 1 && !holdCatchUp) catchUpSequence(s);
+    if (p[12] == 1 && holdCatchUp && (mHeldCatchUp < 0 || ((s - static_cast<uint32_t>(mHeldCatchUp)) & 63u) < 32))
+        mHeldCatchUp = static_cast<int32_t>(s);
     *ackOk = confirmPacket(h.ackSequence, h.ackMask);
     PingResponsePacket pong;
     pong.sourceId = sourceId;
@@ -253,6 +257,12 @@ PResult SWConnection::receiveData(const unsigned char* datagram, uint32_t length
     p.data = const_cast<unsigned char*>(datagram);
     mRecvQueue.insert(p);
     return PROk;
+}
+
+void SWConnection::takeHeldCatchUp() {
+    if (mHeldCatchUp < 0) return;
+    catchUpSequence(static_cast<uint32_t>(mHeldCatchUp));
+    mHeldCatchUp = -1;
 }
 
 PResult SWConnection::catchUpSequence(uint32_t sequence) {

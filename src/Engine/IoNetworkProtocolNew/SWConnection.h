@@ -123,11 +123,17 @@ public:
     PResult sendPingRequest(const PingRequestPacket& ping, vosk::network::ISocket* socket);
     PResult sendPingResponse(const PingResponsePacket& pong, vosk::network::ISocket* socket);
     // Answers the ping request datagram `p` (its length checked by the caller): catches up the
-    // sequence when the peer asks for it, takes the acknowledgements it carries (`ackOk`: whether
-    // they were accepted) and sends the response from `sourceId` stamped `responderTime`. A send
-    // that fails is reported and stored as the event PRSocketFailed.
+    // sequence when the peer asks for it (or, with `holdCatchUp`, holds the catch-up for
+    // takeHeldCatchUp), takes the acknowledgements it carries (`ackOk`: whether they were
+    // accepted) and sends the response from `sourceId` stamped `responderTime`. A send that fails
+    // is reported and stored as the event PRSocketFailed.
     PResult answerPingRequest(const unsigned char* p, uint8_t sourceId, uint32_t responderTime,
-                              vosk::network::ISocket* socket, bool* ackOk);
+                              vosk::network::ISocket* socket, bool* ackOk, bool holdCatchUp = false);
+    // A ping read from another socket than the peer's data may have come after data that waits
+    // there still: its catch-up is held until that socket has been read (of two held, the one
+    // further on). Whether one is held, and the held one taken.
+    bool holdsCatchUp() const { return mHeldCatchUp >= 0; }
+    void takeHeldCatchUp();
     // Takes the ping response datagram `p` (its length checked): sequence catch-up, the
     // acknowledgements and the round trip up to `now`. Returns whether the acknowledgements were accepted.
     bool takePingResponse(const unsigned char* p, uint32_t now);
@@ -188,6 +194,7 @@ private:
     U32Timer mConnectedClock;
     DeliveryStatuses mDeliveryStatus;
     bool mAckRefused = false;
+    int32_t mHeldCatchUp = -1;  // the sequence of a held catch-up, -1 for none
 };
 
 }  // namespace vosk::zarn::io

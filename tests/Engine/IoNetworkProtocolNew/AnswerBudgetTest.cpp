@@ -1,6 +1,6 @@
 // The transport's server answers floods of connect and server-info requests within budgets, on a
 // manual clock: what a flood costs its sender is its own datagrams, not the server's sends, nor the
-// answers of others.
+// answers of others (a browser elsewhere, or one that asked before the flood).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,6 +21,17 @@ int arrived(RawPeer& peer, uint8_t kind) {
     for (int got; (got = peer.socket.receive(buffer, sizeof(buffer))) > 0;) n += got >= 7 && packetKind(buffer) == kind;
     return n;
 }
+
+// A server-info request as a browser sends it.
+struct InfoRequest {
+    unsigned char bytes[kHeaderSize + 1] = {};
+    InfoRequest() {
+        PacketHeader h;
+        h.kind = KindServerInfoRequest;
+        h.write(bytes);
+    }
+    void from(RawPeer& peer) { peer.send(bytes, sizeof bytes); }
+};
 
 }  // namespace
 
@@ -82,4 +93,38 @@ TEST(NetServer, InfoRequestsOfOneNetworkLeaveABrowserElsewhereItsAnswer) {
     for (auto& p : flood) answered += arrived(*p, KindServerInfo);
     EXPECT_EQ(answered, static_cast<int>(NetServer::kInfoRepliesPerNetworkPerSecond));
     EXPECT_EQ(arrived(browser, KindServerInfo), 1);
+}
+
+// A browser answered in a calm second keeps its answers while requests forged from ever new
+// addresses, spread over other networks, take every reply of the shared total, each second of the
+// flood. The forged addresses answered then are not known in turn: when they ask again they share
+// the total as before.
+TEST(NetServer, ABrowserAnsweredBeforeASpreadInfoFloodKeepsItsAnswers) {
+    ClockedServer server;
+    ASSERT_TRUE(server.listening);
+    const vosk::zarn::ManualClock& clock = server.clock;
+    InfoRequest request;
+    RawPeer browser(server->getLocalPort(), &clock);
+    request.from(browser);
+    tickServer(server.server, &clock);
+    ASSERT_EQ(arrived(browser, KindServerInfo), 1);
+    clock.advanceMilliseconds(1000);
+    // Two addresses in each of 150 networks (127.1 to 127.150), more than the total takes.
+    std::vector<std::unique_ptr<RawPeer>> flood;
+    flood.reserve(300);
+    for (int i = 0; i < 300; ++i)
+        flood.push_back(
+            std::make_unique<RawPeer>(server->getLocalPort(), &clock,
+                                      "127." + std::to_string(1 + i % 150) + ".0." + std::to_string(1 + i / 150)));
+    for (int second = 0; second < 2; ++second) {
+        SCOPED_TRACE(testing::Message() << "second " << second << " of the flood");
+        for (auto& p : flood) request.from(*p);
+        request.from(browser);
+        tickServer(server.server, &clock);
+        int answered = 0;
+        for (auto& p : flood) answered += arrived(*p, KindServerInfo);
+        EXPECT_EQ(answered, static_cast<int>(NetServer::kInfoRepliesPerSecond));
+        EXPECT_EQ(arrived(browser, KindServerInfo), 1);
+        clock.advanceMilliseconds(1000);
+    }
 }

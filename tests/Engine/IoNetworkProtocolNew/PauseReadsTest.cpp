@@ -1,7 +1,8 @@
 // The listening server's reads on a clock that passes by itself: datagrams that come close together
 // gather and are read at the end of a short wait, each keeping the time it came; the caller chooses
-// whether reads gather; and the dedicated pause answers what the transport answers while it waits,
-// leaving the clients' game data to the frame's read.
+// whether reads gather; the dedicated pause answers what the transport answers while it waits,
+// leaving the clients' game data to the frame's read; and a ping read from the listening socket
+// makes no data of its peer that still waits on the game data socket look old.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -66,6 +67,16 @@ struct JoinedPeer {
     // The frame's read of the game port, and one wait of the dedicated pause (of 20 ms).
     void frameRead() { _serverSingleThreadedTick(server.server, 0.0f); }
     void pause() { _serverPauseTick(server.server, 0.02f); }
+    // The blocks the server took in since the last look.
+    std::vector<std::string> blocks() {
+        std::vector<std::string> taken;
+        int id = -1;
+        unsigned char block[kMaxPacketSize];
+        uint32_t length = 0;
+        for (PResult r; (r = server->receive(id, block, length)) != PRNoPacket;)
+            if (r == PROk) taken.emplace_back(reinterpret_cast<const char*>(block), length);
+        return taken;
+    }
 };
 
 }  // namespace
@@ -259,16 +270,7 @@ TEST(NetServer, ThePauseLeavesGameDataToTheFrame) {
     ASSERT_NO_FATAL_FAILURE(joined.join());
     ServerRef& server = joined.server;
     RawPeer& peer = *joined.peer;
-    // The blocks the server took in since the last look.
-    auto blocks = [&] {
-        std::vector<std::string> taken;
-        int id = -1;
-        unsigned char block[kMaxPacketSize];
-        uint32_t length = 0;
-        for (PResult r; (r = server->receive(id, block, length)) != PRNoPacket;)
-            if (r == PROk) taken.emplace_back(reinterpret_cast<const char*>(block), length);
-        return taken;
-    };
+    auto blocks = [&] { return joined.blocks(); };
     const std::vector<std::string> none;
     joined.clock.advanceMilliseconds(10);
     joined.frameRead();
@@ -326,4 +328,45 @@ TEST(NetServer, ThePauseLeavesGameDataToTheFrame) {
     joined.frameRead();
     EXPECT_EQ(server->getDatagramsReceived(), before + 2 * kFlood + 1);
     EXPECT_EQ(blocks(), std::vector<std::string>{"third"});
+}
+
+// A ping that says the peer's data went as far as sequence s, read from the listening socket while
+// that data had not yet come to the game data socket beside it (it came just after the read there
+// that came before the ping's): the data is taken when it comes by the next read, and only data
+// that has not come by then counts as lost.
+TEST(NetServer, APingReadBeforeTheDataSentBeforeItLeavesThatData) {
+    JoinedPeer<StillClock> joined;
+    ASSERT_NO_FATAL_FAILURE(joined.join());
+    RawPeer& peer = *joined.peer;
+    const vosk::zarn::io::SWConnection* c = joined.server->getConnection(0);
+    ASSERT_NE(c, nullptr);
+    const std::vector<std::string> none;
+    struct Case {
+        const char* what;
+        bool dataComes;  // after the ping was read, before the next read
+    };
+    const Case cases[] = {{"the data comes after the ping", true}, {"the data never comes", false}};
+    uint32_t sequence = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ++sequence;
+        std::vector<unsigned char> ping = peerPing(0);
+        stampSequence(ping.data(), sequence);
+        ping[12] = 1;
+        joined.clock.advanceMilliseconds(10);
+        peer.send(ping.data(), kPingRequestSize);
+        joined.pause();
+        EXPECT_EQ(kindsArrived(peer), std::vector<uint8_t>{KindPingResponse});
+        const uint32_t lost = c->mNumLost;
+        const std::vector<unsigned char> data = dataDatagram(0, sequence, 0, 0, "sent before the ping");
+        if (k.dataComes) peer.send(data.data(), static_cast<uint32_t>(data.size()));
+        joined.clock.advanceMilliseconds(10);
+        joined.frameRead();
+        EXPECT_EQ(joined.blocks(), k.dataComes ? std::vector<std::string>{"sent before the ping"} : none);
+        EXPECT_EQ(c->mNumLost - lost, k.dataComes ? 0u : 1u);
+        // Data that comes after that read is old.
+        if (!k.dataComes) peer.send(data.data(), static_cast<uint32_t>(data.size()));
+        joined.frameRead();
+        EXPECT_EQ(joined.blocks(), none);
+    }
 }

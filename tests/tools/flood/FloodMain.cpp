@@ -45,7 +45,8 @@ const char* usage() {
            "       seconds (default 5); prints \"flood <kind> | sent <n> | seconds <s> | rate <r>\"\n"
            "       With --addresses A each datagram comes from a port of its own of the next of A addresses\n"
            "       counting up from the address (default 127.1.0.1), as forged requests do; with --at-once\n"
-           "       they go a round at a time, one from each address.\n"
+           "       they go a round at a time, one from each address; with --spread the addresses lie\n"
+           "       each in the next /16 network (127.1 to 127.255 in turn, hosts from .0.1 up in each).\n"
            "  ROLE --silent N: N ports of the address (default 127.0.0.2) each ask to connect once a second\n"
            "       and acknowledge every accept, and send nothing else, for S seconds; prints \"silent |\n"
            "       sockets <n> | accepts <n> | closed <n>\"\n"
@@ -68,7 +69,7 @@ struct Options {
     double seconds = 5.0, delayMs = 0.0;
     long rate = -1;
     int sources = 16, count = 100, addresses = 0, peers = 0;
-    bool atOnce = false;
+    bool atOnce = false, spread = false;
     std::string kind, role;
 };
 
@@ -95,6 +96,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.role = a.substr(2);
         } else if (a == "--at-once") {
             o.atOnce = true;
+        } else if (a == "--spread") {
+            o.spread = true;
         } else if (a == "--silent" || a == "--idle") {
             o.role = a.substr(2);
             if (!number(1, kMaxPeers, n)) return false;
@@ -129,9 +132,9 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    // The addresses counted up from the first stay loopback addresses.
+    // The addresses counted up from the first stay loopback addresses (spread ones always do).
     const uint32_t first = o.from != 0 ? o.from : (127u << 24) | (1u << 16) | 1u;
-    if (o.addresses > 0 && ((first + static_cast<uint32_t>(o.addresses) - 1) >> 24) != 127) return false;
+    if (o.addresses > 0 && !o.spread && ((first + static_cast<uint32_t>(o.addresses) - 1) >> 24) != 127) return false;
     return o.port != 0 && !o.role.empty();
 }
 
@@ -196,7 +199,8 @@ int floodFromAddresses(const Options& o) {
             continue;
         }
         for (long k = 0; k < step && sent < total; ++k, ++sent) {
-            const uint32_t address = first + static_cast<uint32_t>(next++ % o.addresses);
+            const uint32_t i = static_cast<uint32_t>(next++ % o.addresses);
+            const uint32_t address = o.spread ? (127u << 24) | ((1 + i % 255) << 16) | (1 + i / 255) : first + i;
             const int fd = boundSocket(address);
             if (fd < 0) return 1;
             sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);

@@ -132,6 +132,8 @@ void JoiningClient::ping(SteadyClock::time_point now) {
     if (mPingsSent == 0) {
         mPingsFrom = now;
         mRoundTripsBefore = c->mRoundTripCount;
+        mConfirmedBefore = c->mNumConfirmed;
+        mNotifiedLostBefore = c->mNumNotifiedLost;
     }
     const long due = static_cast<long>(std::chrono::duration<double>(now - mPingsFrom).count() * mOptions.pings) + 1;
     for (; mPingsSent < due; ++mPingsSent) {
@@ -519,6 +521,10 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
         const long answered =
             c != nullptr && mPingsSent > 0 ? static_cast<long>(c->mRoundTripCount - mRoundTripsBefore) : 0;
         line << " | pings " << mPingsSent << " | answered " << std::min(answered, mPingsSent);
+        // Of the data datagrams sent since, those the server told the fate of, and those it received.
+        const uint32_t told = c != nullptr && mPingsSent > 0 ? c->mNumConfirmed - mConfirmedBefore : 0;
+        const uint32_t lost = c != nullptr && mPingsSent > 0 ? c->mNumNotifiedLost - mNotifiedLostBefore : 0;
+        line << " | data " << told << " | kept " << told - std::min(lost, told);
     }
     return line.str();
 }

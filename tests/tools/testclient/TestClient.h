@@ -203,6 +203,9 @@ private:
     // its transport had measured before it.
     long mPingsSent = 0;
     uint32_t mRoundTripsBefore = 0;
+    // The client's data datagrams whose fate the server had told, and those it told lost, when the
+    // pings began.
+    uint32_t mConfirmedBefore = 0, mNotifiedLostBefore = 0;
     std::chrono::steady_clock::time_point mPingsFrom{};
     void continueRequests(std::chrono::steady_clock::time_point now);
 };
