@@ -92,6 +92,7 @@ void setKeepGamePortAtShutDown(bool on) { gKeepAtShutDown = on; }
 bool keepsGamePortAtShutDown() { return gKeepAtShutDown; }
 
 void keepGamePort(const std::vector<int>& descriptors, bool sharingWarned) {
+    gKept.clear();
     for (int descriptor : descriptors)
         if (descriptor >= 0) gKept.push_back(descriptor);
     gKeptWarned = sharingWarned;
@@ -180,8 +181,8 @@ std::vector<std::unique_ptr<UDPSocket>> adoptHandedGamePort(const std::string& a
 int otherSocketsOnPort(const std::vector<int>& own) {
     sockaddr_in bound{};
     if (own.empty() || !boundAddress(own[0], bound)) return -1;
-    std::vector<unsigned long> inodes;
-    for (int descriptor : own) inodes.push_back(inodeOf(descriptor));
+    std::vector<unsigned long> inodes(own.size());
+    std::transform(own.begin(), own.end(), inodes.begin(), inodeOf);
     std::FILE* list = std::fopen(kUdpSocketList, "re");
     if (list == nullptr) return -1;
     const unsigned port = ntohs(bound.sin_port);

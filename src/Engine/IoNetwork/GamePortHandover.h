@@ -21,7 +21,8 @@ inline constexpr const char* kGamePortVariable = "KORRIN_GAME_PORT_SOCKETS";
 void setKeepGamePortAtShutDown(bool on);
 bool keepsGamePortAtShutDown();
 
-// Called by the transport's shut-down when it keeps them: the descriptors, listening socket first.
+// Called by the transport's shut-down when it keeps them: the descriptors, listening socket first
+// (in place of any kept before).
 void keepGamePort(const std::vector<int>& descriptors, bool sharingWarned);
 // The descriptors kept, which the restart leaves open.
 const std::vector<int>& keptGamePort();
