@@ -102,8 +102,7 @@ TEST(GamePortHandover, HandedSocketsAreAdoptedOnlyWhereTheGamePortIsWanted) {
             EXPECT_NE(fcntl(descriptors[i], F_GETFD) & FD_CLOEXEC, 0);
         }
         EXPECT_EQ(warned, c.adopted && c.warned) << wanted;
-        if (!c.adopted)
-            for (int fd : descriptors) EXPECT_FALSE(isOpen(fd)) << wanted;
+        for (int fd : descriptors) EXPECT_EQ(isOpen(fd), c.adopted) << wanted;
         // Taken once: a second transport binds anew.
         EXPECT_TRUE(handover::adoptHandedGamePort(wanted, warned).empty());
     }
