@@ -83,7 +83,7 @@ TEST(AdminProgram, RestartExecutesTheProgramAgainIntoTheNextLevel) {
     EXPECT_EQ(readFile("/proc/" + std::to_string(server.pid()) + "/comm"), "korrinsrv\n");  // found by its name
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: *** restartKorrin "));
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: modId.empty()"));
-    // Only standard input, output and error were handed on.
+    // Standard input, output and error were handed on, and the game port's sockets; no log file.
     std::error_code ec;
     for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(server.pid()) + "/fd", ec)) {
         std::string target = fs::read_symlink(fd.path(), ec).string();

@@ -1,16 +1,25 @@
 // The game port of the real program, as clients and attackers meet it: slots are freed when
 // clients leave or never answer the game, acknowledgements of datagrams never sent end the connection without
-// filling memory or the log, and a second program cannot take the port.
+// filling memory or the log, and a second program cannot take the port. Restarts keep the port open
+// (port 0's pick too) for the players they send away, a socket another program of the user joins
+// to the port breaks no restart, and where the system refuses to steer the port's datagrams
+// between two sockets one serves, with a warning.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/IoNetworkProtocolNew/PResult.h"
@@ -30,6 +40,7 @@
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
+#include "support/TextCount.h"
 
 namespace fs = std::filesystem;
 using namespace vosk::zarn::io;
@@ -37,6 +48,7 @@ using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
+using korrin_test::occurrences;
 
 namespace {
 
@@ -70,11 +82,11 @@ public:
             if (n >= 7 && packetKind(buffer) == kind) return std::vector<unsigned char>(buffer, buffer + n);
         }
     }
-    // Sends connect requests until the server answers with an accept (acknowledged; true) or a
-    // denial (its reason in `denied`; false).
-    bool join(uint32_t* denied = nullptr) {
+    // Sends connect requests (with the reconnect password when given) until the server answers
+    // with an accept (acknowledged; true) or a denial (its reason in `denied`; false).
+    bool join(uint32_t* denied = nullptr, const std::string& reconnectPassword = "") {
         unsigned char request[kConnectRequestSize];
-        buildConnectRequest(request, vosk::qv::GameServer::kProtocolVersion, "", "");
+        buildConnectRequest(request, vosk::qv::GameServer::kProtocolVersion, "", reconnectPassword);
         for (int attempt = 0; attempt < 20; ++attempt) {
             send(request, sizeof request);
             auto end = SteadyClock::now() + std::chrono::seconds(2);
@@ -148,6 +160,8 @@ public:
         mServer = std::make_unique<BackgroundServer>(mGame.dir());
     }
     int port() const { return mPort; }
+    // The port the server says it serves on (with game port 0, the system's pick).
+    void setPort(int port) { mPort = port; }
     BackgroundServer& server() { return *mServer; }
     const fs::path& dir() const { return mGame.dir(); }
     // Waits until the game port answers a server-info probe.
@@ -175,6 +189,75 @@ private:
     int mPort = 0;
     std::unique_ptr<BackgroundServer> mServer;
 };
+
+// The line of each start that names the game port.
+const std::string kPortLine = "\nSTREAM_LOG: Game clients connect on UDP port ";
+
+// The ports the lines name, in order.
+std::vector<int> announcedPorts(const std::string& out) {
+    std::vector<int> ports;
+    for (size_t at = out.find(kPortLine); at != std::string::npos; at = out.find(kPortLine, at + 1))
+        ports.push_back(std::atoi(out.c_str() + at + kPortLine.size()));
+    return ports;
+}
+
+// The end of each round, and so a map change, lasts a second.
+void shortRoundEnds(const fs::path& dir) {
+    std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app) << "Game.timeBeforeRestartMap 1\n";
+}
+
+// A UDP socket bound to the loopback port with SO_REUSEPORT, as a program of the user may bind
+// it beside the server's; -1 when it cannot be bound.
+int reusePortSocket(int port) {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    const int on = 1;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<uint16_t>(port));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0 ||
+        bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether a plain UDP socket can bind the loopback port now (it is let go at once).
+bool portIsFree(int port) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<uint16_t>(port));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
+    if (fd >= 0) close(fd);
+    return bound;
+}
+
+// Has the system refuse, on this thread and the programs it starts, to attach a program that
+// steers a shared port's datagrams between its sockets, as a seccomp filter of a container or an
+// older kernel does.
+bool refuseSteeringPrograms() {
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_setsockopt, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        // The low halves of the level and the option (arguments 1 and 2).
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 1 * sizeof(uint64_t)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SOL_SOCKET, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 2 * sizeof(uint64_t)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SO_ATTACH_REUSEPORT_CBPF, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
 
 }  // namespace
 
@@ -372,4 +455,101 @@ TEST(GamePort, RoundsRestartTheMapThenTheLastRestartsTheProgramWithAReconnectPas
     for (const std::string& text : texts)
         for (const char* before : {"reconnectPassword ", "Reconnect password ", "reconnectPassword\t"})
             EXPECT_FALSE(contains(text, before + password)) << before;
+}
+
+// With game port 0 a map change keeps the port the system picked at the start: it is never free
+// meanwhile, and the player the change sent away comes back in on it with his reconnect password,
+// to the slot held for him, which a newcomer cannot take.
+TEST(GamePort, AMapChangeKeepsThePortZeroGaveOpenForTheReturningPlayer) {
+    HostedServer host(1, [](const fs::path& dir) {
+        shortRoundEnds(dir);
+        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app) << "game.setServerPort 0\n";
+    });
+    BackgroundServer& server = host.server();
+    ASSERT_TRUE(server.waitForOutput(kPortLine)) << server.out();
+    const int port = announcedPorts(server.out()).at(0);
+    host.setPort(port);
+    ASSERT_TRUE(host.waitUntilServing()) << server.out();
+    Client player(port);
+    ASSERT_TRUE(player.join());
+    player.answerChallenge();
+
+    server.send("admin.changeMap Tiny\n");
+    ASSERT_EQ(player.expect(KindDisconnect, 20.0).size(), kDisconnectSize) << server.out();
+    // Until the new run names its port, the port is never free for another socket.
+    bool freed = false;
+    const auto end = SteadyClock::now() + std::chrono::seconds(60);
+    for (int look = 0; SteadyClock::now() < end && !server.exited(); ++look) {
+        freed = freed || portIsFree(port);
+        if (look % 100 == 0 && announcedPorts(server.out()).size() > 1) break;
+        usleep(1000);
+    }
+    EXPECT_FALSE(freed);
+    ASSERT_EQ(announcedPorts(server.out()).size(), 2u) << server.out();
+    ASSERT_EQ(announcedPorts(server.out()).at(1), port) << server.out();
+    ASSERT_TRUE(host.waitUntilServing()) << server.out();
+
+    const std::string environment = readFile("/proc/" + std::to_string(server.pid()) + "/environ");
+    const std::string key = std::string(vosk::qv::kReconnectPasswordVariable) + "=";
+    const size_t at = environment.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const std::string password = environment.substr(at + key.size(), environment.find('\0', at) - at - key.size());
+    Client newcomer(port);
+    uint32_t reason = 0;
+    EXPECT_FALSE(newcomer.join(&reason));
+    EXPECT_EQ(reason, static_cast<uint32_t>(PRServerIsFull));
+    EXPECT_TRUE(player.join(&reason, password)) << reason;
+}
+
+// A socket that a program of the server's user binds to the game port with SO_REUSEPORT (which
+// the system allows beside the server's two) is warned of once, naming the port; it breaks none
+// of three map changes, and none of the datagrams sent to the port reach it.
+TEST(GamePort, AStrangersSocketOnThePortBreaksNoMapChangeAndIsWarnedOfOnce) {
+    HostedServer host(16, shortRoundEnds);
+    BackgroundServer& server = host.server();
+    ASSERT_TRUE(host.waitUntilServing()) << server.out();
+    const int stranger = reusePortSocket(host.port());
+    ASSERT_GE(stranger, 0) << std::strerror(errno);
+    for (int change = 1; change <= 3; ++change) {
+        server.send("admin.changeMap Tiny\n");
+        ASSERT_TRUE(server.waitForOutput(kPortLine, change + 1)) << change << server.out();
+        ASSERT_TRUE(host.waitUntilServing()) << change << server.out();
+    }
+    Client player(host.port());
+    EXPECT_TRUE(player.join());
+    const std::string warning =
+        "\nSTREAM_WARNING: Another socket shares the game port " + std::to_string(host.port()) + ": ";
+    EXPECT_EQ(occurrences(server.out(), warning), 1) << server.out();
+    unsigned char byte = 0;
+    EXPECT_EQ(recv(stranger, &byte, 1, MSG_DONTWAIT), -1);
+    EXPECT_EQ(announcedPorts(server.out()), std::vector<int>(4, host.port()));
+    close(stranger);
+}
+
+// Where the system refuses the program that steers the port's datagrams between two sockets, one
+// socket serves the port (bound so that no other socket can join it), and a warning says so once,
+// with the reason, across restarts too.
+TEST(GamePort, WhereTheSystemRefusesToSteerDatagramsOneSocketServesWithOneWarning) {
+    std::unique_ptr<HostedServer> host;
+    bool refused = false;
+    // The filter holds on the thread that installs it and on the program it starts, not the test's.
+    std::thread([&] {
+        refused = refuseSteeringPrograms();
+        if (refused) host = std::make_unique<HostedServer>(16, shortRoundEnds);
+    }).join();
+    ASSERT_TRUE(refused) << std::strerror(errno);
+    BackgroundServer& server = host->server();
+    ASSERT_TRUE(host->waitUntilServing()) << server.out();
+    EXPECT_EQ(reusePortSocket(host->port()), -1);
+    server.send("admin.changeMap Tiny\n");
+    ASSERT_TRUE(server.waitForOutput(kPortLine, 2)) << server.out();
+    ASSERT_TRUE(host->waitUntilServing()) << server.out();
+    const std::string warning = "\nSTREAM_WARNING: The game port " + std::to_string(host->port()) +
+                                " is served by one socket, not two (one for what the server answers at once, one "
+                                "for the game data): the system refuses the program that steers datagrams between "
+                                "two sockets: Operation not permitted\n";
+    EXPECT_EQ(occurrences(server.out(), warning), 1) << server.out();
+    EXPECT_EQ(reusePortSocket(host->port()), -1);
+    Client player(host->port());
+    EXPECT_TRUE(player.join());
 }

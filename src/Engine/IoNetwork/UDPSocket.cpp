@@ -482,6 +482,7 @@ bool UDPSocket::bindAt(const Address& at, bool shared) {
             addressToString(at, &text);
             vosk::zarn::streamError() << "Cannot bind the UDP socket to " << text << ": " << std::strerror(error);
         }
+        errno = error;  // the reason, for the caller
         return false;
     }
     mDescriptor = descriptor;
@@ -497,6 +498,10 @@ bool UDPSocket::bindAt(const Address& at, bool shared) {
         }
     }
     return true;
+}
+
+bool UDPSocket::listenAddress(const std::string& address, Address* out) {
+    return out != nullptr && stringToAddress(address, out);
 }
 
 bool UDPSocket::listen(const std::string& address, bool blocking) {
@@ -529,21 +534,57 @@ bool steerByKind(int descriptor, int offset, uint16_t toSecond) {
 
 }  // namespace
 
-bool UDPSocket::shareByKind(UDPSocket& second, int offset, uint16_t toSecond) {
+bool UDPSocket::shareByKind(UDPSocket& second, int offset, uint16_t toSecond, std::string* why) {
     Address local;
-    if (offset < 0 || !getLocalAddress(&local)) return false;
+    if (offset < 0 || !getLocalAddress(&local)) {
+        if (why != nullptr) *why = "the socket is not bound";
+        return false;
+    }
     flushSends();
     ::close(mDescriptor);
     mDescriptor = -1;
     second.close();
     second.mBlocking = mBlocking;
-    if (bindAt(local, true)) {
-        if (second.bindAt(local, true) && steerByKind(mDescriptor, offset, toSecond)) return true;
+    std::string reason;
+    if (!bindAt(local, true)) {
+        reason = std::string("it cannot be bound twice: ") + std::strerror(errno);
+    } else if (!second.bindAt(local, true)) {
+        reason = std::string("it cannot be bound twice: ") + std::strerror(errno);
+        close();
+    } else if (!steerByKind(mDescriptor, offset, toSecond)) {
+        reason = std::string("the system refuses the program that steers datagrams between two sockets: ") +
+                 std::strerror(errno);
         second.close();
         close();
+    } else {
+        return true;
     }
+    if (why != nullptr) *why = reason;
     bindAt(local, false);
     return false;
+}
+
+bool UDPSocket::steerSharedPort(int offset, uint16_t toSecond) {
+    return mDescriptor != -1 && offset >= 0 && steerByKind(mDescriptor, offset, toSecond);
+}
+
+int UDPSocket::release() {
+    flushSends();
+    const int descriptor = mDescriptor;
+    mDescriptor = -1;
+    return descriptor;
+}
+
+bool UDPSocket::adopt(int descriptor) {
+    close();
+    if (descriptor < 0) return false;
+    mDescriptor = descriptor;
+    mPeerAddress = Address::ipv4Address(0, 0);
+    if (!setBlockingMode(mBlocking)) {
+        mDescriptor = -1;
+        return false;
+    }
+    return true;
 }
 
 bool UDPSocket::connect(const Address& peer, bool /*blocking*/) {

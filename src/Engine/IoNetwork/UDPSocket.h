@@ -87,6 +87,8 @@ public:
     bool create(bool blocking);
     // Binds to a "host:port" text (dotted-decimal host or empty for any address; no name lookup).
     bool listen(const std::string& address, bool blocking);
+    // The address such a text names; false when its host is not a dotted-decimal address.
+    static bool listenAddress(const std::string& address, Address* out);
     // Binds `second` beside this listening socket, to the same address and port, and has the
     // system hand each datagram that comes there to one of the two by the high four bits of its
     // byte `offset` (its kind): `second` takes the kinds whose bits are set in `toSecond` (bit k for
@@ -94,8 +96,18 @@ public:
     // bound with SO_REUSEPORT, which only sockets of this user may join, and a socket that joins
     // the port later is handed none of its datagrams. The port is let go for the moment the two
     // take to bind it. When the system cannot steer datagrams so, this socket is bound again as it
-    // was (its descriptor -1 should even that fail) and false is returned.
-    bool shareByKind(UDPSocket& second, int offset, uint16_t toSecond);
+    // was (its descriptor -1 should even that fail) and false is returned, with the reason in `why`
+    // when given.
+    bool shareByKind(UDPSocket& second, int offset, uint16_t toSecond, std::string* why = nullptr);
+    // Has the system steer the datagrams of this socket's port again as shareByKind does, for a
+    // pair of sockets that already share it (taken over from the run before); false when it
+    // refuses.
+    bool steerSharedPort(int offset, uint16_t toSecond);
+    // Gives the descriptor up without closing it (what the socket holds is sent first): -1 when
+    // it has none. The socket is closed from then on.
+    int release();
+    // Takes a bound UDP socket's descriptor in place of its own, in this socket's blocking mode.
+    bool adopt(int descriptor);
     // create(false) and then the peer address; always non-blocking.
     bool connect(const Address& peer, bool blocking);
     unsigned int getNumSent() const { return mNumSent; }

@@ -78,7 +78,11 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     }
     mClock.reset();
     std::string text = vosk::zarn::formatString("%s:%d", address.c_str(), static_cast<int>(port));
-    mUdpSocket = vosk::zarn::io::socketManager->listen(text, false);
+    // The run before a restart hands its sockets on: the port never closes, and port 0 stays the
+    // port the system picked at the first start.
+    bool sharingWarned = false;
+    std::vector<std::unique_ptr<UDPSocket>> handed = vosk::network::adoptHandedGamePort(text, sharingWarned);
+    mUdpSocket = !handed.empty() ? handed[0].release() : vosk::zarn::io::socketManager->listen(text, false);
     if (mUdpSocket == nullptr) {
         streamWarning() << "Failed to bind socket";
         shutDown();
@@ -106,10 +110,20 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     // Where reads may gather, what the transport answers at once comes on the listening socket and
     // the rest on a second one beside it, which the pause leaves to the frame (see tick).
     mGameDataSocket.reset();
-    if (gathers()) {
+    if (gathers() && handed.size() > 1) {
+        // The pair shares the port already; the system keeps steering its datagrams between them.
+        mGameDataSocket = std::move(handed[1]);
+        mBatchSocket->steerSharedPort(kKindByte, kGameDataKinds);
+    } else if (gathers() && handed.empty()) {
         mGameDataSocket.reset(new (std::nothrow) UDPSocket());
-        if (mGameDataSocket && !mBatchSocket->shareByKind(*mGameDataSocket, kKindByte, kGameDataKinds))
+        std::string why;
+        if (mGameDataSocket && !mBatchSocket->shareByKind(*mGameDataSocket, kKindByte, kGameDataKinds, &why)) {
             mGameDataSocket.reset();
+            streamWarning() << "The game port " << mBatchSocket->getLocalPort()
+                            << " is served by one socket, not two (one for what the server answers at once, one "
+                               "for the game data): "
+                            << why;
+        }
         if (mBatchSocket->getDescriptor() == -1) {
             streamWarning() << "Failed to bind socket";
             shutDown();
@@ -131,6 +145,10 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     mWaitSockets.assign(1, mUdpSocket);
     mPauseSockets = mWaitSockets;
     if (mGameDataSocket) mWaitSockets.push_back(mGameDataSocket.get());
+    mSharingWatch.stop();
+    if (mGameDataSocket)
+        mSharingWatch.start({mBatchSocket->getDescriptor(), mGameDataSocket->getDescriptor()}, sharingWarned,
+                            getTime());
     mGameDataRead = 0;
     mCheckConnectionsNow = true;
     mReceiveCursor = 0;
@@ -150,6 +168,13 @@ void NetServer::shutDown() {
             closeConnection(id, PRDisconnect);
     mReceiveBuffer.reset();
     mBatch.reset();
+    // A restart keeps the game port open for the run it executes.
+    if (vosk::network::keepsGamePortAtShutDown() && mBatchSocket != nullptr) {
+        std::vector<int> kept{mBatchSocket->release()};
+        if (mGameDataSocket) kept.push_back(mGameDataSocket->release());
+        vosk::network::keepGamePort(kept, mSharingWatch.warned());
+    }
+    mSharingWatch.stop();
     mBatchSocket = nullptr;
     mWaitSockets.clear();
     mPauseSockets.clear();
@@ -703,6 +728,7 @@ PResult NetServer::updateConnections(int& id) {
         mLastConnectionUpdate = now;
     }
     if (gOutputDebugInfo) streamDebug() << " update at time " << now;
+    mSharingWatch.look(now);
     if (mCheckConnectionsNow || reached(now, mNextConnectionCheck)) {
         mCheckConnectionsNow = false;
         mNextConnectionCheck = checkConnections(now, id);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Engine/IoNetwork/GamePortHandover.h"
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/ConnectionTable.h"
 #include "Engine/IoNetworkProtocolNew/INetServer.h"
@@ -270,6 +271,8 @@ private:
     bool mReadingAnswered = false;
     std::vector<int> mHeldCatchUps;
     std::vector<vosk::network::ISocket*> mNoSockets;  // a wait that only sleeps
+    // Whether another program's socket joined the port the two sockets share.
+    vosk::network::PortSharingWatch mSharingWatch;
     // The connections' next ping or time-out; the pass also runs at once after a change that can
     // bring one nearer (a new or re-opened connection, a new time-out).
     uint32_t mNextConnectionCheck = 0;

@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/GamePortHandover.h"
 #include "RERiruVodOrez/Program/Setup.h"
 
 namespace vosk::qv {
@@ -112,11 +114,24 @@ std::string programFolder() {
     return slash == 0 ? std::string("/") : program.substr(0, slash);
 }
 
-void closeInheritedDescriptors() {
-    if (::close_range(3, ~0u, 0) == 0) return;
+void closeInheritedDescriptors(const std::vector<int>& keep) {
+    std::vector<int> kept;
+    for (int fd : keep)
+        if (fd >= 3) kept.push_back(fd);
+    std::sort(kept.begin(), kept.end());
+    // The stretches between the descriptors kept, the last one open-ended.
+    unsigned from = 3;
+    bool closedByRange = true;
+    for (size_t i = 0; i <= kept.size(); ++i) {
+        const unsigned to = i < kept.size() ? static_cast<unsigned>(kept[i]) : ~0u;
+        if (to > from && ::close_range(from, i < kept.size() ? to - 1 : to, 0) != 0) closedByRange = false;
+        if (i < kept.size()) from = to + 1;
+    }
+    if (closedByRange) return;
     // A kernel without close_range: every descriptor the process may hold.
     long limit = ::sysconf(_SC_OPEN_MAX);
-    for (long fd = 3; fd < (limit > 0 ? limit : 1024); ++fd) ::close(static_cast<int>(fd));
+    for (long fd = 3; fd < (limit > 0 ? limit : 1024); ++fd)
+        if (!std::binary_search(kept.begin(), kept.end(), static_cast<int>(fd))) ::close(static_cast<int>(fd));
 }
 
 void Setup::restartZoviduzod(const std::string& extraOptions, const std::string& modIdIn) {
@@ -128,6 +143,9 @@ void Setup::restartZoviduzod(const std::string& extraOptions, const std::string&
     }
     storePidToFile(true);
 
+    // The game port stays open across the restart: the transport's shut-down keeps its sockets for
+    // the new run (not for a restart that ends the process or that a test takes the place of).
+    network::setKeepGamePortAtShutDown(!mExitAtRestart && !restartInterception());
     unloadWorld();
     closeWorld();
     endServices();
@@ -150,7 +168,8 @@ void Setup::restartZoviduzod(const std::string& extraOptions, const std::string&
     // tools that look the server up by name still find it.
     std::string program = getRestartExecutable();
     if (program == kRestartExecutable) program = resolvedProgramPath();
-    closeInheritedDescriptors();
+    network::handGamePortToNextRun();
+    closeInheritedDescriptors(network::keptGamePort());
     // The reconnect password goes through the environment, which only this user can read, never on
     // the command line, which every local user can.
     if (reconnectPassword.empty())

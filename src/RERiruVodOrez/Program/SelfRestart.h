@@ -40,9 +40,9 @@ std::string resolvedProgramPath();
 // cannot be resolved to a file that is still there.
 std::string programFolder();
 
-// Closes every descriptor above 2, so that the new run inherits only standard input, output and
-// error.
-void closeInheritedDescriptors();
+// Closes every descriptor above 2 but those in `keep` (the game port's sockets), so that the new
+// run inherits only standard input, output and error, and those.
+void closeInheritedDescriptors(const std::vector<int>& keep = {});
 
 }  // namespace vosk::qv
 

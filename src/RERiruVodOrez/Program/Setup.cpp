@@ -14,6 +14,7 @@
 #include "Engine/Io/System.h"
 #include "Engine/Io/File.h"
 #include "Engine/IoFile/FlatArchive.h"
+#include "Engine/IoNetwork/GamePortHandover.h"
 #include "engine/console/Console.h"
 #include "engine/console/RemoteConsole.h"
 #include "engine/console/RemoteConsoleServices.h"
@@ -95,6 +96,8 @@ bool isOne(const std::string& value) { return value == "1"; }
 
 bool Setup::handleCommandLine(const std::string& commandLine) {
     storePidToFile(false);
+    // The game port's sockets a restart handed on, before the start opens anything of its own.
+    network::takeHandedGamePort();
     // A restart hands the reconnect password on in the environment; "+reconnectPassword" on the
     // command line, for a start by hand, still sets it.
     if (std::string handed = takeHandedReconnectPassword(); !handed.empty()) {
