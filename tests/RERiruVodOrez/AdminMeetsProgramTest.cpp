@@ -81,7 +81,7 @@ TEST(AdminProgram, ABanListWithALineTheRewriteWouldLoseKeepsTheOldFile) {
         EXPECT_EQ(readFile(settings / "banlist.con"), written + ban("10.0.0.9"));
         EXPECT_EQ(readFile(settings / "banlist.con.bad"), c.file);
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1);
+        EXPECT_EQ(server.waitForExit(), 0);
         EXPECT_EQ(korrin_test::occurrences(server.out(), "banlist.con: line"), 1);
     }
 }
@@ -117,7 +117,7 @@ TEST(AdminProgram, TheLogEndsAtALineEndAfterEachFrame) {
                                            "\nFORMAT_WARNING: Server is up and running"))
         << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
 }
 
 // The log's last byte is a line end after every stop: quit typed on standard input, SIGTERM, and a
@@ -133,7 +133,7 @@ TEST(AdminProgram, TheLogEndsAtALineEndAfterEveryStop) {
             server.send("quit\n");
         else
             ::kill(server.pid(), SIGTERM);
-        EXPECT_EQ(server.waitForExit(), 1);
+        EXPECT_EQ(server.waitForExit(), 0);
         const std::string out = server.out();
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back(), '\n') << tailOf(out);
@@ -202,7 +202,7 @@ TEST(AdminProgram, AMapChangeAfterMistypedPortsAndIdsServesTheSameClientOnTheSam
     EXPECT_EQ(after[0].field("level"), "korrin/levels/Outpost/") << after[0].text;
     EXPECT_EQ(after[0].field("ready"), "yes") << after[0].text;
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
 }
 
 // A map list whose current level has no archive, followed by one with its archive but no Init.con:
@@ -231,7 +231,7 @@ TEST(AdminProgram, TheMapListSkipsLevelsItCannotPlayAndFailsWithoutOne) {
             << out;
         EXPECT_TRUE(contains(out, "\nSTREAM_LOG: Level:korrin/levels/Outpost/")) << out;
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1);
+        EXPECT_EQ(server.waitForExit(), 0);
     }
     std::ofstream(settings / "maplist.con")
         << "game.addLevel Nosuch\ngame.addLevel Hollow\ngame.setCurrentLevel Nosuch\n";
@@ -325,7 +325,7 @@ TEST(AdminProgram, EverySettingThatTakesAnotherValueSaysWhichOne) {
     EXPECT_FALSE(contains(refused, "is taken as")) << refused;
     EXPECT_TRUE(contains(typed("game.serverKickBack"), "0.25"));
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
 }
 
 // A warning the remote console's handler writes (a refused path) reaches the log within the frame
@@ -346,6 +346,6 @@ TEST(AdminProgram, ARefusedRemoteRequestIsInTheLogWithoutAStandardInputLine) {
     EXPECT_TRUE(server.waitForOutput("STREAM_WARNING: game.gameLevelPath: path \"/etc/\" refused", 1, 10))
         << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     EXPECT_TRUE(contains(reply.get(), "\"batches\": [[\"\"]")) << server.out();
 }

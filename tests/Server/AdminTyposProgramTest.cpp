@@ -94,7 +94,7 @@ TEST(AdminTyposProgram, MistypedValuesWarnAndKeepWhatTheServerHad) {
 
     // The map change saves the settings the next start serves on: the game's own port.
     EXPECT_EQ(typed("admin.changeMap Outpost"), "");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out();
     EXPECT_TRUE(server.restarted()) << server.out();
     EXPECT_EQ(server.restartLevel(), "Outpost") << server.out();
     EXPECT_TRUE(contains(readFile(server.dir() / "mods/KORRIN/Settings/ServerSettings.con"),

@@ -109,7 +109,7 @@ TEST_P(SampleLevelModes, AClientSpawnsWithItsKitInHandForEveryKitItMayAskFor) {
     EXPECT_FALSE(contains(server.out(), "failed to spawn player")) << server.out();
     EXPECT_FALSE(contains(server.out(), "Unable to create the requested kit")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 // The rotation's two levels in conquest, each in the other modes it is played in.
@@ -152,7 +152,7 @@ TEST(SampleLevels, CaptureTheFlagOnTheShippedMapListPlaysALevelWhereEveryClientS
     north.stop();
     south.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 // Co-operative on Tiny as shipped: Outpost is played co-operatively too, so a change to it is
@@ -168,7 +168,7 @@ TEST(SampleLevels, ACooperativeGameChangesToOutpost) {
     Typist typed(server);
     EXPECT_EQ(typed("game.timeBeforeRestartMap 1"), "");
     EXPECT_EQ(typed("admin.changeMap Outpost"), "");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out();
     EXPECT_TRUE(server.restarted()) << server.out();
     EXPECT_EQ(server.restartLevel(), "Outpost") << server.out();
     EXPECT_FALSE(contains(server.out(), "is skipped")) << server.out();
@@ -215,7 +215,7 @@ TEST(SampleLevels, OnOutpostsHillAClientIsToldOfAnEnemySoldier150mAway) {
     enemy.stop();
     watcher.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 // Co-operative on Tiny as shipped, a client at the airfield looks straight up (as at the plane
@@ -246,7 +246,7 @@ TEST(SampleLevels, ASoldierAimingAsFarUpOrDownAsItCanIsSentAsItAims) {
     EXPECT_FLOAT_EQ(lowest, -60.0f);
     EXPECT_FALSE(contains(server.out(), "out of range")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 }  // namespace
