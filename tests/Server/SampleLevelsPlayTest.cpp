@@ -174,6 +174,30 @@ TEST(SampleLevels, ACooperativeGameChangesToOutpost) {
     EXPECT_FALSE(contains(server.out(), "is skipped")) << server.out();
 }
 
+// A map change typed on Tiny before the second player is in: the first frame with the minimum of
+// players (two) finds the round ended by the change and leaves it so, and the restart serves the
+// level typed. Before, that frame restarted Tiny's round and the change was forgotten.
+TEST(SampleLevels, AMapChangeTypedWhilePlayersJoinIsServed) {
+    PlayServer server([](const fs::path& dir) { korrin::test::quickRounds(dir); });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    korrin_test::PlayClients& first =
+        server.join(std::string("--team 1 --spawn-group 1 --name First --levelcheck ") + korrin_test::kTinyLevelCheck);
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: conn:0 player is connected")) << server.out();
+    Typist typed(server);
+    EXPECT_EQ(typed("admin.changeMap Outpost"), "");
+    korrin_test::PlayClients& second =
+        server.join(std::string("--team 2 --spawn-group 2 --name Second --levelcheck ") + korrin_test::kTinyLevelCheck);
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_LOG: conn:1 player is connected")) << server.out();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out();
+    EXPECT_TRUE(server.restarted()) << server.out();
+    EXPECT_EQ(server.restartLevel(), "Outpost") << server.out();
+    std::string arguments;
+    for (const std::string& argument : server.restartArguments()) arguments += argument + " ";
+    EXPECT_TRUE(contains(arguments, "+reconnectSlots 2 ")) << arguments;  // the second player's slot too
+    first.stop();
+    second.stop();
+}
+
 // Outpost in conquest with the first side's spawn points on the hill's top and the second side's
 // 150 m west of it on the slope: the watcher on the hill is sent the other client's soldier there.
 TEST(SampleLevels, OnOutpostsHillAClientIsToldOfAnEnemySoldier150mAway) {
