@@ -86,6 +86,35 @@ TEST(AdminProgram, ABanListWithALineTheRewriteWouldLoseKeepsTheOldFile) {
     }
 }
 
+// Two starts in a row, each with lines of its own that the console refuses: the second adds its
+// lines to the copy the first kept, each line once, and its warning names the copy. Before, the
+// second start's copy replaced the first's, and the first file's refused lines were in no file.
+TEST(AdminProgram, RefusedBanLinesOfEveryStartAreKept) {
+    ServerProcess game;
+    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+    const std::string first = ban("10.0.0.1") + ban("10.0.0.2 extra") + ban("banned.example.org");
+    const std::string second =
+        ban("10.0.0.3") + ban("10.0.0.2 extra") + "admin.addAddressToBanList\n" + ban("10.0.0.4");
+    std::ofstream(settings / "banlist.con", std::ios::binary) << first;
+    const korrin::test::RunResult one = game.run("", "quit\n");
+    EXPECT_TRUE(contains(one.out, "the file as it was is kept in Settings/banlist.con.bad")) << tailOf(one.out);
+    std::ofstream(settings / "banlist.con", std::ios::binary) << second;
+    const korrin::test::RunResult two = game.run("", "quit\n");
+    EXPECT_TRUE(contains(two.out,
+                         "the file's lines are kept in Settings/banlist.con.bad beside those an earlier "
+                         "start kept there"))
+        << tailOf(two.out);
+    EXPECT_EQ(readFile(settings / "banlist.con.bad"),
+              first + ban("10.0.0.3") + "admin.addAddressToBanList\n" + ban("10.0.0.4"));
+    EXPECT_EQ(readFile(settings / "banlist.con"), ban("10.0.0.3") + ban("10.0.0.4"));
+
+    // A third start that refuses only lines the copy holds leaves the copy as it was.
+    std::ofstream(settings / "banlist.con", std::ios::binary) << ban("banned.example.org");
+    const std::string copy = readFile(settings / "banlist.con.bad");
+    game.run("", "quit\n");
+    EXPECT_EQ(readFile(settings / "banlist.con.bad"), copy);
+}
+
 // Each frame's write ends at a line end: on Outpost with a zero-byte ban list, the ban list's
 // warning, written after the ready line, is a whole line in the redirected log while the server
 // runs on (a reader by lines, tail -f | grep, sees the last line at once). The log named the game
