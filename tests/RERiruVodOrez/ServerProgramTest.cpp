@@ -1,5 +1,5 @@
 // Starts the real server program on a copy of the sample game and checks what it prints and
-// writes.
+// writes, and the exit status of each way its run ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +49,20 @@ TEST(ServerProgram, StandardInputEndsTheRun) {
         // The mod's init script ran: its mod path loaded the mod's lexicon.
         EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Loaded lexicon \"mods/KORRIN/lexiconAll.dat")) << r.out;
     }
+}
+
+// A stop whose save of the admin settings fails (a folder stands where the file goes) says so in
+// its status, 3, beside the warning that names the file: a service manager sees that the stop
+// lost what it should have kept.
+TEST(ServerProgram, AStopThatCannotSaveTheAdminSettingsEndsWithItsOwnStatus) {
+    ServerProcess server;
+    const fs::path settings = server.dir() / "mods/KORRIN/Settings/AdminSettings.con";
+    fs::remove(settings);
+    fs::create_directory(settings);
+    RunResult r = server.run("", "quit\n");
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Could not save \"mods/KORRIN/Settings/AdminSettings.con\""))
+        << r.out;
 }
 
 TEST(ServerProgram, LogFilesAreNamedAfterTheHostUnderTheModFolder) {
