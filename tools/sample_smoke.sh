@@ -4,7 +4,7 @@
 #   tools/sample_smoke.sh <build folder>
 # The copy's game port is one the system picks, so that a server already on the default port does
 # not matter. Fails (exit 1, the end of the server's log printed) when the ready line does not come
-# within SMOKE_SECONDS (default 120) or the server does not end after "quit" with its normal status 1.
+# within SMOKE_SECONDS (default 120) or the server does not end after "quit" with the status of a stop, 0.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: $0 <build folder>}" && pwd)
@@ -40,8 +40,8 @@ rc=0
 wait "$server" || rc=$?
 server=
 exec 3>&-
-if [ "$rc" -ne 1 ]; then
-  echo "korrinsrv ended with status $rc after quit (expected 1); its log ends:" >&2
+if [ "$rc" -ne 0 ]; then
+  echo "korrinsrv ended with status $rc after quit (expected 0); its log ends:" >&2
   tail -n 30 "$log" >&2
   exit 1
 fi

@@ -359,6 +359,7 @@ public:
     void gameStatusPreGame(float dt);
     void gameStatusPlaying(float dt);
     void gameStatusFirstEndGame();
+    void announceRestart();
     void gameStatusEndGame(float dt);
     // The round's result by tickets, time and scores; sets the winner, the end and the victory type.
     void checkWinConditions();

@@ -179,7 +179,9 @@ void GameServer::updateGameLogic(float dt) {
         });
         if (humans >= m_minNrOfPlayers) {
             m_minNrOfPlayersUsed = true;
-            if (m_gameStatus != GSPreGame) {
+            // A requested restart (a map change, the next level) starts the new round itself: the
+            // level it serves is the one asked for.
+            if (m_gameStatus != GSPreGame && !mRestartRequested) {
                 restartMap();
                 return;
             }
@@ -440,16 +442,20 @@ void GameServer::sendPlayerStats() {
     });
 }
 
+// The players of the running process are told that it restarts, with the password that lets them
+// back in.
+void GameServer::announceRestart() {
+    setReconnectPassword(makeReconnectPassword());
+    mNumReconnectSlots = int32_t(mClients.size());
+    // The digits go to the clients and to the new process, never to the log.
+    zarn::streamWarning() << "Reconnect password made for " << mNumReconnectSlots << " returning players";
+    sendGameEventToAll(GameStatusEvent(GSRestartServer, m_reconnectPassword.substr(0, 4)), false);
+}
+
 void GameServer::gameStatusFirstEndGame() {
     sendPlayerStats();
     clearWorld();
-    if (isLastRound() || mRestartRequested) {
-        setReconnectPassword(makeReconnectPassword());
-        mNumReconnectSlots = int32_t(mClients.size());
-        // The digits go to the clients and to the new process, never to the log.
-        zarn::streamWarning() << "Reconnect password made for " << mNumReconnectSlots << " returning players";
-        sendGameEventToAll(GameStatusEvent(GSRestartServer, m_reconnectPassword.substr(0, 4)), false);
-    }
+    if (isLastRound() || mRestartRequested) announceRestart();
     sendGameEventToAll(GameStatusEvent(GSEndGame), false);
     giveMedal();
     mFirstEndGame = false;
@@ -478,6 +484,9 @@ std::string GameServer::restartCommandLine() const {
 }
 
 void GameServer::restartProcess() {
+    // Every client told the password now has its slot in the new process, also one that came
+    // after the password was made.
+    mNumReconnectSlots = int32_t(mClients.size());
     sendGameEventToAll(GameStatusEvent(GSRestartServer, m_reconnectPassword.substr(0, 4)), false);
     if (mNetServer != nullptr) {
         for (auto it = mClients.begin(); it != mClients.end(); it = mClients.begin()) {
@@ -494,9 +503,14 @@ void GameServer::restartProcess() {
 // ---- round reset --------------------------------------------------------------------------------------
 
 void GameServer::restartServer() {
+    // A request in the countdown after a round's end, whose first step made no password (rounds
+    // were left), makes it now.
+    const bool endStepDone = m_gameStatus == GSEndGame && !mFirstEndGame;
+    const bool announced = endStepDone && (isLastRound() || mRestartRequested);
     mRestartRequested = true;
     setGameStatus(GSEndGame);
     if (zarn::world::scoreManager != nullptr) zarn::world::scoreManager->setWinner(0);
+    if (endStepDone && !announced) announceRestart();
 }
 
 void GameServer::resetTimers() {
@@ -509,7 +523,7 @@ void GameServer::resetTimers() {
     mWaveTimer = mSpawnWaveTime;
     mRestartMapTimer = mTimeBeforeRestartMap;
     mFirstEndGame = mFirstPreGame = true;
-    mRestartRequested = false;
+    // A requested restart stands until the process restarts (restartProcess clears it).
     mCampaignScores = mPreviousCampaignScores;
 }
 
@@ -548,6 +562,12 @@ void GameServer::clearWorld() {
 }
 
 void GameServer::restartMap() {
+    // The restart asked for serves a new round of the level asked for; a round started here would
+    // put it off to that round's end.
+    if (mRestartRequested) {
+        zarn::streamLog() << "restartMap: a server restart is requested; its new round is the restarted map";
+        return;
+    }
     clearWorld();
     rules::forEachControlPoint([](zarn::world::ControlPoint& point) { point.reset(); });
     if (zarn::world::objectManager != nullptr)

@@ -16,13 +16,13 @@ int main(int argc, char** argv) {
     // main loop flushes it) and at the steps of the start-up: the buffer holds a busy frame's lines.
     std::setvbuf(stdout, nullptr, _IOFBF, kOutputBufferBytes);
     std::string commandLine = vosk::qv::joinCommandLine(argc - 1, argv + 1);
-    bool result;
+    int status;
     {
         vosk::qv::Setup setup(vosk::qv::moduleTable);
-        result = setup.start(commandLine);
+        status = setup.start(commandLine);
     }
     // What the last steps printed leaves with a line end, as every frame's write does: a reader by
     // lines gets the log's last line too.
     vosk::zarn::flushOutput();
-    return result ? 1 : 0;
+    return status;
 }

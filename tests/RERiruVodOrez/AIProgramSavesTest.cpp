@@ -47,7 +47,7 @@ TEST(AIProgram, AStrategicAreaIsMadeSavedAndReadBackOnStandardInput) {
     EXPECT_EQ(typed("AIStrategicArea.saveAll"), "1");
     EXPECT_EQ(readFile(saved), script);
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -156,7 +156,7 @@ TEST(AIProgram, AStrategicDescriptionIsSavedAndReadBackToTheSameBytes) {
     EXPECT_EQ(typed("AIStrategicArea.saveAll"), "1");
     EXPECT_EQ(readFile(saved), kSavedDescription);
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -230,7 +230,7 @@ TEST(AIProgram, TheRemoteConsoleSavesTheAreasScriptInsideTheLevelFolder) {
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), files);
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
 }
 
 // The co-operative level's areas saved as the level's areas script; after "AI.reset", the
@@ -285,7 +285,7 @@ TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
     EXPECT_EQ(areas(), answers);
     EXPECT_EQ(readFile(script), saved);
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
 }
 
 namespace {
@@ -350,7 +350,7 @@ TEST(AIProgram, BotsAddedAndKilledFromScriptsOnStandardInput) {
     expectTyped(server, typed, std::begin(steps), std::end(steps));
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: Successfully added bot")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -393,7 +393,7 @@ TEST(AIProgram, PathMapSetUpChecksOnStandardInput) {
     expectTyped(server, typed, std::begin(steps), std::end(steps));
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: Dummy vehicle <scout> created")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -448,7 +448,7 @@ TEST(AIProgram, TemplatesRadioAndCodesOnStandardInput) {
     };
     expectTyped(server, typed, std::begin(steps), std::end(steps));
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -486,6 +486,6 @@ TEST(AIProgram, TheRegistryChecksTheAICommandsOnStandardInput) {
     };
     expectTyped(server, typed, std::begin(steps), std::end(steps));
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }

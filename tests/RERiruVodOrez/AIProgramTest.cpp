@@ -37,7 +37,7 @@ TEST(AIProgram, SettingsCommandsKillResetAndDummyObjects) {
     server.send("echo {\nObject.absolutePosition\necho }\n");
     EXPECT_TRUE(server.waitForOutput("{10/20/30}")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -87,7 +87,7 @@ TEST(AIProgram, TheCooperativeStartInitialisesTheAI) {
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Total cant be zero")) << server.out();
     EXPECT_TRUE(server.waitForOutput("(0.75|0.25)", 2)) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     const std::string out = server.out();
     EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
     EXPECT_FALSE(contains(out, "ASSERT")) << out;
@@ -115,7 +115,7 @@ TEST(AIProgram, TheActiveObjectsAiSideOnStandardInput) {
     server.send("Object.create Hut\n" + side + "echo [\nObject.aiSide 2\necho ]\n" + side);
     EXPECT_TRUE(server.waitForOutput("<0>[]<2>")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
     // The one report of the AI objects: side 3 is no side of the AI's.
     EXPECT_EQ(occurrences(server.err(), "AIKnowledge/AIObject"), 2) << server.err();
@@ -161,7 +161,7 @@ TEST(AIProgram, TheTemplateRegistriesOfTheCooperativeLevel) {
     server.send("echo <>\n");
     EXPECT_TRUE(server.waitForOutput("<>")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     fs::path used = game.dir() / "used.con";
     if (!fs::exists(used)) used = game.dir() / "mods" / "KORRIN" / "used.con";
     const std::string saved = readFile(used);
@@ -181,7 +181,7 @@ TEST(AIProgram, TheLevelOfDetailManagerIsMadeOnce) {
         "aiSettings.lodEnable 0\necho |\naiSettings.lodEnable\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<LODManager created.|LODManager already created.|0|0>")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -234,7 +234,7 @@ TEST(AIProgram, LandingZonesOnStandardInput) {
     server.send("AI.kill\necho #\nAILandingZone.listZones\necho |\nAILandingZone.activeZone\necho #\n");
     EXPECT_TRUE(server.waitForOutput("#|No valid zone is active#")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -281,7 +281,7 @@ TEST(AIProgram, InterpreterWiringCommandsOnStandardInput) {
         previous = mark;
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 }  // namespace
@@ -336,7 +336,7 @@ TEST(AIProgram, StrategiesAndPlacementsOnStandardInput) {
         "\nSTREAM_WARNING: addPlacement: bot placements are kept for sides 1 and 2 only, not for side 3\n&0&"))
         << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -367,7 +367,7 @@ TEST(AIProgram, KillTwiceResetAndDebugOnStandardInput) {
     EXPECT_TRUE(contains(server.out() + server.err(), "Assert induced by the 'ai.debug' console command."))
         << server.out() << server.err();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -409,7 +409,7 @@ TEST(AIProgram, CameraThresholdAndSettingsReportOnStandardInput) {
         }
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -524,7 +524,7 @@ TEST(AIProgram, BehaviourModifierSetsAndStandardChoicesOnStandardInput) {
     EXPECT_EQ(typed("aiSettings.createLODManager 100 0.5"), "LODManager created.");
     EXPECT_EQ(typed("console.getActiveMethods aiSettings"), joined(names));
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 

@@ -42,7 +42,7 @@ TEST(AIProgram, BotScriptsAreWrittenOnStandardInput) {
         EXPECT_TRUE(server.waitForOutput(marker)) << server.out();
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -102,7 +102,7 @@ TEST(AIProgram, BotScriptCommandsAreReachableOnlyOnceScriptsAreEnabled) {
     for (const char* line : {"aiScript.negate", "aiScript.addWaypoint x", "aiScript.Var Bool x"})
         EXPECT_EQ(typed(line), "Unknown object or method!") << line;
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -177,7 +177,7 @@ TEST(AIProgram, StrategyCommandsOnStandardInput) {
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Error: Everything is an unknown Combat Strength Type."))
         << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 

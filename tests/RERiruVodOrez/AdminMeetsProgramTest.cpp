@@ -81,9 +81,38 @@ TEST(AdminProgram, ABanListWithALineTheRewriteWouldLoseKeepsTheOldFile) {
         EXPECT_EQ(readFile(settings / "banlist.con"), written + ban("10.0.0.9"));
         EXPECT_EQ(readFile(settings / "banlist.con.bad"), c.file);
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1);
+        EXPECT_EQ(server.waitForExit(), 0);
         EXPECT_EQ(korrin_test::occurrences(server.out(), "banlist.con: line"), 1);
     }
+}
+
+// Two starts in a row, each with lines of its own that the console refuses: the second adds its
+// lines to the copy the first kept, each line once, and its warning names the copy. Before, the
+// second start's copy replaced the first's, and the first file's refused lines were in no file.
+TEST(AdminProgram, RefusedBanLinesOfEveryStartAreKept) {
+    ServerProcess game;
+    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+    const std::string first = ban("10.0.0.1") + ban("10.0.0.2 extra") + ban("banned.example.org");
+    const std::string second =
+        ban("10.0.0.3") + ban("10.0.0.2 extra") + "admin.addAddressToBanList\n" + ban("10.0.0.4");
+    std::ofstream(settings / "banlist.con", std::ios::binary) << first;
+    const korrin::test::RunResult one = game.run("", "quit\n");
+    EXPECT_TRUE(contains(one.out, "the file as it was is kept in Settings/banlist.con.bad")) << tailOf(one.out);
+    std::ofstream(settings / "banlist.con", std::ios::binary) << second;
+    const korrin::test::RunResult two = game.run("", "quit\n");
+    EXPECT_TRUE(contains(two.out,
+                         "the file's lines are kept in Settings/banlist.con.bad beside those an earlier "
+                         "start kept there"))
+        << tailOf(two.out);
+    EXPECT_EQ(readFile(settings / "banlist.con.bad"),
+              first + ban("10.0.0.3") + "admin.addAddressToBanList\n" + ban("10.0.0.4"));
+    EXPECT_EQ(readFile(settings / "banlist.con"), ban("10.0.0.3") + ban("10.0.0.4"));
+
+    // A third start that refuses only lines the copy holds leaves the copy as it was.
+    std::ofstream(settings / "banlist.con", std::ios::binary) << ban("banned.example.org");
+    const std::string copy = readFile(settings / "banlist.con.bad");
+    game.run("", "quit\n");
+    EXPECT_EQ(readFile(settings / "banlist.con.bad"), copy);
 }
 
 // Each frame's write ends at a line end: on Outpost with a zero-byte ban list, the ban list's
@@ -117,7 +146,7 @@ TEST(AdminProgram, TheLogEndsAtALineEndAfterEachFrame) {
                                            "\nFORMAT_WARNING: Server is up and running"))
         << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
 }
 
 // The log's last byte is a line end after every stop: quit typed on standard input, SIGTERM, and a
@@ -133,7 +162,7 @@ TEST(AdminProgram, TheLogEndsAtALineEndAfterEveryStop) {
             server.send("quit\n");
         else
             ::kill(server.pid(), SIGTERM);
-        EXPECT_EQ(server.waitForExit(), 1);
+        EXPECT_EQ(server.waitForExit(), 0);
         const std::string out = server.out();
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back(), '\n') << tailOf(out);
@@ -202,7 +231,7 @@ TEST(AdminProgram, AMapChangeAfterMistypedPortsAndIdsServesTheSameClientOnTheSam
     EXPECT_EQ(after[0].field("level"), "korrin/levels/Outpost/") << after[0].text;
     EXPECT_EQ(after[0].field("ready"), "yes") << after[0].text;
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
 }
 
 // A map list whose current level has no archive, followed by one with its archive but no Init.con:
@@ -231,7 +260,7 @@ TEST(AdminProgram, TheMapListSkipsLevelsItCannotPlayAndFailsWithoutOne) {
             << out;
         EXPECT_TRUE(contains(out, "\nSTREAM_LOG: Level:korrin/levels/Outpost/")) << out;
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1);
+        EXPECT_EQ(server.waitForExit(), 0);
     }
     std::ofstream(settings / "maplist.con")
         << "game.addLevel Nosuch\ngame.addLevel Hollow\ngame.setCurrentLevel Nosuch\n";
@@ -325,7 +354,7 @@ TEST(AdminProgram, EverySettingThatTakesAnotherValueSaysWhichOne) {
     EXPECT_FALSE(contains(refused, "is taken as")) << refused;
     EXPECT_TRUE(contains(typed("game.serverKickBack"), "0.25"));
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
 }
 
 // A warning the remote console's handler writes (a refused path) reaches the log within the frame
@@ -346,6 +375,6 @@ TEST(AdminProgram, ARefusedRemoteRequestIsInTheLogWithoutAStandardInputLine) {
     EXPECT_TRUE(server.waitForOutput("STREAM_WARNING: game.gameLevelPath: path \"/etc/\" refused", 1, 10))
         << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     EXPECT_TRUE(contains(reply.get(), "\"batches\": [[\"\"]")) << server.out();
 }

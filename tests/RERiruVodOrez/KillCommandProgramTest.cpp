@@ -13,7 +13,7 @@ namespace {
 TEST(ServerProgram, ConsoleKillOfAnUnknownPlayerIsReported) {
     ServerProcess server;
     RunResult r = server.run("", "game.killPlayer 99\necho |alive|\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out, "console killPlayer Player NOT FOUND")) << r.out;
     EXPECT_TRUE(contains(r.out, "|alive|")) << r.out;
     EXPECT_FALSE(contains(r.out, "console killPlayer 99")) << r.out;

@@ -35,7 +35,7 @@ TEST(LodProgram, AnswersTheSelectorTemplateCommandsOnStandardInput) {
                              "LodSelectorTemplate.create Distance other\n"
                              "Renderer.lodObjectDistanceLodFactor\n"
                              "quit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out,
                          "near430LodSelectorTemplate.create DistanceSelector near\r\n"
                          "LodSelectorTemplate.addLodDistance 10\r\nLodSelectorTemplate.addLodDistance 30\r\n"

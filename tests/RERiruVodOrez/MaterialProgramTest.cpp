@@ -35,7 +35,7 @@ TEST(ServerProgram, MaterialManagerCommandsAndTheDumpedTable) {
                              "MaterialManager.materialFriction not-a-number\n"
                              "MaterialManager.materialFriction\necho |\n"
                              "quit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     // 2 on metal's cell against flesh; an unknown defender answers as material 0 (ground).
     EXPECT_TRUE(contains(r.out, "|2|2|1|2|0.2|Too few arguments, the min no of arguments is 2!|0|")) << r.out;
 
@@ -49,7 +49,7 @@ TEST(ServerProgram, MaterialManagerCommandsAndTheDumpedTable) {
     std::ofstream(fresh.dir() / "korrin" / "Game" / "MaterialManagerSettings.con", std::ios::binary | std::ios::trunc)
         << dumped;
     RunResult again = fresh.run("", "MaterialManager.dumpMaterialList\nquit\n");
-    EXPECT_EQ(again.status, 1) << again.out << again.err;
+    EXPECT_EQ(again.status, 0) << again.out << again.err;
     EXPECT_EQ(readFile(fresh.dir() / "Logs" / "materialList.con"), dumped);
 }
 

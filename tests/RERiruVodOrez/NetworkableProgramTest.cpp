@@ -31,7 +31,7 @@ TEST(ServerProgram, NetworkableCommandsAnswerAndTheSampleDefinesItsInfos) {
                              "networkableInfo.setBasePriority 3\n"
                              "echo |\n"
                              "quit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     // The sample's free-camera template names FreeCameraInfo, which its content made, so a second
     // one is refused and leaves no info to set.
     EXPECT_TRUE(contains(r.out, "FreeCameraInfo|PMLinear|PMCubic|1|Unknown object or method!||")) << r.out;

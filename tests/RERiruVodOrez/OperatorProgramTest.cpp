@@ -197,7 +197,7 @@ TEST(OperatorProgram, ABanListSavedOnAFullDiskKeepsThePreviousFileWhole) {
         << server.out();
     EXPECT_EQ(readFile(settings / "banlist.con"), whole);
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     fs::remove(settings / ".filler");
 }
 
@@ -328,7 +328,7 @@ TEST(OperatorProgram, TermIntAndHangUpEndTheRunAsQuitDoes) {
                              "\nSTREAM_LOG: The remote console listens on TCP port " + std::to_string(s.port) + "\n"))
             << s.server->out();
         ::kill(s.server->pid(), signal);
-        EXPECT_EQ(s.server->waitForExit(), 1);  // the normal end
+        EXPECT_EQ(s.server->waitForExit(), 0);  // a stop that saved the settings
         EXPECT_EQ(readFile(s.game.dir() / "mods/KORRIN/Settings/AdminSettings.con"),
                   "admin.enableRemoteConsole boss " + std::string(kPassword) + " " + std::to_string(s.port) + "\n");
         // Nothing printed before the end is lost from the redirected output.
@@ -354,7 +354,7 @@ TEST(OperatorProgram, AServerStartedIgnoringHangUpKeepsIgnoringIt) {
     EXPECT_TRUE(server.waitForOutput("still_serving", 1, 20)) << server.out();
     EXPECT_FALSE(contains(server.out(), "received: shutting down")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
 }
 
 TEST(OperatorProgram, RedirectedOutputHoldsEachLineAsItIsPrinted) {
@@ -385,7 +385,7 @@ TEST(OperatorProgram, AReaderThatGoesAwayDoesNotEndTheServer) {
         }
         return escaped;
     }() + "\"");
-    EXPECT_TRUE(contains(out, "status 1")) << out << readFile(game.dir() / "stderr.txt");
+    EXPECT_TRUE(contains(out, "status 0\n")) << out << readFile(game.dir() / "stderr.txt");
 }
 
 // The admins' remote console client (tools/rcon.py): its output and exit status for commands
@@ -431,7 +431,7 @@ TEST(OperatorProgram, TheAdminsClientRunsCommandsAndSaysWhenTheLoginFails) {
         EXPECT_EQ(WEXITSTATUS(status), c.status);
     }
     s.server->send("quit\n");
-    EXPECT_EQ(s.server->waitForExit(), 1);
+    EXPECT_EQ(s.server->waitForExit(), 0);
 }
 
 // The remote console switched off by a command sent over it ends after that command; the server
@@ -448,7 +448,7 @@ TEST(OperatorProgram, TheRemoteConsoleSwitchedOffOverItselfEndsAndTheServerGoesO
     std::string reply = s.remote("admin.getRemoteConsoleEnabled");
     EXPECT_TRUE(contains(reply, "\"batches\": [[\"1\"]]")) << reply;
     s.server->send("quit\n");
-    EXPECT_EQ(s.server->waitForExit(), 1) << s.server->err();
+    EXPECT_EQ(s.server->waitForExit(), 0) << s.server->err();
 }
 
 // An empty password (or user name) switches nothing on and is not saved: the saved line would read
@@ -463,7 +463,7 @@ TEST(OperatorProgram, AnEmptyRemoteConsolePasswordIsNeitherUsedNorSaved) {
     server.send("admin.getRemoteConsoleEnabled\n");
     EXPECT_TRUE(server.waitForOutput("\n0\n")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     EXPECT_EQ(readFile(game.dir() / "mods/KORRIN/Settings/AdminSettings.con"), "");
 }
 
@@ -484,7 +484,7 @@ TEST(OperatorProgram, ARemoteConsolePortThatCannotBeBoundIsSaidPlainly) {
     server.send("admin.getRemoteConsoleEnabled\n");
     EXPECT_TRUE(server.waitForOutput("\n0\n")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     EXPECT_FALSE(contains(server.out(), "\nSTREAM_WARNING: initServices"));
     ::close(taken);
 }

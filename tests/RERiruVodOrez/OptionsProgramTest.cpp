@@ -43,7 +43,7 @@ TEST(OptionsProgram, AChatSettingTypedWhileTheRoundRunsIsSavedAndReadBackAfterAR
                   std::string::npos)
             << readFile(profileFile);
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+        EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     }
     BackgroundServer again(game.dir());
     ASSERT_TRUE(again.waitForOutput("\nSTREAM_LOG: Level:")) << again.out() << again.err();
@@ -51,7 +51,7 @@ TEST(OptionsProgram, AChatSettingTypedWhileTheRoundRunsIsSavedAndReadBackAfterAR
     EXPECT_EQ(typed("chat.ignoreRadioText"), "1");
     EXPECT_EQ(typed("chat.ignoreRadioAudio"), "1");
     again.send("quit\n");
-    EXPECT_EQ(again.waitForExit(), 1) << again.out() << again.err();
+    EXPECT_EQ(again.waitForExit(), 0) << again.out() << again.err();
 }
 
 // Start-up reads the general options after the profile choice ("PlayerName=" first, then the

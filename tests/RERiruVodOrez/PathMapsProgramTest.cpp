@@ -94,7 +94,7 @@ TEST(PathMapsProgram, TheCooperativeStartLoadsTheShippedMapsAndTheyAnswer) {
     // Compiling the AI meshes is not available here: one line on standard error, and no file.
     EXPECT_EQ(typed("AI.compileAIMeshes"), "");
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_EQ(korrin_test::occurrences(server.err(), "STUB: findfirst/findnext stuff {AI/AIPathfinding:2342}.\n"), 1)
         << server.err();
     bool aimFile = false;
@@ -171,7 +171,7 @@ TEST(PathMapsProgram, OutpostsCooperativeStartLoadsItsMapsAreasStrategyAndScript
     EXPECT_FALSE(contains(typed("aiScript.runScript HillLookout"), "Failed to find script"));
     EXPECT_TRUE(contains(typed("aiScript.runScript HillWatch"), "Failed to find script"));
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     for (const char* refusal :
          {"Unknown object or method!", "Too few arguments", "Too many arguments", "is not a valid", "STREAM_ERROR"})
         EXPECT_FALSE(contains(server.out(), refusal)) << refusal << "\n" << server.out();
@@ -288,7 +288,7 @@ TEST(PathMapsProgram, ADamagedLevelFileIsRefusedAndTheLoadedMapsAnswerOn) {
     writeBytes(file, bytes);
     channels(server, typed, "AI.loadMaps", "\nSTREAM_DEBUG: Successfully loaded maps");
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
 }
 
 // Strategic maps are made only once every local map they need loads; one vehicle's maps are made
@@ -316,7 +316,7 @@ TEST(PathMapsProgram, StrategicMapsWaitForTheirLocalMapsAndOneVehiclesMapsAreMad
     EXPECT_FALSE(fs::exists(folder / "Jeep.raw"));
     channels(server, typed, "AI.createMaps 4", "\nSTREAM_WARNING: Invalid vehicleId");
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
 }
 
 // A remote user's map name cannot lead out of the game folder, and the refusal names the command;
@@ -368,6 +368,6 @@ TEST(PathMapsProgram, TheRemoteConsoleMakesAndReadsNoMapOutsideTheGameFolder) {
     EXPECT_FALSE(fs::is_symlink(mapFolder(game.dir()) / "OutLevel0Map.raw"));
     channels(server, typed, "AI.loadMaps", "\nSTREAM_DEBUG: Successfully loaded maps");
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     fs::remove_all(outside);
 }

@@ -70,7 +70,7 @@ TEST(PathfindingProgram, ALevelScriptDeclaresSearchMapsTypesAndVehicles) {
     server.send("AI.clearMaps\n");
     ask("AI.getNSearchMaps|AI.getNVehicles", "0|0");
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "Unknown object or method!")) << server.out();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }

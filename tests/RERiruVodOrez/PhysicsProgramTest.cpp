@@ -17,7 +17,7 @@ TEST(PhysicsProgram, SettingsAnswerTheirDefaultsAndTheLevelsBodiesAreListed) {
     RunResult r = server.run("",
                              "Physics.gravity\nPhysics.airDensityZeroAtHeight\nPhysics.wind 1/0/0\nPhysics.wind\n"
                              "Physics.listProperties\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     // The answers without line ends between them: the gravity, the height of zero air density, and
     // the wind, still at rest after it was set.
     EXPECT_TRUE(contains(r.out, "-14.7310000/0/0")) << r.out;

@@ -78,7 +78,7 @@ TEST(PortalStep, RunsOnlyWhileTheAIIsSetUp) {
 TEST(PortalProgram, AnswersThePortalCommandsOnStandardInput) {
     ServerProcess server;
     RunResult r = server.run("", "Portal.showStats\nPortal.debugLevel 2\nPortal.debugLevel\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     // The answers, in order, come right before the farewell: 0, then 2.
     EXPECT_TRUE(contains(r.out, "02*** Game will exit! ***")) << r.out;
     EXPECT_TRUE(contains(r.out,

@@ -88,7 +88,7 @@ TEST(ProfileProgram, TheConsoleChoosesTheProfileTheNextSaveWritesInto) {
     EXPECT_EQ(readFile(settings / "GeneralOptions.con"), pointerScript("Alpha_Team", "GeneralOptions.con"));
 
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
 }
 
 TEST(ProfileProgram, AChoiceOfAMissingProfileRestartsOnceOntoCustom) {
@@ -110,7 +110,7 @@ TEST(ProfileProgram, AChoiceOfAMissingProfileRestartsOnceOntoCustom) {
     EXPECT_EQ(typed("chat.setIgnoreRadioText 1"), "");
     EXPECT_TRUE(contains(readFile(settings / "Profiles/Custom/GeneralOptions.con"), "\nchat.setIgnoreRadioText 1\n"));
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
 }
 
 }  // namespace profile_program

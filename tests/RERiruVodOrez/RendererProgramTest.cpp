@@ -21,7 +21,7 @@ TEST(ServerProgram, LevelScriptOpensTheGlobalClusterOfTheNullRenderer) {
     std::ofstream(server.dir() / "korrin" / "levels" / "Bare" / "init.con") << "Renderer.beginGlobalCluster bare\n";
     // The folder is named in another spelling than on disk: the file manager finds it.
     RunResult r = server.run("", "run korrin/levels/tiny/Init\nrun korrin/levels/Bare/init\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out,
                          "\nSTREAM_DEBUG: Tiny korrin/levels/tiny/"
                          "\nSTREAM_DEBUG: m_globalStaticVertexBufferNumBytes 4096"

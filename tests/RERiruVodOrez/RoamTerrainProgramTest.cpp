@@ -28,7 +28,7 @@ TEST(ServerProgram, OutpostMakesItsRoamTerrainTemplate) {
                              "echo |\n"
                              "GeometryTemplate.printScript\n"
                              "quit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out,
                          "OutpostTerrain|outpostdetail.tga|1024|Unknown object or method!|"
                          "GeometryTemplate.create RoamTerrain OutpostTerrain\n"

@@ -123,7 +123,7 @@ TEST(SampleGameProgram, TinyStandsOnItsGroundAndStartsWithoutWarningsOfItsOwn) {
     EXPECT_NEAR(boat[2], 448.0f, 1.0f);
 
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     // Nothing warns but what every start prints.
     EXPECT_EQ(warningsAndErrors(server.out()), kEveryStartWarns) << server.out();
 }
@@ -317,7 +317,7 @@ TEST(SampleGameProgram, TheCooperativeCyclePlaysBothLevelsWithBots) {
         }
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     // Beside what every start and the restart print, only the bots' players are told of.
     std::set<std::string> startsAndRestart(kEveryStartWarns.begin(), kEveryStartWarns.end());
     startsAndRestart.insert(
@@ -401,7 +401,7 @@ TEST(SampleGameProgram, EightBotsASidePlayEachLevelsCooperativeGame) {
         }
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     for (const char* refusal :
          {"Unknown object or method!", "Too few arguments", "Too many arguments", "is not a valid", "STREAM_ERROR"})
         EXPECT_FALSE(contains(server.out(), refusal)) << refusal << "\n" << server.out();

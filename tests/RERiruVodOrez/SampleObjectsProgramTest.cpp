@@ -33,7 +33,7 @@ const char* const kLines = "ObjectGrid.getMinMaxObject\necho |\nObject.active hu
 TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
     ServerProcess server;
     RunResult r = server.run("", kLines);
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "WARNING: Couldn't create geometry")) << r.out;
@@ -70,7 +70,7 @@ TEST(SampleObjectsProgram, TheJeepIsAVehicleWhoseScriptReadsBack) {
                              "ObjectTemplate.create PlayerControlObject p1\necho |\nObjectTemplate.printScript p1\n"
                              "echo |\nObjectTemplate.pcoFlags 1\nObjectTemplate.pcoFlags 4\nObjectTemplate.pcoFlags\n"
                              "echo |\nEditor.listAllVehicles\necho |\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out,
                          "|ObjectTemplate.create PlayerControlObject p1\n"
                          "ObjectTemplate.setSoldierExitLocation 0/0/0 0/0/0\nObjectTemplate.GUIIndex 0\n"
@@ -98,7 +98,7 @@ TEST(SampleObjectsProgram, TheWatchtowerIsALevelOfDetailObject) {
     RunResult r = server.run("",
                              "ObjectTemplate.active Watchtower\nObjectTemplate.listTemplates\necho |\n"
                              "ObjectTemplate.lodSelector\necho |\nObject.active watchtower1\nObject.template\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "No lod selector template")) << r.out;
     EXPECT_TRUE(
@@ -113,7 +113,7 @@ TEST(SampleObjectsProgram, TheLampIsALightThatSavesItsAmbientColour) {
     RunResult r = server.run("",
                              "ObjectTemplate.printScript Lamp\necho |\nDebug.enableParticles\necho |\n"
                              "Debug.enableParticles 1\nDebug.enableParticles\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_TRUE(contains(
@@ -128,7 +128,7 @@ TEST(SampleObjectsProgram, TheLampIsALightThatSavesItsAmbientColour) {
 TEST(SampleObjectsProgram, TheSmokePuffIsASpriteParticleTemplateThatSavesItsSettings) {
     ServerProcess server;
     RunResult r = server.run("", "ObjectTemplate.printScript SmokePuff\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_TRUE(contains(r.out,
@@ -150,7 +150,7 @@ TEST(SampleObjectsProgram, TheSmokeEffectIsABundleOfAnEmitterThatSaveTheirSettin
     RunResult r = server.run("",
                              "ObjectTemplate.printScript SmokeEmitter\necho |\n"
                              "ObjectTemplate.printScript SmokeEffect\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: PreCaching template: SmokeEmitter")) << r.out;
@@ -180,7 +180,7 @@ TEST(SampleObjectsProgram, TheDebrisIsAMeshParticleTemplateThatSavesItsSettings)
     RunResult r = server.run("",
                              "ObjectTemplate.printScript Debris\necho |\nObjectTemplate.printScript DebrisEmitter\n"
                              "quit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_FALSE(contains(r.out, "No physicsNodeManager allocated.")) << r.out;
@@ -256,7 +256,7 @@ TEST(SampleObjectsProgram, TheSunIsALensFlareWithAnOcclusionQuadAndSkidMarksAnsw
                              "echo |\nObjectTemplate.printScript Sun\necho |\nlensFlare.enable\necho |\n"
                              "skidMark.numSkidMarks 7\nskidMark.setMaterialTrigLevels 40 0.9 0.1 0.8 0.4\n"
                              "skidMark.setMaterialSkidMarkExtraWidth 33 1\nskidMark.numSkidMarks\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Template id: 14 named Sun\n")) << r.out;
     EXPECT_TRUE(contains(r.out,
@@ -324,7 +324,7 @@ TEST(SampleObjectsProgram, ADamagedHutFileIsReportedAndTheLevelGoesOn) {
                                &status);
     ASSERT_EQ(status, 0);
     RunResult r = server.run("", kLines);
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out,
                          "\nSTREAM_WARNING: Invalid StandardMesh file \"hut\": more colliders than the file "
                          "holds\nSTREAM_WARNING: Couldn't create geometry \"hut\" when creating object of "
@@ -346,7 +346,7 @@ TEST(SampleObjectsProgram, AJeepMassThatIsNoNumberIsRefusedOnceAtLoad) {
     text.replace(at, 24, "ObjectTemplate.mass nan");
     std::ofstream(jeep, std::ios::trunc) << text;
     RunResult r = server.run("", "ObjectTemplate.active Jeep\necho |\nObjectTemplate.mass\necho |\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(korrin_test::occurrences(r.out,
                                        "\nSTREAM_WARNING: objectTemplate.mass: \"nan\" refused: not a finite "
                                        "number; nothing is set"),

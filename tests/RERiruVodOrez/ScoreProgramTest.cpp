@@ -23,7 +23,7 @@ TEST(ServerProgram, ScoreManagerHoldsTheSamplePointsAndTakesNewOnes) {
                              "ScoreManager.kill 7\n"
                              "ScoreManager.kill\necho |\n"
                              "quit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out, "|-1|2|-4|4|4|10|7|")) << r.out;
     EXPECT_TRUE(contains(r.out, "STREAM_DEBUG: Adding networkable for ScoreManager")) << r.out;
 }

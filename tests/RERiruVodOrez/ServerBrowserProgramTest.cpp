@@ -96,7 +96,7 @@ TEST(ServerBrowserProgram, TheLanServiceIsAskedForTheSamplesLists) {
     BackgroundServer server(game.dir(), program.dir() + "/korrinsrv");
     ASSERT_TRUE(server.waitForOutput("LISTS DONE lan")) << server.out() << server.err();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     const std::string out = server.out();
 
     const std::string folder = program.dir() + "/MultiplayerServers/";
@@ -282,7 +282,7 @@ TEST(ServerBrowserProgram, TheGameSpyServiceAnswersRawQueriesAndLimitsOneAddress
     EXPECT_EQ(client.ask("\\echo\\again").size(), 1u) << server.out();
 
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     // The plug-in's one complaint: the refused queries, reported once.
     const std::string err = server.err();
     EXPECT_EQ(korrin_test::occurrences(err, "Quellar"), 1) << err;
@@ -343,7 +343,7 @@ TEST(ServerBrowserProgram, AnInternetServerBeatsToTheNamedMasterAtStartAndAtQuit
     const std::string expected = "\\heartbeat\\" + std::to_string(gamespyPort) + "\\gamename\\tessiq";
     EXPECT_EQ(beat(60000), expected) << server.out() << server.err();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     EXPECT_EQ(beat(5000), expected + "\\statechanged\\2");
     close(master);
 }
@@ -509,7 +509,7 @@ TEST(ServerBrowserProgram, AllSeeingEyeBrowsersAndMastersAreAnsweredOnTheGamePor
         EXPECT_LT(xml.find("<rule name=\"CPU\">"), xml.find("<rule name=\"Version\">")) << xml;
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     EXPECT_EQ(server.err().find("Ostrel"), std::string::npos) << server.err();
     EXPECT_EQ(server.out().find("ERROR"), std::string::npos) << server.out();
 }
@@ -547,7 +547,7 @@ TEST(ServerBrowserProgram, ThirtyTwoLongNamedPlayersComeInTwoPiecesOfOneGroup) {
         EXPECT_EQ(korrin_test::occurrences(xml, "<name>" + std::string(23, 'n')), 32) << xml;
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
 }
 
 // A player's name that holds the GameSpy separator adds no key to the listings: the raw players
@@ -592,7 +592,7 @@ TEST(ServerBrowserProgram, APlayersNameAddsNoKeyToTheListings) {
         EXPECT_NE(eye.find("<name>" + wide + "</name>"), std::string::npos) << eye;
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
 }
 
 namespace {
@@ -657,7 +657,7 @@ TEST(ServerBrowserProgram, WithGamePortZeroBothBrowsersFindTheGameOnThePortItGot
         EXPECT_NE(eye.find(hostPort), std::string::npos) << eye;
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
 }
 
 // Another program holds the GameSpy query port and the All-Seeing Eye port (the game port + 123):
@@ -705,6 +705,6 @@ TEST(ServerBrowserProgram, TakenQueryPortsAreNamedInTheLogWithThePortsOpened) {
         EXPECT_NE(quakestatXml("eye", opened[1] - 123).find("status=\"UP\""), std::string::npos);
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
     for (int fd : holders) close(fd);
 }

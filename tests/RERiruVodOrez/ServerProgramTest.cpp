@@ -1,5 +1,5 @@
 // Starts the real server program on a copy of the sample game and checks what it prints and
-// writes.
+// writes, and the exit status of each way its run ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,15 +23,17 @@ TEST(ServerProgram, StandardInputEndsTheRun) {
         const char* notShown;
     };
     const Case cases[] = {
-        {"debugabort\n", 0, "\n\n\nDEBUG ABORT.\n\n\n", "Game will exit"},
-        {"debugabortnow\n", 0, "\n\n\nDEBUG ABORT NOW.\n\n\n", "Game will exit"},
-        // The console's exit ends the main loop; the normal end of the run has status 1.
-        {"quit\n", 1, "*** Game will exit! ***", "DEBUG ABORT"},
+        // An abort ends the program at once, and its status says so.
+        {"debugabort\n", 2, "\n\n\nDEBUG ABORT.\n\n\n", "Game will exit"},
+        {"debugabortnow\n", 2, "\n\n\nDEBUG ABORT NOW.\n\n\n", "Game will exit"},
+        // The console's exit ends the main loop; a stop that saved the settings has status 0.
+        {"quit\n", 0, "*** Game will exit! ***", "DEBUG ABORT"},
+        {"exit\n", 0, "*** Game will exit! ***", "DEBUG ABORT"},
         // The abort words count only as the whole buffer.
-        {" debugabort\nquit\n", 1, "*** Game will exit! ***", "DEBUG ABORT"},
-        {"\ndebugabort\nquit\n", 1, "*** Game will exit! ***", "DEBUG ABORT"},
+        {" debugabort\nquit\n", 0, "*** Game will exit! ***", "DEBUG ABORT"},
+        {"\ndebugabort\nquit\n", 0, "*** Game will exit! ***", "DEBUG ABORT"},
         // 511 characters without a line end are thrown away; the rest forms a line of its own.
-        {std::string(600, 'x') + "\nquit\n", 1, "\nSTREAM_WARNING: stdin has too much data. Tossing it...\n",
+        {std::string(600, 'x') + "\nquit\n", 0, "\nSTREAM_WARNING: stdin has too much data. Tossing it...\n",
          "DEBUG ABORT"},
     };
     for (const Case& c : cases) {
@@ -49,6 +51,20 @@ TEST(ServerProgram, StandardInputEndsTheRun) {
     }
 }
 
+// A stop whose save of the admin settings fails (a folder stands where the file goes) says so in
+// its status, 3, beside the warning that names the file: a service manager sees that the stop
+// lost what it should have kept.
+TEST(ServerProgram, AStopThatCannotSaveTheAdminSettingsEndsWithItsOwnStatus) {
+    ServerProcess server;
+    const fs::path settings = server.dir() / "mods/KORRIN/Settings/AdminSettings.con";
+    fs::remove(settings);
+    fs::create_directory(settings);
+    RunResult r = server.run("", "quit\n");
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "\nSTREAM_WARNING: Could not save \"mods/KORRIN/Settings/AdminSettings.con\""))
+        << r.out;
+}
+
 TEST(ServerProgram, LogFilesAreNamedAfterTheHostUnderTheModFolder) {
     std::string host = korrin::test::lookUpHostName();
     ASSERT_FALSE(host.empty());
@@ -62,7 +78,7 @@ TEST(ServerProgram, LogFilesAreNamedAfterTheHostUnderTheModFolder) {
         ServerProcess server;
         fs::copy(server.dir() / "mods" / "KORRIN", server.dir() / "mods" / "Other", fs::copy_options::recursive);
         RunResult r = server.run(c.args, "debugabort\n");
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.status, 2) << r.out << r.err;
         EXPECT_TRUE(contains(r.out, "\nSTREAM_DEBUG: Running on computer " + host + "\n")) << r.out;
         // Created as Debug_<host>.log and QvLog_<host>.log; the hosted start renames both after
         // its session, <host>_<date>_<time>_Server.
@@ -97,7 +113,8 @@ TEST(ServerProgram, MissingModInitScriptEndsStartUp) {
         ServerProcess server;
         if (c.removeInit) fs::remove(server.dir() / "mods" / "KORRIN" / "init.con");
         RunResult r = server.run(c.args, "debugabort\n");
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        // A start without its mod does not serve: status 1; a found one serves until the abort.
+        EXPECT_EQ(r.status, c.script ? 1 : 2) << r.out << r.err;
         std::string message = "\nSTREAM_ERROR: Couldn't find: ";
         if (c.script) {
             EXPECT_TRUE(contains(r.out, message + c.script + " - Please check your working directory!")) << r.out;
@@ -140,7 +157,7 @@ TEST(ServerProgram, CommandLineOptionsAreEchoedAndParsed) {
         const fs::path settings = server.dir() / "mods" / "KORRIN" / "Settings";
         fs::copy_file(settings / "ServerSettings.con", settings / "a+game");
         RunResult r = server.run(c.args, "debugabort\n");
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.status, 2) << r.out << r.err;
         for (const std::string& p : c.present) EXPECT_TRUE(contains(r.out, p)) << p << "\n" << r.out;
         for (const std::string& a : c.absent) EXPECT_FALSE(contains(r.out + r.err, a)) << a << "\n" << r.out;
     }
@@ -152,7 +169,7 @@ TEST(ServerProgram, EarlyExitOptionsLeaveTheEngineUntouched) {
         SCOPED_TRACE(args);
         ServerProcess server;
         RunResult r = server.run(args, "");
-        EXPECT_EQ(r.status, std::string(args) == "+checkForPatch 1" ? 0 : 1) << r.out << r.err;
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_FALSE(contains(r.out, "Running on computer")) << r.out;
         EXPECT_FALSE(fs::exists(server.dir() / "mods" / "KORRIN" / "Logs"));
     }
@@ -177,7 +194,7 @@ TEST(ServerProgram, ArchivePathLinesFollowTheModPathsOfTheCurrentCustomGame) {
         std::ofstream(mods / "Other" / "init.con")
             << "game.addModPath mods/Other/\ngame.addModPath mods/KORRIN/\ngame.addModPath mods/KORRIN/\n";
         RunResult r = server.run(c.args, "quit\n");
-        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
         std::string expected;
         for (const std::string& f : c.folders) expected += "\nSTREAM_WARNING: path to load archives from: " + f;
         std::string lines;
@@ -215,7 +232,7 @@ TEST(ServerProgram, ModArchivesAreMountedInTheirOrder) {
     RunResult r = server.run("",
                              "run texture/pick\nrun Korrin/game/only\nrun Korrin/Levels/Cove/init\n"
                              "game.customGameName\ngame.customGameVersion\ngame.customGameInfo\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     // An archive ending in _001 is mounted before (and so overrides) the one without it.
     EXPECT_TRUE(contains(r.out, "from_patch")) << r.out;
     EXPECT_FALSE(contains(r.out, "from_base")) << r.out;
@@ -227,7 +244,7 @@ TEST(ServerProgram, ModArchivesAreMountedInTheirOrder) {
 TEST(ServerProgram, WorldSizeSetsUpTheObjectGrid) {
     ServerProcess server;
     RunResult r = server.run("", "console.worldsize 2048\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     // The hosted level's init script sets its own size first; the typed command builds anew.
     const size_t level = r.out.find("\nSTREAM_DEBUG: initQuadTreeCuller(). mid:256/0/256 radius:618.039");
     const size_t typed = r.out.find("\nSTREAM_DEBUG: initQuadTreeCuller(). mid:1024/0/1024 radius:2448.15");
@@ -239,7 +256,7 @@ TEST(ServerProgram, WorldSizeSetsUpTheObjectGrid) {
 TEST(ServerProgram, HostingLoadsTheLevelThroughTheGameBase) {
     ServerProcess server;
     RunResult r = server.run("", "quit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("\nSTREAM_LOG: Version v1.31 "), std::string::npos) << r.out;
     size_t at = 0;
     for (const char* line :

@@ -35,7 +35,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 // Starts the program, which quits at once.
 void startAndQuit(const ServerProcess& server) {
     RunResult r = server.run("", "quit\n");
-    ASSERT_EQ(r.status, 1) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
 }
 
 // A profile as the first start makes it: eleven entries, folders 0700, files 0600, the low presets.

@@ -206,6 +206,37 @@ TEST_F(SettingsFolders, WriteProtectionIsRemovedFromTheFilesDirectlyInAFolder) {
     EXPECT_FALSE(fs::exists(folder / "none.con"));
 }
 
+// The start's unprotecting of the settings files changes what lies in the settings folder only: a
+// link there to a file outside, and a file reached through a linked folder inside, keep their
+// modes; the folder's own file beside them is unprotected. Before, both outside files became 0600.
+TEST_F(SettingsFolders, WriteProtectionIsRemovedNeverThroughALink) {
+    const fs::path outside = mDir / "outside";
+    writeFile(outside / "secret.con", "x");
+    writeFile(outside / "Folder/inner.con", "x");
+    ASSERT_EQ(chmod((outside / "secret.con").c_str(), 0400), 0);
+    ASSERT_EQ(chmod((outside / "Folder/inner.con").c_str(), 0400), 0);
+    ASSERT_EQ(chmod((outside / "Folder").c_str(), 0500), 0);
+    const fs::path restart = settings() / "Restart";
+    writeFile(restart / "own.con", "x");
+    ASSERT_EQ(chmod((restart / "own.con").c_str(), 0400), 0);
+    fs::create_symlink(outside / "secret.con", restart / "linked.con");
+    fs::create_directory_symlink(outside / "Folder", settings() / "Linked");
+
+    mSetup->checkSettingsFiles(mSetup->getValidLoadSettingsDir("Settings/Restart/"));
+    vosk::qv::removeWriteProtection("mods/KORRIN/Settings/Linked/inner.con");
+    vosk::qv::removeWriteProtection("mods/KORRIN/Settings/Linked/");
+    const struct {
+        fs::path file;
+        unsigned mode;
+    } expected[] = {{outside / "secret.con", 0400},
+                    {outside / "Folder/inner.con", 0400},
+                    {outside / "Folder", 0500},
+                    {restart / "own.con", 0600}};
+    for (const auto& e : expected) EXPECT_EQ(modeOf(e.file), e.mode) << e.file;
+    EXPECT_TRUE(fs::is_symlink(restart / "linked.con"));
+    chmod((outside / "Folder").c_str(), 0700);  // the folder can be removed
+}
+
 TEST_F(SettingsFolders, ProfileCopyTakesTheBindingsThePresetsOfItsLevelAndTheSinglePlayerSettings) {
     const char* const presetSource[5][3] = {{nullptr},
                                             {"VideoLow.con", "SoundLow.con", "GeneralOptionsLow.con"},

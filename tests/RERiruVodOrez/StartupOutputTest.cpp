@@ -57,7 +57,7 @@ TEST(ServerProgram, SampleGameStartUpPrintsTheRecordedLines) {
     const fs::path file = fs::path(korrin_test::sourceDir()) / "tests" / "RERiruVodOrez" / "data" / "SampleStartup.txt";
     ServerProcess server;
     RunResult r = server.run("", "quit\n");
-    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
     std::string printed = normalise(r.out);
     if (const char* record = std::getenv("KORRIN_RECORD_STARTUP"); record && std::string(record) == "1")
         std::ofstream(file, std::ios::binary | std::ios::trunc) << printed;

@@ -28,7 +28,7 @@ TEST(ServerProgram, SampleLevelMakesItsPatchTerrainTemplate) {
                              "echo |\n"
                              "GeometryTemplate.printScript\n"
                              "quit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out,
                          "TinyTerrain|335|0.5|0.3/0.3/0.3|"
                          "GeometryTemplate.create PatchTerrain TinyTerrain\n"
@@ -53,7 +53,7 @@ TEST(ServerProgram, MergingTheLevelsLightmapsKeepsItsShadowBits) {
     std::ofstream(level / "Init.con", std::ios::app) << "GeometryTemplate.active TinyTerrain\n"
                                                         "GeometryTemplate.mergeLightmaps 1 2\n";
     RunResult r = server.run("", "GeometryTemplate.name\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out, "TinyTerrain")) << r.out;
     EXPECT_FALSE(contains(r.out, "Error korrin/levels/Tiny/Init.con")) << r.out;
     EXPECT_FALSE(contains(r.out, "Unknown object or method")) << r.out;

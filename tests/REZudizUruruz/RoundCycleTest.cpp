@@ -1,6 +1,6 @@
 // The game server's round cycle without clients: the countdown, a conquest round that both teams'
-// end drain decides, the map restarts and, after the last round, the restart of the process with
-// its reconnect password; the ticket and match settings it runs on.
+// end drain decides, the map restarts and, after the last round or a requested restart, the
+// restart of the process with its reconnect password; the ticket and match settings it runs on.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -138,6 +138,29 @@ TEST_F(Round, RestartRequestEndsTheRoundAndADedicatedServerRestartsWithoutHostin
         options = restarted.options;
     }
     EXPECT_EQ(options, "+reconnectPassword " + server.getReconnectPassword() + " +reconnectSlots 0");
+}
+
+// A restart asked for in the countdown after a round that left rounds to play: the password is
+// made then, and a map restart asked for while it waits neither starts a round nor drops the
+// request. Before, the process restarted without a password, and the map restart played the level
+// again instead.
+TEST_F(Round, ARestartRequestedAfterARoundsEndIsServedWithItsPassword) {
+    server.setNrOfRounds(3);
+    ASSERT_TRUE(stepUntil(vosk::qv::GSEndGame));
+    server.updateGameLogic(0.1f);  // the end's first step: rounds are left, so no password
+    EXPECT_EQ(server.getReconnectPassword(), "");
+    server.restartServer();
+    const std::string password = server.getReconnectPassword();
+    EXPECT_EQ(password.size(), 4u);
+    server.restartMap();
+    EXPECT_EQ(server.getGameStatus(), vosk::qv::GSEndGame);
+    std::string options;
+    try {
+        for (int i = 0; i < 30; ++i) server.updateGameLogic(0.1f);
+    } catch (const Restarted& restarted) {
+        options = restarted.options;
+    }
+    EXPECT_EQ(options, "+hostServer 1 +reconnectPassword " + password + " +reconnectSlots 0");
 }
 
 TEST_F(Round, TimeLimitDecidesAndASingleGameEndsWithoutRestart) {

@@ -131,7 +131,7 @@ TEST(AIProgram, ABotKilledByItsIdIsNamedAndTheClientSeesItsPlayerDie) {
     EXPECT_TRUE(contains(korrin_test::askServer(server, "AI.attachCamera", asked), "1")) << server.out();
     const std::vector<korrin_test::ClientLine> lines = korrin_test::clientLines(clients.stop());
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     ASSERT_EQ(lines.size(), 1u);
     // Bot 0 plays as player 255: the client is told of that player's death (kind 4, no killer).
     EXPECT_TRUE(contains(" " + lines[0].field("scores") + " ", " 4:255 ")) << lines[0].text;

@@ -121,7 +121,7 @@ struct GameWithScout {
     void quit() {
         clients.stop();
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_EQ(server.waitForExit(), 0) << server.err();
         EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
     }
     PlayServer server;
@@ -139,7 +139,7 @@ TEST(AIProgram, TheCooperativeLevelBuildsItsStrategicAreas) {
     EXPECT_TRUE(server.waitForOutput("<Airfield\nHill\nLake\nNorthBase\nSouthBase\n|1|NorthBase\nSouthBase\nLake\n>"))
         << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     EXPECT_FALSE(contains(server.out(), "Unknown object or method!")) << server.out();
 }
 
@@ -156,7 +156,7 @@ TEST(AIProgram, TheCooperativeCommandersTakeTheirStrategyAndAnswerTheConsole) {
     server.send("admin.restartMap\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: SAI reseted.", 2)) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     const std::string out = server.out();
     EXPECT_EQ(occurrences(out, "\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created."), 2) << out;
     EXPECT_TRUE(contains(out,
@@ -234,7 +234,7 @@ TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
     ASSERT_TRUE(server.waitForOutput("vehicles-asked")) << server.out();
     const std::vector<ClientLine> lines = korrin_test::clientLines(clients.stop());
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     const std::string out = server.out();
 
     // The listing: "id name" lines, each name the client's for player 255 - id.
@@ -309,7 +309,7 @@ TEST(AIProgram, BotsOfACooperativeGameGoIntoPlayAndComeBackAfterDeath) {
     EXPECT_TRUE(server.waitForOutput("[LODManager already created.]")) << server.out();
     clients.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -330,7 +330,7 @@ TEST(AIProgram, TheCommandersRecordTheirBotsAndHearOfTheirDeaths) {
     EXPECT_TRUE(server.waitForOutput("<8>")) << server.out();
     clients.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     const std::string out = server.out();
     for (int id = 0; id < 8; ++id) {
         SCOPED_TRACE(id);
@@ -372,7 +372,7 @@ TEST(AIProgram, BotsTakeOrdersWhereToGo) {
     EXPECT_TRUE(server.waitForOutput("{12/0/34}")) << server.out();
     clients.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
@@ -423,7 +423,7 @@ TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
     EXPECT_TRUE(contains(server.err(), named)) << server.err();
     clients.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 // The co-operative copy's AI scripts (settings, behaviours, radio, templates, path maps, areas,
@@ -466,7 +466,7 @@ TEST(AIProgram, TheCooperativeAIScriptsRefuseNoLineAndTheBotsPlayForTwoMinutes) 
     EXPECT_LT(south, 80) << scores;
     EXPECT_GT((100 - north) + (80 - south), 8) << scores;
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     for (const char* refusal :
          {"Unknown object or method!", "Too few arguments", "Too many arguments", "Properties only takes one argument!",
           "Property is only", "Unauthorised method!", "is not a valid", "STREAM_ERROR"})
@@ -491,7 +491,7 @@ TEST(AIProgram, TheBotsOfACooperativeGameSweepWithoutAReport) {
     EXPECT_TRUE(server.waitForOutput("<8>")) << server.out();
     clients.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     const std::string reports = server.out() + server.err();
     for (const char* source : {"AIBot/BotMain", "AIKnowledge/QVEnvironment", "Bot has no equipment",
                                "Bot didn't get updated", "Unknown pose"})
@@ -537,7 +537,7 @@ TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
     const auto later = position("p2");
     clients.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     const std::string out = server.out();
 
     std::istringstream active(between(out, "<b", "b>"));
@@ -582,7 +582,7 @@ struct GameWithoutBots {
     void quit() {
         client->stop();
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_EQ(server.waitForExit(), 0) << server.err();
         EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
     }
     PlayServer server;
@@ -919,7 +919,7 @@ TEST(AIProgram, KillResetAndInitWhileBotsPlay) {
     EXPECT_FALSE(contains(server.out().substr(from), "STREAM_ERROR")) << server.out().substr(from);
     EXPECT_FALSE(contains(server.out().substr(from), "STREAM_WARNING")) << server.out().substr(from);
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
 }
 
 }  // namespace
@@ -938,7 +938,7 @@ TEST(AIProgram, TheCooperativeGameTakesTheBotsShareFromTheHostPage) {
     ASSERT_TRUE(server.waitForOutput("}")) << server.out();
     EXPECT_EQ(between(server.out(), "{", "}"), "0.35") << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What an admin mistypes on a server with a client in it acts only on what was meant: a port that
 // is no port, a player id that is no whole number, a limit that is not a whole positive number, a
-// welcome line out of order, a remote-console password no login carries and a connection type that
+// player limit the game cannot use as typed, a welcome line out of order, a remote-console password no login carries and a connection type that
 // names none each warn once, naming the command and the text, and the server keeps what it had;
 // the client with id 0 stays in, and after a map change the saved settings still name the game's
 // own port.
@@ -71,6 +71,24 @@ TEST(AdminTyposProgram, MistypedValuesWarnAndKeepWhatTheServerHad) {
          "CTLanT1"},
         {"admin.maxAllowedConnectionType CTLanT9", "admin.maxAllowedConnectionType: \"CTLanT9\" is taken as CTLanT1",
          "admin.maxAllowedConnectionType", "CTLanT1"},
+        // Player limits: a text that is no number is refused, a count the game cannot use is said
+        // once with what it took.
+        {"game.maxNrOfPlayers abc", "game.maxNrOfPlayers: \"abc\" refused: not a whole number", "game.maxNrOfPlayers",
+         ""},
+        {"game.maxNrOfPlayers -1",
+         "game.maxNrOfPlayers: \"-1\" is taken as 0, a player limit below 1: no player can join", "game.maxNrOfPlayers",
+         "0"},
+        {"game.maxNrOfPlayers 100", "game.maxNrOfPlayers: \"100\" is taken as 64: the game serves at most 64 players",
+         "game.maxNrOfPlayers", "64"},
+        {"game.serverMaxPlayers abc", "game.serverMaxPlayers: \"abc\" refused: not a whole number",
+         "game.serverMaxPlayers", ""},
+        {"game.serverMaxPlayers 0",
+         "game.serverMaxPlayers: \"0\" is taken as 0, a player limit below 1: the game keeps its own limit of 16 "
+         "players, and the browsers show 0",
+         "game.serverMaxPlayers", "0"},
+        {"game.serverMaxPlayers 65", "game.serverMaxPlayers: \"65\" is taken as 64", "game.serverMaxPlayers", "64"},
+        {"game.setMinNrOfPlayers abc", "game.setMinNrOfPlayers: \"abc\" refused: not a whole number", "", ""},
+        {"game.setMinNrOfPlayers -1", "game.setMinNrOfPlayers: \"-1\" is taken as 0", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -94,7 +112,7 @@ TEST(AdminTyposProgram, MistypedValuesWarnAndKeepWhatTheServerHad) {
 
     // The map change saves the settings the next start serves on: the game's own port.
     EXPECT_EQ(typed("admin.changeMap Outpost"), "");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out();
     EXPECT_TRUE(server.restarted()) << server.out();
     EXPECT_EQ(server.restartLevel(), "Outpost") << server.out();
     EXPECT_TRUE(contains(readFile(server.dir() / "mods/KORRIN/Settings/ServerSettings.con"),

@@ -122,7 +122,7 @@ TEST(AvoidProgram, ASoldierBotRunsOffTheLineOfAJeepDrivenAtIt) {
     }
     driver.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     const std::string out = server.out();
     EXPECT_GE(jeepX, x) << "the jeep was driven no farther than " << jeepX << "\n" << trace << out;
     EXPECT_TRUE(avoided) << trace;

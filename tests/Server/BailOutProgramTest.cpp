@@ -73,7 +73,7 @@ DamagedJeepRun driveTheDamagedJeep(bool bailOut, int seconds, const char* sentTo
     while (server.seconds() < until && run.vehicle == "Jeep") run.vehicle = type("AI.getBotVehicle " + id);
     clients.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     run.out = server.out();
     EXPECT_FALSE(contains(run.out + server.err(), "cannot interpret")) << server.err();
     return run;

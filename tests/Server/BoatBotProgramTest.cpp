@@ -125,7 +125,7 @@ struct BoatBot {
     void quit() {
         lines = korrin_test::clientLines(clients.stop());
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_EQ(server.waitForExit(), 0) << server.err();
         EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
         EXPECT_FALSE(contains(server.err(), "cannot interpret")) << server.err();
         EXPECT_FALSE(contains(server.out(), "cannot interpret")) << server.out();

@@ -66,7 +66,7 @@ TEST(BodiesProgram, TheJeepsTemplateLearnsItsBodyAndMoversStandWherePathFindingL
     EXPECT_FLOAT_EQ(valid.z, 236.0f);
     EXPECT_FALSE(contains(server.out(), "has invalid vehicle number")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.waitForExit(), 0);
 }
 
 }  // namespace bodies_program

@@ -70,7 +70,7 @@ TEST(AIProgram, TheBotQueriesAnswerForTheBotsOfACooperativeGame) {
     // Each bot's side is the team the client was told of for its player.
     const std::vector<korrin_test::ClientLine> lines = korrin_test::clientLines(clients.stop());
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     ASSERT_EQ(lines.size(), 1u);
     // "<name>:<id>:remote" per player; the names hold blanks.
     const std::string players = " " + lines[0].field("players");

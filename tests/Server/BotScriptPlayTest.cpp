@@ -216,7 +216,7 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
                               << report[0].field("scoreat") << "\ntaken at " << taken << ": "
                               << report[0].field("points");
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     const std::string out = server.out();
     for (int side = 1; side <= 2; ++side) {
         SCOPED_TRACE(side);

@@ -99,6 +99,6 @@ TEST(AIProgram, BotUpdatersFollowACooperativeBotByItsListedName) {
 
     clients.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }

@@ -93,7 +93,7 @@ struct FarSoldier {
     void quit() {
         clients.stop();
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_EQ(server.waitForExit(), 0) << server.err();
         EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
         EXPECT_FALSE(contains(server.out(), "got no finite place")) << server.out();
     }

@@ -87,7 +87,7 @@ struct GameBesideTheJeep {
     std::string quit() {
         clients.stop();
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_EQ(server.waitForExit(), 0) << server.err();
         EXPECT_FALSE(contains(server.out() + server.err(), "cannot interpret")) << server.err();
         return server.out();
     }

@@ -54,7 +54,7 @@ TEST(CommanderProgram, BothCommandersOrderBotsToTheHillWithinEightySeconds) {
     EXPECT_GT(assigned[1], 0) << server.out();
     EXPECT_EQ(answerLines(askServer(server, "AI.getActiveStrategy 1", asked)), std::vector<std::string>{"TakeTheHill"});
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     EXPECT_EQ(server.out().find("STREAM_ERROR"), std::string::npos) << server.out();
 }
 

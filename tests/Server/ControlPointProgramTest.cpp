@@ -214,7 +214,7 @@ TEST(ControlPointProgram, OutpostsHillPointInConquestChangesHandsWhenASideTakesI
         EXPECT_EQ(told, taker.told) << c.text;
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 }  // namespace

@@ -587,7 +587,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     }
 
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 

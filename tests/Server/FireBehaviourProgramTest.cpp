@@ -74,7 +74,7 @@ TEST(FireBehaviourProgram, TheFireRowsMakeTheirFiringGenerators) {
     server.send("aiSettings.setVehicleBehaviour Jeep Fire BBFire3d BBPFire2d" + tail);
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: BBPFire2d is not a valid Fire pattern.")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
     EXPECT_FALSE(contains(server.out(), "ASSERT")) << server.out();
 }
@@ -148,7 +148,7 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
     }
     EXPECT_EQ(urgency, 0.0f) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     const std::string out = server.out();
     const std::string reports = out + server.err();
     for (const char* report : {"Bot equipment missing", "has same side as", "botUnit && botPhysical", "ASSERT",

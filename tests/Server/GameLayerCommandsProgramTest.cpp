@@ -64,7 +64,7 @@ TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
 
     // A level name: the round ends and the server restarts onto Outpost.
     EXPECT_EQ(typed("admin.changeMap Outpost"), "");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out();
     EXPECT_TRUE(server.restarted()) << server.out();
     EXPECT_EQ(server.restartLevel(), "Outpost") << server.out();
 }

@@ -263,7 +263,7 @@ TEST(JeepDriverPlay, EveryDriverStaysThreeSecondsAndAnOrderedOneDrivesToItsPoint
     }
     EXPECT_GE(drove, 1) << table;
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 TEST(JeepDriverPlay, ABotThatTakesTheJeepDrivesItTowardsThePointItIsSentTo) {
@@ -293,7 +293,7 @@ TEST(JeepDriverPlay, ABotThatTakesTheJeepDrivesItTowardsThePointItIsSentTo) {
                         << server.out();
     EXPECT_GE(from - distance, 50.0f) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 // Eight minutes of the co-operative game on Tiny whose first side's base is 10 m from the jeep, with
@@ -368,7 +368,7 @@ TEST_P(JeepStays, NoBotTakesAndLeavesTheStandingJeepInALoop) {
         << table;
     client.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, JeepStays,
@@ -444,7 +444,7 @@ TEST_P(SeatingSpawnPoint, SeatsABotInTheJeepBesideItUnlessTheJeepIsAWreck) {
         EXPECT_TRUE(stays.empty()) << table;
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Jeeps, SeatingSpawnPoint,

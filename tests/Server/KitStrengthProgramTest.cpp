@@ -47,7 +47,7 @@ TEST(KitStrengthProgram, TheAssaultKitLearnsItsBattleStrengthsFromTheFirstSoldie
     EXPECT_EQ(askServer(server, "kitTemplate.getBattleStrength CSTLightArmour", asked), "1");
     client.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 }  // namespace kit_strength_program

@@ -165,6 +165,6 @@ TEST(MapWalkProgram, ASoldierBotWalksRoundTheHutAndStaysOutOfTheLake) {
     EXPECT_TRUE(contains(made, "successfully created")) << made;
     EXPECT_EQ(korrin_test::askServer(server, "AITemplatePlugIn.driveControls", asked), "1048576");
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }

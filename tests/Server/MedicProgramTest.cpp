@@ -183,7 +183,7 @@ struct MedicGame {
     }
     void quit() {
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_EQ(server.waitForExit(), 0) << server.err();
         const std::string reports = server.out() + server.err();
         for (const char* report : {"cannot interpret", "No adequate weapon!", "Stupid weapon is NULL.",
                                    "not player inputs", "ASSERT", "STREAM_ERROR"})

@@ -85,7 +85,7 @@ TEST_P(ParkedPlane, RestsWhereItIsPlacedAndTakesNoDamage) {
         EXPECT_EQ(found, std::string::npos) << out.substr(found == std::string::npos ? 0 : found, 200);
     }
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bots, ParkedPlane, testing::Values(0, 1));

@@ -126,7 +126,7 @@ TEST(PlaneBotProgram, ATakeOffRunsStraightAheadWhileThePlaneGathersSpeed) {
     EXPECT_FALSE(contains(server.out(), "Flying bot with no mobile plugin.")) << server.out();
     clients.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     EXPECT_FALSE(contains(server.err(), "cannot interpret")) << server.err();
 }
 
@@ -204,7 +204,7 @@ TEST(PlaneBotProgram, APilotFliesOutToAPointAndBackOverTheAirfield) {
     EXPECT_FALSE(contains(server.out(), "1 setInput out of range")) << server.out();
     clients.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(PlayHarness, PacesItsFramesOnTheClockAnswersTheConsoleAndReadsTheClients) {
     EXPECT_NE(lines[1].field("texts").find("\"hello\""), std::string::npos) << lines[1].text;
     EXPECT_TRUE(game.waitForOutput("\nSTREAM_LOG: conn:1 player is connected")) << game.out();
     game.send("quit\n");
-    EXPECT_EQ(game.waitForExit(), 1) << game.err();
+    EXPECT_EQ(game.waitForExit(), 0) << game.err();
 }
 
 }  // namespace

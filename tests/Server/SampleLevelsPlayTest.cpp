@@ -109,7 +109,7 @@ TEST_P(SampleLevelModes, AClientSpawnsWithItsKitInHandForEveryKitItMayAskFor) {
     EXPECT_FALSE(contains(server.out(), "failed to spawn player")) << server.out();
     EXPECT_FALSE(contains(server.out(), "Unable to create the requested kit")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 // The rotation's two levels in conquest, each in the other modes it is played in.
@@ -152,7 +152,7 @@ TEST(SampleLevels, CaptureTheFlagOnTheShippedMapListPlaysALevelWhereEveryClientS
     north.stop();
     south.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 // Co-operative on Tiny as shipped: Outpost is played co-operatively too, so a change to it is
@@ -168,10 +168,34 @@ TEST(SampleLevels, ACooperativeGameChangesToOutpost) {
     Typist typed(server);
     EXPECT_EQ(typed("game.timeBeforeRestartMap 1"), "");
     EXPECT_EQ(typed("admin.changeMap Outpost"), "");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out();
     EXPECT_TRUE(server.restarted()) << server.out();
     EXPECT_EQ(server.restartLevel(), "Outpost") << server.out();
     EXPECT_FALSE(contains(server.out(), "is skipped")) << server.out();
+}
+
+// A map change typed on Tiny before the second player is in: the first frame with the minimum of
+// players (two) finds the round ended by the change and leaves it so, and the restart serves the
+// level typed. Before, that frame restarted Tiny's round and the change was forgotten.
+TEST(SampleLevels, AMapChangeTypedWhilePlayersJoinIsServed) {
+    PlayServer server([](const fs::path& dir) { korrin::test::quickRounds(dir); });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    korrin_test::PlayClients& first =
+        server.join(std::string("--team 1 --spawn-group 1 --name First --levelcheck ") + korrin_test::kTinyLevelCheck);
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: conn:0 player is connected")) << server.out();
+    Typist typed(server);
+    EXPECT_EQ(typed("admin.changeMap Outpost"), "");
+    korrin_test::PlayClients& second =
+        server.join(std::string("--team 2 --spawn-group 2 --name Second --levelcheck ") + korrin_test::kTinyLevelCheck);
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_LOG: conn:1 player is connected")) << server.out();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out();
+    EXPECT_TRUE(server.restarted()) << server.out();
+    EXPECT_EQ(server.restartLevel(), "Outpost") << server.out();
+    std::string arguments;
+    for (const std::string& argument : server.restartArguments()) arguments += argument + " ";
+    EXPECT_TRUE(contains(arguments, "+reconnectSlots 2 ")) << arguments;  // the second player's slot too
+    first.stop();
+    second.stop();
 }
 
 // Outpost in conquest with the first side's spawn points on the hill's top and the second side's
@@ -215,7 +239,7 @@ TEST(SampleLevels, OnOutpostsHillAClientIsToldOfAnEnemySoldier150mAway) {
     enemy.stop();
     watcher.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 // Co-operative on Tiny as shipped, a client at the airfield looks straight up (as at the plane
@@ -246,7 +270,7 @@ TEST(SampleLevels, ASoldierAimingAsFarUpOrDownAsItCanIsSentAsItAims) {
     EXPECT_FLOAT_EQ(lowest, -60.0f);
     EXPECT_FALSE(contains(server.out(), "out of range")) << server.out();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 }  // namespace

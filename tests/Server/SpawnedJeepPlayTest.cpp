@@ -130,7 +130,7 @@ TEST(SpawnedJeep, ParkedItKeepsItsHitPointsDrivenAwayAndLeftItLosesThemOnceItsTi
     EXPECT_LT(after70, full - 30.0f) << away << " m away";
     EXPECT_GT(after70, full - 50.0f) << away << " m away";
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 TEST(SpawnedJeep, TheBotsKnowledgeOfTheJeepFindsItsSpawner) {
@@ -152,7 +152,7 @@ TEST(SpawnedJeep, TheBotsKnowledgeOfTheJeepFindsItsSpawner) {
     ASSERT_NE(spawner, nullptr);
     EXPECT_EQ(static_cast<world::IObject*>(known->getWorldObjectSpawner()), spawner);
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 }  // namespace spawned_jeep_play

@@ -192,7 +192,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     EXPECT_GT(distance(nearest, from), distance(start, from) + 3.0f) << nearest.x << "/" << nearest.z << "\n" << trace;
     shooter.stop();
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
     EXPECT_FALSE(contains(server.out(), "AIBotBehaviour/BBTakeCoverInfantry")) << server.out();
     // The soldier's plan of taking cover is built: his record has what it needs.

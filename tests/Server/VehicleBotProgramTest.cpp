@@ -98,7 +98,7 @@ struct JeepBot {
     void quit() {
         clients.stop();
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_EQ(server.waitForExit(), 0) << server.err();
         EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
         EXPECT_FALSE(contains(server.err(), "cannot interpret")) << server.err();
     }

@@ -68,7 +68,7 @@ struct DrivenJeep {
     std::string quit() {
         enemy.stop();
         server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_EQ(server.waitForExit(), 0) << server.err();
         EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
         return server.out() + server.err();
     }

@@ -160,7 +160,7 @@ TEST(VehicleHitPoints, TheClientReadsTheJeepsHitPointsAsTheDamageRulesTakeThemDo
     EXPECT_EQ(vehicles[1].changes[0].hitPoints, 300) << lines[0].text;
     EXPECT_GE(vehicles[1].changes[0].seconds, read.changes.back().seconds) << lines[0].text;
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 TEST(VehicleHitPoints, AVehicleTheContentDoesNotHoldIsRefused) {

@@ -126,7 +126,7 @@ inline std::vector<std::string> answersOnStandardInput(const std::vector<std::st
     std::vector<std::string> answers;
     for (const std::string& line : lines) answers.push_back(typed(line));
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.out() << server.err();
     if (output != nullptr) *output = server.out();
     return answers;
 }

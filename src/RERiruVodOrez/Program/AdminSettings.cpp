@@ -32,13 +32,13 @@ void Setup::loadAdminSettings() {
     runScript(getValidLoadSettingsDir(kAdminSettingsScript));
 }
 
-void Setup::saveAdminSettings() {
+bool Setup::saveAdminSettings() {
     zarn::streamDebug() << "Setup::saveAdminSettings";
     // Values that could not be read back as written never reach the record (enableRemoteConsole,
     // setRemoteAdmin), so the script always runs as it was saved.
     // Both passwords are in it: only the owner may read it. A failed write keeps the old file.
-    zarn::io::replaceFileContents(getValidSaveSettingsDir(kAdminSettingsScript), adminSettingsScript(mAdminSettings),
-                                  zarn::io::FileAccessMode::Private);
+    return zarn::io::replaceFileContents(getValidSaveSettingsDir(kAdminSettingsScript),
+                                         adminSettingsScript(mAdminSettings), zarn::io::FileAccessMode::Private);
 }
 
 bool Setup::enableRemoteConsole(const std::string& userName, const std::string& password, int port) {

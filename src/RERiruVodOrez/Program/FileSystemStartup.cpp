@@ -94,7 +94,7 @@ bool Setup::initFileSystem() {
     if (!fm->fileExists(initScript)) {
         zarn::streamError() << "Couldn't find: " << initScript << " - Please check your working directory!";
         zarn::flushOutput();
-        std::exit(0);
+        std::exit(kExitNotServing);
     }
     runScript(initScript);
 

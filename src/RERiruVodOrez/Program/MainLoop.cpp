@@ -218,12 +218,12 @@ void Setup::handleInGameWinMessages() {
             if (std::strcmp(mStdinBuffer, "debugabort\n") == 0) {
                 std::printf("\n\n\nDEBUG ABORT.\n\n\n");
                 zarn::flushOutput();
-                std::exit(0);
+                std::exit(kExitAborted);
             }
             if (std::strcmp(mStdinBuffer, "debugabortnow\n") == 0) {
                 std::printf("\n\n\nDEBUG ABORT NOW.\n\n\n");
                 zarn::flushOutput();
-                _exit(0);
+                _exit(kExitAborted);
             }
             std::string line(mStdinBuffer, static_cast<size_t>(mStdinFill));
             mStdinFill = 0;

@@ -14,6 +14,31 @@
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/Program/Setup.h"
 
+namespace vosk::zarn {
+
+// The minimum of players a round restarts at, shown as "U32": a whole number from 0. A negative
+// one is taken as 0, with the warning of a value taken; any other text is refused.
+enum class PlayerMinimum : uint32_t {};
+
+template <>
+struct ConsoleType<PlayerMinimum> {
+    static constexpr const char* name = "U32";
+    static void parse(const std::string& text, PlayerMinimum& value) {
+        uint32_t count = 0;
+        int negative = 0;
+        value = PlayerMinimum(0);
+        if (readWholeNumber(text, count))
+            value = PlayerMinimum(count);
+        else if (readWholeNumber(text, negative) && negative < 0)
+            noteTakenArg();
+        else
+            noteRefusedArg(kNotAWholeNumber);
+    }
+    static std::string format(PlayerMinimum value) { return std::to_string(static_cast<uint32_t>(value)); }
+};
+
+}  // namespace vosk::zarn
+
 namespace vosk::qv {
 
 BindingList gameRoundRuleCommands;
@@ -116,9 +141,9 @@ ConsoleMethod<void(const std::string&)> sGameSetNextLevel(gameRoundRuleCommands,
 ConsoleProperty<float> sGameTimeBeforeRestartMap(gameRoundRuleCommands, "timeBeforeRestartMap", &timeBeforeRestartMap,
                                                  &setTimeBeforeRestartMap, kGameServerTest);
 ConsoleMethod<void(int)> sGameSetNrOfRounds(gameRoundRuleCommands, "setNrOfRounds", &setNrOfRounds, kGameServerTest);
-ConsoleMethod<void(zarn::U32)> sGameSetMinNrOfPlayers(
-    gameRoundRuleCommands, "setMinNrOfPlayers", [](zarn::U32 count) { rules().setMinNrOfPlayers(uint32_t(count)); },
-    kGameServerTest);
+ConsoleMethod<void(zarn::PlayerMinimum)> sGameSetMinNrOfPlayers(
+    gameRoundRuleCommands, "setMinNrOfPlayers",
+    [](zarn::PlayerMinimum count) { rules().setMinNrOfPlayers(uint32_t(count)); }, kGameServerTest);
 ConsoleProperty<float> sGameTimeToNextWave(gameRoundRuleCommands, "timeToNextWave", &timeToNextWave, &setTimeToNextWave,
                                            kGameServerTest);
 ConsoleProperty<float> sGameSpawnWaveTime(gameRoundRuleCommands, "spawnWaveTime", &spawnWaveTime, &setSpawnWaveTime,

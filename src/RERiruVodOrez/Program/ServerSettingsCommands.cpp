@@ -66,9 +66,11 @@ ConsoleProperty<GamePlayMode> s_serverGamePlayMode(
     },
     kSetupTest);
 KORRIN_SETTING(int, serverGameTime);
-ConsoleProperty<int> s_serverMaxPlayers(
-    serverSettingsCommands, "serverMaxPlayers", [] { return storedSettings().serverMaxPlayers; },
-    [](int v) {
+// A text that is no whole number is refused (one warning, the old limit kept).
+ConsoleProperty<zarn::WholeNumber> s_serverMaxPlayers(
+    serverSettingsCommands, "serverMaxPlayers", [] { return zarn::WholeNumber{storedSettings().serverMaxPlayers}; },
+    [](zarn::WholeNumber typed) {
+        const int v = typed.value;
         storedSettings().serverMaxPlayers = v > kMostPlayers ? kMostPlayers : v;
         if (v > kMostPlayers)
             zarn::warnValueTaken("game.serverMaxPlayers", std::to_string(v), std::to_string(kMostPlayers));

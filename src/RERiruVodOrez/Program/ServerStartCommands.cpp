@@ -23,9 +23,24 @@ constexpr int kDefaultGamePort = 14567;
 
 zarn::SetConsoleClassDefaults sServerStartDefaults("Game", zarn::c_fullAccess);
 
-ConsoleProperty<int> sMaxNrOfPlayers(
-    serverStartCommands, "maxNrOfPlayers", [] { return static_cast<int>(game->getMaxNrOfPlayers()); },
-    [](int count) { game->setMaxNrOfPlayers(count); }, kGameTest);
+// The most players the game serves.
+constexpr int kMostRunningPlayers = 64;
+
+// The running player limit: a text that is no whole number is refused; a count the game cannot use
+// as it is (below 1, above 64) is said, with the limit taken.
+ConsoleProperty<zarn::WholeNumber> sMaxNrOfPlayers(
+    serverStartCommands, "maxNrOfPlayers",
+    [] { return zarn::WholeNumber{static_cast<int>(game->getMaxNrOfPlayers())}; },
+    [](zarn::WholeNumber count) {
+        game->setMaxNrOfPlayers(count.value);
+        const std::string taken = std::to_string(game->getMaxNrOfPlayers());
+        if (count.value < 1)
+            zarn::ConsoleBindingBase::warnCallTaken(1, taken + ", a player limit below 1: no player can join");
+        else if (count.value > kMostRunningPlayers)
+            zarn::ConsoleBindingBase::warnCallTaken(
+                1, taken + ": the game serves at most " + std::to_string(kMostRunningPlayers) + " players");
+    },
+    kGameTest);
 
 // Players by id: spawning, killing, the template they spawn with; the teams' skins and kits.
 // A player id that is not a whole number is refused: the command acts on nobody.

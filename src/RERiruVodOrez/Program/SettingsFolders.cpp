@@ -3,9 +3,13 @@
 //
 // Paths are the settings path and a name side by side: a settings path without its final "/" runs
 // into the name.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <list>
+#include <vector>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
@@ -98,13 +102,64 @@ void fillProfile(const std::string& source, const std::string& destination, int 
     removeWriteProtection(destination + "SinglePlayerSettings.con");
 }
 
+// The folder of `path` (all but its last part), opened without following a link in any part below
+// the settings folder (the first part named "Settings"); the parts up to it are followed, so a game
+// or settings folder that is itself a link still serves. -1 when a part cannot be opened so.
+int openFolderOf(const std::string& path) {
+    const size_t last = path.rfind('/');
+    if (last == std::string::npos) return ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::vector<std::string> parts;
+    for (size_t from = 0; from <= last;) {
+        const size_t slash = path.find('/', from);
+        parts.push_back(path.substr(from, slash - from));
+        from = slash + 1;
+    }
+    // The parts opened as any path is: those up to the settings folder (the root of an absolute path).
+    size_t followed = parts.front().empty() ? 1 : 0;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (zarn::compareIgnoreCase(parts[i], "Settings") == 0) {
+            followed = i + 1;
+            break;
+        }
+    std::string head;
+    for (size_t i = 0; i < followed; ++i) head += parts[i] + "/";
+    int folder = ::open(head.empty() ? "." : head.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (size_t i = followed; i < parts.size() && folder >= 0; ++i) {
+        if (parts[i].empty() || parts[i] == ".") continue;
+        const int inner = ::openat(folder, parts[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(folder);
+        folder = inner;
+    }
+    return folder;
+}
+
 }  // namespace
 
+// A link is left alone, and so is what a link inside the settings folder leads to: only the
+// folder's own files and folders get the owner's rights.
 void removeWriteProtection(std::string path) {
-    const std::string real = zarn::io::resolveNameIgnoringCase(path);
+    std::string real = zarn::io::resolveNameIgnoringCase(path);
+    while (real.size() > 1 && real.back() == '/') real.pop_back();
+    const int folder = openFolderOf(real);
+    if (folder < 0) return;
+    const size_t slash = real.rfind('/');
+    const std::string name = slash == std::string::npos ? real : real.substr(slash + 1);
     struct stat st;
-    if (stat(real.c_str(), &st) != 0) return;
-    chmod(real.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode)) {
+        const mode_t mode = (st.st_mode & 07777) | S_IRUSR | S_IWUSR;
+        // The system refuses a link that took the entry's place since; where it cannot change a
+        // mode so at all (no /proc), the entry is opened without following a link instead.
+        if (fchmodat(folder, name.c_str(), mode, AT_SYMLINK_NOFOLLOW) != 0 && errno == EOPNOTSUPP)
+            for (const int access : {O_RDONLY, O_WRONLY}) {
+                const int entry =
+                    ::openat(folder, name.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                if (entry < 0) continue;
+                fchmod(entry, mode);
+                ::close(entry);
+                break;
+            }
+    }
+    ::close(folder);
 }
 
 std::string Setup::getValidLoadSettingsDir(const std::string& relativeName) const {

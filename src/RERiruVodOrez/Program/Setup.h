@@ -71,6 +71,15 @@ enum CommandLineOption {
 
 extern const char* const commandLineKeys[OptCount];
 
+// The program's exit statuses, by which a service manager tells a stop from a failure.
+enum ExitStatus : int {
+    kExitStopped = 0,     // quit, exit or a stop signal, the admin settings saved; an option's work done
+    kExitNotServing = 1,  // a start that does not serve: no mod, no settings, no playable level, no game port
+    kExitAborted = 2,     // debugabort or debugabortnow: ended at once, nothing saved
+    kExitNotSaved = 3,    // a stop whose save of the admin settings failed
+    kExitFatal = 42,      // the error window; a restart that could not run the program again
+};
+
 class Setup final : public RuntimeSettings, public ISettingsFolders {
 public:
     // The program's module table (ended by a null entry), registered and initialised in its order
@@ -81,7 +90,8 @@ public:
     Setup& operator=(const Setup&) = delete;
 
     // ---- Program entry and command line ----
-    bool start(const std::string& commandLine);
+    // The whole run; its exit status.
+    int start(const std::string& commandLine);
     // The option phase of start: true when start must return at once.
     bool handleCommandLine(const std::string& commandLine);
     bool loadCommandLine();
@@ -104,6 +114,7 @@ public:
     bool initTime();
     bool initServices(const std::string& userName, const std::string& password, int port);
     bool endServices();
+    // False when the admin settings could not be saved.
     bool closeEngine(bool);
     [[noreturn]] void displayErrorWindow(const std::string& text);
     bool initInputDevices() { return true; }
@@ -274,7 +285,7 @@ public:
     // ---- Admin settings and the remote-console switch (AdminSettings.cpp) ----
     void initAdminSettings();
     void loadAdminSettings();
-    void saveAdminSettings();
+    bool saveAdminSettings();
     // Records the login and starts the remote console server; refuses values that could not be
     // read back from the admin settings script.
     bool enableRemoteConsole(const std::string& userName, const std::string& password, int port);

@@ -1,8 +1,10 @@
 // The ban list file: run at the host start, written whole at every change. A file that cannot be
 // read to its end (a zero byte, a read that stops short), or that holds a line the rewrite would
-// not write back (one the console refuses), is never rewritten without what it held.
+// not write back (one the console refuses), is never rewritten without what it held: its lines join
+// those that earlier starts kept beside it.
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -24,7 +26,7 @@ namespace {
 
 const char* const kBanListScript = "Settings/banlist.con";
 const char* const kBanCommand = "admin.addAddressToBanList";
-// Beside the ban list, the file as it was when it could not be read whole.
+// Beside the ban list, the lines of each file that could not be read whole or held a refused line.
 const char* const kDamagedSuffix = ".bad";
 
 // The ban list as it lies on the disk.
@@ -135,6 +137,23 @@ std::pair<int, int> linesTheRewriteDrops(const std::string& bytes) {
     return dropped;
 }
 
+// The copy of refused lines: the earlier copy as it is, then each line of the file that it does not
+// hold yet (blank lines left out), so a line is kept once however many starts refuse it.
+std::string keptBanLines(const std::string& earlier, const std::string& bytes) {
+    if (earlier.empty()) return bytes;
+    std::set<std::string> held;
+    std::istringstream earlierLines(earlier);
+    for (std::string line; std::getline(earlierLines, line);) held.insert(line);
+    std::string kept = earlier;
+    if (kept.back() != '\n') kept += '\n';
+    std::istringstream lines(bytes);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos || !held.insert(line).second) continue;
+        kept += line + "\n";
+    }
+    return kept;
+}
+
 }  // namespace
 
 void Setup::loadBanList() {
@@ -197,13 +216,30 @@ void Setup::keepDamagedBanList(const std::string& bytes, bool readWhole, const s
         // What could not be read cannot be kept: the file stays as it is for this run.
         mBanListFrozen = true;
         warning << "the readable bans are loaded and the file is not rewritten while the server runs";
-    } else if (zarn::io::replaceFileContents(getValidSaveSettingsDir(name), bytes)) {
-        warning << "the readable bans are loaded, the file as it was is kept in " << name
-                << " and the ban list is written anew";
+        zarn::streamWarning() << warning.str();
+        return;
+    }
+    // A copy an earlier start kept stays whole: this file's lines are added after its own.
+    const std::string path = getValidSaveSettingsDir(name);
+    const BanListFile earlier = readBanListFile(path);
+    std::string kept;
+    bool stored = false;
+    if (earlier.lockedOut || (earlier.opened && !earlier.readWhole)) {
+        kept = earlier.bytes;  // not replaced: what it holds could not be read back whole
     } else {
+        kept = keptBanLines(earlier.bytes, bytes);
+        stored = kept == earlier.bytes && earlier.opened ? true : zarn::io::replaceFileContents(path, kept);
+    }
+    if (!stored) {
         mBanListFrozen = true;
         warning << "the readable bans are loaded; the file as it was could not be kept in " << name
                 << ", so it is not rewritten while the server runs";
+    } else if (!earlier.opened || earlier.bytes.empty()) {
+        warning << "the readable bans are loaded, the file as it was is kept in " << name
+                << " and the ban list is written anew";
+    } else {
+        warning << "the readable bans are loaded, the file's lines are kept in " << name
+                << " beside those an earlier start kept there, and the ban list is written anew";
     }
     zarn::streamWarning() << warning.str();
 }

@@ -19,13 +19,15 @@
 
 namespace vosk::qv {
 
-bool Setup::start(const std::string& commandLine) {
+int Setup::start(const std::string& commandLine) {
     installSignalHandlers();
-    if (handleCommandLine(commandLine)) return true;
+    if (handleCommandLine(commandLine)) return kExitStopped;
 
     if (!mRestart) resetRestartState();
+    bool served = false;
     if (initEngine()) {
         if (initWorld()) {
+            served = true;
             if (!mRestart && mGoToInterface == -1) runScript("korrin/Game/Startup.con");
             while (mainLoop()) {
             }
@@ -33,8 +35,9 @@ bool Setup::start(const std::string& commandLine) {
         }
         closeWorld();
     }
-    closeEngine(true);
-    return true;
+    const bool saved = closeEngine(true);
+    if (!served) return kExitNotServing;
+    return saved ? kExitStopped : kExitNotSaved;
 }
 
 bool Setup::initEngine() {
@@ -172,7 +175,7 @@ bool Setup::endServices() {
 
 bool Setup::closeEngine(bool) {
     mRendererActive = false;
-    saveAdminSettings();
+    const bool saved = saveAdminSettings();
     destroyMenuObjects();
     mMenu.reset();
     mosk::QvBinkNode::setModPathSource(nullptr);
@@ -181,13 +184,13 @@ bool Setup::closeEngine(bool) {
     size_t count = 0;
     while (mModuleTable[count] != nullptr) ++count;
     for (size_t i = count; i-- > 0;) mModuleTable[i]->close();
-    return true;
+    return saved;
 }
 
 void Setup::displayErrorWindow(const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", "Korrin Error", text.c_str());
     zarn::flushOutput();
-    std::exit(42);
+    std::exit(kExitFatal);
 }
 
 }  // namespace vosk::qv

@@ -236,7 +236,7 @@ void Setup::startHostGame(const std::string& serverName, int maxPlayers, int sco
             zarn::streamError() << "Cannot serve the game on port " << s.serverPort << " of address \"" << s.serverIP
                                 << "\"";
             zarn::flushOutput();
-            std::exit(1);
+            std::exit(kExitNotServing);
         }
         server->setPassword(password);
         // Server-browser reporting, at the address and the port the game server is bound to (with

@@ -281,7 +281,7 @@ TEST(CooperativeBrowsersProgram, KillsAndScoresOfTwoClientsShotByBotsReachTheCli
     }
 
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
     EXPECT_FALSE(contains(server.out() + server.err(), "Failed to load")) << server.out();
 }

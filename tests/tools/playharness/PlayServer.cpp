@@ -411,7 +411,7 @@ void PlayServer::shutDown() {
     mShutDown = true;
     if (mSetup->mWorldLoaded) mSetup->unloadWorld();
     mSetup->closeWorld();
-    mSetup->closeEngine(true);
+    mExitStatus = mSetup->closeEngine(true) ? vosk::qv::kExitStopped : vosk::qv::kExitNotSaved;
     mGameServer = nullptr;
     takeOutput();
 }
@@ -464,6 +464,7 @@ bool PlayServer::step() {
         mClock->arm(false);
         takeOutput();
         mRestarted = mExited = mShutDown = true;
+        mExitStatus = vosk::qv::kExitStopped;
         mGameServer = nullptr;
         mRestartArguments = restart.arguments;
         std::ifstream maps(mDir / "mods/KORRIN/Settings/maplist.con");
@@ -525,7 +526,7 @@ bool PlayServer::waitForOutput(const std::string& text, int count, int seconds) 
 int PlayServer::waitForExit(int seconds) {
     const double end = this->seconds() + seconds;
     while (!mExited && this->seconds() < end) step();
-    return mExited ? 1 : -1;
+    return mExited ? mExitStatus : -1;
 }
 
 PlayClients& PlayServer::join(const std::string& options) { return join(options, 86400.0); }

@@ -126,7 +126,8 @@ public:
     // The debug messages the program writes on standard error.
     std::string err() const { return mErrors.str(); }
     // Frames until the server's loop ends (as after "quit"), and the end of the program: its exit
-    // status (1, as the program's), or -1 when the loop went on for the simulated seconds.
+    // status as the program's (0 after a stop that saved the admin settings; a restart ends the
+    // run as a stop does), or -1 when the loop went on for the simulated seconds.
     int waitForExit(int seconds = 60);
     bool exited() const { return mExited; }
     // The server restarted itself (a map change, a next level): the harness caught the restart
@@ -166,6 +167,7 @@ private:
     std::unique_ptr<vosk::qv::Setup> mSetup;
     vosk::qv::GameServer* mGameServer = nullptr;
     bool mExited = false, mShutDown = false, mKeepOutput = true, mRestarted = false;
+    int mExitStatus = -1;
     std::string mRestartLevel;
     std::vector<std::string> mRestartArguments;
     std::ostream* mEcho = nullptr;
