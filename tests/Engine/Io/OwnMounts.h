@@ -75,7 +75,7 @@ inline std::string enter() {
     // Nothing mounted here reaches the namespace it came from.
     if (state().ownUsers && !setMountPrivilege(true)) return failure("cannot take the mount privilege");
     const int privateMounts = ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
-    const std::string reason = privateMounts == 0 ? "" : failure("cannot make the mounts private");
+    std::string reason = privateMounts == 0 ? "" : failure("cannot make the mounts private");
     if (state().ownUsers) setMountPrivilege(false);
     return reason;
 }
