@@ -4,7 +4,13 @@
 // the AI commands on standard input (the set-up: AIProgramSetUp.h).
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "AIProgramSetUp.h"
+#include "Engine/Io/OwnMounts.h"
 
 // The shipped sample: a strategic area made, edited and asked on standard input, saved as the
 // level's area script, gone after "AI.kill", and after "AI.reset" the script run back and saved
@@ -162,37 +168,45 @@ TEST(AIProgram, AStrategicDescriptionIsSavedAndReadBackToTheSameBytes) {
 
 namespace {
 
-// A folder nothing can be written into while it lives, root included (for whom permissions do not
-// count, the file system's immutable flag); `locked()` is false when the file system has no such
-// flag.
+// A folder nothing can be written into while it lives, root included: a read-only mount of the
+// folder over itself, in the process's own mount namespace, which a server started after it was
+// entered shares (enterOwnMountNamespace). Where the machine gives no such namespace, an ordinary
+// user's folder loses its write permission instead; `reason()` says why neither could be done.
 class LockedFolder {
 public:
-    explicit LockedFolder(const fs::path& dir) : mDir(dir) { mLocked = set(true); }
+    explicit LockedFolder(const fs::path& dir) : mDir(dir) {
+        if (const std::string& why = korrin_test::enterOwnMountNamespace(); why.empty()) {
+            mMounted = korrin_test::withMountPrivilege(
+                           [&] { return ::mount(mDir.c_str(), mDir.c_str(), nullptr, MS_BIND, nullptr); }) == 0;
+            mLocked = mMounted &&
+                      korrin_test::withMountPrivilege([&] {
+                          return ::mount(nullptr, mDir.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr);
+                      }) == 0;
+            if (!mLocked)
+                mReason = std::string("cannot mount ") + mDir.string() + " read-only: " + std::strerror(errno);
+        } else if (::geteuid() != 0) {
+            std::error_code error;
+            fs::permissions(mDir, fs::perms(0555), error);
+            mLocked = mPermissions = !error;
+            if (error) mReason = "cannot take the write permission of " + mDir.string() + ": " + error.message();
+        } else {
+            mReason = "root is stopped only by a read-only mount, and " + why;
+        }
+    }
     ~LockedFolder() {
-        if (mLocked) set(false);
+        if (mMounted) korrin_test::withMountPrivilege([&] { return ::umount2(mDir.c_str(), MNT_DETACH); });
+        std::error_code error;
+        if (mPermissions) fs::permissions(mDir, fs::perms(0755), error);
     }
     LockedFolder(const LockedFolder&) = delete;
     LockedFolder& operator=(const LockedFolder&) = delete;
     bool locked() const { return mLocked; }
+    const std::string& reason() const { return mReason; }
 
 private:
-    bool set(bool lock) {
-        if (::geteuid() != 0) {
-            std::error_code error;
-            fs::permissions(mDir, lock ? fs::perms(0555) : fs::perms(0755), error);
-            return !error;
-        }
-        const int fd = ::open(mDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = lock ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return ok;
-    }
     fs::path mDir;
-    bool mLocked = false;
+    bool mLocked = false, mMounted = false, mPermissions = false;
+    std::string mReason;
 };
 
 }  // namespace
@@ -202,6 +216,8 @@ private:
 // bytes.
 TEST(AIProgram, TheRemoteConsoleSavesTheAreasScriptInsideTheLevelFolder) {
     ServerProcess game;
+    // Before the server starts, so that it sees the folder locked below.
+    korrin_test::enterOwnMountNamespace();
     const int port = korrin::test::freeTcpPort();
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
@@ -220,7 +236,7 @@ TEST(AIProgram, TheRemoteConsoleSavesTheAreasScriptInsideTheLevelFolder) {
     const auto files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
     {
         LockedFolder locked(folder);
-        if (!locked.locked()) GTEST_SKIP() << "the file system cannot lock " << folder;
+        if (!locked.locked()) GTEST_SKIP() << locked.reason();
         EXPECT_TRUE(contains(remote("AIStrategicArea.create Ridge 1/1 2/2 1"), "\"batches\": [[\"1\"]]"));
         const std::string reply = remote("AIStrategicArea.saveAll");
         EXPECT_TRUE(contains(reply, "\"batches\": [[\"0")) << reply;

@@ -159,48 +159,80 @@ bool waitFor(BackgroundServer& server, const std::string& text, std::vector<Game
     return false;
 }
 
+// The password is in none of the server's output, nor in any log file it wrote.
+void expectSecretKept(BackgroundServer& server, const ServerProcess& game, const std::string& password) {
+    EXPECT_EQ(server.out().find(password), std::string::npos) << server.out();
+    EXPECT_EQ(server.err().find(password), std::string::npos);
+    int logs = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(game.dir() / "mods/KORRIN/Logs")) {
+        if (!entry.is_regular_file()) continue;
+        ++logs;
+        EXPECT_EQ(readFile(entry.path()).find(password), std::string::npos) << entry.path();
+    }
+    EXPECT_GT(logs, 0);
+}
+
 }  // namespace
 
-TEST(ClientEvents, RefusedRequestsChangeNothingAndPasswordGuessesAreLimited) {
+// Each case waits on lines about the clients of one address, which share its line budget (40 a
+// second, events sent to them taking at most half): each keeps to fewer lines than a second's
+// budget over its whole run, so that however its lines fall into seconds none is left out (a
+// remote command whose line would be is not even run), and says that none was.
+TEST(ClientEvents, RefusedRequestsChangeNothing) {
     ServerProcess game;
     const int port = game.serveOnLoopback();
     ASSERT_GT(port, 0);
     BackgroundServer server(game.dir());
 
-    GameClient guesser(port);
-    ASSERT_TRUE(guesser.connected()) << server.out();
-    // Before it joins, its events are ignored, with one line.
-    guesser.send({setTeam(7, 0), vote(200, 0)});
-    ASSERT_TRUE(waitFor(server, "GESetTeam from client 0 ignored: the client has not joined", {&guesser}))
-        << server.out();
-    guesser.send({createPlayer("Guesser"), challengeResponse()});
+    GameClient client(port);
+    ASSERT_TRUE(client.connected()) << server.out();
+    // Before it joins, its events are ignored, with one line. (Its id is not known: a server slow to
+    // answer leaves the first attempt to connect a connection of its own.)
+    client.send({setTeam(7, 0), vote(200, 0)});
+    ASSERT_TRUE(waitFor(server, "ignored: the client has not joined", {&client})) << server.out();
+    client.send({createPlayer("Guesser"), challengeResponse()});
 
     // A team no one has and a map beyond the list.
-    guesser.send({setTeam(7, 0), vote(200, 0), vote(1, 3), vote(1, 7)});
-    ASSERT_TRUE(waitFor(server, "refused: no team 7", {&guesser})) << server.out();
-    ASSERT_TRUE(waitFor(server, "refused: no map 200 in a map list of", {&guesser})) << server.out();
+    client.send({setTeam(7, 0), vote(200, 0), vote(1, 3), vote(1, 7)});
+    ASSERT_TRUE(waitFor(server, "refused: no team 7", {&client})) << server.out();
+    ASSERT_TRUE(waitFor(server, "refused: no map 200 in a map list of", {&client})) << server.out();
 
     // Remote admin is off: even the right password runs nothing.
     const std::string password = "s3cret12";
-    guesser.send({remoteCommand(password, "admin.addAddressToBanList_10.1.1.1")});
-    ASSERT_TRUE(waitFor(server, "remoteconsole is not active", {&guesser})) << server.out();
+    client.send({remoteCommand(password, "admin.addAddressToBanList_10.1.1.1")});
+    ASSERT_TRUE(waitFor(server, "remoteconsole is not active", {&client})) << server.out();
 
+    const std::string out = server.out();
+    EXPECT_EQ(count(out, "GESetTeam from client "), 1) << out;
+    EXPECT_EQ(count(out, "ignored: the client has not joined"), 1) << out;
+    EXPECT_EQ(count(out, "refused: no map 200"), 1) << out;
+    EXPECT_EQ(count(out, "10.1.1.1 added"), 0) << out;
+    EXPECT_EQ(count(out, "not logged"), 0) << out;
+    expectSecretKept(server, game, password);
+    EXPECT_FALSE(server.exited());
+}
+
+// Five wrong passwords from an address are compared and refused; then its commands are not even
+// compared, whichever of its connections sends them, the right password's too.
+TEST(ClientEvents, PasswordGuessesAreLimitedPerAddress) {
+    ServerProcess game;
+    const int port = game.serveOnLoopback();
+    ASSERT_GT(port, 0);
+    BackgroundServer server(game.dir());
+    const std::string password = "s3cret12";
     server.send("admin.enableRemoteAdmin " + password + "\nadmin.addAddressToBanList 10.0.0.1\n");
-    ASSERT_TRUE(waitFor(server, "Address 10.0.0.1 added to banList", {&guesser})) << server.out();
+    ASSERT_TRUE(server.waitForOutput("Address 10.0.0.1 added to banList")) << server.out();
 
     // The right password with the words joined by '_': they run as one line.
     GameClient admin(port);
     ASSERT_TRUE(admin.connected()) << server.out();
     admin.send({createPlayer("Admin"), challengeResponse()});
     admin.send({remoteCommand(password, "admin.addAddressToBanList_10.2.2.2")});
-    ASSERT_TRUE(waitFor(server, "Address 10.2.2.2 added to banList", {&guesser, &admin})) << server.out();
-    admin.send({remoteCommand(password, "admin.nrOfTKToKick_3")});
-    ASSERT_TRUE(waitFor(server, "Executing remote command: admin.nrOfTKToKick 3", {&guesser, &admin})) << server.out();
-    server.send("admin.nrOfTKToKick\n");
-    ASSERT_TRUE(waitFor(server, "\n3\n", {&guesser, &admin})) << server.out();
+    ASSERT_TRUE(waitFor(server, "Address 10.2.2.2 added to banList", {&admin})) << server.out();
 
-    // Five wrong passwords are compared and refused; then the address's commands are not even
-    // compared, whichever of its connections sends them.
+    GameClient guesser(port);
+    ASSERT_TRUE(guesser.connected()) << server.out();
+    guesser.send({createPlayer("Guesser"), challengeResponse()});
     guesser.send({remoteCommand("wrong1", "admin.addAddressToBanList_10.1.1.1"),
                   remoteCommand("s3cret1", "admin.addAddressToBanList_10.1.1.1"),
                   remoteCommand("s3cret13", "admin.addAddressToBanList_10.1.1.1"),
@@ -212,23 +244,13 @@ TEST(ClientEvents, RefusedRequestsChangeNothingAndPasswordGuessesAreLimited) {
     admin.send({remoteCommand(password, "admin.addAddressToBanList_10.3.3.3")});
     ASSERT_TRUE(waitFor(server, "refused: too many wrong passwords", {&guesser, &admin}, 2)) << server.out();
 
-    std::string out = server.out();
+    const std::string out = server.out();
     EXPECT_EQ(count(out, "the password did not match"), 5) << out;
     EXPECT_EQ(count(out, "Executing remote command: admin.addAddressToBanList 10.2.2.2"), 1) << out;
     EXPECT_EQ(count(out, "10.1.1.1 added"), 0) << out;
     EXPECT_EQ(count(out, "10.3.3.3 added"), 0) << out;
-    EXPECT_EQ(count(out, "ignored: the client has not joined"), 1) << out;
-    EXPECT_EQ(count(out, "refused: no map 200"), 1) << out;
     EXPECT_NE(out.find("R_GE:"), std::string::npos) << out;
-    EXPECT_EQ(out.find(password), std::string::npos) << out;
-    EXPECT_EQ(server.err().find(password), std::string::npos);
-    // Nor in any log file.
-    int logs = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(game.dir() / "mods/KORRIN/Logs")) {
-        if (!entry.is_regular_file()) continue;
-        ++logs;
-        EXPECT_EQ(readFile(entry.path()).find(password), std::string::npos) << entry.path();
-    }
-    EXPECT_GT(logs, 0);
+    EXPECT_EQ(count(out, "not logged"), 0) << out;
+    expectSecretKept(server, game, password);
     EXPECT_FALSE(server.exited());
 }

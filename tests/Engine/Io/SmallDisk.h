@@ -1,6 +1,8 @@
 #pragma once
-// A small tmpfs mounted on a fresh folder, for tests that need a disk that fills up. Mounting
-// needs privileges: when it is refused, reason() says why and the test skips.
+// A small tmpfs mounted on a fresh folder, for tests that need a disk that fills up. It is mounted
+// in the process's own mount namespace (OwnMounts.h), so root is not needed, and the programs the
+// test starts after it see it. Where the machine allows no such namespace, reason() says why and the
+// test skips.
 #include <stdlib.h>
 #include <sys/mount.h>
 
@@ -9,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "Engine/Io/OwnMounts.h"
 
 namespace korrin_test {
 
@@ -37,7 +41,7 @@ public:
         std::filesystem::remove_all(saved, ec);
     }
     ~SmallDisk() {
-        if (mMounted) ::umount2(mPath.c_str(), MNT_DETACH);
+        if (mMounted) withMountPrivilege([&] { return ::umount2(mPath.c_str(), MNT_DETACH); });
         std::error_code ec;
         if (mOwnsFolder) std::filesystem::remove_all(mPath, ec);
     }
@@ -58,9 +62,10 @@ public:
 
 private:
     void mount(const char* size) {
-        if (::mount("tmpfs", mPath.c_str(), "tmpfs", 0, size) != 0)
-            mReason = std::string("cannot mount a small tmpfs (") + std::strerror(errno) +
-                      "): the full-disk case needs mount privileges";
+        if (const std::string& why = enterOwnMountNamespace(); !why.empty())
+            mReason = "cannot mount a small tmpfs: " + why;
+        else if (withMountPrivilege([&] { return ::mount("tmpfs", mPath.c_str(), "tmpfs", 0, size); }) != 0)
+            mReason = std::string("cannot mount a small tmpfs (") + std::strerror(errno) + ")";
         else
             mMounted = true;
     }

@@ -4,8 +4,11 @@ report written as tools/test.sh writes it: cases that all run pass and are count
 skips, in a test of several cases or in one CTest itself counts as skipped (its skip pattern, as
 gtest_discover_tests sets it), fails and is named with its reason, also where GoogleTest's lines
 follow a line the program did not end; a test CTest skips by its exit
-status fails; a report that cannot be read or lists no test checked nothing and fails."""
+status fails; a report that cannot be read or lists no test checked nothing and fails. Judged as
+tools/test.sh judges (its own skip judgement, run from a copy of the tree): through .ci/run a skipped
+case fails whatever CI the runner exports, while a developer's run without CI names it and passes."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -56,6 +59,34 @@ def check(report):
     return result.returncode, result.stdout + result.stderr
 
 
+def judged(report, entry, ci):
+    """The status and output of <entry> (".ci/run" or "tools/test.sh") in a copy of the tree whose
+    tools/test.sh is only the real one's skip judgement of <report>, run with CI=<ci> (None: unset)."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(CHECK)))
+    with open(os.path.join(root, "tools", "test.sh")) as f:
+        script = f.read()
+    functions = [re.search(r"^junit\(\) .*$", script, re.MULTILINE),
+                 re.search(r"^check_skips\(\) \{$.*?^\}$", script, re.MULTILINE | re.DOTALL)]
+    if None in functions:
+        return -1, "tools/test.sh defines no junit() and check_skips()"
+    with tempfile.TemporaryDirectory() as tree:
+        os.makedirs(os.path.join(tree, ".ci"))
+        os.makedirs(os.path.join(tree, "tools"))
+        os.makedirs(os.path.join(tree, "build", "Testing"))
+        shutil.copy(os.path.join(root, ".ci", "run"), os.path.join(tree, ".ci", "run"))
+        shutil.copy(CHECK, os.path.join(tree, "tools", "check_skips.py"))
+        shutil.copy(report, os.path.join(tree, "build", "Testing", "junit.xml"))
+        with open(os.path.join(tree, "tools", "test.sh"), "w") as f:
+            f.write('set -euo pipefail\nroot=$(cd "$(dirname "$0")/.." && pwd)\ncd "$root"\nstatus=0\n' +
+                    "\n".join(m.group(0) for m in functions) + '\ncheck_skips build\nexit $status\n')
+        environment = {k: v for k, v in os.environ.items() if k != "CI"}
+        if ci is not None:
+            environment["CI"] = ci
+        result = subprocess.run(["bash", entry], cwd=tree, env=environment, capture_output=True, text=True,
+                                check=False)
+        return result.returncode, result.stdout + result.stderr
+
+
 def main():
     if COMPILER is None or shutil.which("ctest") is None:
         print("skip_check: g++ or ctest is missing: nothing can be tested", file=sys.stderr)
@@ -72,6 +103,13 @@ def main():
             missing = [t for t in expected if t not in out]
             if code != status or missing:
                 failures.append(f"{name}: status {code} (expected {status}), missing {missing}\n{out}")
+        planted = ctest(folder, [line.format(program=program) for line in CASES[1][1]])
+        for entry, ci, status, expected in [(".ci/run", None, 1, "Disk.Fills skipped"),
+                                            (".ci/run", "false", 1, "Disk.Fills skipped"),
+                                            ("tools/test.sh", None, 0, "not judged outside CI")]:
+            code, out = judged(planted, entry, ci)
+            if code != status or expected not in out or "Disk.Fills skipped" not in out:
+                failures.append(f"a planted skip through {entry} with CI={ci}: status {code} (expected {status})\n{out}")
         code, out = check(ctest(folder, []))
         if code != 2 or "lists no test" not in out:
             failures.append(f"a run of no test: status {code} (expected 2)\n{out}")
