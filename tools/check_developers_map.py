@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Holds docs/DEVELOPERS.md to a map: the whole file under 40,000 bytes, no area section (a "### "
 section, one per area) over 3,000 bytes, each counted with its heading line and everything under it up
-to the next "## " or "### " heading (its own "#### " parts are the area's too). What a section no
-longer needs belongs in the opening comments of the code it describes.
+to the next "## " or "### " heading (its own "#### " parts are the area's too). A line inside fenced
+code (between ``` or ~~~ fences) is text, never a heading. What a section no longer needs belongs in
+the opening comments of the code it describes.
 
 Usage: check_developers_map.py [--max-file N] [--max-section N] [<document>]
 
@@ -15,12 +16,30 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
+def fence(line):
+    """The fence a line opens or closes (its character repeated, at least three), or None: a run of
+    ``` or ~~~ after at most three spaces."""
+    stripped = line.lstrip(" ")
+    if len(line) - len(stripped) > 3 or not stripped.startswith(("```", "~~~")):
+        return None
+    return stripped[: len(stripped) - len(stripped.lstrip(stripped[0]))]
+
+
 def sections(text):
     """(heading, bytes) of each "### " section: from its heading to the next heading of its level or
-    above ("# ", "## ", "### "); deeper headings belong to it."""
-    found, heading, size = [], None, 0
+    above ("# ", "## ", "### "); deeper headings belong to it. Fenced code holds no heading: a fence
+    closes with a run of its own character at least as long and nothing after it, and one left open
+    runs to the end of the document."""
+    found, heading, size, open_fence = [], None, 0, None
     for line in text.splitlines(keepends=True):
-        if line.startswith(("# ", "## ", "### ")):
+        run = fence(line)
+        if open_fence is None and run is not None:
+            open_fence = run
+        elif open_fence is not None:
+            if run is not None and run[0] == open_fence[0] and len(run) >= len(open_fence) and \
+                    line.strip() == run:
+                open_fence = None
+        elif line.startswith(("# ", "## ", "### ")):
             if heading is not None:
                 found.append((heading, size))
             heading, size = (line.strip(), 0) if line.startswith("### ") else (None, 0)

@@ -11,15 +11,18 @@ fuzz/ are linted (fuzz seeds and the sample game are data). A source is linted w
 command of the build folder's compile_commands.json: its own, or that of the unity batch that
 includes it. A header is linted through a touched source that includes it, else through the source
 of its name beside it, else through one that includes it (directly before through other headers);
-where that one does not compile on its own and the change did not touch it, through the next.
+where that one does not compile on its own and the change did not touch it, through the next. A
+header that no compiled source includes (a new one, say) is linted through a unit of its own: a
+source made for the lint that includes only it, compiled with the command of the nearest source of
+the build (its own folder's first, else one below it, else one of the folders above).
 Warnings count only on the lines the change wrote (every line of a file git does not track yet),
 not elsewhere in the touched files nor in the headers they include: a file moved as it was brings
 none, and what was there before the change is left to the change that touches it.
 
 Exit status 1 when a line the change wrote has a warning (each is printed), 2 when the lint cannot
 run what it checks (no clang-tidy of the version the set-up installs, no compile commands, a touched
-source the build does not compile or one that does not compile on its own, clang-tidy failing on a
-file), else 0.
+source the build does not compile or one that does not compile on its own, a header that compiles
+neither through a source nor in a unit of its own, clang-tidy failing on a file), else 0.
 """
 import concurrent.futures
 import json
@@ -28,6 +31,7 @@ import re
 import shlex
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 VERSION = 14
@@ -184,10 +188,37 @@ def check_tidy(tidy):
                         f"(tools/install-deps.sh test installs it)")
 
 
-def lint(tidy, source, entry, touched, written=None):
+def neighbour(header, commands):
+    """The compiled source nearest to a header: the first of its own folder, else the first below
+    it, else the same from each folder above; None in a build that compiles nothing."""
+    folder = os.path.dirname(header)
+    while True:
+        inside = sorted(c for c in commands if folder == "" or c.startswith(folder + "/"))
+        own = [c for c in inside if os.path.dirname(c) == folder]
+        if own or inside:
+            return (own or inside)[0]
+        if folder == "":
+            return None
+        folder = os.path.dirname(folder)
+
+
+def config_for(path):
+    """The .clang-tidy that clang-tidy would read for a file at <path>: the nearest above it."""
+    folder = os.path.dirname(os.path.join(ROOT, path))
+    while True:
+        if os.path.isfile(os.path.join(folder, ".clang-tidy")):
+            return os.path.join(folder, ".clang-tidy")
+        if folder in (ROOT, os.path.dirname(folder)):
+            return None
+        folder = os.path.dirname(folder)
+
+
+def lint(tidy, source, entry, touched, written=None, config=None):
     directory, args = lint_command(entry)
     filter_regex = "^(" + "|".join(re.escape(os.path.join(ROOT, t)) for t in touched) + ")$"
-    command = [tidy, "--quiet", f"--header-filter={filter_regex}", os.path.join(ROOT, source), "--", *args]
+    # A unit made for the lint lies outside the clone, where clang-tidy would find no .clang-tidy.
+    options = [f"--config-file={config}"] if config else []
+    command = [tidy, "--quiet", *options, f"--header-filter={filter_regex}", os.path.join(ROOT, source), "--", *args]
     result = subprocess.run(command, cwd=directory, capture_output=True, text=True)
     out = result.stdout + result.stderr
     found, errors = [], []
@@ -210,20 +241,22 @@ HEADER_TRIES = 4
 
 def lint_all(tidy, commands, touched, written, jobs):
     """Lints the touched sources, and each touched header that none of them includes through a
-    source that includes it: an untouched one that does not compile on its own gives way to the next.
-    Returns the warnings, the number of sources linted and the headers no compiled source includes."""
+    source that includes it: an untouched one that does not compile on its own gives way to the next,
+    and a header left without one (no compiled source includes it) is linted in a unit of its own.
+    Returns the warnings, the number of units linted and, for each header linted in a unit of its
+    own, the source whose command it took."""
     touched_set = set(touched)
     includers = include_graph()
     sources = [p for p in touched if p.endswith(SOURCES)]
     for path in sources:
         if path not in commands:
             raise CannotRun(f"{path} has no compile command: the build does not compile it")
-    headers, unlinted = {}, []
+    headers, alone = {}, []
     for path in touched:
         if not path.endswith(SOURCES):
             candidates = sources_for(path, commands, includers)
             if not candidates:
-                unlinted.append(path)
+                alone.append(path)
             elif not set(candidates) & set(sources):
                 headers[path] = candidates
     found, linted, failed = set(), set(), {}
@@ -245,12 +278,45 @@ def lint_all(tidy, commands, touched, written, jobs):
     for tries in range(1, HEADER_TRIES):
         waiting = {h: c for h, c in headers.items() if not linted & set(c) and len(c) > tries}
         run(sorted({c[tries] for c in waiting.values()} - linted - set(failed)))
-    for header, candidates in sorted(headers.items()):
-        if not linted & set(candidates):
-            tried = [c for c in candidates if c in failed]
-            raise CannotRun(f"none of the sources {header} is linted through compiles on its own: " +
-                            "; ".join(f"{c}: {failed[c][0]}" for c in tried))
-    return sorted(found), len(linted), unlinted
+    through_sources = len(linted)
+    unlinted = {h: [c for c in candidates if c in failed] for h, candidates in headers.items()
+                if not linted & set(candidates)}
+    unlinted.update({h: [] for h in alone})
+    own = lint_alone(tidy, commands, sorted(unlinted), touched_set, written, jobs, found)
+    for header, (error, neighbour_source) in sorted(own.items()):
+        if error is None:
+            continue
+        tried = "; ".join(f"{c}: {failed[c][0]}" for c in unlinted[header])
+        raise CannotRun(f"{header} compiles neither through a source that includes it ({tried or 'none does'}) "
+                        f"nor in a unit of its own with the command of {neighbour_source}: {error}")
+    return sorted(found), through_sources + len(own), {h: n for h, (_, n) in own.items()}
+
+
+def lint_alone(tidy, commands, headers, touched, written, jobs, found):
+    """Lints each header in a unit of its own: a source that includes only it, compiled with the
+    command of its nearest compiled source. Adds the warnings to <found>; returns for each header
+    the first error (None when it compiled) and the source whose command it took."""
+    if not headers:
+        return {}
+    result = {}
+    with tempfile.TemporaryDirectory(prefix="korrin-lint-") as folder:
+        units = {}
+        for header in headers:
+            source = neighbour(header, commands)
+            if source is None:
+                raise CannotRun(f"{header} is included by no compiled source, and the build compiles nothing "
+                                "whose command could lint it")
+            unit = os.path.join(folder, header.replace("/", "_") + ".cpp")
+            with open(unit, "w", encoding="utf-8") as f:
+                f.write(f'#include "{os.path.join(ROOT, header)}"\n')
+            units[header] = (unit, source)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+            outcomes = pool.map(lambda h: lint(tidy, units[h][0], commands[units[h][1]], touched, written,
+                                               config_for(h)), headers)
+            for header, (warnings, errors) in zip(headers, outcomes):
+                found.update(warnings)
+                result[header] = (errors[0] if errors else None, units[header][1])
+    return result
 
 
 def main(argv):
@@ -277,14 +343,14 @@ def main(argv):
             return 0
         commands = compile_commands(os.path.abspath(args[0]))
         written = written_lines(base, touched)
-        found, linted, unlinted = lint_all(tidy, commands, touched, written, jobs)
+        found, linted, alone = lint_all(tidy, commands, touched, written, jobs)
     except CannotRun as error:
         print(f"lint: cannot lint: {error}", file=sys.stderr)
         return 2
     for path, line, kind, message in found:
         print(f"{path}:{line}: {kind}: {message}")
-    for path in unlinted:
-        print(f"lint: {path} is included by no compiled source: not linted")
+    for path, source in sorted(alone.items()):
+        print(f"lint: {path} is linted in a unit of its own, with the command of {source}")
     largest = max(touched, key=lambda path: os.path.getsize(os.path.join(ROOT, path)))
     print(f"lint: {len(touched)} touched file(s) through {linted} source(s), {len(found)} warning(s); the largest "
           f"{largest} of {os.path.getsize(os.path.join(ROOT, largest))} bytes")

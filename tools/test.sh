@@ -30,8 +30,10 @@
 #                     those tests (a skipped case judged as in the tests stage); the build runs in the
 #                     background at low priority during the tests and fuzz stages.
 # After each build, tools/check_library_symbols.py checks that no library needs a symbol that only
-# a library above it defines, and tools/check_library_includes.py that no library's file includes a
-# header of a library above it (beyond the exceptions listed in tools/library_include_exceptions.txt);
+# a library above it defines, tools/check_debug_paths.py that korrinsrv's debug information names
+# no folder by its absolute path (the compiler cache shares objects between clones), and
+# tools/check_library_includes.py that no library's file includes a header of a library above it
+# (beyond the exceptions listed in tools/library_include_exceptions.txt);
 # tools/layout_table.py --check that docs/DEVELOPERS.md's Layout table is the one the build gives,
 # and tools/check_sizes.py that no source file is over 1,000 lines and no function over 150.
 # Every build is configured through its preset of CMakePresets.json (asan, release-gcc, notests,
@@ -115,6 +117,7 @@ finish configure
 begin build
 cmake --build "$build" -j "$jobs"
 /usr/bin/python3 tools/check_library_symbols.py "$build"
+/usr/bin/python3 tools/check_debug_paths.py "$build/src/Server/korrinsrv"
 /usr/bin/python3 tools/check_library_includes.py "$build"
 /usr/bin/python3 tools/layout_table.py --check "$build"
 /usr/bin/python3 tools/check_sizes.py
@@ -136,6 +139,7 @@ if [ "${SKIP_RELEASE:-0}" != "1" ]; then
   cmake --preset release-gcc -B "$releasebuild" >/dev/null
   cmake --build "$releasebuild" -j "$jobs"
   /usr/bin/python3 tools/check_library_symbols.py "$releasebuild"
+  /usr/bin/python3 tools/check_debug_paths.py "$releasebuild/src/Server/korrinsrv"
   bash tools/sample_smoke.sh "$releasebuild"
   # The server's instructions a step on the soak program's manual clock, which a shared machine
   # cannot disturb, and the soldiers alive through the playing stay: judged by their goals (the

@@ -3,10 +3,15 @@
 
 usage: check_optimisation.py <korrinsrv> <program>
 
-An inline or template function is compiled into every object that uses it, and the linker keeps
-one of the copies (the first it meets). A program that links the server's libraries beside objects
-of its own built with another optimisation (the test programs' -O0) may keep such an object's copy,
-which the libraries' own calls then run. From the programs' debug information (gcc records each
+First korrinsrv itself: every one of its units must be built with optimisation. A library built
+-O0 (a target's own -O0 after the build type's level) is not the server an admin runs, and a
+program that links the same library would pass the check below while its figures are those of the
+unoptimised code. Each such unit is named.
+
+Then <program>: an inline or template function is compiled into every object that uses it, and
+the linker keeps one of the copies (the first it meets). A program that links the server's
+libraries beside objects of its own built with another optimisation (the test programs' -O0) may
+keep such an object's copy, which the libraries' own calls then run. From the programs' debug information (gcc records each
 unit's switches in DW_AT_producer, and .debug_aranges gives the code of each unit) this lists the
 units of <program> built with an optimisation that none of korrinsrv's units has, and the
 functions of their code: those that are weak are the copies of inline and template functions.
@@ -14,8 +19,9 @@ A weak function that lies in no unit's code came from a unit built without debug
 a unit whose producer records no switches (-gno-record-gcc-switches, clang) has no optimisation to
 read: neither can be judged, and both fail.
 
-Exit status 0 when every weak function of <program> comes from a unit built as korrinsrv's units
-are; 1 when one comes from another unit, lies in no unit's code, or a unit cannot be judged; 2 when
+Exit status 0 when every unit of korrinsrv is optimised and every weak function of <program> comes
+from a unit built as korrinsrv's units are; 1 when a unit of korrinsrv is built -O0, or a weak
+function comes from another unit, lies in no unit's code, or a unit cannot be judged; 2 when
 the programs cannot be read (no debug information at all, no readelf or nm): a check that cannot
 run fails.
 """
@@ -31,6 +37,8 @@ OPTIMISATION = re.compile(r"(?:^|\s)(-O[0-3sgz]?|-Ofast)(?=\s|$)")
 SWITCH = re.compile(r"(?:^|\s)-[a-zA-Z]")
 # The optimisation of a unit whose producer records no switch.
 UNKNOWN = "unknown"
+# The optimisation of a unit whose producer records switches but no level.
+UNOPTIMISED = "-O0"
 
 
 def run(*command):
@@ -50,7 +58,7 @@ def units(program):
         if offset is not None:
             levels = OPTIMISATION.findall(producer or "")
             recorded = bool(levels) or bool(SWITCH.search(producer or ""))
-            found[offset] = (name or "?", levels[-1] if levels else "-O0" if recorded else UNKNOWN)
+            found[offset] = (name or "?", levels[-1] if levels else UNOPTIMISED if recorded else UNKNOWN)
 
     for line in run("readelf", "--debug-dump=info", "--dwarf-depth=1", program).splitlines():
         head = re.match(r"\s*Compilation Unit @ offset (0x)?([0-9a-f]+):", line)
@@ -132,7 +140,12 @@ def main(argv):
         print(f"check_optimisation: {len(unknown)} unit(s) of {reference} record no switches, so korrinsrv's "
               f"optimisation is not known (first: {unknown[0]}): nothing can be checked", file=sys.stderr)
         return 2
+    unoptimised = sorted(unit for unit, level in server_units.values() if level == UNOPTIMISED)
     levels = sorted({level for _, level in server_units.values()})
+    print(f"{reference.rsplit('/', 1)[-1]}: {len(server_units)} units ({' '.join(levels)}), built without "
+          f"optimisation ({UNOPTIMISED}): {len(unoptimised)}, goal none")
+    for unit in unoptimised:
+        print(f"  built {UNOPTIMISED}: {unit}")
     other = {offset: unit for offset, unit in program_units.items() if unit[1] not in levels}
     starts = [start for start, _, _ in ranges]
     own, copies, outside = [], [], []
@@ -163,7 +176,7 @@ def main(argv):
           f"cannot be judged): {len(outside)}, goal none")
     for shown in first_names(outside):
         print(f"    {shown}")
-    return 1 if copies or outside or any(level == UNKNOWN for _, level in other.values()) else 0
+    return 1 if unoptimised or copies or outside or any(level == UNKNOWN for _, level in other.values()) else 0
 
 
 if __name__ == "__main__":

@@ -10,9 +10,10 @@
 #   the transport, beside the whole step's instructions above the server without clients for each
 #   game datagram the clients took in.
 # The counts are of the server's code as korrinsrv is built: before counting, check_optimisation.py
-# checks that korrin_soak holds no copy of an inline or template function from a unit built with
-# another optimisation than korrinsrv's (a -O0 copy the libraries' calls would run); a program that
-# does is not counted (exit status 1).
+# checks that every unit of korrinsrv is optimised (a library built -O0 is not the server an admin
+# runs) and that korrin_soak holds no copy of an inline or template function from a unit built with
+# another optimisation than korrinsrv's (a -O0 copy the libraries' calls would run); otherwise
+# nothing is counted (exit status 1).
 # The counts are judged by the goals below, with 64 clients (with another number they are only
 # printed beside them, said so), and the soldiers alive through the playing stay always: a figure
 # past its goal, or one that could not be counted, fails the run (exit status 1) and is named. The
@@ -42,7 +43,10 @@ else
   [ -x "$build/src/Server/korrinsrv" ] || { echo "build korrinsrv first: the soak is checked against it" >&2; exit 2; }
   status=0
   /usr/bin/python3 "$root/bench/Server/check_optimisation.py" "$build/src/Server/korrinsrv" "$soak" || status=$?
-  [ "$status" = 0 ] || { echo "korrin_soak does not run the server's code as korrinsrv is built: nothing counted" >&2; exit 1; }
+  if [ "$status" != 0 ]; then
+    echo "korrinsrv is not optimised throughout, or korrin_soak does not run its code as built: nothing counted" >&2
+    exit 1
+  fi
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

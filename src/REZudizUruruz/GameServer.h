@@ -21,6 +21,7 @@
 #include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "REZudizUruruz/ClientBudgets.h"
 #include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/GameServerSettings.h"
 #include "REZudizUruruz/GhostManager.h"
 #include "REZudizUruruz/IGameNetworked.h"
 #include "REZudizUruruz/IGameServer.h"
@@ -70,7 +71,11 @@ class CreatePlayerEvent;
 class SpawnRequestEvent;
 class SpecialGameEvent;
 
-class GameServer final : public RecordGame<Game>, public IGameServer, public zarn::RefCounted, public ClientBudgets {
+class GameServer final : public RecordGame<Game>,
+                         public IGameServer,
+                         public zarn::RefCounted,
+                         public ClientBudgets,
+                         protected GameServerSettings {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     // The factory of CID_GameServer: no aggregation.
@@ -911,7 +916,6 @@ private:
     std::vector<unsigned char> mReceiveBuffer;
     InfoBuffer mInfoBuffer;
     std::string mStateString;
-    float mDelayBeforeStartingGame = 0, mRoundDelayBeforeStartingGame = 0;
     int32_t mFrameCount = 0;
     float mFrameTime = 0.0f;
     std::list<QVPlayer*> mPendingRemovals;
@@ -929,50 +933,17 @@ private:
     bool mSimulationActive = false;
     std::string mGameLevelPath;
     std::string mGameStartup;
-    uint32_t mScoreLimit = 0;
     uint32_t mGameInfo = 0;
-    bool mAutoBalanceTeam = false;
-    std::array<std::array<float, 3>, 2> mTicketLostPerMin{};
-    std::array<float, 2> mTicketLostAtEndPerMin{};
-    float mTicketRatio = 1.0f;
-    uint32_t mTicketLosePerDeath = 1;
-    bool mSpawnPlayers = true, mSpawnWaves = true;
-    float mSpawnDelay = 3.0f, mWaveTimer = 5.0f, mSpawnWaveTime = 5.0f, mTimeToNextWave = 20.0f;
-    float mTimeBeforeRestartMap = 10.0f, mRestartMapTimer = 10.0f;
-    bool mDebugDamage = false;
     std::array<DeferredDamageSet, 2> mDeferredDamage;
     int32_t mDeferredDamageIndex = 0;
-    bool mForcePlayerToTeam = false;
-    std::array<float, 2> mTeamRatio{1.0f, 1.0f};
-    float mTeamPercentage = 1.0f;
-    float mSoldierFFRatio = 0.3f, mVehicleFFRatio = 0.8f, mSoldierFFRatioOnSplash = 1.0f,
-          mVehicleFFRatioOnSplash = 1.0f;
-    float mKickBack = 0, mKickBackOnSplash = 0;
-    std::string mUniqueSessionString;
-    float mDamageForBeingOutSideWorld = 5.0f;
-    bool mGodMode = false;
-    std::array<int32_t, 2> mNrOfRounds{};  // configured, left
-    float mMinorVictory = 0.4f, mMajorVictory = 0.8f;
-    int32_t mCampaignScores = 0;
-    uint32_t mCampaignNr = 0;
-    uint32_t mMissionNr = 0xFFFFFFFFu;  // none
-    bool mEndCampaign = false;
-    float mCampaignProgress = 0.0f;
     bool mConFilesOk = false;
     uint8_t mConFilesCheck = 0;  // the level's content-file check byte, sent to each accepted client
     bool mRestartRequested = false;
     bool mFirstPreGame = true, mFirstEndGame = true;
     float mWaveCountdown = 0;
     int32_t mPreviousCampaignScores = 0;
-    bool mAutoSpawnBots = true;
-    int mBandwidthChokeLimit = 0;
-    bool mExternalViews = true, mAllowNoseCam = true;
-    uint8_t mAssultTeam = 0;
-    uint8_t mMaterialToGiveDamage = 7;
     std::list<zarn::Pos3> mDebugLineStarts, mDebugLineEnds;
     std::list<uint32_t> mDebugLineColors;
-    bool mDrawDebug = false;
-    int mMaxAllowedConnectionType = CTLanT1;
     GhostManager::StateMaskList mStateMaskList;
     std::vector<zarn::io::NetworkableDescriptor*> mRelevantDescriptors;
     SampledDescriptors mSampledDescriptors;
@@ -986,7 +957,6 @@ private:
     // The living players' ghosted vehicles with their teams, in the player manager's order.
     void takeScopedVehicles();
     float mTimeSyncTimer = 0.0f;  // the first update of the connections synchronises at once
-    int32_t mNumReconnectSlots = 0;
     TeamKillRules mTeamKillRules;
     // Spawning
     inline static int32_t sSpawnAttemptCounter = 2;  // one for the whole process

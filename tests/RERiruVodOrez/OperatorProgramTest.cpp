@@ -434,17 +434,39 @@ TEST(OperatorProgram, TheAdminsClientRunsCommandsAndSaysWhenTheLoginFails) {
     EXPECT_EQ(s.server->waitForExit(), 0);
 }
 
-// The remote console switched off by a command sent over it ends after that command; the server
-// goes on, and the console can be switched on again.
+// The remote console switched off by a command sent over it (through the admins' client,
+// tools/rcon.py) ends after that command: as the last command it was answered and the client exits
+// with 0; a command after it meets the closed connection, which the client names, exiting with 2.
+// The server goes on, and the console can be switched on again.
 TEST(OperatorProgram, TheRemoteConsoleSwitchedOffOverItselfEndsAndTheServerGoesOn) {
     RemoteConsoleServer s;
     ASSERT_TRUE(s.start()) << s.server->out() << s.server->err();
-    s.remote("admin.disableRemoteConsole");
-    s.server->send("admin.getRemoteConsoleEnabled\n");
-    EXPECT_TRUE(s.server->waitForOutput("\n0\n")) << s.server->out() << s.server->err();
-    s.server->send("admin.enableRemoteConsole " + std::string(kUser) + " " + kPassword + " " + std::to_string(s.port) +
-                   "\n");
-    EXPECT_TRUE(s.server->waitForOutput("\nSTREAM_WARNING: initServices", 2)) << s.server->out();
+    const std::string client = std::string("KORRIN_RCON_PASSWORD=") + kPassword + " /usr/bin/python3 '" +
+                               korrin_test::sourceDir() + "/tools/rcon.py' --port " + std::to_string(s.port) + " " +
+                               kUser + " admin.disableRemoteConsole";
+    const std::string enable =
+        "admin.enableRemoteConsole " + std::string(kUser) + " " + kPassword + " " + std::to_string(s.port) + "\n";
+    struct Case {
+        const char* name;
+        std::string after;
+        std::string output;
+        int status;
+    } cases[] = {
+        {"the last command", "", "", 0},
+        {"a command after it", " game.listMaps", "rcon.py: the server closed the connection\n", 2},
+    };
+    int started = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int status = -1;
+        EXPECT_EQ(korrin_test::commandOutput(client + c.after + " 2>&1", &status), c.output);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        s.server->send("admin.getRemoteConsoleEnabled\n");
+        EXPECT_TRUE(s.server->waitForOutput("\n0\n", started)) << s.server->out() << s.server->err();
+        s.server->send(enable);
+        EXPECT_TRUE(s.server->waitForOutput("\nSTREAM_WARNING: initServices", ++started)) << s.server->out();
+    }
     std::string reply = s.remote("admin.getRemoteConsoleEnabled");
     EXPECT_TRUE(contains(reply, "\"batches\": [[\"1\"]]")) << reply;
     s.server->send("quit\n");

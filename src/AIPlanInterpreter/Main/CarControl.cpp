@@ -23,8 +23,12 @@ bool CarControl::controlTowardsDirection(Information* info, IPIControlInfo* cont
     drawDriveLines(*info, &wanted);
     const zarn::Vec3 velocity = mobile->getSpeed();
     const float speed = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
-    // Throttle against the motion: the angle is seen from the other end. A standing car has no
-    // motion to push against.
+    // Throttle against the motion (still rolling forward while the throttle reverses, or back while
+    // it pushes forward): the angle is seen from the other end, which will lead, so it is mirrored.
+    // A car that stands still has a motion sign of 0, which differs from every throttle: taken
+    // as it is, the rule would mirror each start from rest and steer a car setting off forward
+    // away from the wanted direction. Standing, it sets off the throttle's way, so it is steered as
+    // one already moving that way: unmirrored.
     if (t != 0.0f && m != 0.0f && t != m) a = -a;
     if (t == 0.0f || std::fabs(a) > kTurnModeAngle) {
         turnOnTheSpot(*values, *input, t, a, speed);

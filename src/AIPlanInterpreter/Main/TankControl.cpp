@@ -33,8 +33,12 @@ bool TankControl::controlTowardsDirection(Information* info, IPIControlInfo* con
         return true;
     drawDriveLines(*info, &wanted);
     const float speed = groundSpeed(*mobile);
-    // Throttle against the motion: the angle is seen from the other end. A standing tank has no
-    // motion to push against.
+    // Throttle against the motion (still rolling forward while the throttle reverses, or back while
+    // it pushes forward): the angle is seen from the other end, which will lead, so it is mirrored.
+    // A tank that stands still has a motion sign of 0, which differs from every throttle: taken
+    // as it is, the rule would mirror each start from rest and steer a tank setting off forward
+    // away from the wanted direction. Standing, it sets off the throttle's way, so it is steered as
+    // one already moving that way: unmirrored.
     if (t != 0.0f && m != 0.0f && t != m) a = -a;
     const float limit = std::clamp(std::fabs(limitDegrees), 0.0f, 90.0f) * kOneDegree;
     if (t != 0.0f && std::fabs(a) <= limit) {

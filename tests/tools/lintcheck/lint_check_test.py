@@ -5,9 +5,11 @@ its sources need): a warning on a line the change wrote, in a source or a header
 named; a warning elsewhere (another line of a touched file, a file moved as it was, an untouched
 header a touched source includes) does not count; a header is linted through a source that
 includes it, also through other headers, and through the next one where the first compiles only in
-its unity batch; and the lint fails (status 2, saying why) when it cannot run: no clang-tidy, one of
-another version, a touched source the build does not compile or that compiles only in its unity
-batch, or no compile database."""
+its unity batch; a header that no compiled source includes (or whose includers all compile only in
+their batch) is linted in a unit of its own with its nearest source's command, and its warning
+fails as any other; and the lint fails (status 2, saying why) when it cannot run: no clang-tidy, one
+of another version, a touched source the build does not compile or that compiles only in its unity
+batch, a header that compiles in no unit, or no compile database."""
 import json
 import os
 import shutil
@@ -36,7 +38,9 @@ BASE_FILES = {
     "src/a/Far.cpp": '#include "a/Mid.h"\nint far() { return 3; }\n',
     # Needy.cpp, the first source of Shared.h, compiles only after User.cpp in its batch.
     "src/a/Shared.h": '#pragma once\ninline int shared() { return 1; }\n',
-    "src/a/Needy.cpp": '#include "a/Shared.h"\nint needy() { return one(); }\n',
+    "src/a/Needy.cpp": '#include "a/Shared.h"\n#include "a/Needed.h"\nint needy() { return one(); }\n',
+    # Included only by Needy.cpp, which compiles only in its batch.
+    "src/a/Needed.h": '#pragma once\ninline int needed() { return 1; }\n',
     "src/a/Zed.cpp": '#include "a/Shared.h"\nint zed() { return 4; }\n',
 }
 WARNED = '#pragma once\n#include <string>\ninline int {}(std::string s) {{ return int(s.size()); }}\n'
@@ -120,6 +124,16 @@ CASES = [
      ["src/a/Deep.h:3: warning:", "through 1 source(s)"], ["not linted"]),
     ("a touched header whose first includer compiles only in its batch", {"src/a/Shared.h": WARNED.format("shared")},
      1, ["src/a/Shared.h:3: warning:", "through 1 source(s)"], ["cannot lint"]),
+    ("a new header no source includes, linted in a unit of its own", {"src/a/New.h": WARNED.format("fresh")}, 1,
+     ["src/a/New.h:3: warning:", "performance-unnecessary-value-param",
+      "src/a/New.h is linted in a unit of its own, with the command of src/a/Alone.cpp", "through 1 source(s)"]),
+    ("a clean new header in a folder that compiles nothing takes a command from above",
+     {"src/b/Clean.h": '#pragma once\ninline int clean() { return 1; }\n'}, 0,
+     ["src/b/Clean.h is linted in a unit of its own, with the command of src/a/Alone.cpp", "0 warning(s)"]),
+    ("a header whose only includer compiles only in its batch", {"src/a/Needed.h": WARNED.format("needed")}, 1,
+     ["src/a/Needed.h:3: warning:", "src/a/Needed.h is linted in a unit of its own"], ["cannot lint"]),
+    ("a new header that compiles in no unit", {"src/a/Broken.h": '#pragma once\ninline int broken() { return one(); }\n'},
+     2, ["cannot lint", "src/a/Broken.h compiles neither through a source", "undeclared identifier 'one'"]),
     ("no clang-tidy", {"src/a/Alone.cpp": COPIED}, 2, ["cannot lint", "not found"], (),
      lambda root: os.path.join(root, "no-such-tidy")),
     ("clang-tidy of another version", {"src/a/Alone.cpp": COPIED}, 2, ["cannot lint", "version 15.0.7"], (),

@@ -2,7 +2,9 @@
 """The developers' map check on small documents of its own: a map of 39,999 bytes with area
 sections of exactly 3,000 bytes (heading included) passes; 40,000 bytes, or one section a byte
 over, fails and names the file or the section; a section's "#### " parts count as its own, up to
-the next "## " or "### " heading; a long section that is not an area's ("## ") passes; and a
+the next "## " or "### " heading; a "# " line inside fenced code (``` or ~~~, a shorter or other fence
+inside it included) is no heading, so the block counts as its area's, while a heading after the
+closing fence still ends the area; a long section that is not an area's ("## ") passes; and a
 document that cannot be read or has no area section checked nothing and fails."""
 import os
 import subprocess
@@ -37,6 +39,15 @@ CASES = [
     ("an area's \"#### \" part counts as the area's",
      document(20000, [section("A", 1100), section("Detail", 3100, "####"), section("B", 100)]), 1,
      ["section \"### A\" has 4200 bytes (at most 3000)"]),
+    ("a 3 kB block fenced with ``` after a \"# \" line inside it",
+     document(20000, [section("A", 1100) + "```sh\n# a shell comment\n" + section("B", 3100)[4:] + "```\n",
+                      section("C", 100)]), 1, ["section \"### A\" has 4224 bytes (at most 3000)"]),
+    ("a block fenced with ~~~ holding ``` and a shorter ~~~",
+     document(20000, [section("A", 1100) + "~~~~\n```\n~~~\n## not a heading\n" + "w" * 3000 + "\n~~~~\n"]), 1,
+     ["section \"### A\" has 4136 bytes (at most 3000)"]),
+    ("a heading after the closing fence ends the area",
+     document(20000, [section("A", 1100) + "```\n# x\n```\n", section("B", 2900)]), 0,
+     ["2 area sections, the largest \"### B\" of 2900 bytes"]),
     ("a long section that is not an area's", "## Testing\n" + "t" * 5000 + "\n" + section("A", 100), 0,
      ["1 area sections"]),
     ("no area section", "# Map\n\n## Layout\ntext\n", 2, ["no area section", "nothing was checked"]),
