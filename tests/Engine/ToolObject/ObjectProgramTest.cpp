@@ -147,7 +147,7 @@ TEST(ObjectProgram, TheObjectEditorAnswersOnStandardInput) {
                             "Editor.setState rotate\nEditor.getState\necho |\nObject.absolutePosition\necho |\n"
                             "Editor.moveAllObjects 0/1/0\nObject.absolutePosition\necho |\n"
                             "quit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Method is not active!")) << r.out;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_TRUE(contains(r.out,
@@ -161,7 +161,7 @@ TEST(ObjectProgram, TheObjectEditorAnswersOnStandardInput) {
 TEST(ObjectProgram, TheAssemblerCommandIsRefusedOnStandardInput) {
     ServerProcess game;
     const auto r = game.run("", "objectAssembler.addModifiedTemplate Crate\necho |after|\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_TRUE(contains(r.out, "|after|")) << r.out;
 }
@@ -170,7 +170,7 @@ TEST(ObjectProgram, TheAssemblerCommandIsRefusedOnStandardInput) {
 TEST(ObjectProgram, TheEditorCommandsAreRefusedOnStandardInput) {
     ServerProcess game;
     const auto r = game.run("", "objectEditor.invertMouse\necho |after|\nquit\n");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out, "Unknown object or method!")) << r.out;
     EXPECT_TRUE(contains(r.out, "|after|")) << r.out;
 }
