@@ -55,9 +55,12 @@ struct ClientBudgets {
     static constexpr int kSharedLoggedLivesPerMinute = 4 * kLoggedLivesPerMinute;
     static constexpr double kAddressLogMemory = 60.0;
     static constexpr size_t kMaxAddressLogs = 1024;
-    // A client that has not answered the challenge (the game's first message) this long after its
-    // connection came is closed: its slot is held by no player.
-    static constexpr double kJoinSeconds = 5.0;
+    // A client that has not answered the challenge (the game's first message), or whose connection
+    // has not proved to the transport that it reads what it is sent (INetServer::provedReceipt),
+    // this long after its connection came is closed: its slot is held by no player. Long enough for
+    // a round trip of 600 ms with a fifth of the datagrams lost each way: no unproven connection
+    // keeps anyone out meanwhile (it gives way to a newcomer of a full server).
+    static constexpr double kJoinSeconds = 15.0;
 
     // A client's connection and what the server keeps about what it sent.
     struct Client {

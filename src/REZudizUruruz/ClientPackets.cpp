@@ -211,7 +211,8 @@ void GameServer::closeUnanswered(double now) {
     // The clients to close, by address: one line says why for all of an address's.
     std::map<std::string, std::vector<int>> due;
     for (auto& [id, client] : mClients) {
-        if (client.accepted || !client.connection) continue;
+        const bool proved = mNetServer == nullptr || mNetServer->provedReceipt(id);
+        if ((client.accepted && proved) || !client.connection) continue;
         if (client.answerBy > now) {
             mNextAnswerDue = std::min(mNextAnswerDue, client.answerBy);
             continue;
@@ -224,7 +225,8 @@ void GameServer::closeUnanswered(double now) {
         if (!allowLine(mClients.find(ids.front())->second, ids.front())) continue;
         auto& line = zarn::streamWarning();
         line << ids.size() << (ids.size() == 1 ? " connection" : " connections") << " from " << address
-             << " closed: no answer to the challenge within " << kJoinSeconds << " seconds (conn:";
+             << " closed: no answer to the challenge and the transport's ping within " << kJoinSeconds
+             << " seconds (conn:";
         for (size_t i = 0; i < ids.size(); ++i) line << (i == 0 ? "" : ",") << ids[i];
         line << ")";
     }

@@ -147,7 +147,7 @@ void NetServer::shutDown() {
     streamDebug() << " Server:Total Packets sent " << (udp ? udp->getNumSent() : 0u);
     for (auto [id, c] : mConnections)
         if (c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected)
-            closeConnection(id, PRDisconnect);
+            close(id, PRDisconnect);
     mReceiveBuffer.reset();
     mBatch.reset();
     mBatchSocket = nullptr;
@@ -324,6 +324,14 @@ uint32_t NetServer::getNumberOfLiveConnections() const {
 }
 
 PResult NetServer::closeConnection(int id, uint32_t reason) {
+    // The game knows only connected ids: a connection not connected under an id the game was told of
+    // belongs to a peer that took it from one that gave way, and is not the game's to close.
+    const SWConnection* c = getConnection(id);
+    if (c != nullptr && c->mConnectionState != ConnConnected && c->mIdWasAnnounced) return PRFailed;
+    return close(id, reason);
+}
+
+PResult NetServer::close(int id, uint32_t reason) {
     SWConnection* c = getConnection(id);
     if (c == nullptr || onRemovalList(id)) return PRFailed;
     mRemovalList.push_back(id);
@@ -509,12 +517,8 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
     c->mLastHeard = receiveTime;
     id = connectionId;
     if (kind == KindConnectAcceptAck) {
-        if (length == kConnectAcceptAckSize && c->mConnectionState == ConnPending) {
-            c->mConnectionState = ConnConnected;
-            c->setConnectionId(connectionId);
-            c->mLastHeard = receiveTime;
-            c->storeEvent(PRNewConnection);
-        }
+        if (length == kConnectAcceptAckSize && c->mConnectionState == ConnPending)
+            becomeConnected(*c, connectionId, receiveTime);
         return;
     }
     if (c->mConnectionState == ConnPending) {
@@ -523,6 +527,10 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
         return;
     }
     if (c->mConnectionState != ConnConnected) return;
+    // A client that has not proved it reads is probed again as it is heard (a response is not
+    // answered: it may be the proof itself).
+    if (!c->mProven && kind != KindPingResponse && getTime() - c->mLastPingSent >= kProofPingInterval)
+        c->sendProbe(getTime(), mActiveSocket);
     switch (kind) {
         case KindDisconnect:
             if (length != kDisconnectSize) return;
@@ -538,7 +546,7 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
         }
         case KindPingResponse: {
             if (length != kPingResponseSize) return;
-            if (!c->takePingResponse(p, receiveTime)) c->storeEvent(PRDisconnect);
+            if (!c->takeProbeResponse(p, receiveTime)) c->storeEvent(PRDisconnect);
             return;
         }
         case KindData: {
@@ -615,14 +623,11 @@ uint32_t NetServer::checkConnections(uint32_t now, int& id) {
         if (static_cast<int32_t>(due - next) < 0) next = due;
     };
     for (auto [cid, c] : mConnections) {
-        if (c->mLastPingSent + kPingInterval < now) {
-            PingRequestPacket ping;
-            ping.sourceId = 0;
-            ping.time = now;
-            c->sendPingRequest(ping, mActiveSocket);
-            c->mLastPingSent = now;
+        // A half-open connection is pinged not at all: what it is sent is its accept.
+        if (c->mConnectionState == ConnConnected) {
+            if (c->mLastPingSent + kPingInterval < now) c->sendProbe(now, mActiveSocket);
+            soonest(c->mLastPingSent + kPingInterval + 1);
         }
-        soonest(c->mLastPingSent + kPingInterval + 1);
         if (onRemovalList(cid)) continue;
         const bool open = c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected;
         const uint32_t halfOpenLimit = std::min(kPendingTimeOut, mConnectionTimeOut);
@@ -631,7 +636,7 @@ uint32_t NetServer::checkConnections(uint32_t now, int& id) {
             id = cid;
             if (c->mConnectionState == ConnPending) {
                 noteUnanswered(c->getPeerAddress());
-                closeConnection(cid, PRTimeOut);
+                close(cid, PRTimeOut);
             } else {
                 // Told again at every update until the game closes it.
                 c->storeEvent(PRTimeOut);
