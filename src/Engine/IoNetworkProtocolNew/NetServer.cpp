@@ -146,8 +146,7 @@ void NetServer::shutDown() {
     streamDebug() << " Server:Total Packets received " << mDatagramsReceived;
     streamDebug() << " Server:Total Packets sent " << (udp ? udp->getNumSent() : 0u);
     for (auto [id, c] : mConnections)
-        if (c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected)
-            close(id, PRDisconnect);
+        if (c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected) close(id, PRDisconnect);
     mReceiveBuffer.reset();
     mBatch.reset();
     mBatchSocket = nullptr;
@@ -331,10 +330,11 @@ PResult NetServer::closeConnection(int id, uint32_t reason) {
     return close(id, reason);
 }
 
-PResult NetServer::close(int id, uint32_t reason) {
+PResult NetServer::close(int id, uint32_t reason, bool tell) {
     SWConnection* c = getConnection(id);
     if (c == nullptr || onRemovalList(id)) return PRFailed;
     mRemovalList.push_back(id);
+    if (!tell) return PROk;
     if (mActiveSocket == nullptr) return PRSocketFailed;
     mActiveSocket->setPeerAddress(c->getPeerAddress());
     unsigned char p[kDisconnectSize];
@@ -635,8 +635,9 @@ uint32_t NetServer::checkConnections(uint32_t now, int& id) {
         if (halfOpenTooLong || (open && c->mLastHeard + mConnectionTimeOut < now)) {
             id = cid;
             if (c->mConnectionState == ConnPending) {
+                // Not told: a half-open connection is sent its accept only, once a request.
                 noteUnanswered(c->getPeerAddress());
-                close(cid, PRTimeOut);
+                close(cid, PRTimeOut, false);
             } else {
                 // Told again at every update until the game closes it.
                 c->storeEvent(PRTimeOut);

@@ -38,8 +38,9 @@ public:
     PResult receive(int& id, unsigned char* buffer, uint32_t& length) override;
     PResult receiveInPlace(int& id, const unsigned char*& block, uint32_t& length, unsigned char* spare) override;
     PResult update(int& id) override;
-    // A connection whose accept is not acknowledged within this time is closed (reason 10),
-    // however often its request is repeated: a half-open connection holds its slot only so long.
+    // A connection whose accept is not acknowledged within this time is closed (without a word: it
+    // is sent its accepts only), however often its request is repeated: a half-open connection holds
+    // its slot only so long.
     static constexpr uint32_t kPendingTimeOut = 5000;
     // A connection is sent a ping request once this long has passed since its last one; one that
     // has not proved it reads (see SWConnection::sendProbe) is sent one more whenever it is heard
@@ -226,8 +227,7 @@ private:
     uint32_t halfOpenShare(uint32_t held, uint32_t joined) const;
     // A new half-open connection of the sender under the id (taken from the free ids or from the
     // connection that gave way, whose object `reuse` is, when given) and its accept.
-    void openHalfOpen(int id, const vosk::network::ISocket::Address& from, uint32_t now,
-                      SWConnection* reuse = nullptr);
+    void openHalfOpen(int id, const vosk::network::ISocket::Address& from, uint32_t now, SWConnection* reuse = nullptr);
     // The id of the connection that gives way to a newcomer of a full server (see
     // kMaxPendingPerAddress), -1 when none may. giveWay takes the id's connection out of the table
     // (a half-open one remembered, see readmit; a connected one's client told) and returns its
@@ -237,8 +237,9 @@ private:
     // An acknowledged connection: connected, announced to the game, given its proof key and probed.
     void becomeConnected(SWConnection& c, int id, uint32_t receiveTime);
     uint32_t nextProofKey();
-    // closeConnection without the check that the game closes only what it was told of.
-    PResult close(int id, uint32_t reason);
+    // closeConnection without the check that the game closes only what it was told of; without
+    // `tell`, no disconnect is sent.
+    PResult close(int id, uint32_t reason, bool tell = true);
     void rememberEvicted(const vosk::network::ISocket::Address& peer, int id);
     // An acknowledgement from a peer whose half-open connection gave way, naming the id it was
     // accepted under: the peer gets the id back, connected, if the connection holding it now is

@@ -122,21 +122,14 @@ TEST(NetServer, PendingConnectionTimesOutAndFreesItsSlot) {
     ASSERT_EQ(denied.size(), kConnectDeniedSize);
     EXPECT_EQ(getU32(&denied[8]), static_cast<uint32_t>(PRServerIsFull));
 
-    // The silent client never acknowledges: three disconnects with reason 10, slot freed, all
-    // when the half-open time is over and not before.
+    // The silent client never acknowledges: its slot is freed when the half-open time is over and
+    // not before, and it is sent nothing more (a forged request is answered once).
     const int64_t acceptedAt = clock.milliseconds();
-    int disconnects = 0;
-    for (int i = 0; i < 3; ++i) {
-        auto d = silent.expect(server.server, KindDisconnect);
-        ASSERT_EQ(d.size(), kDisconnectSize);
-        EXPECT_EQ(getU32(&d[8]), static_cast<uint32_t>(PRTimeOut));
-        ++disconnects;
-    }
-    EXPECT_EQ(disconnects, 3);
-    EXPECT_GE(clock.milliseconds() - acceptedAt, 200);
     auto end = SteadyClock::now() + std::chrono::seconds(5);
     while (server->getNumberOfConnections() != 0 && SteadyClock::now() < end) tickServer(server.server, &clock);
     EXPECT_EQ(server->getNumberOfConnections(), 0u);
+    EXPECT_GE(clock.milliseconds() - acceptedAt, 200);
+    EXPECT_TRUE(kindsArrived(silent).empty());
     other.send(request, kConnectRequestSize);
     accept = other.expect(server.server, KindConnectAccept);
     ASSERT_EQ(accept.size(), kConnectAcceptSize);
@@ -618,7 +611,7 @@ TEST(NetServer, PingsAndTimeOutsKeepTheirTimesWhateverArrivesBetween) {
 
         std::map<uint8_t, std::vector<int64_t>> chattyGot, lateGot;  // arrival times by kind
         std::vector<int64_t> timeOuts;
-        int64_t lastSent = -1;
+        int64_t lastSent = -1, halfOpenGoneAt = -1;
         size_t pingsSent = 0;
         for (int64_t t = 0; t <= 9100; ++t) {
             ASSERT_EQ(clock.milliseconds(), t);
@@ -634,6 +627,7 @@ TEST(NetServer, PingsAndTimeOutsKeepTheirTimesWhateverArrivesBetween) {
             _serverSingleThreadedTick(server.server, 0.0f);
             for (uint8_t kind : kindsArrived(chatty)) chattyGot[kind].push_back(t);
             for (uint8_t kind : kindsArrived(late)) lateGot[kind].push_back(t);
+            if (t > 4500 && halfOpenGoneAt < 0 && server->getNumberOfConnections() == 1) halfOpenGoneAt = t;
             for (const auto& [id, events] : drainEvents(server.server))
                 for (PResult e : events)
                     if (id == 0 && e == PRTimeOut) timeOuts.push_back(t);
@@ -644,8 +638,9 @@ TEST(NetServer, PingsAndTimeOutsKeepTheirTimesWhateverArrivesBetween) {
         EXPECT_EQ(chattyGot[KindPingResponse].size(), pingsSent);
         EXPECT_EQ(lateGot[KindConnectAccept], std::vector<int64_t>{4500});
         EXPECT_TRUE(lateGot[KindPingRequest].empty());
-        // Half-open for the new time-out (2500 ms since its request), closed at once.
-        EXPECT_EQ(lateGot[KindDisconnect], (std::vector<int64_t>{7001, 7001, 7001}));
+        // Half-open for the new time-out (2500 ms since its request), closed at once and not told.
+        EXPECT_EQ(halfOpenGoneAt, 7001);
+        EXPECT_TRUE(lateGot[KindDisconnect].empty());
         // Silent since its last datagram: told at the first update past the time-out, then at every one.
         ASSERT_FALSE(timeOuts.empty());
         EXPECT_EQ(timeOuts.front(), lastSent + 2501);
