@@ -1,6 +1,7 @@
 // A client's way from "connected" to "ready": the content test of its challenge response and its
 // acceptance (level, session id, map list, database, welcome lines, rules), its player with a
 // render view of its own, its level-check report and its acknowledgement of the database.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -64,7 +65,8 @@ uint32_t GameServer::levelCheckMaskOf(const std::string& sessionId) {
 void GameServer::onChallengeResponse(int clientId, Client& client, const ClientCheckSumsEvent& event) {
     ClientConnection* connection = client.connection.get();
     if (connection == nullptr) return;
-    if (client.accepted) {
+    if (client.accepted || client.answerWaitsForProof) {
+        if (client.answerWaitsForProof) return;  // the answer again: it waits as the first one does
         if (auto* w = clientWarning(client, clientId))
             *w << "ClientCheckSumsEvent from client " << clientId << " ignored: the client is accepted already";
         return;
@@ -74,7 +76,19 @@ void GameServer::onChallengeResponse(int clientId, Client& client, const ClientC
         mPendingDisconnects.emplace_back(clientId, kReasonCheckFailed);
         return;
     }
+    // Nothing is sent to a sender that has not shown it reads what it is sent (an answer recorded
+    // once is the same at every join): the answer waits for the connection's proof.
+    if (mNetServer != nullptr && !mNetServer->provedReceipt(clientId)) {
+        client.answerWaitsForProof = true;
+        mNextAnswerDue = std::min(mNextAnswerDue, mClock->seconds() + kProofWaitSeconds);
+        return;
+    }
+    acceptAnswered(clientId, client);
+}
+
+void GameServer::acceptAnswered(int clientId, Client& client) {
     client.accepted = true;
+    client.answerWaitsForProof = false;
     // From now on the connection counts toward its address's group of real players.
     if (mNetServer != nullptr) mNetServer->markJoined(clientId);
     authentificationOk(0, clientId);
@@ -138,6 +152,14 @@ void GameServer::onLevelCheckReport(int clientId, Client& client, const AckEvent
 // As written a second request would be refused by the player manager (the id is taken) and the
 // connection closed while its first player stayed behind under its id.
 void GameServer::onCreatePlayer(int clientId, Client& client, const CreatePlayerEvent& event) {
+    // A client asks for its player once it has its level, so only after its acceptance: one whose
+    // connection has not proved it reads is a sender replaying what a client once sent.
+    if (mNetServer != nullptr && !mNetServer->provedReceipt(clientId)) {
+        if (auto* w = clientWarning(client, clientId))
+            *w << "CreatePlayerEvent from client " << clientId
+               << " refused: its connection has not shown that it reads what it is sent";
+        return;
+    }
     if (ClientConnection* connection = client.connection.get(); connection != nullptr && connection->getPlayer()) {
         if (auto* w = clientWarning(client, clientId))
             *w << "CreatePlayerEvent from client " << clientId << " ignored: the client has player "

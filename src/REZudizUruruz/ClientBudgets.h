@@ -61,14 +61,17 @@ struct ClientBudgets {
     // a round trip of 600 ms with a fifth of the datagrams lost each way: no unproven connection
     // keeps anyone out meanwhile (it gives way to a newcomer of a full server).
     static constexpr double kJoinSeconds = 15.0;
+    // How often a client whose challenge answer waits for its connection's proof is looked at again.
+    static constexpr double kProofWaitSeconds = 0.05;
 
     // A client's connection and what the server keeps about what it sent.
     struct Client {
         std::unique_ptr<ClientConnection> connection;
-        bool playerAcknowledged = false;  // the client has created its own player
-        bool accepted = false;            // its challenge response passed
-        bool warnedNotJoined = false;     // its events before joining were said to be ignored
-        double answerBy = 0.0;            // when (seconds on the clock) it must have answered the challenge
+        bool playerAcknowledged = false;   // the client has created its own player
+        bool accepted = false;             // its challenge response passed
+        bool answerWaitsForProof = false;  // it passed before the connection proved it reads (not accepted yet)
+        bool warnedNotJoined = false;      // its events before joining were said to be ignored
+        double answerBy = 0.0;             // when (seconds on the clock) it must have answered the challenge
         RequestBudget chat{kChatBurst, kChatPerSecond, true}, radio{kRadioBurst, kRadioPerSecond, true},
             teamChanges{kTeamChangeBurst, kTeamChangesPerSecond, true},
             nameChanges{kNameChangeBurst, kNameChangesPerSecond, true},

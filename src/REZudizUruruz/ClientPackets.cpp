@@ -212,9 +212,12 @@ void GameServer::closeUnanswered(double now) {
     std::map<std::string, std::vector<int>> due;
     for (auto& [id, client] : mClients) {
         const bool proved = mNetServer == nullptr || mNetServer->provedReceipt(id);
-        if ((client.accepted && proved) || !client.connection) continue;
+        if (!client.connection) continue;
+        if (client.answerWaitsForProof && proved) acceptAnswered(id, client);
+        if (client.accepted && proved) continue;
         if (client.answerBy > now) {
             mNextAnswerDue = std::min(mNextAnswerDue, client.answerBy);
+            if (client.answerWaitsForProof) mNextAnswerDue = std::min(mNextAnswerDue, now + kProofWaitSeconds);
             continue;
         }
         client.answerBy = std::numeric_limits<double>::infinity();  // listed once

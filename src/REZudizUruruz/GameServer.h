@@ -829,8 +829,9 @@ private:
     // A new client's connection with the server's first events; an older connection under the
     // id loses its player and is deleted, the transport's connection now being the new client's.
     void addClient(int id);
-    // The clients whose time to answer the challenge is over are listed for closing (reason 10),
-    // with one line for each address, within its line budget; the next such time is kept.
+    // The clients whose challenge answer waited for their connection's proof (provedReceipt) are
+    // accepted once it came; those whose time to answer and prove is over are listed for closing
+    // (reason 10), with one line for each address, within its line budget; the next such time is kept.
     void closeUnanswered(double now);
     // The player of the connection leaves the game as on a disconnect.
     void removeClientPlayer(int id);
@@ -840,6 +841,7 @@ private:
     void processPayload(int id, ClientConnection& connection);
     // ---- Client acceptance: the join rows of the event dispatch ----
     void onChallengeResponse(int clientId, Client& client, const ClientCheckSumsEvent& event);
+    void acceptAnswered(int clientId, Client& client);
     void onDatabaseCompleteAck(int clientId);
     void onLevelCheckReport(int clientId, Client& client, const AckEvent& event);
     void onCreatePlayer(int clientId, Client& client, const CreatePlayerEvent& event);
