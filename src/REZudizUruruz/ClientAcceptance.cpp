@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
@@ -86,6 +87,20 @@ void GameServer::onChallengeResponse(int clientId, Client& client, const ClientC
     acceptAnswered(clientId, client);
 }
 
+bool GameServer::settleWaiting(int clientId, Client& client) {
+    if (!client.answerWaitsForProof && client.waitingPlayerTeam < 0) return true;
+    if (mNetServer != nullptr && !mNetServer->provedReceipt(clientId)) return true;
+    if (client.answerWaitsForProof) acceptAnswered(clientId, client);
+    if (client.waitingPlayerTeam < 0) return true;
+    CreatePlayerEvent request;
+    request.team = static_cast<uint8_t>(client.waitingPlayerTeam);
+    std::strncpy(request.Name, client.waitingPlayerName.c_str(), sizeof request.Name - 1);
+    client.waitingPlayerTeam = -1;
+    client.waitingPlayerName.clear();
+    onCreatePlayer(clientId, client, request);
+    return mClients.count(clientId) != 0;
+}
+
 void GameServer::acceptAnswered(int clientId, Client& client) {
     client.accepted = true;
     client.answerWaitsForProof = false;
@@ -152,12 +167,12 @@ void GameServer::onLevelCheckReport(int clientId, Client& client, const AckEvent
 // As written a second request would be refused by the player manager (the id is taken) and the
 // connection closed while its first player stayed behind under its id.
 void GameServer::onCreatePlayer(int clientId, Client& client, const CreatePlayerEvent& event) {
-    // A client asks for its player once it has its level, so only after its acceptance: one whose
-    // connection has not proved it reads is a sender replaying what a client once sent.
+    // No player for a sender that has not shown it reads what it is sent (a request recorded once
+    // is the same at every join): the request waits for the connection's proof.
     if (mNetServer != nullptr && !mNetServer->provedReceipt(clientId)) {
-        if (auto* w = clientWarning(client, clientId))
-            *w << "CreatePlayerEvent from client " << clientId
-               << " refused: its connection has not shown that it reads what it is sent";
+        client.waitingPlayerName.assign(event.getName());
+        client.waitingPlayerTeam = event.team;
+        mNextAnswerDue = std::min(mNextAnswerDue, mClock->seconds() + kProofWaitSeconds);
         return;
     }
     if (ClientConnection* connection = client.connection.get(); connection != nullptr && connection->getPlayer()) {

@@ -67,11 +67,16 @@ struct ClientBudgets {
     // A client's connection and what the server keeps about what it sent.
     struct Client {
         std::unique_ptr<ClientConnection> connection;
-        bool playerAcknowledged = false;   // the client has created its own player
-        bool accepted = false;             // its challenge response passed
-        bool answerWaitsForProof = false;  // it passed before the connection proved it reads (not accepted yet)
-        bool warnedNotJoined = false;      // its events before joining were said to be ignored
-        double answerBy = 0.0;             // when (seconds on the clock) it must have answered the challenge
+        bool playerAcknowledged = false;  // the client has created its own player
+        bool accepted = false;            // its challenge response passed
+        // What came before the connection proved it reads (INetServer::provedReceipt), acted on once it
+        // has: a passing challenge answer (the client is not accepted yet) and a request for its
+        // player (its name and team; team -1 for none).
+        bool answerWaitsForProof = false;
+        std::string waitingPlayerName;
+        int waitingPlayerTeam = -1;
+        bool warnedNotJoined = false;  // its events before joining were said to be ignored
+        double answerBy = 0.0;         // when (seconds on the clock) it must have answered the challenge
         RequestBudget chat{kChatBurst, kChatPerSecond, true}, radio{kRadioBurst, kRadioPerSecond, true},
             teamChanges{kTeamChangeBurst, kTeamChangesPerSecond, true},
             nameChanges{kNameChangeBurst, kNameChangesPerSecond, true},

@@ -117,7 +117,11 @@ void GameServer::processReceivedPackets() {
                 break;
             }
             case zarn::io::PROk:
-                if (loaded != nullptr) processPayload(id, *loaded);
+                if (loaded != nullptr) {
+                    // What waited for the connection's proof is acted on before what came after it.
+                    if (auto it = mClients.find(id); it != mClients.end() && !settleWaiting(id, it->second)) break;
+                    processPayload(id, *loaded);
+                }
                 break;
             default: break;
         }
@@ -210,14 +214,16 @@ void GameServer::closeUnanswered(double now) {
     mNextAnswerDue = std::numeric_limits<double>::infinity();
     // The clients to close, by address: one line says why for all of an address's.
     std::map<std::string, std::vector<int>> due;
+    std::vector<int> settled;  // acted on after the walk: a player that cannot be made ends its client
     for (auto& [id, client] : mClients) {
         const bool proved = mNetServer == nullptr || mNetServer->provedReceipt(id);
         if (!client.connection) continue;
-        if (client.answerWaitsForProof && proved) acceptAnswered(id, client);
-        if (client.accepted && proved) continue;
+        const bool waits = client.answerWaitsForProof || client.waitingPlayerTeam >= 0;
+        if (waits && proved) settled.push_back(id);
+        if ((client.accepted || client.answerWaitsForProof) && proved) continue;
         if (client.answerBy > now) {
             mNextAnswerDue = std::min(mNextAnswerDue, client.answerBy);
-            if (client.answerWaitsForProof) mNextAnswerDue = std::min(mNextAnswerDue, now + kProofWaitSeconds);
+            if (waits) mNextAnswerDue = std::min(mNextAnswerDue, now + kProofWaitSeconds);
             continue;
         }
         client.answerBy = std::numeric_limits<double>::infinity();  // listed once
@@ -233,6 +239,8 @@ void GameServer::closeUnanswered(double now) {
         for (size_t i = 0; i < ids.size(); ++i) line << (i == 0 ? "" : ",") << ids[i];
         line << ")";
     }
+    for (const int id : settled)
+        if (auto it = mClients.find(id); it != mClients.end()) settleWaiting(id, it->second);
 }
 
 ClientBudgets::AddressLog& GameServer::addressLog(const std::string& address, double now) {

@@ -842,6 +842,8 @@ private:
     // ---- Client acceptance: the join rows of the event dispatch ----
     void onChallengeResponse(int clientId, Client& client, const ClientCheckSumsEvent& event);
     void acceptAnswered(int clientId, Client& client);
+    // Acts on what waited for the connection's proof, once it came: whether the client is still there.
+    bool settleWaiting(int clientId, Client& client);
     void onDatabaseCompleteAck(int clientId);
     void onLevelCheckReport(int clientId, Client& client, const AckEvent& event);
     void onCreatePlayer(int clientId, Client& client, const CreatePlayerEvent& event);

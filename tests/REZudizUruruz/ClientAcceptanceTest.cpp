@@ -119,9 +119,9 @@ TEST_F(Acceptance, TheContentTestPassesAndASecondChallengeResponseChangesNothing
 }
 
 // A client connected without having read the transport's ping (a sender that reads nothing, its
-// answers recorded from another join): its passing challenge response is not acted on and its
-// player request is refused; once it echoes the ping, the answer waiting is accepted (the level and
-// the rest queued), and without the echo nothing is queued.
+// answers recorded from another join): its passing challenge response and its player request are
+// not acted on; once it echoes the ping, the answer waiting is accepted (the level and the rest
+// queued) and its player made, and without the echo nothing is queued and no player made.
 TEST_F(Acceptance, AClientIsAcceptedOnlyOnceItsConnectionProvedItReads) {
     for (const bool echoes : {true, false}) {
         SCOPED_TRACE(echoes);
@@ -147,8 +147,6 @@ TEST_F(Acceptance, AClientIsAcceptedOnlyOnceItsConnectionProvedItReads) {
         handle(id, createRequest("Ghost", 1));
         EXPECT_TRUE(queued(id).empty());
         EXPECT_EQ(server.getClient(id)->getPlayer(), nullptr);
-        EXPECT_NE(world.takeChannel().find("CreatePlayerEvent from client " + std::to_string(id) + " refused"),
-                  std::string::npos);
         std::vector<int> sent;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         while (sent.empty() && std::chrono::steady_clock::now() < end) {
@@ -165,6 +163,8 @@ TEST_F(Acceptance, AClientIsAcceptedOnlyOnceItsConnectionProvedItReads) {
         } else {
             EXPECT_TRUE(sent.empty());
         }
+        ASSERT_NE(server.getClient(id), nullptr);
+        EXPECT_EQ(server.getClient(id)->getPlayer() != nullptr, echoes);
         reader.closeConnection(PRDisconnect);
         for (int i = 0; i < 5; ++i) {
             server.serverSingleThreadedTick(0.005f);

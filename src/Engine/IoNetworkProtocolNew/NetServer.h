@@ -47,7 +47,7 @@ public:
     // this long after the last. A half-open connection is sent none: it is answered with its accept
     // only, one for each of its requests.
     static constexpr uint32_t kPingInterval = 3000;
-    static constexpr uint32_t kProofPingInterval = 1000;
+    static constexpr uint32_t kProofPingInterval = 200;
     // Half-open connections one address may hold at once once an accept it was sent went
     // unanswered within the time-out (in the last kUnansweredMemoryMs); a further request is then
     // denied as full. Until then an address may hold the free slots less a reserve (a quarter of

@@ -594,10 +594,14 @@ TEST(NetServer, PasswordGuessingIsCutOffPerAddress) {
 // effect at its own time, not at the next ping.
 TEST(NetServer, PingsAndTimeOutsKeepTheirTimesWhateverArrivesBetween) {
     Fixture fixture;
-    const std::map<int, std::vector<int64_t>> pingsAt = {{1, {1, 1001, 2001, 3001, 4001, 7002}},
-                                                         {250, {1, 1250, 2250, 3250, 4250, 7251}}};
-    for (const auto& [every, expectedPings] : pingsAt) {
+    for (const int every : {1, 250}) {
         SCOPED_TRACE(every);
+        // At the acknowledgement; then at the first datagram heard kProofPingInterval after the last
+        // one; then, silent, one interval after the last.
+        std::vector<int64_t> expectedPings{1};
+        for (int64_t t = 2; t < 5000; ++t)
+            if (t % every == 0 && t - expectedPings.back() >= NetServer::kProofPingInterval) expectedPings.push_back(t);
+        expectedPings.push_back(expectedPings.back() + NetServer::kPingInterval + 1);
         vosk::zarn::ManualClock clock;
         ServerRef server;
         server->setClock(clock);
