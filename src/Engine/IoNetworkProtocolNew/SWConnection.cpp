@@ -223,9 +223,9 @@ PResult SWConnection::sendProbe(uint32_t now, ISocket* socket) {
     if (socket == nullptr) return PRInvalidParam;
     unsigned char p[kPingRequestSize] = {};
     putU32(p + 8, now ^ mProofKey);
-    mProbeTimes[1] = mProbeTimes[0];
-    mProbeTimes[0] = now;
-    if (mProbesSent < 2) ++mProbesSent;
+    mProbeTimes[mProbeNext] = now;
+    mProbeNext = (mProbeNext + 1) % kProbesKept;
+    if (mProbesSent < kProbesKept) ++mProbesSent;
     mLastPingSent = now;
     return sendPing(p, kPingRequestSize, 0, KindPingRequest, socket);
 }
@@ -250,8 +250,8 @@ void SWConnection::recycle() {
     mConnectionId = -1;
     mLastHeard = mPendingSince = mAcceptWindowStart = mAcceptsInWindow = 0;
     mInvalidKindSaid = mJoined = mProven = mIdWasAnnounced = false;
-    mLastPingSent = mProofKey = mProbesSent = 0;
-    mProbeTimes[0] = mProbeTimes[1] = 0;
+    mLastPingSent = mProofKey = mProbesSent = mProbeNext = 0;
+    for (uint32_t& t : mProbeTimes) t = 0;
     mStatsEnabled = true;
     mRingIndex = 0;
     if (mStatsRing)

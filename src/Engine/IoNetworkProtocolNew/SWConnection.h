@@ -135,8 +135,8 @@ public:
     // masked with the connection's proof key (drawn for it at random): what the peer echoes shows
     // that it read them, which a sender that reads nothing cannot guess. sendProbe sends one
     // stamped `now`; takeProbeResponse takes the response `p` (its length checked) as
-    // takePingResponse does, but counts a round trip only for an echo of one of the last two probes,
-    // and such an echo proves the connection (mProven).
+    // takePingResponse does, but counts a round trip only for an echo of one of the last
+    // kProbesKept probes, and such an echo proves the connection (mProven).
     PResult sendProbe(uint32_t now, vosk::network::ISocket* socket);
     bool takeProbeResponse(const unsigned char* p, uint32_t now);
     // Back to a new connection's state for another peer, its buffers kept.
@@ -166,10 +166,13 @@ public:
     // The game told the transport that the client answered its first message (NetServer::markJoined).
     bool mJoined = false;
     uint32_t mLastPingSent = 0;
-    // See sendProbe: the key, the times of the last two probes and how many were sent (at most 2).
+    // See sendProbe: the key, the times of the last probes (the latest at mProbeNext - 1, a ring)
+    // and how many of them were sent (at most kProbesKept). As many as a round trip of 1.6 s brings at
+    // the unproven's probe interval (NetServer::kProofPingInterval).
+    static constexpr uint32_t kProbesKept = 8;
     uint32_t mProofKey = 0;
-    uint32_t mProbeTimes[2] = {0, 0};
-    uint32_t mProbesSent = 0;
+    uint32_t mProbeTimes[kProbesKept] = {};
+    uint32_t mProbesSent = 0, mProbeNext = 0;
     bool mProven = false;
     // The connection took the id of a connected one that gave way to its peer: the game may still
     // close the id for the old one, which must not close this one while it is not connected.

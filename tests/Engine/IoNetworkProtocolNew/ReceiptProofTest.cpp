@@ -115,6 +115,30 @@ TEST(ReceiptProof, OnlyTheEchoOfTheConnectionsOwnPingProves) {
     }
 }
 
+// A client on a slow line keeps sending (its own pings every 50 ms) while the echo of the server's
+// first ping is under way, so the server pings it again meanwhile: the echo, 600 ms late, still
+// proves the connection and gives that round trip.
+TEST(ReceiptProof, AnEchoAfterLaterPingsStillProves) {
+    ClockedServer server(4);
+    ASSERT_TRUE(server.listening);
+    const Connected slow = connectPeer(server);
+    ASSERT_EQ(slow.probe.size(), kPingRequestSize);
+    const int64_t probedAt = server.clock.milliseconds();
+    int pingsMeanwhile = 0;
+    while (server.clock.milliseconds() - probedAt < 600) {
+        sendAndTick(server, *slow.peer, {peerPing(slow.id)});
+        for (uint8_t kind : kindsArrived(*slow.peer)) pingsMeanwhile += kind == KindPingRequest;
+        server.clock.advanceMilliseconds(40);
+    }
+    EXPECT_GE(pingsMeanwhile, 2);
+    EXPECT_FALSE(server->provedReceipt(slow.id));
+    sendAndTick(server, *slow.peer, {echoOf(slow.id, slow.probe)});
+    EXPECT_TRUE(server->provedReceipt(slow.id));
+    int ms = -1;
+    ASSERT_TRUE(server->getPing(slow.id, ms));
+    EXPECT_GE(ms, 600);
+}
+
 // A 4-slot server full: a proved and joined player, an acknowledged connection that never echoed
 // (the oldest), and two half-open ones. Newcomers from addresses of their own take the places of
 // the half-open ones first, oldest first, and only once none is left that of the oldest
