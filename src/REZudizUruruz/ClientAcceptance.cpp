@@ -90,15 +90,18 @@ void GameServer::onChallengeResponse(int clientId, Client& client, const ClientC
 bool GameServer::settleWaiting(int clientId, Client& client) {
     if (!client.answerWaitsForProof && client.waitingPlayerTeam < 0) return true;
     if (mNetServer != nullptr && !mNetServer->provedReceipt(clientId)) return true;
+    // The player first, as a client asks: it is then part of the database that acceptance sends.
+    if (client.waitingPlayerTeam >= 0) {
+        CreatePlayerEvent request;
+        request.team = static_cast<uint8_t>(client.waitingPlayerTeam);
+        std::strncpy(request.Name, client.waitingPlayerName.c_str(), sizeof request.Name - 1);
+        client.waitingPlayerTeam = -1;
+        client.waitingPlayerName.clear();
+        onCreatePlayer(clientId, client, request);
+        if (mClients.count(clientId) == 0) return false;
+    }
     if (client.answerWaitsForProof) acceptAnswered(clientId, client);
-    if (client.waitingPlayerTeam < 0) return true;
-    CreatePlayerEvent request;
-    request.team = static_cast<uint8_t>(client.waitingPlayerTeam);
-    std::strncpy(request.Name, client.waitingPlayerName.c_str(), sizeof request.Name - 1);
-    client.waitingPlayerTeam = -1;
-    client.waitingPlayerName.clear();
-    onCreatePlayer(clientId, client, request);
-    return mClients.count(clientId) != 0;
+    return true;
 }
 
 void GameServer::acceptAnswered(int clientId, Client& client) {
