@@ -149,9 +149,11 @@ void GameServer::processReceivedPackets() {
 
 void GameServer::addClient(int id) {
     if (mClients.count(id) != 0) {
-        // The transport gives the id to a new client only after the old connection is closed: the
-        // old one is let go here, its player leaving the game as on a disconnect.
-        zarn::formatWarning("Connection %d replaced by a new client", id);
+        // The transport gives the id to a new client only after the old connection is closed, or
+        // once an unproven one gave way to a newcomer of a full server (which anyone can make
+        // happen: said within the line budgets): the old one is let go here, its player leaving
+        // the game as on a disconnect.
+        if (allowLine(mClients.find(id)->second, id)) zarn::formatWarning("Connection %d replaced by a new client", id);
         removeClientPlayer(id);
         mClients.erase(id);
     }
