@@ -117,7 +117,11 @@ void GameServer::processReceivedPackets() {
                 break;
             }
             case zarn::io::PROk:
-                if (loaded != nullptr) processPayload(id, *loaded);
+                if (loaded != nullptr) {
+                    // What waited for the connection's proof is acted on before what came after it.
+                    if (auto it = mClients.find(id); it != mClients.end() && !settleWaiting(id, it->second)) break;
+                    processPayload(id, *loaded);
+                }
                 break;
             default: break;
         }
@@ -145,9 +149,11 @@ void GameServer::processReceivedPackets() {
 
 void GameServer::addClient(int id) {
     if (mClients.count(id) != 0) {
-        // The transport gives the id to a new client only after the old connection is closed: the
-        // old one is let go here, its player leaving the game as on a disconnect.
-        zarn::formatWarning("Connection %d replaced by a new client", id);
+        // The transport gives the id to a new client only after the old connection is closed, or
+        // once an unproven one gave way to a newcomer of a full server (which anyone can make
+        // happen: said within the line budgets): the old one is let go here, its player leaving
+        // the game as on a disconnect.
+        if (allowLine(mClients.find(id)->second, id)) zarn::formatWarning("Connection %d replaced by a new client", id);
         removeClientPlayer(id);
         mClients.erase(id);
     }
@@ -210,10 +216,16 @@ void GameServer::closeUnanswered(double now) {
     mNextAnswerDue = std::numeric_limits<double>::infinity();
     // The clients to close, by address: one line says why for all of an address's.
     std::map<std::string, std::vector<int>> due;
+    std::vector<int> settled;  // acted on after the walk: a player that cannot be made ends its client
     for (auto& [id, client] : mClients) {
-        if (client.accepted || !client.connection) continue;
+        const bool proved = mNetServer == nullptr || mNetServer->provedReceipt(id);
+        if (!client.connection) continue;
+        const bool waits = client.answerWaitsForProof || client.waitingPlayerTeam >= 0;
+        if (waits && proved) settled.push_back(id);
+        if ((client.accepted || client.answerWaitsForProof) && proved) continue;
         if (client.answerBy > now) {
             mNextAnswerDue = std::min(mNextAnswerDue, client.answerBy);
+            if (waits) mNextAnswerDue = std::min(mNextAnswerDue, now + kProofWaitSeconds);
             continue;
         }
         client.answerBy = std::numeric_limits<double>::infinity();  // listed once
@@ -224,10 +236,13 @@ void GameServer::closeUnanswered(double now) {
         if (!allowLine(mClients.find(ids.front())->second, ids.front())) continue;
         auto& line = zarn::streamWarning();
         line << ids.size() << (ids.size() == 1 ? " connection" : " connections") << " from " << address
-             << " closed: no answer to the challenge within " << kJoinSeconds << " seconds (conn:";
+             << " closed: no answer to the challenge and the transport's ping within " << kJoinSeconds
+             << " seconds (conn:";
         for (size_t i = 0; i < ids.size(); ++i) line << (i == 0 ? "" : ",") << ids[i];
         line << ")";
     }
+    for (const int id : settled)
+        if (auto it = mClients.find(id); it != mClients.end()) settleWaiting(id, it->second);
 }
 
 ClientBudgets::AddressLog& GameServer::addressLog(const std::string& address, double now) {

@@ -227,6 +227,8 @@ TEST(ClientEvents, PasswordGuessesAreLimitedPerAddress) {
     GameClient admin(port);
     ASSERT_TRUE(admin.connected()) << server.out();
     admin.send({createPlayer("Admin"), challengeResponse()});
+    // Its player is made once its transport has answered the server's ping (the second player).
+    ASSERT_TRUE(waitFor(server, "Adding player ", {&guesser, &admin}, 2)) << server.out();
     admin.send({remoteCommand(password, "admin.addAddressToBanList_10.2.2.2")});
     ASSERT_TRUE(waitFor(server, "Address 10.2.2.2 added to banList", {&admin})) << server.out();
 

@@ -114,7 +114,18 @@ public:
     // Answers the game's first message, its challenge, in the data datagram a game client sends
     // (the client's end of the game's connection writes the payload): from then on the server
     // counts the client as joined, and its slot stays its own past the join time.
+    // Echoes the transport's ping, as every client does (a client that does not is no player), then
+    // answers the game's challenge.
     void answerChallenge() {
+        const std::vector<unsigned char> ping = expect(KindPingRequest, 5.0);
+        ASSERT_EQ(ping.size(), kPingRequestSize);
+        unsigned char pong[kPingResponseSize] = {};
+        PacketHeader ph;
+        ph.sourceId = mId;
+        ph.kind = KindPingResponse;
+        ph.write(pong);
+        std::memcpy(pong + 8, ping.data() + 8, 4);
+        send(pong, sizeof pong);
         if (!vosk::qv::GameEvent::hasMemory()) vosk::qv::GameEvent::initEvents();
         vosk::qv::ClientConnection game;
         game.getGameEventManager()->addEvent(vosk::qv::ClientCheckSumsEvent(0, 0, 0, -1));
@@ -293,8 +304,8 @@ TEST(GamePort, SlotsAreFreedByLeavingAndBySilentClients) {
     Client late(host.port());
     EXPECT_TRUE(late.join(&reason)) << reason;
     const double waited = std::chrono::duration<double>(SteadyClock::now() - filled).count();
-    EXPECT_GE(waited, 4.0);
-    EXPECT_LE(waited, 15.0);
+    EXPECT_GE(waited, vosk::qv::ClientBudgets::kJoinSeconds - 1.0);
+    EXPECT_LE(waited, vosk::qv::ClientBudgets::kJoinSeconds + 10.0);
     for (auto& c : silent) {
         auto goodbye = c->expect(KindDisconnect, 1.0);
         ASSERT_EQ(goodbye.size(), kDisconnectSize);

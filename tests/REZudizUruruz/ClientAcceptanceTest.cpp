@@ -3,6 +3,7 @@
 // own render view, and the event types no row handles.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -115,6 +116,61 @@ TEST_F(Acceptance, TheContentTestPassesAndASecondChallengeResponseChangesNothing
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("SKIPPING CHECKSUMTEST"), std::string::npos);
+}
+
+// A client connected without having read the transport's ping (a sender that reads nothing, its
+// answers recorded from another join): its passing challenge response and its player request are
+// not acted on; once it echoes the ping, the answer waiting is accepted (the level and the rest
+// queued) and its player made, and without the echo nothing is queued and no player made.
+TEST_F(Acceptance, AClientIsAcceptedOnlyOnceItsConnectionProvedItReads) {
+    for (const bool echoes : {true, false}) {
+        SCOPED_TRACE(echoes);
+        NetClient reader;
+        reader.setVersion(GameServer::kProtocolVersion);
+        ASSERT_EQ(reader.init(false), PROk);
+        PResult r = PRConnecting;
+        for (int i = 0; i < 400 && r == PRConnecting; ++i) {
+            r = reader.connect("127.0.0.1", static_cast<uint32_t>(mPort), false, "", 3000, "");
+            server.serverSingleThreadedTick(0.005f);
+        }
+        ASSERT_EQ(r, PROk);
+        int id = -1;
+        for (int i = 0; i < 20 && id < 0; ++i) {
+            server.serverSingleThreadedTick(0.005f);
+            server.processReceivedPackets();
+            for (int c = 2; c < 16 && id < 0; ++c)
+                if (server.getClient(c) != nullptr) id = c;
+        }
+        ASSERT_GE(id, 2);
+        queued(id);
+        handle(id, challengeResponse());
+        handle(id, createRequest("Ghost", 1));
+        EXPECT_TRUE(queued(id).empty());
+        EXPECT_EQ(server.getClient(id)->getPlayer(), nullptr);
+        std::vector<int> sent;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (sent.empty() && std::chrono::steady_clock::now() < end) {
+            server.serverSingleThreadedTick(0.01f);
+            if (echoes)
+                while (reader.update() != PRNoPacket) {
+                }
+            server.processReceivedPackets();
+            if (server.getClient(id) != nullptr) sent = types(queued(id));
+        }
+        if (echoes) {
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent.front(), GESetLevel);
+        } else {
+            EXPECT_TRUE(sent.empty());
+        }
+        ASSERT_NE(server.getClient(id), nullptr);
+        EXPECT_EQ(server.getClient(id)->getPlayer() != nullptr, echoes);
+        reader.closeConnection(PRDisconnect);
+        for (int i = 0; i < 5; ++i) {
+            server.serverSingleThreadedTick(0.005f);
+            server.processReceivedPackets();
+        }
+    }
 }
 
 // The level check: a level that sets none lets every client pass; otherwise the last report

@@ -226,8 +226,11 @@ protected:
             server.serverSingleThreadedTick(0.005f);
         }
         ASSERT_EQ(r, PROk);
+        // The client answers the transport's ping as it comes, which proves that it reads.
         for (int i = 0; i < 20; ++i) {
             server.serverSingleThreadedTick(0.01f);
+            while (c.update() != PRNoPacket) {
+            }
             server.processReceivedPackets();
         }
         for (int id = 0; id < 2; ++id)

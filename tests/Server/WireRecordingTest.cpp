@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -65,6 +66,14 @@ struct Wire {
             clients.back().address = to;
         }
         ClientWire& c = clients[k];
+        // A ping request of the server's carries in bytes 8-11 a value masked with a key drawn at
+        // random for its connection: the rest of it is recorded.
+        unsigned char ping[13];
+        if (length == 13 && (data[2] >> 4) == 7) {
+            std::memcpy(ping, data, 13);
+            std::memset(ping + 8, 0, 4);
+            data = ping;
+        }
         const uint64_t one =
             wireHash(wireHashOf(0xcbf29ce484222325ull, static_cast<uint64_t>(ms)), data, static_cast<size_t>(length));
         c.datagrams.push_back(static_cast<uint32_t>(one ^ (one >> 32)));

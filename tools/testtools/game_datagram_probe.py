@@ -12,11 +12,13 @@ of the stream managers whose bits are set (0 player actions, 1 game events, 2 gh
 Seven clients join, each answering the game's first message, its challenge, as a game client does
 (a payload whose game-event section, bit 1, holds one block of one record: a count of 8 bits, a
 block index of 5, a resend bit, then the record's type, 21, in 7 bits, three 32-bit content
-checksums and a signed 32-bit edition, every field least significant bit first); a client that
-does not is closed at the server's join time. "quiet" sends a payload with mask 0 and later one of
+checksums and a signed 32-bit edition, every field least significant bit first), and answering
+the server's ping (kind 7, 13 bytes) with a ping response (kind 8, 17 bytes) that echoes its bytes
+8-11 as they came; a client that does not do both is closed at the server's join time. "quiet" sends a payload with mask 0 and later one of
 1100 bytes, and must stay;
 "ghost" and "download" send a payload with bit 2 or bit 4 and must be told reason 29; "silent1"
-and "silent2" never send again and must be told reason 10 (time-out); "leave1" and "leave2" leave
+and "silent2" send nothing more once they echoed the first ping and must be told reason 10
+(time-out); "leave1" and "leave2" leave
 10 seconds apart. Every client's payloads from the server must stay within a connecting client's
 rate and size: at most 4 a second and 260 bytes each. Prints one line per check, then "ids name=id ..." and the times the leaving
 clients left; exit status 0 when every check passes.
@@ -28,7 +30,7 @@ import sys
 import time
 
 CONNECT_REQUEST, ACCEPT, DENIED, ACCEPT_ACK, DISCONNECT = 1, 2, 3, 4, 5
-PING_REQUEST, DATA = 7, 15
+PING_REQUEST, PING_RESPONSE, DATA = 7, 8, 15
 PROTOCOL = 0x1002
 # Linux's socket option for the nanosecond arrival time of each datagram (not named by every Python).
 SO_TIMESTAMPNS = getattr(socket, "SO_TIMESTAMPNS", 35)
@@ -86,6 +88,9 @@ class Client:
         self.id = None
         self.seq = 0
         self.reason = None  # the reason of the server's disconnect, once told
+        # The server's pings it still answers (a client echoes bytes 8-11 as they came, which shows the
+        # server it reads): a silent client answers its first only.
+        self.echoes = 1 if name.startswith("silent") else None
         self.payloads = []  # (arrival time (wall clock), block size, section mask) of each data datagram
 
     def send(self, data):
@@ -124,6 +129,10 @@ class Client:
                 continue
             if kind_of(data) == DISCONNECT and len(data) == 12 and self.reason is None:
                 self.reason = struct.unpack_from("<I", data, 8)[0]
+            if kind_of(data) == PING_REQUEST and len(data) == 13 and self.id is not None and self.echoes != 0:
+                self.send(header(self.id, PING_RESPONSE) + b"\0" + data[8:12] + struct.pack("<I", 0) + b"\0")
+                if self.echoes is not None:
+                    self.echoes -= 1
             if kind_of(data) == DATA and len(data) >= 10:
                 size = struct.unpack_from("<H", data, 7)[0]
                 self.payloads.append((arrived, size, data[9] & 63))

@@ -110,7 +110,8 @@ def main():
     check(odd.silent(), "short datagrams and connect requests of 83 and 85 bytes get no answer")
 
     # Two clients accepted with ids 0 and 1; each asks again a second later while it is not
-    # answered, as a client does (a second client of one address waits for the first to join).
+    # answered, as a client does (a second client of one address waits for the first to join, which
+    # takes answering the server's ping).
     clients = []
     for expected_id in (0, 1):
         peer = Peer(args.port)
@@ -126,6 +127,11 @@ def main():
             check(accept[8] == expected_id, "accepted id %d (got %d)" % (expected_id, accept[8]))
             peer.send(header(accept[8], ACCEPT_ACK) + b"\0")
             clients.append((peer, accept[8]))
+            # A connected client answers the server's ping, its bytes 8-11 echoed as they came.
+            ping = peer.expect({PING_REQUEST}, 2.0)
+            check(ping is not None and len(ping) == 13, "client %d pinged once connected" % expected_id)
+            if ping is not None and len(ping) == 13:
+                peer.send(header(accept[8], PING_RESPONSE) + b"\0" + ping[8:12] + struct.pack("<I", 0) + b"\0")
 
     # Refusals, each from a fresh address and port.
     check(denial(Peer(args.port), connect_request(args.version, password)) == 2, "third client refused, reason 2")

@@ -164,8 +164,7 @@ void NetServer::shutDown() {
     streamDebug() << " Server:Total Packets received " << mDatagramsReceived;
     streamDebug() << " Server:Total Packets sent " << (udp ? udp->getNumSent() : 0u);
     for (auto [id, c] : mConnections)
-        if (c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected)
-            closeConnection(id, PRDisconnect);
+        if (c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected) close(id, PRDisconnect);
     mReceiveBuffer.reset();
     mBatch.reset();
     // A restart keeps the game port open for the run it executes.
@@ -349,9 +348,18 @@ uint32_t NetServer::getNumberOfLiveConnections() const {
 }
 
 PResult NetServer::closeConnection(int id, uint32_t reason) {
+    // The game knows only connected ids: a connection not connected under an id the game was told of
+    // belongs to a peer that took it from one that gave way, and is not the game's to close.
+    const SWConnection* c = getConnection(id);
+    if (c != nullptr && c->mConnectionState != ConnConnected && c->mIdWasAnnounced) return PRFailed;
+    return close(id, reason);
+}
+
+PResult NetServer::close(int id, uint32_t reason, bool tell) {
     SWConnection* c = getConnection(id);
     if (c == nullptr || onRemovalList(id)) return PRFailed;
     mRemovalList.push_back(id);
+    if (!tell) return PROk;
     if (mActiveSocket == nullptr) return PRSocketFailed;
     mActiveSocket->setPeerAddress(c->getPeerAddress());
     unsigned char p[kDisconnectSize];
@@ -566,12 +574,8 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
     c->mLastHeard = receiveTime;
     id = connectionId;
     if (kind == KindConnectAcceptAck) {
-        if (length == kConnectAcceptAckSize && c->mConnectionState == ConnPending) {
-            c->mConnectionState = ConnConnected;
-            c->setConnectionId(connectionId);
-            c->mLastHeard = receiveTime;
-            c->storeEvent(PRNewConnection);
-        }
+        if (length == kConnectAcceptAckSize && c->mConnectionState == ConnPending)
+            becomeConnected(*c, connectionId, receiveTime);
         return;
     }
     if (c->mConnectionState == ConnPending) {
@@ -580,6 +584,10 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
         return;
     }
     if (c->mConnectionState != ConnConnected) return;
+    // A client that has not proved it reads is probed again as it is heard (a response is not
+    // answered: it may be the proof itself).
+    if (!c->mProven && kind != KindPingResponse && getTime() - c->mLastPingSent >= kProofPingInterval)
+        c->sendProbe(getTime(), mActiveSocket);
     switch (kind) {
         case KindDisconnect:
             if (length != kDisconnectSize) return;
@@ -598,7 +606,7 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
         }
         case KindPingResponse: {
             if (length != kPingResponseSize) return;
-            if (!c->takePingResponse(p, receiveTime)) c->storeEvent(PRDisconnect);
+            if (!c->takeProbeResponse(p, receiveTime)) c->storeEvent(PRDisconnect);
             return;
         }
         case KindData: {
@@ -690,14 +698,11 @@ uint32_t NetServer::checkConnections(uint32_t now, int& id) {
         if (static_cast<int32_t>(due - next) < 0) next = due;
     };
     for (auto [cid, c] : mConnections) {
-        if (c->mLastPingSent + kPingInterval < now) {
-            PingRequestPacket ping;
-            ping.sourceId = 0;
-            ping.time = now;
-            c->sendPingRequest(ping, mActiveSocket);
-            c->mLastPingSent = now;
+        // A half-open connection is pinged not at all: what it is sent is its accept.
+        if (c->mConnectionState == ConnConnected) {
+            if (c->mLastPingSent + kPingInterval < now) c->sendProbe(now, mActiveSocket);
+            soonest(c->mLastPingSent + kPingInterval + 1);
         }
-        soonest(c->mLastPingSent + kPingInterval + 1);
         if (onRemovalList(cid)) continue;
         const bool open = c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected;
         const uint32_t halfOpenLimit = std::min(kPendingTimeOut, mConnectionTimeOut);
@@ -705,8 +710,9 @@ uint32_t NetServer::checkConnections(uint32_t now, int& id) {
         if (halfOpenTooLong || (open && c->mLastHeard + mConnectionTimeOut < now)) {
             id = cid;
             if (c->mConnectionState == ConnPending) {
+                // Not told: a half-open connection is sent its accept only, once a request.
                 noteUnanswered(c->getPeerAddress());
-                closeConnection(cid, PRTimeOut);
+                close(cid, PRTimeOut, false);
             } else {
                 // Told again at every update until the game closes it.
                 c->storeEvent(PRTimeOut);

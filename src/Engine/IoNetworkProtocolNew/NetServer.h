@@ -39,29 +39,35 @@ public:
     PResult receive(int& id, unsigned char* buffer, uint32_t& length) override;
     PResult receiveInPlace(int& id, const unsigned char*& block, uint32_t& length, unsigned char* spare) override;
     PResult update(int& id) override;
-    // A connection whose accept is not acknowledged within this time is closed (reason 10),
-    // however often its request is repeated: a half-open connection holds its slot only so long.
+    // A connection whose accept is not acknowledged within this time is closed (without a word: it
+    // is sent its accepts only), however often its request is repeated: a half-open connection holds
+    // its slot only so long.
     static constexpr uint32_t kPendingTimeOut = 5000;
-    // A connection is sent a ping request once this long has passed since its last one.
+    // A connection is sent a ping request once this long has passed since its last one; one that
+    // has not proved it reads (see SWConnection::sendProbe) is sent one more whenever it is heard
+    // this long after the last. A half-open connection is sent none: it is answered with its accept
+    // only, one for each of its requests.
     static constexpr uint32_t kPingInterval = 3000;
+    static constexpr uint32_t kProofPingInterval = 200;
     // Half-open connections one address may hold at once once an accept it was sent went
     // unanswered within the time-out (in the last kUnansweredMemoryMs); a further request is then
     // denied as full. Until then an address may hold the free slots less a reserve (a quarter of
-    // the server, at least two; one slot at least) in connections whose clients have not joined
-    // the game (half-open, or acknowledged without an answer to the game's first message), and one
-    // more of them for each of its connections whose client joined (markJoined): many players
-    // behind one address join at once (the last on their next request, once the first have
-    // joined), a forged burst holds its slots for one time-out only and silent acknowledgements
+    // the server, at least two; one slot at least) in connections whose clients do not play (half-open,
+    // acknowledged, or joined without proving that they read what they are sent), and one more of
+    // them for each of its connections whose client plays (joined the game, markJoined, and proved
+    // it reads): many players behind one address join at once (the last on their next request, once
+    // the first have joined), a forged burst holds its slots for one time-out only and the others
     // theirs until the game's join time, and a newcomer from another address always finds one.
     //
-    // Once every slot is taken, a request from an address that holds no connection takes the slot
-    // of the oldest half-open connection (accepted, never acknowledged): a forged request holds a
-    // slot only until as many others as there are half-open slots have come after it, a player's
-    // only until its acknowledgement comes. A peer whose acknowledgement comes after its
-    // connection gave way (within kPendingTimeOut, and among the last kEvictedMemory that gave
-    // way) gets its slot back while the one that took it is still half-open: a player with a round
-    // trip of T seconds gets in while fewer than (half-open slots + kEvictedMemory) / T forged
-    // requests come a second.
+    // Once every slot is taken, a request from an address that holds no connection that has not
+    // proved it reads takes the slot of the oldest such connection: the oldest half-open one
+    // (accepted, never acknowledged), or else the oldest acknowledged one that has not echoed a
+    // probe (its client is told with one disconnect). A forged request holds a slot only until as
+    // many others as there are unproven slots have come after it, a player's only until it has
+    // proved it reads. A peer whose acknowledgement comes after its half-open connection gave way
+    // (within kPendingTimeOut, and among the last kEvictedMemory that gave way) gets its slot back
+    // while the one that took it is still half-open: a player with a round trip of T seconds gets
+    // in while fewer than (half-open slots + kEvictedMemory) / T forged requests come a second.
     static constexpr uint32_t kMaxPendingPerAddress = 4;
     static constexpr uint32_t kHalfOpenReserveShare = 4;
     static constexpr uint32_t kMinHalfOpenReserve = 2;
@@ -134,6 +140,7 @@ public:
     vosk::network::ISocket* getSocket() const { return mUdpSocket; }
     uint16_t getLocalPort() const override;
     void markJoined(int id) override;
+    bool provedReceipt(int id) const override;
     uint32_t getDatagramsReceived() const { return mDatagramsReceived; }
     uint32_t getReconnectSlots() const { return mReconnectSlots; }
 
@@ -222,23 +229,32 @@ private:
     bool listedForRemoval(int id) const;
     // The connections from an address (port ignored), not listed for removal.
     struct AddressHold {
-        uint32_t halfOpen = 0;  // waiting for their acknowledgement
-        uint32_t unproven = 0;  // the half-open ones and those acknowledged whose clients did not join
-        uint32_t joined = 0;    // their clients joined the game
+        uint32_t halfOpen = 0;    // waiting for their acknowledgement
+        uint32_t unproven = 0;    // the half-open ones and those acknowledged that echoed no probe
+        uint32_t notPlaying = 0;  // all but the playing ones
+        uint32_t playing = 0;     // their clients joined the game and proved they read
         uint32_t all = 0;
     };
     AddressHold holdOf(const vosk::network::ISocket::Address& from) const;
-    // The connections not joined that an address holding `held` of them and with `joined` joined
+    // The connections not playing that an address holding `held` of them and with `joined` playing
     // may have: the slots not taken by the others less the reserve, at least one, and one more of
-    // the free slots for each of its joined ones.
+    // the free slots for each of its playing ones.
     uint32_t halfOpenShare(uint32_t held, uint32_t joined) const;
     // A new half-open connection of the sender under the id (taken from the free ids or from the
-    // connection that gave way) and its accept.
-    void openHalfOpen(int id, const vosk::network::ISocket::Address& from, uint32_t now);
-    // The oldest half-open connection gives way (remembered, see readmit): its id, or -1 when there
-    // is none. evictHalfOpen does so for the connection of the id.
-    int evictOldestHalfOpen();
-    int evictHalfOpen(int id);
+    // connection that gave way, whose object `reuse` is, when given) and its accept.
+    void openHalfOpen(int id, const vosk::network::ISocket::Address& from, uint32_t now, SWConnection* reuse = nullptr);
+    // The id of the connection that gives way to a newcomer of a full server (see
+    // kMaxPendingPerAddress), -1 when none may. giveWay takes the id's connection out of the table
+    // (a half-open one remembered, see readmit; a connected one's client told) and returns its
+    // object, recycled.
+    int oldestUnproven() const;
+    SWConnection* giveWay(int id);
+    // An acknowledged connection: connected, announced to the game, given its proof key and probed.
+    void becomeConnected(SWConnection& c, int id, uint32_t receiveTime);
+    uint32_t nextProofKey();
+    // closeConnection without the check that the game closes only what it was told of; without
+    // `tell`, no disconnect is sent.
+    PResult close(int id, uint32_t reason, bool tell = true);
     void rememberEvicted(const vosk::network::ISocket::Address& peer, int id);
     // An acknowledgement from a peer whose half-open connection gave way, naming the id it was
     // accepted under: the peer gets the id back, connected, if the connection holding it now is
@@ -336,6 +352,10 @@ private:
         uint32_t at = 0;
     };
     std::unordered_map<uint64_t, Evicted> mEvicted;
+    // Proof keys drawn from the system's secure source a batch at a time; the next one is the last left.
+    static constexpr uint32_t kProofKeyBatch = 64;
+    uint32_t mProofKeys[kProofKeyBatch] = {};
+    uint32_t mProofKeysLeft = 0;
     std::deque<std::pair<uint64_t, uint32_t>> mEvictedOrder;
     // Replies to each network (see kInfoNetworkBits) in the current window.
     std::unordered_map<uint32_t, uint32_t> mInfoRepliesPerNetwork;

@@ -10,6 +10,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/PeerLineBudget.h"
 #include "Engine/Core/Secrets.h"
+#include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "Engine/IoNetworkProtocolNew/NetServer.h"
 
 namespace vosk::zarn::io {
@@ -27,10 +28,11 @@ NetServer::AddressHold NetServer::holdOf(const ISocket::Address& from) const {
         if (onRemovalList(id) || !mActiveSocket->equalAddress(&c->getPeerAddress(), &from)) continue;
         ++hold.all;
         if (c->mConnectionState == ConnPending) ++hold.halfOpen;
-        if (c->mConnectionState == ConnConnected && c->mJoined)
-            ++hold.joined;
+        if (c->mConnectionState != ConnConnected || !c->mProven) ++hold.unproven;
+        if (c->mConnectionState == ConnConnected && c->mJoined && c->mProven)
+            ++hold.playing;
         else
-            ++hold.unproven;
+            ++hold.notPlaying;
     }
     return hold;
 }
@@ -40,19 +42,43 @@ void NetServer::markJoined(int id) {
     if (c != nullptr && c->mConnectionState == ConnConnected) c->mJoined = true;
 }
 
+bool NetServer::provedReceipt(int id) const {
+    const SWConnection* c = getConnection(id);
+    return c != nullptr && c->mConnectionState == ConnConnected && c->mProven && !onRemovalList(id);
+}
+
+uint32_t NetServer::nextProofKey() {
+    if (mProofKeysLeft == 0) {
+        fillSecureRandom(mProofKeys, sizeof mProofKeys);
+        mProofKeysLeft = kProofKeyBatch;
+    }
+    return mProofKeys[--mProofKeysLeft];
+}
+
+void NetServer::becomeConnected(SWConnection& c, int id, uint32_t receiveTime) {
+    c.mConnectionState = ConnConnected;
+    c.setConnectionId(id);
+    c.mLastHeard = receiveTime;
+    c.mProofKey = nextProofKey();
+    c.storeEvent(PRNewConnection);
+    // The first probe at once: the client proves it reads one round trip later.
+    c.sendProbe(getTime(), mActiveSocket);
+    mCheckConnectionsNow = true;
+}
+
 uint32_t NetServer::halfOpenShare(uint32_t held, uint32_t joined) const {
     const uint32_t others = static_cast<uint32_t>(mConnections.size()) - held;
     const uint32_t open = mMaxConnections > others ? mMaxConnections - others : 0;
     const uint32_t reserve = std::max(kMinHalfOpenReserve, mMaxConnections / kHalfOpenReserveShare);
     const uint32_t share = std::max(1u, open > reserve ? open - reserve : 0u);
-    // Clients of the address that joined the game make it a group of real players: each brings
-    // one more of the free slots past the reserve, up to all of them. A bare acknowledgement
-    // brings none: anyone who reads its accept can send one.
+    // Clients of the address that play (joined the game and proved they read what they are sent)
+    // make it a group of real players: each brings one more of the free slots past the reserve, up
+    // to all of them. A bare acknowledgement or a replayed answer brings none: anyone can send one.
     return std::min(share + joined, std::max(share, open));
 }
 
-void NetServer::openHalfOpen(int id, const ISocket::Address& from, uint32_t now) {
-    auto* c = new (std::nothrow) SWConnection(mClock.clock());
+void NetServer::openHalfOpen(int id, const ISocket::Address& from, uint32_t now, SWConnection* reuse) {
+    auto* c = reuse != nullptr ? reuse : new (std::nothrow) SWConnection(mClock.clock());
     if (c == nullptr) {
         returnId(id);
         return;
@@ -82,26 +108,43 @@ void NetServer::rememberEvicted(const ISocket::Address& peer, int id) {
     mEvictedOrder.emplace_back(key, now);
 }
 
-int NetServer::evictHalfOpen(int id) {
+SWConnection* NetServer::giveWay(int id) {
     SWConnection* gone = mConnections.erase(id);
-    if (gone == nullptr) return -1;
-    rememberEvicted(gone->getPeerAddress(), id);
-    delete gone;
+    if (gone == nullptr) return nullptr;
+    // The game may hold a client for the id of a connected one (or of one that took such an id).
+    const bool announced = gone->mConnectionState == ConnConnected || gone->mIdWasAnnounced;
+    if (gone->mConnectionState == ConnPending) {
+        rememberEvicted(gone->getPeerAddress(), id);
+    } else {
+        // Its client believes it is connected: told once, it may ask again.
+        unsigned char p[kDisconnectSize];
+        buildDisconnect(p, 0, PRServerIsFull);
+        mActiveSocket->setPeerAddress(gone->getPeerAddress());
+        if (!mActiveSocket->send(p, kDisconnectSize)) formatDebug("send failed");
+    }
+    gone->recycle();
+    gone->mIdWasAnnounced = announced;
     mReceiveCursor = 0;
-    return id;
+    return gone;
 }
 
-int NetServer::evictOldestHalfOpen() {
+int NetServer::oldestUnproven() const {
     const uint32_t now = getTime();
-    int oldest = -1;
-    uint32_t oldestAge = 0;
-    for (const auto [id, c] : mConnections)
-        if (c->mConnectionState == ConnPending && !onRemovalList(id) &&
-            (oldest < 0 || now - c->mPendingSince > oldestAge)) {
+    int oldest = -1, oldestConnected = -1;
+    uint32_t age = 0, connectedAge = 0;
+    for (const auto [id, c] : mConnections) {
+        if (onRemovalList(id)) continue;
+        const uint32_t since = now - c->mPendingSince;
+        if (c->mConnectionState == ConnPending && (oldest < 0 || since > age)) {
             oldest = id;
-            oldestAge = now - c->mPendingSince;
+            age = since;
+        } else if (c->mConnectionState == ConnConnected && !c->mProven &&
+                   (oldestConnected < 0 || since > connectedAge)) {
+            oldestConnected = id;
+            connectedAge = since;
         }
-    return oldest < 0 ? -1 : evictHalfOpen(oldest);
+    }
+    return oldest >= 0 ? oldest : oldestConnected;
 }
 
 bool NetServer::readmit(const ISocket::Address& from, int id, uint32_t receiveTime) {
@@ -114,22 +157,21 @@ bool NetServer::readmit(const ISocket::Address& from, int id, uint32_t receiveTi
     const bool halfOpen = holder != nullptr && holder->mConnectionState == ConnPending && !onRemovalList(id);
     if (!free && !halfOpen) return false;
     mEvicted.erase(it);
-    if (free)
+    SWConnection* c = nullptr;
+    if (free) {
         mFreeIds.erase(std::find(mFreeIds.begin(), mFreeIds.end(), id));
-    else
-        evictHalfOpen(id);
-    auto* c = new (std::nothrow) SWConnection(mClock.clock());
+        c = new (std::nothrow) SWConnection(mClock.clock());
+    } else {
+        c = giveWay(id);
+    }
     if (c == nullptr) {
         returnId(id);
         return false;
     }
     c->setPeerAddress(from);
-    c->mConnectionState = ConnConnected;
-    c->setConnectionId(id);
-    c->mLastHeard = c->mPendingSince = receiveTime;
+    c->mPendingSince = receiveTime;
     mConnections.insert(id, c);
-    mCheckConnectionsNow = true;
-    c->storeEvent(PRNewConnection);
+    becomeConnected(*c, id, receiveTime);
     return true;
 }
 
@@ -262,7 +304,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
     // Beyond its share of the free slots an address's request is not answered while a slot is
     // free: the client asks again, by when the address's others have joined.
     if (!reconnecting && mConnections.size() < mMaxConnections &&
-        hold.unproven >= halfOpenShare(hold.unproven, hold.joined))
+        hold.notPlaying >= halfOpenShare(hold.notPlaying, hold.playing))
         return;
     if (reconnecting) --mReconnectSlots;
     // Capacity.
@@ -271,9 +313,12 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         if (id >= 0) openHalfOpen(id, from, now);
         return;
     }
-    // Full: a newcomer takes the place of the oldest half-open connection.
-    if (const int id = hold.all == 0 ? evictOldestHalfOpen() : -1; id >= 0) {
-        openHalfOpen(id, from, now);
+    // Full: a newcomer takes the place of the oldest connection that has not proved it reads what it
+    // is sent (the oldest half-open one first), unless its own address holds such a connection: an
+    // address whose connections all play, or a player back while its old connection lingers, gets
+    // in as a new address does.
+    if (const int id = hold.unproven == 0 ? oldestUnproven() : -1; id >= 0) {
+        openHalfOpen(id, from, now, giveWay(id));
         return;
     }
     sendDenied(PRServerIsFull);

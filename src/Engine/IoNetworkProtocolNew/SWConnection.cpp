@@ -223,6 +223,45 @@ bool SWConnection::takePingResponse(const unsigned char* p, uint32_t now) {
     return ok;
 }
 
+PResult SWConnection::sendProbe(uint32_t now, ISocket* socket) {
+    if (socket == nullptr) return PRInvalidParam;
+    unsigned char p[kPingRequestSize] = {};
+    putU32(p + 8, now ^ mProofKey);
+    mProbeTimes[mProbeNext] = now;
+    mProbeNext = (mProbeNext + 1) % kProbesKept;
+    if (mProbesSent < kProbesKept) ++mProbesSent;
+    mLastPingSent = now;
+    return sendPing(p, kPingRequestSize, 0, KindPingRequest, socket);
+}
+
+bool SWConnection::takeProbeResponse(const unsigned char* p, uint32_t now) {
+    PacketHeader h = PacketHeader::read(p);
+    if (p[16] == 1) catchUpSequence(h.sequence);
+    const bool ok = confirmPacket(h.ackSequence, h.ackMask);
+    const uint32_t sentAt = getU32(p + 8) ^ mProofKey;
+    for (uint32_t i = 0; i < mProbesSent; ++i)
+        if (mProbeTimes[i] == sentAt) {
+            mProven = true;
+            addRoundTrip(now - sentAt);
+            break;
+        }
+    return ok;
+}
+
+void SWConnection::recycle() {
+    reset();
+    mConnectionState = ConnIdle;
+    mConnectionId = -1;
+    mLastHeard = mPendingSince = mAcceptWindowStart = mAcceptsInWindow = 0;
+    mInvalidKindSaid = mJoined = mProven = mIdWasAnnounced = false;
+    mLastPingSent = mProofKey = mProbesSent = mProbeNext = 0;
+    for (uint32_t& t : mProbeTimes) t = 0;
+    mStatsEnabled = true;
+    mRingIndex = 0;
+    if (mStatsRing)
+        for (int i = 0; i < kStatsRingSize; ++i) mStatsRing[i].reset();
+}
+
 PResult SWConnection::receiveData(const unsigned char* datagram, uint32_t length, uint32_t receiveTime,
                                   bool* ackRefused) {
     if (ackRefused) *ackRefused = false;

@@ -137,6 +137,16 @@ public:
     // Takes the ping response datagram `p` (its length checked): sequence catch-up, the
     // acknowledgements and the round trip up to `now`. Returns whether the acknowledgements were accepted.
     bool takePingResponse(const unsigned char* p, uint32_t now);
+    // The server's ping requests carry, where the peer's own carry its time, the time they were sent
+    // masked with the connection's proof key (drawn for it at random): what the peer echoes shows
+    // that it read them, which a sender that reads nothing cannot guess. sendProbe sends one
+    // stamped `now`; takeProbeResponse takes the response `p` (its length checked) as
+    // takePingResponse does, but counts a round trip only for an echo of one of the last
+    // kProbesKept probes, and such an echo proves the connection (mProven).
+    PResult sendProbe(uint32_t now, vosk::network::ISocket* socket);
+    bool takeProbeResponse(const unsigned char* p, uint32_t now);
+    // Back to a new connection's state for another peer, its buffers kept.
+    void recycle();
     void updateStats();
     bool getConnectionStats(CONNSTATSENTRY* out) const;
 
@@ -162,6 +172,17 @@ public:
     // The game told the transport that the client answered its first message (NetServer::markJoined).
     bool mJoined = false;
     uint32_t mLastPingSent = 0;
+    // See sendProbe: the key, the times of the last probes (the latest at mProbeNext - 1, a ring)
+    // and how many of them were sent (at most kProbesKept). As many as a round trip of 1.6 s brings at
+    // the unproven's probe interval (NetServer::kProofPingInterval).
+    static constexpr uint32_t kProbesKept = 8;
+    uint32_t mProofKey = 0;
+    uint32_t mProbeTimes[kProbesKept] = {};
+    uint32_t mProbesSent = 0, mProbeNext = 0;
+    bool mProven = false;
+    // The connection took the id of a connected one that gave way to its peer: the game may still
+    // close the id for the old one, which must not close this one while it is not connected.
+    bool mIdWasAnnounced = false;
     uint32_t mLastRoundTrip = 0, mMinRoundTrip = 0xFFFFFFFFu, mRoundTripSum = 0, mRoundTripCount = 0, mMaxRoundTrip = 0;
     bool mStatsEnabled = true;
     uint32_t mNumSent = 0, mNumConfirmed = 0, mNumReceived = 0, mNumAccepted = 0, mBytesSent = 0, mBytesReceived = 0,

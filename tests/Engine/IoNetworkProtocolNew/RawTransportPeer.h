@@ -117,6 +117,18 @@ inline std::vector<unsigned char> peerPing(uint8_t id) {
     return ping;
 }
 
+// The ping response a client sends to the server's ping request `ping`: its bytes 8-11 echoed.
+inline std::vector<unsigned char> echoOf(uint8_t id, const std::vector<unsigned char>& ping) {
+    using namespace vosk::zarn::io;
+    std::vector<unsigned char> pong(kPingResponseSize, 0);
+    PacketHeader h;
+    h.sourceId = id;
+    h.kind = KindPingResponse;
+    h.write(pong.data());
+    if (ping.size() >= 12) std::memcpy(pong.data() + 8, ping.data() + 8, 4);
+    return pong;
+}
+
 // The kinds of the datagrams waiting at the peer.
 inline std::vector<uint8_t> kindsArrived(RawPeer& peer) {
     std::vector<uint8_t> kinds;

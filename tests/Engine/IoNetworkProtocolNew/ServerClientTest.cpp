@@ -122,21 +122,14 @@ TEST(NetServer, PendingConnectionTimesOutAndFreesItsSlot) {
     ASSERT_EQ(denied.size(), kConnectDeniedSize);
     EXPECT_EQ(getU32(&denied[8]), static_cast<uint32_t>(PRServerIsFull));
 
-    // The silent client never acknowledges: three disconnects with reason 10, slot freed, all
-    // when the half-open time is over and not before.
+    // The silent client never acknowledges: its slot is freed when the half-open time is over and
+    // not before, and it is sent nothing more (a forged request is answered once).
     const int64_t acceptedAt = clock.milliseconds();
-    int disconnects = 0;
-    for (int i = 0; i < 3; ++i) {
-        auto d = silent.expect(server.server, KindDisconnect);
-        ASSERT_EQ(d.size(), kDisconnectSize);
-        EXPECT_EQ(getU32(&d[8]), static_cast<uint32_t>(PRTimeOut));
-        ++disconnects;
-    }
-    EXPECT_EQ(disconnects, 3);
-    EXPECT_GE(clock.milliseconds() - acceptedAt, 200);
     auto end = SteadyClock::now() + std::chrono::seconds(5);
     while (server->getNumberOfConnections() != 0 && SteadyClock::now() < end) tickServer(server.server, &clock);
     EXPECT_EQ(server->getNumberOfConnections(), 0u);
+    EXPECT_GE(clock.milliseconds() - acceptedAt, 200);
+    EXPECT_TRUE(kindsArrived(silent).empty());
     other.send(request, kConnectRequestSize);
     accept = other.expect(server.server, KindConnectAccept);
     ASSERT_EQ(accept.size(), kConnectAcceptSize);
@@ -595,12 +588,20 @@ TEST(NetServer, PasswordGuessingIsCutOffPerAddress) {
 
 // The connections' pings and time-outs fall due at the times their rules give, however many
 // datagrams arrive between them: the server is ticked every millisecond, while one peer sends a
-// datagram at every tick or only now and then. A peer that joins later gets its first ping at
-// once; a shorter time-out set meanwhile takes effect at its own time, not at the next ping.
+// datagram at every tick or only now and then. The peer, which never echoes a ping, is pinged as
+// soon as it is connected and then whenever it is heard a second after the last; once silent, at
+// the regular interval. A half-open peer is pinged not at all; a shorter time-out set meanwhile takes
+// effect at its own time, not at the next ping.
 TEST(NetServer, PingsAndTimeOutsKeepTheirTimesWhateverArrivesBetween) {
     Fixture fixture;
     for (const int every : {1, 250}) {
         SCOPED_TRACE(every);
+        // At the acknowledgement; then at the first datagram heard kProofPingInterval after the last
+        // one; then, silent, one interval after the last.
+        std::vector<int64_t> expectedPings{1};
+        for (int64_t t = 2; t < 5000; ++t)
+            if (t % every == 0 && t - expectedPings.back() >= NetServer::kProofPingInterval) expectedPings.push_back(t);
+        expectedPings.push_back(expectedPings.back() + NetServer::kPingInterval + 1);
         vosk::zarn::ManualClock clock;
         ServerRef server;
         server->setClock(clock);
@@ -614,7 +615,7 @@ TEST(NetServer, PingsAndTimeOutsKeepTheirTimesWhateverArrivesBetween) {
 
         std::map<uint8_t, std::vector<int64_t>> chattyGot, lateGot;  // arrival times by kind
         std::vector<int64_t> timeOuts;
-        int64_t lastSent = -1;
+        int64_t lastSent = -1, halfOpenGoneAt = -1;
         size_t pingsSent = 0;
         for (int64_t t = 0; t <= 9100; ++t) {
             ASSERT_EQ(clock.milliseconds(), t);
@@ -630,18 +631,20 @@ TEST(NetServer, PingsAndTimeOutsKeepTheirTimesWhateverArrivesBetween) {
             _serverSingleThreadedTick(server.server, 0.0f);
             for (uint8_t kind : kindsArrived(chatty)) chattyGot[kind].push_back(t);
             for (uint8_t kind : kindsArrived(late)) lateGot[kind].push_back(t);
+            if (t > 4500 && halfOpenGoneAt < 0 && server->getNumberOfConnections() == 1) halfOpenGoneAt = t;
             for (const auto& [id, events] : drainEvents(server.server))
                 for (PResult e : events)
                     if (id == 0 && e == PRTimeOut) timeOuts.push_back(t);
             clock.advanceMilliseconds(1);
         }
         EXPECT_EQ(chattyGot[KindConnectAccept], std::vector<int64_t>{0});
-        EXPECT_EQ(chattyGot[KindPingRequest], (std::vector<int64_t>{3001, 6002, 9003}));
+        EXPECT_EQ(chattyGot[KindPingRequest], expectedPings);
         EXPECT_EQ(chattyGot[KindPingResponse].size(), pingsSent);
         EXPECT_EQ(lateGot[KindConnectAccept], std::vector<int64_t>{4500});
-        EXPECT_EQ(lateGot[KindPingRequest], std::vector<int64_t>{4501});
-        // Half-open for the new time-out (2500 ms since its request), closed at once.
-        EXPECT_EQ(lateGot[KindDisconnect], (std::vector<int64_t>{7001, 7001, 7001}));
+        EXPECT_TRUE(lateGot[KindPingRequest].empty());
+        // Half-open for the new time-out (2500 ms since its request), closed at once and not told.
+        EXPECT_EQ(halfOpenGoneAt, 7001);
+        EXPECT_TRUE(lateGot[KindDisconnect].empty());
         // Silent since its last datagram: told at the first update past the time-out, then at every one.
         ASSERT_FALSE(timeOuts.empty());
         EXPECT_EQ(timeOuts.front(), lastSent + 2501);
