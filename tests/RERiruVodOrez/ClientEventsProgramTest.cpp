@@ -191,6 +191,8 @@ TEST(ClientEvents, RefusedRequestsChangeNothing) {
     client.send({setTeam(7, 0), vote(200, 0)});
     ASSERT_TRUE(waitFor(server, "ignored: the client has not joined", {&client})) << server.out();
     client.send({createPlayer("Guesser"), challengeResponse()});
+    // Its player is made once its transport has answered the server's ping.
+    ASSERT_TRUE(waitFor(server, "Adding player ", {&client})) << server.out();
 
     // A team no one has and a map beyond the list.
     client.send({setTeam(7, 0), vote(200, 0), vote(1, 3), vote(1, 7)});
@@ -227,14 +229,15 @@ TEST(ClientEvents, PasswordGuessesAreLimitedPerAddress) {
     GameClient admin(port);
     ASSERT_TRUE(admin.connected()) << server.out();
     admin.send({createPlayer("Admin"), challengeResponse()});
-    // Its player is made once its transport has answered the server's ping (the second player).
-    ASSERT_TRUE(waitFor(server, "Adding player ", {&guesser, &admin}, 2)) << server.out();
+    // Its player is made once its transport has answered the server's ping.
+    ASSERT_TRUE(waitFor(server, "Adding player ", {&admin})) << server.out();
     admin.send({remoteCommand(password, "admin.addAddressToBanList_10.2.2.2")});
     ASSERT_TRUE(waitFor(server, "Address 10.2.2.2 added to banList", {&admin})) << server.out();
 
     GameClient guesser(port);
     ASSERT_TRUE(guesser.connected()) << server.out();
     guesser.send({createPlayer("Guesser"), challengeResponse()});
+    ASSERT_TRUE(waitFor(server, "Adding player ", {&guesser, &admin}, 2)) << server.out();
     guesser.send({remoteCommand("wrong1", "admin.addAddressToBanList_10.1.1.1"),
                   remoteCommand("s3cret1", "admin.addAddressToBanList_10.1.1.1"),
                   remoteCommand("s3cret13", "admin.addAddressToBanList_10.1.1.1"),

@@ -49,6 +49,14 @@ void connectPeer(NetServer* server, RawPeer& peer) {
     while (server->getNumberOfLiveConnections() == 0 && SteadyClock::now() < end)
         _serverSingleThreadedTick(server, 0.005f);
     ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
+    // It proves that it reads, as a client does: it echoes the server's first ping, after which the
+    // server pings it only at its interval.
+    const std::vector<unsigned char> probe = peer.expect(server, KindPingRequest);
+    ASSERT_EQ(probe.size(), kPingRequestSize);
+    const std::vector<unsigned char> echo = echoOf(0, probe);
+    peer.send(echo.data(), kPingResponseSize);
+    _serverSingleThreadedTick(server, 0.005f);
+    ASSERT_TRUE(server->provedReceipt(0));
 }
 
 // A server on the test's clock with one raw peer that joined through the handshake.
