@@ -474,9 +474,8 @@ std::string shareWhileItStands(unsigned id) {
 }  // namespace
 
 // The sample's co-operative game on Tiny, bots alone: the round's first jeep is left at 40 % of its
-// hit points (a wreck to every bot, which takes no jeep that has lost more than half) 2 m from its
-// spawner (within the spawner's reach, as a bot leaves it that got in and bailed out at once) or
-// 20 m from it. Within five minutes a bot drives a new jeep, whole when it got in: the one left is
+// hit points (a wreck to every bot, which takes no jeep that has lost more than half) where its
+// spawner made it (as a bot leaves it that got in there and was shot) or 20 m from there. Within five minutes a bot drives a new jeep, whole when it got in: the one left is
 // wrecked by its abandonment damage and the spawner makes the next. (The spawner is taken out of
 // the hill point's group here: each change of the point's owner starts its delay anew, and bots
 // alone take the point from each other every few seconds.)
@@ -533,5 +532,5 @@ TEST_P(DamagedJeep, ABotDrivesAJeepAgainWithinMinutesOfTheFirstBeingLeftDamaged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Left, DamagedJeep,
-                         testing::Values(LeftJeep{"TwoMetresOff", 2.0f}, LeftJeep{"TwentyMetresOff", 20.0f}),
+                         testing::Values(LeftJeep{"ByItsSpawner", 0.0f}, LeftJeep{"TwentyMetresOff", 20.0f}),
                          [](const testing::TestParamInfo<LeftJeep>& info) { return info.param.name; });
