@@ -22,10 +22,13 @@ seen". A stay's way in is "spawned" for a bot seated by its spawn, "ordered" for
 sent somewhere when it got in (the commander's "Was ordered" line of its change), and "choice"
 otherwise. Prints a table of the stays for each run, the shortest and the median, the stays under 3 s
 that neither death nor destruction cut, the entries into a jeep below 30 % of its hit points (of
-every way in), and the most times one bot got into the same jeep within a minute.
+every way in), the most times one bot got into the same jeep within a minute and the jeeps the
+spawner made from the start (the round's first included). After the games, one line each for the
+entries a game, the jeeps made a game, and the low entries and short uncut stays of all games.
+"-j N" plays N games at once, each on a port of its own.
 
-Usage: tools/jeep_stays.py [build folder] [seconds] [near|far ...]
-       (default: build-release-gcc, 480 seconds, near and far)
+Usage: tools/jeep_stays.py [build folder] [seconds] [-j N] [near|far ...]
+       (default: build-release-gcc, 480 seconds, one game at a time, near and far)
 """
 import os
 import re
@@ -35,6 +38,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 import threading
 import time
 
@@ -155,10 +159,11 @@ def run(build, seconds, where):
         with lines.lock:
             # The lines before the client joined tell which jeep stands; the stays are those after.
             stays = stays_of([(t - start, line) for t, line in lines.lines if t <= end])
+            jeeps = jeeps_made(line for t, line in lines.lines if t <= end)
         seen, ready = vehicles_of(report)
         for stay in stays:
             stay["hit points"] = hit_points_at(seen.get(stay["jeep"]), stay["from"] + ready)
-        return stays
+        return stays, jeeps
     finally:
         for process in (client, server):
             if process is not None and process.poll() is None:
@@ -175,6 +180,11 @@ ORDERED = re.compile(r"^STREAM_DEBUG: (Was ordered|Free Changed|Not ordered|Othe
 SPAWN_FRAMES = 0.1  # seconds: an entry this near the bot's coming alive was its spawn
 JEEP_MADE = re.compile(r"^STREAM_DEBUG: Adding descriptor for object of templateJeep id (\d+)")
 JEEP_TEMPLATE = re.compile(r"^STREAM_DEBUG: Template id: (\d+) named Jeep$")
+
+
+def jeeps_made(lines):
+    """How many jeeps the server made in the given lines."""
+    return sum(1 for line in lines if JEEP_MADE.match(line))
 
 
 def vehicles_of(report):
@@ -271,7 +281,16 @@ def stays_of(lines):
     return stays
 
 
-def table(where, seconds, stays):
+def short_uncut(stays):
+    return [s for s in stays if s["seconds"] is not None and s["seconds"] < SHORTEST and not s["died"] and
+            not s["destroyed"]]
+
+
+def low_entries(stays):
+    return [s for s in stays if s["hit points"] is not None and s["hit points"][0] < LEAST_SHARE * s["hit points"][1]]
+
+
+def table(where, seconds, stays, jeeps):
     out = ["%s: %d s, the client %s the jeep" % (where, seconds, "10 m from" if where == "near" else "160 m from"),
            "driver, got in at (s), stayed (s), jeep, its hit points then (share), way in, died, jeep destroyed"]
     for s in stays:
@@ -280,25 +299,38 @@ def table(where, seconds, stays):
                                                          hit_points_text(s["hit points"]), way_in(s), s["died"],
                                                          s["destroyed"]))
     ended = [s["seconds"] for s in stays if s["seconds"] is not None]
-    short = [s for s in stays if s["seconds"] is not None and s["seconds"] < SHORTEST and not s["died"] and
-             not s["destroyed"]]
+    short = short_uncut(stays)
     most = 0
     for i, s in enumerate(stays):
         same = [o for o in stays[i:] if o["driver"] == s["driver"] and o["jeep"] == s["jeep"] and
                 o["from"] - s["from"] <= WINDOW]
         most = max(most, len(same))
+    out.append("%d jeeps made" % jeeps)
     if ended:
         out.append("%d stays, shortest %.2f s, median %.2f s" % (len(stays), min(ended), statistics.median(ended)))
     else:
         out.append("%d stays" % len(stays))
     out.append("%d under %.0f s not cut by death or destruction; one bot into the same jeep at most %d times "
                "within %.0f s" % (len(short), SHORTEST, most, WINDOW))
-    low = [s for s in stays if s["hit points"] is not None and s["hit points"][0] < LEAST_SHARE * s["hit points"][1]]
+    low = low_entries(stays)
     unseen = sum(1 for s in stays if s["hit points"] is None)
     out.append("%d entries into a jeep below %.0f %% of its hit points%s; %d with the jeep not seen by the client" % (
         len(low), LEAST_SHARE * 100, "".join(" (%s at %.2f s, %s: %s)" % (
             s["driver"], s["from"], way_in(s), hit_points_text(s["hit points"])) for s in low), unseen))
     return "\n".join(out)
+
+
+def summary(games):
+    """The figures of all games, each game a (stays, jeeps made) pair in the order played."""
+    entries = [len(stays) for stays, _ in games]
+    jeeps = [made for _, made in games]
+    return "\n".join([
+        "%d games: bot driver entries a game %s (fewest %d, %d in all)" % (
+            len(games), ", ".join(map(str, entries)), min(entries), sum(entries)),
+        "jeeps made a game %s (%.2f on average)" % (", ".join(map(str, jeeps)), sum(jeeps) / len(jeeps)),
+        "%d entries below %.0f %% of the hit points, %d stays under %.0f s not cut by death or destruction" % (
+            sum(len(low_entries(stays)) for stays, _ in games), LEAST_SHARE * 100,
+            sum(len(short_uncut(stays)) for stays, _ in games), SHORTEST)])
 
 
 def way_in(stay):
@@ -314,13 +346,25 @@ def main():
     build = os.path.abspath(args.pop(0)) if args and os.path.isdir(args[0]) else os.path.join(ROOT,
                                                                                                "build-release-gcc")
     seconds = int(args.pop(0)) if args and args[0].isdigit() else 480
+    at_once = 1
+    if args and args[0] == "-j":
+        if len(args) < 2 or not args[1].isdigit() or int(args[1]) < 1:
+            sys.exit("-j takes the number of games played at once")
+        at_once = int(args[1])
+        args = args[2:]
     runs = args or ["near", "far"]
     for where in runs:
         if where not in SPAWN_GROUPS:
             sys.exit("a run is near or far, not %r" % where)
-    for where in runs:
-        print(table(where, seconds, run(build, seconds, where)), flush=True)
-        print(flush=True)
+    with ThreadPoolExecutor(max_workers=at_once) as pool:
+        played = [pool.submit(run, build, seconds, where) for where in runs]
+        games = []
+        for where, game in zip(runs, played):
+            stays, jeeps = game.result()
+            games.append((stays, jeeps))
+            print(table(where, seconds, stays, jeeps), flush=True)
+            print(flush=True)
+    print(summary(games), flush=True)
 
 
 if __name__ == "__main__":

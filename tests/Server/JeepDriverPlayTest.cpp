@@ -7,7 +7,8 @@
 // it decides again only after 3 s), and every driver that its commander orders somewhere while it
 // sits in the jeep drives it there within 60 s of getting in: 50 m nearer, or onto the point where
 // that is nearer; at least one does. The stays are printed as a table. The cases below add a
-// client standing by the jeep or far from it, and a spawn point that seats bots beside it.
+// client standing by the jeep or far from it, a spawn point that seats bots beside it, and the
+// round's first jeep left damaged by its spawner or some way off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -451,3 +452,85 @@ INSTANTIATE_TEST_SUITE_P(Jeeps, SeatingSpawnPoint,
                          testing::Values(SeatingSpawn{"Whole", 100, true}, SeatingSpawn{"AtSixtyPercent", 60, true},
                                          SeatingSpawn{"AtFortyPercent", 40, false}),
                          [](const testing::TestParamInfo<SeatingSpawn>& info) { return info.param.name; });
+
+namespace {
+
+// The jeep's spawner, the one object spawner of Tiny.
+world::IObject* theJeepSpawner() {
+    if (world::objectManager == nullptr) return nullptr;
+    for (const auto& [id, object] : world::objectManager->getObjectSpawnerMap())
+        if (object != nullptr) return object;
+    return nullptr;
+}
+
+// The jeep's share of its hit points while the object of the id stands, else a text that says so.
+std::string shareWhileItStands(unsigned id) {
+    const auto& objects = world::objectManager->getAllRegisteredObjects();
+    const auto found = objects.find(id);
+    if (found == objects.end() || found->second->isObjectDestroyed()) return "gone or wrecked";
+    return std::to_string(shareOfHitPoints(*found->second)) + " of its hit points";
+}
+
+}  // namespace
+
+// The sample's co-operative game on Tiny, bots alone: the round's first jeep is left at 40 % of its
+// hit points (a wreck to every bot, which takes no jeep that has lost more than half) where its
+// spawner made it (as a bot leaves it that got in there and was shot) or 20 m from there. Within five minutes a bot drives a new jeep, whole when it got in: the one left is
+// wrecked by its abandonment damage and the spawner makes the next. (The spawner is taken out of
+// the hill point's group here: each change of the point's owner starts its delay anew, and bots
+// alone take the point from each other every few seconds.)
+struct LeftJeep {
+    const char* name;
+    float away;  // metres from its spawner along the level's x axis
+};
+
+void PrintTo(const LeftJeep& c, std::ostream* out) { *out << c.name; }
+
+class DamagedJeep : public testing::TestWithParam<LeftJeep> {};
+
+TEST_P(DamagedJeep, ABotDrivesAJeepAgainWithinMinutesOfTheFirstBeingLeftDamaged) {
+    const LeftJeep& c = GetParam();
+    PlayServer server([](const fs::path& dir) {
+        tinyCooperative(dir);
+        korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con",
+                                   "Object.create JeepSpawner\nObject.absolutePosition 260/7.9/256\n"
+                                   "Object.rotation 90/0/0\nObject.setOSId 3\n",
+                                   "Object.create JeepSpawner\nObject.absolutePosition 260/7.9/256\n"
+                                   "Object.rotation 90/0/0\n");
+    });
+    ASSERT_TRUE(server.started()) << server.out();
+    world::IObject* jeep = nullptr;
+    ASSERT_TRUE(server.runUntil([&] { return (jeep = standingJeep()) != nullptr; }, 60.0)) << server.out();
+    world::IObject* spawner = theJeepSpawner();
+    ASSERT_NE(spawner, nullptr);
+    auto* armour = static_cast<world::IArmor*>(jeep->queryComponent(world::IID_IArmor, world::IID_IArmor));
+    ASSERT_NE(armour, nullptr);
+    armour->setHitPoints(0.4f * armour->getMaxHitPoints());
+    vosk::zarn::Pos3 at = jeep->getAbsolutePosition();
+    at.x += c.away;
+    at.y += 0.5f;
+    jeep->setAbsolutePosition(at);
+    const vosk::zarn::Pos3& by = spawner->getAbsolutePosition();
+    const float fromItsSpawner = std::hypot(at.x - by.x, at.z - by.z);
+    const unsigned left = jeep->getId();
+    const double leftAt = server.seconds();
+    ai::Bot* bot = nullptr;
+    ASSERT_TRUE(server.runUntil([&] { return (bot = botInTheJeep()) != nullptr; }, 300.0))
+        << "no bot drove a jeep in five minutes; the one left " << fromItsSpawner
+        << " m from its spawner: " << shareWhileItStands(left) << "\n"
+        << server.out();
+    world::IObject* driven = drivenJeep(*bot);
+    std::printf(
+        "%s drives %s jeep %.1f s after the first was left %.1f m from its spawner, at %.2f of its hit points\n",
+        bot->getName().c_str(), driven->getId() == left ? "that" : "a new", server.seconds() - leftAt, fromItsSpawner,
+        shareOfHitPoints(*driven));
+    EXPECT_EQ(shareOfHitPoints(*driven), 1.0f) << bot->getName() << " at " << server.seconds() - leftAt << " s";
+    EXPECT_NE(driven->getId(), left) << bot->getName() << " at " << server.seconds() - leftAt << " s, the jeep left "
+                                     << fromItsSpawner << " m from its spawner";
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Left, DamagedJeep,
+                         testing::Values(LeftJeep{"ByItsSpawner", 0.0f}, LeftJeep{"TwentyMetresOff", 20.0f}),
+                         [](const testing::TestParamInfo<LeftJeep>& info) { return info.param.name; });

@@ -3,7 +3,7 @@
 // with nobody near, it keeps its full hit points for ten minutes, and the bots' knowledge of it finds
 // the spawner that made it. Then a client drives it 150 m or more from the spawner and leaves the
 // game: the jeep keeps its hit points while its time (the spawner's 30 s) runs down and then loses
-// the spawner's damage when lost, a hit point a second. In the co-operative game, where the bots
+// the spawner's damage when lost, 5 hit points a second. In the co-operative game, where the bots
 // know the jeep, their knowledge of it finds the spawner that made it.
 #include <gtest/gtest.h>
 
@@ -91,7 +91,7 @@ TEST(SpawnedJeep, ParkedItKeepsItsHitPointsDrivenAwayAndLeftItLosesThemOnceItsTi
     const float full = hitPoints(jeep);
     ASSERT_EQ(full, 300.0f);
 
-    // Ten minutes parked (a lost jeep would be down to nothing in six).
+    // Ten minutes parked (a lost jeep would be down to nothing in a minute and a half).
     float least = full;
     for (int second = 0; second < 600 && standing(jeep) != nullptr; ++second) {
         server.run(1.0);
@@ -122,13 +122,13 @@ TEST(SpawnedJeep, ParkedItKeepsItsHitPointsDrivenAwayAndLeftItLosesThemOnceItsTi
     const float away = horizontalDistance(standing(driven), spawner);
     ASSERT_GE(away, 150.0f);
     // Its time runs from the last check that found it occupied: full a little short of 30 s after,
-    // down by about a hit point a second once the time is out.
+    // down by about 5 hit points a second once the time is out.
     server.run(28.0);
     EXPECT_EQ(hitPoints(driven), full) << away << " m away";
     server.run(42.0);
     const float after70 = hitPoints(driven);
-    EXPECT_LT(after70, full - 30.0f) << away << " m away";
-    EXPECT_GT(after70, full - 50.0f) << away << " m away";
+    EXPECT_LT(after70, full - 150.0f) << away << " m away";
+    EXPECT_GT(after70, full - 250.0f) << away << " m away";
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }

@@ -6,7 +6,7 @@ was ordered got in while sent somewhere, the others by choice; the client's seco
 the server's lines' seconds plus its readyat; a stay's jeep has the hit points the client read last
 before the entry, and is not seen out of the client's scope, before its first record, or before a
 new round's jeep under the same id was sent; every entry below 30 % of the hit points is counted,
-with its way in."""
+with its way in; the jeeps made are counted, and the figures of several games summed up."""
 import os
 import sys
 
@@ -77,10 +77,17 @@ check("readyat", ready, 0.65)
 for stay in stays:
     stay["hit points"] = jeep_stays.hit_points_at(seen.get(stay["jeep"]), stay["from"] + ready)
 check("hit points at entry", [s["hit points"] for s in stays], [(80, 300), (60, 300), None, None, (300, 300)])
-table = jeep_stays.table("near", 80, stays)
+jeeps = jeep_stays.jeeps_made(line for _, line in SERVER)
+check("jeeps made", jeeps, 2)
+table = jeep_stays.table("near", 80, stays, jeeps)
+check("the jeeps line", [line for line in table.splitlines() if "jeeps made" in line], ["2 jeeps made"])
 check("the count of low entries", table.splitlines()[-1],
       "2 entries into a jeep below 30 % of its hit points (Carl Ridge at 10.00 s, choice: 80/300 (0.27)) "
       "(Dora South at 30.00 s, spawned: 60/300 (0.20)); 2 with the jeep not seen by the client")
+# Two games: this one, and one without a stay whose jeep stood from the start.
+check("the figures of all games", jeep_stays.summary([(stays, jeeps), ([], 1)]).splitlines(),
+      ["2 games: bot driver entries a game 5, 0 (fewest 0, 5 in all)", "jeeps made a game 2, 1 (1.50 on average)",
+       "2 entries below 30 % of the hit points, 0 stays under 3 s not cut by death or destruction"])
 
 if failures:
     print("\n".join(failures))
