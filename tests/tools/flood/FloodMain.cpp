@@ -57,9 +57,10 @@ const char* usage() {
            "  ROLE --relay --delay MS: relays the datagrams of one client (the last that wrote to it) to the\n"
            "       server and back, from a port of the address (default 127.0.0.1), each way MS/2 late, for S\n"
            "       seconds; prints \"relay | port <p>\" when it listens and \"relay | forwarded <n> | lost <n>\"\n"
-           "       at the end. With --loss PERCENT it loses that share of the datagrams each way, drawn in\n"
-           "       turn from a fixed seed (--seed N, default 1); with --record FILE it writes the client's\n"
-           "       first answer into FILE: its first data datagram that acknowledges one of the server's"
+           "       at the end. With --loss PERCENT it loses that share of the datagrams each way, drawn from\n"
+           "       a sequence of a fixed seed for each way (--seed N, default 1); with --record FILE it\n"
+           "       writes the client's first answer into FILE: its first data datagram that acknowledges one\n"
+           "       of the server's\n"
            "  ROLE --info [--count N]: N server-info requests (default 100), each from one of 20 loopback\n"
            "       addresses from 127.0.0.10 on (each asks at most twice a second), and prints \"info |\n"
            "       asked <n> | answered <n> | median ms <m> | p90 ms <p>\"\n"
@@ -416,9 +417,9 @@ int relay(const Options& o) {
     std::deque<Held> held;  // one delay for both ways: in order of their times
     const auto half =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(o.delayMs / 2));
-    // One draw a datagram, in the order they came, whichever way they go: the same seed loses the
-    // same datagrams of the same traffic.
-    std::mt19937 draws(o.seed);
+    // One draw a datagram from each way's own sequence, in the order they came: the same seed
+    // loses the same datagrams of the same traffic each way, however the two ways interleave.
+    std::mt19937 toServerDraws(o.seed), toClientDraws(o.seed ^ 0x9e3779b9u);
     std::uniform_real_distribution<double> percent(0.0, 100.0);
     long forwarded = 0, lost = 0;
     bool recorded = o.record.empty();
@@ -429,7 +430,7 @@ int relay(const Options& o) {
             if (!writeRecord(o.record, p, static_cast<size_t>(n))) return false;
             recorded = true;
         }
-        if (o.lossPercent > 0 && percent(draws) < o.lossPercent)
+        if (o.lossPercent > 0 && percent(toServer ? toServerDraws : toClientDraws) < o.lossPercent)
             ++lost;
         else
             held.push_back({Clock::now() + half, toServer, std::vector<unsigned char>(p, p + n)});
