@@ -333,6 +333,7 @@ if [ "$smoke" = 1 ]; then
     (
       trap '[ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
             [ ${#client_pids[@]} -eq 0 ] || kill "${client_pids[@]}" 2>/dev/null || true' EXIT
+      trap 'exit 1' TERM
       client_pids=() server_pid=""
       "$case"
     ) >"$work/$case.lines" 2>&1 &
