@@ -320,6 +320,12 @@ far_case() {
   done
   stop_server
   joins_verdict "no attack, the player 600 ms away losing 20 % each way (10 s to connect)" "$joined_far" "$far_tries"
+  # The line the player met: the relays' own count of what they lost (SIGTERM ends them with it).
+  local lost
+  lost=$(cat "$work"/far.relay* | sed -n 's/^relay | forwarded \([0-9]*\) | lost \([0-9]*\)$/\1 \2/p' |
+    awk '{ f += $1; l += $2 } END { printf "%d %.1f", f + l, (f + l > 0 ? 100 * l / (f + l) : 0) }')
+  verdict "$(awk -v s="${lost#* }" 'BEGIN { print (s >= 15 && s <= 25) ? 1 : 0 }')" \
+    "  the relays lost ${lost#* } % of ${lost%% *} datagrams (goal 15 to 25 %: the line is as lossy as it says)"
 }
 
 namespace=${KORRIN_SLOTS_NAMESPACE:-"that of the machine (no unshare, or no namespace could be made)"}

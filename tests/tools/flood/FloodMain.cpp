@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <deque>
 #include <random>
@@ -57,10 +58,10 @@ const char* usage() {
            "  ROLE --relay --delay MS: relays the datagrams of one client (the last that wrote to it) to the\n"
            "       server and back, from a port of the address (default 127.0.0.1), each way MS/2 late, for S\n"
            "       seconds; prints \"relay | port <p>\" when it listens and \"relay | forwarded <n> | lost <n>\"\n"
-           "       at the end. With --loss PERCENT it loses that share of the datagrams each way, drawn from\n"
-           "       a sequence of a fixed seed for each way (--seed N, default 1); with --record FILE it\n"
-           "       writes the client's first answer into FILE: its first data datagram that acknowledges one\n"
-           "       of the server's\n"
+           "       at the end (SIGTERM or SIGINT ends it early). With --loss PERCENT it loses that share\n"
+           "       of the datagrams each way, drawn from a sequence of a fixed seed for each way (--seed N,\n"
+           "       default 1); with --record FILE it writes the client's first answer into FILE: its first\n"
+           "       data datagram that acknowledges one of the server's\n"
            "  ROLE --info [--count N]: N server-info requests (default 100), each from one of 20 loopback\n"
            "       addresses from 127.0.0.10 on (each asks at most twice a second), and prints \"info |\n"
            "       asked <n> | answered <n> | median ms <m> | p90 ms <p>\"\n"
@@ -388,6 +389,10 @@ int idle(const Options& o) {
     return 0;
 }
 
+// Set by SIGTERM or SIGINT: the relay ends at once, with its report.
+volatile std::sig_atomic_t gRelayStopped = 0;
+void stopRelay(int) { gRelayStopped = 1; }
+
 // Writes the bytes into the file; false, with a message, when it cannot.
 bool writeRecord(const std::string& path, const unsigned char* p, size_t n) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -436,7 +441,11 @@ int relay(const Options& o) {
             held.push_back({Clock::now() + half, toServer, std::vector<unsigned char>(p, p + n)});
         return true;
     };
-    for (const Clock::time_point start = Clock::now(); secondsSince(start) < o.seconds;) {
+    struct sigaction stop {};
+    stop.sa_handler = stopRelay;
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+    for (const Clock::time_point start = Clock::now(); secondsSince(start) < o.seconds && gRelayStopped == 0;) {
         for (; !held.empty() && held.front().due <= Clock::now(); held.pop_front(), ++forwarded) {
             const Held& h = held.front();
             if (h.toServer)
