@@ -56,12 +56,13 @@ const char* usage() {
            "       S seconds; prints \"idle | peers <n> | joined <n> | closed <n> | held most <s>\" (the\n"
            "       longest a peer held its connection before the server closed it)\n"
            "  ROLE --relay --delay MS: relays the datagrams of one client (the last that wrote to it) to the\n"
-           "       server and back, from a port of the address (default 127.0.0.1), each way MS/2 late, for S\n"
-           "       seconds; prints \"relay | port <p>\" when it listens and \"relay | forwarded <n> | lost <n>\"\n"
-           "       at the end (SIGTERM or SIGINT ends it early). With --loss PERCENT it loses that share\n"
-           "       of the datagrams each way, drawn from a sequence of a fixed seed for each way (--seed N,\n"
-           "       default 1); with --record FILE it writes the client's first answer into FILE: its first\n"
-           "       data datagram that acknowledges one of the server's\n"
+           "       server and back, from a port of the address (default 127.0.0.1; a new port for each new\n"
+           "       client), each way MS/2 late, for S seconds; prints \"relay | port <p>\" when it listens\n"
+           "       and \"relay | forwarded <n> | lost <n>\" at the end (SIGTERM or SIGINT ends it early).\n"
+           "       With --loss PERCENT it loses that share of the datagrams each way, drawn from a sequence\n"
+           "       of a fixed seed for each way (--seed N, default 1); with --record FILE it writes the\n"
+           "       client's first answer into FILE: its first data datagram that acknowledges one of the\n"
+           "       server's\n"
            "  ROLE --info [--count N]: N server-info requests (default 100), each from one of 20 loopback\n"
            "       addresses from 127.0.0.10 on (each asks at most twice a second), and prints \"info |\n"
            "       asked <n> | answered <n> | median ms <m> | p90 ms <p>\"\n"
@@ -405,7 +406,9 @@ bool writeRecord(const std::string& path, const unsigned char* p, size_t n) {
 // The datagrams of one client to the server and back, each way half the delay late, and the
 // share of the loss lost each way.
 int relay(const Options& o) {
-    const int near = boundSocket(INADDR_LOOPBACK), far = boundSocket(o.from != 0 ? o.from : INADDR_LOOPBACK);
+    const uint32_t farAddress = o.from != 0 ? o.from : INADDR_LOOPBACK;
+    const int near = boundSocket(INADDR_LOOPBACK);
+    int far = boundSocket(farAddress);
     if (near < 0 || far < 0) return 1;
     sockaddr_in local{};
     socklen_t length = sizeof local;
@@ -466,6 +469,14 @@ int relay(const Options& o) {
         for (ssize_t n;
              (n = recvfrom(near, p, sizeof p, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &size)) > 0;
              size = sizeof sender) {
+            // A new client passes from a port of its own, as behind a router: the server never
+            // takes it for the one before. What was held for that one is dropped.
+            if (client.sin_port != 0 &&
+                (client.sin_port != sender.sin_port || client.sin_addr.s_addr != sender.sin_addr.s_addr)) {
+                close(far);
+                if ((far = boundSocket(farAddress)) < 0) return 1;
+                held.clear();
+            }
             client = sender;
             if (!take(true, p, n)) return 1;
         }

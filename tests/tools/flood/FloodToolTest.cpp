@@ -1,6 +1,6 @@
 // What korrin_flood's relay and forgers put on the wire, against a stand-in server socket on the
 // loopback address: the relay loses its share of each way, the same datagrams for the same seed,
-// and records the client's first answer; blind forgers send the recorded answer under every id and
+// records the client's first answer and gives each new client a port of its own; blind forgers send the recorded answer under every id and
 // never answer what they are sent; forged handshakes acknowledge each accept from the identity it
 // went to, each identity an address of its own.
 #include <gtest/gtest.h>
@@ -174,6 +174,26 @@ TEST(FloodRelay, RecordsTheClientsFirstDataDatagramThatAcknowledgesTheServers) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), answer);
     std::remove(path.c_str());
+}
+
+// A client after another passes from a port of its own: a server would take the second for the
+// first if it came from the same port, and a try after a try would meet the one before.
+TEST(FloodRelay, EachNewClientPassesFromAPortOfItsOwn) {
+    Socket server;
+    Relay relay(server.port(), "--delay 0 --seconds 1");
+    std::vector<int> ports;
+    for (int client = 0; client < 2; ++client) {
+        Socket from;
+        for (int i = 0; i < 2; ++i) {
+            from.sendTo(numbered(i), relay.port);
+            takeFor(server, 0.05, [&](const Bytes&, const sockaddr_in& at) { ports.push_back(ntohs(at.sin_port)); });
+        }
+    }
+    relay.finish();
+    ASSERT_EQ(ports.size(), 4u);
+    EXPECT_EQ(ports[0], ports[1]);
+    EXPECT_EQ(ports[2], ports[3]);
+    EXPECT_NE(ports[0], ports[2]);
 }
 
 // Two blind forgers, three ids: each sends one request, then the acknowledgement, the recorded
