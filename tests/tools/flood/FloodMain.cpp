@@ -37,6 +37,8 @@ constexpr int kMaxSources = 64;
 constexpr int kMaxAddresses = 65536;
 constexpr int kMaxPeers = 256;
 constexpr double kMaxDelayMs = 10000.0;
+// The ports of the relay's earlier clients it keeps open.
+constexpr size_t kEarlierClientPorts = 32;
 // Datagrams one system call sends.
 constexpr int kBurst = 64;
 
@@ -417,12 +419,16 @@ int relay(const Options& o) {
     std::fflush(stdout);
     const sockaddr_in server = addressOf(o.to, o.port);
     sockaddr_in client{};
+    // Each held datagram goes out as it came: from the port of its client, to its client.
     struct Held {
         Clock::time_point due;
         bool toServer;
+        int via;
+        sockaddr_in client;
         std::vector<unsigned char> bytes;
     };
-    std::deque<Held> held;  // one delay for both ways: in order of their times
+    std::deque<int> earlier;  // the ports of the clients before, open for what is held for them
+    std::deque<Held> held;    // one delay for both ways: in order of their times
     const auto half =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(o.delayMs / 2));
     // One draw a datagram from each way's own sequence, in the order they came: the same seed
@@ -441,7 +447,7 @@ int relay(const Options& o) {
         if (o.lossPercent > 0 && percent(toServer ? toServerDraws : toClientDraws) < o.lossPercent)
             ++lost;
         else
-            held.push_back({Clock::now() + half, toServer, std::vector<unsigned char>(p, p + n)});
+            held.push_back({Clock::now() + half, toServer, far, client, std::vector<unsigned char>(p, p + n)});
         return true;
     };
     struct sigaction stop {};
@@ -452,11 +458,11 @@ int relay(const Options& o) {
         for (; !held.empty() && held.front().due <= Clock::now(); held.pop_front(), ++forwarded) {
             const Held& h = held.front();
             if (h.toServer)
-                sendto(far, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&server),
+                sendto(h.via, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&server),
                        sizeof server);
-            else if (client.sin_port != 0)
-                sendto(near, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&client),
-                       sizeof client);
+            else
+                sendto(near, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&h.client),
+                       sizeof h.client);
         }
         const auto left = held.empty()
                               ? std::chrono::milliseconds(10)
@@ -470,12 +476,16 @@ int relay(const Options& o) {
              (n = recvfrom(near, p, sizeof p, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &size)) > 0;
              size = sizeof sender) {
             // A new client passes from a port of its own, as behind a router: the server never
-            // takes it for the one before. What was held for that one is dropped.
+            // takes it for the one before, and what was held for that one (its leave) still goes.
             if (client.sin_port != 0 &&
                 (client.sin_port != sender.sin_port || client.sin_addr.s_addr != sender.sin_addr.s_addr)) {
-                close(far);
+                earlier.push_back(far);
+                // Long after their last datagram went: a try lasts more than a delay.
+                if (earlier.size() > kEarlierClientPorts) {
+                    close(earlier.front());
+                    earlier.pop_front();
+                }
                 if ((far = boundSocket(farAddress)) < 0) return 1;
-                held.clear();
             }
             client = sender;
             if (!take(true, p, n)) return 1;
@@ -485,6 +495,7 @@ int relay(const Options& o) {
     std::printf("relay | forwarded %ld | lost %ld\n", forwarded, lost);
     close(near);
     close(far);
+    for (int fd : earlier) close(fd);
     return 0;
 }
 

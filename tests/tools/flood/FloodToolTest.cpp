@@ -176,24 +176,22 @@ TEST(FloodRelay, RecordsTheClientsFirstDataDatagramThatAcknowledgesTheServers) {
     std::remove(path.c_str());
 }
 
-// A client after another passes from a port of its own: a server would take the second for the
-// first if it came from the same port, and a try after a try would meet the one before.
-TEST(FloodRelay, EachNewClientPassesFromAPortOfItsOwn) {
-    Socket server;
-    Relay relay(server.port(), "--delay 0 --seconds 1");
-    std::vector<int> ports;
-    for (int client = 0; client < 2; ++client) {
-        Socket from;
-        for (int i = 0; i < 2; ++i) {
-            from.sendTo(numbered(i), relay.port);
-            takeFor(server, 0.05, [&](const Bytes&, const sockaddr_in& at) { ports.push_back(ntohs(at.sin_port)); });
-        }
-    }
+// A client after another passes from a port of its own, and what the one before sent just before
+// it came (its leave) still goes, from that one's port: a server would take the second client for
+// the first if it came from the same port, or keep the first if its leave were lost.
+TEST(FloodRelay, EachNewClientPassesFromAPortOfItsOwnAndTheOneBeforeStillLeaves) {
+    Socket server, first, second;
+    Relay relay(server.port(), "--delay 200 --seconds 1");
+    first.sendTo(numbered(0), relay.port);
+    takeFor(server, 0.02, [](const Bytes&, const sockaddr_in&) {});
+    second.sendTo(numbered(1), relay.port);
+    std::map<uint32_t, int> portOf;  // by the index sent
+    takeFor(server, 0.4, [&](const Bytes& p, const sockaddr_in& at) {
+        portOf[getU32(p.data() + kHeaderSize)] = ntohs(at.sin_port);
+    });
     relay.finish();
-    ASSERT_EQ(ports.size(), 4u);
-    EXPECT_EQ(ports[0], ports[1]);
-    EXPECT_EQ(ports[2], ports[3]);
-    EXPECT_NE(ports[0], ports[2]);
+    ASSERT_EQ(portOf.size(), 2u);
+    EXPECT_NE(portOf[0], portOf[1]);
 }
 
 // Two blind forgers, three ids: each sends one request, then the acknowledgement, the recorded
