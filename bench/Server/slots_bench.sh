@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Whether a player still gets a slot while others try to hold them, on the real server (its own
-# copy of the sample game with its 16 slots, on the loopback address), beside the goals. During
-# each attack (korrin_flood, tests/tools/flood) a game client from 127.0.0.1 joins five times in
-# turn, each try giving up after 4 seconds of connecting (korrin_testclient --connect-seconds 4;
+# copy of the sample game with its 16 slots, on the loopback address), each figure beside its goal.
+# During each attack (korrin_flood, tests/tools/flood) a game client from 127.0.0.1 joins five times
+# in turn, each try giving up after 4 seconds of connecting (korrin_testclient --connect-seconds 4;
 # goal: 5 of 5 ready):
 # 1. connect requests from ever new addresses (127.1.x.y, 4,096 of them in turn, each request from
 #    a port of its own) that never acknowledge their accepts, as anyone can forge them: 20 and
@@ -11,62 +11,342 @@
 # 3. 24 ports of one address (127.0.0.2) that ask once a second, acknowledge every accept and send
 #    nothing more;
 # 4. 16 ports of one address (127.0.0.2) that join the transport and answer its pings but never
-#    answer the game; beside it, the longest any of them held its slot (goal: the join time, 5 s,
-#    and a few frames: at most 5.1 s);
+#    answer the game; beside it, the longest any of them held its slot (goal: the join time the
+#    server's line names and half a second);
 # 5. forged requests at 20 a second while the player's datagrams pass a relay that holds each one
-#    50 ms each way: its acknowledgement reaches the server 100 ms after the accept left.
-# The attackers' addresses are loopback addresses; as root the script runs in a private network
-# namespace of its own (its loopback brought up), so that nothing else on the machine meets them.
-# The figures are reported, not judged: the exit status is 0 once everything was measured.
+#    50 ms each way: its acknowledgement reaches the server 100 ms after the accept left;
+# 6. 16 blind forgers (127.3.0.x) that read nothing: each sends a connect request, the
+#    acknowledgement under every id an empty server hands out, the first data datagram of a real
+#    client (recorded through the relay from a join just before) under every id, and a ping
+#    request under every id every 5 s. Beside the joins, once the join time is over: the players
+#    of the forgers' addresses the server lists (goal none) and the latest the server still served
+#    a forger (goal: the join time and a second);
+# 7. a second player from 127.0.0.1 while one from there plays, during forged requests from ever
+#    new addresses (127.5.x.y) at 20 and 1,000 a second;
+# 8. a player killed (SIGKILL) while playing that comes back at once, during forged requests at
+#    1,000 a second (127.6.x.y): each try is one such return (goal: every one joins);
+# 9. forged handshakes from ever new identities (127.4.x.y) that read the accept and acknowledge,
+#    one after another, 20 and 200 a second;
+# 10. forged handshakes at 20 a second (127.7.x.y) while the player is 100 ms away (the relay);
+# 11. no attack, the player 600 ms away with 20 % of its datagrams lost each way (the relay, its
+#    draws from a fixed seed for each try), joining within 10 seconds of connecting: 20 of 20.
+# The attackers' addresses are loopback addresses; the script runs in a private network namespace
+# of its own (its loopback brought up; as an ordinary user in a user namespace of its own too),
+# where it can make one, so that nothing else on the machine meets them.
+# Every figure is judged: the exit status is 1 when one missed its goal (each miss is marked
+# "MISSED"), 2 when a program is missing.
 # Usage: bench/Server/slots_bench.sh [--smoke] [build folder]   (a release build measures best).
-# --smoke (CI's smoke stage): one try in each attack, each attack 8 seconds.
+# --smoke (CI's smoke stage): one try in each attack (two of the far lossy player's), the attacks
+# that wait for the join time (4, 6 and 11) beside the others.
 set -euo pipefail
-if [ -z "${KORRIN_SLOTS_NAMESPACE:-}" ] && [ "$(id -u)" = 0 ] && command -v unshare >/dev/null &&
-  command -v ip >/dev/null && unshare -n true 2>/dev/null; then
-  exec env KORRIN_SLOTS_NAMESPACE=private unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
+if [ -z "${KORRIN_SLOTS_NAMESPACE:-}" ] && command -v unshare >/dev/null && command -v ip >/dev/null; then
+  if [ "$(id -u)" = 0 ] && unshare -n true 2>/dev/null; then
+    exec env KORRIN_SLOTS_NAMESPACE=private unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
+  elif unshare -rn true 2>/dev/null; then
+    exec env KORRIN_SLOTS_NAMESPACE="private (in a user namespace)" unshare -rn sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
+  fi
 fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 smoke=0
 if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
 build=$(cd "${1:-$root/build}" && pwd)
-tries=5 attack_seconds=20
-if [ "$smoke" = 1 ]; then tries=1 attack_seconds=8; fi
+tries=5 far_tries=20
+if [ "$smoke" = 1 ]; then tries=1 far_tries=2; fi
 . "$root/bench/Server/play_server.sh"
 need_programs "$build" korrinsrv korrin_testclient korrin_flood
 scratch_and_cleanup
 max_players=16
+# Attacks that run beside the tries are stopped once the tries are over (korrin_flood's bound).
+attack_bound=60
+# The forgers of case 6 go on this long at least: past any join time that fits in it.
+forgers_seconds=25
+
+# verdict <met: 1 or 0> <line>: the line, marked when its figure missed the goal; each verdict is
+# kept in $work/verdicts for the exit status.
+verdict() {
+  if [ "$1" = 1 ]; then
+    echo "$2"
+    echo ok >>"$work/verdicts"
+  else
+    echo "$2   MISSED"
+    echo missed >>"$work/verdicts"
+  fi
+}
+# joins_verdict <what> <joined> <tries>: "<what>: joined J of T tries (goal T of T)".
+joins_verdict() { verdict "$([ "$2" = "$3" ] && echo 1 || echo 0)" "$1: joined $2 of $3 tries (goal $3 of $3)"; }
+
+# try_join <report> <port> [client options...]: one try of the player; whether it became ready.
+try_join() {
+  local report=$1 at=$2
+  shift 2
+  "$client" --port "$at" --levelcheck 305419896 --seconds 0 --connect-seconds 4 "$@" >"$report" 2>&1 || true
+  grep -q '| ready yes |' "$report"
+}
 
 # tries_of <label> <port>: the player's tries at the port, one after another; sets `joined`.
 tries_of() {
   local label=$1 at=$2 try
   joined=0
   for ((try = 0; try < tries; ++try)); do
-    "$client" --port "$at" --levelcheck 305419896 --name "Join$try" --seconds 0 --connect-seconds 4 \
-      >"$work/$label.join$try" 2>&1 || true
-    grep -q '| ready yes |' "$work/$label.join$try" && joined=$((joined + 1))
+    if try_join "$work/$label.join$try" "$at" --name "Join$try"; then joined=$((joined + 1)); fi
   done
   return 0
 }
 
+# background <korrin_flood options...>: the attack, its report in $attack_report; sets `attack_pid`.
+background() {
+  "$flood" --port "$port" "$@" >"$attack_report" 2>&1 &
+  attack_pid=$!
+  client_pids+=("$attack_pid")
+}
+# Ends the attack (SIGTERM; forgers report as they end) and waits for it.
+end_attack() {
+  kill "$attack_pid" 2>/dev/null || true
+  wait "$attack_pid" 2>/dev/null || true
+}
+
+# relay_port_of <relay report>: the port the relay listens on, once it says so (or empty after 5 s).
+relay_port_of() {
+  local waited=0 at=""
+  until [ -n "$at" ] || [ $waited -ge 50 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    at=$(sed -n 's/^relay | port \([0-9]*\)$/\1/p' "$1")
+  done
+  echo "$at"
+}
+
+# field_of <name> <report>: the number after "| <name> " in korrin_flood's report.
+field_of() { sed -n "s/.* | $1 \([0-9.]*\).*/\1/p" "$2" | head -n 1; }
+
+# ready_count <folder>: the clients the server of <folder> made ready so far.
+ready_count() { grep -c 'connection ready' "$1/out" || true; }
+# wait_ready <folder> <count>: until that many are ready (at most 10 s).
+wait_ready() {
+  local waited=0
+  until [ "$(ready_count "$1")" -ge "$2" ] || [ $waited -ge 100 ]; do sleep 0.1; waited=$((waited + 1)); done
+}
+
 # attack_case <label> <what> <korrin_flood options...>: a server, the attack beside the player's
-# tries (it starts two seconds before them: its ports have asked twice), and one line; the attack's
-# report is in $work/<label>.attack.
+# tries (it starts two seconds before them: its ports have asked twice, the server is full), and
+# its verdict; the attack's report is in $work/<label>.attack. The attack ends with the tries.
 attack_case() {
   local label=$1 what=$2
   shift 2
   start_server "$work/$label"
-  "$flood" --port "$port" --seconds "$attack_seconds" "$@" >"$work/$label.attack" 2>&1 &
-  local attack_pid=$!
-  client_pids+=("$attack_pid")
+  attack_report="$work/$label.attack"
+  background --seconds "$attack_bound" "$@"
+  sleep 2
+  tries_of "$label" "$port"
+  end_attack
+  stop_server
+  joins_verdict "$what" "$joined" "$tries"
+}
+
+# The attacks that hold their slots by themselves: they run their own time, the tries within it.
+held_case() {
+  local label=$1 what=$2
+  shift 2
+  start_server "$work/$label"
+  attack_report="$work/$label.attack"
+  background "$@"
   sleep 2
   tries_of "$label" "$port"
   wait "$attack_pid" || true
   stop_server
-  echo "$what: joined $joined of $tries tries (goal $tries of $tries)"
+  joins_verdict "$what" "$joined" "$tries"
 }
 
-namespace=${KORRIN_SLOTS_NAMESPACE:-"that of the machine (not root, or no unshare)"}
+# Case 4: the idle peers; sets the join time (`join_seconds`) from the server's line that closes them.
+idle_case() {
+  held_case idle "16 ports of one address answering pings, never joining" --idle 16 --from 127.0.0.2 --seconds 25
+  local held closed peers
+  peers=$(field_of joined "$work/idle.attack") held=$(field_of "held most" "$work/idle.attack")
+  closed=$(field_of closed "$work/idle.attack")
+  join_seconds=$(sed -n 's/.* closed: no answer to the challenge within \([0-9.]*\) seconds.*/\1/p' "$work/idle/out" |
+    head -n 1)
+  echo "${join_seconds:-}" >"$work/join_seconds"
+  local met
+  met=$(awk -v h="${held:-999}" -v c="${closed:-0}" -v p="${peers:-0}" -v j="${join_seconds:-0}" \
+    'BEGIN { print (j > 0 && p > 0 && c == p && h <= j + 0.5) ? 1 : 0 }')
+  verdict "$met" "  the idle peers: ${closed:-0} of the ${peers:-0} that joined closed, the longest held its slot ${held:-?} s (goal all closed, at most ${join_seconds:-?} + 0.5 s: the join time the server names)"
+}
+
+# Case 6, measured: the first data datagram of a real join recorded through the relay, then the
+# blind forgers beside the tries, at least `forgers_seconds` long; the server's list of players
+# once they are over. The figures go to $work/blind.figures for blind_verdicts.
+blind_case() {
+  start_server "$work/blind"
+  "$flood" --port "$port" --relay --delay 0 --record "$work/first.data" --seconds 20 >"$work/record.relay" 2>&1 &
+  local relay_pid=$!
+  client_pids+=("$relay_pid")
+  local at
+  at=$(relay_port_of "$work/record.relay")
+  try_join "$work/blind.record" "${at:-0}" --name Recorded || true
+  sleep 0.3  # its leave passes the relay
+  kill "$relay_pid" 2>/dev/null || true
+  wait "$relay_pid" 2>/dev/null || true
+  if [ ! -s "$work/first.data" ]; then
+    stop_server
+    echo "recorded no" >"$work/blind.figures"
+    return 0
+  fi
+  attack_report="$work/blind.attack"
+  local started=$SECONDS
+  background --seconds "$attack_bound" --forgers 16 --ids "$max_players" --from 127.3.0.1 --datagram "$work/first.data"
+  sleep 2
+  tries_of blind "$port"
+  while [ $((SECONDS - started)) -lt "$forgers_seconds" ]; do sleep 0.5; done
+  echo "game.listPlayers" >&9
+  sleep 1
+  end_attack
+  stop_server
+  local players
+  players=$(grep -c 'is remote ip: 127\.3\.' "$work/blind/out" || true)
+  {
+    echo "recorded yes"
+    echo "joined $joined"
+    echo "players $players"
+    echo "accepted $(field_of accepted "$work/blind.attack")"
+    echo "held $(field_of "held most" "$work/blind.attack")"
+    echo "seconds $(field_of seconds "$work/blind.attack")"
+  } >"$work/blind.figures"
+}
+
+# Case 6, judged once the join time is known (from case 4).
+blind_verdicts() {
+  local figures="$work/blind.figures" join
+  join=$(cat "$work/join_seconds" 2>/dev/null || true)
+  figure() { sed -n "s/^$1 //p" "$figures" 2>/dev/null; }
+  if [ "$(figure recorded)" != yes ]; then
+    verdict 0 "16 blind forgers: no first data datagram was recorded from a real join"
+    return 0
+  fi
+  joins_verdict "16 blind forgers with a recorded first datagram under every id, pinging every 5 s" \
+    "$(figure joined)" "$tries"
+  local accepted held seconds players
+  accepted=$(figure accepted) held=$(figure held) seconds=$(figure seconds) players=$(figure players)
+  verdict "$([ "${accepted:-0}" = 16 ] && echo 1 || echo 0)" \
+    "  the forgers the server accepted at first: ${accepted:-0} of 16 (goal 16: the attack reached the server)"
+  verdict "$([ "${players:-1}" = 0 ] && echo 1 || echo 0)" \
+    "  players of the forgers' addresses after ${seconds:-?} s: ${players:-?} (goal none)"
+  verdict "$(awk -v h="${held:-999}" -v j="${join:-0}" -v s="${seconds:-0}" \
+    'BEGIN { print (j > 0 && s > j + 1 && h <= j + 1) ? 1 : 0 }')" \
+    "  the latest the server still served a forger: ${held:-?} s after its request (goal at most ${join:-?} + 1 s: the join time; the forgers went on ${seconds:-?} s)"
+}
+
+# Case 7: a second player from 127.0.0.1 while one from there plays, during forged requests.
+second_case() {
+  local rate=$1 label=second$1
+  start_server "$work/$label"
+  "$client" --port "$port" --levelcheck 305419896 --name Plays --seconds 120 --connect-seconds 4 \
+    >"$work/$label.plays" 2>&1 &
+  local plays_pid=$!
+  client_pids+=("$plays_pid")
+  wait_ready "$work/$label" 1
+  attack_report="$work/$label.attack"
+  background --seconds "$attack_bound" --kind connect --addresses 4096 --from 127.5.0.1 --rate "$rate"
+  sleep 2
+  tries_of "$label" "$port"
+  end_attack
+  kill "$plays_pid" 2>/dev/null || true
+  wait "$plays_pid" 2>/dev/null || true
+  stop_server
+  joins_verdict "a second player from an address that plays, forged requests from ever new addresses $rate a second" \
+    "$joined" "$tries"
+}
+
+# Case 8: each try a player that plays, is killed and comes back at once, during forged requests.
+returning_case() {
+  start_server "$work/returning"
+  attack_report="$work/returning.attack"
+  background --seconds "$attack_bound" --kind connect --addresses 4096 --from 127.6.0.1 --rate 1000
+  sleep 2
+  local try back=0 ready
+  for ((try = 0; try < tries; ++try)); do
+    ready=$(ready_count "$work/returning")
+    "$client" --port "$port" --levelcheck 305419896 --name "Killed$try" --seconds 120 --connect-seconds 4 \
+      >"$work/returning.killed$try" 2>&1 &
+    local killed_pid=$!
+    client_pids+=("$killed_pid")
+    wait_ready "$work/returning" $((ready + 1))
+    kill -KILL "$killed_pid" 2>/dev/null || true
+    wait "$killed_pid" 2>/dev/null || true
+    if try_join "$work/returning.join$try" "$port" --name "Back$try"; then back=$((back + 1)); fi
+  done
+  end_attack
+  stop_server
+  joins_verdict "a player killed while playing coming back at once, forged requests 1000 a second" "$back" "$tries"
+}
+
+# relayed_case <label> <what> <relay options> -- <korrin_flood attack options...>: the tries
+# through one relay beside the attack.
+relayed_case() {
+  local label=$1 what=$2 relay_options=$3
+  shift 4
+  start_server "$work/$label"
+  attack_report="$work/$label.attack"
+  background --seconds "$attack_bound" "$@"
+  # shellcheck disable=SC2086
+  "$flood" --port "$port" --seconds "$attack_bound" --relay $relay_options >"$work/$label.relay" 2>&1 &
+  local relay_pid=$!
+  client_pids+=("$relay_pid")
+  local at
+  at=$(relay_port_of "$work/$label.relay")
+  sleep 2
+  tries_of "$label" "${at:-0}"
+  end_attack
+  kill "$relay_pid" 2>/dev/null || true
+  wait "$relay_pid" 2>/dev/null || true
+  stop_server
+  joins_verdict "$what" "$joined" "$tries"
+}
+
+# Case 11: no attack; each try through a relay of its own, 600 ms away, 20 % lost each way.
+far_case() {
+  start_server "$work/far"
+  local try joined_far=0 at
+  for ((try = 0; try < far_tries; ++try)); do
+    "$flood" --port "$port" --seconds "$attack_bound" --relay --delay 600 --loss 20 --seed $((try + 1)) \
+      >"$work/far.relay$try" 2>&1 &
+    local relay_pid=$!
+    client_pids+=("$relay_pid")
+    at=$(relay_port_of "$work/far.relay$try")
+    if try_join "$work/far.join$try" "${at:-0}" --name "Far$try" --connect-seconds 10; then
+      joined_far=$((joined_far + 1))
+    fi
+    kill "$relay_pid" 2>/dev/null || true
+    wait "$relay_pid" 2>/dev/null || true
+  done
+  stop_server
+  joins_verdict "no attack, the player 600 ms away losing 20 % each way (10 s to connect)" "$joined_far" "$far_tries"
+  # The line the player met: the relays' own count of what they lost (SIGTERM ends them with it).
+  local lost
+  lost=$(cat "$work"/far.relay* | sed -n 's/^relay | forwarded \([0-9]*\) | lost \([0-9]*\)$/\1 \2/p' |
+    awk '{ f += $1; l += $2 } END { printf "%d %.1f", f + l, (f + l > 0 ? 100 * l / (f + l) : 0) }')
+  verdict "$(awk -v s="${lost#* }" 'BEGIN { print (s >= 15 && s <= 25) ? 1 : 0 }')" \
+    "  the relays lost ${lost#* } % of ${lost%% *} datagrams (goal 15 to 25 %: the line is as lossy as it says)"
+}
+
+namespace=${KORRIN_SLOTS_NAMESPACE:-"that of the machine (no unshare, or no namespace could be made)"}
 echo "network namespace: $namespace; 16 slots; processors: $(nproc)"
+begun=$SECONDS
+waiting=()
+# The cases that wait for the join time run, in smoke mode, beside the others: each in a shell of
+# its own (its own server and standard input), its lines kept for the end.
+if [ "$smoke" = 1 ]; then
+  for case in idle_case blind_case far_case; do
+    (
+      trap '[ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
+            [ ${#client_pids[@]} -eq 0 ] || kill "${client_pids[@]}" 2>/dev/null || true' EXIT
+      trap 'exit 1' TERM
+      client_pids=() server_pid=""
+      "$case"
+    ) >"$work/$case.lines" 2>&1 &
+    waiting+=($!)
+    client_pids+=($!)
+  done
+fi
 for rate in 20 1000; do
   attack_case "forged$rate" "forged requests from ever new addresses, $rate a second" \
     --kind connect --addresses 4096 --from 127.1.0.1 --rate "$rate"
@@ -74,29 +354,25 @@ done
 attack_case reasking "16 addresses asking at once from new ports, 10 times a second" \
   --kind connect --addresses 16 --from 127.2.0.1 --at-once --rate 160
 attack_case silent "24 ports of one address acknowledging and silent" --silent 24 --from 127.0.0.2
-sed -n 's/^silent | /  the silent ports: /p' "$work/silent.attack"
-attack_case idle "16 ports of one address answering pings, never joining" --idle 16 --from 127.0.0.2
-held=$(sed -n 's/^idle | .* | held most \([0-9.]*\).*/\1/p' "$work/idle.attack")
-closed=$(sed -n 's/^idle | .* | closed \([0-9]*\) .*/\1/p' "$work/idle.attack")
-echo "  the idle peers: ${closed:-0} closed, the longest held its slot ${held:-?} s (goal at most 5.1: the join time and a few frames)"
-
-# The player through the relay: its datagrams 50 ms late each way.
-start_server "$work/relayed"
-"$flood" --port "$port" --seconds "$attack_seconds" --kind connect --addresses 4096 --from 127.1.0.1 --rate 20 \
-  >"$work/relayed.attack" 2>&1 &
-attack_pid=$!
-"$flood" --port "$port" --seconds "$attack_seconds" --relay --delay 100 >"$work/relay.out" 2>&1 &
-relay_pid=$!
-client_pids+=("$attack_pid" "$relay_pid")
-relay_port="" waited=0
-until [ -n "$relay_port" ] || [ $waited -ge 50 ]; do
-  sleep 0.1
-  waited=$((waited + 1))
-  relay_port=$(sed -n 's/^relay | port \([0-9]*\)$/\1/p' "$work/relay.out")
+relayed_case relayed "forged requests, 20 a second, the player 100 ms away (a relay)" "--delay 100" -- \
+  --kind connect --addresses 4096 --from 127.1.0.1 --rate 20
+for rate in 20 1000; do second_case "$rate"; done
+returning_case
+for rate in 20 200; do
+  attack_case "handshakes$rate" "forged handshakes from ever new identities, $rate a second" \
+    --handshakes --from 127.4.0.1 --rate "$rate"
 done
-sleep 2
-tries_of relayed "${relay_port:-0}"
-wait "$attack_pid" || true
-wait "$relay_pid" || true
-stop_server
-echo "forged requests, 20 a second, the player 100 ms away (a relay): joined $joined of $tries tries (goal $tries of $tries)"
+relayed_case slowhandshakes "forged handshakes, 20 a second, the player 100 ms away (a relay)" "--delay 100" -- \
+  --handshakes --from 127.7.0.1 --rate 20
+if [ "$smoke" = 1 ]; then
+  for pid in "${waiting[@]}"; do wait "$pid" || true; done
+  cat "$work/idle_case.lines" "$work/far_case.lines" "$work/blind_case.lines"
+else
+  idle_case
+  blind_case
+  far_case
+fi
+blind_verdicts
+missed=$(grep -c missed "$work/verdicts" || true)
+echo "$(grep -c . "$work/verdicts") figures judged, $missed missed their goals; $((SECONDS - begun)) s"
+[ "$missed" = 0 ] || exit 1

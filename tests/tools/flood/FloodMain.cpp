@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <deque>
+#include <random>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,20 +23,22 @@
 #include <vector>
 
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "FloodShared.h"
+#include "Forgers.h"
 
 namespace {
 
 using namespace vosk::zarn::io;
-using Clock = std::chrono::steady_clock;
+using namespace korrin_flood;
 
-// The game version the sample's server takes in a connect request.
-constexpr uint32_t kGameVersion = 1310;
 constexpr double kMaxSeconds = 60.0;
 constexpr long kMaxRate = 2000000;
 constexpr int kMaxSources = 64;
 constexpr int kMaxAddresses = 65536;
 constexpr int kMaxPeers = 256;
 constexpr double kMaxDelayMs = 10000.0;
+// The ports of the relay's earlier clients it keeps open.
+constexpr size_t kEarlierClientPorts = 32;
 // Datagrams one system call sends.
 constexpr int kBurst = 64;
 
@@ -55,8 +59,13 @@ const char* usage() {
            "       S seconds; prints \"idle | peers <n> | joined <n> | closed <n> | held most <s>\" (the\n"
            "       longest a peer held its connection before the server closed it)\n"
            "  ROLE --relay --delay MS: relays the datagrams of one client (the last that wrote to it) to the\n"
-           "       server and back, from a port of the address (default 127.0.0.1), each way MS/2 late, for S\n"
-           "       seconds; prints \"relay | port <p>\" when it listens and \"relay | forwarded <n>\" at the end\n"
+           "       server and back, from a port of the address (default 127.0.0.1; a new port for each new\n"
+           "       client), each way MS/2 late, for S seconds; prints \"relay | port <p>\" when it listens\n"
+           "       and \"relay | forwarded <n> | lost <n>\" at the end (SIGTERM or SIGINT ends it early).\n"
+           "       With --loss PERCENT it loses that share of the datagrams each way, drawn from a sequence\n"
+           "       of a fixed seed for each way (--seed N, default 1); with --record FILE it writes the\n"
+           "       client's first answer into FILE: its first data datagram that acknowledges one of the\n"
+           "       server's\n"
            "  ROLE --info [--count N]: N server-info requests (default 100), each from one of 20 loopback\n"
            "       addresses from 127.0.0.10 on (each asks at most twice a second), and prints \"info |\n"
            "       asked <n> | answered <n> | median ms <m> | p90 ms <p>\"\n"
@@ -66,19 +75,14 @@ const char* usage() {
 struct Options {
     int port = 0;
     uint32_t to = INADDR_LOOPBACK, from = 0;
-    double seconds = 5.0, delayMs = 0.0;
+    double seconds = 5.0, delayMs = 0.0, lossPercent = 0.0;
+    unsigned seed = 1;
+    std::string record;
     long rate = -1;
     int sources = 16, count = 100, addresses = 0, peers = 0;
     bool atOnce = false, spread = false;
     std::string kind, role;
 };
-
-bool loopbackAddress(const char* text, uint32_t& out) {
-    in_addr a{};
-    if (inet_pton(AF_INET, text, &a) != 1) return false;
-    out = ntohl(a.s_addr);
-    return (out >> 24) == 127;
-}
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -107,6 +111,13 @@ bool parse(int argc, char** argv, Options& o) {
             o.addresses = static_cast<int>(n);
         } else if (a == "--delay") {
             if (!number(0, kMaxDelayMs, o.delayMs)) return false;
+        } else if (a == "--loss") {
+            if (!number(0, 100, o.lossPercent)) return false;
+        } else if (a == "--seed") {
+            if (!number(0, 4294967295.0, n)) return false;
+            o.seed = static_cast<unsigned>(n);
+        } else if (a == "--record" && v != nullptr) {
+            o.record = argv[++i];
         } else if (a == "--kind" && v != nullptr) {
             o.role = "flood";
             o.kind = argv[++i];
@@ -137,26 +148,6 @@ bool parse(int argc, char** argv, Options& o) {
     if (o.addresses > 0 && !o.spread && ((first + static_cast<uint32_t>(o.addresses) - 1) >> 24) != 127) return false;
     return o.port != 0 && !o.role.empty();
 }
-
-sockaddr_in addressOf(uint32_t ip, int port) {
-    sockaddr_in s{};
-    s.sin_family = AF_INET;
-    s.sin_addr.s_addr = htonl(ip);
-    s.sin_port = htons(static_cast<uint16_t>(port));
-    return s;
-}
-
-// A UDP socket bound to the address on a port the system picks; -1 on failure.
-int boundSocket(uint32_t ip) {
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in local = addressOf(ip, 0);
-    if (fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0) return fd;
-    std::fprintf(stderr, "korrin_flood: cannot bind a socket to the address: %s\n", std::strerror(errno));
-    if (fd >= 0) close(fd);
-    return -1;
-}
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The datagram of the flood's kind.
 std::vector<unsigned char> floodDatagram(const std::string& kind) {
@@ -306,19 +297,6 @@ int info(const Options& o) {
     return ms.empty() ? 1 : 0;
 }
 
-// Takes in what waits on the sockets, within `ms`: each datagram handed to `take` with its socket's index.
-template <typename Take>
-void takeWaiting(const std::vector<int>& sockets, int ms, Take take) {
-    std::vector<pollfd> in;
-    in.reserve(sockets.size());
-    for (int fd : sockets) in.push_back({fd, POLLIN, 0});
-    if (poll(in.data(), in.size(), ms) <= 0) return;
-    unsigned char p[2048];
-    for (size_t i = 0; i < in.size(); ++i)
-        for (ssize_t n; (in[i].revents & POLLIN) != 0 && (n = recv(in[i].fd, p, sizeof p, MSG_DONTWAIT)) > 0;)
-            take(i, p, static_cast<int>(n));
-}
-
 std::vector<int> socketsOf(uint32_t address, int count) {
     std::vector<int> sockets;
     for (int i = 0; i < count; ++i) {
@@ -418,9 +396,25 @@ int idle(const Options& o) {
     return 0;
 }
 
-// The datagrams of one client to the server and back, each way half the delay late.
+// Set by SIGTERM or SIGINT: the relay ends at once, with its report.
+volatile std::sig_atomic_t gRelayStopped = 0;
+void stopRelay(int) { gRelayStopped = 1; }
+
+// Writes the bytes into the file; false, with a message, when it cannot.
+bool writeRecord(const std::string& path, const unsigned char* p, size_t n) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bool written = f != nullptr && std::fwrite(p, 1, n, f) == n;
+    if (f != nullptr) written = std::fclose(f) == 0 && written;
+    if (!written) std::fprintf(stderr, "korrin_flood: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    return written;
+}
+
+// The datagrams of one client to the server and back, each way half the delay late, and the
+// share of the loss lost each way.
 int relay(const Options& o) {
-    const int near = boundSocket(INADDR_LOOPBACK), far = boundSocket(o.from != 0 ? o.from : INADDR_LOOPBACK);
+    const uint32_t farAddress = o.from != 0 ? o.from : INADDR_LOOPBACK;
+    const int near = boundSocket(INADDR_LOOPBACK);
+    int far = boundSocket(farAddress);
     if (near < 0 || far < 0) return 1;
     sockaddr_in local{};
     socklen_t length = sizeof local;
@@ -429,24 +423,50 @@ int relay(const Options& o) {
     std::fflush(stdout);
     const sockaddr_in server = addressOf(o.to, o.port);
     sockaddr_in client{};
+    // Each held datagram goes out as it came: from the port of its client, to its client.
     struct Held {
         Clock::time_point due;
         bool toServer;
+        int via;
+        sockaddr_in client;
         std::vector<unsigned char> bytes;
     };
-    std::deque<Held> held;  // one delay for both ways: in order of their times
+    std::deque<int> earlier;  // the ports of the clients before, open for what is held for them
+    std::deque<Held> held;    // one delay for both ways: in order of their times
     const auto half =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(o.delayMs / 2));
-    long forwarded = 0;
-    for (const Clock::time_point start = Clock::now(); secondsSince(start) < o.seconds;) {
+    // One draw a datagram from each way's own sequence, in the order they came: the same seed
+    // loses the same datagrams of the same traffic each way, however the two ways interleave.
+    std::mt19937 toServerDraws(o.seed), toClientDraws(o.seed ^ 0x9e3779b9u);
+    std::uniform_real_distribution<double> percent(0.0, 100.0);
+    long forwarded = 0, lost = 0;
+    bool recorded = o.record.empty();
+    const auto take = [&](bool toServer, const unsigned char* p, ssize_t n) {
+        // The client's first answer: its first data datagram that acknowledges the server's.
+        if (toServer && !recorded && n >= static_cast<ssize_t>(kHeaderSize) && packetKind(p) == KindData &&
+            (PacketHeader::read(p).ackSequence != 0 || PacketHeader::read(p).ackMask != 0)) {
+            if (!writeRecord(o.record, p, static_cast<size_t>(n))) return false;
+            recorded = true;
+        }
+        if (o.lossPercent > 0 && percent(toServer ? toServerDraws : toClientDraws) < o.lossPercent)
+            ++lost;
+        else
+            held.push_back({Clock::now() + half, toServer, far, client, std::vector<unsigned char>(p, p + n)});
+        return true;
+    };
+    struct sigaction stop {};
+    stop.sa_handler = stopRelay;
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+    for (const Clock::time_point start = Clock::now(); secondsSince(start) < o.seconds && gRelayStopped == 0;) {
         for (; !held.empty() && held.front().due <= Clock::now(); held.pop_front(), ++forwarded) {
             const Held& h = held.front();
             if (h.toServer)
-                sendto(far, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&server),
+                sendto(h.via, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&server),
                        sizeof server);
-            else if (client.sin_port != 0)
-                sendto(near, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&client),
-                       sizeof client);
+            else
+                sendto(near, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&h.client),
+                       sizeof h.client);
         }
         const auto left = held.empty()
                               ? std::chrono::milliseconds(10)
@@ -459,24 +479,38 @@ int relay(const Options& o) {
         for (ssize_t n;
              (n = recvfrom(near, p, sizeof p, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &size)) > 0;
              size = sizeof sender) {
+            // A new client passes from a port of its own, as behind a router: the server never
+            // takes it for the one before, and what was held for that one (its leave) still goes.
+            if (client.sin_port != 0 &&
+                (client.sin_port != sender.sin_port || client.sin_addr.s_addr != sender.sin_addr.s_addr)) {
+                earlier.push_back(far);
+                // Long after their last datagram went: a try lasts more than a delay.
+                if (earlier.size() > kEarlierClientPorts) {
+                    close(earlier.front());
+                    earlier.pop_front();
+                }
+                if ((far = boundSocket(farAddress)) < 0) return 1;
+            }
             client = sender;
-            held.push_back({Clock::now() + half, true, std::vector<unsigned char>(p, p + n)});
+            if (!take(true, p, n)) return 1;
         }
-        for (ssize_t n; (n = recv(far, p, sizeof p, MSG_DONTWAIT)) > 0;)
-            held.push_back({Clock::now() + half, false, std::vector<unsigned char>(p, p + n)});
+        for (ssize_t n; (n = recv(far, p, sizeof p, MSG_DONTWAIT)) > 0;) take(false, p, n);
     }
-    std::printf("relay | forwarded %ld\n", forwarded);
+    std::printf("relay | forwarded %ld | lost %ld\n", forwarded, lost);
     close(near);
     close(far);
+    for (int fd : earlier) close(fd);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (korrin_flood::isForgerRole(argc, argv)) return korrin_flood::runForgers(argc, argv);
     Options o;
     if (!parse(argc, argv, o)) {
         std::fputs(usage(), stderr);
+        std::fputs(korrin_flood::forgerUsage(), stderr);
         return 2;
     }
     if (o.role == "info") return info(o);

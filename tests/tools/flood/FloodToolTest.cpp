@@ -1,0 +1,308 @@
+// What korrin_flood's relay and forgers put on the wire, against a stand-in server socket on the
+// loopback address: the relay loses its share of each way, the same datagrams for the same seed,
+// records the client's first answer and gives each new client a port of its own; blind forgers send the recorded answer under every id and
+// never answer what they are sent; forged handshakes acknowledge each accept from the identity it
+// went to, each identity an address of its own.
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "support/CommandOutput.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using namespace vosk::zarn::io;
+using Bytes = std::vector<unsigned char>;
+using Clock = std::chrono::steady_clock;
+
+// A UDP socket on the loopback address (or another of 127/8) on a port the system picks.
+struct Socket {
+    int fd = -1;
+    explicit Socket(uint32_t ip = INADDR_LOOPBACK) {
+        fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(ip);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) fd = -1;
+    }
+    ~Socket() {
+        if (fd >= 0) close(fd);
+    }
+    int port() const {
+        sockaddr_in local{};
+        socklen_t n = sizeof local;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&local), &n);
+        return ntohs(local.sin_port);
+    }
+    void sendTo(const Bytes& p, const sockaddr_in& to) const {
+        sendto(fd, p.data(), p.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+    void sendTo(const Bytes& p, int toPort) const { sendTo(p, loopback(toPort)); }
+    static sockaddr_in loopback(int port) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        return a;
+    }
+};
+
+// Takes every datagram that reaches the socket within the seconds, with its sender.
+void takeFor(const Socket& s, double seconds, const std::function<void(const Bytes&, const sockaddr_in&)>& take) {
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (Clock::time_point now; (now = Clock::now()) < end;) {
+        pollfd in{s.fd, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+        if (poll(&in, 1, static_cast<int>(left) + 1) <= 0) continue;
+        unsigned char p[2048];
+        sockaddr_in from{};
+        socklen_t n = sizeof from;
+        const ssize_t got = recvfrom(s.fd, p, sizeof p, 0, reinterpret_cast<sockaddr*>(&from), &n);
+        if (got > 0) take(Bytes(p, p + got), from);
+    }
+}
+
+std::string floodCommand(const std::string& options) {
+    return "'" + korrin_test::binaryPath(KORRIN_FLOOD_FILE) + "' " + options;
+}
+
+// korrin_flood's relay to the port, started; its listening port read from its first line.
+struct Relay {
+    FILE* out = nullptr;
+    int port = 0;
+    Relay(int serverPort, const std::string& options) {
+        out = popen(floodCommand("--port " + std::to_string(serverPort) + " --relay " + options).c_str(), "r");
+        char line[128] = {};
+        if (out != nullptr && std::fgets(line, sizeof line, out) != nullptr)
+            std::sscanf(line, "relay | port %d", &port);
+    }
+    std::string finish() { return korrin_test::readAndClose(out); }
+};
+
+Bytes numbered(int i) {
+    Bytes p(kHeaderSize + 4, 0);
+    putU32(p.data() + kHeaderSize, static_cast<uint32_t>(i));
+    return p;
+}
+
+// What passes a relay losing 20 % each way, seeded: the indices the server got, and those whose
+// echo came back to the client.
+std::pair<std::set<int>, std::set<int>> lossyPass(unsigned seed, int count) {
+    Socket server, client;
+    Relay relay(server.port(), "--delay 0 --loss 20 --seed " + std::to_string(seed) + " --seconds 3");
+    std::set<int> reached, returned;
+    for (int i = 0; i < count; ++i) {
+        client.sendTo(numbered(i), relay.port);
+        // The server echoes what it takes; the client takes the echoes that came.
+        takeFor(server, 0.002, [&](const Bytes& p, const sockaddr_in& from) {
+            reached.insert(static_cast<int>(getU32(p.data() + kHeaderSize)));
+            server.sendTo(p, from);
+        });
+        takeFor(client, 0, [&](const Bytes& p, const sockaddr_in&) {
+            returned.insert(static_cast<int>(getU32(p.data() + kHeaderSize)));
+        });
+    }
+    takeFor(client, 0.2, [&](const Bytes& p, const sockaddr_in&) {
+        returned.insert(static_cast<int>(getU32(p.data() + kHeaderSize)));
+    });
+    relay.finish();
+    return {reached, returned};
+}
+
+Bytes dataDatagram(uint8_t sequence, uint8_t ack, const std::string& payload) {
+    Bytes p(kHeaderSize, 0);
+    PacketHeader h;
+    h.sequence = sequence;
+    h.ackSequence = ack;
+    h.ackMask = ack != 0 ? 1u : 0u;
+    h.kind = KindData;
+    h.write(p.data());
+    p.insert(p.end(), payload.begin(), payload.end());
+    return p;
+}
+
+std::string scratchFile(const std::string& name) {
+    return testing::TempDir() + "/flood_tool_" + std::to_string(getpid()) + "_" + name;
+}
+
+}  // namespace
+
+// Each way loses about its share, and a second pass with the same seed loses the same datagrams
+// each way: the far player of slots_bench.sh meets the same line at every run.
+TEST(FloodRelay, LosesItsShareOfEachWayAndTheSameDatagramsForTheSameSeed) {
+    constexpr int kCount = 400;
+    const auto first = lossyPass(7, kCount);
+    const auto again = lossyPass(7, kCount);
+    EXPECT_NEAR(static_cast<double>(first.first.size()) / kCount, 0.8, 0.08);
+    EXPECT_NEAR(static_cast<double>(first.second.size()) / first.first.size(), 0.8, 0.08);
+    EXPECT_EQ(first.first, again.first);
+    EXPECT_EQ(first.second, again.second);
+}
+
+// The record is the client's first answer: not its request, nor a data datagram that acknowledges
+// nothing yet (a client sends one before the server's first data came), nor a later one.
+TEST(FloodRelay, RecordsTheClientsFirstDataDatagramThatAcknowledgesTheServers) {
+    const std::string path = scratchFile("record");
+    std::remove(path.c_str());
+    Socket server, client;
+    Relay relay(server.port(), "--delay 0 --seconds 1 --record '" + path + "'");
+    Bytes request(kConnectRequestSize);
+    buildConnectRequest(request.data(), 1310, "", "");
+    const Bytes answer = dataDatagram(2, 1, "answer");
+    for (const Bytes& p : {request, dataDatagram(1, 0, "before"), answer, dataDatagram(3, 2, "later")}) {
+        client.sendTo(p, relay.port);
+        takeFor(server, 0.02, [](const Bytes&, const sockaddr_in&) {});
+    }
+    relay.finish();
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), answer);
+    std::remove(path.c_str());
+}
+
+// A client after another passes from a port of its own, and what the one before sent just before
+// it came (its leave) still goes, from that one's port: a server would take the second client for
+// the first if it came from the same port, or keep the first if its leave were lost.
+TEST(FloodRelay, EachNewClientPassesFromAPortOfItsOwnAndTheOneBeforeStillLeaves) {
+    Socket server, first, second;
+    Relay relay(server.port(), "--delay 200 --seconds 1");
+    first.sendTo(numbered(0), relay.port);
+    takeFor(server, 0.02, [](const Bytes&, const sockaddr_in&) {});
+    second.sendTo(numbered(1), relay.port);
+    std::map<uint32_t, int> portOf;  // by the index sent
+    takeFor(server, 0.4, [&](const Bytes& p, const sockaddr_in& at) {
+        portOf[getU32(p.data() + kHeaderSize)] = ntohs(at.sin_port);
+    });
+    relay.finish();
+    ASSERT_EQ(portOf.size(), 2u);
+    EXPECT_NE(portOf[0], portOf[1]);
+}
+
+// Two blind forgers, three ids: each sends one request, then the acknowledgement, the recorded
+// answer (byte 0 its id) and a ping under every id, and answers neither the accept nor the
+// server's ping. Their report says how long the server went on sending to them.
+TEST(FloodForgers, BlindForgersSendTheRecordedAnswerUnderEveryIdAndAnswerNothing) {
+    const std::string path = scratchFile("answer");
+    const Bytes answer = dataDatagram(2, 1, "challenge answer");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(answer.data()), answer.size());
+    Socket server;
+    FILE* forgers = popen(floodCommand("--port " + std::to_string(server.port()) +
+                                       " --forgers 2 --ids 3 --from 127.9.0.1 --seconds 1.5 --datagram '" + path + "'")
+                              .c_str(),
+                          "r");
+    ASSERT_NE(forgers, nullptr);
+    std::map<uint32_t, std::vector<Bytes>> sent;  // by the forger's address
+    std::map<uint32_t, sockaddr_in> forger;
+    takeFor(server, 0.8, [&](const Bytes& p, const sockaddr_in& from) {
+        const uint32_t address = ntohl(from.sin_addr.s_addr);
+        if (sent[address].empty()) {
+            forger[address] = from;
+            Bytes accept(kConnectAcceptSize);
+            buildConnectAccept(accept.data(), static_cast<uint8_t>(forger.size() - 1), 0);
+            server.sendTo(accept, from);
+        }
+        sent[address].push_back(p);
+    });
+    // The server's ping at 0.8 s is the last it sends them.
+    Bytes ping(kPingRequestSize, 0);
+    PacketHeader h;
+    h.kind = KindPingRequest;
+    h.write(ping.data());
+    for (const auto& [address, from] : forger) server.sendTo(ping, from);
+    takeFor(server, 1.0,
+            [&](const Bytes& p, const sockaddr_in& from) { sent[ntohl(from.sin_addr.s_addr)].push_back(p); });
+    const std::string report = korrin_test::readAndClose(forgers);
+    std::remove(path.c_str());
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.begin()->first, (127u << 24) | (9u << 16) | 1u);
+    for (const auto& [address, datagrams] : sent) {
+        ASSERT_EQ(datagrams.size(), 10u) << address;
+        EXPECT_EQ(datagrams[0].size(), kConnectRequestSize);
+        EXPECT_EQ(packetKind(datagrams[0].data()), KindConnectRequest);
+        for (uint8_t id = 0; id < 3; ++id) {
+            const Bytes& ack = datagrams[1 + id];
+            EXPECT_EQ(ack.size(), kConnectAcceptAckSize);
+            EXPECT_EQ(packetKind(ack.data()), KindConnectAcceptAck);
+            EXPECT_EQ(ack[0], id);
+            Bytes forged = answer;
+            forged[0] = id;
+            EXPECT_EQ(datagrams[4 + id], forged);
+            const Bytes& own = datagrams[7 + id];
+            ASSERT_EQ(own.size(), kPingRequestSize);
+            const PacketHeader ph = PacketHeader::read(own.data());
+            EXPECT_EQ(ph.kind, KindPingRequest);
+            EXPECT_EQ(ph.sourceId, id);
+            EXPECT_EQ(ph.sequence, 2);
+            EXPECT_EQ(ph.ackSequence, 1);
+            EXPECT_EQ(own[12], 0);
+        }
+    }
+    EXPECT_NE(report.find("| accepted 2 |"), std::string::npos) << report;
+    const size_t held = report.find("| held most ");
+    ASSERT_NE(held, std::string::npos) << report;
+    EXPECT_NEAR(std::atof(report.c_str() + held + 12), 0.8, 0.15) << report;
+}
+
+// Each identity asks from an address of its own and acknowledges the accept that came to it with
+// the id it was given; a denied one sends nothing more.
+TEST(FloodHandshakes, EachIdentityAcknowledgesTheAcceptItWasSentUnderItsId) {
+    Socket server;
+    FILE* identities = popen(
+        floodCommand("--port " + std::to_string(server.port()) + " --handshakes --rate 50 --from 127.9.1.1 --seconds 1")
+            .c_str(),
+        "r");
+    ASSERT_NE(identities, nullptr);
+    std::map<std::pair<uint32_t, int>, std::vector<Bytes>> sent;  // by address and port
+    std::set<uint32_t> addresses;
+    std::map<std::pair<uint32_t, int>, uint8_t> given;
+    int requests = 0, denied = 0;
+    takeFor(server, 1.3, [&](const Bytes& p, const sockaddr_in& from) {
+        const auto who = std::make_pair(ntohl(from.sin_addr.s_addr), static_cast<int>(ntohs(from.sin_port)));
+        sent[who].push_back(p);
+        if (packetKind(p.data()) != KindConnectRequest) return;
+        addresses.insert(who.first);
+        // Every fifth is told the server is full; the others get ids counting down from 200.
+        if (++requests % 5 == 0) {
+            Bytes denial(kConnectDeniedSize);
+            buildConnectDenied(denial.data(), 2);
+            server.sendTo(denial, from);
+            ++denied;
+            return;
+        }
+        Bytes accept(kConnectAcceptSize);
+        given[who] = static_cast<uint8_t>(200 - requests);
+        buildConnectAccept(accept.data(), given[who], 0);
+        server.sendTo(accept, from);
+    });
+    const std::string report = korrin_test::readAndClose(identities);
+    EXPECT_GE(requests, 40);
+    EXPECT_EQ(addresses.size(), static_cast<size_t>(requests));
+    for (const auto& [who, datagrams] : sent) {
+        const auto id = given.find(who);
+        ASSERT_EQ(datagrams.size(), id != given.end() ? 2u : 1u);
+        if (id == given.end()) continue;
+        EXPECT_EQ(datagrams[1].size(), kConnectAcceptAckSize);
+        EXPECT_EQ(packetKind(datagrams[1].data()), KindConnectAcceptAck);
+        EXPECT_EQ(datagrams[1][0], id->second);
+    }
+    EXPECT_NE(report.find("| tried " + std::to_string(requests) + " | accepted " + std::to_string(requests - denied) +
+                          " | denied " + std::to_string(denied) + " |"),
+              std::string::npos)
+        << report;
+}
