@@ -413,6 +413,8 @@ bool ObjectSpawnerTemplate::makeScript(io::IStream* stream) {
     if (mSpawnDelayAtStart) out << "ObjectTemplate.spawnDelayAtStart 1\n";
     if (mTimeToLive != 30.0f) out << "ObjectTemplate.TimeToLive " << mTimeToLive << "\n";
     if (mDistance != 100.0f) out << "ObjectTemplate.Distance " << mDistance << "\n";
+    // The damage an abandoned vehicle takes a second is written too, so that a saved template keeps it.
+    if (mDamageWhenLost != 1.0f) out << "ObjectTemplate.damageWhenLost " << mDamageWhenLost << "\n";
     if (mNrOfObjectToSpawn != -1) out << "ObjectTemplate.nrOfObjectToSpawn " << mNrOfObjectToSpawn << "\n";
     if (mMaxNrOfObjectSpawned != 1) out << "ObjectTemplate.maxNrOfObjectSpawned " << mMaxNrOfObjectSpawned << "\n";
     if (mRadius != 5.0f) out << "ObjectTemplate.radius " << mRadius << "\n";

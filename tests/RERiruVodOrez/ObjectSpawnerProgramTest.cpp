@@ -94,8 +94,8 @@ TEST(ObjectSpawnerProgram, TheSecondJeepComesTheDelayAfterTheFirstWasDrivenAway)
 }
 
 // On standard input: the first name of a team stays, names are saved in team order, the delay
-// command sets both bounds, the offset is written with its components, the damage when lost is not
-// written, and a count of 0 is; a fresh template writes only its create line.
+// command sets both bounds, the offset is written with its components, the damage when lost is
+// written, and so is a count of 0; a fresh template writes only its create line.
 TEST(ObjectSpawnerProgram, TemplateLinesOnStandardInputPrintWhatReadsBack) {
     korrin::test::ServerProcess game;
     const korrin::test::RunResult r = game.run(
@@ -111,7 +111,8 @@ TEST(ObjectSpawnerProgram, TemplateLinesOnStandardInputPrintWhatReadsBack) {
                          "[usedObjectTemplate.create ObjectSpawner usedSpawner\n"
                          "ObjectTemplate.setObjectTemplate 0 z\nObjectTemplate.setObjectTemplate 1 a\n"
                          "ObjectTemplate.setObjectTemplate 2 c\nObjectTemplate.minSpawnDelay 20\n"
-                         "ObjectTemplate.maxSpawnDelay 20\nObjectTemplate.nrOfObjectToSpawn 0\n"
+                         "ObjectTemplate.maxSpawnDelay 20\nObjectTemplate.damageWhenLost 5\n"
+                         "ObjectTemplate.nrOfObjectToSpawn 0\n"
                          "ObjectTemplate.spawnOffset 0/2.5/0\nused]"))
         << r.out;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;

@@ -53,7 +53,7 @@ TEST_P(CooperativeRoundEnd, WithBotsAloneTheRoundEndsWithinTwentyMinutes) {
     EXPECT_TRUE(played) << server.out();
     EXPECT_TRUE(ended) << "tickets " << ticketsOf(1) << " / " << ticketsOf(2);
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CooperativeRoundEnd, testing::Values("Tiny", "Outpost"),

@@ -528,7 +528,7 @@ TEST_P(DamagedJeep, ABotDrivesAJeepAgainWithinMinutesOfTheFirstBeingLeftDamaged)
     EXPECT_NE(driven->getId(), left) << bot->getName() << " at " << server.seconds() - leftAt << " s, the jeep left "
                                      << fromItsSpawner << " m from its spawner";
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Left, DamagedJeep,

@@ -204,7 +204,8 @@ TEST_F(ObjectSpawners, TheTemplateSavesWhatDiffersAndReadsBackToTheSameText) {
               "ObjectTemplate.create ObjectSpawner full\n"
               "ObjectTemplate.setObjectTemplate 1 jeep\nObjectTemplate.setObjectTemplate 2 boat\n"
               "ObjectTemplate.minSpawnDelay 20\nObjectTemplate.maxSpawnDelay 20\nObjectTemplate.spawnDelayAtStart 1\n"
-              "ObjectTemplate.TimeToLive 12\nObjectTemplate.Distance 40\nObjectTemplate.nrOfObjectToSpawn 0\n"
+              "ObjectTemplate.TimeToLive 12\nObjectTemplate.Distance 40\nObjectTemplate.damageWhenLost 5\n"
+              "ObjectTemplate.nrOfObjectToSpawn 0\n"
               "ObjectTemplate.maxNrOfObjectSpawned 2\nObjectTemplate.radius 7.5\nObjectTemplate.useButtonRadius 9\n"
               "ObjectTemplate.spawnOffset 0/2.5/0\nObjectTemplate.team 2\nObjectTemplate.holdObject 1\n"
               "ObjectTemplate.teamOnVehicle 1\n");
@@ -213,12 +214,12 @@ TEST_F(ObjectSpawners, TheTemplateSavesWhatDiffersAndReadsBackToTheSameText) {
         world.takeChannel().find("\nSTREAM_WARNING: ObjectTemplate.setObjectTemplate: \"\" refused: an empty name"),
         std::string::npos);
 
-    // Read back on its own: the same text, and the damage when lost at its default.
+    // Read back on its own: the same text, and the same damage when lost.
     objectTemplateManager->deleteAll();
     std::istringstream in(saved);
     for (std::string line; std::getline(in, line);) EXPECT_EQ(runLine(line).find("Unknown"), std::string::npos) << line;
     EXPECT_EQ(korrin_test::templateScriptOf("full"), saved);
-    EXPECT_EQ(runLine("ObjectTemplate.damageWhenLost"), "1");
+    EXPECT_EQ(runLine("ObjectTemplate.damageWhenLost"), "5");
     EXPECT_EQ(world.takeChannel(), "");
 
     // A negative team is the key 2^32 plus it, after every other team, and reads back to it.
