@@ -163,7 +163,7 @@ idle_case() {
   local held closed peers
   peers=$(field_of joined "$work/idle.attack") held=$(field_of "held most" "$work/idle.attack")
   closed=$(field_of closed "$work/idle.attack")
-  join_seconds=$(sed -n 's/.* closed: no answer to the challenge within \([0-9.]*\) seconds.*/\1/p' "$work/idle/out" |
+  join_seconds=$(sed -n 's/.* closed: no answer to the challenge[^0-9]* within \([0-9.]*\) seconds.*/\1/p' "$work/idle/out" |
     head -n 1)
   echo "${join_seconds:-}" >"$work/join_seconds"
   local met
