@@ -110,8 +110,11 @@ TEST(ReceiptProof, OnlyTheEchoOfTheConnectionsOwnPingProves) {
         EXPECT_FALSE(server->provedReceipt(other.id));
         int ms = -1;
         ASSERT_TRUE(server->getPing(self.id, ms));
-        if (c.proves) EXPECT_GE(ms, 40);
-        if (!c.proves) EXPECT_EQ(ms, 0);
+        if (c.proves) {
+            EXPECT_GE(ms, 40);
+        } else {
+            EXPECT_EQ(ms, 0);
+        }
     }
 }
 
