@@ -66,7 +66,8 @@ TEST(Ghosting, AReadyLanClientIsSentItsScopeAtItsRate) {
     FILE* pipe =
         popen(korrin_test::clientCommand(game.port, std::string("--type 5 --seconds 27") + kLevelCheck).c_str(), "r");
     ASSERT_NE(pipe, nullptr);
-    const bool ready = game.server->waitForOutput("conn:0 connection ready");
+    const int id = korrin::test::waitForConnection(*game.server, " connection ready");
+    const bool ready = id >= 0;
     if (ready) {
         std::this_thread::sleep_for(std::chrono::seconds(22));
         game.server->send("admin.maxAllowedConnectionType CTModem28Kbps\n");
@@ -76,7 +77,8 @@ TEST(Ghosting, AReadyLanClientIsSentItsScopeAtItsRate) {
     const ClientLine c = korrin_test::clientLines(out)[0];
     ASSERT_EQ(c.field("ready"), "yes") << c.text;
     EXPECT_EQ(c.field("disconnect"), "none") << c.text;
-    EXPECT_NE(game.server->out().find("SetConnectionType for client 0 type CTModem28Kbps"), std::string::npos);
+    EXPECT_NE(game.server->out().find("SetConnectionType for client " + std::to_string(id) + " type CTModem28Kbps"),
+              std::string::npos);
 
     // Arrivals near a second's edges may give it a datagram or two more than the rate; a busy
     // machine may fall a little short of the rate on average.
