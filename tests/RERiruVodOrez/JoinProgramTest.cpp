@@ -135,7 +135,7 @@ TEST(Join, RepeatedJoinRequestsAndUnknownTypesChangeNothing) {
 }
 
 // Without the camera template no player can be made: each client ends with reason 13, and the
-// next client on the same id fails the same way (nothing was left under the id).
+// next client fails the same way (nothing was left under the first one's player id).
 TEST(Join, WithoutTheCameraTemplateEveryClientEndsWithReason13) {
     ServedGame game([](const fs::path& dir) { fs::remove(dir / "objects" / "Players" / "MultiPlayerFreeCamera.con"); });
     for (int i = 0; i < 2; ++i) {
@@ -145,7 +145,7 @@ TEST(Join, WithoutTheCameraTemplateEveryClientEndsWithReason13) {
     }
     const std::string out = game.server->out();
     EXPECT_EQ(korrin_test::occurrences(out, "MultiPlayerFreeCamera template not found"), 2) << out;
-    EXPECT_EQ(korrin_test::occurrences(out, "Failed to create player for connection 0"), 2) << out;
+    EXPECT_EQ(korrin_test::occurrences(out, "Failed to create player for connection "), 2) << out;
     EXPECT_EQ(out.find("player id already exists"), std::string::npos);
 }
 
@@ -156,14 +156,16 @@ TEST(Join, EightClientsJoinOneAfterAnother) {
     const std::vector<ClientLine> lines =
         runClients(game.port, std::string("--clients 8 --one-by-one --seconds 1 --levelcheck ") + kTinyLevelCheck);
     ASSERT_EQ(lines.size(), 8u) << lines[0].text;
-    for (int i = 0; i < 8; ++i) {
-        const ClientLine& c = lines[static_cast<size_t>(i)];
+    // A player has its connection's id; the clients were made ready in their order.
+    const auto ready = korrin_test::allMatches(game.server->out(), "conn:([0-9]+) connection ready");
+    ASSERT_EQ(ready.size(), 8u) << game.server->out();
+    for (size_t i = 0; i < 8; ++i) {
+        const ClientLine& c = lines[i];
         EXPECT_EQ(c.field("ready"), "yes") << c.text;
         EXPECT_EQ(c.field("disconnect"), "none") << c.text;
         std::string before;
-        for (int j = 0; j < i; ++j) before += "Client" + std::to_string(j) + ":" + std::to_string(j) + ":remote ";
-        EXPECT_EQ(c.field("players").rfind(before + "Client" + std::to_string(i) + ":" + std::to_string(i) + ":own", 0),
-                  0u)
+        for (size_t j = 0; j < i; ++j) before += "Client" + std::to_string(j) + ":" + ready[j][1] + ":remote ";
+        EXPECT_EQ(c.field("players").rfind(before + "Client" + std::to_string(i) + ":" + ready[i][1] + ":own", 0), 0u)
             << c.text;
     }
 }
