@@ -181,12 +181,16 @@ TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
     ASSERT_TRUE(players.started());
     const int voted = korrin::test::waitForConnection(server, " player is connected", 2);
     ASSERT_GE(korrin::test::waitForConnection(server, " player is connected", 3), 0) << server.out();
+    const std::string requests[] = {"vote-kick:" + std::to_string(voted),
+                                    "vote-map:1",
+                                    "chat:from_nowhere",
+                                    "wait:1",
+                                    "vote-map:1",
+                                    "wait:1",
+                                    "vote-map:1"};
     std::string votes;
-    for (const std::string bare : {"0", "1", "2"}) {
-        const std::string send = " --send " + bare + ":";
-        votes += send + "vote-kick:" + std::to_string(voted) + send + "vote-map:1" + send + "chat:from_nowhere";
-        for (int again = 0; again < 2; ++again) votes += send + "wait:1" + send + "vote-map:1";
-    }
+    for (const char* bare : {"0", "1", "2"})
+        for (const std::string& request : requests) votes.append(" --send ").append(bare).append(":").append(request);
     korrin_test::ClientsUntilStopped bare(
         game.port, peerJoinOptions("Bare") + "--source 127.0.0.2 --clients 3 --teams x,x,x" + votes,
         game.files.dir() / "bare.pid");
@@ -214,8 +218,8 @@ TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
     ASSERT_TRUE(playerless.started());
     const int kicked = korrin::test::waitForConnection(server, " connection ready", 4);
     ASSERT_GE(kicked, 0) << server.out();
-    // The kick and the ban each go again a second later until the ban has closed the sender (a
-    // kick of a connection that has gone does nothing).
+    // The kick goes three times a second apart, and so does the ban, until it has closed the sender
+    // (a kick of a connection that has gone does nothing).
     const std::string kick = " --send 0:remote:secret:admin.kickPlayer_" + std::to_string(kicked);
     const std::string ban = " --send 0:remote:secret:admin.addAddressToBanList_127.0.0.3", wait = " --send 0:wait:1";
     const std::vector<ClientLine> k =
