@@ -217,7 +217,7 @@ TEST(AdminProgram, AMapChangeAfterMistypedPortsAndIdsServesTheSameClientOnTheSam
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/conquest.con")) << server.out();
     korrin_test::ClientsUntilStopped client(game.port, std::string("--levelcheck ") + korrin_test::kTinyLevelCheck,
                                             game.files.dir() / "client.pid");
-    ASSERT_TRUE(server.waitForOutput("conn:0 connection ready")) << server.out();
+    ASSERT_GE(korrin::test::waitForConnection(server, " connection ready"), 0) << server.out();
     server.send(
         "game.timeBeforeRestartMap 1\ngame.setServerPort 99999\ngame.setServerPort abc\nadmin.kickPlayer abc\n"
         "admin.banPlayer 0x1\nadmin.changeMap Outpost\n");

@@ -65,7 +65,9 @@ inline std::string templateIdOf(const std::string& out, const std::string& name)
 }
 
 // The sample game served on the loopback address, started in the background; `prepare` changes
-// the copy first.
+// the copy first. It is there once the server has loaded its level (or has ended): its port is
+// open before, but a client that asked to connect while the level loaded may be answered too late
+// for it and try again, its first attempt then holding a connection id of its own.
 struct ServedGame {
     korrin::test::ServerProcess files;
     int port = files.serveOnLoopback();
@@ -74,6 +76,7 @@ struct ServedGame {
     explicit ServedGame(Prepare prepare) {
         prepare(files.dir());
         server = std::make_unique<korrin::test::BackgroundServer>(files.dir());
+        server->waitForOutput("\nSTREAM_LOG: Level:");
     }
     ServedGame() : ServedGame([](const std::filesystem::path&) {}) {}
 };

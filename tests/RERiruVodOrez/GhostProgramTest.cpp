@@ -66,7 +66,8 @@ TEST(Ghosting, AReadyLanClientIsSentItsScopeAtItsRate) {
     FILE* pipe =
         popen(korrin_test::clientCommand(game.port, std::string("--type 5 --seconds 27") + kLevelCheck).c_str(), "r");
     ASSERT_NE(pipe, nullptr);
-    const bool ready = game.server->waitForOutput("conn:0 connection ready");
+    const int id = korrin::test::waitForConnection(*game.server, " connection ready");
+    const bool ready = id >= 0;
     if (ready) {
         std::this_thread::sleep_for(std::chrono::seconds(22));
         game.server->send("admin.maxAllowedConnectionType CTModem28Kbps\n");
@@ -76,7 +77,8 @@ TEST(Ghosting, AReadyLanClientIsSentItsScopeAtItsRate) {
     const ClientLine c = korrin_test::clientLines(out)[0];
     ASSERT_EQ(c.field("ready"), "yes") << c.text;
     EXPECT_EQ(c.field("disconnect"), "none") << c.text;
-    EXPECT_NE(game.server->out().find("SetConnectionType for client 0 type CTModem28Kbps"), std::string::npos);
+    EXPECT_NE(game.server->out().find("SetConnectionType for client " + std::to_string(id) + " type CTModem28Kbps"),
+              std::string::npos);
 
     // Arrivals near a second's edges may give it a datagram or two more than the rate; a busy
     // machine may fall a little short of the rate on average.
@@ -97,9 +99,14 @@ TEST(Ghosting, AReadyLanClientIsSentItsScopeAtItsRate) {
     ASSERT_GE(all.size(), 5u) << c.text;
     expectRate({all.end() - 4, all.end() - 1}, 4, 260);
 
-    EXPECT_EQ(c.field("control"), "2") << c.text;
+    // The camera takes the network id after its player's.
+    const std::vector<std::string> player = korrin_test::firstMatch(
+        game.server->out(), "Adding player " + std::to_string(id) + " to networkmanager ([0-9]+)");
+    ASSERT_EQ(player.size(), 2u) << game.server->out();
+    const int camera = std::stoi(player[1]) + 1;
+    EXPECT_EQ(c.field("control"), std::to_string(camera)) << c.text;
     const std::map<int, int> records = c.counts("records");
-    EXPECT_EQ(records.count(2), 0u) << c.text;
+    EXPECT_EQ(records.count(camera), 0u) << c.text;
     // The sample's camp crate and barrel, and its far crate.
     const int campCrate = idPlacedAt(c, "156.0/6.1/156.0"), campBarrel = idPlacedAt(c, "152.0/6.1/160.0");
     const int farCrate = idPlacedAt(c, "232.0/6.7/392.0");

@@ -161,47 +161,75 @@ TEST(HostilePeer, PeerTextIsEscapedAndRemoteCommandsRunOneMaskedLine) {
 // server of three and for another map, and say a line to all: nothing of it counts, and the
 // server says so once per connection. A player-less connection is kicked like any other, and an
 // address ban closes every connection of the address.
+//
+// Lines about peers are budgeted per address and for all addresses together, a second at a time,
+// and a line held back is not lost for good: the server says "ignored" once it could write it, and
+// runs a remote command only when it could write its line. So each group of clients comes from an
+// address of its own, where its lines are well within a second's budget over its whole stay, and
+// says its part again a second and two seconds later: by then the second in which the joins' lines
+// may have spent the budget of all addresses is over, however far the server lags behind.
 TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
     ServedGame game;
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
 
-    // The bare ones wait out the second of the joins: the address's lines share one budget, which
-    // the joins' lines may have spent.
+    // The players stay until the server has answered the bare connections, and a second more for
+    // anything the server would wrongly send them.
+    korrin_test::ClientsUntilStopped players(game.port, peerJoinOptions("Voter") + "--clients 3 --teams 1,1,2",
+                                             game.files.dir() / "players.pid");
+    ASSERT_TRUE(players.started());
+    const int voted = korrin::test::waitForConnection(server, " player is connected", 2);
+    ASSERT_GE(korrin::test::waitForConnection(server, " player is connected", 3), 0) << server.out();
+    const std::string requests[] = {"vote-kick:" + std::to_string(voted),
+                                    "vote-map:1",
+                                    "chat:from_nowhere",
+                                    "wait:1",
+                                    "vote-map:1",
+                                    "wait:1",
+                                    "vote-map:1"};
     std::string votes;
-    for (int bare : {3, 4, 5})
-        votes += " --send " + std::to_string(bare) + ":wait:2 --send " + std::to_string(bare) + ":vote-kick:1 --send " +
-                 std::to_string(bare) + ":vote-map:1 --send " + std::to_string(bare) + ":chat:from_nowhere";
-    // The clients stay until the server has answered the three connections, and a second more
-    // for anything the server would wrongly send the joined ones.
-    korrin_test::ClientsUntilStopped voters(game.port,
-                                            peerJoinOptions("Voter") + "--clients 6 --teams 1,1,2,x,x,x" + votes,
-                                            game.files.dir() / "voters.pid");
-    ASSERT_TRUE(voters.started());
+    for (const char* bare : {"0", "1", "2"})
+        for (const std::string& request : requests) votes.append(" --send ").append(bare).append(":").append(request);
+    korrin_test::ClientsUntilStopped bare(
+        game.port, peerJoinOptions("Bare") + "--source 127.0.0.2 --clients 3 --teams x,x,x" + votes,
+        game.files.dir() / "bare.pid");
+    ASSERT_TRUE(bare.started());
     EXPECT_TRUE(server.waitForOutput("ignored: the client has not joined", 3)) << server.out();
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const std::vector<ClientLine> c = voters.stop();
-    ASSERT_EQ(c.size(), 6u) << c[0].text;
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(c[i].field("disconnect"), "none") << c[i].text;
-        EXPECT_EQ(c[i].field("texts"), "") << c[i].text;
+    const std::vector<ClientLine> b = bare.stop();
+    ASSERT_EQ(b.size(), 3u) << b[0].text;
+    const std::vector<ClientLine> c = players.stop();
+    ASSERT_EQ(c.size(), 3u) << c[0].text;
+    for (const ClientLine& player : c) {
+        EXPECT_EQ(player.field("disconnect"), "none") << player.text;
+        EXPECT_EQ(player.field("texts"), "") << player.text;
     }
     std::string out = server.out();
     EXPECT_EQ(occurrences(out, "Poll issued"), 0) << out;
     EXPECT_EQ(occurrences(out, "was kicked"), 0) << out;
     EXPECT_EQ(occurrences(out, "ignored: the client has not joined"), 3) << out;
 
-    // Client 1 has no player: the remote command kicks it (reason 21); then the loopback address
-    // is banned, which closes client 0 too (the command's own sender).
+    // A player-less connection is kicked by a remote command (reason 21); then the sender's
+    // address is banned, which closes the sender too.
     server.send("admin.enableRemoteAdmin secret\n");
+    korrin_test::ClientsUntilStopped playerless(game.port, peerJoinOptions("Kicked") + "--source 127.0.0.3 --teams -",
+                                                game.files.dir() / "kicked.pid");
+    ASSERT_TRUE(playerless.started());
+    const int kicked = korrin::test::waitForConnection(server, " connection ready", 4);
+    ASSERT_GE(kicked, 0) << server.out();
+    // The kick goes three times a second apart, and so does the ban, until it has closed the sender
+    // (a kick of a connection that has gone does nothing).
+    const std::string kick = " --send 0:remote:secret:admin.kickPlayer_" + std::to_string(kicked);
+    const std::string ban = " --send 0:remote:secret:admin.addAddressToBanList_127.0.0.3", wait = " --send 0:wait:1";
     const std::vector<ClientLine> k =
-        runClients(game.port, peerJoinOptions("Kicked") +
-                                  "--clients 2 --teams 1,- --seconds 3 --send 0:remote:secret:admin.kickPlayer_1 "
-                                  "--send 0:wait:1 --send 0:remote:secret:admin.addAddressToBanList_127.0.0.1");
-    ASSERT_EQ(k.size(), 2u) << k[0].text;
-    EXPECT_EQ(k[1].field("disconnect"), "21") << k[1].text;
+        runClients(game.port, peerJoinOptions("Kicker") + "--source 127.0.0.3 --seconds 3" + kick + wait + kick + wait +
+                                  kick + wait + ban + wait + ban + wait + ban);
+    ASSERT_EQ(k.size(), 1u) << k[0].text;
     EXPECT_EQ(k[0].field("disconnect"), "21") << k[0].text;
+    const std::vector<ClientLine> p = playerless.stop();
+    ASSERT_EQ(p.size(), 1u) << p[0].text;
+    EXPECT_EQ(p[0].field("disconnect"), "21") << p[0].text;
     EXPECT_FALSE(server.exited());
 }
 

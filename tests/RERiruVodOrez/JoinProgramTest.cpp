@@ -58,10 +58,8 @@ TEST(Join, AClientIsAcceptedInOrderAndStaysConnected) {
         << c.text;
     EXPECT_EQ(c.field("level"), "korrin/levels/Tiny/") << c.text;
     EXPECT_EQ(c.field("mode"), "conquest.con");
-    EXPECT_TRUE(korrin_test::containsMatch(c.field("session"), "_[0-9]{8}_[0-9]{4}_ClientID_0$")) << c.text;
     EXPECT_EQ(c.field("maps"), "Tiny Outpost");
     EXPECT_NE(c.field("objects"), "0");
-    EXPECT_EQ(c.field("players"), "Scout0:0:own");
     EXPECT_EQ(c.field("welcome"), "\"Welcome to the Korrin sample server\" \"Two teams, two maps: Tiny and Outpost\"");
     EXPECT_EQ(c.field("ready"), "yes");
     EXPECT_EQ(c.field("disconnect"), "none");
@@ -69,7 +67,12 @@ TEST(Join, AClientIsAcceptedInOrderAndStaysConnected) {
     EXPECT_NE(out.find("SKIPPING CHECKSUMTEST"), std::string::npos) << out;
     EXPECT_NE(out.find(std::string("Got TexAck from client ") + kTinyLevelCheck + " server " + kTinyLevelCheck),
               std::string::npos);
-    EXPECT_NE(out.find("conn:0 connection ready"), std::string::npos);
+    // The session names the connection the server made ready (a retried connect has the next id).
+    const std::vector<std::string> ready = korrin_test::firstMatch(out, "conn:([0-9]+) connection ready");
+    ASSERT_EQ(ready.size(), 2u) << out;
+    EXPECT_TRUE(korrin_test::containsMatch(c.field("session"), "_[0-9]{8}_[0-9]{4}_ClientID_" + ready[1] + "$"))
+        << c.text;
+    EXPECT_EQ(c.field("players"), "Scout0:" + ready[1] + ":own") << c.text;  // a player has its connection's id
     EXPECT_EQ(out.find("Disconnecting"), std::string::npos);
     EXPECT_FALSE(game.server->exited());
 }
@@ -112,22 +115,27 @@ TEST(Join, RepeatedJoinRequestsAndUnknownTypesChangeNothing) {
     ServedGame game;
     const ClientLine c =
         runClients(game.port, std::string("--seconds 1 --twice --unrecognized --levelcheck ") + kTinyLevelCheck)[0];
-    EXPECT_EQ(c.field("players"), "Client0:0:own") << c.text;
     EXPECT_EQ(korrin_test::occurrences(c.field("events"), " 54 "), 1) << c.text;
     EXPECT_EQ(c.field("ready"), "yes");
     EXPECT_EQ(c.field("disconnect"), "none");
     const std::string out = game.server->out();
-    EXPECT_EQ(
-        korrin_test::occurrences(out, "ClientCheckSumsEvent from client 0 ignored: the client is accepted already"), 1)
+    const std::vector<std::string> ready = korrin_test::firstMatch(out, "conn:([0-9]+) connection ready");
+    ASSERT_EQ(ready.size(), 2u) << out;
+    const std::string client = "client " + ready[1];
+    EXPECT_EQ(c.field("players"), "Client0:" + ready[1] + ":own") << c.text;
+    EXPECT_EQ(korrin_test::occurrences(
+                  out, "ClientCheckSumsEvent from " + client + " ignored: the client is accepted already"),
+              1)
         << out;
-    EXPECT_EQ(korrin_test::occurrences(out, "CreatePlayerEvent from client 0 ignored: the client has player 0 already"),
+    EXPECT_EQ(korrin_test::occurrences(
+                  out, "CreatePlayerEvent from " + client + " ignored: the client has player " + ready[1] + " already"),
               1);
     EXPECT_EQ(korrin_test::occurrences(out, "unrecognized event recvd"), 1);
     EXPECT_EQ(korrin_test::occurrences(out, "SKIPPING CHECKSUMTEST"), 1);
 }
 
 // Without the camera template no player can be made: each client ends with reason 13, and the
-// next client on the same id fails the same way (nothing was left under the id).
+// next client fails the same way (nothing was left under the first one's player id).
 TEST(Join, WithoutTheCameraTemplateEveryClientEndsWithReason13) {
     ServedGame game([](const fs::path& dir) { fs::remove(dir / "objects" / "Players" / "MultiPlayerFreeCamera.con"); });
     for (int i = 0; i < 2; ++i) {
@@ -137,7 +145,7 @@ TEST(Join, WithoutTheCameraTemplateEveryClientEndsWithReason13) {
     }
     const std::string out = game.server->out();
     EXPECT_EQ(korrin_test::occurrences(out, "MultiPlayerFreeCamera template not found"), 2) << out;
-    EXPECT_EQ(korrin_test::occurrences(out, "Failed to create player for connection 0"), 2) << out;
+    EXPECT_EQ(korrin_test::occurrences(out, "Failed to create player for connection "), 2) << out;
     EXPECT_EQ(out.find("player id already exists"), std::string::npos);
 }
 
@@ -148,14 +156,16 @@ TEST(Join, EightClientsJoinOneAfterAnother) {
     const std::vector<ClientLine> lines =
         runClients(game.port, std::string("--clients 8 --one-by-one --seconds 1 --levelcheck ") + kTinyLevelCheck);
     ASSERT_EQ(lines.size(), 8u) << lines[0].text;
-    for (int i = 0; i < 8; ++i) {
-        const ClientLine& c = lines[static_cast<size_t>(i)];
+    // A player has its connection's id; the clients were made ready in their order.
+    const auto ready = korrin_test::allMatches(game.server->out(), "conn:([0-9]+) connection ready");
+    ASSERT_EQ(ready.size(), 8u) << game.server->out();
+    for (size_t i = 0; i < 8; ++i) {
+        const ClientLine& c = lines[i];
         EXPECT_EQ(c.field("ready"), "yes") << c.text;
         EXPECT_EQ(c.field("disconnect"), "none") << c.text;
         std::string before;
-        for (int j = 0; j < i; ++j) before += "Client" + std::to_string(j) + ":" + std::to_string(j) + ":remote ";
-        EXPECT_EQ(c.field("players").rfind(before + "Client" + std::to_string(i) + ":" + std::to_string(i) + ":own", 0),
-                  0u)
+        for (size_t j = 0; j < i; ++j) before += "Client" + std::to_string(j) + ":" + ready[j][1] + ":remote ";
+        EXPECT_EQ(c.field("players").rfind(before + "Client" + std::to_string(i) + ":" + ready[i][1] + ":own", 0), 0u)
             << c.text;
     }
 }
@@ -229,7 +239,7 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
     const size_t again = events.find(" 7 ", restart), next = events.find(" 36 ", restart + 14);
     EXPECT_TRUE(again != std::string::npos && again < next) << c.text;
     BackgroundServer& server = *game.server;
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: conn:0 Ghosting is disabled")) << server.out();
+    EXPECT_GE(korrin::test::waitForConnection(server, " Ghosting is disabled"), 0) << server.out();
     ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();
     const std::string proc = "/proc/" + std::to_string(server.pid());
     EXPECT_FALSE(contains(readFile(proc + "/cmdline"), digits[2]));
@@ -522,12 +532,16 @@ TEST(Join, TheAdministratorListsAConnectedClientWithItsAddress) {
     korrin_test::ClientsUntilStopped client(game.port, std::string("--levelcheck ") + kTinyLevelCheck + " --name Scout",
                                             game.files.dir() / "scout.pid");
     ASSERT_TRUE(client.started());
-    ASSERT_TRUE(game.server->waitForOutput("conn:0 connection ready")) << game.server->out();
+    const int id = korrin::test::waitForConnection(*game.server, " connection ready");
+    ASSERT_GE(id, 0) << game.server->out();
     game.server->send("game.listPlayers\n");
-    EXPECT_TRUE(game.server->waitForOutput("Id:0 - Scout0 is remote ip: 127.0.0.1:")) << game.server->out();
+    const std::string listed = "Id:" + std::to_string(id) + " - Scout0 is remote ip: 127";
+    EXPECT_TRUE(game.server->waitForOutput(listed)) << game.server->out();
     const std::vector<ClientLine> lines = client.stop();
     ASSERT_EQ(lines.size(), 1u) << lines[0].text;
     EXPECT_EQ(lines[0].field("disconnect"), "none") << lines[0].text;
     const std::string out = game.server->out();
-    EXPECT_TRUE(korrin_test::containsMatch(out, "\nId:0 - Scout0 is remote ip: 127\\.0\\.0\\.1:[0-9]+\n")) << out;
+    EXPECT_TRUE(korrin_test::containsMatch(
+        out, "\nId:" + std::to_string(id) + " - Scout0 is remote ip: 127\\.0\\.0\\.1:[0-9]+\n"))
+        << out;
 }

@@ -308,8 +308,19 @@ void quickRoundsOnCue(const fs::path& gameDir, const std::string& more) {
     quickRounds(gameDir, "game.serverGameStartDelay 600\ngame.serverGameRoundStartDelay 600\n" + more);
 }
 
+int waitForConnection(korrin_test::ServerConsole& server, const std::string& what, int count) {
+    if (count < 1 || !server.waitForOutput(what, count)) return -1;
+    std::string pattern = "conn:([0-9]+)";
+    for (const char c : what) {
+        if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) pattern += '\\';
+        pattern += c;
+    }
+    const auto found = korrin_test::allMatches(server.out(), pattern);
+    return static_cast<int>(found.size()) >= count ? std::stoi(found[static_cast<size_t>(count - 1)][1]) : -1;
+}
+
 bool startOnceJoined(korrin_test::ServerConsole& server) {
-    if (!server.waitForOutput("\nSTREAM_LOG: conn:0 player is connected")) return false;
+    if (waitForConnection(server, " player is connected") < 0) return false;
     server.send("game.spawnWaveTime 2\ngame.delayBeforeStartingGame 0\n");
     return true;
 }

@@ -150,6 +150,11 @@ std::string lookUpHostName();
 // a test whose client must join before the round starts (a player who comes into a game that has
 // started restarts its map) and then wants the spawn waves of quickRounds.
 void quickRoundsOnCue(const std::filesystem::path& gameDir, const std::string& more = "");
+// Waits until the server has written "conn:<id>" followed by `what` (" connection ready", say)
+// `count` times, for connections of any id, and gives the id of the count-th; -1 when it did not
+// come in time. A client whose connect the server answered too late for it tries again, and the
+// server gives the new attempt the next id: a test reads the id rather than assume it.
+int waitForConnection(korrin_test::ServerConsole& server, const std::string& what, int count = 1);
 // Once the first client's player is connected, ends the pre-game of a server whose copy was
 // prepared by quickRoundsOnCue, its spawn waves open for two seconds each (five in the sample: a
 // player killed as a wave opens would wait six); false when the player does not connect.

@@ -32,7 +32,7 @@ TEST(AdminTyposProgram, MistypedValuesWarnAndKeepWhatTheServerHad) {
     const std::string port = std::to_string(server.port());
     korrin_test::PlayClients& clients =
         server.join(std::string("--clients 1 --seconds 20 --levelcheck ") + kTinyLevelCheck + " --name Client");
-    ASSERT_TRUE(server.waitForOutput("conn:0 connection ready")) << server.out();
+    ASSERT_GE(korrin::test::waitForConnection(server, " connection ready"), 0) << server.out();
     Typist typed(server);
     const std::string password42(42, 'p');
 

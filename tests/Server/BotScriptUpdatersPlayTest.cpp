@@ -32,7 +32,7 @@ TEST(AIProgram, BotUpdatersFollowACooperativeBotByItsListedName) {
     korrin_test::PlayClients& clients =
         server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_TRUE(clients.started()) << clients.error();
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: conn:0 player is connected")) << server.out();
+    ASSERT_GE(korrin::test::waitForConnection(server, " player is connected"), 0) << server.out();
 
     int asked = 0;
     // Bot 0 is made already, waiting for its soldier.

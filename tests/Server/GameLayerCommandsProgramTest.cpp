@@ -29,13 +29,15 @@ TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     korrin_test::PlayClients& clients = server.join(std::string("--clients 3 --one-by-one --seconds 8 --levelcheck ") +
                                                     kTinyLevelCheck + " --name Client");
-    ASSERT_TRUE(server.waitForOutput("conn:2 connection ready")) << server.out();
+    ASSERT_GE(korrin::test::waitForConnection(server, " connection ready", 3), 0) << server.out();
+    const std::string first = std::to_string(korrin::test::waitForConnection(server, " connection ready", 1));
+    const std::string second = std::to_string(korrin::test::waitForConnection(server, " connection ready", 2));
     Typist typed(server);
 
-    EXPECT_EQ(typed("admin.kickPlayer 1"), "");
-    ASSERT_TRUE(server.waitForOutput("Erasing connection 1 from the connectionmap")) << server.out();
-    EXPECT_EQ(typed("admin.banPlayer 0"), "");
-    ASSERT_TRUE(server.waitForOutput("Erasing connection 0 from the connectionmap")) << server.out();
+    EXPECT_EQ(typed("admin.kickPlayer " + second), "");
+    ASSERT_TRUE(server.waitForOutput("Erasing connection " + second + " from the connectionmap")) << server.out();
+    EXPECT_EQ(typed("admin.banPlayer " + first), "");
+    ASSERT_TRUE(server.waitForOutput("Erasing connection " + first + " from the connectionmap")) << server.out();
     EXPECT_EQ(typed("game.spawnObjectAt Barrel 12/3/45 90/0/0"), "1");
     EXPECT_EQ(typed("game.timeLimit 600"), "");
 

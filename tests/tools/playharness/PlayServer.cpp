@@ -266,6 +266,10 @@ PlayClients::PlayClients(PlayServer& server, const std::string& options, double 
         mError = "the play harness runs its clients in step with the server: --processes is not for it";
         return;
     }
+    if (!run.source.empty()) {
+        mError = "the play harness's clients share the server's sockets: --source is not for it";
+        return;
+    }
     if (!run.content.empty()) {
         auto child = std::make_unique<LockStepClients>(words, server.clock().nanoseconds(), mError);
         if (child->started()) mChild = std::move(child);

@@ -1,5 +1,7 @@
 #include "ClientRun.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -65,6 +67,12 @@ bool teamList(const std::string& text, std::vector<int>& out) {
     return !out.empty();
 }
 
+// A dotted-decimal address of the loopback network, 127.0.0.0/8.
+bool loopbackAddress(const std::string& text) {
+    in_addr address{};
+    return inet_pton(AF_INET, text.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
 SteadyClock::duration runSecondsOf(double s) {
     return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(s));
 }
@@ -72,7 +80,8 @@ SteadyClock::duration runSecondsOf(double s) {
 }  // namespace
 
 const char* clientRunUsage() {
-    return "usage: korrin_testclient --port P [--address A] [--clients 1..64] [--type 0..5] [--team T]\n"
+    return "usage: korrin_testclient --port P [--address A] [--source 127.X.Y.Z] [--clients 1..64] [--type 0..5]\n"
+           "         [--team T]   (--source: the loopback address its sockets are bound to)\n"
            "         [--name PREFIX] [--levelcheck V] [--drop RATIO] [--seconds S] [--connect-seconds S]\n"
            "         [--one-by-one] [--twice] [--unrecognized] [--verbose] [--lock-step]\n"
            "         [--pings R]   (once ready, each client sends R ping requests a second; its line ends\n"
@@ -174,6 +183,8 @@ bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptio
         double n = 0;
         if (key == "--address")
             run.join.address = value;
+        else if (key == "--source" && loopbackAddress(value))
+            run.source = value;
         else if (key == "--name")
             run.join.name = value;
         else if (key == "--content")

@@ -23,6 +23,9 @@ struct ClientRunOptions {
     bool lockStep = false;         // the clients' clock moves only to the times read on standard input
     int processes = 1;             // the clients spread over this many processes, each its share in turn
     int firstIndex = 0;            // the index of the run's first client (its share's first)
+    // The loopback address (127.x.y.z) the clients' sockets are bound to (empty: the system's
+    // choice, 127.0.0.1), so that a test can give a run an address of its own.
+    std::string source;
 };
 
 // A lock-step run's answers on standard output begin with this; other lines there are the run's own.

@@ -19,6 +19,7 @@
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/ISocket.h"
+#include "Engine/IoNetwork/UDPSocket.h"
 #include "Engine/WorldObject/IObject.h"
 
 namespace {
@@ -67,6 +68,29 @@ bool runInLockStep(korrin_test::ClientRunOptions options, std::ostringstream& di
     std::cout.flush();
     return run->allConnected();
 }
+
+}  // namespace
+
+namespace {
+
+// The sockets of the clients' transports bound to one loopback address (port of the system's
+// choice), so that the server sees them come from it.
+class SourceSocketManager final : public vosk::network::SocketManager {
+public:
+    explicit SourceSocketManager(const std::string& source) : mSource(source + ":0") {}
+    // Non-blocking, as the sockets of SocketManager::connect are.
+    vosk::network::ISocket* connect(const std::string& address, bool) override {
+        auto socket = std::make_unique<vosk::network::UDPSocket>();
+        vosk::network::ISocket::Address peer;
+        if (address.empty() || socket->nameToAddress(address, &peer, nullptr) != 0 || !socket->listen(mSource, false))
+            return nullptr;
+        socket->setPeerAddress(peer);
+        return socket.release();
+    }
+
+private:
+    std::string mSource;
+};
 
 }  // namespace
 
@@ -174,6 +198,10 @@ int main(int argc, char** argv) {
         if (!error.empty()) std::cerr << "korrin_testclient: " << error << "\n";
         std::cerr << korrin_test::clientRunUsage();
         return 2;
+    }
+    if (!options.source.empty()) {
+        delete vosk::zarn::io::socketManager;
+        vosk::zarn::io::socketManager = new SourceSocketManager(options.source);
     }
     std::ostringstream discarded;
     vosk::zarn::setChannelStream(options.verbose ? &std::cerr : &discarded);
