@@ -49,7 +49,14 @@ bool NetServer::provedReceipt(int id) const {
 
 uint32_t NetServer::nextProofKey() {
     if (mProofKeysLeft == 0) {
-        fillSecureRandom(mProofKeys, sizeof mProofKeys);
+        // Without the system's random values the keys are 0 and a probe is as good as its clock:
+        // said once, since a blind sender could then guess what proves a connection.
+        static bool said = false;
+        if (!fillSecureRandom(mProofKeys, sizeof mProofKeys) && !said) {
+            said = true;
+            streamWarning() << "The system gives no random values (getrandom): the keys of the connections' "
+                               "probes are 0, and a sender that reads nothing may guess them";
+        }
         mProofKeysLeft = kProofKeyBatch;
     }
     return mProofKeys[--mProofKeysLeft];
