@@ -166,8 +166,10 @@ bool Setup::initServices(const std::string& userName, const std::string& passwor
 
 bool Setup::endServices() {
     mRemoteConsoleRunning = false;
-    if (mRemoteConsoleInRun)
+    if (mRemoteConsoleInRun) {
+        if (mRemoteConsoleServer) mRemoteConsoleServer->end();
         mEndedRemoteConsoleServer = std::move(mRemoteConsoleServer);
+    }
     else
         mRemoteConsoleServer.reset();
     return true;

@@ -408,6 +408,8 @@ bool ServerConnection::run() {
                     return false;
                 }
                 mStep = mAfterSend;
+                // Once the console was switched off, the answer that said so is the last.
+                if (mOwner != nullptr && mOwner->ended()) return true;
                 break;
             }
         }

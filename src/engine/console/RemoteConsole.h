@@ -177,6 +177,10 @@ public:
 
     // The address the listener binds to, IPv4 dotted form; empty (the default) is any address.
     void setListenAddress(const std::string& address) { mListenAddress = address; }
+    // Ended by a command that one of its connections sent: that answer still goes out, but no
+    // connection reads a request after it (the server is closed at the end of its run).
+    void end() { mEnded = true; }
+    bool ended() const { return mEnded; }
     // The bound TCP port (useful when port 0 asked the system for a free one), or -1.
     int getListeningPort() const;
     bool isListening() const { return mListening; }
@@ -232,6 +236,7 @@ private:
     const Clock* mClock;
     int mPort;
     bool mListening = false;
+    bool mEnded = false;
     bool mWarnedEmptyPassword = false;
     int mSocket = -1;
     std::string mListenAddress;
