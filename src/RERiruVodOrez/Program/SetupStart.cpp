@@ -169,8 +169,7 @@ bool Setup::endServices() {
     if (mRemoteConsoleInRun) {
         if (mRemoteConsoleServer) mRemoteConsoleServer->end();
         mEndedRemoteConsoleServer = std::move(mRemoteConsoleServer);
-    }
-    else
+    } else
         mRemoteConsoleServer.reset();
     return true;
 }
