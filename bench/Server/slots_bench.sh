@@ -11,7 +11,10 @@
 # 3. 24 ports of one address (127.0.0.2) that ask once a second, acknowledge every accept and send
 #    nothing more;
 # 4. 16 ports of one address (127.0.0.2) that join the transport and answer its pings but never
-#    answer the game; beside it, the longest any of them held its slot (goal: the join time the
+#    answer the game (they echo its pings, so they count as proved, never as playing); beside it,
+#    how each one's connection ended (closed at the join time, given way to a newcomer, or still
+#    held at the end: the last ones to ask join once others were closed) and the longest any of
+#    them held its slot, the still held ones until the end (goal: none past the join time the
 #    server's line names and half a second);
 # 5. forged requests at 20 a second while the player's datagrams pass a relay that holds each one
 #    50 ms each way: its acknowledgement reaches the server 100 ms after the accept left;
@@ -160,16 +163,20 @@ held_case() {
 # Case 4: the idle peers; sets the join time (`join_seconds`) from the server's line that closes them.
 idle_case() {
   held_case idle "16 ports of one address answering pings, never joining" --idle 16 --from 127.0.0.2 --seconds 25
-  local held closed peers
+  local held closed gave open peers
   peers=$(field_of joined "$work/idle.attack") held=$(field_of "held most" "$work/idle.attack")
-  closed=$(field_of closed "$work/idle.attack")
+  closed=$(field_of closed "$work/idle.attack") gave=$(field_of "gave way" "$work/idle.attack")
+  open=$(field_of open "$work/idle.attack")
   join_seconds=$(sed -n 's/.* closed: no answer to the challenge[^0-9]* within \([0-9.]*\) seconds.*/\1/p' "$work/idle/out" |
     head -n 1)
   echo "${join_seconds:-}" >"$work/join_seconds"
+  # What the rule guarantees: no peer holds its slot past the join time (those still connected at
+  # the end joined late, once others were closed, and are held to it too), each one closed at it or
+  # given way to a newcomer before; the join time is seen closing some.
   local met
-  met=$(awk -v h="${held:-999}" -v c="${closed:-0}" -v p="${peers:-0}" -v j="${join_seconds:-0}" \
-    'BEGIN { print (j > 0 && p > 0 && c == p && h <= j + 0.5) ? 1 : 0 }')
-  verdict "$met" "  the idle peers: ${closed:-0} of the ${peers:-0} that joined closed, the longest held its slot ${held:-?} s (goal all closed, at most ${join_seconds:-?} + 0.5 s: the join time the server names)"
+  met=$(awk -v h="${held:-999}" -v c="${closed:-0}" -v g="${gave:-0}" -v o="${open:-0}" -v p="${peers:-0}" \
+    -v j="${join_seconds:-0}" 'BEGIN { print (j > 0 && p > 0 && c > 0 && c + g + o == p && h <= j + 0.5) ? 1 : 0 }')
+  verdict "$met" "  the idle peers: of the ${peers:-0} that joined ${closed:-0} closed at the join time, ${gave:-0} gave way to a newcomer, ${open:-0} still held (joined late); the longest held its slot ${held:-?} s (goal none past ${join_seconds:-?} + 0.5 s: the join time the server names)"
 }
 
 # Case 6, measured: the first data datagram of a real join recorded through the relay, then the

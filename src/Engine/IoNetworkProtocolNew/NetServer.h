@@ -66,8 +66,11 @@ public:
     // many others as there are unproven slots have come after it, a player's only until it has
     // proved it reads. A peer whose acknowledgement comes after its half-open connection gave way
     // (within kPendingTimeOut, and among the last kEvictedMemory that gave way) gets its slot back
-    // while the one that took it is still half-open: a player with a round trip of T seconds gets
-    // in while fewer than (half-open slots + kEvictedMemory) / T forged requests come a second.
+    // while the one holding it has not proved it reads (half-open, or acknowledged without an echo:
+    // forged handshakes acknowledge at once, a far player's acknowledgement is a round trip away).
+    // Back in, it is the newest unproven connection: a player with a round trip of T seconds gets in
+    // while fewer than (half-open slots + kEvictedMemory) / T forged requests, or fewer than
+    // unproven slots / T forged handshakes, come a second.
     static constexpr uint32_t kMaxPendingPerAddress = 4;
     static constexpr uint32_t kHalfOpenReserveShare = 4;
     static constexpr uint32_t kMinHalfOpenReserve = 2;
@@ -257,8 +260,8 @@ private:
     PResult close(int id, uint32_t reason, bool tell = true);
     void rememberEvicted(const vosk::network::ISocket::Address& peer, int id);
     // An acknowledgement from a peer whose half-open connection gave way, naming the id it was
-    // accepted under: the peer gets the id back, connected, if the connection holding it now is
-    // still half-open (it gives way in turn) or the id is free. Whether it did.
+    // accepted under: the peer gets the id back, connected, if the connection holding it now has not
+    // proved it reads (it gives way in turn) or the id is free. Whether it did.
     bool readmit(const vosk::network::ISocket::Address& from, int id, uint32_t receiveTime);
     // An accept sent to the address went unanswered: it is held to kMaxPendingPerAddress for a while.
     void noteUnanswered(const vosk::network::ISocket::Address& from);

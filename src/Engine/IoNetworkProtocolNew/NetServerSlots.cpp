@@ -160,9 +160,14 @@ bool NetServer::readmit(const ISocket::Address& from, int id, uint32_t receiveTi
     const SWConnection* holder = getConnection(id);
     const bool free = holder == nullptr && mConnections.size() < mMaxConnections &&
                       std::find(mFreeIds.begin(), mFreeIds.end(), id) != mFreeIds.end();
-    // Only a half-open connection gives the slot back (and is remembered in turn).
-    const bool halfOpen = holder != nullptr && holder->mConnectionState == ConnPending && !onRemovalList(id);
-    if (!free && !halfOpen) return false;
+    // The holder took the slot when the peer gave way or later: it gives it back unless it has proved
+    // it reads. A half-open holder is remembered in turn, an acknowledged one told. A peer on a long
+    // line is still half-open when the next newcomer comes, while forged handshakes acknowledge at
+    // once: without this, every place it is given goes to the next forger.
+    const bool unproven =
+        holder != nullptr && !onRemovalList(id) &&
+        (holder->mConnectionState == ConnPending || (holder->mConnectionState == ConnConnected && !holder->mProven));
+    if (!free && !unproven) return false;
     mEvicted.erase(it);
     SWConnection* c = nullptr;
     if (free) {

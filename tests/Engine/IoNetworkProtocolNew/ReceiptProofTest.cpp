@@ -2,9 +2,12 @@
 // once its client echoed the server's ping as it came (replays of what a client sends, or of another
 // connection's ping, prove nothing); once every slot is taken, a newcomer takes the place of the
 // oldest unproven connection, half-open ones first, unless its own address holds one, so a second
-// player behind a playing address gets in; and a half-open connection is sent its accept only.
+// player behind a playing address gets in, and so does a distant player among forged handshakes
+// that acknowledge at once; and a half-open connection is sent its accept only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -212,6 +215,73 @@ TEST(ReceiptProof, ASecondPlayerBehindAPlayingAddressGetsIntoAFullServer) {
     EXPECT_TRUE(server->provedReceipt(second.id));
     EXPECT_TRUE(server->provedReceipt(first.id));
     EXPECT_EQ(server->getNumberOfLiveConnections(), 2u);
+}
+
+// A full 8-slot server among forged handshakes, 20 a second from ever new addresses, each
+// acknowledging its accept at once and echoing nothing: a player whose datagrams take `roundTrip`
+// ms there and back is still half-open when the next forger comes, so its place goes first; its
+// acknowledgement, naming the id its accept gave, takes the place back from the unproven forger
+// that holds it now (told with one disconnect), and the player, echoing its ping, is proved and
+// stays while the forgers go on.
+TEST(ReceiptProof, ADistantPlayerGetsInAmongForgedHandshakes) {
+    for (const int roundTrip : {0, 100, 300}) {
+        SCOPED_TRACE(roundTrip);
+        ClockedServer server(8);
+        ASSERT_TRUE(server.listening);
+        std::vector<std::unique_ptr<RawPeer>> forgers;
+        int disconnected = 0;
+        // One frame: every 50 ms a forger asks; each forger acknowledges its accept as it comes.
+        auto frame = [&](int64_t t) {
+            if (t % 50 == 0) {
+                forgers.push_back(std::make_unique<RawPeer>(
+                    server->getLocalPort(), &server.clock,
+                    "127.7." + std::to_string(forgers.size() / 250) + "." + std::to_string(1 + forgers.size() % 250)));
+                requestConnection(*forgers.back());
+            }
+            tickServer(server.server, &server.clock);
+            unsigned char buffer[2048];
+            for (auto& f : forgers)
+                for (int n; (n = f->socket.receive(buffer, sizeof buffer)) >= 9;) {
+                    if (packetKind(buffer) == KindConnectAccept) acknowledgeAccept(*f, buffer[8]);
+                    disconnected += packetKind(buffer) == KindDisconnect;
+                }
+        };
+        for (int64_t t = 0; t < 1025; t += 5) frame(t);
+        ASSERT_EQ(server->getNumberOfConnections(), 8u);
+
+        // The player, between two forgers: what reaches it is answered, and the answer taken in at
+        // the server, `roundTrip` ms later.
+        RawPeer player(server->getLocalPort(), &server.clock);
+        requestConnection(player);
+        std::deque<std::pair<int64_t, std::vector<unsigned char>>> answers;
+        int id = -1;
+        std::vector<uint8_t> playerGot;
+        for (int64_t t = 1025; t < 3000; t += 5) {
+            frame(t);
+            unsigned char buffer[2048];
+            for (int n; (n = player.socket.receive(buffer, sizeof buffer)) >= 9;) {
+                const uint8_t kind = packetKind(buffer);
+                playerGot.push_back(kind);
+                if (kind == KindConnectAccept && id < 0) {
+                    id = buffer[8];
+                    answers.emplace_back(t + roundTrip, std::vector<unsigned char>(kConnectAcceptAckSize));
+                    buildConnectAcceptAck(answers.back().second.data(), buffer[8]);
+                } else if (kind == KindPingRequest && id >= 0) {
+                    answers.emplace_back(t + roundTrip,
+                                         echoOf(static_cast<uint8_t>(id),
+                                                std::vector<unsigned char>(buffer, buffer + kPingRequestSize)));
+                }
+            }
+            for (; !answers.empty() && answers.front().first <= t; answers.pop_front())
+                player.send(answers.front().second.data(), static_cast<uint32_t>(answers.front().second.size()));
+        }
+        ASSERT_GE(id, 0);
+        EXPECT_TRUE(server->provedReceipt(id));
+        EXPECT_EQ(std::count(playerGot.begin(), playerGot.end(), KindDisconnect), 0);
+        EXPECT_EQ(server->getNumberOfConnections(), 8u);
+        // The forgers gave way to each other all along, each told once.
+        EXPECT_GE(disconnected, 40);
+    }
 }
 
 // Half-open connections, each of a request sent once (or three times a second apart, as a client

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "FloodShared.h"
 #include "Forgers.h"
@@ -56,8 +57,10 @@ const char* usage() {
            "       sockets <n> | accepts <n> | closed <n>\"\n"
            "  ROLE --idle N: N ports of the address (default 127.0.0.2) each join the transport (asking again\n"
            "       a second later while unanswered) and answer its pings, never sending the game anything, for\n"
-           "       S seconds; prints \"idle | peers <n> | joined <n> | closed <n> | held most <s>\" (the\n"
-           "       longest a peer held its connection before the server closed it)\n"
+           "       S seconds; prints \"idle | peers <n> | joined <n> | closed <n> | gave way <n> | open <n> |\n"
+           "       held most <s>\": of the peers that joined, those the server closed, those it told it is\n"
+           "       full (their slots went to newcomers), those still connected at the end, and the longest\n"
+           "       any held its connection (until it was closed or gave way, or until the end)\n"
            "  ROLE --relay --delay MS: relays the datagrams of one client (the last that wrote to it) to the\n"
            "       server and back, from a port of the address (default 127.0.0.1; a new port for each new\n"
            "       client), each way MS/2 late, for S seconds; prints \"relay | port <p>\" when it listens\n"
@@ -354,7 +357,7 @@ int idle(const Options& o) {
     std::vector<Peer> peers(sockets.size());
     unsigned char request[kConnectRequestSize];
     buildConnectRequest(request, kGameVersion, "", "");
-    long closed = 0;
+    long closed = 0, gaveWay = 0;
     double heldMost = 0.0;
     const Clock::time_point start = Clock::now();
     while (secondsSince(start) < o.seconds) {
@@ -384,14 +387,21 @@ int idle(const Options& o) {
                 answer(pong, sizeof pong);
             } else if (isKind(p, n, kDisconnectSize, KindDisconnect) && peer.id >= 0 && !peer.closed) {
                 peer.closed = true;
-                ++closed;
+                ++(getU32(p + 8) == static_cast<uint32_t>(PRServerIsFull) ? gaveWay : closed);
                 heldMost = std::max(heldMost, secondsSince(start) - peer.joinedAt);
             }
         });
     }
-    const long joined = std::count_if(peers.begin(), peers.end(), [](const Peer& p) { return p.id >= 0; });
-    std::printf("idle | peers %zu | joined %ld | closed %ld | held most %.2f\n", peers.size(), joined, closed,
-                heldMost);
+    long joined = 0, open = 0;
+    for (const Peer& peer : peers) {
+        if (peer.id < 0) continue;
+        ++joined;
+        if (peer.closed) continue;
+        ++open;
+        heldMost = std::max(heldMost, secondsSince(start) - peer.joinedAt);
+    }
+    std::printf("idle | peers %zu | joined %ld | closed %ld | gave way %ld | open %ld | held most %.2f\n", peers.size(),
+                joined, closed, gaveWay, open, heldMost);
     for (int fd : sockets) close(fd);
     return 0;
 }

@@ -2,7 +2,8 @@
 // loopback address: the relay loses its share of each way, the same datagrams for the same seed,
 // records the client's first answer and gives each new client a port of its own; blind forgers send the recorded answer under every id and
 // never answer what they are sent; forged handshakes acknowledge each accept from the identity it
-// went to, each identity an address of its own.
+// went to, each identity an address of its own; idle peers echo the server's pings and report how
+// each connection ended and the longest any was held.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "support/CommandOutput.h"
 #include "support/TestPaths.h"
@@ -305,4 +307,50 @@ TEST(FloodHandshakes, EachIdentityAcknowledgesTheAcceptItWasSentUnderItsId) {
                           " | denied " + std::to_string(denied) + " |"),
               std::string::npos)
         << report;
+}
+
+// Three idle peers of one address: each echoes the bytes 8-11 of the server's ping as they came (so
+// the server counts it proved), and the report tells the one closed, the one told the server is
+// full (its slot went to a newcomer) and the one still connected apart, the longest held being the
+// last one's, held until the end.
+TEST(FloodIdle, IdlePeersEchoThePingsAndReportHowEachConnectionEnded) {
+    Socket server;
+    FILE* idle = popen(
+        floodCommand("--port " + std::to_string(server.port()) + " --idle 3 --from 127.9.2.1 --seconds 1.2").c_str(),
+        "r");
+    ASSERT_NE(idle, nullptr);
+    std::map<int, sockaddr_in> peers;  // by the id each was given
+    std::map<int, uint32_t> echoed;
+    takeFor(server, 0.3, [&](const Bytes& p, const sockaddr_in& from) {
+        if (packetKind(p.data()) == KindConnectRequest) {
+            const int id = static_cast<int>(peers.size());
+            peers[id] = from;
+            Bytes accept(kConnectAcceptSize);
+            buildConnectAccept(accept.data(), static_cast<uint8_t>(id), 0);
+            server.sendTo(accept, from);
+            Bytes ping(kPingRequestSize, 0);
+            PacketHeader h;
+            h.sourceId = static_cast<uint8_t>(id);
+            h.kind = KindPingRequest;
+            h.write(ping.data());
+            putU32(ping.data() + 8, 0x5a5a0000u + static_cast<uint32_t>(id));
+            server.sendTo(ping, from);
+        } else if (packetKind(p.data()) == KindPingResponse && p.size() == kPingResponseSize) {
+            echoed[p[0]] = getU32(p.data() + 8);
+        }
+    });
+    ASSERT_EQ(peers.size(), 3u);
+    for (const auto& [id, from] : peers) {
+        EXPECT_EQ(echoed[id], 0x5a5a0000u + static_cast<uint32_t>(id)) << id;
+        if (id == 2) continue;
+        Bytes disconnect(kDisconnectSize);
+        buildDisconnect(disconnect.data(), 0, id == 0 ? 10u : static_cast<uint32_t>(PRServerIsFull));
+        server.sendTo(disconnect, from);
+    }
+    const std::string report = korrin_test::readAndClose(idle);
+    EXPECT_NE(report.find("idle | peers 3 | joined 3 | closed 1 | gave way 1 | open 1 | held most "), std::string::npos)
+        << report;
+    const size_t held = report.find("| held most ");
+    ASSERT_NE(held, std::string::npos) << report;
+    EXPECT_GT(std::atof(report.c_str() + held + 12), 0.7) << report;
 }
