@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <cerrno>
 #include <cstdint>
@@ -664,9 +665,11 @@ ISocket* SocketManager::createSocket() {
 
 int SocketManager::sleep(std::vector<ISocket*>& sockets, float seconds) {
     if (!(seconds >= 0.0f)) seconds = 0.0f;
+    // Rounded up to the microsecond: a wait that timed out has lasted at least what was asked.
+    const auto micros = static_cast<int64_t>(std::ceil(static_cast<double>(seconds) * 1e6));
     timeval timeout{};
-    timeout.tv_sec = static_cast<time_t>(seconds);
-    timeout.tv_usec = static_cast<suseconds_t>((seconds - static_cast<float>(timeout.tv_sec)) * 1000.0f * 1000.0f);
+    timeout.tv_sec = static_cast<time_t>(micros / 1000000);
+    timeout.tv_usec = static_cast<suseconds_t>(micros % 1000000);
     fd_set readSet;
     FD_ZERO(&readSet);
     int highest = 0;

@@ -803,6 +803,16 @@ void NetServer::tick(float seconds, bool gather) {
     const double start = clock.seconds();
     // A caller that does not gather ends the gathering: what has come is read at once.
     if (!gather) mGatherEnd = 0.0;
+    if (gathers() && mGatherEnd > 0.0 && start >= mGatherEnd) {
+        // A gathering whose end passed before this tick came: its read, owed since then, comes
+        // first, as it would have at the end (the game data that came meanwhile too). The wait
+        // follows only when it found nothing.
+        const uint32_t before = mDatagramsReceived;
+        vosk::network::SendBatch answers;
+        updateConnections(id);
+        readAndGather(id, gather, false);
+        if (mDatagramsReceived != before) return;
+    }
     if (gathers() && start < mGatherEnd) {
         // What comes in the moments after a read is read together at their end (or when the
         // caller's wait ends first); a signal ends the wait as a datagram would. Pings and

@@ -116,7 +116,8 @@ TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
             theirs.assign(buffer, buffer + n);
     ASSERT_EQ(theirs.size(), kPingRequestSize);
 
-    // The answer comes at once; it is read at the end of the gathering, in the next wait.
+    // The answer comes at once; it is read at the end of the gathering, in the next wait (or, where
+    // the two reads before came too far apart to gather, by the frame's read that follows).
     std::vector<unsigned char> answer(kPingResponseSize, 0);
     PacketHeader h;
     h.sourceId = 0;
@@ -127,6 +128,7 @@ TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
     peer.send(answer.data(), kPingResponseSize);
     const auto answered = SteadyClock::now();
     _serverSingleThreadedTick(server.server, 1.0f, true);
+    _serverSingleThreadedTick(server.server, 0.0f);
     EXPECT_EQ(server->getDatagramsReceived(), received + 1);
     int ms = -1;
     ASSERT_TRUE(server->getPing(0, ms));
@@ -160,7 +162,7 @@ private:
 // to gather, and then what comes after a read (one that followed another within two gatherings)
 // waits for the gathering's end (2 ms of the clock); a tick that does not ask ends a gathering
 // under way and reads at once. A datagram that comes alone, long after the last, is read as it
-// comes, and no gathering follows it.
+// comes, and no gathering follows it. A gathering's read is owed to the first tick after its end.
 TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
     JoinedPeer<StillClock> joined;
     ASSERT_NO_FATAL_FAILURE(joined.join());
@@ -191,6 +193,21 @@ TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
         _serverSingleThreadedTick(server.server, 0.05f, true);
         EXPECT_EQ(server->getDatagramsReceived(), before + 3);
     }
+
+    // What comes in a gathering is read by the first tick after its end, however late that tick
+    // comes: also an answer, which comes to the game data socket that the wait does not watch.
+    clock.advanceMilliseconds(10);
+    for (int alone = 0; alone < 2; ++alone) {
+        peer.send(ping.data(), kPingRequestSize);
+        _serverSingleThreadedTick(server.server, 1.0f, true);
+    }
+    kindsArrived(peer);
+    const uint32_t before = server->getDatagramsReceived();
+    const std::vector<unsigned char> data = dataDatagram(0, 1, 0, 0, "in the gathering");
+    peer.send(data.data(), static_cast<uint32_t>(data.size()));
+    clock.advanceMilliseconds(5);  // past the gathering's end before the tick comes
+    _serverSingleThreadedTick(server.server, 1.0f, true);
+    EXPECT_EQ(server->getDatagramsReceived(), before + 1);
 }
 
 // The dedicated pause reads and answers what comes while it waits: a ping there at its start
