@@ -63,14 +63,18 @@ bool reserve(int port) {
     return false;
 }
 
-// A held port below `high`, with the further port at `offset` held too when it is not 0.
-int reserveRandom(int high, int offset) {
+// A held port below `high`, with the `count` further ports from `offset` on held too when
+// `offset` is not 0.
+int reserveRandom(int high, int offset, int count = 1) {
     std::lock_guard<std::mutex> hold(reservationLock());
     static std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
     for (int attempt = 0; attempt < 4000; ++attempt) {
         const int port = kLowestPort + static_cast<int>(random() % static_cast<unsigned>(high - kLowestPort));
-        // A port held without its partner stays held: no other program is given it either.
-        if (reserve(port) && (offset == 0 || reserve(port + offset))) return port;
+        // A port held without its partners stays held: no other program is given it either.
+        if (!reserve(port)) continue;
+        bool all = true;
+        for (int i = 0; offset != 0 && all && i < count; ++i) all = reserve(port + offset + i);
+        if (all) return port;
     }
     return -1;
 }
@@ -80,5 +84,9 @@ int reserveRandom(int high, int offset) {
 int reservedPort() { return reserveRandom(ephemeralLow(), 0); }
 
 int reservedPortWithOffset(int offset) { return reserveRandom(ephemeralLow() - offset, offset); }
+
+int reservedPortWithRange(int offset, int count) {
+    return reserveRandom(ephemeralLow() - offset - count, offset, count);
+}
 
 }  // namespace korrin_test

@@ -16,4 +16,8 @@ int reservedPort();
 // port the server derives from it); -1 when none could be found.
 int reservedPortWithOffset(int offset);
 
+// The same with the `count` ports from port + `offset` on held (a query port that moves up from the
+// one derived when that is taken).
+int reservedPortWithRange(int offset, int count);
+
 }  // namespace korrin_test

@@ -113,7 +113,8 @@ protected:
 
     void SetUp() override {
         for (const char* name : {"KORRIN_ASE_MASTER", "KORRIN_ASE_MASTER2", "KORRIN_ASE_FALLBACK"}) unsetenv(name);
-        gamePort = korrin_test::reservedPortWithOffset(123);
+        // The query port and the 64 above it that the initialisation may move up to.
+        gamePort = korrin_test::reservedPortWithRange(123, 65);
         ASSERT_GT(gamePort, 0);
         host = new HostMatchmaking(basic, info, players, teams, rules, this, "tessiq", "tessiq");
         host->setGamePort(static_cast<unsigned int>(gamePort));
