@@ -108,7 +108,9 @@ Bytes numbered(int i) {
 // echo came back to the client.
 std::pair<std::set<int>, std::set<int>> lossyPass(unsigned seed, int count) {
     Socket server, client;
-    Relay relay(server.port(), "--delay 0 --loss 20 --seed " + std::to_string(seed) + " --seconds 3");
+    // The relay lives long enough for the whole pass on a loaded machine: a pass cut short by its end
+    // would lose the last datagrams by time, not by the seed.
+    Relay relay(server.port(), "--delay 0 --loss 20 --seed " + std::to_string(seed) + " --seconds 10");
     std::set<int> reached, returned;
     for (int i = 0; i < count; ++i) {
         client.sendTo(numbered(i), relay.port);
