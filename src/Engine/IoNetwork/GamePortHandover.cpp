@@ -1,14 +1,17 @@
 #include "Engine/IoNetwork/GamePortHandover.h"
 
 #include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,8 +26,6 @@ namespace {
 constexpr size_t kMostHanded = 2;
 // Milliseconds between two looks for other sockets on the game port.
 constexpr uint32_t kSharingLookInterval = 10000;
-// The system's list of its IPv4 UDP sockets (of this network namespace), one a line.
-constexpr const char* kUdpSocketList = "/proc/net/udp";
 
 bool gKeepAtShutDown = false;
 std::vector<int> gKept;  // kept at the shut-down, for the restart
@@ -84,6 +85,62 @@ std::string unfit(const sockaddr_in& wanted) {
 unsigned long inodeOf(int descriptor) {
     struct stat status {};
     return ::fstat(descriptor, &status) == 0 ? static_cast<unsigned long>(status.st_ino) : 0;
+}
+
+// A UDP socket as the system lists it: its bound address (network order) and its inode.
+struct ListedSocket {
+    uint32_t address;
+    unsigned long inode;
+};
+
+// The replies to a socket diagnostics request, up to the one that ends them; false on an error.
+bool readDiagnoses(int link, std::vector<ListedSocket>& out) {
+    alignas(nlmsghdr) char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::recv(link, buffer, sizeof(buffer), 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        size_t at = 0;
+        while (at + sizeof(nlmsghdr) <= static_cast<size_t>(got)) {
+            nlmsghdr header;
+            std::memcpy(&header, buffer + at, sizeof(header));
+            if (header.nlmsg_len < sizeof(nlmsghdr) || at + header.nlmsg_len > static_cast<size_t>(got)) return false;
+            if (header.nlmsg_type == NLMSG_DONE) return true;
+            if (header.nlmsg_type == NLMSG_ERROR) return false;
+            if (header.nlmsg_type == SOCK_DIAG_BY_FAMILY && header.nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+                inet_diag_msg listed;
+                std::memcpy(&listed, buffer + at + NLMSG_HDRLEN, sizeof(listed));
+                out.push_back({listed.id.idiag_src[0], listed.idiag_inode});
+            }
+            at += NLMSG_ALIGN(header.nlmsg_len);
+        }
+    }
+}
+
+// The IPv4 UDP sockets bound to `port` (network order), as the system's socket diagnostics
+// report them: each port's sockets are listed together, as they stand at one moment. False where
+// the system has no such report.
+bool diagnosedSockets(uint16_t port, std::vector<ListedSocket>& out) {
+    const int link = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (link < 0) return false;
+    const timeval patience{1, 0};
+    ::setsockopt(link, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof(ask);
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    ask.request.sdiag_family = AF_INET;
+    ask.request.sdiag_protocol = IPPROTO_UDP;
+    ask.request.idiag_states = ~0u;
+    ask.request.id.idiag_sport = port;
+    ask.request.id.idiag_cookie[0] = ask.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    const bool listed = ::send(link, &ask, sizeof(ask), 0) == static_cast<ssize_t>(sizeof(ask)) &&
+                        readDiagnoses(link, out);
+    ::close(link);
+    return listed;
 }
 
 }  // namespace
@@ -183,30 +240,17 @@ int otherSocketsOnPort(const std::vector<int>& own) {
     if (own.empty() || !boundAddress(own[0], bound)) return -1;
     std::vector<unsigned long> inodes(own.size());
     std::transform(own.begin(), own.end(), inodes.begin(), inodeOf);
-    std::FILE* list = std::fopen(kUdpSocketList, "re");
-    if (list == nullptr) return -1;
-    const unsigned port = ntohs(bound.sin_port);
-    int others = 0;
-    char line[512];
-    // Each line after the heading: "sl: local_address:port remote:port state queues ... uid
-    // timeout inode ...", the address as the system holds it, in hexadecimal.
-    bool heading = true;
-    while (std::fgets(line, sizeof(line), list) != nullptr) {
-        if (heading) {
-            heading = false;
-            continue;
-        }
-        unsigned localAddress = 0, localPort = 0;
-        unsigned long inode = 0;
-        if (std::sscanf(line, " %*u: %8X:%4X %*8X:%*4X %*2X %*8X:%*8X %*2X:%*8X %*8X %*u %*d %lu", &localAddress,
-                        &localPort, &inode) != 3)
-            continue;
-        if (localPort != port || std::find(inodes.begin(), inodes.end(), inode) != inodes.end()) continue;
-        const uint32_t ours = bound.sin_addr.s_addr;
-        if (localAddress == ours || localAddress == INADDR_ANY || ours == INADDR_ANY) ++others;
-    }
-    std::fclose(list);
-    return others;
+    std::vector<ListedSocket> listed;
+    if (!diagnosedSockets(bound.sin_port, listed)) return -1;
+    auto isOwn = [&](const ListedSocket& entry) {
+        return std::find(inodes.begin(), inodes.end(), entry.inode) != inodes.end();
+    };
+    // A list without the server's own sockets is not of its network namespace.
+    if (std::count_if(listed.begin(), listed.end(), isOwn) != static_cast<long>(inodes.size())) return -1;
+    const uint32_t ours = bound.sin_addr.s_addr;
+    return static_cast<int>(std::count_if(listed.begin(), listed.end(), [&](const ListedSocket& entry) {
+        return !isOwn(entry) && (entry.address == ours || entry.address == INADDR_ANY || ours == INADDR_ANY);
+    }));
 }
 
 void PortSharingWatch::start(const std::vector<int>& own, bool warned, uint32_t now) {

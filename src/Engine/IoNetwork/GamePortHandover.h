@@ -43,8 +43,9 @@ void takeHandedGamePort();
 std::vector<std::unique_ptr<UDPSocket>> adoptHandedGamePort(const std::string& address, bool& sharingWarned);
 
 // How many sockets other than `own` are bound to the port of the first of `own` on its address
-// (or where one of the two addresses is any address), as the system lists its IPv4 UDP sockets;
-// -1 when the list cannot be read.
+// (or where one of the two addresses is any address), as the system's socket diagnostics list the
+// port's IPv4 UDP sockets (all at one moment); -1 where the system gives no such list, or one
+// without all of `own`.
 int otherSocketsOnPort(const std::vector<int>& own);
 
 // Looks now and then whether sockets other than the server's own share its game port (which
