@@ -236,7 +236,15 @@ if [ "${SKIP_BENCH:-0}" != "1" ]; then
   case "$build" in /*) BENCH_BUILD=$build ;; esac
   # A missing or empty list of benchmarks ran nothing: the stage fails.
   if grep -q . "$build/bench-targets.txt" 2>/dev/null; then
-    grep -v '^$' "$build/bench-targets.txt" | xargs -P "$jobs" -I{} bash -c 'bench_one "$@"' _ {} || status=1
+    # The scripted benchmarks mostly wait for the servers and clients they start (clients_bench.sh
+    # took 7 s of processor time in 52): they run in a pool of their own, twice as many at once,
+    # beside the programs, which keep the processors busy (on 2 processors the one pool of two
+    # spent most of the stage waiting).
+    grep '\.sh$' "$build/bench-targets.txt" | xargs -P "$((2 * jobs))" -I{} bash -c 'bench_one "$@"' _ {} &
+    scripted=$!
+    grep -v -e '^$' -e '\.sh$' "$build/bench-targets.txt" | xargs -P "$jobs" -I{} bash -c 'bench_one "$@"' _ {} ||
+      status=1
+    wait "$scripted" || status=1
   else
     echo "bench: $build/bench-targets.txt lists no benchmark: nothing was run"
     status=1

@@ -96,9 +96,16 @@ steps() { field "$1" 's/^  server: [0-9]* frames, \([0-9]*\) simulation steps.*/
 datagrams() { field "$1" 's/^  game datagrams the clients took in: \([0-9]*\) .*/\1/p'; }
 sent() { field "$1" 's/^  send pass: .* (\([0-9]*\) datagrams, .*/\1/p'; }
 
-count none --clients 0
-count idle --clients "$clients"
-count playing --clients "$clients" --play
+# The three runs at once: callgrind counts each run's own instructions, whatever runs beside it, and
+# one after another they held a processor of CI's two for the whole stay of each.
+counting=()
+count none --clients 0 &
+counting+=($!)
+count idle --clients "$clients" &
+counting+=($!)
+count playing --clients "$clients" --play &
+counting+=($!)
+for pid in "${counting[@]}"; do wait "$pid" || exit 1; done
 echo "korrin_soak on the manual clock, $seconds simulated seconds, $clients clients; processors: $(nproc)"
 for label in none idle playing; do
   printf '  %-8s %5s steps, %7s game datagrams to the clients, %s us processor time a step\n' "$label" \
