@@ -137,8 +137,8 @@ bool diagnosedSockets(uint16_t port, std::vector<ListedSocket>& out) {
     ask.request.idiag_states = ~0u;
     ask.request.id.idiag_sport = port;
     ask.request.id.idiag_cookie[0] = ask.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
-    const bool listed = ::send(link, &ask, sizeof(ask), 0) == static_cast<ssize_t>(sizeof(ask)) &&
-                        readDiagnoses(link, out);
+    const bool listed =
+        ::send(link, &ask, sizeof(ask), 0) == static_cast<ssize_t>(sizeof(ask)) && readDiagnoses(link, out);
     ::close(link);
     return listed;
 }
