@@ -597,9 +597,8 @@ TEST(ServerBrowserProgram, APlayersNameAddsNoKeyToTheListings) {
 
 namespace {
 
-// The local ports of the process's UDP sockets: its descriptors' socket inodes, found in the
-// system's list of UDP sockets.
-std::set<int> udpPortsOf(pid_t pid) {
+// The ports of one reading of the system's list (see udpPortsOf).
+std::set<int> udpPortsListed(pid_t pid) {
     std::set<std::string> inodes;
     std::error_code ec;
     for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
@@ -618,6 +617,19 @@ std::set<int> udpPortsOf(pid_t pid) {
         const size_t colon = local.find(':');
         if (colon != std::string::npos && inodes.count(inode) != 0)
             ports.insert(static_cast<int>(std::stoul(local.substr(colon + 1), nullptr, 16)));
+    }
+    return ports;
+}
+
+// The local ports of the process's UDP sockets: its descriptors' socket inodes, found in the
+// system's list of UDP sockets. The system writes the list a page at a time, walking its table
+// from the start again for each page, so a socket of another program closed meanwhile makes it
+// skip others: the ports of three readings are taken together.
+std::set<int> udpPortsOf(pid_t pid) {
+    std::set<int> ports;
+    for (int reading = 0; reading < 3; ++reading) {
+        const std::set<int> read = udpPortsListed(pid);
+        ports.insert(read.begin(), read.end());
     }
     return ports;
 }
