@@ -188,6 +188,11 @@ TEST(AdminProgram, AConfigFileThatCannotBeOpenedOrIsRefusedEndsTheStart) {
         {"missing.con",
          "+config missing.con: the server settings file \"mods/KORRIN/Settings/missing.con\" cannot be opened: the "
          "server does not start\n"},
+        // A name without a dot is the script the console runs, Server2.con: a file named
+        // Server2 alone is not read (before, it let the start go on, on the sample's settings).
+        {"Server2",
+         "+config Server2.con: the server settings file \"mods/KORRIN/Settings/Server2.con\" cannot be opened: the "
+         "server does not start\n"},
         {"sub/Server2.con", "+config \"sub/Server2.con" + refused},
         {longName, "+config \"" + longName + refused},
     };
@@ -197,6 +202,7 @@ TEST(AdminProgram, AConfigFileThatCannotBeOpenedOrIsRefusedEndsTheStart) {
         const fs::path settings = game.dir() / "mods/KORRIN/Settings";
         fs::create_directory(settings / "sub");
         fs::copy_file(settings / "ServerSettings.con", settings / "sub/Server2.con");
+        fs::copy_file(settings / "ServerSettings.con", settings / "Server2");
         korrin::test::RunResult r = game.run("+config " + c.name, "quit\n");
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_EQ(korrin_test::occurrences(r.out, "STREAM_ERROR: "), 1) << r.out;

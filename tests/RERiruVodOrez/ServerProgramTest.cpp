@@ -152,10 +152,10 @@ TEST(ServerProgram, CommandLineOptionsAreEchoedAndParsed) {
         SCOPED_TRACE(c.args);
         ServerProcess server;
         fs::copy(server.dir() / "mods" / "KORRIN", server.dir() / "mods" / "b", fs::copy_options::recursive);
-        // "+config a+game" names the settings file a+game: the same settings, so the server
-        // serves on this test's own port.
+        // "+config a+game" names the settings script a+game.con: the same settings, so the server
+        // serves on this test's own port, not on the default one another program may hold.
         const fs::path settings = server.dir() / "mods" / "KORRIN" / "Settings";
-        fs::copy_file(settings / "ServerSettings.con", settings / "a+game");
+        fs::copy_file(settings / "ServerSettings.con", settings / "a+game.con");
         RunResult r = server.run(c.args, "debugabort\n");
         EXPECT_EQ(r.status, 2) << r.out << r.err;
         for (const std::string& p : c.present) EXPECT_TRUE(contains(r.out, p)) << p << "\n" << r.out;

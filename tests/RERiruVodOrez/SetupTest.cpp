@@ -199,8 +199,9 @@ TEST(SetupObject, OptionPhaseWritesTheMembers) {
     }
     {
         SetupObject s;
+        // A name without a dot is the script the console runs for it.
         s.handleCommandLine("+config " + std::string(64, 'c'));
-        EXPECT_EQ(s.mConfigName, std::string(64, 'c'));
+        EXPECT_EQ(s.mConfigName, std::string(64, 'c') + ".con");
     }
     {
         // A restarted run takes the reconnect password from the environment, once; a start by

@@ -176,10 +176,12 @@ bool Setup::handleCommandLine(const std::string& commandLine) {
                 // name ends the start, as a file that cannot be opened does (serverSettingsFileOpens).
                 mConfigNamed = true;
                 mConfigRefused = !zarn::isSettingsName(value);
+                // The console runs a script name without a dot as "<name>.con": so that the start
+                // checks, reads and saves one file, the name is that one.
                 if (mConfigRefused)
                     mRefusedConfigName = value;
                 else
-                    mConfigName = value;
+                    mConfigName = value.find('.') == std::string::npos ? value + ".con" : value;
                 break;
             case OptGame:
                 mCustomGame.id = value;
