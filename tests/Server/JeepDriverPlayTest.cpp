@@ -8,7 +8,7 @@
 // sits in the jeep drives it there within 60 s of getting in: 50 m nearer, or onto the point where
 // that is nearer; at least one does. The stays are printed as a table. The cases below add a
 // client standing by the jeep or far from it, a spawn point that seats bots beside it, and the
-// round's first jeep left damaged by its spawner or some way off.
+// round's first jeep left damaged by its spawner, some way off or beside a soldier.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -473,15 +473,19 @@ std::string shareWhileItStands(unsigned id) {
 
 }  // namespace
 
-// The sample's co-operative game on Tiny, bots alone: the round's first jeep is left at 40 % of its
+// The sample's co-operative game on Tiny: the round's first jeep is left at 40 % of its
 // hit points (a wreck to every bot, which takes no jeep that has lost more than half) where its
-// spawner made it (as a bot leaves it that got in there and was shot) or 20 m from there. Within five minutes a bot drives a new jeep, whole when it got in: the one left is
-// wrecked by its abandonment damage and the spawner makes the next. (The spawner is taken out of
-// the hill point's group here: each change of the point's owner starts its delay anew, and bots
-// alone take the point from each other every few seconds.)
+// spawner made it (as a bot leaves it that got in there and was shot), 20 m from there, or beside a
+// client's soldier standing at his base (as soldiers pass a jeep left on the hill, each restarting
+// its abandonment count). Within two minutes a bot drives a new jeep, whole when it got in: the
+// one left burns down (a jeep at half its hit points or less loses 3 a second) and the spawner
+// makes the next. (The spawner is taken out of the hill point's group here: each change of the
+// point's owner starts its delay anew, and bots alone take the point from each other every few
+// seconds.)
 struct LeftJeep {
     const char* name;
-    float away;  // metres from its spawner along the level's x axis
+    float away;           // metres from its spawner along the level's x axis
+    bool besideASoldier;  // or beside a client's soldier, who keeps its abandonment count from running
 };
 
 void PrintTo(const LeftJeep& c, std::ostream* out) { *out << c.name; }
@@ -503,10 +507,29 @@ TEST_P(DamagedJeep, ABotDrivesAJeepAgainWithinMinutesOfTheFirstBeingLeftDamaged)
     ASSERT_TRUE(server.runUntil([&] { return (jeep = standingJeep()) != nullptr; }, 60.0)) << server.out();
     world::IObject* spawner = theJeepSpawner();
     ASSERT_NE(spawner, nullptr);
+    vosk::zarn::Pos3 at = jeep->getAbsolutePosition();
+    if (c.besideASoldier) {
+        korrin::test::quickWaves(server);
+        korrin_test::PlayClients& client = server.join("--team 1 --spawn-group 1 --kit 1 --name Stander --levelcheck " +
+                                                       std::string(korrin_test::kTinyLevelCheck));
+        ASSERT_TRUE(client.started()) << client.error();
+        world::IObject* soldier = nullptr;
+        ASSERT_TRUE(server.runUntil(
+            [&] {
+                world::IPlayer* player = human();
+                world::IGamePlayer* game = player != nullptr ? player->getGamePlayer() : nullptr;
+                soldier = game != nullptr && game->getIsAlive() ? player->getVehicle() : nullptr;
+                return soldier != nullptr && (jeep = standingJeep()) != nullptr;
+            },
+            60.0))
+            << server.out();
+        // Within the jeep's bounding radius (3.8 m) of the soldier, who stands where he spawned.
+        at = soldier->getAbsolutePosition();
+        at.x += 3.0f;
+    }
     auto* armour = static_cast<world::IArmor*>(jeep->queryComponent(world::IID_IArmor, world::IID_IArmor));
     ASSERT_NE(armour, nullptr);
     armour->setHitPoints(0.4f * armour->getMaxHitPoints());
-    vosk::zarn::Pos3 at = jeep->getAbsolutePosition();
     at.x += c.away;
     at.y += 0.5f;
     jeep->setAbsolutePosition(at);
@@ -515,8 +538,8 @@ TEST_P(DamagedJeep, ABotDrivesAJeepAgainWithinMinutesOfTheFirstBeingLeftDamaged)
     const unsigned left = jeep->getId();
     const double leftAt = server.seconds();
     ai::Bot* bot = nullptr;
-    ASSERT_TRUE(server.runUntil([&] { return (bot = botInTheJeep()) != nullptr; }, 300.0))
-        << "no bot drove a jeep in five minutes; the one left " << fromItsSpawner
+    ASSERT_TRUE(server.runUntil([&] { return (bot = botInTheJeep()) != nullptr; }, 120.0))
+        << "no bot drove a jeep in two minutes; the one left " << fromItsSpawner
         << " m from its spawner: " << shareWhileItStands(left) << "\n"
         << server.out();
     world::IObject* driven = drivenJeep(*bot);
@@ -532,5 +555,7 @@ TEST_P(DamagedJeep, ABotDrivesAJeepAgainWithinMinutesOfTheFirstBeingLeftDamaged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Left, DamagedJeep,
-                         testing::Values(LeftJeep{"ByItsSpawner", 0.0f}, LeftJeep{"TwentyMetresOff", 20.0f}),
+                         testing::Values(LeftJeep{"ByItsSpawner", 0.0f, false},
+                                         LeftJeep{"TwentyMetresOff", 20.0f, false},
+                                         LeftJeep{"BesideAStandingSoldier", 0.0f, true}),
                          [](const testing::TestParamInfo<LeftJeep>& info) { return info.param.name; });
