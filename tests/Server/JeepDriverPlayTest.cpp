@@ -220,6 +220,13 @@ world::IPlayer* human() {
     return nullptr;
 }
 
+// The client's soldier while he is alive, or null.
+world::IObject* humansSoldier() {
+    world::IPlayer* player = human();
+    world::IGamePlayer* game = player != nullptr ? player->getGamePlayer() : nullptr;
+    return game != nullptr && game->getIsAlive() ? player->getVehicle() : nullptr;
+}
+
 constexpr double kLoopWindow = 60.0;
 constexpr double kKeptStay = 2.0 * kShortestStay;  // the median stay's least length
 constexpr int kMostEntries = 2;
@@ -331,14 +338,8 @@ TEST_P(JeepStays, NoBotTakesAndLeavesTheStandingJeepInALoop) {
                     korrin_test::kTinyLevelCheck);
     ASSERT_TRUE(client.started()) << client.error();
     world::IObject* soldier = nullptr;
-    ASSERT_TRUE(server.runUntil(
-        [&] {
-            world::IPlayer* player = human();
-            world::IGamePlayer* game = player != nullptr ? player->getGamePlayer() : nullptr;
-            soldier = game != nullptr && game->getIsAlive() ? player->getVehicle() : nullptr;
-            return soldier != nullptr && standingJeep() != nullptr;
-        },
-        60.0))
+    ASSERT_TRUE(
+        server.runUntil([&] { return (soldier = humansSoldier()) != nullptr && standingJeep() != nullptr; }, 60.0))
         << server.out();
     const vosk::zarn::Pos3 &p = soldier->getAbsolutePosition(), &q = standingJeep()->getAbsolutePosition();
     const float away = std::hypot(p.x - q.x, p.z - q.z);
@@ -515,13 +516,7 @@ TEST_P(DamagedJeep, ABotDrivesAJeepAgainWithinMinutesOfTheFirstBeingLeftDamaged)
         ASSERT_TRUE(client.started()) << client.error();
         world::IObject* soldier = nullptr;
         ASSERT_TRUE(server.runUntil(
-            [&] {
-                world::IPlayer* player = human();
-                world::IGamePlayer* game = player != nullptr ? player->getGamePlayer() : nullptr;
-                soldier = game != nullptr && game->getIsAlive() ? player->getVehicle() : nullptr;
-                return soldier != nullptr && (jeep = standingJeep()) != nullptr;
-            },
-            60.0))
+            [&] { return (soldier = humansSoldier()) != nullptr && (jeep = standingJeep()) != nullptr; }, 60.0))
             << server.out();
         // Within the jeep's bounding radius (3.8 m) of the soldier, who stands where he spawned.
         at = soldier->getAbsolutePosition();
