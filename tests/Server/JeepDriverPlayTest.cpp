@@ -479,7 +479,7 @@ std::string shareWhileItStands(unsigned id) {
 // spawner made it (as a bot leaves it that got in there and was shot), 20 m from there, or beside a
 // client's soldier standing at his base (as soldiers pass a jeep left on the hill, each restarting
 // its abandonment count). Within two minutes a bot drives a new jeep, whole when it got in: the
-// one left burns down (a jeep at half its hit points or less loses 3 a second) and the spawner
+// one left burns down (a jeep below half its hit points loses 3 a second) and the spawner
 // makes the next. (The spawner is taken out of the hill point's group here: each change of the
 // point's owner starts its delay anew, and bots alone take the point from each other every few
 // seconds.)
