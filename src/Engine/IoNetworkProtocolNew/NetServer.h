@@ -62,9 +62,10 @@ public:
     // request passed (remembered for kJoinTimeMs, kMaxRequestRecords at most, the oldest forgotten
     // first): the acknowledgement does not carry the password.
     //
-    // A slot's id is the one its peer was accepted under when that one is free, else the lowest free
-    // one (two players accepted under the same id at once): the peer keeps the id of its accept on
-    // the wire (byte 0 of its datagrams), the game knows the slot's.
+    // A slot's id is the next free one when its peer has proved it reads (the lowest at first, then
+    // the one freed last), mostly the id its accept carried: the peer keeps that id on the wire (byte
+    // 0 of its datagrams, two players accepted under one id at once among them), the game knows the
+    // slot's.
     //
     // The connections of one address whose clients do not play (have not joined the game, markJoined)
     // hold at most the free slots less a reserve (a quarter of the server, at least two; one slot at

@@ -246,13 +246,8 @@ bool NetServer::admit(const ISocket::Address& from, const Prover& prover, int& i
     }
     const AddressHold hold = holdOf(from);
     if (hold.notPlaying >= notPlayingShare(hold.notPlaying, hold.playing)) return false;
-    int slot = -1;
-    if (auto free = std::find(mFreeIds.begin(), mFreeIds.end(), static_cast<int>(wireId)); free != mFreeIds.end()) {
-        slot = *free;
-        mFreeIds.erase(free);
-    } else {
-        slot = getNextFreeId();
-    }
+    // The slots are handed out in the order of the proofs, the next free id first.
+    const int slot = getNextFreeId();
     if (slot < 0) return true;
     auto* c = new (std::nothrow) SWConnection(mClock.clock());
     if (c == nullptr) {
