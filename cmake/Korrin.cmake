@@ -39,9 +39,11 @@ endfunction()
 # preprocessor (its direct mode hashes the file's text). A source marked SKIP_UNITY_BUILD_INCLUSION
 # is compiled alone, and so is one given flags of its own (COMPILE_OPTIONS, COMPILE_DEFINITIONS,
 # COMPILE_FLAGS or INCLUDE_DIRECTORIES, as CMake's unity build leaves out): in a batch they would
-# be lost, since the batch is compiled with the target's flags only. The batching runs when the
-# folder's CMakeLists.txt has been read, so that properties set after the target was declared
-# count. BATCH gives the target a batch size of its own.
+# be lost, since the batch is compiled with the target's flags only. One with options of its own
+# does without the target's precompiled header, which clang refuses when it was made with other
+# options (an optimisation level of its own, say). The batching runs when the folder's
+# CMakeLists.txt has been read, so that properties set after the target was declared count. BATCH
+# gives the target a batch size of its own.
 function(korrin_unity name)
   if(NOT KORRIN_UNITY)
     return()
@@ -67,6 +69,9 @@ function(korrin_unity_batches name size)
       get_source_file_property(own ${source} TARGET_DIRECTORY ${name} ${property})
       if(NOT own STREQUAL "NOTFOUND" AND NOT own STREQUAL "")
         set(skip TRUE)
+        if(property MATCHES "^COMPILE_(OPTIONS|FLAGS)$")
+          set_source_files_properties(${source} TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
       endif()
     endforeach()
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
