@@ -183,7 +183,8 @@ public:
     // Runs the ban list's script at the host start, then writes the list once when a line changed it.
     // A file that cannot be read whole is not run as a script: its readable bans are loaded, the old
     // file is kept beside it (or, when it cannot be, not rewritten in this run) and one warning says so.
-    // So is a file with a line the rewrite would not write back (one the console refused).
+    // So is a file with a line the rewrite would not write back (one the console refused). While the
+    // file is not rewritten, the bans added go to a file beside it, read after it at every start.
     void loadBanList();
     void loadDamagedBanList(const std::string& bytes);
     // Keeps the file as it was beside the list (the problem names the line), or, when no copy can
