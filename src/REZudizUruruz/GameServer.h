@@ -341,6 +341,7 @@ public:
     std::string getServerAddress() override;
     // Ends the round at once without a winner; the process restarts when the end countdown has run.
     void restartServer() override;
+    void restartProcessNow() override;
 
     // ---- tickets ----
     void setNumberOfTickets(unsigned team, unsigned count) override;

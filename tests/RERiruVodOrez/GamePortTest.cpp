@@ -1,7 +1,7 @@
 // The game port of the real program, as clients and attackers meet it: slots are freed when
 // clients leave or never answer the game, acknowledgements of datagrams never sent end the connection without
 // filling memory or the log, and a second program cannot take the port. Restarts keep the port open
-// (port 0's pick too) for the players they send away, a socket another program of the user joins
+// (port 0's pick too) for the players they send away, each with the settings typed before it, a socket another program of the user joins
 // to the port breaks no restart, and where the system refuses to steer the port's datagrams
 // between two sockets one serves, with a warning.
 #include <gtest/gtest.h>
@@ -500,6 +500,45 @@ TEST(GamePort, RoundsRestartTheMapThenTheLastRestartsTheProgramWithAReconnectPas
     for (const std::string& text : texts)
         for (const char* before : {"reconnectPassword ", "Reconnect password ", "reconnectPassword\t"})
             EXPECT_FALSE(contains(text, before + password)) << before;
+}
+
+// Each restart an admin types, a map change, the map list's next level and a restart of the
+// program, saves the settings typed before it and sends the player away (reason 25) with his
+// reconnect password: the new run has the typed name and the one slot typed, held for him, so a
+// newcomer finds the server full and he gets back in with the password. Before, a restart of the
+// program lost the typed settings and dropped the player (reason 13) without a password.
+TEST(GamePort, EveryRestartKeepsTheTypedSettingsAndGivesThePlayerHisPassword) {
+    for (const char* restart : {"admin.changeMap Outpost", "game.runNextLevel", "game.restartZoviduzod"}) {
+        SCOPED_TRACE(restart);
+        HostedServer host(2, shortRoundEnds);
+        BackgroundServer& server = host.server();
+        ASSERT_TRUE(host.waitUntilServing()) << server.out();
+        Client player(host.port());
+        ASSERT_TRUE(player.join());
+        player.answerChallenge();
+        ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: conn:" + std::to_string(player.id()) + " is connected"))
+            << server.out();
+        server.send(std::string("game.serverName Typed_Name\ngame.serverMaxPlayers 1\n") + restart + "\n");
+        const std::vector<unsigned char> goodbye = player.expect(KindDisconnect, 20.0);
+        ASSERT_EQ(goodbye.size(), kDisconnectSize) << server.out();
+        EXPECT_EQ(getU32(goodbye.data() + 8), vosk::qv::GameServer::kReasonServerRestart);
+        ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();
+        ASSERT_TRUE(host.waitUntilServing()) << server.out();
+        EXPECT_TRUE(contains(server.out(), "\nSTREAM_LOG: StartHost:Typed Name")) << server.out();
+
+        const std::string environment = readFile("/proc/" + std::to_string(server.pid()) + "/environ");
+        const std::string key = std::string(vosk::qv::kReconnectPasswordVariable) + "=";
+        const size_t at = environment.find(key);
+        ASSERT_NE(at, std::string::npos);
+        const std::string password = environment.substr(at + key.size(), environment.find('\0', at) - at - key.size());
+        Client newcomer(host.port());
+        uint32_t reason = 0;
+        EXPECT_FALSE(newcomer.join(&reason));
+        EXPECT_EQ(reason, static_cast<uint32_t>(PRServerIsFull));
+        EXPECT_TRUE(player.join(&reason, password)) << reason;
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 0);
+    }
 }
 
 // With game port 0 a map change keeps the port the system picked at the start: it is never free
