@@ -91,7 +91,7 @@ TEST(NetServer, InfoRequestsOfOneNetworkLeaveABrowserElsewhereItsAnswer) {
     tickServer(server.server, &clock);
     int answered = 0;
     for (auto& p : flood) answered += arrived(*p, KindServerInfo);
-    EXPECT_EQ(answered, static_cast<int>(NetServer::kInfoRepliesPerNetworkPerSecond));
+    EXPECT_EQ(answered, static_cast<int>(InfoReplyBudget::kRepliesPerNetworkPerSecond));
     EXPECT_EQ(arrived(browser, KindServerInfo), 1);
 }
 
@@ -123,7 +123,7 @@ TEST(NetServer, ABrowserAnsweredBeforeASpreadInfoFloodKeepsItsAnswers) {
         tickServer(server.server, &clock);
         int answered = 0;
         for (auto& p : flood) answered += arrived(*p, KindServerInfo);
-        EXPECT_EQ(answered, static_cast<int>(NetServer::kInfoRepliesPerSecond));
+        EXPECT_EQ(answered, static_cast<int>(InfoReplyBudget::kRepliesPerSecond));
         EXPECT_EQ(arrived(browser, KindServerInfo), 1);
         clock.advanceMilliseconds(1000);
     }
