@@ -8,20 +8,20 @@
 //   its own two a second and nothing else: forged requests from ever new addresses never take their
 //   answers, and neither do addresses planted as known, whatever their number or rate, since each
 //   one's share is its own. A sender is known once it was answered in a calm second (one in which
-//   every stranger's request was answered from the first-come share below), until it has gone
-//   unanswered for kKnownMemoryMs; the table holds kMaxKnownSources, and a full one keeps those it
-//   knows.
-// - Strangers (every other sender: a browser that opens its list during a flood is one, exactly
-//   like each forged request) are answered first come up to kCalmRepliesPerSecond a second; beyond
-//   that, each request has the same chance of an answer, 1 in kStrangerChance, whatever the number
-//   of strangers, up to kStrangerRepliesPerSecond replies a second (when more strangers come, the
-//   chance is what that total spreads evenly over the last second's). The requests that compete for
-//   the share after the first come are blind forgeries for the most part: their senders never read
-//   the replies, so the chance bounds what a flood gets back to a third of its datagrams.
+//   the strangers' first-come share below did not run out), until it has gone unanswered for
+//   kKnownMemoryMs; the table holds kMaxKnownSources, and a full one keeps those it knows.
+// - Strangers (every other sender) are answered first come up to kCalmRepliesPerSecond a second;
+//   beyond that, each request has the same chance of an answer, 1 in kStrangerChance, whatever the
+//   number of strangers, up to kStrangerRepliesPerSecond replies a second (when more strangers come,
+//   the chance is what that total spreads evenly over the last second's). A browser that opens its
+//   list during a flood is a stranger exactly like each forged request, so a fair share of each
+//   request is all it can be given; and the chance bounds what a flood makes the server send to a
+//   third of its datagrams.
 // - A network (the addresses that share their first kNetworkBits bits) gets at most
 //   kStrangerRepliesPerNetworkPerSecond of the strangers' replies: requests from ever new addresses
 //   of one network leave the others their answers.
-// So at most kMaxRepliesPerSecond replies of 136 bytes leave a second in all, and 2 to any address.
+// So at most kMaxRepliesPerSecond (12,288) replies of 136 bytes leave a second in all, and 2 to any
+// address.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>

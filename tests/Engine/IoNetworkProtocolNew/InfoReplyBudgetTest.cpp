@@ -40,7 +40,7 @@ struct BrowsingRun {
     uint32_t repliesInWindow = 0, mostRepliesInASecond = 0;
     int millisecond = 0;
 
-    BrowsingRun() { timer.setOffset(0xffffffffu - 30000); }  // the wrap comes 30 s into the run
+    BrowsingRun() { timer.setOffset(0xffffffffu - 15000); }  // the wrap comes 15 s into the run
     bool ask(uint32_t source) {
         const uint32_t now = timer.getTime();
         if (window.over(now, 1000)) repliesInWindow = 0;
