@@ -259,14 +259,6 @@ int flood(const Options& o) {
     return 0;
 }
 
-// Waits up to `ms` for a datagram; its length, or 0.
-int receiveWithin(int fd, unsigned char* p, int size, int ms) {
-    pollfd in{fd, POLLIN, 0};
-    if (poll(&in, 1, ms) <= 0) return 0;
-    const ssize_t n = recv(fd, p, static_cast<size_t>(size), 0);
-    return n > 0 ? static_cast<int>(n) : 0;
-}
-
 int info(const Options& o) {
     constexpr int kAddresses = 20;
     std::vector<int> sockets;
@@ -278,28 +270,28 @@ int info(const Options& o) {
     const sockaddr_in to = addressOf(o.to, o.port);
     const std::vector<unsigned char> request = floodDatagram("info");
     std::vector<double> ms;
+    // Each address asks every 0.6 s (at most twice in any second), on time whether or not its last
+    // request was answered; an answer counts within 100 ms of its request.
+    constexpr double kAnswerSeconds = 0.1;
+    std::vector<Clock::time_point> asked(kAddresses);
+    std::vector<bool> waiting(kAddresses, false);
     const Clock::time_point start = Clock::now();
+    const auto take = [&](size_t k, const unsigned char* p, int n) {
+        if (!waiting[k] || n != static_cast<int>(kServerInfoSize) || packetKind(p) != KindServerInfo) return;
+        const double took = secondsSince(asked[k]);
+        if (took <= kAnswerSeconds) ms.push_back(took * 1000.0);
+        waiting[k] = false;
+    };
     for (int i = 0; i < o.count && secondsSince(start) < kMaxSeconds; ++i) {
-        // Each address asks every 0.6 s: at most twice in any second.
         const double due = i * 0.6 / kAddresses;
-        while (secondsSince(start) < due) {
-            timespec pause{0, 1000000};
-            nanosleep(&pause, nullptr);
-        }
-        const int fd = sockets[i % kAddresses];
-        const Clock::time_point asked = Clock::now();
-        sendto(fd, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        unsigned char p[2048];
-        for (;;) {
-            const int left = 100 - static_cast<int>(secondsSince(asked) * 1000);
-            const int n = left > 0 ? receiveWithin(fd, p, sizeof p, left) : 0;
-            if (n <= 0) break;
-            if (n == static_cast<int>(kServerInfoSize) && packetKind(p) == KindServerInfo) {
-                ms.push_back(secondsSince(asked) * 1000.0);
-                break;
-            }
-        }
+        while (secondsSince(start) < due) takeWaiting(sockets, 1, take);
+        const size_t k = static_cast<size_t>(i % kAddresses);
+        asked[k] = Clock::now();
+        waiting[k] = true;
+        sendto(sockets[k], request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     }
+    for (const Clock::time_point last = Clock::now(); secondsSince(last) < kAnswerSeconds;)
+        takeWaiting(sockets, 1, take);
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) { return ms.empty() ? -1.0 : ms[static_cast<size_t>(q * (ms.size() - 1))]; };
     std::printf("info | asked %d | answered %zu | median ms %.3f | p90 ms %.3f\n", o.count, ms.size(), at(0.5),
