@@ -3,8 +3,9 @@
 // /16 networks (10,000 a second), with the browser known from before it or opening its list during
 // it; and the same flood while 4,096 addresses planted as known while the server was calm ask 2,000
 // times a second in all. A browser asking twice a second gets 9 of 10 answers when it was known
-// before the flood (planted addresses or not), 1 in 5 when it is new; and no second sends more
-// than the stated bound of replies. The transport time runs across its 32-bit wrap.
+// before the flood (planted addresses or not), 1 in 5 when it is new (and still its share of the
+// strangers' total when a flood of 30,000 a second overruns it); and no second sends more than the
+// stated bounds of replies. The transport time runs across its 32-bit wrap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,12 +78,17 @@ TEST(InfoReplyBudget, ABrowserKeepsItsShareOfAnswersThroughFloodsAndPlantedAddre
         int knownSeconds;    // calm seconds in which the browser asks before the flood
         int floodRate, plantedRate;
         int share, outOf;  // the browser's answers during the flood: at least `share` in `outOf`
+        uint32_t most;     // the most replies any window may send
     };
+    constexpr uint32_t kStrangers = InfoReplyBudget::kStrangerRepliesPerSecond;
     const Case cases[] = {
-        {"calm: no flood", 0, 0, 0, 0, 1, 1},
-        {"a browser known before the flood", 0, 5, 10000, 0, 9, 10},
-        {"a browser that opens its list during the flood", 0, 0, 10000, 0, 1, 5},
-        {"a browser known before 4,096 planted addresses ask 2,000 a second", 41, 0, 10000, 2000, 9, 10},
+        {"calm: no flood", 0, 0, 0, 0, 1, 1, 2},
+        {"a browser known before the flood", 0, 5, 10000, 0, 9, 10, kStrangers + 2},
+        {"a browser that opens its list during the flood", 0, 0, 10000, 0, 1, 5, kStrangers},
+        {"a browser known before 4,096 planted addresses ask 2,000 a second", 41, 0, 10000, 2000, 9, 10,
+         InfoReplyBudget::kMaxRepliesPerSecond},
+        // Beyond what the strangers' total answers at their chance: the total holds, the browser keeps a share.
+        {"a browser that opens its list during a flood of 30,000 a second", 0, 0, 30000, 0, 1, 20, kStrangers},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,6 +101,6 @@ TEST(InfoReplyBudget, ABrowserKeepsItsShareOfAnswersThroughFloodsAndPlantedAddre
         run.run(20, c.floodRate, c.plantedRate, true);
         EXPECT_EQ(run.asked, 40);
         EXPECT_GE(run.answered * c.outOf, run.asked * c.share) << run.answered << " of " << run.asked;
-        EXPECT_LE(run.mostRepliesInASecond, InfoReplyBudget::kMaxRepliesPerSecond);
+        EXPECT_LE(run.mostRepliesInASecond, c.most);
     }
 }
