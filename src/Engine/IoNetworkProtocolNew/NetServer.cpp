@@ -480,59 +480,6 @@ PResult NetServer::sendDenied(uint32_t reason) {
     return PROk;
 }
 
-void NetServer::startInfoWindow(uint32_t now) {
-    if (!mInfoTotalRanOut && !mInfoCandidates.empty()) {
-        if (mKnownInfoSources.size() + mInfoCandidates.size() > kMaxKnownInfoSources)
-            std::erase_if(mKnownInfoSources, [&](const auto& k) { return now - k.second > kKnownInfoMemoryMs; });
-        // A full table keeps those it knows: a newcomer is answered from the shared total meanwhile.
-        for (uint32_t source : mInfoCandidates)
-            if (mKnownInfoSources.size() < kMaxKnownInfoSources) mKnownInfoSources.emplace(source, now);
-    }
-    mInfoCandidates.clear();
-    mInfoTotalRanOut = false;
-    mInfoWindowStart = now;
-    mInfoRepliesInWindow = 0;
-    mKnownInfoRepliesInWindow = 0;
-    mInfoRepliesPerSource.clear();
-    mInfoRepliesPerNetwork.clear();
-}
-
-bool NetServer::allowInfoReply(const ISocket::Address& from) {
-    const uint32_t now = getTime();
-    if (now - mInfoWindowStart >= 1000) startInfoWindow(now);
-    const uint32_t source = from.ipv4();
-    // The tables hold only senders and networks that were answered: at most a window's replies.
-    auto toSource = mInfoRepliesPerSource.find(source);
-    if (toSource != mInfoRepliesPerSource.end() && toSource->second >= kInfoRepliesPerSourcePerSecond) return false;
-    auto known = mKnownInfoSources.find(source);
-    if (known != mKnownInfoSources.end() && now - known->second > kKnownInfoMemoryMs) {
-        mKnownInfoSources.erase(known);
-        known = mKnownInfoSources.end();
-    }
-    const bool isKnown = known != mKnownInfoSources.end();
-    if (isKnown && mKnownInfoRepliesInWindow < kKnownInfoRepliesPerSecond) {
-        ++mKnownInfoRepliesInWindow;
-        ++mInfoRepliesPerSource[source];
-        known->second = now;
-        return true;
-    }
-    if (mInfoRepliesInWindow >= kInfoRepliesPerSecond) {
-        mInfoTotalRanOut = true;
-        return false;
-    }
-    const uint32_t network = source >> (32 - kInfoNetworkBits);
-    auto toNetwork = mInfoRepliesPerNetwork.find(network);
-    if (toNetwork != mInfoRepliesPerNetwork.end() && toNetwork->second >= kInfoRepliesPerNetworkPerSecond) return false;
-    ++mInfoRepliesPerNetwork[network];
-    ++mInfoRepliesPerSource[source];
-    ++mInfoRepliesInWindow;
-    if (isKnown)
-        known->second = now;
-    else
-        mInfoCandidates.push_back(source);
-    return true;
-}
-
 void NetServer::processDatagram(const unsigned char* p, uint32_t length, const ISocket::Address& from, int& id) {
     if (!mInitialised || mActiveSocket == nullptr || p == nullptr) return;
     ++mDatagramsReceived;
@@ -548,7 +495,7 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
     const uint32_t receiveTime = (mInBatch ? mBatchTime : getTime()) - mArrivalAge;
     uint8_t kind = packetKind(p);
     if (kind == KindServerInfoRequest) {
-        if (!allowInfoReply(from)) return;
+        if (!mInfoReplies.allow(from, getTime())) return;
         unsigned char reply[kServerInfoSize];
         buildServerInfo(reply, mName);
         if (!mActiveSocket->send(reply, kServerInfoSize)) formatDebug("send failed");
