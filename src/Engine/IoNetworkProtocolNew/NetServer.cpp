@@ -440,13 +440,7 @@ std::string NetServer::getServerAddress() {
 // ---- Datagrams ---------------------------------------------------------------------------------
 
 PResult NetServer::sendAccept(SWConnection& c, int id) {
-    const uint32_t now = getTime();
-    if (now - c.mAcceptWindowStart >= 1000) {
-        c.mAcceptWindowStart = now;
-        c.mAcceptsInWindow = 0;
-    }
-    if (c.mAcceptsInWindow >= kAcceptsPerConnectionPerSecond) return PROk;
-    ++c.mAcceptsInWindow;
+    if (!c.mAccepts.allow(getTime(), 1000u, kAcceptsPerConnectionPerSecond)) return PROk;
     unsigned char p[kConnectAcceptSize];
     buildConnectAccept(p, static_cast<uint8_t>(id), getTime());
     mActiveSocket->setPeerAddress(c.getPeerAddress());
@@ -460,10 +454,9 @@ PResult NetServer::sendAccept(SWConnection& c, int id) {
 PResult NetServer::sendDenied(uint32_t reason) {
     // The request's sender: the socket's peer since its datagram was read.
     const uint32_t now = getTime();
-    if (now - mDenialWindowStart >= 1000) {
-        mDenialWindowStart = now;
-        mDenialsPerSource.clear();
-    }
+    // One second for all the senders' counts: the table is emptied when it ends.
+    if (mDenialWindow.over(now, 1000u)) mDenialsPerSource.clear();
+    mDenialWindow.add(now, 1000u);
     const uint32_t source = mActiveSocket->getPeerAddress().ipv4();
     auto it = mDenialsPerSource.find(source);
     // So many senders within the second (forged ones): the table stays bounded, the rest are not told.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Engine/IoNetwork/GamePortHandover.h"
+#include "Engine/Core/WindowedCount.h"
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/ConnectionTable.h"
 #include "Engine/IoNetworkProtocolNew/INetServer.h"
@@ -352,12 +353,11 @@ private:
     int64_t mReconnectWindow = 0;
     // Which server-info requests are answered.
     InfoReplyBudget mInfoReplies;
-    // Denial budget of the current one-second window.
-    uint32_t mDenialWindowStart = 0;
+    // The denials of the present second, by sender.
+    WindowedCount<uint32_t> mDenialWindow;
     std::unordered_map<uint32_t, uint32_t> mDenialsPerSource;
     struct WrongPasswords {
-        uint32_t windowStart = 0;
-        uint32_t count = 0;
+        WindowedCount<uint32_t> count;
         bool warned = false;
     };
     std::unordered_map<uint32_t, WrongPasswords> mWrongPasswords;
