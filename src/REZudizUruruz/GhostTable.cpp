@@ -57,6 +57,7 @@ bool sWideMarkBytes = hasAvx2();
 // whatever they hold.
 template <int Vectors>
 [[gnu::target("avx2"), gnu::noinline]] void rankBlock(const float* keys, size_t count, size_t first, uint32_t* ranks) {
+    constexpr size_t kLanes = 8;
     __m256i above[Vectors];
 #pragma GCC unroll 8
     for (int v = 0; v < Vectors; ++v) above[v] = _mm256_setzero_si256();
@@ -65,12 +66,13 @@ template <int Vectors>
 #pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v) {
             // All ones (minus one) where the other key is the greater.
-            const __m256 greater = _mm256_cmp_ps(key, _mm256_loadu_ps(keys + first + 8 * v), _CMP_GT_OQ);
+            const __m256 greater = _mm256_cmp_ps(key, _mm256_loadu_ps(keys + first + kLanes * v), _CMP_GT_OQ);
             above[v] = _mm256_sub_epi32(above[v], _mm256_castps_si256(greater));
         }
     }
 #pragma GCC unroll 8
-    for (int v = 0; v < Vectors; ++v) _mm256_storeu_si256(reinterpret_cast<__m256i*>(ranks + first + 8 * v), above[v]);
+    for (int v = 0; v < Vectors; ++v)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(ranks + first + kLanes * v), above[v]);
 }
 
 // The ranks of the first `count` keys, in blocks of up to 64; keys and ranks run to the next
