@@ -23,10 +23,11 @@
 //   with AVX2 (else four with SSE2) bit for bit as the scalar formula; an object keeps its slot from
 //   pass to pass (ScopedSource), the table logs the slots that changed, and each stream follows the
 //   log and offers by the table's bits.
-// - GhostPriorityQueue: the standard heap's order, ties included. The update's batch writes its
-//   ghosts and keys down, and the first takes rank them (AVX2) where no two keys tie, else build
-//   the heap by the same steps on eight-byte entries of key and place; the transmit loop takes
-//   through a view that holds the order, the ghosts and the size (Takes).
+// - GhostPriorityQueue: the standard heap's order, ties included. With AVX2 the update's batch
+//   writes its ghosts and keys down, and the first takes rank them where no two keys tie, else
+//   build the heap by the same steps on eight-byte entries of key and place; without AVX2 the
+//   batch's pushes take those steps at once. The transmit loop takes through a view that holds the
+//   order, the ghosts and the size (Takes), with a loop of its own for each way of taking.
 // - SharedGhostStates: a changed object's record is written once per mask in the pass, header and
 //   length included, and copied into each packet as one run of bits, the positions relative to the
 //   packet's reference filled per copy (an engine's count of writes too, BitStream::writeCount);
@@ -294,8 +295,8 @@ private:
 // stands for a binary max-heap built by pushing the ghosts one by one: the heap itself does the
 // same steps on entries of a key and the ghost's place in the pushes, eight bytes, so that it
 // compares and moves without reaching into the ghosts. Each key does not change while its ghost
-// waits. A batch of pushes only writes its ghosts and keys down in push order; the first use after
-// it ranks up to kMostRanked of them at once (each key's rank is the count of the keys above it,
+// waits. Where the processor has AVX2, a batch of pushes only writes its ghosts and keys down in
+// push order (elsewhere it builds the heap as it goes); the first use after it ranks up to kMostRanked of them at once (each key's rank is the count of the keys above it,
 // eight compared at a time with AVX2), and where every pair of keys compares one way (no two
 // equal, none that is not a number) the ranks are the heap's order itself, which the queue then
 // reads from the front. Otherwise, and once a single push follows the batch, the heap is built
@@ -321,35 +322,54 @@ public:
     }
     // Empties the queue and pushes in a row, with room made first for `most` pushes, so that a
     // push has no test of the room; the count and the arrays are held by the batch (in registers)
-    // until it ends, when the queue takes them back. A push writes down the ghost and its key; they
-    // are put in order when the queue is next used. The queue itself is not used while a batch is
-    // open.
+    // until it ends, when the queue takes them back. A ranked batch's push writes down the ghost and
+    // its key, put in order when the queue is next used; a heap batch's push takes the heap's step
+    // at once, as a single push does (the heap built afterwards would cost more). The queue itself
+    // is not used while a batch is open. batch() opens the kind the queue uses.
+    template <bool Ranked>
     class Batch {
     public:
         explicit Batch(GhostPriorityQueue& queue, size_t most) : mQueue(queue) {
             queue.clear();
             if (most > queue.mCapacity) queue.grow(most);
             mKeys = queue.mKeys.get();
+            mHeap = queue.mEntries.get();
             mGhosts = queue.mGhosts.get();
         }
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
         ~Batch() {
             mQueue.mSize = mQueue.mPushed = mCount;
-            if (mCount != 0) mQueue.mOrder = Order::Pushed;
+            if (Ranked && mCount != 0) mQueue.mOrder = Order::Pushed;
         }
         void push(GhostObject* ghost) {
             mGhosts[mCount] = ghost;
-            mKeys[mCount] = ghost->accumulatedPriority;
+            if constexpr (Ranked)
+                mKeys[mCount] = ghost->accumulatedPriority;
+            else
+                rise(mHeap, mCount, {ghost->accumulatedPriority, static_cast<uint32_t>(mCount)});
             ++mCount;
         }
 
     private:
         GhostPriorityQueue& mQueue;
         float* mKeys;
+        Entry* mHeap;
         GhostObject** mGhosts;
         size_t mCount = 0;
     };
+    // Runs pushes(batch) on a batch of the kind the queue uses (ranked where useRanking allows),
+    // each kind with code of its own so that no push asks which it is.
+    template <class Pushes>
+    static void batch(GhostPriorityQueue& queue, size_t most, Pushes&& pushes) {
+        if (sRanks) {
+            Batch<true> batch(queue, most);
+            pushes(batch);
+        } else {
+            Batch<false> batch(queue, most);
+            pushes(batch);
+        }
+    }
     // Takes the ghosts from the top in the caller's loop, with the order (the ranks read from the
     // front, or the heap), the ghosts and the size held by the view (in registers) until it ends,
     // when the queue takes them back. The queue itself is not used while a view is open.
@@ -365,13 +385,21 @@ public:
             if (mRanked) mQueue.mTaken = static_cast<size_t>(mNext - mQueue.mRanked.get());
         }
         size_t size() const { return mSize; }
+        // Whether the ghosts are taken from the ranks (else from the heap), for the whole view.
+        bool ranked() const { return mRanked; }
         // top and pop of a queue that is not empty.
+        [[gnu::always_inline]] GhostObject* take() { return mRanked ? take<true>() : take<false>(); }
+        // take() where the caller knows ranked().
+        template <bool Ranked>
         [[gnu::always_inline]] GhostObject* take() {
             --mSize;
-            if (mRanked) return mGhosts[*mNext++];
-            GhostObject* const ghost = mGhosts[mHeap[0].pushed];
-            popFrom(mHeap, mSize);
-            return ghost;
+            if constexpr (Ranked) {
+                return mGhosts[*mNext++];
+            } else {
+                GhostObject* const ghost = mGhosts[mHeap[0].pushed];
+                popFrom(mHeap, mSize);
+                return ghost;
+            }
         }
 
     private:
@@ -452,6 +480,7 @@ private:
     std::unique_ptr<uint32_t[]> mRanked;  // the places in mGhosts, highest key first
     size_t mSize = 0, mPushed = 0, mTaken = 0, mCapacity = 0;
     Order mOrder = Order::Heap;
+    static bool sRanks;  // whether batches are ranked (useRanking)
 };
 
 // The debug list of getGhostPrioVec: template name and priority, highest priority on top.

@@ -93,8 +93,6 @@ template <int Vectors>
     }
 }
 
-bool sRanking = hasAvx2();
-
 // A count of keys rounded up to whole vectors of eight.
 constexpr size_t wholeVectors(size_t count) { return (count + 7) / 8 * 8; }
 
@@ -185,14 +183,16 @@ void GhostPriorityQueue::pop() {
     }
 }
 
+bool GhostPriorityQueue::sRanks = hasAvx2();
+
 bool GhostPriorityQueue::useRanking(bool rank) {
-    sRanking = rank && hasAvx2();
-    return sRanking;
+    sRanks = rank && hasAvx2();
+    return sRanks;
 }
 
 void GhostPriorityQueue::rankOrMakeHeap() {
     const size_t count = mPushed;
-    if (sRanking && count <= kMostRanked) {
+    if (sRanks && count <= kMostRanked) {
         alignas(32) uint32_t ranks[wholeVectors(kMostRanked)];
         wideRanks(mKeys.get(), count, ranks);
         // A rank is below the count, so each goes to its place. The ranks add up to the pairs of

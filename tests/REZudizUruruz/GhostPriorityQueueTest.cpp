@@ -48,8 +48,9 @@ std::vector<const GhostObject*> queueOrder(GhostPriorityQueue& queue, std::vecto
                                            bool batch, bool view) {
     queue.clear();
     if (batch) {
-        GhostPriorityQueue::Batch pushes(queue, ghosts.size());
-        for (GhostObject& g : ghosts) pushes.push(&g);
+        GhostPriorityQueue::batch(queue, ghosts.size(), [&](auto& pushes) {
+            for (GhostObject& g : ghosts) pushes.push(&g);
+        });
     } else {
         for (GhostObject& g : ghosts) queue.push(&g);
     }
@@ -190,13 +191,12 @@ TEST(GhostPriorityQueue, KeepsTheHeapsOrderWhenPushesAndPopsFollowABatchsTakes) 
         for (size_t i = batched; i < ghosts.size(); ++i)
             ghosts[i].accumulatedPriority = ghosts[random() % batched].accumulatedPriority;
         std::priority_queue<Keyed, std::vector<Keyed>, KeyLess> heap;
-        {
-            GhostPriorityQueue::Batch pushes(queue, batched);
+        GhostPriorityQueue::batch(queue, batched, [&](auto& pushes) {
             for (size_t i = 0; i < batched; ++i) {
                 pushes.push(&ghosts[i]);
                 heap.push({ghosts[i].accumulatedPriority, &ghosts[i]});
             }
-        }
+        });
         // Each step takes a few through a view, pops one, or pushes the next ghost.
         for (size_t next = batched; next < ghosts.size() || !heap.empty();) {
             const unsigned step = random() % 3;
