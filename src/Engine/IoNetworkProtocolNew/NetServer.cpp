@@ -371,9 +371,7 @@ uint32_t NetServer::getNumberOfLiveConnections() const {
     return n;
 }
 
-PResult NetServer::closeConnection(int id, uint32_t reason) {
-    return close(id, reason);
-}
+PResult NetServer::closeConnection(int id, uint32_t reason) { return close(id, reason); }
 
 PResult NetServer::close(int id, uint32_t reason, bool tell) {
     SWConnection* c = getConnection(id);
@@ -533,8 +531,8 @@ uint32_t NetServer::getDatagramsRefused() const {
     return n;
 }
 
-void NetServer::takeFromPeer(SWConnection& c, int connectionId, const unsigned char* p, uint32_t length,
-                             uint8_t kind, uint32_t receiveTime, int& id) {
+void NetServer::takeFromPeer(SWConnection& c, int connectionId, const unsigned char* p, uint32_t length, uint8_t kind,
+                             uint32_t receiveTime, int& id) {
     // What does not check out (an echo of no probe, an acknowledgement of datagrams never sent) is
     // dropped whole: it changes nothing, not even when the peer was last heard.
     const PacketHeader h = PacketHeader::read(p);
@@ -693,7 +691,8 @@ PResult NetServer::updateConnections(int& id) {
         for (int rid : mRemovalList) {
             SWConnection* c = mConnections.erase(rid);
             if (c == nullptr) continue;
-            if (auto it = mSlotsByPeer.find(peerKey(c->getPeerAddress())); it != mSlotsByPeer.end() && it->second == rid)
+            if (auto it = mSlotsByPeer.find(peerKey(c->getPeerAddress()));
+                it != mSlotsByPeer.end() && it->second == rid)
                 mSlotsByPeer.erase(it);
             delete c;
             returnId(rid);

@@ -137,7 +137,8 @@ void NetServer::sendCookie(const ISocket::Address& to, uint8_t wireId, uint32_t 
 
 int NetServer::slotOf(uint8_t wireId, const ISocket::Address& from) const {
     if (const SWConnection* c = mConnections.find(wireId);
-        c != nullptr && c->getConnectionId() == wireId && mActiveSocket->equalAddressAndPort(&from, &c->getPeerAddress()))
+        c != nullptr && c->getConnectionId() == wireId &&
+        mActiveSocket->equalAddressAndPort(&from, &c->getPeerAddress()))
         return wireId;
     auto it = mSlotsByPeer.find(peerKey(from));
     if (it == mSlotsByPeer.end()) return -1;
@@ -181,8 +182,7 @@ void NetServer::takeStrangerEcho(const unsigned char* p, const ISocket::Address&
     }
     if (known != mProvers.end() && known->second.wireId != p[0]) return;
     uint32_t window = 0;
-    if (!checkCookie(getU32(p + 8), from, p[0], window) ||
-        (needsRequestRecord() && requestOf(from, p[0]) == nullptr)) {
+    if (!checkCookie(getU32(p + 8), from, p[0], window) || (needsRequestRecord() && requestOf(from, p[0]) == nullptr)) {
         ++mDatagramsRefused;
         // A prover's guesses are few: beyond them it is forgotten and starts again.
         if (known != mProvers.end() && ++known->second.wrong > kWrongEchoesAllowed) mProvers.erase(known);
@@ -232,8 +232,9 @@ bool NetServer::admit(const ISocket::Address& from, const Prover& prover, int& i
     if (mSlotsByPeer.count(peerKey(from)) != 0) return true;
     const RequestRecord* request = mReconnectSlots > 0 ? requestOf(from, wireId) : nullptr;
     const bool reconnecting = request != nullptr && request->reconnecting;
-    const bool full = mConnections.size() >= mMaxConnections ||
-                      (mReconnectSlots > 0 && !reconnecting && mMaxConnections <= mReconnectSlots + mConnections.size());
+    const bool full =
+        mConnections.size() >= mMaxConnections ||
+        (mReconnectSlots > 0 && !reconnecting && mMaxConnections <= mReconnectSlots + mConnections.size());
     if (full) {
         // Every slot is held by a peer that proved it reads (or kept for one coming back).
         tellPeer(from, PRServerIsFull);

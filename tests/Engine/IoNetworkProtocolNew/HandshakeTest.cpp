@@ -76,11 +76,13 @@ TEST(Handshake, OnlyAPeerThatEchoesItsProbesOfThreeWindowsTakesASlot) {
              return guess;
          },
          true, false},
-        {"its acknowledgement again", [](auto& s, auto&, auto&) {
+        {"its acknowledgement again",
+         [](auto& s, auto&, auto&) {
              std::vector<unsigned char> ack(kConnectAcceptAckSize);
              buildConnectAcceptAck(ack.data(), s.id);
              return ack;
-         }, true, false},
+         },
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
