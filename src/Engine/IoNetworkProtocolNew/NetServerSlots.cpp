@@ -18,9 +18,9 @@ namespace vosk::zarn::io {
 using vosk::network::ISocket;
 
 namespace {
-// A cookie is the window (its low 8 bits) above 24 bits of the keyed hash.
-constexpr uint32_t kCookieHashBits = 24;
-constexpr uint32_t kCookieWindowMask = 0xFFu;
+// A cookie is the window (its low 8 bits) below 24 bits of the keyed hash.
+constexpr uint32_t kCookieWindowBits = 8;
+constexpr uint32_t kCookieWindowMask = (1u << kCookieWindowBits) - 1;
 constexpr uint32_t kJoinWindows = NetServer::kJoinTimeMs / NetServer::kProbeWindowMs;
 static_assert(kJoinWindows < kCookieWindowMask, "a cookie's window must tell every window of the join time");
 }  // namespace
@@ -72,7 +72,7 @@ uint32_t NetServer::cookie(const ISocket::Address& from, uint8_t wireId, uint32_
     input[7] = 0;
     putU32(input + 8, window);
     const uint64_t hash = keyedHash(mCookieKey, input, sizeof input);
-    return (window & kCookieWindowMask) | static_cast<uint32_t>(hash << 8);
+    return (window & kCookieWindowMask) | static_cast<uint32_t>(hash << kCookieWindowBits);
 }
 
 bool NetServer::checkCookie(uint32_t value, const ISocket::Address& from, uint8_t wireId, uint32_t& window) const {

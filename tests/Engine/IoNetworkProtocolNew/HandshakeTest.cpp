@@ -113,6 +113,7 @@ TEST(Handshake, ForgersHoldNothingAPlayerNeeds) {
     ClockedServer server(2);
     ASSERT_TRUE(server.listening);
     std::vector<std::unique_ptr<RawPeer>> forgers;
+    forgers.reserve(100);
     for (int i = 0; i < 100; ++i)
         forgers.push_back(std::make_unique<RawPeer>(server->getLocalPort(), &server.clock,
                                                     i % 2 == 0 ? "127.0.3." + std::to_string(i + 1) : ""));
