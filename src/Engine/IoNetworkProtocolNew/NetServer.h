@@ -54,7 +54,8 @@ public:
     // forged requests and acknowledgements leave nothing, and a forger reaches a slot only with
     // kProofWindows echoes. A peer that has echoed once (a prover, at most kMaxProvers kept) may
     // echo wrongly kWrongEchoesAllowed times before it is forgotten; it then starts again, silently.
-    // A prover is also sent one probe a window (see probeProvers) until it is taken in.
+    // A prover's valid echo is answered with one probe in the next window (see probeProvers), so a
+    // client that only echoes proves too, and no stranger is sent more datagrams than it sent.
     // A guess of an echo is right with 2^-24: a prover costs 2^24 guesses, and each of its two further
     // windows is guessed within its budget with 8 * 2^-24 = 2^-21, so a proof costs 2^24 * 2^42 = 2^66
     // guesses, some two million years at 1,000,000 a second. A player pinging every 200 ms has
@@ -247,6 +248,7 @@ private:
         uint32_t echoed = 0;
         uint32_t wrong = 0;
         uint32_t probedWindow = 0;  // the window of the last probe sent to it
+        uint32_t owed = 0;          // its valid echoes not yet answered with a probe
     };
     struct RequestRecord {
         int wireId = -1;
@@ -275,8 +277,9 @@ private:
     // A prover that has echoed its windows takes a slot, or is told why not; false while it waits for
     // its address's share.
     bool admit(const vosk::network::ISocket::Address& from, const Prover& prover, int& id);
-    // A prover is sent a probe in each window of its join time (a client that pings only when it
-    // hears something still echoes three windows), beside those that answer its datagrams.
+    // A prover is sent a probe in a window after the last one for each valid echo it owes an answer
+    // (a client that only echoes what it hears still echoes three windows), beside those that answer
+    // its acknowledgements and pings.
     void probeProvers(uint32_t now);
     void sendCookie(const vosk::network::ISocket::Address& to, uint8_t wireId, uint32_t window);
     // Forgets the provers and request records older than the join time.

@@ -118,8 +118,9 @@ void NetServer::probeProvers(uint32_t now) {
     if (mProvers.empty()) return;
     const uint32_t window = now / kProbeWindowMs;
     for (auto& [key, prover] : mProvers) {
-        if (prover.probedWindow == window) continue;
+        if (prover.probedWindow == window || prover.owed == 0) continue;
         prover.probedWindow = window;
+        --prover.owed;
         sendCookie(ISocket::Address::ipv4Address(static_cast<uint32_t>(key >> 16), static_cast<uint16_t>(key & 0xFFFF)),
                    static_cast<uint8_t>(prover.wireId), window);
     }
@@ -203,6 +204,7 @@ void NetServer::takeStrangerEcho(const unsigned char* p, const ISocket::Address&
         known = mProvers.emplace(key, fresh).first;
     }
     Prover& prover = known->second;
+    prover.owed = std::min(prover.owed + 1, kProofWindows);
     if (std::find(prover.windows, prover.windows + prover.echoed, window) != prover.windows + prover.echoed) return;
     prover.windows[prover.echoed++] = window;
     if (prover.echoed < kProofWindows) return;

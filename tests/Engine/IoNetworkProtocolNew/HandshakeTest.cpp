@@ -234,6 +234,34 @@ TEST(Handshake, AProversWrongEchoesAreFewThenItStartsAgain) {
     EXPECT_GE(joinRaw(server.server, server.clock, *a.peer), 0);
 }
 
+// A peer that echoes only what it is sent proves through the probes its echoes earn, one in the
+// next window for each; one that echoes once and falls silent is sent one probe for that echo and
+// nothing more for the rest of its join time: no stranger gets more datagrams than it sent.
+TEST(Handshake, EachEchoEarnsOneProbe) {
+    ClockedServer server(4);
+    ASSERT_TRUE(server.listening);
+    Acknowledged silent = acknowledged(server);
+    ASSERT_EQ(silent.probe.size(), kPingRequestSize);
+    sendAll(*silent.peer, {echoOf(silent.id, silent.probe)});
+    int sent = 3, back = 2;  // request, acknowledgement, echo; the accept and the probe
+    for (uint32_t t = 0; t < NetServer::kJoinTimeMs; t += NetServer::kProbeWindowMs) {
+        server.clock.advanceMilliseconds(NetServer::kProbeWindowMs);
+        tickFor(server, 10);
+        back += arrived(*silent.peer);
+    }
+    EXPECT_EQ(back, 3);
+    EXPECT_LE(back, sent);
+
+    Acknowledged echoing = acknowledged(server, "127.0.0.7");
+    std::vector<unsigned char> probe = echoing.probe;
+    for (int window = 0; window < 3 && probe.size() == kPingRequestSize; ++window) {
+        sendAll(*echoing.peer, {echoOf(echoing.id, probe)});
+        server.clock.advanceMilliseconds(NetServer::kProbeWindowMs);
+        probe = echoing.peer->expect(server.server, KindPingRequest, 1.0);
+    }
+    EXPECT_EQ(server->getNumberOfConnections(), 1u);
+}
+
 // Echoes that come seconds after their probes (a long line) still prove, for the whole join time;
 // past it they prove nothing.
 TEST(Handshake, EchoesProveForTheWholeJoinTime) {
