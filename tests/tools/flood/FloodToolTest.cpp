@@ -3,12 +3,17 @@
 // records the client's first answer and gives each new client a port of its own; blind forgers send the recorded answer under every id and
 // never answer what they are sent; forged handshakes acknowledge each accept from the identity it
 // went to, each identity an address of its own; idle peers echo the server's pings and report how
-// each connection ended and the longest any was held.
+// each connection ended and the longest any was held; late acknowledgements come the delay after
+// each request under every id; off-path datagrams carry the forged source ports.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <net/if.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +24,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -355,4 +361,122 @@ TEST(FloodIdle, IdlePeersEchoThePingsAndReportHowEachConnectionEnded) {
     const size_t held = report.find("| held most ");
     ASSERT_NE(held, std::string::npos) << report;
     EXPECT_GT(std::atof(report.c_str() + held + 12), 0.7) << report;
+}
+
+// Late acknowledgements: each identity (an address of its own) sends one connect request and, the
+// delay after it, the accept's acknowledgement under every id in order, whatever it was sent: the
+// stand-in answers every request with an accept under id 9, which changes nothing.
+TEST(FloodLateAcks, EachIdentityAcknowledgesEveryIdTheDelayAfterItsRequestBlind) {
+    Socket server;
+    FILE* identities =
+        popen(floodCommand("--port " + std::to_string(server.port()) +
+                           " --late-acks --ack-delay 150 --ids 4 --rate 20 --from 127.9.2.1 --seconds 0.5")
+                  .c_str(),
+              "r");
+    ASSERT_NE(identities, nullptr);
+    struct Seen {
+        std::vector<Bytes> datagrams;
+        Clock::time_point requested, acknowledged;
+    };
+    std::map<std::pair<uint32_t, int>, Seen> seen;  // by address and port
+    takeFor(server, 1.2, [&](const Bytes& p, const sockaddr_in& from) {
+        Seen& who = seen[{ntohl(from.sin_addr.s_addr), static_cast<int>(ntohs(from.sin_port))}];
+        who.datagrams.push_back(p);
+        if (packetKind(p.data()) == KindConnectRequest) {
+            who.requested = Clock::now();
+            Bytes accept(kConnectAcceptSize);
+            buildConnectAccept(accept.data(), 9, 0);
+            server.sendTo(accept, from);
+        } else if (who.datagrams.size() == 2) {
+            who.acknowledged = Clock::now();
+        }
+    });
+    const std::string report = korrin_test::readAndClose(identities);
+    std::set<uint32_t> addresses;
+    for (const auto& [identity, who] : seen) {
+        addresses.insert(identity.first);
+        ASSERT_EQ(who.datagrams.size(), 5u);
+        EXPECT_EQ(packetKind(who.datagrams[0].data()), KindConnectRequest);
+        for (uint8_t id = 0; id < 4; ++id) {
+            EXPECT_EQ(who.datagrams[1 + id].size(), kConnectAcceptAckSize);
+            EXPECT_EQ(packetKind(who.datagrams[1 + id].data()), KindConnectAcceptAck);
+            EXPECT_EQ(who.datagrams[1 + id][0], id);
+        }
+        EXPECT_GE(who.acknowledged - who.requested, std::chrono::milliseconds(140));
+    }
+    EXPECT_GE(seen.size(), 8u);
+    EXPECT_EQ(addresses.size(), seen.size());
+    EXPECT_NE(report.find("late acks | tried " + std::to_string(seen.size()) + " | acknowledged " +
+                          std::to_string(seen.size()) + " | delay ms 150 | ids 4 |"),
+              std::string::npos)
+        << report;
+}
+
+// Off the path: in a user and network namespace of its own (the raw socket needs its CAP_NET_RAW),
+// a stand-in on 127.0.0.1 takes what is forged for the ports 40000 to 40002 of 127.0.0.1: from
+// each such source a ping response and a ping request under each of 4 ids with each of the three
+// acknowledgement values, all 32 before acknowledged too, each once.
+TEST(FloodOffPath, EachPortOfTheRangeForgesEveryIdWithThreeAcknowledgementsOnce) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
+        std::string lines;
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
+            write("/proc/self/setgroups", "deny");
+            write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+            write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+            const int control = socket(AF_INET, SOCK_DGRAM, 0);
+            ifreq up{};
+            std::strcpy(up.ifr_name, "lo");
+            up.ifr_flags = IFF_UP | IFF_LOOPBACK | IFF_RUNNING;
+            ioctl(control, SIOCSIFFLAGS, &up);
+            close(control);
+            Socket server;
+            FILE* forger = popen(
+                floodCommand("--port " + std::to_string(server.port()) + " --off-path 40000-40002 --ids 4 --seconds 0")
+                    .c_str(),
+                "r");
+            takeFor(server, 1.0, [&](const Bytes& p, const sockaddr_in& from) {
+                const PacketHeader h = PacketHeader::read(p.data());
+                char line[96];
+                std::snprintf(line, sizeof line, "%08x:%d %u %u %u %u %zu %08x\n", ntohl(from.sin_addr.s_addr),
+                              ntohs(from.sin_port), h.kind, h.sourceId, h.ackSequence, h.sequence, p.size(), h.ackMask);
+                lines += line;
+            });
+            lines += "report " + korrin_test::readAndClose(forger);
+        } else {
+            lines = std::string("unshare: ") + std::strerror(errno);
+        }
+        ::write(pipeEnds[1], lines.data(), lines.size());
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    FILE* in = fdopen(pipeEnds[0], "r");
+    const std::string got = korrin_test::readAndClose(in);
+    waitpid(child, nullptr, 0);
+    std::multiset<std::string> datagrams;
+    std::string report;
+    std::istringstream lines(got);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("report ", 0) == 0 || !report.empty())
+            report += line;
+        else
+            datagrams.insert(line);
+    std::multiset<std::string> expected;
+    for (int port = 40000; port <= 40002; ++port)
+        for (int id = 0; id < 4; ++id)
+            for (int ack : {0, 32, 63}) {
+                expected.insert("7f000001:" + std::to_string(port) + " 8 " + std::to_string(id) + " " +
+                                std::to_string(ack) + " 0 17 ffffffff");
+                expected.insert("7f000001:" + std::to_string(port) + " 7 " + std::to_string(id) + " " +
+                                std::to_string(ack) + " 0 13 ffffffff");
+            }
+    EXPECT_EQ(datagrams, expected) << got;
+    EXPECT_NE(report.find("off-path | ports 3 | sent 72 | rounds 1 |"), std::string::npos) << got;
 }
