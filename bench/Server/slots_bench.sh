@@ -33,6 +33,19 @@
 # 10. forged handshakes at 20 a second (127.7.x.y) while the player is 100 ms away (the relay);
 # 11. no attack, the player 600 ms away with 20 % of its datagrams lost each way (the relay, its
 #    draws from a fixed seed for each try), joining within 10 seconds of connecting: 20 of 20.
+# 12. forged handshakes that acknowledge late: from each next forged source (127.8.x.y) a connect
+#    request and, 0, 20, 150 or 250 ms later, the acknowledgement under every id, blind, at 5, 20
+#    and 200 identities a second; in each of the twelve attacks three players at once, 0, 50 and
+#    100 ms away (relays), each joining five times in turn (goal 5 of 5 each);
+# 13. connect requests forged from the player's own address (127.0.0.1) on ever new ports, 20, 100
+#    and 1,000 a second (goal 5 of 5);
+# 14. the off-path close: five players stay 25 s while ping responses and ping requests are forged
+#    from 127.0.0.1 and each one's port (every id, three acknowledgement values, 96 datagrams, for
+#    2 s), then from every port of the system's ephemeral range (korrin_flood --off-path, through
+#    a raw socket: it needs the namespace's CAP_NET_RAW); goal: every player stays connected, 5 of
+#    5;
+# 15. no attack, players 2, 2.5 and 3 s away, and 1.2 s away with 20 % lost each way (relays, the
+#    five tries of each at once, each within 40 seconds of connecting; goal 5 of 5 each).
 # The attackers' addresses are loopback addresses; the script runs in a private network namespace
 # of its own (its loopback brought up; as an ordinary user in a user namespace of its own too),
 # where it can make one, so that nothing else on the machine meets them.
@@ -40,7 +53,10 @@
 # "MISSED"), 2 when a program is missing.
 # Usage: bench/Server/slots_bench.sh [--smoke] [build folder]   (a release build measures best).
 # --smoke (CI's smoke stage): one try in each attack (two of the far lossy player's), the attacks
-# that wait for the join time (4, 6 and 11) beside the others.
+# that wait for the join time (4, 6 and 11) beside the others; of 12 the delay of 150 ms at 20 a
+# second, of 13 1,000 a second, of 14 one player and 2,000 ports about its own, of 15 the player
+# 3 s away and the lossy one. KORRIN_BENCH_IMPOSSIBLE_GOALS=1 sets goals no figure can meet (one
+# join more than the tries), to see a miss end the run with 1.
 set -euo pipefail
 if [ -z "${KORRIN_SLOTS_NAMESPACE:-}" ] && command -v unshare >/dev/null && command -v ip >/dev/null; then
   if [ "$(id -u)" = 0 ] && unshare -n true 2>/dev/null; then
@@ -76,7 +92,11 @@ verdict() {
   fi
 }
 # joins_verdict <what> <joined> <tries>: "<what>: joined J of T tries (goal T of T)".
-joins_verdict() { verdict "$([ "$2" = "$3" ] && echo 1 || echo 0)" "$1: joined $2 of $3 tries (goal $3 of $3)"; }
+joins_verdict() {
+  local goal=$3
+  [ "${KORRIN_BENCH_IMPOSSIBLE_GOALS:-0}" = 0 ] || goal=$(($3 + 1))
+  verdict "$([ "$2" -ge "$goal" ] && echo 1 || echo 0)" "$1: joined $2 of $3 tries (goal $goal of $3)"
+}
 
 # try_join <report> <port> [client options...]: one try of the player; whether it became ready.
 try_join() {
@@ -335,6 +355,136 @@ far_case() {
     "  the relays lost ${lost#* } % of ${lost%% *} datagrams (goal 15 to 25 %: the line is as lossy as it says)"
 }
 
+# relay_for <label> <relay options...>: a relay of its own in the background, its report in
+# $work/<label>.relay; sets `relay_at` (its port, empty when it said none).
+relay_for() {
+  local label=$1
+  shift
+  "$flood" --port "$port" --seconds "$attack_bound" --relay "$@" >"$work/$label.relay" 2>&1 &
+  client_pids+=("$!")
+  relay_at=$(relay_port_of "$work/$label.relay")
+}
+
+# Case 12: one late-acknowledging attack; three players 0, 50 and 100 ms away join at once, each
+# `tries` times in turn.
+late_acks_case() {
+  local delay=$1 rate=$2 label=late$1_$2 rtt try
+  start_server "$work/$label"
+  attack_report="$work/$label.attack"
+  background --seconds "$attack_bound" --late-acks --ack-delay "$delay" --rate "$rate"
+  local at=()
+  for rtt in 0 50 100; do
+    relay_for "$label.rtt$rtt" --delay "$rtt"
+    at+=("${relay_at:-0}")
+  done
+  sleep 2
+  local pids=() k
+  for k in 0 1 2; do
+    (
+      for ((try = 0; try < tries; ++try)); do try_join "$work/$label.p$k.join$try" "${at[$k]}" --name "Late${k}_$try" || true; done
+    ) &
+    pids+=($!)
+  done
+  for k in "${pids[@]}"; do wait "$k" || true; done
+  end_attack
+  stop_server
+  k=0
+  for rtt in 0 50 100; do
+    joins_verdict "forged handshakes acknowledging ${delay} ms late, $rate a second, the player $rtt ms away" \
+      "$(cat "$work/$label.p$k".join* 2>/dev/null | grep -c '| ready yes |' || true)" "$tries"
+    k=$((k + 1))
+  done
+}
+
+# player_port <pid>: the port of the process's UDP socket, bound to 127.0.0.1 or to any address
+# (this namespace's table).
+player_port() {
+  local fd inode hex
+  for fd in /proc/"$1"/fd/*; do
+    inode=$(readlink "$fd" 2>/dev/null | sed -n 's/^socket:\[\([0-9]*\)\]$/\1/p')
+    [ -n "$inode" ] || continue
+    hex=$(awk -v i="$inode" '$10 == i && $2 ~ /^(0100007F|00000000):/ { split($2, l, ":"); print l[2] }' /proc/net/udp)
+    if [ -n "$hex" ]; then
+      echo $((16#$hex))
+      return 0
+    fi
+  done
+}
+
+# Case 14: players that stay while datagrams are forged from their address and port, then from
+# every port of the ephemeral range; each one's verdict is whether it was never disconnected.
+off_path_case() {
+  local players=$1 label=offpath k
+  start_server "$work/$label"
+  local pids=() ports=()
+  for ((k = 0; k < players; ++k)); do
+    "$client" --port "$port" --levelcheck 305419896 --name "Stays$k" --seconds 25 --connect-seconds 4 \
+      >"$work/$label.player$k" 2>&1 &
+    pids+=($!)
+    client_pids+=($!)
+  done
+  wait_ready "$work/$label" "$players"
+  for ((k = 0; k < players; ++k)); do ports+=("$(player_port "${pids[$k]}")"); done
+  local forged=0 sent=0 ranges
+  for at in "${ports[@]}"; do
+    [ -n "$at" ] || continue
+    "$flood" --port "$port" --off-path "$at" --rate 2000 --seconds 2 >>"$work/$label.attack" 2>&1 && forged=$((forged + 1))
+  done
+  ranges=ephemeral
+  if [ "$smoke" = 1 ] && [ -n "${ports[0]}" ]; then
+    ranges="$((ports[0] > 1001 ? ports[0] - 1000 : 1))-$((ports[0] + 1000 < 65535 ? ports[0] + 1000 : 65535))"
+  fi
+  "$flood" --port "$port" --off-path "$ranges" --seconds 0 >>"$work/$label.attack" 2>&1 && forged=$((forged + 1))
+  sent=$(sed -n 's/^off-path | ports [0-9]* | sent \([0-9]*\).*/\1/p' "$work/$label.attack" | awk '{ n += $1 } END { print n + 0 }')
+  for k in "${pids[@]}"; do wait "$k" 2>/dev/null || true; done
+  stop_server
+  local stayed
+  stayed=$(cat "$work/$label".player* | grep '| ready yes |' | grep -c '| disconnect none |' || true)
+  verdict "$([ "$forged" = $((players + 1)) ] && echo 1 || echo 0)" \
+    "  the off-path forger sent $sent datagrams from 127.0.0.1 ($forged of $((players + 1)) rounds: each player's port, then $ranges; goal all)$([ "$forged" = $((players + 1)) ] || echo ": $(grep -m1 korrin_flood "$work/$label.attack")")"
+  local goal=$players
+  [ "${KORRIN_BENCH_IMPOSSIBLE_GOALS:-0}" = 0 ] || goal=$((players + 1))
+  verdict "$([ "$stayed" -ge "$goal" ] && echo 1 || echo 0)" \
+    "datagrams forged off the path from the players' address and ports: $stayed of $players players joined and stayed connected (goal $goal of $players)"
+}
+
+# Case 15: players far away through relays of their own, the tries at once; <what> <delay>
+# [relay options...].
+far_at_once_case() {
+  local what=$1 delay=$2 label=far$2 try
+  shift 2
+  start_server "$work/$label"
+  local pids=()
+  for ((try = 0; try < tries; ++try)); do
+    relay_for "$label.$try" --delay "$delay" --seed $((try + 1)) "$@"
+    try_join "$work/$label.join$try" "${relay_at:-0}" --name "Far$try" --connect-seconds 40 &
+    pids+=($!)
+  done
+  for try in "${pids[@]}"; do wait "$try" || true; done
+  stop_server
+  joins_verdict "no attack, $what (40 s to connect, the tries at once)" \
+    "$(cat "$work/$label".join* 2>/dev/null | grep -c '| ready yes |' || true)" "$tries"
+}
+
+new_cases() {
+  local delay rate
+  if [ "$smoke" = 1 ]; then
+    late_acks_case 150 20
+  else
+    for delay in 0 20 150 250; do for rate in 5 20 200; do late_acks_case "$delay" "$rate"; done; done
+  fi
+  for rate in 20 100 1000; do
+    [ "$smoke" = 1 ] && [ "$rate" != 1000 ] && continue
+    attack_case "own$rate" "connect requests forged from the player's own address on ever new ports, $rate a second" \
+      --kind connect --addresses 1 --from 127.0.0.1 --rate "$rate"
+  done
+  off_path_case "$tries"
+  [ "$smoke" = 1 ] || far_at_once_case "the player 2 s away" 2000
+  [ "$smoke" = 1 ] || far_at_once_case "the player 2.5 s away" 2500
+  far_at_once_case "the player 3 s away" 3000
+  far_at_once_case "the player 1.2 s away losing 20 % each way" 1200 --loss 20
+}
+
 namespace=${KORRIN_SLOTS_NAMESPACE:-"that of the machine (no unshare, or no namespace could be made)"}
 echo "network namespace: $namespace; 16 slots; processors: $(nproc)"
 begun=$SECONDS
@@ -371,6 +521,7 @@ for rate in 20 200; do
 done
 relayed_case slowhandshakes "forged handshakes, 20 a second, the player 100 ms away (a relay)" "--delay 100" -- \
   --handshakes --from 127.7.0.1 --rate 20
+new_cases
 if [ "$smoke" = 1 ]; then
   for pid in "${waiting[@]}"; do wait "$pid" || true; done
   cat "$work/idle_case.lines" "$work/far_case.lines" "$work/blind_case.lines"
