@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -19,7 +20,6 @@
 #include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -349,12 +349,13 @@ void superviseBinds(int listener, int port, const std::atomic<bool>& stop, int& 
         auto* asked = reinterpret_cast<seccomp_notif*>(notification.get());
         std::memset(asked, 0, sizes.seccomp_notif);
         if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, asked) != 0) continue;
+        // The address the held bind names, read from the program's memory.
         sockaddr_in address{};
-        iovec local{&address, sizeof address};
-        iovec remote{reinterpret_cast<void*>(asked->data.args[1]), sizeof address};
-        const bool read = asked->data.args[2] >= sizeof address &&
-                          process_vm_readv(static_cast<pid_t>(asked->pid), &local, 1, &remote, 1, 0) ==
+        const int memory = open(("/proc/" + std::to_string(asked->pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+        const bool read = memory >= 0 && asked->data.args[2] >= sizeof address &&
+                          pread(memory, &address, sizeof address, static_cast<off_t>(asked->data.args[1])) ==
                               static_cast<ssize_t>(sizeof address);
+        if (memory >= 0) close(memory);
         if (read && address.sin_family == AF_INET && ntohs(address.sin_port) == port && ++bindsToPort == 2)
             joined = reusePortSocket(port);
         auto* answer = reinterpret_cast<seccomp_notif_resp*>(response.get());
