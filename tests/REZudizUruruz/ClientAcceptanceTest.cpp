@@ -118,10 +118,10 @@ TEST_F(Acceptance, TheContentTestPassesAndASecondChallengeResponseChangesNothing
     EXPECT_EQ(text.find("SKIPPING CHECKSUMTEST"), std::string::npos);
 }
 
-// A client connected without having read the transport's ping (a sender that reads nothing, its
-// answers recorded from another join): its passing challenge response and its player request are
-// not acted on; once it echoes the ping, the answer waiting is accepted (the level and the rest
-// queued) and its player made, and without the echo nothing is queued and no player made.
+// A client whose transport has connected but which never reads what it is sent (it does not echo
+// the transport's probes) is never handed to the game: no client of its id comes within a second.
+// One that echoes them is, and its passing challenge response and player request are acted on at
+// once: the level and the rest queued, its player made.
 TEST_F(Acceptance, AClientIsAcceptedOnlyOnceItsConnectionProvedItReads) {
     for (const bool echoes : {true, false}) {
         SCOPED_TRACE(echoes);
@@ -135,36 +135,28 @@ TEST_F(Acceptance, AClientIsAcceptedOnlyOnceItsConnectionProvedItReads) {
         }
         ASSERT_EQ(r, PROk);
         int id = -1;
-        for (int i = 0; i < 20 && id < 0; ++i) {
-            server.serverSingleThreadedTick(0.005f);
-            server.processReceivedPackets();
-            for (int c = 2; c < 16 && id < 0; ++c)
-                if (server.getClient(c) != nullptr) id = c;
-        }
-        ASSERT_GE(id, 2);
-        queued(id);
-        handle(id, challengeResponse());
-        handle(id, createRequest("Ghost", 1));
-        EXPECT_TRUE(queued(id).empty());
-        EXPECT_EQ(server.getClient(id)->getPlayer(), nullptr);
-        std::vector<int> sent;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (sent.empty() && std::chrono::steady_clock::now() < end) {
+        while (id < 0 && std::chrono::steady_clock::now() < end) {
             server.serverSingleThreadedTick(0.01f);
             if (echoes)
                 while (reader.update() != PRNoPacket) {
                 }
             server.processReceivedPackets();
-            if (server.getClient(id) != nullptr) sent = types(queued(id));
+            for (int c = 2; c < 16 && id < 0; ++c)
+                if (server.getClient(c) != nullptr) id = c;
         }
-        if (echoes) {
-            ASSERT_FALSE(sent.empty());
-            EXPECT_EQ(sent.front(), GESetLevel);
-        } else {
-            EXPECT_TRUE(sent.empty());
+        if (!echoes) {
+            EXPECT_LT(id, 0);
+            continue;
         }
-        ASSERT_NE(server.getClient(id), nullptr);
-        EXPECT_EQ(server.getClient(id)->getPlayer() != nullptr, echoes);
+        ASSERT_GE(id, 2);
+        queued(id);
+        handle(id, challengeResponse());
+        handle(id, createRequest("Ghost", 1));
+        const std::vector<int> sent = types(queued(id));
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.front(), GESetLevel);
+        EXPECT_NE(server.getClient(id)->getPlayer(), nullptr);
         reader.closeConnection(PRDisconnect);
         for (int i = 0; i < 5; ++i) {
             server.serverSingleThreadedTick(0.005f);

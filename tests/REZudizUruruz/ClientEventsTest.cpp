@@ -98,6 +98,14 @@ protected:
             server.serverSingleThreadedTick(0.005f);
         }
         ASSERT_EQ(r, PROk);
+        // The server takes it in once it has echoed its probes, a few tenths of a second on.
+        for (auto end = SteadyClock::now() + std::chrono::seconds(5);
+             server.getClient(c.getConnectionId()) == nullptr && SteadyClock::now() < end;) {
+            server.serverSingleThreadedTick(0.01f);
+            server.update(0, 0.0f);
+            while (c.update() != PRNoPacket) {
+            }
+        }
         tick();
     }
     // The client of the id has joined with the player: its events count.
@@ -571,7 +579,9 @@ TEST_F(Served, AnAddressKeepsItsLineBudgetAcrossReconnects) {
     // The budgets' windows start after those of the first client and do not end.
     ManualClock clock(System::clock().nanoseconds() + 3600LL * 1000000000LL);
     server.setClock(clock);
-    client.closeConnection(PRDisconnect);
+    // The first client leaves for good: a client that went on pinging would prove it reads and be
+    // taken in again.
+    client.shutDown();
     for (int i = 0; i < 50 && server.getClient(0) != nullptr; ++i) tick();
     ASSERT_EQ(server.getClient(0), nullptr);
     capture.clear();

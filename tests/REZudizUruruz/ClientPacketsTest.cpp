@@ -3,7 +3,11 @@
 // kind of payload does to the connection, the end of a client that leaves or times out while its
 // player lives, the quota of lives written in full, and the local players' input of a frame.
 #include "ServedPeers.h"
+#include <cstring>
+#include <memory>
+
 #include "Engine/IoNetwork/UDPSocket.h"
+#include "Engine/IoNetworkProtocolNew/NetServer.h"
 #include "RERiruVodOrez/Players/ActionBuffer.h"
 
 using namespace client_packets_test;
@@ -276,35 +280,58 @@ TEST_F(ClientPackets, SimulationMessagesNeedTheirConnection) {
     frames(3, {});
 }
 
-// Transport peers of 70 addresses join and leave, one after another: each address's own quota of
-// lives written in full would write every one of them, but all addresses share one quota too, of
-// 64 at once (the clock stands still): the other six lives write nothing.
+// Transport peers of 70 addresses join and leave, 14 at a time: each address's own quota of lives
+// written in full would write every one of them, but all addresses share one quota too, of 64 at
+// once (the game's clock stands still; the transport's passes the windows of the peers' proofs): the
+// other six lives write nothing.
 TEST_F(ClientPackets, TheLivesOfManyAddressesShareOneQuota) {
     vosk::zarn::ManualClock clock;
     server.setClock(clock);
     capture.clear();
-    for (int a = 0; a < 70; ++a) {
-        vosk::network::UDPSocket peer;
-        ASSERT_TRUE(peer.listen("127.3.0." + std::to_string(1 + a) + ":0", false));
-        peer.setPeerAddress(vosk::network::ISocket::Address::ipv4Address(0x7F000001, static_cast<uint16_t>(port)));
-        unsigned char request[kConnectRequestSize];
-        buildConnectRequest(request, GameServer::kProtocolVersion, "", "");
-        peer.send(request, static_cast<int>(kConnectRequestSize));
-        unsigned char p[2048];
-        int n = 0;
-        for (int i = 0; i < 100 && !(n == static_cast<int>(kConnectAcceptSize) && packetKind(p) == KindConnectAccept);
-             ++i) {
-            frames(1, {});
-            n = peer.receive(p, sizeof p);
+    for (int group = 0; group < 5; ++group) {
+        std::vector<std::unique_ptr<vosk::network::UDPSocket>> peers;
+        std::vector<uint8_t> ids;
+        for (int a = 14 * group; a < 14 * (group + 1); ++a) {
+            peers.push_back(std::make_unique<vosk::network::UDPSocket>());
+            vosk::network::UDPSocket& peer = *peers.back();
+            ASSERT_TRUE(peer.listen("127.3.0." + std::to_string(1 + a) + ":0", false));
+            peer.setPeerAddress(vosk::network::ISocket::Address::ipv4Address(0x7F000001, static_cast<uint16_t>(port)));
+            unsigned char request[kConnectRequestSize];
+            buildConnectRequest(request, GameServer::kProtocolVersion, "", "");
+            peer.send(request, static_cast<int>(kConnectRequestSize));
         }
-        ASSERT_EQ(n, static_cast<int>(kConnectAcceptSize)) << a;
-        unsigned char ack[kConnectAcceptAckSize], leave[kDisconnectSize];
-        buildConnectAcceptAck(ack, p[8]);
-        peer.send(ack, static_cast<int>(kConnectAcceptAckSize));
         frames(2, {});
-        buildDisconnect(leave, p[8], PRDisconnect);
-        peer.send(leave, static_cast<int>(kDisconnectSize));
+        unsigned char p[2048];
+        for (auto& peer : peers) {
+            const int n = peer->receive(p, sizeof p);
+            ASSERT_EQ(n, static_cast<int>(kConnectAcceptSize));
+            ids.push_back(p[8]);
+            unsigned char ack[kConnectAcceptAckSize];
+            buildConnectAcceptAck(ack, p[8]);
+            peer->send(ack, static_cast<int>(kConnectAcceptAckSize));
+        }
+        // Each echoes the server's probes, three windows of the transport's time.
+        for (int round = 0; round < 40; ++round) {
+            frames(1, {});
+            for (size_t i = 0; i < peers.size(); ++i)
+                for (int n; (n = peers[i]->receive(p, sizeof p)) > 0;) {
+                    if (n != static_cast<int>(kPingRequestSize) || packetKind(p) != KindPingRequest) continue;
+                    unsigned char pong[kPingResponseSize] = {};
+                    PacketHeader h;
+                    h.sourceId = ids[i];
+                    h.kind = KindPingResponse;
+                    h.write(pong);
+                    std::memcpy(pong + 8, p + 8, 4);
+                    peers[i]->send(pong, static_cast<int>(kPingResponseSize));
+                }
+        }
         frames(2, {});
+        for (size_t i = 0; i < peers.size(); ++i) {
+            unsigned char leave[kDisconnectSize];
+            buildDisconnect(leave, ids[i], PRDisconnect);
+            peers[i]->send(leave, static_cast<int>(kDisconnectSize));
+        }
+        frames(3, {});
     }
     EXPECT_EQ(count(capture.text(), " has connected"), 64) << capture.text().substr(0, 3000);
 }

@@ -226,8 +226,10 @@ protected:
             server.serverSingleThreadedTick(0.005f);
         }
         ASSERT_EQ(r, PROk);
-        // The client answers the transport's ping as it comes, which proves that it reads.
-        for (int i = 0; i < 20; ++i) {
+        // The client answers the transport's probes as they come, which proves that it reads: the
+        // server takes it in a few tenths of a second on.
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             server.getClient(c.getConnectionId()) == nullptr && std::chrono::steady_clock::now() < end;) {
             server.serverSingleThreadedTick(0.01f);
             while (c.update() != PRNoPacket) {
             }

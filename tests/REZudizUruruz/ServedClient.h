@@ -33,9 +33,13 @@ inline vosk::qv::ClientConnection* serveOneClient(vosk::qv::GameServer& server, 
         server.serverSingleThreadedTick(0.005f);
     }
     EXPECT_EQ(r, vosk::zarn::io::PROk);
-    // The frame's receive loop makes the connection.
-    for (int i = 0; i < 20 && server.getClient(0) == nullptr; ++i) {
+    // The client echoes the transport's probes as they come; once it has proved that it reads, the
+    // frame's receive loop makes the connection (a few tenths of a second on).
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         server.getClient(0) == nullptr && std::chrono::steady_clock::now() < end;) {
         server.serverSingleThreadedTick(0.01f);
+        while (client.update() != vosk::zarn::io::PRNoPacket) {
+        }
         server.processReceivedPackets();
     }
     return server.getClient(0);

@@ -140,6 +140,10 @@ protected:
             server.serverSingleThreadedTick(0.005f);
         }
         ASSERT_EQ(r, PROk);
+        // The server takes it in once it has echoed its probes, a few tenths of a second on.
+        for (auto end = SteadyClock::now() + std::chrono::seconds(5);
+             server.getClient(peer.net.getConnectionId()) == nullptr && SteadyClock::now() < end;)
+            frames(1, {&peer});
         frames(3, {&peer});
     }
     // Frames of the server with no simulation step, the peers' transport going on between them.

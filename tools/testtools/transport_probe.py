@@ -127,11 +127,21 @@ def main():
             check(accept[8] == expected_id, "accepted id %d (got %d)" % (expected_id, accept[8]))
             peer.send(header(accept[8], ACCEPT_ACK) + b"\0")
             clients.append((peer, accept[8]))
-            # A connected client answers the server's ping, its bytes 8-11 echoed as they came.
-            ping = peer.expect({PING_REQUEST}, 2.0)
-            check(ping is not None and len(ping) == 13, "client %d pinged once connected" % expected_id)
-            if ping is not None and len(ping) == 13:
+            # A client answers the server's pings, their bytes 8-11 echoed as they came, and pings
+            # it every 200 ms: the server answers those with pings of its own until the client has
+            # echoed three of them sent in different tenths of a second, and then with responses.
+            admitted = False
+            for _ in range(10):
+                ping = peer.expect({PING_REQUEST, PING_RESPONSE}, 2.0)
+                if ping is None or kind_of(ping) == PING_RESPONSE or len(ping) != 13:
+                    admitted = ping is not None and kind_of(ping) == PING_RESPONSE
+                    break
                 peer.send(header(accept[8], PING_RESPONSE) + b"\0" + ping[8:12] + struct.pack("<I", 0) + b"\0")
+                time.sleep(0.2)
+                peer.send(header(accept[8], PING_REQUEST) + b"\0" + struct.pack("<I", 0) + b"\0")
+            check(admitted, "client %d taken in once it echoed the server's pings" % expected_id)
+            while peer.expect({PING_REQUEST, PING_RESPONSE}, 0.3) is not None:
+                pass  # the answers to its last pings
 
     # Refusals, each from a fresh address and port.
     check(denial(Peer(args.port), connect_request(args.version, password)) == 2, "third client refused, reason 2")

@@ -156,6 +156,11 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     mReceiveCursor = 0;
     mFreeIds.clear();
     for (int i = static_cast<int>(mMaxConnections) - 1; i >= 0; --i) mFreeIds.push_back(i);
+    mProvers.clear();
+    mRequests.clear();
+    mRequestOrder.clear();
+    mSlotsByPeer.clear();
+    drawSecrets();
     mInitialised = true;
     return PROk;
 }
@@ -166,7 +171,7 @@ void NetServer::shutDown() {
     streamDebug() << " Server:Total Packets received " << mDatagramsReceived;
     streamDebug() << " Server:Total Packets sent " << (udp ? udp->getNumSent() : 0u);
     for (auto [id, c] : mConnections)
-        if (c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected) close(id, PRDisconnect);
+        if (c->mConnectionState == ConnConnected) close(id, PRDisconnect);
     mReceiveBuffer.reset();
     mBatch.reset();
     // A restart keeps the game port open for the run it executes.
@@ -350,10 +355,6 @@ uint32_t NetServer::getNumberOfLiveConnections() const {
 }
 
 PResult NetServer::closeConnection(int id, uint32_t reason) {
-    // The game knows only connected ids: a connection not connected under an id the game was told of
-    // belongs to a peer that took it from one that gave way, and is not the game's to close.
-    const SWConnection* c = getConnection(id);
-    if (c != nullptr && c->mConnectionState != ConnConnected && c->mIdWasAnnounced) return PRFailed;
     return close(id, reason);
 }
 
@@ -559,69 +560,67 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
         if (length == kConnectRequestSize) handleConnectRequest(p, from);
         return;
     }
-    SWConnection* c = getConnection(p[0]);
-    if (c == nullptr || !mActiveSocket->equalAddressAndPort(&from, &c->getPeerAddress())) {
-        // The acknowledgement of a peer whose half-open connection gave way to a newcomer.
-        if (kind == KindConnectAcceptAck && length == kConnectAcceptAckSize && !mEvicted.empty() &&
-            readmit(from, p[0], receiveTime))
-            id = p[0];
+    const int connectionId = slotOf(p[0], from);
+    if (connectionId < 0) {
+        handleStranger(p, length, kind, from, id);
         return;
     }
     // A closed connection waiting for its removal takes nothing more: it stores no more events.
-    if (onRemovalList(p[0])) return;
-    // A peer whose acknowledgement was refused is heard no more: its connection is closed by the
-    // game on the event stored then, or times out.
-    if (c->ackRefused()) return;
-    int connectionId = p[0];
-    c->mLastHeard = receiveTime;
+    if (onRemovalList(connectionId)) return;
+    takeFromPeer(*getConnection(connectionId), connectionId, p, length, kind, receiveTime, id);
+}
+
+uint32_t NetServer::getDatagramsRefused() const {
+    uint32_t n = mDatagramsRefused;
+    for (const auto [cid, c] : mConnections) n += c->claimsDropped();
+    return n;
+}
+
+void NetServer::takeFromPeer(SWConnection& c, int connectionId, const unsigned char* p, uint32_t length,
+                             uint8_t kind, uint32_t receiveTime, int& id) {
+    // What does not check out (an echo of no probe, an acknowledgement of datagrams never sent) is
+    // dropped whole: it changes nothing, not even when the peer was last heard.
+    const PacketHeader h = PacketHeader::read(p);
+    const bool acknowledges = kind == KindPingRequest || kind == KindPingResponse || kind == KindData;
+    if (kind == KindPingResponse && length == kPingResponseSize) {
+        uint32_t sentAt = 0;
+        if (!c.echoedProbe(p, sentAt)) {
+            ++mDatagramsRefused;
+            return;
+        }
+    }
+    if (acknowledges && c.claimsUnsent(h.ackSequence)) return;
+    c.mLastHeard = receiveTime;
     id = connectionId;
-    if (kind == KindConnectAcceptAck) {
-        if (length == kConnectAcceptAckSize && c->mConnectionState == ConnPending)
-            becomeConnected(*c, connectionId, receiveTime);
-        return;
-    }
-    if (c->mConnectionState == ConnPending) {
-        c->mLastHeard = receiveTime;
-        sendAccept(*c, connectionId);
-        return;
-    }
-    if (c->mConnectionState != ConnConnected) return;
-    // A client that has not proved it reads is probed again as it is heard (a response is not
-    // answered: it may be the proof itself).
-    if (!c->mProven && kind != KindPingResponse && getTime() - c->mLastPingSent >= kProofPingInterval)
-        c->sendProbe(getTime(), mActiveSocket);
     switch (kind) {
+        case KindConnectAcceptAck: return;  // connected already
         case KindDisconnect:
             if (length != kDisconnectSize) return;
             if (gOutputDebugInfo) formatDebug("Connection %d rcvd disconnect %d", connectionId, getTime());
-            c->storeEvent(static_cast<PResult>(getU32(p + 8)));
-            c->storeEvent(PRDisconnect);
+            c.storeEvent(static_cast<PResult>(getU32(p + 8)));
+            c.storeEvent(PRDisconnect);
             return;
         case KindPingRequest: {
             if (length != kPingRequestSize) return;
             bool ok = false;
-            const bool held = c->holdsCatchUp();
-            if (c->answerPingRequest(p, 0, getTime(), mActiveSocket, &ok, mReadingAnswered) == PROk && !ok)
-                c->storeEvent(PRDisconnect);
-            if (!held && c->holdsCatchUp()) mHeldCatchUps.push_back(connectionId);
+            const bool held = c.holdsCatchUp();
+            c.answerPingRequest(p, 0, getTime(), mActiveSocket, &ok, mReadingAnswered);
+            if (!held && c.holdsCatchUp()) mHeldCatchUps.push_back(connectionId);
             return;
         }
-        case KindPingResponse: {
-            if (length != kPingResponseSize) return;
-            if (!c->takeProbeResponse(p, receiveTime)) c->storeEvent(PRDisconnect);
+        case KindPingResponse:
+            if (length == kPingResponseSize) c.takeProbeResponse(p, receiveTime);
             return;
-        }
         case KindData: {
             bool refused = false;
-            PResult r = c->receiveData(p, length, receiveTime, &refused);
-            if (refused) c->storeEvent(PRDisconnect);
-            if (r == PRRecvBufferOverflow) c->storeEvent(PRRecvBufferOverflow);
+            if (c.receiveData(p, length, receiveTime, &refused) == PRRecvBufferOverflow)
+                c.storeEvent(PRRecvBufferOverflow);
             return;
         }
         default:
             // Said once per connection: the peer chooses the kind of every datagram.
-            if (!c->mInvalidKindSaid) formatDebug("Invalid packet type %d", static_cast<int>(kind));
-            c->mInvalidKindSaid = true;
+            if (!c.mInvalidKindSaid) formatDebug("Invalid packet type %d", static_cast<int>(kind));
+            c.mInvalidKindSaid = true;
             return;
     }
 }
@@ -700,30 +699,18 @@ uint32_t NetServer::checkConnections(uint32_t now, int& id) {
         if (static_cast<int32_t>(due - next) < 0) next = due;
     };
     for (auto [cid, c] : mConnections) {
-        // A half-open connection is pinged not at all: what it is sent is its accept.
-        if (c->mConnectionState == ConnConnected) {
-            if (c->mLastPingSent + kPingInterval < now) c->sendProbe(now, mActiveSocket);
-            soonest(c->mLastPingSent + kPingInterval + 1);
-        }
+        if (c->mConnectionState != ConnConnected) continue;
+        if (c->mLastPingSent + kPingInterval < now) c->sendProbe(now, mActiveSocket);
+        soonest(c->mLastPingSent + kPingInterval + 1);
         if (onRemovalList(cid)) continue;
-        const bool open = c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected;
-        const uint32_t halfOpenLimit = std::min(kPendingTimeOut, mConnectionTimeOut);
-        const bool halfOpenTooLong = c->mConnectionState == ConnPending && c->mPendingSince + halfOpenLimit < now;
-        if (halfOpenTooLong || (open && c->mLastHeard + mConnectionTimeOut < now)) {
+        if (c->mLastHeard + mConnectionTimeOut < now) {
+            // Told again at every update until the game closes it.
             id = cid;
-            if (c->mConnectionState == ConnPending) {
-                // Not told: a half-open connection is sent its accept only, once a request.
-                noteUnanswered(c->getPeerAddress());
-                close(cid, PRTimeOut, false);
-            } else {
-                // Told again at every update until the game closes it.
-                c->storeEvent(PRTimeOut);
-                next = now;
-            }
+            c->storeEvent(PRTimeOut);
+            next = now;
             continue;
         }
-        if (open) soonest(c->mLastHeard + mConnectionTimeOut + 1);
-        if (c->mConnectionState == ConnPending) soonest(c->mPendingSince + halfOpenLimit + 1);
+        soonest(c->mLastHeard + mConnectionTimeOut + 1);
     }
     return next;
 }
@@ -737,6 +724,8 @@ PResult NetServer::updateConnections(int& id) {
     }
     if (gOutputDebugInfo) streamDebug() << " update at time " << now;
     mSharingWatch.look(now);
+    forgetOldStrangers(now);
+    probeProvers(now);
     if (mCheckConnectionsNow || reached(now, mNextConnectionCheck)) {
         mCheckConnectionsNow = false;
         mNextConnectionCheck = checkConnections(now, id);
@@ -747,6 +736,8 @@ PResult NetServer::updateConnections(int& id) {
         for (int rid : mRemovalList) {
             SWConnection* c = mConnections.erase(rid);
             if (c == nullptr) continue;
+            if (auto it = mSlotsByPeer.find(peerKey(c->getPeerAddress())); it != mSlotsByPeer.end() && it->second == rid)
+                mSlotsByPeer.erase(it);
             delete c;
             returnId(rid);
         }

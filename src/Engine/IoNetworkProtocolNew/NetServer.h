@@ -39,46 +39,49 @@ public:
     PResult receive(int& id, unsigned char* buffer, uint32_t& length) override;
     PResult receiveInPlace(int& id, const unsigned char*& block, uint32_t& length, unsigned char* spare) override;
     PResult update(int& id) override;
-    // A connection whose accept is not acknowledged within this time is closed (without a word: it
-    // is sent its accepts only), however often its request is repeated: a half-open connection holds
-    // its slot only so long.
-    static constexpr uint32_t kPendingTimeOut = 5000;
-    // A connection is sent a ping request once this long has passed since its last one; one that
-    // has not proved it reads (see SWConnection::sendProbe) is sent one more whenever it is heard
-    // this long after the last. A half-open connection is sent none: it is answered with its accept
-    // only, one for each of its requests.
-    static constexpr uint32_t kPingInterval = 3000;
-    static constexpr uint32_t kProofPingInterval = 200;
-    // Half-open connections one address may hold at once once an accept it was sent went
-    // unanswered within the time-out (in the last kUnansweredMemoryMs); a further request is then
-    // denied as full. Until then an address may hold the free slots less a reserve (a quarter of
-    // the server, at least two; one slot at least) in connections whose clients do not play (half-open,
-    // acknowledged, or joined without proving that they read what they are sent), and one more of
-    // them for each of its connections whose client plays (joined the game, markJoined, and proved
-    // it reads): many players behind one address join at once (the last on their next request, once
-    // the first have joined), a forged burst holds its slots for one time-out only and the others
-    // theirs until the game's join time, and a newcomer from another address always finds one.
+    // The handshake. A connect request that passes the checks (ban, password, versions, the
+    // reconnect slots, a free slot) is answered with one accept and leaves nothing behind: its id is
+    // the lowest free one. A peer that acknowledges an accept, or pings, without a connection is sent
+    // one probe for each such datagram: a ping request whose bytes 8-11 are a cookie, the window of
+    // the server's time it was sent in (kProbeWindowMs each, its low 8 bits) and 24 bits of the keyed
+    // hash of the server's secret, the peer's address, port, id and that window. Its echo is checked
+    // by computing the hash again: only a peer that reads what it is sent can give it. Once a peer
+    // has echoed probes of kProofWindows different windows within kJoinTimeMs, it has proved it reads
+    // and takes a slot: a connection, connected, announced to the game (PRNewConnection). Nothing a
+    // forger sends, at any rate, delay or from any source, holds a slot or anything a player needs:
+    // forged requests and acknowledgements leave nothing, and a forger reaches a slot only with
+    // kProofWindows echoes. A peer that has echoed once (a prover, at most kMaxProvers kept) may
+    // echo wrongly kWrongEchoesAllowed times before it is forgotten; it then starts again, silently.
+    // A prover is also sent one probe a window (see probeProvers) until it is taken in.
+    // A guess of an echo is right with 2^-24: a prover costs 2^24 guesses, and each of its two further
+    // windows is guessed within its budget with 8 * 2^-24 = 2^-21, so a proof costs 2^24 * 2^42 = 2^66
+    // guesses, some two million years at 1,000,000 a second. A player pinging every 200 ms has
+    // echoed three windows about 400 ms after its first echo.
     //
-    // Once every slot is taken, a request from an address that holds no connection that has not
-    // proved it reads takes the slot of the oldest such connection: the oldest half-open one
-    // (accepted, never acknowledged), or else the oldest acknowledged one that has not echoed a
-    // probe (its client is told with one disconnect). A forged request holds a slot only until as
-    // many others as there are unproven slots have come after it, a player's only until it has
-    // proved it reads. A peer whose acknowledgement comes after its half-open connection gave way
-    // (within kPendingTimeOut, and among the last kEvictedMemory that gave way) gets its slot back
-    // while the one holding it has not proved it reads (half-open, or acknowledged without an echo:
-    // forged handshakes acknowledge at once, a far player's acknowledgement is a round trip away).
-    // Back in, it is the newest unproven connection: a player with a round trip of T seconds gets in
-    // while fewer than (half-open slots + kEvictedMemory) / T forged requests, or fewer than
-    // unproven slots / T forged handshakes, come a second.
-    static constexpr uint32_t kMaxPendingPerAddress = 4;
-    static constexpr uint32_t kHalfOpenReserveShare = 4;
-    static constexpr uint32_t kMinHalfOpenReserve = 2;
-    static constexpr uint32_t kUnansweredMemoryMs = 60000;
-    // The addresses remembered so at most; the oldest is forgotten first.
-    static constexpr size_t kMaxUnansweredAddresses = 1024;
-    // Half-open connections that gave way to a newcomer, remembered so at most.
-    static constexpr size_t kEvictedMemory = 4096;
+    // Where the server has a join password, or holds reconnect slots, a peer is probed only once its
+    // request passed (remembered for kJoinTimeMs, kMaxRequestRecords at most, the oldest forgotten
+    // first): the acknowledgement does not carry the password.
+    //
+    // A slot's id is the next free one when its peer has proved it reads (the lowest at first, then
+    // the one freed last), mostly the id its accept carried: the peer keeps that id on the wire (byte
+    // 0 of its datagrams, two players accepted under one id at once among them), the game knows the
+    // slot's.
+    //
+    // The connections of one address whose clients do not play (have not joined the game, markJoined)
+    // hold at most the free slots less a reserve (a quarter of the server, at least two; one slot at
+    // least), and one more for each of its connections whose client plays: a prover beyond them waits
+    // (within its join time) for the others of its address to join.
+    static constexpr uint32_t kProbeWindowMs = 100;
+    static constexpr uint32_t kJoinTimeMs = 15000;
+    static constexpr uint32_t kProofWindows = 3;
+    static constexpr uint32_t kWrongEchoesAllowed = 8;
+    static constexpr size_t kMaxProvers = 1024;
+    static constexpr size_t kMaxRequestRecords = 65536;
+    static constexpr uint32_t kReserveShare = 4;
+    static constexpr uint32_t kMinReserve = 2;
+    // A connection is sent a ping request (a probe of its own, see SWConnection::sendProbe) once
+    // this long has passed since its last one.
+    static constexpr uint32_t kPingInterval = 3000;
     void setConnectionTimeOut(uint32_t ms) override {
         mConnectionTimeOut = ms;
         mCheckConnectionsNow = true;
@@ -145,6 +148,11 @@ public:
     void markJoined(int id) override;
     bool provedReceipt(int id) const override;
     uint32_t getDatagramsReceived() const { return mDatagramsReceived; }
+    // Datagrams that did not check out and were dropped: echoes of no probe, acknowledgements of
+    // datagrams never sent.
+    uint32_t getDatagramsRefused() const;
+    // Peers that have echoed a probe and not yet taken a slot.
+    size_t getNumberOfProvers() const { return mProvers.size(); }
     uint32_t getReconnectSlots() const { return mReconnectSlots; }
 
     // Limits of server-info replies (a reply is many times the size of its request): per sender, per
@@ -232,40 +240,70 @@ private:
     bool listedForRemoval(int id) const;
     // The connections from an address (port ignored), not listed for removal.
     struct AddressHold {
-        uint32_t halfOpen = 0;    // waiting for their acknowledgement
-        uint32_t unproven = 0;    // the half-open ones and those acknowledged that echoed no probe
-        uint32_t notPlaying = 0;  // all but the playing ones
-        uint32_t playing = 0;     // their clients joined the game and proved they read
+        uint32_t notPlaying = 0;  // their clients have not joined the game
+        uint32_t playing = 0;     // their clients joined the game
         uint32_t all = 0;
     };
     AddressHold holdOf(const vosk::network::ISocket::Address& from) const;
     // The connections not playing that an address holding `held` of them and with `joined` playing
     // may have: the slots not taken by the others less the reserve, at least one, and one more of
     // the free slots for each of its playing ones.
-    uint32_t halfOpenShare(uint32_t held, uint32_t joined) const;
-    // A new half-open connection of the sender under the id (taken from the free ids or from the
-    // connection that gave way, whose object `reuse` is, when given) and its accept.
-    void openHalfOpen(int id, const vosk::network::ISocket::Address& from, uint32_t now, SWConnection* reuse = nullptr);
-    // The id of the connection that gives way to a newcomer of a full server (see
-    // kMaxPendingPerAddress), -1 when none may. giveWay takes the id's connection out of the table
-    // (a half-open one remembered, see readmit; a connected one's client told) and returns its
-    // object, recycled.
-    int oldestUnproven() const;
-    SWConnection* giveWay(int id);
-    // An acknowledged connection: connected, announced to the game, given its proof key and probed.
-    void becomeConnected(SWConnection& c, int id, uint32_t receiveTime);
+    uint32_t notPlayingShare(uint32_t held, uint32_t joined) const;
+    // A peer that has echoed a probe: the id it was accepted under, when its first echo came, the
+    // windows of its echoes and its wrong echoes.
+    struct Prover {
+        int wireId = -1;
+        uint32_t since = 0;
+        uint32_t windows[kProofWindows] = {};
+        uint32_t echoed = 0;
+        uint32_t wrong = 0;
+        uint32_t probedWindow = 0;  // the window of the last probe sent to it
+    };
+    struct RequestRecord {
+        int wireId = -1;
+        uint32_t at = 0;
+        bool reconnecting = false;
+    };
+    // The slot of the connection of the sender under the id its datagrams carry, -1 when none.
+    int slotOf(uint8_t wireId, const vosk::network::ISocket::Address& from) const;
+    // A datagram from a peer without a connection (see the handshake): a probe for an
+    // acknowledgement or a ping, the proof for an echo.
+    void handleStranger(const unsigned char* p, uint32_t length, uint8_t kind,
+                        const vosk::network::ISocket::Address& from, int& id);
+    // A datagram from the peer of a connection.
+    void takeFromPeer(SWConnection& c, int connectionId, const unsigned char* p, uint32_t length, uint8_t kind,
+                      uint32_t receiveTime, int& id);
+    void takeStrangerEcho(const unsigned char* p, const vosk::network::ISocket::Address& from, int& id);
+    // The cookie of the sender under the id for the window, and whether `value` is one of the last
+    // kJoinTimeMs (its window given back).
+    uint32_t cookie(const vosk::network::ISocket::Address& from, uint8_t wireId, uint32_t window) const;
+    bool checkCookie(uint32_t value, const vosk::network::ISocket::Address& from, uint8_t wireId,
+                     uint32_t& window) const;
+    // Whether a peer is probed only after a request of its passed (a join password, reconnect slots).
+    bool needsRequestRecord() const { return !mPassword.empty() || mReconnectSlots > 0; }
+    void rememberRequest(const vosk::network::ISocket::Address& from, int wireId, bool reconnecting);
+    const RequestRecord* requestOf(const vosk::network::ISocket::Address& from, uint8_t wireId);
+    // A prover that has echoed its windows takes a slot, or is told why not; false while it waits for
+    // its address's share.
+    bool admit(const vosk::network::ISocket::Address& from, const Prover& prover, int& id);
+    // A prover is sent a probe in each window of its join time (a client that pings only when it
+    // hears something still echoes three windows), beside those that answer its datagrams.
+    void probeProvers(uint32_t now);
+    void sendCookie(const vosk::network::ISocket::Address& to, uint8_t wireId, uint32_t window);
+    // Forgets the provers and request records older than the join time.
+    void forgetOldStrangers(uint32_t now);
+    // An admitted connection: connected, announced to the game, given its proof key and probed.
+    void becomeConnected(SWConnection& c, uint32_t receiveTime);
+    // The cookies' secret and the batch of probe keys, drawn anew at init.
+    void drawSecrets();
     uint32_t nextProofKey();
+    // The disconnect with the reason to the peer (once).
+    void tellPeer(const vosk::network::ISocket::Address& to, uint32_t reason);
+    // A peer's address and port as one key.
+    static uint64_t peerKey(const vosk::network::ISocket::Address& a) { return uint64_t(a.ipv4()) << 16 | a.port(); }
     // closeConnection without the check that the game closes only what it was told of; without
     // `tell`, no disconnect is sent.
     PResult close(int id, uint32_t reason, bool tell = true);
-    void rememberEvicted(const vosk::network::ISocket::Address& peer, int id);
-    // An acknowledgement from a peer whose half-open connection gave way, naming the id it was
-    // accepted under: the peer gets the id back, connected, if the connection holding it now has not
-    // proved it reads (it gives way in turn) or the id is free. Whether it did.
-    bool readmit(const vosk::network::ISocket::Address& from, int id, uint32_t receiveTime);
-    // An accept sent to the address went unanswered: it is held to kMaxPendingPerAddress for a while.
-    void noteUnanswered(const vosk::network::ISocket::Address& from);
-    bool unansweredRecently(const vosk::network::ISocket::Address& from);
 
     ConnectionTable mConnections;
     int mReceiveCursor = 0;
@@ -326,6 +364,7 @@ private:
     std::vector<BanEntry> mBanList;
     float mBanTime = 0.0f;
     uint32_t mDatagramsReceived = 0;
+    uint32_t mDatagramsRefused = 0;
     uint32_t mReconnectSlots = 0;
     uint32_t mReservedSlots = 0;
     uint32_t mLastConnectionUpdate = 0;
@@ -346,20 +385,19 @@ private:
     };
     std::unordered_map<uint32_t, WrongPasswords> mWrongPasswords;
     vosk::zarn::PeerLineBudget* mPeerLines = nullptr;
-    // The time of each address's last accept that went unanswered.
-    std::unordered_map<uint32_t, uint32_t> mUnansweredAt;
-    // The peers (address and port) whose half-open connections gave way: the id each was accepted
-    // under and when it gave way, with the order they gave way in (the oldest is forgotten first).
-    struct Evicted {
-        int id = -1;
-        uint32_t at = 0;
-    };
-    std::unordered_map<uint64_t, Evicted> mEvicted;
-    // Proof keys drawn from the system's secure source a batch at a time; the next one is the last left.
+    // The handshake's state: the secret of the cookies, the provers and the passed requests (see
+    // kMaxProvers, kMaxRequestRecords; the order they came in, the oldest forgotten first), the slot
+    // of each connection's peer (address and port), and the keys of the connections' own probes, drawn a
+    // batch at a time (the next one is the last left).
+    uint64_t mCookieKey[2] = {};
+    std::unordered_map<uint64_t, Prover> mProvers;
+    std::unordered_map<uint64_t, RequestRecord> mRequests;
+    std::deque<std::pair<uint64_t, uint32_t>> mRequestOrder;
+    std::unordered_map<uint64_t, int> mSlotsByPeer;
+    uint32_t mNextStrangerSweep = 0;
     static constexpr uint32_t kProofKeyBatch = 64;
     uint32_t mProofKeys[kProofKeyBatch] = {};
     uint32_t mProofKeysLeft = 0;
-    std::deque<std::pair<uint64_t, uint32_t>> mEvictedOrder;
     // Replies to each network (see kInfoNetworkBits) in the current window.
     std::unordered_map<uint32_t, uint32_t> mInfoRepliesPerNetwork;
     // The known senders (see kKnownInfoRepliesPerSecond) with the time of each one's last answer;

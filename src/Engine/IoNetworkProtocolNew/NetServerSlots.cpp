@@ -1,6 +1,6 @@
-// The transport server's connect handshake: who is answered, who is accepted into which slot and
-// who gives way, by the rules of NetServer.h (bans, passwords, versions, the half-open shares of
-// addresses, the reconnect slots, the newcomers of a full server).
+// The transport server's connect handshake: who is answered, who proves that it reads what it is
+// sent and so takes which slot, by the rules of NetServer.h (bans, passwords, versions, the reconnect
+// slots, the cookies of the probes, the shares of addresses).
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -18,8 +18,11 @@ namespace vosk::zarn::io {
 using vosk::network::ISocket;
 
 namespace {
-// A peer's address and port as one key.
-uint64_t peerKey(const ISocket::Address& a) { return uint64_t(a.ipv4()) << 16 | a.port(); }
+// A cookie is the window (its low 8 bits) above 24 bits of the keyed hash.
+constexpr uint32_t kCookieHashBits = 24;
+constexpr uint32_t kCookieWindowMask = 0xFFu;
+constexpr uint32_t kJoinWindows = NetServer::kJoinTimeMs / NetServer::kProbeWindowMs;
+static_assert(kJoinWindows < kCookieWindowMask, "a cookie's window must tell every window of the join time");
 }  // namespace
 
 NetServer::AddressHold NetServer::holdOf(const ISocket::Address& from) const {
@@ -27,9 +30,7 @@ NetServer::AddressHold NetServer::holdOf(const ISocket::Address& from) const {
     for (const auto [id, c] : mConnections) {
         if (onRemovalList(id) || !mActiveSocket->equalAddress(&c->getPeerAddress(), &from)) continue;
         ++hold.all;
-        if (c->mConnectionState == ConnPending) ++hold.halfOpen;
-        if (c->mConnectionState != ConnConnected || !c->mProven) ++hold.unproven;
-        if (c->mConnectionState == ConnConnected && c->mJoined && c->mProven)
+        if (c->mJoined)
             ++hold.playing;
         else
             ++hold.notPlaying;
@@ -44,168 +45,237 @@ void NetServer::markJoined(int id) {
 
 bool NetServer::provedReceipt(int id) const {
     const SWConnection* c = getConnection(id);
-    return c != nullptr && c->mConnectionState == ConnConnected && c->mProven && !onRemovalList(id);
+    return c != nullptr && c->mConnectionState == ConnConnected && !onRemovalList(id);
+}
+
+void NetServer::drawSecrets() {
+    // Never 0 nor predictable: where the kernel refuses its secure source another one serves, named.
+    const RandomSource source = fillUnpredictable(mCookieKey, sizeof mCookieKey);
+    static bool said = false;
+    if (source != RandomSource::Kernel && !said) {
+        said = true;
+        streamWarning() << "The system gives no random values through getrandom: the keys of the handshake and of "
+                           "the connections' probes come from "
+                        << randomSourceName(source);
+    }
+    mProofKeysLeft = 0;
 }
 
 uint32_t NetServer::nextProofKey() {
     if (mProofKeysLeft == 0) {
-        // Without the system's random values the keys are 0 and a probe is as good as its clock:
-        // said once, since a blind sender could then guess what proves a connection.
-        static bool said = false;
-        if (!fillSecureRandom(mProofKeys, sizeof mProofKeys) && !said) {
-            said = true;
-            streamWarning() << "The system gives no random values (getrandom): the keys of the connections' "
-                               "probes are 0, and a sender that reads nothing may guess them";
-        }
+        fillUnpredictable(mProofKeys, sizeof mProofKeys);
         mProofKeysLeft = kProofKeyBatch;
     }
     return mProofKeys[--mProofKeysLeft];
 }
 
-void NetServer::becomeConnected(SWConnection& c, int id, uint32_t receiveTime) {
-    c.mConnectionState = ConnConnected;
-    c.setConnectionId(id);
-    c.mLastHeard = receiveTime;
-    c.mProofKey = nextProofKey();
-    c.storeEvent(PRNewConnection);
-    // The first probe at once: the client proves it reads one round trip later.
-    c.sendProbe(getTime(), mActiveSocket);
-    mCheckConnectionsNow = true;
+uint32_t NetServer::cookie(const ISocket::Address& from, uint8_t wireId, uint32_t window) const {
+    unsigned char input[12];
+    putU32(input, from.ipv4());
+    putU16(input + 4, from.port());
+    input[6] = wireId;
+    input[7] = 0;
+    putU32(input + 8, window);
+    const uint64_t hash = keyedHash(mCookieKey, input, sizeof input);
+    return (window & kCookieWindowMask) | static_cast<uint32_t>(hash << 8);
 }
 
-uint32_t NetServer::halfOpenShare(uint32_t held, uint32_t joined) const {
+bool NetServer::checkCookie(uint32_t value, const ISocket::Address& from, uint8_t wireId, uint32_t& window) const {
+    const uint32_t now = getTime() / kProbeWindowMs;
+    const uint32_t age = (now - value) & kCookieWindowMask;
+    if (age > kJoinWindows) return false;
+    window = now - age;
+    return cookie(from, wireId, window) == value;
+}
+
+void NetServer::rememberRequest(const ISocket::Address& from, int wireId, bool reconnecting) {
+    const uint32_t now = getTime();
+    while (!mRequestOrder.empty() &&
+           (mRequests.size() >= kMaxRequestRecords || mRequestOrder.size() >= 2 * kMaxRequestRecords)) {
+        const auto [key, at] = mRequestOrder.front();
+        mRequestOrder.pop_front();
+        if (auto it = mRequests.find(key); it != mRequests.end() && it->second.at == at) mRequests.erase(it);
+    }
+    const uint64_t key = peerKey(from);
+    mRequests[key] = RequestRecord{wireId, now, reconnecting};
+    mRequestOrder.emplace_back(key, now);
+}
+
+const NetServer::RequestRecord* NetServer::requestOf(const ISocket::Address& from, uint8_t wireId) {
+    auto it = mRequests.find(peerKey(from));
+    if (it == mRequests.end() || it->second.wireId != wireId) return nullptr;
+    if (getTime() - it->second.at > kJoinTimeMs) return nullptr;
+    return &it->second;
+}
+
+void NetServer::forgetOldStrangers(uint32_t now) {
+    if (static_cast<int32_t>(now - mNextStrangerSweep) < 0) return;
+    mNextStrangerSweep = now + 1000;
+    std::erase_if(mProvers, [now](const auto& p) { return now - p.second.since > kJoinTimeMs; });
+    while (!mRequestOrder.empty() && now - mRequestOrder.front().second > kJoinTimeMs) {
+        const auto [key, at] = mRequestOrder.front();
+        mRequestOrder.pop_front();
+        if (auto it = mRequests.find(key); it != mRequests.end() && it->second.at == at) mRequests.erase(it);
+    }
+}
+
+void NetServer::probeProvers(uint32_t now) {
+    if (mProvers.empty()) return;
+    const uint32_t window = now / kProbeWindowMs;
+    for (auto& [key, prover] : mProvers) {
+        if (prover.probedWindow == window) continue;
+        prover.probedWindow = window;
+        sendCookie(ISocket::Address::ipv4Address(static_cast<uint32_t>(key >> 16), static_cast<uint16_t>(key & 0xFFFF)),
+                   static_cast<uint8_t>(prover.wireId), window);
+    }
+}
+
+void NetServer::sendCookie(const ISocket::Address& to, uint8_t wireId, uint32_t window) {
+    unsigned char probe[kPingRequestSize] = {};
+    PacketHeader h;
+    h.kind = KindPingRequest;
+    h.write(probe);
+    putU32(probe + 8, cookie(to, wireId, window));
+    mActiveSocket->setPeerAddress(to);
+    if (!mActiveSocket->send(probe, kPingRequestSize)) formatDebug("send failed");
+}
+
+int NetServer::slotOf(uint8_t wireId, const ISocket::Address& from) const {
+    if (const SWConnection* c = mConnections.find(wireId);
+        c != nullptr && c->getConnectionId() == wireId && mActiveSocket->equalAddressAndPort(&from, &c->getPeerAddress()))
+        return wireId;
+    auto it = mSlotsByPeer.find(peerKey(from));
+    if (it == mSlotsByPeer.end()) return -1;
+    const SWConnection* c = mConnections.find(it->second);
+    return c != nullptr && c->getConnectionId() == wireId ? it->second : -1;
+}
+
+void NetServer::tellPeer(const ISocket::Address& to, uint32_t reason) {
+    unsigned char p[kDisconnectSize];
+    buildDisconnect(p, 0, reason);
+    mActiveSocket->setPeerAddress(to);
+    if (!mActiveSocket->send(p, kDisconnectSize)) formatDebug("send failed");
+}
+
+void NetServer::handleStranger(const unsigned char* p, uint32_t length, uint8_t kind, const ISocket::Address& from,
+                               int& id) {
+    // A connection's peer under another id: a forger's guess.
+    if (mSlotsByPeer.count(peerKey(from)) != 0) {
+        ++mDatagramsRefused;
+        return;
+    }
+    const bool asks = (kind == KindConnectAcceptAck && length == kConnectAcceptAckSize) ||
+                      (kind == KindPingRequest && length == kPingRequestSize);
+    if (kind == KindPingResponse && length == kPingResponseSize) {
+        takeStrangerEcho(p, from, id);
+        return;
+    }
+    if (!asks) return;
+    // Probed only as what it was accepted under: its request passed, and a prover keeps its id.
+    if (needsRequestRecord() && requestOf(from, p[0]) == nullptr) return;
+    if (auto it = mProvers.find(peerKey(from)); it != mProvers.end() && it->second.wireId != p[0]) return;
+    sendCookie(from, p[0], getTime() / kProbeWindowMs);
+}
+
+void NetServer::takeStrangerEcho(const unsigned char* p, const ISocket::Address& from, int& id) {
+    const uint64_t key = peerKey(from);
+    auto known = mProvers.find(key);
+    if (known != mProvers.end() && getTime() - known->second.since > kJoinTimeMs) {
+        mProvers.erase(known);
+        known = mProvers.end();
+    }
+    if (known != mProvers.end() && known->second.wireId != p[0]) return;
+    uint32_t window = 0;
+    if (!checkCookie(getU32(p + 8), from, p[0], window) ||
+        (needsRequestRecord() && requestOf(from, p[0]) == nullptr)) {
+        ++mDatagramsRefused;
+        // A prover's guesses are few: beyond them it is forgotten and starts again.
+        if (known != mProvers.end() && ++known->second.wrong > kWrongEchoesAllowed) mProvers.erase(known);
+        return;
+    }
+    if (known == mProvers.end()) {
+        if (mProvers.size() >= kMaxProvers) {
+            forgetOldStrangers(getTime());
+            if (mProvers.size() >= kMaxProvers)
+                mProvers.erase(std::min_element(mProvers.begin(), mProvers.end(), [](const auto& a, const auto& b) {
+                    return a.second.since < b.second.since;
+                }));
+        }
+        Prover fresh;
+        fresh.wireId = p[0];
+        fresh.since = getTime();
+        fresh.probedWindow = getTime() / kProbeWindowMs;
+        known = mProvers.emplace(key, fresh).first;
+    }
+    Prover& prover = known->second;
+    if (std::find(prover.windows, prover.windows + prover.echoed, window) != prover.windows + prover.echoed) return;
+    prover.windows[prover.echoed++] = window;
+    if (prover.echoed < kProofWindows) return;
+    if (admit(from, prover, id))
+        mProvers.erase(key);
+    else
+        --prover.echoed;  // waits: its next new echo asks again
+}
+
+uint32_t NetServer::notPlayingShare(uint32_t held, uint32_t joined) const {
     const uint32_t others = static_cast<uint32_t>(mConnections.size()) - held;
     const uint32_t open = mMaxConnections > others ? mMaxConnections - others : 0;
-    const uint32_t reserve = std::max(kMinHalfOpenReserve, mMaxConnections / kHalfOpenReserveShare);
+    const uint32_t reserve = std::max(kMinReserve, mMaxConnections / kReserveShare);
     const uint32_t share = std::max(1u, open > reserve ? open - reserve : 0u);
-    // Clients of the address that play (joined the game and proved they read what they are sent)
-    // make it a group of real players: each brings one more of the free slots past the reserve, up
-    // to all of them. A bare acknowledgement or a replayed answer brings none: anyone can send one.
+    // Clients of the address that play make it a group of real players: each brings one more of the
+    // free slots past the reserve, up to all of them.
     return std::min(share + joined, std::max(share, open));
 }
 
-void NetServer::openHalfOpen(int id, const ISocket::Address& from, uint32_t now, SWConnection* reuse) {
-    auto* c = reuse != nullptr ? reuse : new (std::nothrow) SWConnection(mClock.clock());
-    if (c == nullptr) {
-        returnId(id);
-        return;
-    }
-    c->mConnectionState = ConnPending;
-    c->setPeerAddress(from);
-    mConnections.insert(id, c);
-    mCheckConnectionsNow = true;
-    mActiveSocket->setPeerAddress(from);
-    c->mLastHeard = c->mPendingSince = now;
-    // A peer that asks again holds a connection of its own: the one that gave way is forgotten.
-    if (!mEvicted.empty()) mEvicted.erase(peerKey(from));
-    sendAccept(*c, id);
-}
-
-void NetServer::rememberEvicted(const ISocket::Address& peer, int id) {
-    const uint32_t now = getTime();
-    // Bounded: the oldest are forgotten first (an entry given again leaves its old place stale).
-    while (!mEvictedOrder.empty() &&
-           (mEvicted.size() >= kEvictedMemory || mEvictedOrder.size() >= 2 * kEvictedMemory)) {
-        const auto [key, at] = mEvictedOrder.front();
-        mEvictedOrder.pop_front();
-        if (auto it = mEvicted.find(key); it != mEvicted.end() && it->second.at == at) mEvicted.erase(it);
-    }
-    const uint64_t key = peerKey(peer);
-    mEvicted[key] = Evicted{id, now};
-    mEvictedOrder.emplace_back(key, now);
-}
-
-SWConnection* NetServer::giveWay(int id) {
-    SWConnection* gone = mConnections.erase(id);
-    if (gone == nullptr) return nullptr;
-    // The game may hold a client for the id of a connected one (or of one that took such an id).
-    const bool announced = gone->mConnectionState == ConnConnected || gone->mIdWasAnnounced;
-    if (gone->mConnectionState == ConnPending) {
-        rememberEvicted(gone->getPeerAddress(), id);
-    } else {
-        // Its client believes it is connected: told once, it may ask again.
-        unsigned char p[kDisconnectSize];
-        buildDisconnect(p, 0, PRServerIsFull);
-        mActiveSocket->setPeerAddress(gone->getPeerAddress());
-        if (!mActiveSocket->send(p, kDisconnectSize)) formatDebug("send failed");
-    }
-    gone->recycle();
-    gone->mIdWasAnnounced = announced;
-    mReceiveCursor = 0;
-    return gone;
-}
-
-int NetServer::oldestUnproven() const {
-    const uint32_t now = getTime();
-    int oldest = -1, oldestConnected = -1;
-    uint32_t age = 0, connectedAge = 0;
-    for (const auto [id, c] : mConnections) {
-        if (onRemovalList(id)) continue;
-        const uint32_t since = now - c->mPendingSince;
-        if (c->mConnectionState == ConnPending && (oldest < 0 || since > age)) {
-            oldest = id;
-            age = since;
-        } else if (c->mConnectionState == ConnConnected && !c->mProven &&
-                   (oldestConnected < 0 || since > connectedAge)) {
-            oldestConnected = id;
-            connectedAge = since;
+bool NetServer::admit(const ISocket::Address& from, const Prover& prover, int& id) {
+    const uint8_t wireId = static_cast<uint8_t>(prover.wireId);
+    for (const BanEntry& e : mBanList)
+        if (mActiveSocket->equalAddress(&e.address, &from)) {
+            tellPeer(from, kReasonBanned);
+            return true;
         }
+    if (mSlotsByPeer.count(peerKey(from)) != 0) return true;
+    const RequestRecord* request = mReconnectSlots > 0 ? requestOf(from, wireId) : nullptr;
+    const bool reconnecting = request != nullptr && request->reconnecting;
+    const bool full = mConnections.size() >= mMaxConnections ||
+                      (mReconnectSlots > 0 && !reconnecting && mMaxConnections <= mReconnectSlots + mConnections.size());
+    if (full) {
+        // Every slot is held by a peer that proved it reads (or kept for one coming back).
+        tellPeer(from, PRServerIsFull);
+        return true;
     }
-    return oldest >= 0 ? oldest : oldestConnected;
-}
-
-bool NetServer::readmit(const ISocket::Address& from, int id, uint32_t receiveTime) {
-    auto it = mEvicted.find(peerKey(from));
-    if (it == mEvicted.end() || it->second.id != id || getTime() - it->second.at > kPendingTimeOut) return false;
-    const SWConnection* holder = getConnection(id);
-    const bool free = holder == nullptr && mConnections.size() < mMaxConnections &&
-                      std::find(mFreeIds.begin(), mFreeIds.end(), id) != mFreeIds.end();
-    // The holder took the slot when the peer gave way or later: it gives it back unless it has proved
-    // it reads. A half-open holder is remembered in turn, an acknowledged one told. A peer on a long
-    // line is still half-open when the next newcomer comes, while forged handshakes acknowledge at
-    // once: without this, every place it is given goes to the next forger.
-    const bool unproven =
-        holder != nullptr && !onRemovalList(id) &&
-        (holder->mConnectionState == ConnPending || (holder->mConnectionState == ConnConnected && !holder->mProven));
-    if (!free && !unproven) return false;
-    mEvicted.erase(it);
-    SWConnection* c = nullptr;
-    if (free) {
-        mFreeIds.erase(std::find(mFreeIds.begin(), mFreeIds.end(), id));
-        c = new (std::nothrow) SWConnection(mClock.clock());
-    } else {
-        c = giveWay(id);
-    }
+    const AddressHold hold = holdOf(from);
+    if (hold.notPlaying >= notPlayingShare(hold.notPlaying, hold.playing)) return false;
+    // The slots are handed out in the order of the proofs, the next free id first.
+    const int slot = getNextFreeId();
+    if (slot < 0) return true;
+    auto* c = new (std::nothrow) SWConnection(mClock.clock());
     if (c == nullptr) {
-        returnId(id);
-        return false;
+        returnId(slot);
+        return true;
     }
+    if (reconnecting) --mReconnectSlots;
     c->setPeerAddress(from);
-    c->mPendingSince = receiveTime;
-    mConnections.insert(id, c);
-    becomeConnected(*c, id, receiveTime);
+    c->mPendingSince = getTime();
+    mConnections.insert(slot, c);
+    mSlotsByPeer[peerKey(from)] = slot;
+    mRequests.erase(peerKey(from));
+    c->setConnectionId(wireId);
+    becomeConnected(*c, getTime());
+    id = slot;
     return true;
 }
 
-void NetServer::noteUnanswered(const ISocket::Address& from) {
-    const uint32_t now = getTime();
-    if (mUnansweredAt.size() >= kMaxUnansweredAddresses && !mUnansweredAt.count(from.ipv4())) {
-        for (auto it = mUnansweredAt.begin(); it != mUnansweredAt.end();)
-            it = now - it->second >= kUnansweredMemoryMs ? mUnansweredAt.erase(it) : std::next(it);
-        if (mUnansweredAt.size() >= kMaxUnansweredAddresses)
-            mUnansweredAt.erase(
-                std::min_element(mUnansweredAt.begin(), mUnansweredAt.end(),
-                                 [now](const auto& a, const auto& b) { return now - a.second > now - b.second; }));
-    }
-    mUnansweredAt[from.ipv4()] = now;
-}
-
-bool NetServer::unansweredRecently(const ISocket::Address& from) {
-    auto it = mUnansweredAt.find(from.ipv4());
-    if (it == mUnansweredAt.end()) return false;
-    if (getTime() - it->second < kUnansweredMemoryMs) return true;
-    mUnansweredAt.erase(it);
-    return false;
+void NetServer::becomeConnected(SWConnection& c, uint32_t receiveTime) {
+    c.mConnectionState = ConnConnected;
+    c.mLastHeard = receiveTime;
+    c.mProofKey = nextProofKey();
+    c.mProven = true;
+    c.storeEvent(PRNewConnection);
+    // Its own probes from now on: their echoes give the round trips.
+    c.sendProbe(getTime(), mActiveSocket);
+    mCheckConnectionsNow = true;
+    mReceiveCursor = 0;
 }
 
 bool NetServer::allowConnectRequest(const ISocket::Address& from) {
@@ -250,13 +320,16 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
             sendDenied(kReasonBanned);
             return;
         }
-    // A connection from the same address and port.
-    int existingId = -1;
-    for (auto [id, c] : mConnections)
-        if (mActiveSocket->equalAddressAndPort(&c->getPeerAddress(), &from)) {
-            existingId = id;
-            break;
-        }
+    // The same client again: the accept again with its id. A connected client stays connected and is
+    // not counted as heard: anyone can write its address and port on a request, and the client
+    // answers the accept with an acknowledgement, which a connection drops.
+    if (auto known = mSlotsByPeer.find(peerKey(from)); known != mSlotsByPeer.end()) {
+        SWConnection* c = mConnections.find(known->second);
+        if (c == nullptr || onRemovalList(known->second)) return;
+        mActiveSocket->setPeerAddress(from);
+        sendAccept(*c, c->getConnectionId());
+        return;
+    }
     // Password.
     std::string password = getText(p + 16, 32);
     if (!mPassword.empty() && !zarn::sameSecret(password, mPassword)) {
@@ -274,32 +347,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         sendDenied(kReasonOlderVersion);
         return;
     }
-    uint32_t now = getTime();
-    // The same client again: re-send the accept with its id. A connected client stays
-    // connected and is not counted as heard: anyone can write its address and port on a request,
-    // and the client answers the accept with an acknowledgement, which a connected connection
-    // drops. A pending one keeps the time of its first request.
-    if (existingId != -1) {
-        SWConnection* c = mConnections.find(existingId);
-        if (onRemovalList(existingId)) return;
-        if (c->mConnectionState != ConnConnected) {
-            if (c->mConnectionState != ConnPending) c->mPendingSince = now;
-            mCheckConnectionsNow = true;
-            c->mConnectionState = ConnPending;
-            c->mLastHeard = now;
-        }
-        mActiveSocket->setPeerAddress(from);
-        sendAccept(*c, existingId);
-        return;
-    }
-    // An address that left accepts unanswered holds only a few half-open connections; beyond them
-    // it is told the server is full.
-    const AddressHold hold = holdOf(from);
-    if (unansweredRecently(from) && hold.halfOpen >= kMaxPendingPerAddress) {
-        sendDenied(PRServerIsFull);
-        return;
-    }
-    // Reconnect slots.
+    // Reconnect slots: held for the players a restart sent away.
     bool reconnecting = false;
     if (mReconnectSlots > 0) {
         unsigned char theirs[4], ours[4] = {0, 0, 0, 0};
@@ -313,27 +361,19 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
             return;
         }
     }
-    // Beyond its share of the free slots an address's request is not answered while a slot is
-    // free: the client asks again, by when the address's others have joined.
-    if (!reconnecting && mConnections.size() < mMaxConnections &&
-        hold.notPlaying >= halfOpenShare(hold.notPlaying, hold.playing))
-        return;
-    if (reconnecting) --mReconnectSlots;
-    // Capacity.
-    if (mConnections.size() < mMaxConnections) {
-        const int id = getNextFreeId();
-        if (id >= 0) openHalfOpen(id, from, now);
+    // Every slot held by a peer that proved it reads: full. Else the accept under the id a prover of
+    // the sender keeps, or the lowest free one; nothing is kept of a request but where it is needed.
+    if (mConnections.size() >= mMaxConnections || mFreeIds.empty()) {
+        sendDenied(PRServerIsFull);
         return;
     }
-    // Full: a newcomer takes the place of the oldest connection that has not proved it reads what it
-    // is sent (the oldest half-open one first), unless its own address holds such a connection: an
-    // address whose connections all play, or a player back while its old connection lingers, gets
-    // in as a new address does.
-    if (const int id = hold.unproven == 0 ? oldestUnproven() : -1; id >= 0) {
-        openHalfOpen(id, from, now, giveWay(id));
-        return;
-    }
-    sendDenied(PRServerIsFull);
+    const auto prover = mProvers.find(peerKey(from));
+    const int wireId = prover != mProvers.end() ? prover->second.wireId : mFreeIds.back();
+    if (needsRequestRecord()) rememberRequest(from, wireId, reconnecting);
+    unsigned char accept[kConnectAcceptSize];
+    buildConnectAccept(accept, static_cast<uint8_t>(wireId), getTime());
+    mActiveSocket->setPeerAddress(from);
+    if (!mActiveSocket->send(accept, kConnectAcceptSize)) formatDebug("send failed");
 }
 
 }  // namespace vosk::zarn::io

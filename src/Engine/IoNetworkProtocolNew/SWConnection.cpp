@@ -144,6 +144,18 @@ bool SWConnection::confirmPacket(uint32_t ack, uint32_t mask) {
     return true;
 }
 
+bool SWConnection::claimsUnsent(uint32_t ack) {
+    const uint32_t n = (ack - mLastConfirmedSequence) & 63u;
+    if (n == 0 || n > 31 || uint64_t(mNumConfirmed) + n <= mNumSent) return false;
+    ++mClaimsDropped;
+    if (!mClaimSaid) {
+        mClaimSaid = true;
+        streamWarning() << "numconfirmed > numSent nc: " << (uint64_t(mNumConfirmed) + n) << " ns: " << mNumSent;
+        streamError() << "numconfirmed > numSent nc: " << (uint64_t(mNumConfirmed) + n) << " ns: " << mNumSent;
+    }
+    return true;
+}
+
 bool SWConnection::getPacketDeliveryStatus(bool& delivered) {
     if (mDeliveryStatus.empty()) return false;
     delivered = mDeliveryStatus.front();
@@ -234,17 +246,21 @@ PResult SWConnection::sendProbe(uint32_t now, ISocket* socket) {
     return sendPing(p, kPingRequestSize, 0, KindPingRequest, socket);
 }
 
+bool SWConnection::echoedProbe(const unsigned char* p, uint32_t& sentAt) const {
+    sentAt = getU32(p + 8) ^ mProofKey;
+    for (uint32_t i = 0; i < mProbesSent; ++i)
+        if (mProbeTimes[i] == sentAt) return true;
+    return false;
+}
+
 bool SWConnection::takeProbeResponse(const unsigned char* p, uint32_t now) {
+    uint32_t sentAt = 0;
+    if (!echoedProbe(p, sentAt)) return true;
     PacketHeader h = PacketHeader::read(p);
     if (p[16] == 1) catchUpSequence(h.sequence);
     const bool ok = confirmPacket(h.ackSequence, h.ackMask);
-    const uint32_t sentAt = getU32(p + 8) ^ mProofKey;
-    for (uint32_t i = 0; i < mProbesSent; ++i)
-        if (mProbeTimes[i] == sentAt) {
-            mProven = true;
-            addRoundTrip(now - sentAt);
-            break;
-        }
+    mProven = true;
+    addRoundTrip(now - sentAt);
     return ok;
 }
 
@@ -253,7 +269,8 @@ void SWConnection::recycle() {
     mConnectionState = ConnIdle;
     mConnectionId = -1;
     mLastHeard = mPendingSince = mAcceptWindowStart = mAcceptsInWindow = 0;
-    mInvalidKindSaid = mJoined = mProven = mIdWasAnnounced = false;
+    mInvalidKindSaid = mJoined = mProven = mClaimSaid = false;
+    mClaimsDropped = 0;
     mLastPingSent = mProofKey = mProbesSent = mProbeNext = 0;
     for (uint32_t& t : mProbeTimes) t = 0;
     mStatsEnabled = true;

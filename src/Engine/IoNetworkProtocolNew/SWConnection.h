@@ -90,6 +90,11 @@ public:
     // acknowledgement is refused until reset (see ackRefused).
     bool confirmPacket(uint32_t ackSequence, uint32_t mask);
     bool ackRefused() const { return mAckRefused; }
+    // Whether the acknowledgement claims datagrams that were never sent, as confirmPacket would refuse
+    // it: the server then drops the datagram that carries it, which changes nothing and closes
+    // nothing. The refusal's two lines are written the first time, every one is counted.
+    bool claimsUnsent(uint32_t ackSequence);
+    uint32_t claimsDropped() const { return mClaimsDropped; }
     bool getPacketDeliveryStatus(bool& delivered);
     bool addPacketToRecvQueue(const Packet& packet) { return mRecvQueue.insert(packet); }
     PResult getPacketFromRecvQueue(unsigned char* out, uint32_t* outLength);
@@ -144,6 +149,9 @@ public:
     // takePingResponse does, but counts a round trip only for an echo of one of the last
     // kProbesKept probes, and such an echo proves the connection (mProven).
     PResult sendProbe(uint32_t now, vosk::network::ISocket* socket);
+    // The time the probe that the response `p` echoes was sent, false when it echoes none of the last
+    // kProbesKept: such a response changes nothing.
+    bool echoedProbe(const unsigned char* p, uint32_t& sentAt) const;
     bool takeProbeResponse(const unsigned char* p, uint32_t now);
     // Back to a new connection's state for another peer, its buffers kept.
     void recycle();
@@ -173,16 +181,12 @@ public:
     bool mJoined = false;
     uint32_t mLastPingSent = 0;
     // See sendProbe: the key, the times of the last probes (the latest at mProbeNext - 1, a ring)
-    // and how many of them were sent (at most kProbesKept). As many as a round trip of 1.6 s brings at
-    // the unproven's probe interval (NetServer::kProofPingInterval).
+    // and how many of them were sent (at most kProbesKept): 24 s of them at the ping interval.
     static constexpr uint32_t kProbesKept = 8;
     uint32_t mProofKey = 0;
     uint32_t mProbeTimes[kProbesKept] = {};
     uint32_t mProbesSent = 0, mProbeNext = 0;
     bool mProven = false;
-    // The connection took the id of a connected one that gave way to its peer: the game may still
-    // close the id for the old one, which must not close this one while it is not connected.
-    bool mIdWasAnnounced = false;
     uint32_t mLastRoundTrip = 0, mMinRoundTrip = 0xFFFFFFFFu, mRoundTripSum = 0, mRoundTripCount = 0, mMaxRoundTrip = 0;
     bool mStatsEnabled = true;
     uint32_t mNumSent = 0, mNumConfirmed = 0, mNumReceived = 0, mNumAccepted = 0, mBytesSent = 0, mBytesReceived = 0,
@@ -215,6 +219,8 @@ private:
     U32Timer mConnectedClock;
     DeliveryStatuses mDeliveryStatus;
     bool mAckRefused = false;
+    bool mClaimSaid = false;
+    uint32_t mClaimsDropped = 0;
     int32_t mHeldCatchUp = -1;  // the sequence of a held catch-up, -1 for none
 };
 

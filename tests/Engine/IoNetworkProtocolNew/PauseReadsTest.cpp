@@ -27,36 +27,25 @@ public:
     int64_t nanoseconds() const override { return vosk::zarn::monotonicClock().nanoseconds() + mSkip; }
     void pass(double seconds) const override { vosk::zarn::monotonicClock().pass(seconds); }
     bool passesByItself() const override { return true; }
-    void skip(double seconds) { mSkip += static_cast<int64_t>(seconds * 1e9); }
+    void skip(double seconds) const { mSkip += static_cast<int64_t>(seconds * 1e9); }
 
 private:
-    int64_t mSkip = 0;
+    mutable int64_t mSkip = 0;
 };
 
 }  // namespace
 
 namespace {
 
-// The peer joins through the handshake; the server ticks until its connection is live.
-void connectPeer(NetServer* server, RawPeer& peer) {
-    unsigned char request[kConnectRequestSize], ack[kConnectAcceptAckSize];
-    buildConnectRequest(request, 0, "", "");
-    buildConnectAcceptAck(ack, 0);
-    peer.send(request, kConnectRequestSize);
-    ASSERT_EQ(peer.expect(server, KindConnectAccept).size(), kConnectAcceptSize);
-    peer.send(ack, kConnectAcceptAckSize);
-    auto end = SteadyClock::now() + std::chrono::seconds(5);
-    while (server->getNumberOfLiveConnections() == 0 && SteadyClock::now() < end)
-        _serverSingleThreadedTick(server, 0.005f);
+// The peer joins through the handshake, as a client does, the clock moved on by `pass`; the server
+// then pings it only at its interval.
+void connectPeer(NetServer* server, RawPeer& peer, const std::function<void(int)>& pass) {
+    ASSERT_EQ(joinRaw(server, pass, peer), 0);
     ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
-    // It proves that it reads, as a client does: it echoes the server's first ping, after which the
-    // server pings it only at its interval.
-    const std::vector<unsigned char> probe = peer.expect(server, KindPingRequest);
-    ASSERT_EQ(probe.size(), kPingRequestSize);
-    const std::vector<unsigned char> echo = echoOf(0, probe);
-    peer.send(echo.data(), kPingResponseSize);
-    _serverSingleThreadedTick(server, 0.005f);
     ASSERT_TRUE(server->provedReceipt(0));
+    // What the handshake left (the answers to its last pings) is read.
+    _serverSingleThreadedTick(server, 0.005f);
+    kindsArrived(peer);
 }
 
 // A server on the test's clock with one raw peer that joined through the handshake.
@@ -70,7 +59,7 @@ struct JoinedPeer {
         server->setClock(clock);
         ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
         peer.emplace(server->getLocalPort());
-        ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, *peer));
+        ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, *peer, [this](int ms) { clock.skip(ms / 1000.0); }));
     }
     // The frame's read of the game port, and one wait of the dedicated pause (of 20 ms).
     void frameRead() { _serverSingleThreadedTick(server.server, 0.0f); }
@@ -151,6 +140,7 @@ public:
     void pass(double seconds) const override { mTime.advanceSeconds(seconds); }
     bool passesByItself() const override { return true; }
     void advanceMilliseconds(int64_t ms) const { mTime.advanceMilliseconds(ms); }
+    void skip(double seconds) const { mTime.advanceSeconds(seconds); }
 
 private:
     vosk::zarn::ManualClock mTime;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,6 +129,62 @@ inline std::vector<unsigned char> echoOf(uint8_t id, const std::vector<unsigned 
     h.write(pong.data());
     if (ping.size() >= 12) std::memcpy(pong.data() + 8, ping.data() + 8, 4);
     return pong;
+}
+
+inline void sendRequest(RawPeer& peer, const std::string& password = "", const std::string& reconnect = "") {
+    unsigned char request[vosk::zarn::io::kConnectRequestSize];
+    vosk::zarn::io::buildConnectRequest(request, 0, password, reconnect);
+    peer.send(request, vosk::zarn::io::kConnectRequestSize);
+}
+
+inline void sendAck(RawPeer& peer, uint8_t id) {
+    unsigned char ack[vosk::zarn::io::kConnectAcceptAckSize];
+    vosk::zarn::io::buildConnectAcceptAck(ack, id);
+    peer.send(ack, vosk::zarn::io::kConnectAcceptAckSize);
+}
+
+// The handshake as a client goes through it: its request, the acknowledgement of the accept, then
+// the echo of each probe it is sent and, a window of the server's time later (`pass` moves the
+// server's clock on so many milliseconds), a ping of its own that asks for the next, until the
+// server takes it in. The id of its accept, -1 when it was not taken in.
+inline int joinRaw(NetServer* server, const std::function<void(int)>& pass, RawPeer& peer,
+                   const std::string& password = "", const std::string& reconnect = "") {
+    using namespace vosk::zarn::io;
+    sendRequest(peer, password, reconnect);
+    const std::vector<unsigned char> accept = peer.expect(server, KindConnectAccept, 1.0);
+    if (accept.size() != kConnectAcceptSize) return -1;
+    const uint8_t id = accept[8];
+    sendAck(peer, id);
+    const uint32_t before = server->getNumberOfConnections();
+    for (int i = 0; i < 8 && server->getNumberOfConnections() == before; ++i) {
+        const std::vector<unsigned char> probe = peer.expect(server, KindPingRequest, 1.0);
+        if (probe.size() != kPingRequestSize) return -1;
+        if (server->getNumberOfConnections() != before) break;
+        const std::vector<unsigned char> echo = echoOf(id, probe);
+        peer.send(echo.data(), kPingResponseSize);
+        pass(static_cast<int>(NetServer::kProbeWindowMs));
+        const std::vector<unsigned char> ping = peerPing(id);
+        peer.send(ping.data(), kPingRequestSize);
+    }
+    return server->getNumberOfConnections() != before ? id : -1;
+}
+
+inline int joinRaw(NetServer* server, vosk::zarn::ManualClock& clock, RawPeer& peer, const std::string& password = "",
+                   const std::string& reconnect = "") {
+    return joinRaw(
+        server, [&clock](int ms) { clock.advanceMilliseconds(ms); }, peer, password, reconnect);
+}
+
+// Everything the server reports until it has nothing more, by connection.
+inline std::map<int, std::vector<vosk::zarn::io::PResult>> drainEvents(NetServer* server) {
+    using namespace vosk::zarn::io;
+    std::map<int, std::vector<PResult>> events;
+    int id = -1;
+    unsigned char block[kMaxPacketSize];
+    uint32_t length = 0;
+    PResult r;
+    while ((r = server->receive(id, block, length)) != PRNoPacket) events[id].push_back(r);
+    return events;
 }
 
 // The kinds of the datagrams waiting at the peer.

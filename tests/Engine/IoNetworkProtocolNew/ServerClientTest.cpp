@@ -37,15 +37,21 @@ using namespace transport_test;
 
 namespace {
 
-// Everything the server reports until it has nothing more, by connection.
-std::map<int, std::vector<PResult>> drainEvents(NetServer* server) {
-    std::map<int, std::vector<PResult>> events;
-    int id = -1;
-    unsigned char block[kMaxPacketSize];
-    uint32_t length = 0;
-    PResult r;
-    while ((r = server->receive(id, block, length)) != PRNoPacket) events[id].push_back(r);
-    return events;
+}  // namespace
+
+namespace {
+
+// The client's receive step (without its thread) and the server's frame until the server has taken
+// the client in: it answers the server's probes and pings it as a game does every frame.
+void proveClient(NetClient* client, NetServer* server, bool receiveThread) {
+    const uint32_t before = server->getNumberOfConnections();
+    auto end = SteadyClock::now() + std::chrono::seconds(5);
+    while (server->getNumberOfConnections() == before && SteadyClock::now() < end) {
+        if (!receiveThread)
+            while (client->update() != PRNoPacket) {
+            }
+        _serverSingleThreadedTick(server, 0.005f);
+    }
 }
 
 }  // namespace
@@ -97,43 +103,33 @@ TEST(NetServer, WireProbeFromTheFormatAlone) {
     }
 }
 
-TEST(NetServer, PendingConnectionTimesOutAndFreesItsSlot) {
+// A request that is accepted holds nothing until its peer has proved it reads: a server of one slot
+// accepts another peer meanwhile and takes it in, after which it is full; the silent peer is sent
+// nothing but its accept.
+TEST(NetServer, ARequestAloneHoldsNoSlot) {
     Fixture fixture;
-    vosk::zarn::ManualClock clock;  // the time-outs pass on it; it outlives the server
+    vosk::zarn::ManualClock clock;
     ServerRef server;
     server->setClock(clock);
     server->setMaxNumberOfConnections(1);
-    server->setConnectionTimeOut(200);
     ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
 
     RawPeer silent(server->getLocalPort(), &clock);
-    unsigned char request[kConnectRequestSize];
-    buildConnectRequest(request, 0, "", "");
-    silent.send(request, kConnectRequestSize);
+    sendRequest(silent);
     auto accept = silent.expect(server.server, KindConnectAccept);
     ASSERT_EQ(accept.size(), kConnectAcceptSize);
     EXPECT_EQ(accept[8], 0);
-    EXPECT_EQ(server->getNumberOfConnections(), 1u);
+    EXPECT_EQ(server->getNumberOfConnections(), 0u);
 
-    // Meanwhile the server is full.
     RawPeer other(server->getLocalPort(), &clock);
-    other.send(request, kConnectRequestSize);
-    auto denied = other.expect(server.server, KindConnectDenied);
+    EXPECT_EQ(joinRaw(server.server, clock, other), 0);
+    EXPECT_EQ(server->getNumberOfConnections(), 1u);
+    for (int i = 0; i < 100; ++i) tickServer(server.server, &clock);
+    EXPECT_TRUE(kindsArrived(silent).empty());
+    sendRequest(silent);
+    auto denied = silent.expect(server.server, KindConnectDenied);
     ASSERT_EQ(denied.size(), kConnectDeniedSize);
     EXPECT_EQ(getU32(&denied[8]), static_cast<uint32_t>(PRServerIsFull));
-
-    // The silent client never acknowledges: its slot is freed when the half-open time is over and
-    // not before, and it is sent nothing more (a forged request is answered once).
-    const int64_t acceptedAt = clock.milliseconds();
-    auto end = SteadyClock::now() + std::chrono::seconds(5);
-    while (server->getNumberOfConnections() != 0 && SteadyClock::now() < end) tickServer(server.server, &clock);
-    EXPECT_EQ(server->getNumberOfConnections(), 0u);
-    EXPECT_GE(clock.milliseconds() - acceptedAt, 200);
-    EXPECT_TRUE(kindsArrived(silent).empty());
-    other.send(request, kConnectRequestSize);
-    accept = other.expect(server.server, KindConnectAccept);
-    ASSERT_EQ(accept.size(), kConnectAcceptSize);
-    EXPECT_EQ(accept[8], 0);  // the freed id is handed out again
 }
 
 TEST(NetServer, BanListAndConfiguration) {
@@ -263,6 +259,7 @@ TEST_P(ClientServerExchange, ThousandBlocksWithTenPercentLoss) {
     }
     ASSERT_EQ(r, PROk);
     EXPECT_TRUE(client->getIsConnected());
+    proveClient(client, server.server, receiveThread);
     if (!receiveThread) {
         // A stranger who learns the client's port cannot end its connection.
         UDPSocket stranger;
@@ -350,57 +347,33 @@ TEST_P(ClientServerExchange, ThousandBlocksWithTenPercentLoss) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, ClientServerExchange, ::testing::Values(false, true));
 
+// One slot held for a returning player: a client without the reconnect password gets in while the
+// connections and the held slots stay below the maximum, then is refused; the reconnect password
+// uses the held slot. A connected client that asks again is accepted under its id again and stays
+// connected: its acknowledgement makes no second new-connection event (a request with a player's
+// address and port may be anyone's).
 TEST(NetServer, SameClientAgainAndReconnectSlots) {
-    Fixture fixture;
-    ServerRef server;
-    server->setMaxNumberOfConnections(2);
-    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    ClockedServer server(2);
+    ASSERT_TRUE(server.listening);
     ASSERT_TRUE(server->setReconnectPassword("ab", 1));
-    uint16_t port = server->getLocalPort();
-    unsigned char plain[kConnectRequestSize], withPassword[kConnectRequestSize];
-    buildConnectRequest(plain, 0, "", "");
-    buildConnectRequest(withPassword, 0, "", "ab");
-
-    // One slot is held: a client without the reconnect password gets in while table + held < max.
-    RawPeer first(port);
-    first.send(plain, kConnectRequestSize);
-    auto accept = first.expect(server.server, KindConnectAccept);
-    ASSERT_EQ(accept.size(), kConnectAcceptSize);
-    RawPeer second(port);
-    second.send(plain, kConnectRequestSize);
+    RawPeer first(server->getLocalPort(), &server.clock), second(server->getLocalPort(), &server.clock);
+    EXPECT_EQ(joinRaw(server.server, server.clock, first), 0);
+    server->markJoined(0);  // the game's word that its client answered: the address plays
+    sendRequest(second);
     auto denied = second.expect(server.server, KindConnectDenied);
     ASSERT_EQ(denied.size(), kConnectDeniedSize);
     EXPECT_EQ(getU32(&denied[8]), static_cast<uint32_t>(PRServerIsFull));
-    // The reconnect password uses the held slot.
-    second.send(withPassword, kConnectRequestSize);
-    accept = second.expect(server.server, KindConnectAccept);
-    ASSERT_EQ(accept.size(), kConnectAcceptSize);
-    EXPECT_EQ(accept[8], 1);
+    EXPECT_EQ(joinRaw(server.server, server.clock, second, "", "ab"), 1);
     EXPECT_EQ(server->getReconnectSlots(), 0u);
+    drainEvents(server.server);
 
-    // The same address and port asks again while the table is full: the same id again. The
-    // connection stays connected: the acknowledgement of the repeated accept makes no second
-    // new-connection event (a request with a player's address and port may be anyone's).
-    unsigned char ack[kConnectAcceptAckSize];
-    buildConnectAcceptAck(ack, 0);
-    first.send(ack, kConnectAcceptAckSize);
-    first.send(plain, kConnectRequestSize);
-    accept = first.expect(server.server, KindConnectAccept);
+    sendRequest(first);
+    auto accept = first.expect(server.server, KindConnectAccept);
     ASSERT_EQ(accept.size(), kConnectAcceptSize);
     EXPECT_EQ(accept[8], 0);
-    first.send(ack, kConnectAcceptAckSize);
-    auto end = SteadyClock::now() + std::chrono::seconds(1);
-    int newConnections = 0;
-    while (SteadyClock::now() < end) {
-        _serverSingleThreadedTick(server.server, 0.01f);
-        int id = -1;
-        unsigned char block[kMaxPacketSize];
-        uint32_t length = 0;
-        PResult r;
-        while ((r = server->receive(id, block, length)) != PRNoPacket)
-            if (r == PRNewConnection && id == 0) ++newConnections;
-    }
-    EXPECT_EQ(newConnections, 1);
+    sendAck(first, 0);
+    for (int i = 0; i < 20; ++i) tickServer(server.server, &server.clock);
+    EXPECT_TRUE(drainEvents(server.server).empty());
     EXPECT_EQ(server->getConnection(0)->mConnectionState, ConnConnected);
 }
 
@@ -514,50 +487,6 @@ TEST(NetClient, ReconnectKeepsOneReceiveThread) {
     client->release();
 }
 
-// A connected peer whose ping acknowledges datagrams the server never sent is refused once: one
-// disconnect event, one report, nothing queued, and what it sends afterwards is not heard.
-TEST(NetServer, FalseAcknowledgementEndsTheConnection) {
-    Fixture fixture;
-    ServerRef server;
-    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
-    ConnectedPeer peer(server.server);
-    ASSERT_EQ(peer.id, 0);
-    auto end = SteadyClock::now() + std::chrono::seconds(5);
-    while (server->getConnection(0)->mConnectionState != ConnConnected && SteadyClock::now() < end)
-        _serverSingleThreadedTick(server.server, 0.005f);
-    EXPECT_EQ(drainEvents(server.server)[0], std::vector<PResult>{PRNewConnection});
-
-    // Pings acknowledging 20 datagrams each, from a server that sent none.
-    unsigned char ping[kPingRequestSize] = {};
-    PacketHeader h;
-    h.sourceId = 0;
-    h.kind = KindPingRequest;
-    h.ackSequence = 20;
-    h.ackMask = 0xFFFFFFFFu;
-    h.write(ping);
-    for (int i = 0; i < 2000; ++i) {
-        peer.send(ping, kPingRequestSize);
-        if (i % 200 == 0) _serverSingleThreadedTick(server.server, 0.0f);
-    }
-    SWConnection* c = server->getConnection(0);
-    const uint32_t heard = server->getDatagramsReceived();
-    end = SteadyClock::now() + std::chrono::seconds(2);
-    while (SteadyClock::now() < end) _serverSingleThreadedTick(server.server, 0.01f);
-    EXPECT_GT(server->getDatagramsReceived(), heard - 1);
-    EXPECT_EQ(c->pendingStatuses(), 0u);
-    EXPECT_EQ(drainEvents(server.server)[0], std::vector<PResult>{PRDisconnect});
-    const std::string text = fixture.channels.str();
-    size_t reports = 0;
-    for (size_t at = text.find("numconfirmed"); at != std::string::npos; at = text.find("numconfirmed", at + 1))
-        ++reports;
-    EXPECT_EQ(reports, 2u);
-    // The game closes it and the slot is free.
-    EXPECT_EQ(server->closeConnection(0, PRDisconnect), PROk);
-    _serverSingleThreadedTick(server.server, 0.0f);
-    EXPECT_EQ(server->getNumberOfConnections(), 0u);
-}
-
-// Wrong join passwords from one address are answered a few times a minute; after that the
 // address gets no answer at all, even with the right password, and one warning is written.
 TEST(NetServer, PasswordGuessingIsCutOffPerAddress) {
     Fixture fixture;
@@ -586,65 +515,55 @@ TEST(NetServer, PasswordGuessingIsCutOffPerAddress) {
     EXPECT_EQ(text.find("guess"), std::string::npos);
 }
 
-// The connections' pings and time-outs fall due at the times their rules give, however many
-// datagrams arrive between them: the server is ticked every millisecond, while one peer sends a
-// datagram at every tick or only now and then. The peer, which never echoes a ping, is pinged as
-// soon as it is connected and then whenever it is heard a second after the last; once silent, at
-// the regular interval. A half-open peer is pinged not at all; a shorter time-out set meanwhile takes
-// effect at its own time, not at the next ping.
+// A connection's pings and time-outs keep their times whatever arrives between them: the server is
+// ticked every millisecond, while its peer, which never echoes a ping, sends one of its own at every
+// tick or only now and then. It is pinged when it is taken in and then at the regular interval; a
+// peer that only asks is sent its accept alone; a shorter time-out set meanwhile takes effect at
+// its own time, not at the next ping.
 TEST(NetServer, PingsAndTimeOutsKeepTheirTimesWhateverArrivesBetween) {
     Fixture fixture;
     for (const int every : {1, 250}) {
         SCOPED_TRACE(every);
-        // At the acknowledgement; then at the first datagram heard kProofPingInterval after the last
-        // one; then, silent, one interval after the last.
-        std::vector<int64_t> expectedPings{1};
-        for (int64_t t = 2; t < 5000; ++t)
-            if (t % every == 0 && t - expectedPings.back() >= NetServer::kProofPingInterval) expectedPings.push_back(t);
-        expectedPings.push_back(expectedPings.back() + NetServer::kPingInterval + 1);
         vosk::zarn::ManualClock clock;
         ServerRef server;
         server->setClock(clock);
         server->setConnectionTimeOut(10000);
         ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
         RawPeer chatty(server->getLocalPort(), &clock), late(server->getLocalPort(), &clock);
-        unsigned char request[kConnectRequestSize], ack[kConnectAcceptAckSize];
-        buildConnectRequest(request, 0, "", "");
-        buildConnectAcceptAck(ack, 0);
+        ASSERT_EQ(joinRaw(server.server, clock, chatty), 0);
+        drainEvents(server.server);
+        kindsArrived(chatty);
+        // Pinged when it was taken in, a moment before the loop's time 0.
+        const int64_t probedAt = int64_t(server->getConnection(0)->mLastPingSent) - int64_t(server->getTime());
         const std::vector<unsigned char> ping = peerPing(0);
-
         std::map<uint8_t, std::vector<int64_t>> chattyGot, lateGot;  // arrival times by kind
         std::vector<int64_t> timeOuts;
-        int64_t lastSent = -1, halfOpenGoneAt = -1;
+        int64_t lastSent = -1;
         size_t pingsSent = 0;
         for (int64_t t = 0; t <= 9100; ++t) {
-            ASSERT_EQ(clock.milliseconds(), t);
-            if (t == 0) chatty.send(request, kConnectRequestSize);
-            if (t == 1) chatty.send(ack, kConnectAcceptAckSize);
             if (t > 1 && t < 5000 && t % every == 0) {
                 chatty.send(ping.data(), kPingRequestSize);
                 lastSent = t;
                 ++pingsSent;
             }
-            if (t == 4500) late.send(request, kConnectRequestSize);  // and never acknowledges
+            if (t == 4500) sendRequest(late);  // and never acknowledges
             if (t == 7000) server->setConnectionTimeOut(2500);
             _serverSingleThreadedTick(server.server, 0.0f);
             for (uint8_t kind : kindsArrived(chatty)) chattyGot[kind].push_back(t);
             for (uint8_t kind : kindsArrived(late)) lateGot[kind].push_back(t);
-            if (t > 4500 && halfOpenGoneAt < 0 && server->getNumberOfConnections() == 1) halfOpenGoneAt = t;
             for (const auto& [id, events] : drainEvents(server.server))
                 for (PResult e : events)
                     if (id == 0 && e == PRTimeOut) timeOuts.push_back(t);
             clock.advanceMilliseconds(1);
         }
-        EXPECT_EQ(chattyGot[KindConnectAccept], std::vector<int64_t>{0});
+        // Then at the interval.
+        std::vector<int64_t> expectedPings;
+        for (int64_t at = probedAt + NetServer::kPingInterval + 1; at <= 9100; at += NetServer::kPingInterval + 1)
+            expectedPings.push_back(at);
         EXPECT_EQ(chattyGot[KindPingRequest], expectedPings);
         EXPECT_EQ(chattyGot[KindPingResponse].size(), pingsSent);
         EXPECT_EQ(lateGot[KindConnectAccept], std::vector<int64_t>{4500});
-        EXPECT_TRUE(lateGot[KindPingRequest].empty());
-        // Half-open for the new time-out (2500 ms since its request), closed at once and not told.
-        EXPECT_EQ(halfOpenGoneAt, 7001);
-        EXPECT_TRUE(lateGot[KindDisconnect].empty());
+        EXPECT_EQ(lateGot.size(), 1u);
         // Silent since its last datagram: told at the first update past the time-out, then at every one.
         ASSERT_FALSE(timeOuts.empty());
         EXPECT_EQ(timeOuts.front(), lastSent + 2501);
@@ -661,14 +580,10 @@ TEST(NetServer, OneTickTakesEveryWaitingDatagram) {
     server->setClock(clock);
     ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
     RawPeer peer(server->getLocalPort(), &clock);
-    unsigned char request[kConnectRequestSize], ack[kConnectAcceptAckSize];
-    buildConnectRequest(request, 0, "", "");
-    peer.send(request, kConnectRequestSize);
-    ASSERT_EQ(peer.expect(server.server, KindConnectAccept).size(), kConnectAcceptSize);
-    buildConnectAcceptAck(ack, 0);
-    peer.send(ack, kConnectAcceptAckSize);
-    tickServer(server.server, &clock);
+    ASSERT_EQ(joinRaw(server.server, clock, peer), 0);
     ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
+    tickServer(server.server, &clock);
+    kindsArrived(peer);  // the answers to the handshake's last pings
 
     const std::vector<unsigned char> ping = peerPing(0);
     const uint32_t before = server->getDatagramsReceived();
@@ -691,9 +606,7 @@ TEST(NetClient, OnePassTakesEveryWaitingBlock) {
     NetClient* client = new NetClient();
     ASSERT_EQ(client->init(false), PROk);
     ASSERT_EQ(connectTo(client, server.server), PROk);
-    auto end = SteadyClock::now() + std::chrono::seconds(5);
-    while (server->getNumberOfLiveConnections() == 0 && SteadyClock::now() < end)
-        _serverSingleThreadedTick(server.server, 0.005f);
+    proveClient(client, server.server, false);
     ASSERT_EQ(drainEvents(server.server)[0], std::vector<PResult>{PRNewConnection});
 
     auto pass = [&] {
