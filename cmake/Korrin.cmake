@@ -37,9 +37,13 @@ endfunction()
 # -iquote), not by an absolute path as CMake's own unity build writes them: the batch files are then
 # the same in every clone, so ccache finds a batch compiled in another clone without running the
 # preprocessor (its direct mode hashes the file's text). A source marked SKIP_UNITY_BUILD_INCLUSION
-# is compiled alone (a file of its own flags). The batching runs when the folder's CMakeLists.txt
-# has been read, so that properties set after the target was declared count. BATCH gives the target
-# a batch size of its own.
+# is compiled alone, and so is one given flags of its own (COMPILE_OPTIONS, COMPILE_DEFINITIONS,
+# COMPILE_FLAGS or INCLUDE_DIRECTORIES, as CMake's unity build leaves out): in a batch they would
+# be lost, since the batch is compiled with the target's flags only. One with options of its own
+# does without the target's precompiled header, which clang refuses when it was made with other
+# options (an optimisation level of its own, say). The batching runs when the folder's
+# CMakeLists.txt has been read, so that properties set after the target was declared count. BATCH
+# gives the target a batch size of its own.
 function(korrin_unity name)
   if(NOT KORRIN_UNITY)
     return()
@@ -60,7 +64,16 @@ function(korrin_unity_batches name size)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}.unity)
   foreach(source ${sources})
     get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(skip ${source} TARGET_DIRECTORY ${name} SKIP_UNITY_BUILD_INCLUSION)
+    foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      get_source_file_property(own ${source} TARGET_DIRECTORY ${name} ${property})
+      if(NOT own STREQUAL "NOTFOUND" AND NOT own STREQUAL "")
+        set(skip TRUE)
+        if(property MATCHES "^COMPILE_(OPTIONS|FLAGS)$")
+          set_source_files_properties(${source} TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+      endif()
+    endforeach()
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
     if(NOT path MATCHES "\\.(cpp|cc|cxx)$" OR skip OR relative MATCHES "^\\.\\.")
       list(APPEND kept ${source})

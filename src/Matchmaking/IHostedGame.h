@@ -49,6 +49,9 @@ struct HostedSettings {
     bool serverAutoBalanceTeams = false;
     float serverKickBack = 0.0f;
     float serverKickBackOnSplash = 0.0f;
+    // The time limit of the round being played in seconds (0: none), which a level's script or the
+    // console may have set over serverGameTime; -1 where no game server tells it.
+    int timeLimitInForce = -1;
     int gamespyPort = 0;  // 0: the front end's default
     int gamespyLanPort = 0;
     int asePort = 0;

@@ -32,6 +32,16 @@ std::string percent(int value) { return zarn::formatString("%d%c", value, '%'); 
 // A limit whose `unlimited` value means none.
 std::string limit(int value, int unlimited) { return value == unlimited ? std::string("unlimited") : decimal(value); }
 const char* onOff(bool on) { return on ? "on" : "off"; }
+// The time limit in force in minutes, as the settings give it: whole minutes as a whole number,
+// others with up to two decimals; "unlimited" for none.
+std::string minutesOfLimit(const HostedSettings& s) {
+    if (s.timeLimitInForce < 0) return limit(s.serverGameTime, 0);
+    if (s.timeLimitInForce == 0) return "unlimited";
+    if (s.timeLimitInForce % 60 == 0) return decimal(s.timeLimitInForce / 60);
+    std::string text = zarn::formatString("%.2f", s.timeLimitInForce / 60.0);
+    while (text.back() == '0') text.pop_back();
+    return text;
+}
 
 std::vector<HostedPlayer> humans() {
     std::vector<HostedPlayer> players = hostedGame->getPlayers();
@@ -149,7 +159,7 @@ void qvRulesCallback(void* lobby, void*) {
     auto add = [list](const char* key, const std::string& value) { list->addData(key, value.c_str()); };
     add("Version", version);
     add("Game Id", modId);
-    add("Time Limit", limit(s.serverGameTime, 0));
+    add("Time Limit", minutesOfLimit(s));
     if (mode == kModeCtf || mode == kModeTeamDeathmatch) add("Score Limit", limit(s.serverScoreLimit, 0));
     add("password", passwordText());
     add("Dedicated", s.serverDedicated ? "linux" : "no");

@@ -66,8 +66,7 @@ uint32_t GameServer::levelCheckMaskOf(const std::string& sessionId) {
 void GameServer::onChallengeResponse(int clientId, Client& client, const ClientCheckSumsEvent& event) {
     ClientConnection* connection = client.connection.get();
     if (connection == nullptr) return;
-    if (client.accepted || client.answerWaitsForProof) {
-        if (client.answerWaitsForProof) return;  // the answer again: it waits as the first one does
+    if (client.accepted) {
         if (auto* w = clientWarning(client, clientId))
             *w << "ClientCheckSumsEvent from client " << clientId << " ignored: the client is accepted already";
         return;
@@ -77,36 +76,11 @@ void GameServer::onChallengeResponse(int clientId, Client& client, const ClientC
         mPendingDisconnects.emplace_back(clientId, kReasonCheckFailed);
         return;
     }
-    // Nothing is sent to a sender that has not shown it reads what it is sent (an answer recorded
-    // once is the same at every join): the answer waits for the connection's proof.
-    if (mNetServer != nullptr && !mNetServer->provedReceipt(clientId)) {
-        client.answerWaitsForProof = true;
-        mNextAnswerDue = std::min(mNextAnswerDue, mClock->seconds() + kProofWaitSeconds);
-        return;
-    }
     acceptAnswered(clientId, client);
-}
-
-bool GameServer::settleWaiting(int clientId, Client& client) {
-    if (!client.answerWaitsForProof && client.waitingPlayerTeam < 0) return true;
-    if (mNetServer != nullptr && !mNetServer->provedReceipt(clientId)) return true;
-    // The player first, as a client asks: it is then part of the database that acceptance sends.
-    if (client.waitingPlayerTeam >= 0) {
-        CreatePlayerEvent request;
-        request.team = static_cast<uint8_t>(client.waitingPlayerTeam);
-        std::strncpy(request.Name, client.waitingPlayerName.c_str(), sizeof request.Name - 1);
-        client.waitingPlayerTeam = -1;
-        client.waitingPlayerName.clear();
-        onCreatePlayer(clientId, client, request);
-        if (mClients.count(clientId) == 0) return false;
-    }
-    if (client.answerWaitsForProof) acceptAnswered(clientId, client);
-    return true;
 }
 
 void GameServer::acceptAnswered(int clientId, Client& client) {
     client.accepted = true;
-    client.answerWaitsForProof = false;
     // From now on the connection counts toward its address's group of real players.
     if (mNetServer != nullptr) mNetServer->markJoined(clientId);
     authentificationOk(0, clientId);
@@ -170,14 +144,6 @@ void GameServer::onLevelCheckReport(int clientId, Client& client, const AckEvent
 // As written a second request would be refused by the player manager (the id is taken) and the
 // connection closed while its first player stayed behind under its id.
 void GameServer::onCreatePlayer(int clientId, Client& client, const CreatePlayerEvent& event) {
-    // No player for a sender that has not shown it reads what it is sent (a request recorded once
-    // is the same at every join): the request waits for the connection's proof.
-    if (mNetServer != nullptr && !mNetServer->provedReceipt(clientId)) {
-        client.waitingPlayerName.assign(event.getName());
-        client.waitingPlayerTeam = event.team;
-        mNextAnswerDue = std::min(mNextAnswerDue, mClock->seconds() + kProofWaitSeconds);
-        return;
-    }
     if (ClientConnection* connection = client.connection.get(); connection != nullptr && connection->getPlayer()) {
         if (auto* w = clientWarning(client, clientId))
             *w << "CreatePlayerEvent from client " << clientId << " ignored: the client has player "

@@ -55,26 +55,16 @@ struct ClientBudgets {
     static constexpr int kSharedLoggedLivesPerMinute = 4 * kLoggedLivesPerMinute;
     static constexpr double kAddressLogMemory = 60.0;
     static constexpr size_t kMaxAddressLogs = 1024;
-    // A client that has not answered the challenge (the game's first message), or whose connection
-    // has not proved to the transport that it reads what it is sent (INetServer::provedReceipt),
-    // this long after its connection came is closed: its slot is held by no player. Long enough for
-    // a round trip of 600 ms with a fifth of the datagrams lost each way: no unproven connection
-    // keeps anyone out meanwhile (it gives way to a newcomer of a full server).
+    // A client that has not answered the challenge (the game's first message) this long after its
+    // connection came is closed: its slot is held by no player. The transport hands over only
+    // connections that proved they read what they are sent, so the answer is a player's.
     static constexpr double kJoinSeconds = 15.0;
-    // How often a client whose challenge answer waits for its connection's proof is looked at again.
-    static constexpr double kProofWaitSeconds = 0.05;
 
     // A client's connection and what the server keeps about what it sent.
     struct Client {
         std::unique_ptr<ClientConnection> connection;
         bool playerAcknowledged = false;  // the client has created its own player
         bool accepted = false;            // its challenge response passed
-        // What came before the connection proved it reads (INetServer::provedReceipt), acted on once it
-        // has: a passing challenge answer (the client is not accepted yet) and a request for its
-        // player (its name and team; team -1 for none).
-        bool answerWaitsForProof = false;
-        std::string waitingPlayerName;
-        int waitingPlayerTeam = -1;
         bool warnedNotJoined = false;  // its events before joining were said to be ignored
         double answerBy = 0.0;         // when (seconds on the clock) it must have answered the challenge
         RequestBudget chat{kChatBurst, kChatPerSecond, true}, radio{kRadioBurst, kRadioPerSecond, true},

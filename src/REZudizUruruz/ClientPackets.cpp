@@ -117,11 +117,7 @@ void GameServer::processReceivedPackets() {
                 break;
             }
             case zarn::io::PROk:
-                if (loaded != nullptr) {
-                    // What waited for the connection's proof is acted on before what came after it.
-                    if (auto it = mClients.find(id); it != mClients.end() && !settleWaiting(id, it->second)) break;
-                    processPayload(id, *loaded);
-                }
+                if (loaded != nullptr) processPayload(id, *loaded);
                 break;
             default: break;
         }
@@ -216,16 +212,10 @@ void GameServer::closeUnanswered(double now) {
     mNextAnswerDue = std::numeric_limits<double>::infinity();
     // The clients to close, by address: one line says why for all of an address's.
     std::map<std::string, std::vector<int>> due;
-    std::vector<int> settled;  // acted on after the walk: a player that cannot be made ends its client
     for (auto& [id, client] : mClients) {
-        const bool proved = mNetServer == nullptr || mNetServer->provedReceipt(id);
-        if (!client.connection) continue;
-        const bool waits = client.answerWaitsForProof || client.waitingPlayerTeam >= 0;
-        if (waits && proved) settled.push_back(id);
-        if ((client.accepted || client.answerWaitsForProof) && proved) continue;
+        if (!client.connection || client.accepted) continue;
         if (client.answerBy > now) {
             mNextAnswerDue = std::min(mNextAnswerDue, client.answerBy);
-            if (waits) mNextAnswerDue = std::min(mNextAnswerDue, now + kProofWaitSeconds);
             continue;
         }
         client.answerBy = std::numeric_limits<double>::infinity();  // listed once
@@ -236,13 +226,11 @@ void GameServer::closeUnanswered(double now) {
         if (!allowLine(mClients.find(ids.front())->second, ids.front())) continue;
         auto& line = zarn::streamWarning();
         line << ids.size() << (ids.size() == 1 ? " connection" : " connections") << " from " << address
-             << " closed: no answer to the challenge and the transport's ping within " << kJoinSeconds
+             << " closed: no answer to the challenge within " << kJoinSeconds
              << " seconds (conn:";
         for (size_t i = 0; i < ids.size(); ++i) line << (i == 0 ? "" : ",") << ids[i];
         line << ")";
     }
-    for (const int id : settled)
-        if (auto it = mClients.find(id); it != mClients.end()) settleWaiting(id, it->second);
 }
 
 ClientBudgets::AddressLog& GameServer::addressLog(const std::string& address, double now) {

@@ -341,6 +341,7 @@ public:
     std::string getServerAddress() override;
     // Ends the round at once without a winner; the process restarts when the end countdown has run.
     void restartServer() override;
+    void restartProcessNow() override;
 
     // ---- tickets ----
     void setNumberOfTickets(unsigned team, unsigned count) override;
@@ -835,8 +836,8 @@ private:
     // A new client's connection with the server's first events; an older connection under the
     // id loses its player and is deleted, the transport's connection now being the new client's.
     void addClient(int id);
-    // What waited for a connection's proof is acted on once it came (settleWaiting); the clients whose time
-    // to answer and prove is over are listed for closing (reason 10), one line an address within its budget.
+    // The clients whose time to answer the challenge is over are listed for closing (reason 10), one line
+    // an address within its budget.
     void closeUnanswered(double now);
     // The player of the connection leaves the game as on a disconnect.
     void removeClientPlayer(int id);
@@ -847,7 +848,6 @@ private:
     // ---- Client acceptance: the join rows of the event dispatch ----
     void onChallengeResponse(int clientId, Client& client, const ClientCheckSumsEvent& event);
     void acceptAnswered(int clientId, Client& client);
-    bool settleWaiting(int clientId, Client& client);  // false when the client is gone
     void onDatabaseCompleteAck(int clientId);
     void onLevelCheckReport(int clientId, Client& client, const AckEvent& event);
     void onCreatePlayer(int clientId, Client& client, const CreatePlayerEvent& event);

@@ -500,6 +500,12 @@ void GameServer::restartProcess() {
     if (gameServerHost != nullptr) gameServerHost->saveSettingsAndRestart(restartCommandLine());
 }
 
+void GameServer::restartProcessNow() {
+    // The password that lets the players back in, told to them before they are sent away.
+    announceRestart();
+    restartProcess();
+}
+
 // ---- round reset --------------------------------------------------------------------------------------
 
 void GameServer::restartServer() {

@@ -156,6 +156,10 @@ public:
     virtual std::string getServerAddress() = 0;
     // Ends the running game so that the program restarts for the level the map list names.
     virtual void restartServer() = 0;
+    // Restarts the program at once, as the end of a map's last round does: each client is given
+    // the reconnect password and sent away, and the settings are saved. Returns only where the
+    // game has no host to restart it.
+    virtual void restartProcessNow() {}
     // Ends the round and starts the level again in its pre-game phase.
     virtual void restartMap() = 0;
 

@@ -1,5 +1,6 @@
 // The real program as a new admin meets it on the sample: a damaged ban list keeps every ban, and
-// one with lines the console refuses keeps them beside the list, a map list skips the levels it
+// one with lines the console refuses keeps them beside the list, a ban typed while the list cannot
+// be rewritten is kept beside it, a map list skips the levels it
 // cannot play, settings say which value they took, the log shows what the remote console did
 // without a line typed on standard input and ends each frame and every stop at a line end, and a
 // settings file named on the command line that cannot be opened or is refused ends the start.
@@ -113,6 +114,63 @@ TEST(AdminProgram, RefusedBanLinesOfEveryStartAreKept) {
     const std::string copy = readFile(settings / "banlist.con.bad");
     game.run("", "quit\n");
     EXPECT_EQ(readFile(settings / "banlist.con.bad"), copy);
+}
+
+// A ban list left as it is for the run (its copy banlist.con.bad cannot be kept: a folder of that
+// name stands there): a ban typed then goes to banlist.con.added, which the start's warning names,
+// and is in force after a map change, after the stop and at the next start, while banlist.con
+// stays byte for byte. The first start that can keep the copy writes the ban into the list and
+// empties the added file. Where banlist.con.added cannot be written either (a folder), the typed
+// ban holds for the run and the stop ends with status 3. Before, the ban was gone after the map
+// change and after the stop, which ended 0.
+TEST(AdminProgram, ABanTypedWhileTheListIsLeftAsItIsOutlivesTheRun) {
+    ServerProcess game;
+    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+    const std::string list = ban("10.0.0.1") + ban("banned.example.org");
+    std::ofstream(settings / "banlist.con", std::ios::binary) << list;
+    fs::create_directory(settings / "banlist.con.bad");
+    {
+        BackgroundServer server(game.dir());
+        ASSERT_TRUE(
+            server.waitForOutput("so it is not rewritten while the server runs; bans added meanwhile are kept "
+                                 "in Settings/banlist.con.added, which the next start reads after it"))
+            << server.out();
+        server.send("admin.addAddressToBanList 11.11.11.11\n");
+        ASSERT_TRUE(server.waitForOutput("Address 11.11.11.11 added to banList")) << server.out();
+        EXPECT_EQ(readFile(settings / "banlist.con.added"), ban("11.11.11.11"));
+        server.send("admin.changeMap Outpost\n");
+        ASSERT_TRUE(server.waitForOutput(std::string(kReady) + "korrin/levels/Outpost/")) << server.out();
+        EXPECT_EQ(korrin::test::Typist(server)("admin.listBannedAddresses"), "10.0.0.1:0\n11.11.11.11:0");
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 0);
+    }
+    EXPECT_EQ(readFile(settings / "banlist.con"), list);
+    const korrin::test::RunResult again = game.run("", "admin.listBannedAddresses\nquit\n");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(contains(again.out, "10.0.0.1:0\n11.11.11.11:0")) << tailOf(again.out);
+    EXPECT_EQ(readFile(settings / "banlist.con"), list);
+
+    fs::remove(settings / "banlist.con.bad");
+    EXPECT_EQ(game.run("", "quit\n").status, 0);
+    EXPECT_EQ(readFile(settings / "banlist.con"), ban("10.0.0.1") + ban("11.11.11.11"));
+    EXPECT_EQ(readFile(settings / "banlist.con.bad"), list);
+    EXPECT_EQ(readFile(settings / "banlist.con.added"), "");
+
+    // Neither the list nor the added bans' file can be written.
+    std::ofstream(settings / "banlist.con", std::ios::binary) << list;
+    fs::remove(settings / "banlist.con.bad");
+    fs::remove(settings / "banlist.con.added");
+    fs::create_directory(settings / "banlist.con.bad");
+    fs::create_directory(settings / "banlist.con.added");
+    const korrin::test::RunResult unsaved =
+        game.run("", "admin.addAddressToBanList 12.12.12.12\nadmin.listBannedAddresses\nquit\n");
+    EXPECT_EQ(unsaved.status, 3) << tailOf(unsaved.out);
+    EXPECT_TRUE(contains(unsaved.out, "10.0.0.1:0\n12.12.12.12:0")) << tailOf(unsaved.out);
+    EXPECT_TRUE(contains(unsaved.out,
+                         "STREAM_WARNING: Settings/banlist.con.added: the ban list's change is not "
+                         "saved: it holds until the server stops, which then ends with status 3"))
+        << unsaved.out;
+    EXPECT_EQ(readFile(settings / "banlist.con"), list);
 }
 
 // Each frame's write ends at a line end: on Outpost with a zero-byte ban list, the ban list's

@@ -78,7 +78,9 @@ TEST(AdminProgram, RestartExecutesTheProgramAgainIntoTheNextLevel) {
     EXPECT_FALSE(server.exited());  // the same process id runs on
 
     using namespace std::string_literals;
-    const std::string expected = "./korrinsrv\0+game\0KORRIN\0+restart 1\0+dedicated 1\0+config\0ServerSettings.con\0"s;
+    // The restart of a hosted game, as at the end of a map: the reconnect slots of no player.
+    const std::string expected =
+        "./korrinsrv\0+game\0KORRIN\0+restart 1\0+dedicated 1\0+reconnectSlots 0\0+config\0ServerSettings.con\0"s;
     EXPECT_EQ(readFile("/proc/" + std::to_string(server.pid()) + "/cmdline"), expected);
     EXPECT_EQ(readFile("/proc/" + std::to_string(server.pid()) + "/comm"), "korrinsrv\n");  // found by its name
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: *** restartKorrin "));

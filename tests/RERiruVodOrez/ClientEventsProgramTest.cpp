@@ -102,7 +102,14 @@ public:
                 socketManager->sleep(none, 0.2f);
             }
         }
-        mConnected = r == PROk;
+        // The server takes the connection in once its transport has echoed the server's probes: its
+        // first game data (the challenge) says so.
+        for (end = SteadyClock::now() + std::chrono::seconds(10); r == PROk && mReceived == 0 && SteadyClock::now() < end;) {
+            pump();
+            std::vector<vosk::network::ISocket*> none;
+            socketManager->sleep(none, 0.005f);
+        }
+        mConnected = r == PROk && mReceived > 0;
     }
     ~GameClient() {
         mNet->closeConnection(PRDisconnect);
@@ -117,7 +124,8 @@ public:
         }
         unsigned char buffer[kMaxPacketSize];
         uint32_t length = sizeof buffer;
-        while (mNet->receive(buffer, length) != PRNoPacket) length = sizeof buffer;
+        for (PResult r; (r = mNet->receive(buffer, length)) != PRNoPacket; length = sizeof buffer)
+            mReceived += r == PROk && length > 0;
     }
 
     // One block of the events, with the next block index.
@@ -137,6 +145,7 @@ public:
 private:
     NetClient* mNet = new NetClient();
     bool mConnected = false;
+    int mReceived = 0;  // payloads received
     uint32_t mNextBlock = 0;
 };
 

@@ -1,7 +1,7 @@
 // The game port of the real program, as clients and attackers meet it: slots are freed when
 // clients leave or never answer the game, acknowledgements of datagrams never sent end the connection without
 // filling memory or the log, and a second program cannot take the port. Restarts keep the port open
-// (port 0's pick too) for the players they send away, a socket another program of the user joins
+// (port 0's pick too) for the players they send away, each with the settings typed before it, a socket another program of the user joins
 // to the port breaks no restart, and where the system refuses to steer the port's datagrams
 // between two sockets one serves, with a warning. A socket of the user bound to a more specific
 // address than the server's is warned of as taking the game's datagrams sent to that address (it
@@ -89,7 +89,9 @@ public:
         }
     }
     // Sends connect requests (with the reconnect password when given) until the server answers
-    // with an accept (acknowledged; true) or a denial (its reason in `denied`; false).
+    // with an accept, acknowledges it and echoes the transport's probes until the server takes the
+    // connection in (its first data; true), or until a denial or a disconnect (its reason in
+    // `denied`; false).
     bool join(uint32_t* denied = nullptr, const std::string& reconnectPassword = "") {
         unsigned char request[kConnectRequestSize];
         buildConnectRequest(request, vosk::qv::GameServer::kProtocolVersion, "", reconnectPassword);
@@ -106,7 +108,7 @@ public:
                     unsigned char ack[kConnectAcceptAckSize];
                     buildConnectAcceptAck(ack, mId);
                     send(ack, sizeof ack);
-                    return true;
+                    return prove(denied);
                 }
                 if (n == static_cast<ssize_t>(kConnectDeniedSize) && packetKind(buffer) == KindConnectDenied) {
                     if (denied) *denied = getU32(buffer + 8);
@@ -117,6 +119,41 @@ public:
         if (denied) *denied = 0;
         return false;
     }
+    // Echoes the probes (ping requests) until the first data datagram (true) or a disconnect
+    // (false, its reason in `denied`), 25 s at most; after half a second without a probe the
+    // acknowledgement again, as a client's pings go on (a prover waiting for a slot is probed on).
+    bool prove(uint32_t* denied) {
+        unsigned char buffer[2048];
+        for (auto end = SteadyClock::now() + std::chrono::seconds(25); SteadyClock::now() < end;) {
+            pollfd p{mFd, POLLIN, 0};
+            if (poll(&p, 1, 500) != 1) {
+                unsigned char ack[kConnectAcceptAckSize];
+                buildConnectAcceptAck(ack, mId);
+                send(ack, sizeof ack);
+                continue;
+            }
+            const ssize_t n = recv(mFd, buffer, sizeof buffer, 0);
+            if (n < 7) continue;
+            if (packetKind(buffer) == KindData) return true;
+            if (n == static_cast<ssize_t>(kDisconnectSize) && packetKind(buffer) == KindDisconnect) {
+                if (denied) *denied = getU32(buffer + 8);
+                return false;
+            }
+            if (n == static_cast<ssize_t>(kPingRequestSize) && packetKind(buffer) == KindPingRequest) echo(buffer);
+        }
+        if (denied) *denied = 0;
+        return false;
+    }
+    // The ping response to the ping request `ping`: its bytes 8-11 again.
+    void echo(const unsigned char* ping) {
+        unsigned char pong[kPingResponseSize] = {};
+        PacketHeader ph;
+        ph.sourceId = mId;
+        ph.kind = KindPingResponse;
+        ph.write(pong);
+        std::memcpy(pong + 8, ping + 8, 4);
+        send(pong, sizeof pong);
+    }
     // Answers the game's first message, its challenge, in the data datagram a game client sends
     // (the client's end of the game's connection writes the payload): from then on the server
     // counts the client as joined, and its slot stays its own past the join time.
@@ -125,13 +162,7 @@ public:
     void answerChallenge() {
         const std::vector<unsigned char> ping = expect(KindPingRequest, 5.0);
         ASSERT_EQ(ping.size(), kPingRequestSize);
-        unsigned char pong[kPingResponseSize] = {};
-        PacketHeader ph;
-        ph.sourceId = mId;
-        ph.kind = KindPingResponse;
-        ph.write(pong);
-        std::memcpy(pong + 8, ping.data() + 8, 4);
-        send(pong, sizeof pong);
+        echo(ping.data());
         if (!vosk::qv::GameEvent::hasMemory()) vosk::qv::GameEvent::initEvents();
         vosk::qv::ClientConnection game;
         game.getGameEventManager()->addEvent(vosk::qv::ClientCheckSumsEvent(0, 0, 0, -1));
@@ -392,6 +423,7 @@ TEST(GamePort, SlotsAreFreedByLeavingAndBySilentClients) {
     // join time after they came (not at the transport's 30 s time-out).
     std::vector<std::unique_ptr<Client>> silent;
     uint32_t reason = 0;
+    const auto first = SteadyClock::now();
     for (int i = 0; i < 12; ++i) {
         silent.push_back(std::make_unique<Client>(host.port()));
         EXPECT_TRUE(silent.back()->join(&reason)) << "client " << i << " denied with " << reason;
@@ -399,9 +431,11 @@ TEST(GamePort, SlotsAreFreedByLeavingAndBySilentClients) {
     const auto filled = SteadyClock::now();
     Client late(host.port());
     EXPECT_TRUE(late.join(&reason)) << reason;
-    const double waited = std::chrono::duration<double>(SteadyClock::now() - filled).count();
-    EXPECT_GE(waited, vosk::qv::ClientBudgets::kJoinSeconds - 1.0);
-    EXPECT_LE(waited, vosk::qv::ClientBudgets::kJoinSeconds + 10.0);
+    // Each silent client took some tenths of a second to prove it reads: the first is closed first.
+    EXPECT_GE(std::chrono::duration<double>(SteadyClock::now() - first).count(),
+              vosk::qv::ClientBudgets::kJoinSeconds - 1.0);
+    EXPECT_LE(std::chrono::duration<double>(SteadyClock::now() - filled).count(),
+              vosk::qv::ClientBudgets::kJoinSeconds + 10.0);
     for (auto& c : silent) {
         auto goodbye = c->expect(KindDisconnect, 1.0);
         ASSERT_EQ(goodbye.size(), kDisconnectSize);
@@ -410,9 +444,10 @@ TEST(GamePort, SlotsAreFreedByLeavingAndBySilentClients) {
     EXPECT_FALSE(host.server().exited());
 }
 
-// 300,000 pings that acknowledge datagrams the server never sent: the connection is closed at
-// the first, and neither the program's memory nor its output grows with the rest.
-TEST(GamePort, FalseAcknowledgementFloodEndsTheConnectionAndLeavesNoTrace) {
+// 300,000 pings that acknowledge datagrams the server never sent, as anyone who knows a player's
+// address and port can send them: each is dropped (one line says so), the connection stays, and
+// neither the program's memory nor its output grows with them.
+TEST(GamePort, FalseAcknowledgementFloodIsDroppedAndLeavesNoTrace) {
     // Blocks the server frees wait in the address sanitizer's quarantine (256 MB by default) before
     // they are used again, and the resident size would count them as growth. Even with a 1 MB
     // quarantine it grew by 0.5 to 5 MB from run to run, all of it in the region of the smallest
@@ -442,17 +477,16 @@ TEST(GamePort, FalseAcknowledgementFloodEndsTheConnectionAndLeavesNoTrace) {
         attacker.send(ping, sizeof ping);
         if (i % 1000 == 0) usleep(1000);  // give the server a chance to read most of them
     }
-    auto goodbye = attacker.expect(KindDisconnect, 10.0);
-    ASSERT_EQ(goodbye.size(), kDisconnectSize);
-    EXPECT_EQ(getU32(goodbye.data() + 8), static_cast<uint32_t>(PRDisconnect));
-    // Whatever was still queued has been read by now.
-    sleep(1);
+    // Whatever was still queued has been read by then; the server goes on pinging the connection.
+    EXPECT_TRUE(attacker.expect(KindDisconnect, 2.0).empty());
+    EXPECT_FALSE(attacker.expect(KindPingRequest, 5.0).empty());
     const long rssAfter = host.residentKb();
     const std::string output = host.server().out() + host.server().err();
     EXPECT_LT(rssAfter - rssBefore, 4096) << rssBefore << " kB before, " << rssAfter << " kB after";
     EXPECT_LT(output.size() - outputBefore, 16384u) << output.substr(outputBefore, 2000);
-    EXPECT_TRUE(contains(output, "numconfirmed > numSent")) << output;
-    // The slot is free again.
+    EXPECT_EQ(occurrences(output, "numconfirmed > numSent"), 2) << output;  // its warning and error, once
+    EXPECT_EQ(occurrences(output, "Disconnect"), 0) << output.substr(outputBefore, 2000);
+    // The other slots are as they were.
     Client next(host.port());
     EXPECT_TRUE(next.join());
     EXPECT_FALSE(host.server().exited());
@@ -562,6 +596,45 @@ TEST(GamePort, RoundsRestartTheMapThenTheLastRestartsTheProgramWithAReconnectPas
     for (const std::string& text : texts)
         for (const char* before : {"reconnectPassword ", "Reconnect password ", "reconnectPassword\t"})
             EXPECT_FALSE(contains(text, before + password)) << before;
+}
+
+// Each restart an admin types, a map change, the map list's next level and a restart of the
+// program, saves the settings typed before it and sends the player away (reason 25) with his
+// reconnect password: the new run has the typed name and the one slot typed, held for him, so a
+// newcomer finds the server full and he gets back in with the password. Before, a restart of the
+// program lost the typed settings and dropped the player (reason 13) without a password.
+TEST(GamePort, EveryRestartKeepsTheTypedSettingsAndGivesThePlayerHisPassword) {
+    for (const char* restart : {"admin.changeMap Outpost", "game.runNextLevel", "game.restartZoviduzod"}) {
+        SCOPED_TRACE(restart);
+        HostedServer host(2, shortRoundEnds);
+        BackgroundServer& server = host.server();
+        ASSERT_TRUE(host.waitUntilServing()) << server.out();
+        Client player(host.port());
+        ASSERT_TRUE(player.join());
+        player.answerChallenge();
+        ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: conn:" + std::to_string(player.id()) + " is connected"))
+            << server.out();
+        server.send(std::string("game.serverName Typed_Name\ngame.serverMaxPlayers 1\n") + restart + "\n");
+        const std::vector<unsigned char> goodbye = player.expect(KindDisconnect, 20.0);
+        ASSERT_EQ(goodbye.size(), kDisconnectSize) << server.out();
+        EXPECT_EQ(getU32(goodbye.data() + 8), vosk::qv::GameServer::kReasonServerRestart);
+        ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();
+        ASSERT_TRUE(host.waitUntilServing()) << server.out();
+        EXPECT_TRUE(contains(server.out(), "\nSTREAM_LOG: StartHost:Typed Name")) << server.out();
+
+        const std::string environment = readFile("/proc/" + std::to_string(server.pid()) + "/environ");
+        const std::string key = std::string(vosk::qv::kReconnectPasswordVariable) + "=";
+        const size_t at = environment.find(key);
+        ASSERT_NE(at, std::string::npos);
+        const std::string password = environment.substr(at + key.size(), environment.find('\0', at) - at - key.size());
+        Client newcomer(host.port());
+        uint32_t reason = 0;
+        EXPECT_FALSE(newcomer.join(&reason));
+        EXPECT_EQ(reason, static_cast<uint32_t>(PRServerIsFull));
+        EXPECT_TRUE(player.join(&reason, password)) << reason;
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 0);
+    }
 }
 
 // With game port 0 a map change keeps the port the system picked at the start: it is never free

@@ -270,10 +270,8 @@ TEST(HostilePeer, AForgedConnectRequestKeepsThePlayerAndALeaveIsWrittenOnce) {
 }
 
 // Silent bursts of 32 connect requests (never acknowledged) on a 32-slot server, each from another
-// loopback address while the bursts before it still hold their slots: the first holds the free
-// slots less a quarter of the server, each later one a single slot, and a real player who tries to
-// join after each burst gets in. Once the bursts have timed out, 32 players behind one address
-// all join (the last on their next requests).
+// loopback address: every request gets its one accept and holds nothing, so a real player who tries
+// to join after each burst gets in, and 32 players behind one address all join after them.
 TEST(HostilePeer, SilentBurstsFromRotatingAddressesLeaveARealPlayerASlot) {
     korrin_test::ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con", std::ios::app)
@@ -294,7 +292,7 @@ TEST(HostilePeer, SilentBurstsFromRotatingAddressesLeaveARealPlayerASlot) {
              std::chrono::steady_clock::now() < until;)
             for (auto& p : peers) p->drain(std::chrono::milliseconds(2));
         for (auto& p : peers) accepted += p->accepted;
-        EXPECT_EQ(accepted, burst == 0 ? 24 : 1) << burst;
+        EXPECT_EQ(accepted, 32) << burst;
         for (auto& p : peers) held.push_back(std::move(p));
         const std::vector<ClientLine> player =
             runClients(game.port, peerJoinOptions("Real") + "--seconds 0 --connect-seconds 4");

@@ -196,8 +196,9 @@ TEST(OperatorProgram, ABanListSavedOnAFullDiskKeepsThePreviousFileWhole) {
                              "file is kept"))
         << server.out();
     EXPECT_EQ(readFile(settings / "banlist.con"), whole);
+    // The stop says that the last bans were not saved.
     server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 0);
+    EXPECT_EQ(server.waitForExit(), 3);
     fs::remove(settings / ".filler");
 }
 

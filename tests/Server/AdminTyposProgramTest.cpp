@@ -3,13 +3,14 @@
 // player limit the game cannot use as typed, a welcome line out of order, a remote-console password no login carries and a connection type that
 // names none each warn once, naming the command and the text, and the server keeps what it had;
 // the client with id 0 stays in, and after a map change the saved settings still name the game's
-// own port.
+// own port. A play mode typed during a game is refused, so its answer is what is played.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "support/TextCount.h"
@@ -121,6 +122,34 @@ TEST(AdminTyposProgram, MistypedValuesWarnAndKeepWhatTheServerHad) {
     ASSERT_EQ(lines.size(), 1u);
     // The client left with the server's restart, not with a kick (21).
     EXPECT_NE(lines[0].field("disconnect"), "21") << lines[0].text;
+}
+
+// game.gamePlayMode typed while a co-operative game runs is refused with one warning naming the
+// mode played and the setting of the restarts' mode, and after game.restartMap it still answers
+// what is played. Before, it answered GPM_CQ while the restarted round went on co-operatively.
+TEST(AdminTyposProgram, APlayModeTypedDuringAGameIsRefusedSoTheAnswerIsWhatIsPlayed) {
+    korrin_test::PlayOptions options;
+    options.prepare = [](const fs::path& dir) {
+        korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                                   "game.serverGamePlayMode GPM_COOP");
+    };
+    PlayServer server(options);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    Typist typed(server);
+    EXPECT_EQ(typed("game.gamePlayMode"), "GPM_COOP");
+    typed("game.gamePlayMode GPM_CQ");
+    EXPECT_EQ(korrin_test::occurrences(server.out(),
+                                       "STREAM_WARNING: game.gamePlayMode: GPM_CQ refused: the game "
+                                       "plays GPM_COOP until the server restarts; "
+                                       "game.serverGamePlayMode sets the mode of the restarts"),
+              1)
+        << server.out();
+    typed("game.restartMap");
+    server.run(3.0);
+    EXPECT_EQ(server.gameServer()->getGamePlayMode(), vosk::qv::GPM_COOP);
+    EXPECT_EQ(typed("game.gamePlayMode"), "GPM_COOP");
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
 }
 
 }  // namespace admin_typos_program

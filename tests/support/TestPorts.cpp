@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -44,13 +45,36 @@ std::mutex& reservationLock() {
     return lock;
 }
 
-// Holds the port when no test program holds it and it is free.
-bool reserve(int port) {
-    const std::string folder = "/tmp/korrin-test-ports";
-    mkdir(folder.c_str(), 01777);
-    chmod(folder.c_str(), 01777);
-    const std::string file = folder + "/" + std::to_string(port);
-    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+// Opens the lock file of a port for reading: a lock needs no more, and every user may read the file
+// whoever made it. An existing file is opened without O_CREAT, which the kernel may refuse on
+// another user's file in a sticky folder (fs.protected_regular); a new one is made readable by all
+// whatever the umask of the program that makes it.
+int openLockFile(const std::string& file) {
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW;
+    int fd = open(file.c_str(), flags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = open(file.c_str(), flags | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) {
+        fchmod(fd, 0644);
+        return fd;
+    }
+    // Another program made it in the meantime.
+    return errno == EEXIST ? open(file.c_str(), flags) : -1;
+}
+
+}  // namespace
+
+const char* const kPortLockFolder = "/tmp/korrin-test-ports";
+
+// One folder for every user's test programs, writable by all and sticky as /tmp is: a port is
+// the machine's, not a user's, so a folder per user would let two users' tests hold the same port
+// at once. A file that cannot be opened (another user's, made unreadable by an older program)
+// leaves its port held.
+bool reservePortIn(const char* folder, int port) {
+    mkdir(folder, 01777);
+    chmod(folder, 01777);
+    const std::string file = std::string(folder) + "/" + std::to_string(port);
+    int fd = openLockFile(file);
     if (fd < 0) return false;
     // The lock belongs to this open file, so a second reservation in this process fails too;
     // it is never released before the process ends.
@@ -63,6 +87,8 @@ bool reserve(int port) {
     return false;
 }
 
+namespace {
+
 // A held port below `high`, with the `count` further ports from `offset` on held too when
 // `offset` is not 0.
 int reserveRandom(int high, int offset, int count = 1) {
@@ -71,9 +97,9 @@ int reserveRandom(int high, int offset, int count = 1) {
     for (int attempt = 0; attempt < 4000; ++attempt) {
         const int port = kLowestPort + static_cast<int>(random() % static_cast<unsigned>(high - kLowestPort));
         // A port held without its partners stays held: no other program is given it either.
-        if (!reserve(port)) continue;
+        if (!reservePortIn(kPortLockFolder, port)) continue;
         bool all = true;
-        for (int i = 0; offset != 0 && all && i < count; ++i) all = reserve(port + offset + i);
+        for (int i = 0; offset != 0 && all && i < count; ++i) all = reservePortIn(kPortLockFolder, port + offset + i);
         if (all) return port;
     }
     return -1;

@@ -5,7 +5,7 @@
 // hands the same number to the next socket that binds port 0 or sends unbound. The ports given
 // here lie below the kernel's ephemeral range, are free for UDP and TCP on every address when
 // handed out, and are held by this process (a lock that ends with it) so that no other test
-// program is given the same one.
+// program is given the same one, whichever user runs it.
 
 namespace korrin_test {
 
@@ -19,5 +19,12 @@ int reservedPortWithOffset(int offset);
 // The same with the `count` ports from port + `offset` on held (a query port that moves up from the
 // one derived when that is taken).
 int reservedPortWithRange(int offset, int count);
+
+// The folder of the lock files the functions above hold ports by, one for every user's tests.
+extern const char* const kPortLockFolder;
+
+// Holds `port` by its lock file in `folder` when no program holds that file and the port is free for
+// UDP and TCP; the functions above call it with kPortLockFolder, tests of it with folders of their own.
+bool reservePortIn(const char* folder, int port);
 
 }  // namespace korrin_test

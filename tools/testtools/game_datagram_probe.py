@@ -88,9 +88,9 @@ class Client:
         self.id = None
         self.seq = 0
         self.reason = None  # the reason of the server's disconnect, once told
-        # The server's pings it still answers (a client echoes bytes 8-11 as they came, which shows the
-        # server it reads): a silent client answers its first only.
-        self.echoes = 1 if name.startswith("silent") else None
+        # Whether it answers the server's pings (a client echoes bytes 8-11 as they came, which shows
+        # the server it reads): a silent client answers them only until the server has taken it in.
+        self.echoes = True
         self.payloads = []  # (arrival time (wall clock), block size, section mask) of each data datagram
 
     def send(self, data):
@@ -108,9 +108,19 @@ class Client:
                     if kind_of(data) == ACCEPT and len(data) == 13:
                         self.id = data[8]
                 time.sleep(0.01)
-        if self.id is not None:
+        if self.id is None:
+            return False
+        # The server takes the connection in (its first data) once the client has echoed its probes;
+        # the acknowledgement again after half a second without one.
+        while time.monotonic() < end and not self.payloads and self.reason is None:
             self.send(header(self.id, ACCEPT_ACK) + b"\0")
-        return self.id is not None
+            wait = time.monotonic() + 0.5
+            while time.monotonic() < wait and not self.payloads:
+                self.drain()
+                time.sleep(0.01)
+        if self.name.startswith("silent"):
+            self.echoes = False
+        return bool(self.payloads)
 
     def drain(self):
         """The datagrams that arrived from the server; a disconnect among them is noted."""
@@ -129,10 +139,8 @@ class Client:
                 continue
             if kind_of(data) == DISCONNECT and len(data) == 12 and self.reason is None:
                 self.reason = struct.unpack_from("<I", data, 8)[0]
-            if kind_of(data) == PING_REQUEST and len(data) == 13 and self.id is not None and self.echoes != 0:
+            if kind_of(data) == PING_REQUEST and len(data) == 13 and self.id is not None and self.echoes:
                 self.send(header(self.id, PING_RESPONSE) + b"\0" + data[8:12] + struct.pack("<I", 0) + b"\0")
-                if self.echoes is not None:
-                    self.echoes -= 1
             if kind_of(data) == DATA and len(data) >= 10:
                 size = struct.unpack_from("<H", data, 7)[0]
                 self.payloads.append((arrived, size, data[9] & 63))

@@ -86,14 +86,10 @@ public:
     // The UDP port the socket holds (the system's pick for port 0), 0 without one.
     virtual uint16_t getLocalPort() const { return 0; }
     // The game tells the transport that the connection's client answered its first message (the
-    // challenge): only such connections, once they proved they read (provedReceipt), make their
-    // address a group of real players, which may hold more of the free slots half-open. A transport
-    // without slot rules ignores it.
+    // challenge): such connections make their address a group of real players, whose provers may
+    // take more of the free slots. A transport without slot rules ignores it. Connections are
+    // reported (PRNewConnection) only once their peer proved it reads what it is sent.
     virtual void markJoined(int) {}
-    // Whether the connection's client has returned something the transport sent it that a sender
-    // who reads nothing could not guess: until then it is no player. A transport without the
-    // proof takes every connection as proved.
-    virtual bool provedReceipt(int) const { return true; }
 
 protected:
     ~INetServer() = default;

@@ -146,7 +146,6 @@ public:
     vosk::network::ISocket* getSocket() const { return mUdpSocket; }
     uint16_t getLocalPort() const override;
     void markJoined(int id) override;
-    bool provedReceipt(int id) const override;
     uint32_t getDatagramsReceived() const { return mDatagramsReceived; }
     // Datagrams that did not check out and were dropped: echoes of no probe, acknowledgements of
     // datagrams never sent.

@@ -43,11 +43,6 @@ void NetServer::markJoined(int id) {
     if (c != nullptr && c->mConnectionState == ConnConnected) c->mJoined = true;
 }
 
-bool NetServer::provedReceipt(int id) const {
-    const SWConnection* c = getConnection(id);
-    return c != nullptr && c->mConnectionState == ConnConnected && !onRemovalList(id);
-}
-
 void NetServer::drawSecrets() {
     // Never 0 nor predictable: where the kernel refuses its secure source another one serves, named.
     const RandomSource source = fillUnpredictable(mCookieKey, sizeof mCookieKey);
@@ -270,7 +265,6 @@ void NetServer::becomeConnected(SWConnection& c, uint32_t receiveTime) {
     c.mConnectionState = ConnConnected;
     c.mLastHeard = receiveTime;
     c.mProofKey = nextProofKey();
-    c.mProven = true;
     c.storeEvent(PRNewConnection);
     // Its own probes from now on: their echoes give the round trips.
     c.sendProbe(getTime(), mActiveSocket);

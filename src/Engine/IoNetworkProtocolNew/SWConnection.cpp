@@ -259,7 +259,6 @@ bool SWConnection::takeProbeResponse(const unsigned char* p, uint32_t now) {
     PacketHeader h = PacketHeader::read(p);
     if (p[16] == 1) catchUpSequence(h.sequence);
     const bool ok = confirmPacket(h.ackSequence, h.ackMask);
-    mProven = true;
     addRoundTrip(now - sentAt);
     return ok;
 }
@@ -269,7 +268,7 @@ void SWConnection::recycle() {
     mConnectionState = ConnIdle;
     mConnectionId = -1;
     mLastHeard = mPendingSince = mAcceptWindowStart = mAcceptsInWindow = 0;
-    mInvalidKindSaid = mJoined = mProven = mClaimSaid = false;
+    mInvalidKindSaid = mJoined = mClaimSaid = false;
     mClaimsDropped = 0;
     mLastPingSent = mProofKey = mProbesSent = mProbeNext = 0;
     for (uint32_t& t : mProbeTimes) t = 0;

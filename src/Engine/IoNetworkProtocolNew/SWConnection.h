@@ -147,7 +147,7 @@ public:
     // that it read them, which a sender that reads nothing cannot guess. sendProbe sends one
     // stamped `now`; takeProbeResponse takes the response `p` (its length checked) as
     // takePingResponse does, but counts a round trip only for an echo of one of the last
-    // kProbesKept probes, and such an echo proves the connection (mProven).
+    // kProbesKept probes; only such an echo's acknowledgement and catch-up are taken.
     PResult sendProbe(uint32_t now, vosk::network::ISocket* socket);
     // The time the probe that the response `p` echoes was sent, false when it echoes none of the last
     // kProbesKept: such a response changes nothing.
@@ -186,7 +186,6 @@ public:
     uint32_t mProofKey = 0;
     uint32_t mProbeTimes[kProbesKept] = {};
     uint32_t mProbesSent = 0, mProbeNext = 0;
-    bool mProven = false;
     uint32_t mLastRoundTrip = 0, mMinRoundTrip = 0xFFFFFFFFu, mRoundTripSum = 0, mRoundTripCount = 0, mMaxRoundTrip = 0;
     bool mStatsEnabled = true;
     uint32_t mNumSent = 0, mNumConfirmed = 0, mNumReceived = 0, mNumAccepted = 0, mBytesSent = 0, mBytesReceived = 0,

@@ -1,10 +1,12 @@
 // The Game commands of the game mode, the menus and the client settings.
 #include <string>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/Io/PathCheck.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/GameEnums.h"
+#include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/Program/Setup.h"
 
 namespace vosk::qv {
@@ -65,9 +67,22 @@ ConsoleProperty<bool> sWorldBorderFog(
     [](bool v) { setup->setWorldBorderFog(v); }, kSetupTest);
 ConsoleMethod<void()> sCreateBillboards(
     gameModeCommands, "createBillboards", [] { setup->createBillboards(); }, kSetupTest);
+// The mode of the game being played, else the one the host start will play. A game plays its mode
+// until the program restarts, which plays game.serverGamePlayMode: a change while a game runs is
+// refused, so the answer is always what is played.
 ConsoleProperty<GamePlayMode> sGamePlayMode(
-    gameModeCommands, "gamePlayMode", [] { return static_cast<GamePlayMode>(setup->mGamePlayMode); },
-    [](GamePlayMode mode) { setup->mGamePlayMode = mode; }, kSetupTest);
+    gameModeCommands, "gamePlayMode",
+    [] { return game != nullptr ? game->getGamePlayMode() : static_cast<GamePlayMode>(setup->mGamePlayMode); },
+    [](GamePlayMode mode) {
+        if (game == nullptr) {
+            setup->mGamePlayMode = mode;
+            return;
+        }
+        zarn::streamWarning() << "game.gamePlayMode: " << gamePlayModeText(mode) << " refused: the game plays "
+                              << gamePlayModeText(game->getGamePlayMode())
+                              << " until the server restarts; game.serverGamePlayMode sets the mode of the restarts";
+    },
+    kSetupTest);
 
 }  // namespace
 

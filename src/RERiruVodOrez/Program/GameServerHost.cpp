@@ -166,6 +166,8 @@ public:
         h.gamespyPort = s.gamespyPort;
         h.gamespyLanPort = s.gamespyLanPort;
         h.asePort = s.asePort;
+        if (game != nullptr && runningGameServer() != nullptr)
+            h.timeLimitInForce = static_cast<int>(std::min<uint32_t>(game->getTimeLimit(), INT32_MAX));
         return h;
     }
     // The pause of the main loop's last frame.

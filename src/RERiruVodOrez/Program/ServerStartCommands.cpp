@@ -90,8 +90,16 @@ ConsoleMethod<void(const std::string&, int)> sCreateUnspawnedAIPlayer(
     serverStartCommands, "createUnspawnedAIPlayer",
     [](const std::string& name, int team) { game->createUnspawnedAIPlayer(name, team); }, kGameTest);
 
+// A hosted game restarts as at the end of a map's last round: the players get their reconnect
+// password and the settings are saved. Without one, the settings are saved all the same.
 ConsoleMethod<void()> sRestartZoviduzod(
-    serverStartCommands, "restartZoviduzod", [] { setup->restartZoviduzod(std::string(), std::string()); }, kSetupTest);
+    serverStartCommands, "restartZoviduzod",
+    [] {
+        if (IGameServer* server = runningGameServer()) server->restartProcessNow();
+        setup->saveServerSettings(setup->mServerSettings);
+        setup->restartZoviduzod(std::string(), std::string());
+    },
+    kSetupTest);
 ConsoleMethod<void(int)> sSetCampaignScores(
     serverStartCommands, "setCampaignScores", [](int score) { setup->mCampaignScores = score; }, kSetupTest);
 // "setCampaignDifficulty" is the menu module's: it stores the start-up's value and the campaign page's level.

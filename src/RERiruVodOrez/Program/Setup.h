@@ -76,7 +76,7 @@ enum ExitStatus : int {
     kExitStopped = 0,     // quit, exit or a stop signal, the admin settings saved; an option's work done
     kExitNotServing = 1,  // a start that does not serve: no mod, no settings, no playable level, no game port
     kExitAborted = 2,     // debugabort or debugabortnow: ended at once, nothing saved
-    kExitNotSaved = 3,    // a stop whose save of the admin settings failed
+    kExitNotSaved = 3,    // a stop whose save of the admin settings, or of a change of the ban list, failed
     kExitFatal = 42,      // the error window; a restart that could not run the program again
 };
 
@@ -183,12 +183,19 @@ public:
     // Runs the ban list's script at the host start, then writes the list once when a line changed it.
     // A file that cannot be read whole is not run as a script: its readable bans are loaded, the old
     // file is kept beside it (or, when it cannot be, not rewritten in this run) and one warning says so.
-    // So is a file with a line the rewrite would not write back (one the console refused).
+    // So is a file with a line the rewrite would not write back (one the console refused). While the
+    // file is not rewritten, the bans added go to a file beside it, read after it at every start.
     void loadBanList();
     void loadDamagedBanList(const std::string& bytes);
     // Keeps the file as it was beside the list (the problem names the line), or, when no copy can
     // be kept, leaves the file as it is for the run; one warning says which.
     void keepDamagedBanList(const std::string& bytes, bool readWhole, const std::string& problem);
+    // Adds the bans of the file beside the list that holds those added while the list could not be
+    // rewritten; returns the file's bytes (empty when there is none).
+    std::string loadAddedBans();
+    // Writes the list or, while it is not rewritten, the bans in force that it does not hold beside
+    // it. False when the file could not be written: the ban list is unsaved until a write succeeds.
+    bool writeBanList();
 
     // ---- Server settings and settings folders (SetupSettings.cpp) ----
     static ServerSettings initServerSettings(ServerSettings settings);
@@ -407,7 +414,10 @@ public:
     bool mHosting = false;
     bool mLoadingBanList = false;
     bool mBanListChanged = false;
-    bool mBanListFrozen = false;  // the ban list file must not be rewritten in this run
+    bool mBanListFrozen = false;           // the ban list file must not be rewritten in this run
+    bool mAddedBansFrozen = false;         // the file of added bans could not be read: it is not rewritten
+    bool mBanListUnsaved = false;          // the last write of a ban list change failed
+    std::vector<std::string> mFrozenBans;  // the bans loaded from the list that is not rewritten, sorted
     bool mExitAtRestart = false;
     Vec3f mBeforeSpawnCameraPositions[2];
     int mMissionNumber = 0;

@@ -1,7 +1,8 @@
 // The ban list file: run at the host start, written whole at every change. A file that cannot be
 // read to its end (a zero byte, a read that stops short), or that holds a line the rewrite would
 // not write back (one the console refuses), is never rewritten without what it held: its lines join
-// those that earlier starts kept beside it.
+// those that earlier starts kept beside it. While the file is left as it is, the bans added in the
+// run are written to a file of their own beside it, which the next start reads after the list.
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -28,6 +29,15 @@ const char* const kBanListScript = "Settings/banlist.con";
 const char* const kBanCommand = "admin.addAddressToBanList";
 // Beside the ban list, the lines of each file that could not be read whole or held a refused line.
 const char* const kDamagedSuffix = ".bad";
+// Beside the ban list, the bans added while the list could not be rewritten; each start reads it
+// after the list.
+const char* const kAddedBansFile = "Settings/banlist.con.added";
+
+// The end of the warning of a start that leaves the list as it is.
+std::string addedBansNote() {
+    return std::string("; bans added meanwhile are kept in ") + kAddedBansFile +
+           ", which the next start reads after it";
+}
 
 // The ban list as it lies on the disk.
 struct BanListFile {
@@ -154,44 +164,81 @@ std::string keptBanLines(const std::string& earlier, const std::string& bytes) {
     return kept;
 }
 
+// The addresses of the ban list as the file holds them, in the list's order: a ban holds for the
+// whole address, so the port the list shows is left out and the file reads back as it was written.
+// An address that would not read back as one argument is left out of the file.
+std::vector<std::string> savedBans(IGameServer* server) {
+    std::vector<std::string> saved;
+    std::list<std::string> addresses;
+    if (server == nullptr || !server->getBanList(addresses)) return saved;
+    for (std::string address : addresses) {
+        const size_t colon = address.rfind(':');
+        if (colon != std::string::npos && colon + 1 < address.size() &&
+            address.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+            address.resize(colon);
+        if (acceptScriptValue("banned address", address, false)) saved.push_back(address);
+    }
+    return saved;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> addresses) {
+    std::sort(addresses.begin(), addresses.end());
+    return addresses;
+}
+
+// The file's text: one line a ban, leaving out those of `held` (sorted).
+std::string banListText(const std::vector<std::string>& addresses, const std::vector<std::string>* held) {
+    std::string text;
+    for (const std::string& address : addresses)
+        if (held == nullptr || !std::binary_search(held->begin(), held->end(), address))
+            text += std::string(kBanCommand) + " " + address + "\n";
+    return text;
+}
+
 }  // namespace
 
 void Setup::loadBanList() {
     // Every line of the script adds one address: writing the whole file after each of them took
     // time and disk writes growing with the square of the list, and a start stopped half way left
     // the file cut short. It is written once, when the script has run.
-    mBanListFrozen = false;
+    mBanListFrozen = mAddedBansFrozen = mBanListUnsaved = false;
+    mFrozenBans.clear();
     const std::string path = getValidLoadSettingsDir(kBanListScript);
     const BanListFile file = readBanListFile(path);
+    mLoadingBanList = true;
+    mBanListChanged = false;
+    std::ostringstream problem;
     if (file.lockedOut) {
         // Its bans cannot be read, so they cannot be kept either: the file stays as it is.
         mBanListFrozen = true;
         zarn::streamWarning() << kBanListScript << ": the file cannot be opened, so no ban is loaded and it is not "
-                              << "rewritten while the server runs";
-        return;
+                              << "rewritten while the server runs" << addedBansNote();
+    } else {
+        if (file.badLine == 0)
+            runScript(path);
+        else
+            loadDamagedBanList(file.bytes);
+        if (file.badLine != 0) {
+            problem << "line " << file.badLine << " cannot be read (" << file.reason << ")";
+        } else if (const auto [first, count] = linesTheRewriteDrops(file.bytes); count > 0) {
+            // The console said why it refused each; the file as it was keeps them.
+            problem << "line " << first;
+            if (count > 1) problem << " and " << count - 1 << (count > 2 ? " more lines" : " more line");
+            problem << (count > 1 ? " are not bans" : " is not a ban") << " the list keeps (admin.addAddressToBanList "
+                    << "and an address of four dotted numbers)";
+        }
+        if (!problem.str().empty()) keepDamagedBanList(file.bytes, file.readWhole, problem.str());
     }
-    mLoadingBanList = true;
-    mBanListChanged = false;
-    if (file.badLine == 0)
-        runScript(path);
-    else
-        loadDamagedBanList(file.bytes);
+    if (mBanListFrozen) mFrozenBans = sorted(savedBans(runningGameServer()));
+    const std::string added = loadAddedBans();
     mLoadingBanList = false;
-    std::ostringstream problem;
-    if (file.badLine != 0) {
-        problem << "line " << file.badLine << " cannot be read (" << file.reason << ")";
-    } else if (const auto [first, count] = linesTheRewriteDrops(file.bytes); count > 0) {
-        // The console said why it refused each; the file as it was keeps them.
-        problem << "line " << first;
-        if (count > 1) problem << " and " << count - 1 << (count > 2 ? " more lines" : " more line");
-        problem << (count > 1 ? " are not bans" : " is not a ban") << " the list keeps (admin.addAddressToBanList "
-                << "and an address of four dotted numbers)";
-    }
-    if (!problem.str().empty()) {
-        keepDamagedBanList(file.bytes, file.readWhole, problem.str());
-        if (!mBanListFrozen) storeBanList();
-    } else if (mBanListChanged) {
-        storeBanList();
+    if (mBanListFrozen) {
+        // The added bans' file is written when it does not read back to the bans in force.
+        if (!mAddedBansFrozen && banListText(savedBans(runningGameServer()), &mFrozenBans) != added) writeBanList();
+    } else if (!problem.str().empty() || mBanListChanged || !added.empty()) {
+        // The list now holds the added bans too: their file is emptied once the list is written.
+        if (writeBanList() && !added.empty() && !mAddedBansFrozen)
+            zarn::io::replaceFileContents(getValidSaveSettingsDir(kAddedBansFile), std::string());
     }
 }
 
@@ -215,7 +262,8 @@ void Setup::keepDamagedBanList(const std::string& bytes, bool readWhole, const s
     if (!readWhole) {
         // What could not be read cannot be kept: the file stays as it is for this run.
         mBanListFrozen = true;
-        warning << "the readable bans are loaded and the file is not rewritten while the server runs";
+        warning << "the readable bans are loaded and the file is not rewritten while the server runs"
+                << addedBansNote();
         zarn::streamWarning() << warning.str();
         return;
     }
@@ -233,7 +281,7 @@ void Setup::keepDamagedBanList(const std::string& bytes, bool readWhole, const s
     if (!stored) {
         mBanListFrozen = true;
         warning << "the readable bans are loaded; the file as it was could not be kept in " << name
-                << ", so it is not rewritten while the server runs";
+                << ", so it is not rewritten while the server runs" << addedBansNote();
     } else if (!earlier.opened || earlier.bytes.empty()) {
         warning << "the readable bans are loaded, the file as it was is kept in " << name
                 << " and the ban list is written anew";
@@ -244,29 +292,55 @@ void Setup::keepDamagedBanList(const std::string& bytes, bool readWhole, const s
     zarn::streamWarning() << warning.str();
 }
 
+std::string Setup::loadAddedBans() {
+    const BanListFile file = readBanListFile(getValidLoadSettingsDir(kAddedBansFile));
+    if (file.lockedOut || (file.opened && file.badLine != 0)) {
+        // What could not be read would be lost by a rewrite: the file stays as it is for this run.
+        mAddedBansFrozen = true;
+        zarn::streamWarning() << kAddedBansFile << ": "
+                              << (file.lockedOut ? std::string("the file cannot be opened")
+                                                 : "line " + std::to_string(file.badLine) + " cannot be read (" +
+                                                       file.reason + ")")
+                              << ", so it is not rewritten while the server runs";
+    }
+    loadDamagedBanList(file.bytes);
+    return file.bytes;
+}
+
 void Setup::storeBanList() {
     if (mLoadingBanList) {
         mBanListChanged = true;
         return;
     }
-    if (mBanListFrozen) return;
+    writeBanList();
+}
+
+bool Setup::writeBanList() {
     IGameServer* server = runningGameServer();
-    if (server == nullptr) return;
-    std::list<std::string> addresses;
-    if (!server->getBanList(addresses)) return;
-    std::string text;
-    for (std::string address : addresses) {
-        // A ban holds for the whole address: the port the list shows is left out, so the file
-        // reads back as it was written.
-        size_t colon = address.rfind(':');
-        if (colon != std::string::npos && colon + 1 < address.size() &&
-            address.find_first_not_of("0123456789", colon + 1) == std::string::npos)
-            address.resize(colon);
-        // An address that would not read back as one argument is left out of the file.
-        if (!acceptScriptValue("banned address", address, false)) continue;
-        text += std::string(kBanCommand) + " " + address + "\n";
+    std::list<std::string> listed;
+    if (server == nullptr || !server->getBanList(listed)) return true;
+    const std::vector<std::string> bans = savedBans(server);
+    const char* const name = mBanListFrozen ? kAddedBansFile : kBanListScript;
+    bool saved = false;
+    if (mBanListFrozen && mAddedBansFrozen) {
+        zarn::streamWarning() << kBanListScript << " and " << kAddedBansFile
+                              << " are not rewritten while the server runs: the change of the ban list is not saved";
+    } else {
+        saved = zarn::io::replaceFileContents(getValidSaveSettingsDir(name),
+                                              banListText(bans, mBanListFrozen ? &mFrozenBans : nullptr));
     }
-    zarn::io::replaceFileContents(getValidSaveSettingsDir(kBanListScript), text);
+    if (mBanListFrozen) {
+        // The bans of the list that is not rewritten return at the next start.
+        const std::vector<std::string> inForce = sorted(bans);
+        if (!std::includes(inForce.begin(), inForce.end(), mFrozenBans.begin(), mFrozenBans.end()))
+            zarn::streamWarning() << kBanListScript << " is not rewritten while the server runs: a ban it holds "
+                                  << "that is removed now returns at the next start";
+    }
+    if (!saved && !mBanListUnsaved)
+        zarn::streamWarning() << name << ": the ban list's change is not saved: it holds until the server stops, "
+                              << "which then ends with status 3 unless a later change is saved";
+    mBanListUnsaved = !saved;
+    return saved;
 }
 
 }  // namespace vosk::qv

@@ -176,7 +176,11 @@ bool Setup::endServices() {
 
 bool Setup::closeEngine(bool) {
     mRendererActive = false;
-    const bool saved = saveAdminSettings();
+    bool saved = saveAdminSettings();
+    if (mBanListUnsaved) {
+        zarn::streamWarning() << "The ban list's last change was not saved (see the warning at that change)";
+        saved = false;
+    }
     destroyMenuObjects();
     mMenu.reset();
     mosk::QvBinkNode::setModPathSource(nullptr);

@@ -42,7 +42,6 @@ namespace {
 void connectPeer(NetServer* server, RawPeer& peer, const std::function<void(int)>& pass) {
     ASSERT_EQ(joinRaw(server, pass, peer), 0);
     ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
-    ASSERT_TRUE(server->provedReceipt(0));
     // What the handshake left (the answers to its last pings) is read.
     _serverSingleThreadedTick(server, 0.005f);
     kindsArrived(peer);
