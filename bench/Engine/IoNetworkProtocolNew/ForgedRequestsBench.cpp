@@ -1,16 +1,18 @@
 // What forged connect requests cost the transport server: requests from 256 addresses of their own
 // (none of which reads what it is sent, so each comes back as a newcomer) at 40,000 a second, sent
-// to a full 16-slot server and, in the same run, to a plain loop that reads each datagram and
-// answers it with a denial through the same socket layer (batched reads and sends). Each side's
-// processor time (its own thread's) a request is the iteration's time. Before them, requests at
-// 1,000 a second, which the server reads every one of, each from a new port (a source of its own),
-// and what came back to the forged sources until a second after the last (what the server sends
-// them later too). Prints, beside their
-// goals, the server's cost over the loop's (at most 1.2) and, at each rate, the datagrams the
-// server sent to the forged sources a forged request it read (at most 1). Exits 1 when a figure
-// misses its goal: the datagrams back always (a count), the cost only outside CI's smoke stage (a
-// time, of an instrumented build there). KORRIN_BENCH_IMPOSSIBLE_GOALS=1 sets goals no figure can
-// meet, to see a miss end the run with 1.
+// to a 16-slot server (which they never fill: a request leaves nothing behind) and, in the same
+// run, to a plain loop that reads each datagram and answers it with a denial through the same
+// socket layer (batched reads and sends). Each side's processor time (its own thread's) a request
+// is the iteration's time. Before them, what came back to forged sources until a second after the
+// last (what the server sends them later too): requests at 1,000 a second, which the server reads
+// every one of, each from a new port (a source of its own), and forged handshakes from ever new
+// identities at 200 and 2,000 a second, each a new port that asks, reads its accept and
+// acknowledges it, and reads what comes but never echoes it. Prints, beside their goals, the
+// server's cost over the loop's (at most 1.2) and, for each, the datagrams the server sent to the
+// forged sources a forged datagram it read (at most 1). Exits 1 when a figure misses its goal: the
+// datagrams back always (a count), the cost only outside CI's smoke stage (a time, of an
+// instrumented build there). KORRIN_BENCH_IMPOSSIBLE_GOALS=1 sets goals no figure can meet, to see
+// a miss end the run with 1.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -43,10 +46,13 @@ namespace {
 constexpr int kRequestsPerSecond = 40000;
 // The rate the server reads every request at: what comes back is what it sends for each.
 constexpr int kReadRequestsPerSecond = 1000;
+// The rates of forged handshakes, each from an identity of its own.
+constexpr int kHandshakeRates[] = {200, 2000};
 constexpr int kSenders = 256;
 constexpr uint32_t kServerSlots = 16;
 
 double gServerCost = 0.0, gLoopCost = 0.0, gAnswersPerRequest = -1.0, gLoopAnswers = -1.0, gReadAnswers = -1.0;
+double gHandshakeAnswers[std::size(kHandshakeRates)] = {-1.0, -1.0};
 
 double threadSeconds() {
     timespec t{};
@@ -70,16 +76,22 @@ int boundSocket(uint32_t address) {
     return -1;
 }
 
-// The forger: kSenders sockets on addresses 127.2.x.y, sending connect requests to the port in
-// turn at `rate` a second until `stop` (with `newSources`, each request from a socket of its own,
-// a new port of the next address, kept open to the end); it reads nothing, but counts (a tenth
-// of a second at a time, and once more when asked) what came back.
+// How the forger's requests come: from kSenders sockets in turn, each from a socket of its own (a
+// new port of the next address, kept open to the end), or as handshakes (the same, and each one's
+// accept, once read, acknowledged under the id it carries).
+enum class Sources { Fixed, New, Handshakes };
+
+// The forger: sockets on addresses 127.2.x.y, sending connect requests to the port at `rate` a
+// second until `stop`; it reads nothing but the accepts of its handshakes, and counts (a tenth of a
+// second at a time, and once more when asked) what came back.
 struct Forger {
     std::vector<int> sockets;
-    bool newSources = false;
+    Sources sources = Sources::Fixed;
     uint64_t sent = 0, answers = 0;
-    explicit Forger(bool eachNew) : newSources(eachNew) {
-        for (int i = 0; i < kSenders && !newSources; ++i) {
+    // The handshakes whose accept has not come yet: their sockets and the step they asked in.
+    std::deque<std::pair<int, int>> waiting;
+    explicit Forger(Sources from) : sources(from) {
+        for (int i = 0; i < kSenders && sources == Sources::Fixed; ++i) {
             const int fd = boundSocket(forgedAddress(i));
             if (fd >= 0) sockets.push_back(fd);
         }
@@ -94,6 +106,27 @@ struct Forger {
             while (recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) ++n;
         return n;
     }
+    // Acknowledges the accepts that came to the waiting handshakes (each datagram counted); a
+    // handshake waits a second at most.
+    void acknowledgeAccepts(const sockaddr_in& to, int step) {
+        unsigned char p[2048];
+        for (size_t i = 0; i < waiting.size();) {
+            bool accepted = false;
+            for (ssize_t n; !accepted && (n = recv(waiting[i].first, p, sizeof p, MSG_DONTWAIT)) > 0;) {
+                ++answers;
+                if (n != static_cast<ssize_t>(kConnectAcceptSize) || packetKind(p) != KindConnectAccept) continue;
+                unsigned char ack[kConnectAcceptAckSize];
+                buildConnectAcceptAck(ack, p[8]);
+                sendto(waiting[i].first, ack, sizeof ack, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                ++sent;
+                accepted = true;
+            }
+            if (accepted || step - waiting[i].second > 1000)
+                waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
+        }
+    }
     void run(uint16_t port, int rate, const std::atomic<bool>& stop) {
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -101,22 +134,31 @@ struct Forger {
         to.sin_port = htons(port);
         unsigned char request[kConnectRequestSize];
         buildConnectRequest(request, 0, "", "");
+        const bool newSources = sources != Sources::Fixed;
         size_t next = 0;
         int step = 0;
-        const int perMillisecond = std::max(1, rate / 1000);
+        const int perMillisecond = std::max(1, rate / 1000), everyMilliseconds = std::max(1, 1000 / rate);
         for (auto at = std::chrono::steady_clock::now(); !stop && (newSources || !sockets.empty()); ++step) {
-            for (int i = 0; i < perMillisecond; ++i, ++sent, next = (next + 1) % kSenders) {
+            for (int i = 0; i < perMillisecond && step % everyMilliseconds == 0;
+                 ++i, ++sent, next = (next + 1) % kSenders) {
                 if (newSources) {
                     const int fd = boundSocket(forgedAddress(static_cast<int>(next)));
                     if (fd < 0) return;  // out of descriptors: what was sent is counted
                     sockets.push_back(fd);
+                    if (sources == Sources::Handshakes) waiting.emplace_back(fd, step);
                 }
                 const int from = newSources ? sockets.back() : sockets[next % sockets.size()];
                 sendto(from, request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
             }
+            acknowledgeAccepts(to, step);
             if (step % 100 == 0) answers += drain();
             at += std::chrono::milliseconds(1);
             std::this_thread::sleep_until(at);
+        }
+        // The last accepts are acknowledged too.
+        for (int last = 0; last < 100 && !waiting.empty(); ++last) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            acknowledgeAccepts(to, step);
         }
         answers += drain();
     }
@@ -125,8 +167,8 @@ struct Forger {
 // Runs `serve` on a thread of its own while the forger sends to `port` at `rate` for the measuring
 // time, and `tail` seconds after; `serve` gives back its processor seconds and the requests it
 // read. The iteration's time is its processor time a request; `answersPerRequest` what came back
-// to the forger a request read.
-void measure(benchmark::State& state, uint16_t port, int rate, bool newSources, double tail,
+// to the forger a datagram of its read.
+void measure(benchmark::State& state, uint16_t port, int rate, Sources sources, double tail,
              const std::function<void(const std::atomic<bool>&, double&, uint64_t&)>& serve, double& cost,
              double& answersPerRequest) {
     const double seconds = benchSize(3.0, 0.2);
@@ -134,7 +176,7 @@ void measure(benchmark::State& state, uint16_t port, int rate, bool newSources, 
         std::atomic<bool> stop{false}, serving{false};
         double cpu = 0.0;
         uint64_t read = 0;
-        Forger forger(newSources);
+        Forger forger(sources);
         std::thread server([&] { serve(stop, cpu, read); });
         std::thread sender([&] { forger.run(port, rate, serving); });
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -147,11 +189,11 @@ void measure(benchmark::State& state, uint16_t port, int rate, bool newSources, 
         forger.answers += forger.drain();
         cost = read > 0 ? cpu / static_cast<double>(read) : 0.0;
         state.SetIterationTime(cost);
-        state.counters["requests_sent"] = static_cast<double>(forger.sent);
-        state.counters["requests_read"] = static_cast<double>(read);
+        state.counters["datagrams_sent"] = static_cast<double>(forger.sent);
+        state.counters["datagrams_read"] = static_cast<double>(read);
         state.counters["us_a_request"] = cost * 1e6;
         answersPerRequest = read > 0 ? static_cast<double>(forger.answers) / static_cast<double>(read) : -1.0;
-        state.counters["answers_a_request_read"] = answersPerRequest;
+        state.counters["answers_a_datagram_read"] = answersPerRequest;
     }
 }
 
@@ -167,7 +209,7 @@ void BM_Baseline_ReadAndAnswerLoop(benchmark::State& state) {
     buildConnectDenied(denial, PRServerIsFull);
     std::vector<ISocket*> waitOn{&socket};
     measure(
-        state, socket.getLocalPort(), kRequestsPerSecond, false, 0.05,
+        state, socket.getLocalPort(), kRequestsPerSecond, Sources::Fixed, 0.05,
         [&](const std::atomic<bool>& stop, double& cpu, uint64_t& read) {
             const double start = threadSeconds();
             while (!stop) {
@@ -190,13 +232,13 @@ void BM_Baseline_ReadAndAnswerLoop(benchmark::State& state) {
 
 // The transport server of 16 slots as the game's frame drives it: a tick that waits for the socket,
 // then every event taken; the forger at `rate`, what comes back counted `tail` seconds after.
-void forgedRequestsToAFullServer(benchmark::State& state, int rate, bool newSources, double tail, double& cost,
-                                 double& answers) {
+void forgedRequestsToAServer(benchmark::State& state, int rate, Sources sources, double tail, double& cost,
+                             double& answers) {
     NetServer* server = new NetServer();
     server->setMaxNumberOfConnections(kServerSlots);
     server->init("127.0.0.1", 0, false);
     measure(
-        state, server->getLocalPort(), rate, newSources, tail,
+        state, server->getLocalPort(), rate, sources, tail,
         [&](const std::atomic<bool>& stop, double& cpu, uint64_t& read) {
             const uint32_t before = server->getDatagramsReceived();
             const double start = threadSeconds();
@@ -215,21 +257,31 @@ void forgedRequestsToAFullServer(benchmark::State& state, int rate, bool newSour
     server->release();
 }
 
-void BM_ForgedRequestsToAFullServer(benchmark::State& state) {
-    forgedRequestsToAFullServer(state, kRequestsPerSecond, false, 0.05, gServerCost, gAnswersPerRequest);
+void BM_ForgedRequestsToAServer(benchmark::State& state) {
+    forgedRequestsToAServer(state, kRequestsPerSecond, Sources::Fixed, 0.05, gServerCost, gAnswersPerRequest);
 }
 
 // What the server sends to forged sources when it reads every request, each from a source of its
 // own, re-sends included.
-void BM_ForgedRequestsReadToAFullServer(benchmark::State& state) {
+void BM_ForgedRequestsReadByAServer(benchmark::State& state) {
     double cost = 0.0;
-    forgedRequestsToAFullServer(state, kReadRequestsPerSecond, true, benchSize(1.0, 0.5), cost, gReadAnswers);
+    forgedRequestsToAServer(state, kReadRequestsPerSecond, Sources::New, benchSize(1.0, 0.5), cost, gReadAnswers);
 }
 
-// The figure without a baseline first: no ratio is printed for it.
-BENCHMARK(BM_ForgedRequestsReadToAFullServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// What the server sends to forged handshakes, each from an identity of its own that acknowledges
+// its accept, at the rate of the argument's index.
+void BM_ForgedHandshakesToAServer(benchmark::State& state) {
+    double cost = 0.0;
+    const auto k = static_cast<size_t>(state.range(0));
+    forgedRequestsToAServer(state, kHandshakeRates[k], Sources::Handshakes, benchSize(1.0, 0.5), cost,
+                            gHandshakeAnswers[k]);
+}
+
+// The figures without a baseline first: no ratio is printed for them.
+BENCHMARK(BM_ForgedRequestsReadByAServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ForgedHandshakesToAServer)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_ReadAndAnswerLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ForgedRequestsToAFullServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ForgedRequestsToAServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Prints the figure's line with its goal, marked when it misses; whether it met it (a figure not
 // measured misses).
@@ -280,6 +332,15 @@ int main(int argc, char** argv) {
                       "until a second after the last):",
                       kReadRequestsPerSecond);
         met &= judged(line, gReadAnswers, answersGoal, true);
+    }
+    for (size_t k = 0; k < std::size(kHandshakeRates); ++k) {
+        if (gHandshakeAnswers[k] < 0.0) continue;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "datagrams the server sent to forged handshakes a forged datagram it read, at %d identities a "
+                      "second (counted until a second after the last):",
+                      kHandshakeRates[k]);
+        met &= judged(line, gHandshakeAnswers[k], answersGoal, true);
     }
     return met ? 0 : 1;
 }
