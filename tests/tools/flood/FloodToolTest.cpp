@@ -2,8 +2,8 @@
 // loopback address: the relay loses its share of each way, the same datagrams for the same seed,
 // records the client's first answer and gives each new client a port of its own; blind forgers send the recorded answer under every id and
 // never answer what they are sent; forged handshakes acknowledge each accept from the identity it
-// went to, each identity an address of its own; idle peers echo the server's pings and report how
-// each connection ended and the longest any was held; late acknowledgements come the delay after
+// went to, each identity an address of its own; idle peers echo the server's probes, ask until it
+// sends them data, and report how each connection ended and the longest any was held; late acknowledgements come the delay after
 // each request under every id; off-path datagrams carry the forged source ports.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
@@ -206,7 +206,9 @@ TEST(FloodRelay, EachNewClientPassesFromAPortOfItsOwnAndTheOneBeforeStillLeaves)
 
 // Two blind forgers, three ids: each sends one request, then the acknowledgement, the recorded
 // answer (byte 0 its id) and a ping under every id, and answers neither the accept nor the
-// server's ping. Their report says how long the server went on sending to them.
+// server's ping. Their report says how long the server went on serving them as a connection (its
+// data at 0.8 s; the accepts and the ping requests, probes to a stranger, do not count) and what
+// came back of what they sent.
 TEST(FloodForgers, BlindForgersSendTheRecordedAnswerUnderEveryIdAndAnswerNothing) {
     const std::string path = scratchFile("answer");
     const Bytes answer = dataDatagram(2, 1, "challenge answer");
@@ -229,13 +231,16 @@ TEST(FloodForgers, BlindForgersSendTheRecordedAnswerUnderEveryIdAndAnswerNothing
         }
         sent[address].push_back(p);
     });
-    // The server's ping at 0.8 s is the last it sends them.
+    // The server's data at 0.8 s is the last it serves them; a ping (a probe) follows.
     Bytes ping(kPingRequestSize, 0);
     PacketHeader h;
     h.kind = KindPingRequest;
     h.write(ping.data());
+    for (const auto& [address, from] : forger) server.sendTo(dataDatagram(1, 0, "challenge"), from);
+    takeFor(server, 0.2,
+            [&](const Bytes& p, const sockaddr_in& from) { sent[ntohl(from.sin_addr.s_addr)].push_back(p); });
     for (const auto& [address, from] : forger) server.sendTo(ping, from);
-    takeFor(server, 1.0,
+    takeFor(server, 0.8,
             [&](const Bytes& p, const sockaddr_in& from) { sent[ntohl(from.sin_addr.s_addr)].push_back(p); });
     const std::string report = korrin_test::readAndClose(forgers);
     std::remove(path.c_str());
@@ -264,6 +269,7 @@ TEST(FloodForgers, BlindForgersSendTheRecordedAnswerUnderEveryIdAndAnswerNothing
         }
     }
     EXPECT_NE(report.find("| accepted 2 |"), std::string::npos) << report;
+    EXPECT_NE(report.find("| sent 20 | back 6 | probed 2"), std::string::npos) << report;
     const size_t held = report.find("| held most ");
     ASSERT_NE(held, std::string::npos) << report;
     EXPECT_NEAR(std::atof(report.c_str() + held + 12), 0.8, 0.15) << report;
@@ -317,47 +323,69 @@ TEST(FloodHandshakes, EachIdentityAcknowledgesTheAcceptItWasSentUnderItsId) {
         << report;
 }
 
-// Three idle peers of one address: each echoes the bytes 8-11 of the server's ping as they came (so
-// the server counts it proved), and the report tells the one closed, the one told the server is
-// full (its slot went to a newcomer) and the one still connected apart, the longest held being the
-// last one's, held until the end.
-TEST(FloodIdle, IdlePeersEchoThePingsAndReportHowEachConnectionEnded) {
+// Four idle peers of one address: each acknowledges its accept and echoes the bytes 8-11 of the
+// server's pings (probes) as they came, under its id. The three the stand-in sends data hold a slot;
+// the report tells the one closed, the one told the server is full and the one still connected
+// apart, the longest held being the last one's, held until the end. The fourth, sent no data and
+// told the server is full, never joined: it asks again a second later.
+TEST(FloodIdle, IdlePeersEchoTheProbesAndReportHowEachConnectionEnded) {
     Socket server;
     FILE* idle = popen(
-        floodCommand("--port " + std::to_string(server.port()) + " --idle 3 --from 127.9.2.1 --seconds 1.2").c_str(),
+        floodCommand("--port " + std::to_string(server.port()) + " --idle 4 --from 127.9.2.1 --seconds 1.3").c_str(),
         "r");
     ASSERT_NE(idle, nullptr);
     std::map<int, sockaddr_in> peers;  // by the id each was given
     std::map<int, uint32_t> echoed;
-    takeFor(server, 0.3, [&](const Bytes& p, const sockaddr_in& from) {
-        if (packetKind(p.data()) == KindConnectRequest) {
+    std::map<int, int> acknowledged, requests;
+    const auto idOf = [&](const sockaddr_in& from) {
+        for (const auto& [id, at] : peers)
+            if (at.sin_port == from.sin_port) return id;
+        return -1;
+    };
+    const auto take = [&](const Bytes& p, const sockaddr_in& from) {
+        const uint8_t kind = packetKind(p.data());
+        if (kind == KindConnectRequest) {
+            const int known = idOf(from);
+            ++requests[known >= 0 ? known : static_cast<int>(peers.size())];
+            if (known >= 0) return;
             const int id = static_cast<int>(peers.size());
             peers[id] = from;
             Bytes accept(kConnectAcceptSize);
             buildConnectAccept(accept.data(), static_cast<uint8_t>(id), 0);
             server.sendTo(accept, from);
-            Bytes ping(kPingRequestSize, 0);
+        } else if (kind == KindConnectAcceptAck && p.size() == kConnectAcceptAckSize) {
+            ++acknowledged[p[0]];
+            Bytes probe(kPingRequestSize, 0);
             PacketHeader h;
-            h.sourceId = static_cast<uint8_t>(id);
             h.kind = KindPingRequest;
-            h.write(ping.data());
-            putU32(ping.data() + 8, 0x5a5a0000u + static_cast<uint32_t>(id));
-            server.sendTo(ping, from);
-        } else if (packetKind(p.data()) == KindPingResponse && p.size() == kPingResponseSize) {
+            h.write(probe.data());
+            putU32(probe.data() + 8, 0x5a5a0000u + p[0]);
+            server.sendTo(probe, from);
+        } else if (kind == KindPingResponse && p.size() == kPingResponseSize) {
             echoed[p[0]] = getU32(p.data() + 8);
         }
-    });
-    ASSERT_EQ(peers.size(), 3u);
+    };
+    takeFor(server, 0.3, take);
+    ASSERT_EQ(peers.size(), 4u);
     for (const auto& [id, from] : peers) {
+        EXPECT_EQ(acknowledged[id], 1) << id;
         EXPECT_EQ(echoed[id], 0x5a5a0000u + static_cast<uint32_t>(id)) << id;
+        if (id < 3) server.sendTo(dataDatagram(1, 0, "challenge"), from);
+    }
+    takeFor(server, 0.1, take);
+    for (const auto& [id, from] : peers) {
         if (id == 2) continue;
         Bytes disconnect(kDisconnectSize);
         buildDisconnect(disconnect.data(), 0, id == 0 ? 10u : static_cast<uint32_t>(PRServerIsFull));
         server.sendTo(disconnect, from);
     }
+    takeFor(server, 1.0, take);
     const std::string report = korrin_test::readAndClose(idle);
-    EXPECT_NE(report.find("idle | peers 3 | joined 3 | closed 1 | gave way 1 | open 1 | held most "), std::string::npos)
+    EXPECT_NE(report.find("idle | peers 4 | joined 3 | closed 1 | gave way 1 | open 1 | held most "), std::string::npos)
         << report;
+    EXPECT_NE(report.find("| told full 1"), std::string::npos) << report;
+    EXPECT_EQ(requests[0] + requests[1] + requests[2], 3);
+    EXPECT_EQ(requests[3], 2);
     const size_t held = report.find("| held most ");
     ASSERT_NE(held, std::string::npos) << report;
     EXPECT_GT(std::atof(report.c_str() + held + 12), 0.7) << report;

@@ -3,8 +3,9 @@
 // - Blind forgers send what a joining client sends without reading a word of the server's: a
 //   connect request each, the acknowledgement of the accept under every id the server may have
 //   given, a recorded first data datagram of a real client under every such id, and a ping request
-//   under every id every 5 seconds. They read their sockets only to report how long the server
-//   went on serving each of them: nothing they send depends on what came.
+//   under every id every 5 seconds. They read their sockets only to report what came and how long
+//   the server went on serving any of them as a connection (anything but an accept or a probe):
+//   nothing they send depends on what came.
 // - Handshakes come from ever new identities (an address and a port each), one begun after another
 //   at the rate; each reads its accept, acknowledges it and sends nothing more.
 // - Late acknowledgements: from ever new identities at the rate, blind, a connect request each and,
@@ -177,19 +178,22 @@ int blindForgers(const ForgerOptions& o) {
     const Clock::time_point start = Clock::now();
     // One source after another: an empty server hands out its ids in this order.
     for (int fd : sockets) sendTo(fd, request.data(), request.size(), to);
-    std::vector<double> heard(sockets.size(), -1.0);
+    std::vector<double> served(sockets.size(), 0.0);
     std::vector<char> accepted(sockets.size(), 0);
-    long closed = 0, pings = 0;
+    long closed = 0, pings = 0, probed = 0, back = 0, sent = static_cast<long>(sockets.size());
     double nextPing = kDataAt;
     bool acked = false;
     for (double t; (t = secondsSince(start)) < o.seconds && gStopped == 0;) {
         if (!acked && t >= kAckAt) {
             underEveryId(sockets, o.ids, to, ack, [](unsigned char* p, uint8_t id) { buildConnectAcceptAck(p, id); });
+            sent += static_cast<long>(sockets.size()) * o.ids;
             acked = true;
         }
         if (acked && t >= nextPing) {
-            if (nextPing == kDataAt)
+            if (nextPing == kDataAt) {
                 underEveryId(sockets, o.ids, to, data, [](unsigned char* p, uint8_t id) { p[0] = id; });
+                sent += static_cast<long>(sockets.size()) * o.ids;
+            }
             underEveryId(sockets, o.ids, to, ping, [&](unsigned char* p, uint8_t id) {
                 PacketHeader h = recorded;
                 h.sourceId = id;
@@ -199,21 +203,29 @@ int blindForgers(const ForgerOptions& o) {
                 p[12] = 0;
             });
             pings += static_cast<long>(sockets.size()) * o.ids;
+            sent += static_cast<long>(sockets.size()) * o.ids;
             nextPing += kPingEvery;
         }
         takeWaiting(sockets, 10, [&](size_t i, const unsigned char* p, int n) {
-            heard[i] = secondsSince(start);
-            accepted[i] |= n == static_cast<int>(kConnectAcceptSize) && packetKind(p) == KindConnectAccept;
+            ++back;
+            const bool accept = n == static_cast<int>(kConnectAcceptSize) && packetKind(p) == KindConnectAccept;
+            // A probe of the handshake is the server's answer to a datagram of a stranger.
+            const bool probe = n == static_cast<int>(kPingRequestSize) && packetKind(p) == KindPingRequest;
+            accepted[i] |= accept;
+            probed += probe;
             closed += n == static_cast<int>(kDisconnectSize) && packetKind(p) == KindDisconnect;
+            if (!accept && !probe) served[i] = secondsSince(start);
         });
     }
     const double took = secondsSince(start);
-    // The requests went out at the start: the last word from the server is how long it served.
-    const double heldMost = std::max(0.0, *std::max_element(heard.begin(), heard.end()));
+    // The requests went out at the start: the last word from the server beyond its answers to
+    // strangers is how long it served them.
+    const double heldMost = *std::max_element(served.begin(), served.end());
     std::printf(
-        "forgers | sources %zu | ids %d | accepted %ld | pings %ld | closed %ld | held most %.2f | seconds %.2f\n",
+        "forgers | sources %zu | ids %d | accepted %ld | pings %ld | closed %ld | held most %.2f | seconds %.2f | "
+        "sent %ld | back %ld | probed %ld\n",
         sockets.size(), o.ids, static_cast<long>(std::count(accepted.begin(), accepted.end(), 1)), pings, closed,
-        heldMost, took);
+        heldMost, took, sent, back, probed);
     for (int fd : sockets) close(fd);
     return 0;
 }
@@ -411,8 +423,10 @@ const char* forgerUsage() {
            "       acknowledgement under each id 0..M-1 (default 16), the transport data datagram of FILE\n"
            "       (korrin_flood --relay --record writes one) under each id, and a ping request under each\n"
            "       id every 5 s, for S seconds; they never answer the server. Prints \"forgers | sources\n"
-           "       <n> | ids <m> | accepted <n> | pings <n> | closed <n> | held most <s> | seconds <s>\"\n"
-           "       (the latest anything came from the server for a forger, after its request)\n"
+           "       <n> | ids <m> | accepted <n> | pings <n> | closed <n> | held most <s> | seconds <s>\n"
+           "       | sent <n> | back <n> | probed <n>\" (held most: the latest anything but an accept or a probe\n"
+           "       came from the server for a forger, after its request, 0 when nothing did; back: all that\n"
+           "       came, probed: the ping requests among it)\n"
            "  ROLE --handshakes [--rate R] [--addresses A]: R identities a second (default 20), each a port\n"
            "       of the next of A addresses (default 65536) counting up from the address (default\n"
            "       127.4.0.1), ask to connect and acknowledge their accepts, nothing more, for S seconds;\n"
