@@ -47,7 +47,8 @@ const char* usage() {
     return "usage: korrin_flood --port P [--to A] [--from A] [--seconds S] ROLE\n"
            "  ROLE --kind connect|ack|info [--rate R] [--sources N]: sends R datagrams a second (default\n"
            "       100000) of that kind from N ports of the address (default 127.0.0.2, 16 ports) for S\n"
-           "       seconds (default 5); prints \"flood <kind> | sent <n> | seconds <s> | rate <r>\"\n"
+           "       seconds (default 5); prints \"flood <kind> | sent <n> | seconds <s> | rate <r>\" (SIGTERM or\n"
+           "       SIGINT ends it early, with that line)\n"
            "       With --addresses A each datagram comes from a port of its own of the next of A addresses\n"
            "       counting up from the address (default 127.1.0.1), as forged requests do; with --at-once\n"
            "       they go a round at a time, one from each address; with --spread the addresses lie\n"
@@ -172,6 +173,16 @@ std::vector<unsigned char> floodDatagram(const std::string& kind) {
     return p;
 }
 
+// Set by SIGTERM or SIGINT: a flood or the relay ends at once, with its report.
+volatile std::sig_atomic_t gStopped = 0;
+void stopRole(int) { gStopped = 1; }
+void stopOnSignals() {
+    struct sigaction stop {};
+    stop.sa_handler = stopRole;
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+}
+
 void pauseBriefly() {
     timespec pause{0, 200000};
     nanosleep(&pause, nullptr);
@@ -188,7 +199,7 @@ int floodFromAddresses(const Options& o) {
     const long step = o.atOnce ? o.addresses : 1;
     const Clock::time_point start = Clock::now();
     long sent = 0, next = 0;
-    while (sent < total && secondsSince(start) < o.seconds + 1.0) {
+    while (sent < total && secondsSince(start) < o.seconds + 1.0 && gStopped == 0) {
         if (sent + step > static_cast<long>(secondsSince(start) * rate) + step) {
             pauseBriefly();
             continue;
@@ -209,6 +220,7 @@ int floodFromAddresses(const Options& o) {
 }
 
 int flood(const Options& o) {
+    stopOnSignals();
     if (o.addresses > 0) return floodFromAddresses(o);
     const uint32_t from = o.from != 0 ? o.from : (127u << 24) | 2u;
     std::vector<int> sockets;
@@ -234,7 +246,7 @@ int flood(const Options& o) {
     const Clock::time_point start = Clock::now();
     long sent = 0;
     // A burst each time the rate allows one, from the sources in turn; the sender never reads.
-    for (size_t turn = 0; sent < total && secondsSince(start) < o.seconds + 1.0; ++turn) {
+    for (size_t turn = 0; sent < total && secondsSince(start) < o.seconds + 1.0 && gStopped == 0; ++turn) {
         const long due = std::min(total, static_cast<long>(secondsSince(start) * rate) + 1);
         if (sent >= due) {
             timespec pause{0, 200000};
@@ -421,10 +433,6 @@ int idle(const Options& o) {
     return 0;
 }
 
-// Set by SIGTERM or SIGINT: the relay ends at once, with its report.
-volatile std::sig_atomic_t gRelayStopped = 0;
-void stopRelay(int) { gRelayStopped = 1; }
-
 // Writes the bytes into the file; false, with a message, when it cannot.
 bool writeRecord(const std::string& path, const unsigned char* p, size_t n) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -479,11 +487,8 @@ int relay(const Options& o) {
             held.push_back({Clock::now() + half, toServer, far, client, std::vector<unsigned char>(p, p + n)});
         return true;
     };
-    struct sigaction stop {};
-    stop.sa_handler = stopRelay;
-    sigaction(SIGTERM, &stop, nullptr);
-    sigaction(SIGINT, &stop, nullptr);
-    for (const Clock::time_point start = Clock::now(); secondsSince(start) < o.seconds && gRelayStopped == 0;) {
+    stopOnSignals();
+    for (const Clock::time_point start = Clock::now(); secondsSince(start) < o.seconds && gStopped == 0;) {
         for (; !held.empty() && held.front().due <= Clock::now(); held.pop_front(), ++forwarded) {
             const Held& h = held.front();
             if (h.toServer)

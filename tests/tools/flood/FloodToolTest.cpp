@@ -391,6 +391,31 @@ TEST(FloodIdle, IdlePeersEchoTheProbesAndReportHowEachConnectionEnded) {
     EXPECT_GT(std::atof(report.c_str() + held + 12), 0.7) << report;
 }
 
+// A flood told to stop (SIGTERM), from fixed ports or from ever new addresses, ends at once with
+// its report: what it sent, at the rate it sent it, in the time it ran.
+TEST(FloodKinds, AFloodEndedBySigtermReportsWhatItSent) {
+    Socket server;
+    for (const std::string sources : {"--sources 2", "--addresses 16 --from 127.9.3.1"}) {
+        const Clock::time_point start = Clock::now();
+        const std::string report =
+            korrin_test::commandOutput("sh -c \"" +
+                                       floodCommand("--port " + std::to_string(server.port()) +
+                                                    " --kind connect --rate 2000 " + sources + " --seconds 30") +
+                                       " & p=\\$!; sleep 0.5; kill \\$p; wait \\$p\"");
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        EXPECT_LT(took, 5.0) << sources;
+        long sent = 0;
+        double seconds = 0, rate = 0;
+        ASSERT_EQ(
+            std::sscanf(report.c_str(), "flood connect | sent %ld | seconds %lf | rate %lf", &sent, &seconds, &rate), 3)
+            << sources << ": " << report;
+        EXPECT_GT(sent, 200) << report;
+        EXPECT_LT(seconds, 5.0) << report;
+        EXPECT_NEAR(rate, sent / seconds, 0.05 * rate) << report;  // the seconds are printed to 0.01
+        takeFor(server, 0, [](const Bytes&, const sockaddr_in&) {});
+    }
+}
+
 // Late acknowledgements: each identity (an address of its own) sends one connect request and, the
 // delay after it, the accept's acknowledgement under every id in order, whatever it was sent: the
 // stand-in answers every request with an accept under id 9, which changes nothing.
