@@ -10,20 +10,22 @@
 # 2. 16 addresses (127.2.0.x) asking at once from new ports, ten times a second;
 # 3. 24 ports of one address (127.0.0.2) that ask once a second, acknowledge every accept and send
 #    nothing more;
-# 4. 16 ports of one address (127.0.0.2) that join the transport and answer its pings but never
-#    answer the game (they echo its pings, so they count as proved, never as playing); beside it,
-#    how each one's connection ended (closed at the join time, given way to a newcomer, or still
-#    held at the end: the last ones to ask join once others were closed) and the longest any of
-#    them held its slot, the still held ones until the end (goal: none past the join time the
-#    server's line names and half a second);
+# 4. 16 ports of one address (127.0.0.2) that join the transport, echoing its probes and pings, but
+#    never answer the game (they prove they read, so they take slots, never as playing; those the
+#    address's share leaves out ask again); beside it, how each one's connection ended (closed at
+#    the join time, given way, or still held at the end: the last ones to ask join once others were
+#    closed) and the longest any of them held its slot, the still held ones until the end (goal:
+#    none past the join time the server's line names and half a second);
 # 5. forged requests at 20 a second while the player's datagrams pass a relay that holds each one
 #    50 ms each way: its acknowledgement reaches the server 100 ms after the accept left;
 # 6. 16 blind forgers (127.3.0.x) that read nothing: each sends a connect request, the
 #    acknowledgement under every id an empty server hands out, the first data datagram of a real
 #    client (recorded through the relay from a join just before) under every id, and a ping
 #    request under every id every 5 s. Beside the joins, once the join time is over: the players
-#    of the forgers' addresses the server lists (goal none) and the latest the server still served
-#    a forger (goal: the join time and a second);
+#    of the forgers' addresses the server lists (goal none), the latest the server still served a
+#    forger as a connection (anything but accepts and probes, which answer any stranger's datagram;
+#    goal: the join time and a second) and the datagrams that came back to them (goal: no more than
+#    they sent);
 # 7. a second player from 127.0.0.1 while one from there plays, during forged requests from ever
 #    new addresses (127.5.x.y) at 20 and 1,000 a second;
 # 8. a player killed (SIGKILL) while playing that comes back at once, during forged requests at
@@ -45,7 +47,11 @@
 #    a raw socket: it needs the namespace's CAP_NET_RAW); goal: every player stays connected, 5 of
 #    5;
 # 15. no attack, players 2, 2.5 and 3 s away, and 1.2 s away with 20 % lost each way (relays, the
-#    five tries of each at once, each within 40 seconds of connecting; goal 5 of 5 each).
+#    five tries of each at once, each within 40 seconds of connecting; goal 5 of 5 each);
+# 16. connect requests forged from ever new addresses at 40,000 and 110,000 a second, the rate
+#    shared by two senders (127.9.x.y and 127.10.x.y, 4,096 addresses each: one sender, a socket a
+#    datagram, does not reach 110,000), the player joining twelve times in turn (goal 12 of 12);
+#    beside it the rate the senders reached together (goal at least 90 % of the rate).
 # The attackers' addresses are loopback addresses; the script runs in a private network namespace
 # of its own (its loopback brought up; as an ordinary user in a user namespace of its own too),
 # where it can make one, so that nothing else on the machine meets them.
@@ -55,7 +61,7 @@
 # --smoke (CI's smoke stage): one try in each attack (two of the far lossy player's), the attacks
 # that wait for the join time (4, 6 and 11) beside the others; of 12 the delay of 150 ms at 20 a
 # second, of 13 1,000 a second, of 14 one player and 2,000 ports about its own, of 15 the player
-# 3 s away and the lossy one. KORRIN_BENCH_IMPOSSIBLE_GOALS=1 sets goals no figure can meet (one
+# 3 s away and the lossy one, of 16 40,000 a second, its rate reported, not judged. KORRIN_BENCH_IMPOSSIBLE_GOALS=1 sets goals no figure can meet (one
 # join more than the tries), to see a miss end the run with 1.
 set -euo pipefail
 if [ -z "${KORRIN_SLOTS_NAMESPACE:-}" ] && command -v unshare >/dev/null && command -v ip >/dev/null; then
@@ -69,8 +75,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 smoke=0
 if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
 build=$(cd "${1:-$root/build}" && pwd)
-tries=5 far_tries=20
-if [ "$smoke" = 1 ]; then tries=1 far_tries=2; fi
+tries=5 far_tries=20 mass_tries=12
+if [ "$smoke" = 1 ]; then tries=1 far_tries=2 mass_tries=1; fi
 . "$root/bench/Server/play_server.sh"
 need_programs "$build" korrinsrv korrin_testclient korrin_flood
 scratch_and_cleanup
@@ -182,11 +188,11 @@ held_case() {
 
 # Case 4: the idle peers; sets the join time (`join_seconds`) from the server's line that closes them.
 idle_case() {
-  held_case idle "16 ports of one address answering pings, never joining" --idle 16 --from 127.0.0.2 --seconds 25
-  local held closed gave open peers
+  held_case idle "16 ports of one address echoing probes and pings, never joining the game" --idle 16 --from 127.0.0.2 --seconds 25
+  local held closed gave open peers full
   peers=$(field_of joined "$work/idle.attack") held=$(field_of "held most" "$work/idle.attack")
   closed=$(field_of closed "$work/idle.attack") gave=$(field_of "gave way" "$work/idle.attack")
-  open=$(field_of open "$work/idle.attack")
+  open=$(field_of open "$work/idle.attack") full=$(field_of "told full" "$work/idle.attack")
   join_seconds=$(sed -n 's/.* closed: no answer to the challenge[^0-9]* within \([0-9.]*\) seconds.*/\1/p' "$work/idle/out" |
     head -n 1)
   echo "${join_seconds:-}" >"$work/join_seconds"
@@ -196,7 +202,7 @@ idle_case() {
   local met
   met=$(awk -v h="${held:-999}" -v c="${closed:-0}" -v g="${gave:-0}" -v o="${open:-0}" -v p="${peers:-0}" \
     -v j="${join_seconds:-0}" 'BEGIN { print (j > 0 && p > 0 && c > 0 && c + g + o == p && h <= j + 0.5) ? 1 : 0 }')
-  verdict "$met" "  the idle peers: of the ${peers:-0} that joined ${closed:-0} closed at the join time, ${gave:-0} gave way to a newcomer, ${open:-0} still held (joined late); the longest held its slot ${held:-?} s (goal none past ${join_seconds:-?} + 0.5 s: the join time the server names)"
+  verdict "$met" "  the idle peers: of the ${peers:-0} that joined ${closed:-0} closed at the join time, ${gave:-0} gave way, ${open:-0} still held (joined late); the longest held its slot ${held:-?} s (goal none past ${join_seconds:-?} + 0.5 s: the join time the server names); told the server is full before they joined: ${full:-?} times"
 }
 
 # Case 6, measured: the first data datagram of a real join recorded through the relay, then the
@@ -237,6 +243,9 @@ blind_case() {
     echo "accepted $(field_of accepted "$work/blind.attack")"
     echo "held $(field_of "held most" "$work/blind.attack")"
     echo "seconds $(field_of seconds "$work/blind.attack")"
+    echo "sent $(field_of sent "$work/blind.attack")"
+    echo "back $(field_of back "$work/blind.attack")"
+    echo "probed $(field_of probed "$work/blind.attack")"
   } >"$work/blind.figures"
 }
 
@@ -259,7 +268,11 @@ blind_verdicts() {
     "  players of the forgers' addresses after ${seconds:-?} s: ${players:-?} (goal none)"
   verdict "$(awk -v h="${held:-999}" -v j="${join:-0}" -v s="${seconds:-0}" \
     'BEGIN { print (j > 0 && s > j + 1 && h <= j + 1) ? 1 : 0 }')" \
-    "  the latest the server still served a forger: ${held:-?} s after its request (goal at most ${join:-?} + 1 s: the join time; the forgers went on ${seconds:-?} s)"
+    "  the latest the server still served a forger as a connection: ${held:-?} s after its request (goal at most ${join:-?} + 1 s: the join time; the forgers went on ${seconds:-?} s)"
+  local sent back
+  sent=$(figure sent) back=$(figure back)
+  verdict "$(awk -v s="${sent:-0}" -v b="${back:-999999999}" 'BEGIN { print (s > 0 && b <= s) ? 1 : 0 }')" \
+    "  datagrams back to the forgers: ${back:-?} for the ${sent:-?} they sent, $(figure probed) of them probes (goal no more than they sent)"
 }
 
 # Case 7: a second player from 127.0.0.1 while one from there plays, during forged requests.
@@ -466,6 +479,37 @@ far_at_once_case() {
     "$(cat "$work/$label".join* 2>/dev/null | grep -c '| ready yes |' || true)" "$tries"
 }
 
+# Case 16: forged requests from ever new addresses at <rate> a second, shared by two senders; the
+# player's tries in turn, `mass_tries` of them; the rate the senders reached together.
+mass_case() {
+  local rate=$1 label=mass$1 k senders=2
+  start_server "$work/$label"
+  local pids=()
+  for ((k = 0; k < senders; ++k)); do
+    "$flood" --port "$port" --seconds "$attack_bound" --kind connect --addresses 4096 --from "127.$((9 + k)).0.1" \
+      --rate $((rate / senders)) >"$work/$label.attack$k" 2>&1 &
+    pids+=($!)
+    client_pids+=($!)
+  done
+  sleep 2
+  local try joined_mass=0
+  for ((try = 0; try < mass_tries; ++try)); do
+    if try_join "$work/$label.join$try" "$port" --name "Mass$try"; then joined_mass=$((joined_mass + 1)); fi
+  done
+  kill "${pids[@]}" 2>/dev/null || true
+  for k in "${pids[@]}"; do wait "$k" 2>/dev/null || true; done
+  stop_server
+  joins_verdict "forged requests from ever new addresses, $rate a second (two senders)" "$joined_mass" "$mass_tries"
+  local reached
+  reached=$(cat "$work/$label".attack* | sed -n 's/^flood connect | .* | rate \([0-9]*\)$/\1/p' | awk '{ r += $1 } END { print r + 0 }')
+  if [ "$smoke" = 1 ]; then
+    echo "  the senders reached $reached requests a second together (of $rate; reported in the smoke run)"
+  else
+    verdict "$(awk -v r="$reached" -v g="$rate" 'BEGIN { print (r >= 0.9 * g) ? 1 : 0 }')" \
+      "  the senders reached $reached requests a second together (goal at least 90 % of $rate)"
+  fi
+}
+
 new_cases() {
   local delay rate
   if [ "$smoke" = 1 ]; then
@@ -483,6 +527,8 @@ new_cases() {
   [ "$smoke" = 1 ] || far_at_once_case "the player 2.5 s away" 2500
   far_at_once_case "the player 3 s away" 3000
   far_at_once_case "the player 1.2 s away losing 20 % each way" 1200 --loss 20
+  mass_case 40000
+  [ "$smoke" = 1 ] || mass_case 110000
 }
 
 namespace=${KORRIN_SLOTS_NAMESPACE:-"that of the machine (no unshare, or no namespace could be made)"}
