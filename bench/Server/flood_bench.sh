@@ -13,7 +13,12 @@
 #    ready). Beside them, the share of a core the server took during the flood.
 # 2. Server-info requests forged from ever new addresses spread over the /16 networks of 127/8 other
 #    than the browsers' (127.1 to 127.255), 10,000 a second, while 20 browsers of 127.0.0.x that
-#    asked before it began each ask every 0.6 s (goal: at least 90% of them answered).
+#    asked before it began each ask every 0.6 s (goal: at least 90% of them answered). Then 20
+#    browsers new to the server open their lists during such floods of 200, 1,000 and 10,000 a
+#    second (goal: at least 20% answered); and 20 browsers known before 4,096 addresses are made
+#    known while the server is calm (100 new ones a second) keep asking through a flood of 10,000 a
+#    second while those 4,096 ask 2,000 times a second in all (goal: at least 90% answered). These
+#    browsers' shares are judged in the smoke run too (256 addresses made known there).
 # 3. Server-info requests to the server with 64 clients spawned as soldiers, all walking, turning and
 #    firing (100 requests from 20 loopback addresses): the round trip at the median (goal at most
 #    2 ms) and at the 90th percentile (goal at most 5 ms).
@@ -110,6 +115,65 @@ info_spread_case() {
     exit (share >= 0.9 ? 0 : 1) }' || missed=1
 }
 
+# The share the browsers' file (korrin_flood --info) says they were answered, as "answered of asked, percent".
+browser_share() {
+  local asked answered
+  asked=$(sed -n 's/.* | asked \([0-9]*\).*/\1/p' "$1")
+  answered=$(sed -n 's/.* | answered \([0-9]*\).*/\1/p' "$1")
+  awk -v asked="${asked:-0}" -v answered="${answered:-0}" \
+    'BEGIN { printf "%d of %d, %.1f%%", answered, asked, (asked > 0 ? answered * 100 / asked : 0) }'
+}
+# judge_share <file> <goal percent>: the browsers' share meets the goal (status 0) or not.
+judge_share() { browser_share "$1" | awk -v goal="$2" -F', ' '{ exit ($2 + 0 >= goal ? 0 : 1) }'; }
+
+# Browsers that open their lists during spread floods of forged server-info requests at each rate
+# (20 addresses never heard before, each asking every 0.6 s for `browsing` seconds); one line each.
+info_new_case() {
+  local browsing=$1 rate
+  for rate in 200 1000 10000; do
+    local dir="$work/new$rate"
+    start_server "$dir"
+    "$flood" --port "$port" --kind info --addresses 65536 --spread --rate "$rate" --seconds $((browsing + 2)) \
+      >"$dir.flood" 2>&1 &
+    local flood_pid=$!
+    sleep 1
+    "$flood" --port "$port" --info --from 127.0.1.10 --count $((browsing * 100 / 3)) >"$dir.during" 2>&1 || true
+    wait "$flood_pid" || true
+    stop_server
+    local miss=""
+    judge_share "$dir.during" 20 || { miss=" MISSED"; missed=1; }
+    echo "info spread at $rate requests/s, browsers new during it: answered $(browser_share "$dir.during") (goal at least 20%)$miss"
+  done
+}
+
+# Browsers known before `planted` addresses were planted as known while the server was calm (100 a
+# second, the browsers asking meanwhile), through a spread flood of 10,000 forged requests a second
+# while the planted addresses ask 2,000 times a second in all; one line.
+info_planted_case() {
+  local browsing=$1 planted=$2 dir="$work/planted"
+  local planting=$(((planted + 99) / 100))
+  start_server "$dir"
+  "$flood" --port "$port" --info --count 50 >"$dir.before" 2>&1 || true
+  "$flood" --port "$port" --kind info --addresses "$planted" --spread --from 127.0.128.0 --rate 100 \
+    --seconds "$planting" >"$dir.plant" 2>&1 &
+  local plant_pid=$!
+  "$flood" --port "$port" --info --count $((planting * 100 / 3)) >"$dir.planting" 2>&1 || true
+  wait "$plant_pid" || true
+  "$flood" --port "$port" --kind info --addresses 65536 --spread --rate 10000 --seconds $((browsing + 2)) \
+    >"$dir.flood" 2>&1 &
+  local flood_pid=$!
+  "$flood" --port "$port" --kind info --addresses "$planted" --spread --from 127.0.128.0 --rate 2000 \
+    --seconds $((browsing + 2)) >"$dir.ask" 2>&1 &
+  local ask_pid=$!
+  sleep 1
+  "$flood" --port "$port" --info --count $((browsing * 100 / 3)) >"$dir.during" 2>&1 || true
+  wait "$flood_pid" "$ask_pid" || true
+  stop_server
+  local miss=""
+  judge_share "$dir.during" 90 || { miss=" MISSED"; missed=1; }
+  echo "info spread at 10000 requests/s and $planted planted known addresses asking 2000/s: the browsers known before were answered $(browser_share "$dir.during") (goal at least 90%)$miss"
+}
+
 echo "each flood $flood_seconds seconds; processors: $(nproc)"
 missed=0
 joins_goal=$joins
@@ -117,6 +181,8 @@ joins_goal=$joins
 for kind in connect ack info; do flood_case "$kind" --kind "$kind"; done
 flood_case addresses --kind connect --addresses 4096
 info_spread_case
+if [ "$smoke" = 1 ]; then info_new_case "$flood_seconds"; else info_new_case 24; fi
+if [ "$smoke" = 1 ]; then info_planted_case "$flood_seconds" 256; else info_planted_case 24 4096; fi
 
 start_server "$work/info64" spawned
 spawn_soldiers "$work/info64" "$soldiers" 5 90 "$work/info64"

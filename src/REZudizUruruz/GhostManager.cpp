@@ -314,9 +314,8 @@ void GhostManager::update(uint32_t tick) {
     // changed before the recent records keep their fold serial and are folded after it (whether a
     // ghost is sent and its key do not depend on its masks).
     bool olderFolds = false;
-    {
-        GhostPriorityQueue::Batch pushes(mGhostQueue, mGhosts.size());  // each ghost once at most
-        const auto reset = [this](GhostObject* g) { takeReset(g); };
+    const auto reset = [this](GhostObject* g) { takeReset(g); };
+    GhostPriorityQueue::batch(mGhostQueue, mGhosts.size(), [&](auto& pushes) {  // each ghost once at most
         mGhosts.forEachMarkedAfterReset(reset, [this, serial, &pushes, &olderFolds](GhostObject* g) {
             if (g->action == GAUpdate) {
                 using Changes = zarn::io::NetworkableChanges;
@@ -336,7 +335,7 @@ void GhostManager::update(uint32_t tick) {
             pushes.push(g);
             return true;
         });
-    }
+    });
     if (olderFolds) foldOlderChanges(serial);
 }
 

@@ -23,9 +23,11 @@
 //   with AVX2 (else four with SSE2) bit for bit as the scalar formula; an object keeps its slot from
 //   pass to pass (ScopedSource), the table logs the slots that changed, and each stream follows the
 //   log and offers by the table's bits.
-// - GhostPriorityQueue: the standard heap's steps on eight-byte entries of key and place, so its
-//   order, ties included, is the heap's; the transmit loop pops through a view that holds the heap,
-//   the ghosts and the size (Takes).
+// - GhostPriorityQueue: the standard heap's order, ties included. With AVX2 the update's batch
+//   writes its ghosts and keys down, and the first takes rank them where no two keys tie, else
+//   build the heap by the same steps on eight-byte entries of key and place; without AVX2 the
+//   batch's pushes take those steps at once. The transmit loop takes through a view that holds the
+//   order, the ghosts and the size (Takes), with a loop of its own for each way of taking.
 // - SharedGhostStates: a changed object's record is written once per mask in the pass, header and
 //   length included, and copied into each packet as one run of bits, the positions relative to the
 //   packet's reference filled per copy (an engine's count of writes too, BitStream::writeCount);
@@ -288,11 +290,18 @@ private:
     std::unique_ptr<uint64_t[]> mPages[256];
 };
 
-// The send queue: a binary max-heap of ghosts by accumulated priority, equal keys in the order the
-// standard library's push_heap and pop_heap leave them (the order of the records on the wire): the
-// same steps on entries of a key and the ghost's place in the pushes, eight bytes, so that the heap
+// The send queue: ghosts by accumulated priority, highest first, equal keys in the order the
+// standard library's push_heap and pop_heap leave them (the order of the records on the wire). It
+// stands for a binary max-heap built by pushing the ghosts one by one: the heap itself does the
+// same steps on entries of a key and the ghost's place in the pushes, eight bytes, so that it
 // compares and moves without reaching into the ghosts. Each key does not change while its ghost
-// waits. Emptying it keeps its storage.
+// waits. Where the processor has AVX2, a batch of pushes only writes its ghosts and keys down in
+// push order (elsewhere it builds the heap as it goes); the first use after it ranks up to kMostRanked of them at once (each key's rank is the count of the keys above it,
+// eight compared at a time with AVX2), and where every pair of keys compares one way (no two
+// equal, none that is not a number) the ranks are the heap's order itself, which the queue then
+// reads from the front. Otherwise, and once a single push follows the batch, the heap is built
+// with the pushes' own steps and the ghosts taken so far are popped from it again, so that every
+// later step is the heap's. Emptying it keeps its storage.
 class GhostPriorityQueue {
     struct Entry {
         float key;
@@ -300,70 +309,133 @@ class GhostPriorityQueue {
     };
 
 public:
+    // The most keys of a batch that are ranked: beyond them the heap costs less than the ranking's
+    // comparisons of every key with every other.
+    static constexpr size_t kMostRanked = 128;
+
     // push_heap: the new key rises from the end while its parent's key is smaller.
     void push(GhostObject* ghost) {
+        if (mOrder != Order::Heap) makeHeap();
         if (mPushed == mCapacity) grow(mCapacity + 1);
         mGhosts[mPushed] = ghost;
         rise(mEntries.get(), mSize++, {ghost->accumulatedPriority, static_cast<uint32_t>(mPushed++)});
     }
     // Empties the queue and pushes in a row, with room made first for `most` pushes, so that a
-    // push has no test of the room; the count (the heap's size, the same as the pushes') and the
-    // arrays are held by the batch (in registers) until it ends, when the queue takes them back.
-    // The queue itself is not used while a batch is open.
+    // push has no test of the room; the count and the arrays are held by the batch (in registers)
+    // until it ends, when the queue takes them back. A ranked batch's push writes down the ghost and
+    // its key, put in order when the queue is next used; a heap batch's push takes the heap's step
+    // at once, as a single push does (the heap built afterwards would cost more). The queue itself
+    // is not used while a batch is open. batch() opens the kind the queue uses.
+    template <bool Ranked>
     class Batch {
     public:
         explicit Batch(GhostPriorityQueue& queue, size_t most) : mQueue(queue) {
             queue.clear();
             if (most > queue.mCapacity) queue.grow(most);
+            mKeys = queue.mKeys.get();
             mHeap = queue.mEntries.get();
             mGhosts = queue.mGhosts.get();
         }
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
-        ~Batch() { mQueue.mSize = mQueue.mPushed = mCount; }
+        ~Batch() {
+            mQueue.mSize = mQueue.mPushed = mCount;
+            if (Ranked && mCount != 0) mQueue.mOrder = Order::Pushed;
+        }
         void push(GhostObject* ghost) {
             mGhosts[mCount] = ghost;
-            rise(mHeap, mCount, {ghost->accumulatedPriority, static_cast<uint32_t>(mCount)});
+            if constexpr (Ranked)
+                mKeys[mCount] = ghost->accumulatedPriority;
+            else
+                rise(mHeap, mCount, {ghost->accumulatedPriority, static_cast<uint32_t>(mCount)});
             ++mCount;
         }
 
     private:
         GhostPriorityQueue& mQueue;
+        float* mKeys;
         Entry* mHeap;
         GhostObject** mGhosts;
         size_t mCount = 0;
     };
-    // Takes the ghosts from the top in the caller's loop, with the heap, the ghosts and the size
-    // held by the view (in registers) until it ends, when the queue takes the size back. The queue
-    // itself is not used while a view is open.
+    // Runs pushes(batch) on a batch of the kind the queue uses (ranked where useRanking allows),
+    // each kind with code of its own so that no push asks which it is.
+    template <class Pushes>
+    static void batch(GhostPriorityQueue& queue, size_t most, Pushes&& pushes) {
+        if (sRanks) {
+            Batch<true> batch(queue, most);
+            pushes(batch);
+        } else {
+            Batch<false> batch(queue, most);
+            pushes(batch);
+        }
+    }
+    // Takes the ghosts from the top in the caller's loop, with the order (the ranks read from the
+    // front, or the heap), the ghosts and the size held by the view (in registers) until it ends,
+    // when the queue takes them back. The queue itself is not used while a view is open.
     class Takes {
     public:
         explicit Takes(GhostPriorityQueue& queue)
-            : mQueue(queue), mHeap(queue.mEntries.get()), mGhosts(queue.mGhosts.get()), mSize(queue.mSize) {}
+            : mQueue(queue), mRanked(queue.order()), mHeap(queue.mEntries.get()),
+              mNext(queue.mRanked.get() + queue.mTaken), mGhosts(queue.mGhosts.get()), mSize(queue.mSize) {}
         Takes(const Takes&) = delete;
         Takes& operator=(const Takes&) = delete;
-        ~Takes() { mQueue.mSize = mSize; }
+        ~Takes() {
+            mQueue.mSize = mSize;
+            if (mRanked) mQueue.mTaken = static_cast<size_t>(mNext - mQueue.mRanked.get());
+        }
         size_t size() const { return mSize; }
+        // Whether the ghosts are taken from the ranks (else from the heap), for the whole view.
+        bool ranked() const { return mRanked; }
         // top and pop of a queue that is not empty.
+        [[gnu::always_inline]] GhostObject* take() { return mRanked ? take<true>() : take<false>(); }
+        // take() where the caller knows ranked().
+        template <bool Ranked>
         [[gnu::always_inline]] GhostObject* take() {
-            GhostObject* const ghost = mGhosts[mHeap[0].pushed];
-            popFrom(mHeap, --mSize);
-            return ghost;
+            --mSize;
+            if constexpr (Ranked) {
+                return mGhosts[*mNext++];
+            } else {
+                GhostObject* const ghost = mGhosts[mHeap[0].pushed];
+                popFrom(mHeap, mSize);
+                return ghost;
+            }
         }
 
     private:
         GhostPriorityQueue& mQueue;
+        const bool mRanked;
         Entry* const mHeap;
+        const uint32_t* mNext;
         GhostObject* const* const mGhosts;
         size_t mSize;
     };
-    GhostObject* top() const { return mGhosts[mEntries[0].pushed]; }
+    // The ghost with the highest key of a queue that is not empty.
+    GhostObject* top() { return mGhosts[order() ? mRanked[mTaken] : mEntries[0].pushed]; }
     void pop();
     bool empty() const { return mSize == 0; }
     size_t size() const { return mSize; }
-    void clear() { mSize = mPushed = 0; }
+    void clear() {
+        mSize = mPushed = mTaken = 0;
+        mOrder = Order::Heap;
+    }
+
+    // Whether a batch's keys are ranked (where the processor has AVX2) or always go into the heap:
+    // the same order either way. Answers the choice taken.
+    static bool useRanking(bool rank);
 
 private:
+    // How the queue holds its ghosts: as a heap (mEntries), in push order as a batch left them
+    // (mKeys), or ranked, highest first (mRanked, of which mTaken were taken).
+    enum class Order : uint8_t { Heap, Pushed, Ranked };
+    // Puts a batch's ghosts in order, ranked if it can: whether they are ranked.
+    bool order() {
+        if (mOrder == Order::Pushed) rankOrMakeHeap();
+        return mOrder == Order::Ranked;
+    }
+    void rankOrMakeHeap();
+    // The heap of the pushes, in their order, less the ghosts taken.
+    void makeHeap();
     // The entry goes in at the hole and rises while its parent's key is smaller.
     static void rise(Entry* heap, size_t hole, Entry entry) {
         Entry* at = heap + hole;
@@ -403,7 +475,12 @@ private:
 
     std::unique_ptr<Entry[]> mEntries;        // the heap's first mSize places
     std::unique_ptr<GhostObject*[]> mGhosts;  // the ghosts in push order, mPushed of them
-    size_t mSize = 0, mPushed = 0, mCapacity = 0;
+    // The keys in push order, then as many places as make the count a multiple of eight.
+    std::unique_ptr<float[]> mKeys;
+    std::unique_ptr<uint32_t[]> mRanked;  // the places in mGhosts, highest key first
+    size_t mSize = 0, mPushed = 0, mTaken = 0, mCapacity = 0;
+    Order mOrder = Order::Heap;
+    static bool sRanks;  // whether batches are ranked (useRanking)
 };
 
 // The debug list of getGhostPrioVec: template name and priority, highest priority on top.

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
@@ -116,20 +117,27 @@ int GhostManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byt
     {
         // Each take shortens the queue by one, so the queue's size bounds the takes up front.
         GhostPriorityQueue::Takes queue(mGhostQueue);
-        for (size_t left = std::min(size_t(kMaxGhostsPerPacket), queue.size());
-             left > 0 && mRecordsWritten < kMaxRecordsPerSection; --left) {
-            GhostObject* g = queue.take();
-            if (g->action == GAUpdate && manager != nullptr) {
-                const int sent = sendShared(*shared, stream, *manager, g, false, freeEnd);
-                if (sent > 0) continue;
-                // A record the shared records leave to each stream answers the same when asked again.
-                if (sent < 0 && sendOwnRecord(stream, g->action, g, false)) continue;
-            } else if (sendOwnRecord(stream, g->action, g, false)) {
-                continue;
+        // The loop once for each way of taking, so that no take asks which it is.
+        const auto takeAll = [&](auto ranked) {
+            for (size_t left = std::min(size_t(kMaxGhostsPerPacket), queue.size());
+                 left > 0 && mRecordsWritten < kMaxRecordsPerSection; --left) {
+                GhostObject* g = queue.take<decltype(ranked)::value>();
+                if (g->action == GAUpdate && manager != nullptr) {
+                    const int sent = sendShared(*shared, stream, *manager, g, false, freeEnd);
+                    if (sent > 0) continue;
+                    // A record the shared records leave to each stream answers the same when asked again.
+                    if (sent < 0 && sendOwnRecord(stream, g->action, g, false)) continue;
+                } else if (sendOwnRecord(stream, g->action, g, false)) {
+                    continue;
+                }
+                // A smaller record may still fit while more than two bytes are left.
+                if (static_cast<int64_t>(limitBytes) - static_cast<int64_t>(stream.getByteSize()) <= 2) break;
             }
-            // A smaller record may still fit while more than two bytes are left.
-            if (static_cast<int64_t>(limitBytes) - static_cast<int64_t>(stream.getByteSize()) <= 2) break;
-        }
+        };
+        if (queue.ranked())
+            takeAll(std::true_type{});
+        else
+            takeAll(std::false_type{});
     }
 
     if (control || mRecordsWritten > 0) {

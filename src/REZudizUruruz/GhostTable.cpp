@@ -42,12 +42,59 @@ void narrowFoldMarkBytes(unsigned char* bytes, uint64_t* words) {
     for (int word = 0; word < kMarkWords; ++word) words[word] |= narrowMarkWord(bytes + 64 * word);
 }
 
-bool canWidenMarks() {
+bool hasAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }
 
-bool sWideMarkBytes = canWidenMarks();
+bool sWideMarkBytes = hasAvx2();
+
+// The ranks of the keys of a block of Vectors x 8 from keys[first] among the first `count` keys,
+// into ranks[first] on: how many of them compare above each (a key that is not a number compares
+// above none, and none above it). Every key is broadcast and compared with the whole block at
+// once, whose counts stay in registers (a function of its own, so that the compiler gives them
+// registers without copies between them); the block's places past `count` are ranked too, from
+// whatever they hold.
+template <int Vectors>
+[[gnu::target("avx2"), gnu::noinline]] void rankBlock(const float* keys, size_t count, size_t first, uint32_t* ranks) {
+    constexpr size_t kLanes = 8;
+    __m256i above[Vectors];
+#pragma GCC unroll 8
+    for (int v = 0; v < Vectors; ++v) above[v] = _mm256_setzero_si256();
+    for (size_t other = 0; other < count; ++other) {
+        const __m256 key = _mm256_broadcast_ss(keys + other);
+#pragma GCC unroll 8
+        for (int v = 0; v < Vectors; ++v) {
+            // All ones (minus one) where the other key is the greater.
+            const __m256 greater = _mm256_cmp_ps(key, _mm256_loadu_ps(keys + first + kLanes * v), _CMP_GT_OQ);
+            above[v] = _mm256_sub_epi32(above[v], _mm256_castps_si256(greater));
+        }
+    }
+#pragma GCC unroll 8
+    for (int v = 0; v < Vectors; ++v)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(ranks + first + kLanes * v), above[v]);
+}
+
+// The ranks of the first `count` keys, in blocks of up to 64; keys and ranks run to the next
+// multiple of eight.
+[[gnu::target("avx2")]] void wideRanks(const float* keys, size_t count, uint32_t* ranks) {
+    size_t first = 0;
+    for (; first + 64 < count; first += 64) rankBlock<8>(keys, count, first, ranks);
+    switch ((count - first + 7) / 8) {
+        case 1: rankBlock<1>(keys, count, first, ranks); break;
+        case 2: rankBlock<2>(keys, count, first, ranks); break;
+        case 3: rankBlock<3>(keys, count, first, ranks); break;
+        case 4: rankBlock<4>(keys, count, first, ranks); break;
+        case 5: rankBlock<5>(keys, count, first, ranks); break;
+        case 6: rankBlock<6>(keys, count, first, ranks); break;
+        case 7: rankBlock<7>(keys, count, first, ranks); break;
+        case 8: rankBlock<8>(keys, count, first, ranks); break;
+        default: break;
+    }
+}
+
+// A count of keys rounded up to whole vectors of eight.
+constexpr size_t wholeVectors(size_t count) { return (count + 7) / 8 * 8; }
 
 }  // namespace
 
@@ -97,7 +144,7 @@ void GhostTable::erase(const GhostObject* ghost) {
 void GhostTable::foldMarkBytes() { (sWideMarkBytes ? wideFoldMarkBytes : narrowFoldMarkBytes)(mMarkBytes, mMarked); }
 
 bool GhostTable::useWideMarkBytes(bool wide) {
-    sWideMarkBytes = wide && canWidenMarks();
+    sWideMarkBytes = wide && hasAvx2();
     return sWideMarkBytes;
 }
 
@@ -113,15 +160,66 @@ void GhostPriorityQueue::grow(size_t least) {
     const size_t capacity = std::max(least, mCapacity * 2 + 64);
     auto entries = std::make_unique<Entry[]>(capacity);
     auto ghosts = std::make_unique<GhostObject*[]>(capacity);
+    auto keys = std::make_unique<float[]>(wholeVectors(capacity));
+    auto ranked = std::make_unique<uint32_t[]>(capacity);
     std::copy_n(mEntries.get(), mSize, entries.get());
     std::copy_n(mGhosts.get(), mPushed, ghosts.get());
+    std::copy_n(mKeys.get(), mPushed, keys.get());
+    std::copy_n(mRanked.get(), mPushed, ranked.get());
     mEntries = std::move(entries);
     mGhosts = std::move(ghosts);
+    mKeys = std::move(keys);
+    mRanked = std::move(ranked);
     mCapacity = capacity;
 }
 
 void GhostPriorityQueue::pop() {
-    if (mSize != 0) popFrom(mEntries.get(), --mSize);
+    if (mSize == 0) return;
+    if (order()) {
+        ++mTaken;
+        --mSize;
+    } else {
+        popFrom(mEntries.get(), --mSize);
+    }
+}
+
+bool GhostPriorityQueue::sRanks = hasAvx2();
+
+bool GhostPriorityQueue::useRanking(bool rank) {
+    sRanks = rank && hasAvx2();
+    return sRanks;
+}
+
+void GhostPriorityQueue::rankOrMakeHeap() {
+    const size_t count = mPushed;
+    if (sRanks && count <= kMostRanked) {
+        alignas(32) uint32_t ranks[wholeVectors(kMostRanked)];
+        wideRanks(mKeys.get(), count, ranks);
+        // A rank is below the count, so each goes to its place. The ranks add up to the pairs of
+        // keys that compare one way: to all pairs only when no two keys tie and none is not a
+        // number, and then the ranks are the places of the heap's order.
+        size_t pairs = 0;
+        for (size_t i = 0; i < count; ++i) {
+            pairs += ranks[i];
+            mRanked[ranks[i]] = static_cast<uint32_t>(i);
+        }
+        if (pairs == count * (count - 1) / 2) {
+            mOrder = Order::Ranked;
+            mTaken = 0;
+            return;
+        }
+    }
+    makeHeap();
+}
+
+void GhostPriorityQueue::makeHeap() {
+    // The pushes' own steps, then a pop for each ghost taken.
+    Entry* const heap = mEntries.get();
+    for (size_t i = 0; i < mPushed; ++i) rise(heap, i, {mKeys[i], static_cast<uint32_t>(i)});
+    for (size_t size = mPushed; size > mPushed - mTaken;) popFrom(heap, --size);
+    mSize = mPushed - mTaken;
+    mTaken = 0;
+    mOrder = Order::Heap;
 }
 
 void GhostPrioInfoQueue::push(PrioInfo info) {

@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "Engine/Core/Secrets.h"
 #include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "RERiruVodOrez/Program/SelfRestart.h"
@@ -793,4 +794,109 @@ TEST(GamePort, ASocketThatJoinsThePortWhileTheFirstStartBindsItEndsTheStart) {
         EXPECT_FALSE(receivesWithin(joined, 100));
         close(joined);
     }
+}
+
+namespace {
+
+// Has the system refuse getrandom on this thread and the programs it starts, as a seccomp filter
+// of a container may.
+bool refuseGetrandom() {
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_getrandom, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// The probe's value a forger computes for a key of 0: the window of the server's time (it counts
+// from the start, in tenths of a second) in the low byte, the keyed hash of the peer above it.
+uint32_t zeroKeyCookie(uint16_t port, uint8_t id, uint32_t window) {
+    unsigned char input[12];
+    putU32(input, 0x7F000001u);
+    putU16(input + 4, port);
+    input[6] = id;
+    input[7] = 0;
+    putU32(input + 8, window);
+    const uint64_t none[2] = {0, 0};
+    return (window & 0xFFu) | static_cast<uint32_t>(vosk::zarn::keyedHash(none, input, sizeof input) << 8);
+}
+
+}  // namespace
+
+// Where the system refuses getrandom, the server says where its keys come from instead, and they
+// are no zero key: a forger who knows when the server started answers every probe with the value a
+// zero key gives for the window the probe's low byte names (the one nearest the time since then)
+// and never gets a slot, while a client that reads its probes joins.
+TEST(GamePort, WhereGetrandomIsRefusedTheKeysComeFromAnotherSourceAndAreNotGuessed) {
+    std::unique_ptr<HostedServer> host;
+    bool refused = false;
+    const auto started = SteadyClock::now();
+    std::thread([&] {
+        refused = refuseGetrandom();
+        if (refused) host = std::make_unique<HostedServer>();
+    }).join();
+    ASSERT_TRUE(refused) << std::strerror(errno);
+    BackgroundServer& server = host->server();
+    ASSERT_TRUE(host->waitUntilServing()) << server.out();
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: The system gives no random values through getrandom: the keys "
+                                       "of the handshake and of the connections' probes come from /dev/urandom\n"))
+        << server.out();
+
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{}, own{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(host->port()));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    own = to;
+    own.sin_port = 0;
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&own), sizeof own), 0);
+    socklen_t size = sizeof own;
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&own), &size), 0);
+    const auto sendTo = [&](const unsigned char* p, size_t n) {
+        sendto(fd, p, n, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    };
+    unsigned char request[kConnectRequestSize];
+    buildConnectRequest(request, vosk::qv::GameServer::kProtocolVersion, "", "");
+    sendTo(request, sizeof request);
+    unsigned char buffer[2048];
+    int id = -1, probes = 0, taken = 0;
+    for (const auto end = SteadyClock::now() + std::chrono::seconds(3); SteadyClock::now() < end;) {
+        if (id >= 0) {
+            unsigned char ack[kConnectAcceptAckSize];
+            buildConnectAcceptAck(ack, static_cast<uint8_t>(id));
+            sendTo(ack, sizeof ack);
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) != 1) continue;
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n == static_cast<ssize_t>(kConnectAcceptSize) && packetKind(buffer) == KindConnectAccept) id = buffer[8];
+        taken += n >= 7 && packetKind(buffer) == KindData;
+        if (id < 0 || n != static_cast<ssize_t>(kPingRequestSize) || packetKind(buffer) != KindPingRequest) continue;
+        ++probes;
+        // The window of the probe's low byte nearest the tenths of a second since the start.
+        const auto tenths = static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - started).count() / 100);
+        const uint32_t window = tenths - static_cast<uint8_t>(tenths - buffer[8] + 128) + 128;
+        {
+            unsigned char pong[kPingResponseSize] = {};
+            PacketHeader h;
+            h.sourceId = static_cast<uint8_t>(id);
+            h.kind = KindPingResponse;
+            h.write(pong);
+            putU32(pong + 8, zeroKeyCookie(ntohs(own.sin_port), static_cast<uint8_t>(id), window));
+            sendTo(pong, sizeof pong);
+        }
+    }
+    close(fd);
+    EXPECT_GE(probes, 10);
+    EXPECT_EQ(taken, 0);
+    EXPECT_FALSE(contains(server.out(), "has connected")) << server.out();
+    Client player(host->port());
+    EXPECT_TRUE(player.join());
 }

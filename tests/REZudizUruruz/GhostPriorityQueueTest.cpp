@@ -4,9 +4,14 @@
 // by one (the order of the ghost records on the wire): with keys that are all different, with equal ones
 // (the heap's own order among them), with zeros of both signs, negative keys, a key that is not a
 // number, and when cleared and filled again; and over random keys drawn from a few values (many
-// ties), with pushes between the pops.
+// ties), with pushes between the pops. A batch's keys are ranked where the processor can, and
+// always go into the heap otherwise: both give the heap's order, for batches of every size around
+// the ranking's blocks of 64 keys and its most, with a tie or a key that is not a number at the
+// top, at the bottom or nowhere; and when pushes and pops follow a batch's takes, with keys equal
+// to those still waiting (the heap of the pushes then stands in for the ranks).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <queue>
@@ -43,8 +48,9 @@ std::vector<const GhostObject*> queueOrder(GhostPriorityQueue& queue, std::vecto
                                            bool batch, bool view) {
     queue.clear();
     if (batch) {
-        GhostPriorityQueue::Batch pushes(queue, ghosts.size());
-        for (GhostObject& g : ghosts) pushes.push(&g);
+        GhostPriorityQueue::batch(queue, ghosts.size(), [&](auto& pushes) {
+            for (GhostObject& g : ghosts) pushes.push(&g);
+        });
     } else {
         for (GhostObject& g : ghosts) queue.push(&g);
     }
@@ -85,18 +91,20 @@ TEST(GhostPriorityQueue, GivesTheGhostsInTheOrderOfTheHeapItStandsFor) {
         {"not a number", {1.0f, nan, 3.0f, 2.0f, nan, 0.5f}},
     };
     GhostPriorityQueue queue;
-    for (const Case& c : cases) {
-        std::vector<GhostObject> ghosts(c.keys.size());
-        for (size_t i = 0; i < ghosts.size(); ++i) ghosts[i].accumulatedPriority = c.keys[i];
-        // All of them, and the first forty (a packet's most).
-        for (size_t taken : {ghosts.size(), size_t(40)})
-            for (bool batch : {false, true})
-                for (bool view : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << c.name << ", " << taken << " taken" << (batch ? ", batch" : "")
-                                                    << (view ? ", view" : ""));
-                    EXPECT_EQ(queueOrder(queue, ghosts, taken, batch, view), heapOrder(ghosts, taken));
-                }
-    }
+    for (bool rank : {true, false})
+        for (const Case& c : cases) {
+            std::vector<GhostObject> ghosts(c.keys.size());
+            for (size_t i = 0; i < ghosts.size(); ++i) ghosts[i].accumulatedPriority = c.keys[i];
+            // All of them, and the first forty (a packet's most).
+            for (size_t taken : {ghosts.size(), size_t(40)})
+                for (bool batch : {false, true})
+                    for (bool view : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << c.name << ", " << taken << " taken"
+                                                        << (batch ? ", batch" : "") << (view ? ", view" : "")
+                                                        << (GhostPriorityQueue::useRanking(rank) ? ", ranked" : ""));
+                        EXPECT_EQ(queueOrder(queue, ghosts, taken, batch, view), heapOrder(ghosts, taken));
+                    }
+        }
 }
 
 TEST(GhostPriorityQueue, FollowsTheHeapOverRandomTiedKeysWithPushesBetweenPops) {
@@ -124,4 +132,88 @@ TEST(GhostPriorityQueue, FollowsTheHeapOverRandomTiedKeysWithPushesBetweenPops) 
             ASSERT_EQ(queue.size(), heap.size());
         }
     }
+}
+
+TEST(GhostPriorityQueue, RanksBatchesOfEverySizeAroundItsBlocksAsTheHeapOrdersThem) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Where a batch of different keys gets two that do not compare one way.
+    struct Odd {
+        const char* name;
+        bool any;
+        float first, second;  // put in place of the two highest keys, or the two lowest
+        bool top;
+    };
+    const Odd odds[] = {
+        {"all different", false, 0.0f, 0.0f, false},
+        {"a tie at the top", true, 9000.0f, 9000.0f, true},
+        {"a tie at the bottom", true, 0.5f, 0.5f, false},
+        {"zeros of both signs at the bottom", true, -0.0f, 0.0f, false},
+        {"not a number at the bottom", true, nan, 0.5f, false},
+        {"not a number at the top", true, nan, 9000.0f, true},
+    };
+    std::mt19937 random(64);
+    GhostPriorityQueue queue;
+    for (size_t size : {1, 2, 7, 8, 9, 56, 57, 63, 64, 65, 72, 120, 127, 128, 129, 200})
+        for (const Odd& odd : odds) {
+            // Different keys in a shuffled order, the two odd ones in place of the highest or lowest.
+            std::vector<GhostObject> ghosts(size);
+            for (size_t i = 0; i < size; ++i) ghosts[i].accumulatedPriority = 1.0f + static_cast<float>(i) * 3.25f;
+            if (odd.any) {
+                if (size < 2) continue;
+                ghosts[odd.top ? size - 1 : 0].accumulatedPriority = odd.first;
+                ghosts[odd.top ? size - 2 : 1].accumulatedPriority = odd.second;
+            }
+            std::shuffle(ghosts.begin(), ghosts.end(), random);
+            for (bool rank : {true, false})
+                for (size_t taken : {size, std::min(size, size_t(40))}) {
+                    SCOPED_TRACE(testing::Message() << size << " keys, " << odd.name << ", " << taken << " taken"
+                                                    << (GhostPriorityQueue::useRanking(rank) ? ", ranked" : ""));
+                    EXPECT_EQ(queueOrder(queue, ghosts, taken, true, true), heapOrder(ghosts, taken));
+                }
+        }
+    GhostPriorityQueue::useRanking(true);
+}
+
+TEST(GhostPriorityQueue, KeepsTheHeapsOrderWhenPushesAndPopsFollowABatchsTakes) {
+    std::mt19937 random(415);
+    GhostPriorityQueue queue;
+    for (int round = 0; round < 600; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round
+                                        << (GhostPriorityQueue::useRanking(round % 3 != 0) ? ", ranked" : ""));
+        // Keys all different (a continuous draw) or from a few values; the pushes after the batch
+        // draw from the same keys, so that they tie with ghosts still waiting.
+        const bool distinct = round % 2 == 0;
+        const size_t batched = 1 + random() % 150, pushed = random() % 40;
+        std::vector<GhostObject> ghosts(batched + pushed);
+        std::uniform_real_distribution<float> wide(1.0f, 20000.0f);
+        for (size_t i = 0; i < batched; ++i)
+            ghosts[i].accumulatedPriority = distinct ? wide(random) : static_cast<float>(random() % 4) * 2.5f;
+        for (size_t i = batched; i < ghosts.size(); ++i)
+            ghosts[i].accumulatedPriority = ghosts[random() % batched].accumulatedPriority;
+        std::priority_queue<Keyed, std::vector<Keyed>, KeyLess> heap;
+        GhostPriorityQueue::batch(queue, batched, [&](auto& pushes) {
+            for (size_t i = 0; i < batched; ++i) {
+                pushes.push(&ghosts[i]);
+                heap.push({ghosts[i].accumulatedPriority, &ghosts[i]});
+            }
+        });
+        // Each step takes a few through a view, pops one, or pushes the next ghost.
+        for (size_t next = batched; next < ghosts.size() || !heap.empty();) {
+            const unsigned step = random() % 3;
+            if (step == 0 && next < ghosts.size()) {
+                heap.push({ghosts[next].accumulatedPriority, &ghosts[next]});
+                queue.push(&ghosts[next++]);
+            } else if (step == 1) {
+                GhostPriorityQueue::Takes takes(queue);
+                for (size_t left = 1 + random() % 8; left > 0 && takes.size() > 0; --left, heap.pop())
+                    ASSERT_EQ(takes.take(), heap.top().ghost);
+            } else if (!heap.empty()) {
+                ASSERT_EQ(queue.top(), heap.top().ghost);
+                queue.pop();
+                heap.pop();
+            }
+            ASSERT_EQ(queue.size(), heap.size());
+        }
+    }
+    GhostPriorityQueue::useRanking(true);
 }

@@ -224,8 +224,14 @@ void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
     bool touchedGround = false;
     const ai::IAIEnvironment* ground = ai::IAIEnvironment::instance;
     ASSERT_TRUE(ground != nullptr);
+    const vosk::zarn::world::IResponsePhysics* response = hull->getResponsePhysics();
     for (const double end = boat.server.seconds() + 90.0; vehicle == "Boat" && boat.server.seconds() < end;) {
-        boat.server.run(kBoatPoll);
+        // The hull's contact with the beach is looked for more often: it may last only a few steps.
+        for (int part = 0; part < 5; ++part) {
+            boat.server.run(kBoatPoll / 5.0);
+            vosk::zarn::Vec3 contact;
+            touchedGround = touchedGround || (response != nullptr && response->getIsIntersectingTerrain(contact));
+        }
         vehicle = boat.vehicle(id);
         const vosk::zarn::Pos3& at = hull->getAbsolutePosition();
         if (std::hypot(at.x - moored.x, at.z - moored.z) > 1.0f &&
@@ -233,9 +239,6 @@ void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
             afloatOff = std::max(afloatOff, std::fabs(at.y - afloatHeight));
         otherDetail += vehicle == "Boat" && bot->getLodLevel() != detail ? 1 : 0;
         overGround = std::min(overGround, at.y - ground->getHeight(at.x, at.z));
-        vosk::zarn::Vec3 contact;
-        const vosk::zarn::world::IResponsePhysics* response = hull->getResponsePhysics();
-        touchedGround = touchedGround || (response != nullptr && response->getIsIntersectingTerrain(contact));
     }
     const vosk::zarn::Pos3 landed = hull->getAbsolutePosition();
     // Never under the ground, wherever it went.
@@ -256,18 +259,20 @@ void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
     EXPECT_TRUE(beach->isInZone(vosk::zarn::Pos2(x, z))) << x << "/" << z;
     EXPECT_TRUE(maps->isValidPosition(0, vosk::zarn::Pos2(x, z))) << x << "/" << z;
 
-    // Ashore he walks on inland.
+    // Ashore he walks on inland, until he is as near as a bot counts as arrived: the order's 5 metres
+    // and the distance at which it drops the points of its path.
     constexpr float kInlandX = 395.0f, kInlandZ = 448.0f;
+    const float arrived = 5.0f + bot->getMaxPathPosRemovalDistance();
     std::ostringstream order;
     order << "AI.botMoveTo 5 " << kInlandX << "/0/" << kInlandZ << " " << id << "\n";
     boat.server.send(order.str());
     float nearest = 1e9f;
-    for (const double end = boat.server.seconds() + 40.0; nearest > 5.0f && boat.server.seconds() < end;) {
+    for (const double end = boat.server.seconds() + 40.0; nearest > arrived && boat.server.seconds() < end;) {
         boat.server.run(1.0);
         ASSERT_TRUE(boat.botPosition(id, x, y, z));
         nearest = std::min(nearest, std::hypot(kInlandX - x, kInlandZ - z));
     }
-    EXPECT_LT(nearest, 5.0f) << x << "/" << y << "/" << z << "\n" << boat.server.out();
+    EXPECT_LT(nearest, arrived) << x << "/" << y << "/" << z << "\n" << boat.server.out();
     boat.quit();
 }
 

@@ -3,15 +3,7 @@
 namespace vosk::zarn {
 
 bool LineLimit::allow(double now, int limit) {
-    if (windowOver(now)) {
-        mStarted = true;
-        mStart = now;
-        mLines = 0;
-    }
-    if (mLines < limit) {
-        ++mLines;
-        return true;
-    }
+    if (mLines.allow(now, mWindow, limit)) return true;
     ++mHeldBack;
     return false;
 }

@@ -3,6 +3,8 @@
 // most a number of lines about the peer; the rest are counted, and the count is handed to whoever
 // writes the summary. Each peer (a connection, an address) has one; the caller gives the time, read
 // from the monotonic clock, so that tests can move it.
+#include "Engine/Core/WindowedCount.h"
+
 namespace vosk::zarn {
 
 class LineLimit {
@@ -13,7 +15,7 @@ public:
     // fewer than `limit` lines so far. A line held back is counted.
     bool allow(double now, int limit);
     // Whether the present window is over at `now`: the next allow opens a new one.
-    bool windowOver(double now) const { return !mStarted || now - mStart >= mWindow; }
+    bool windowOver(double now) const { return mLines.over(now, mWindow); }
     // The lines held back since the count was last taken; the count starts again at 0.
     int takeHeldBack() {
         const int held = mHeldBack;
@@ -28,9 +30,7 @@ public:
 
 private:
     double mWindow;
-    double mStart = 0.0;
-    bool mStarted = false;
-    int mLines = 0;
+    WindowedCount<double> mLines;
     int mHeldBack = 0;
 };
 

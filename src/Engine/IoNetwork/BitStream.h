@@ -262,7 +262,7 @@ public:
     }
     // Whether `bits` more are free: in write mode up to the limit (else the buffer's end), in read
     // mode those written and not read yet.
-    bool roomFor(uint32_t bits) {
+    [[gnu::always_inline]] bool roomFor(uint32_t bits) {
         if (mGaps == nullptr && mMode == WriteMode) {
             const uint64_t end = uint64_t(mByteLimit != 0 ? mByteLimit : mByteSize) * 8;
             return bits <= (end > mWritePos ? end - mWritePos : 0);

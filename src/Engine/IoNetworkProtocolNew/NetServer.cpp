@@ -442,13 +442,7 @@ std::string NetServer::getServerAddress() {
 // ---- Datagrams ---------------------------------------------------------------------------------
 
 PResult NetServer::sendAccept(SWConnection& c, int id) {
-    const uint32_t now = getTime();
-    if (now - c.mAcceptWindowStart >= 1000) {
-        c.mAcceptWindowStart = now;
-        c.mAcceptsInWindow = 0;
-    }
-    if (c.mAcceptsInWindow >= kAcceptsPerConnectionPerSecond) return PROk;
-    ++c.mAcceptsInWindow;
+    if (!c.mAccepts.allow(getTime(), 1000u, kAcceptsPerConnectionPerSecond)) return PROk;
     unsigned char p[kConnectAcceptSize];
     buildConnectAccept(p, static_cast<uint8_t>(id), getTime());
     mActiveSocket->setPeerAddress(c.getPeerAddress());
@@ -462,10 +456,9 @@ PResult NetServer::sendAccept(SWConnection& c, int id) {
 PResult NetServer::sendDenied(uint32_t reason) {
     // The request's sender: the socket's peer since its datagram was read.
     const uint32_t now = getTime();
-    if (now - mDenialWindowStart >= 1000) {
-        mDenialWindowStart = now;
-        mDenialsPerSource.clear();
-    }
+    // One second for all the senders' counts: the table is emptied when it ends.
+    if (mDenialWindow.over(now, 1000u)) mDenialsPerSource.clear();
+    mDenialWindow.add(now, 1000u);
     const uint32_t source = mActiveSocket->getPeerAddress().ipv4();
     auto it = mDenialsPerSource.find(source);
     // So many senders within the second (forged ones): the table stays bounded, the rest are not told.
@@ -480,59 +473,6 @@ PResult NetServer::sendDenied(uint32_t reason) {
         return PRSocketFailed;
     }
     return PROk;
-}
-
-void NetServer::startInfoWindow(uint32_t now) {
-    if (!mInfoTotalRanOut && !mInfoCandidates.empty()) {
-        if (mKnownInfoSources.size() + mInfoCandidates.size() > kMaxKnownInfoSources)
-            std::erase_if(mKnownInfoSources, [&](const auto& k) { return now - k.second > kKnownInfoMemoryMs; });
-        // A full table keeps those it knows: a newcomer is answered from the shared total meanwhile.
-        for (uint32_t source : mInfoCandidates)
-            if (mKnownInfoSources.size() < kMaxKnownInfoSources) mKnownInfoSources.emplace(source, now);
-    }
-    mInfoCandidates.clear();
-    mInfoTotalRanOut = false;
-    mInfoWindowStart = now;
-    mInfoRepliesInWindow = 0;
-    mKnownInfoRepliesInWindow = 0;
-    mInfoRepliesPerSource.clear();
-    mInfoRepliesPerNetwork.clear();
-}
-
-bool NetServer::allowInfoReply(const ISocket::Address& from) {
-    const uint32_t now = getTime();
-    if (now - mInfoWindowStart >= 1000) startInfoWindow(now);
-    const uint32_t source = from.ipv4();
-    // The tables hold only senders and networks that were answered: at most a window's replies.
-    auto toSource = mInfoRepliesPerSource.find(source);
-    if (toSource != mInfoRepliesPerSource.end() && toSource->second >= kInfoRepliesPerSourcePerSecond) return false;
-    auto known = mKnownInfoSources.find(source);
-    if (known != mKnownInfoSources.end() && now - known->second > kKnownInfoMemoryMs) {
-        mKnownInfoSources.erase(known);
-        known = mKnownInfoSources.end();
-    }
-    const bool isKnown = known != mKnownInfoSources.end();
-    if (isKnown && mKnownInfoRepliesInWindow < kKnownInfoRepliesPerSecond) {
-        ++mKnownInfoRepliesInWindow;
-        ++mInfoRepliesPerSource[source];
-        known->second = now;
-        return true;
-    }
-    if (mInfoRepliesInWindow >= kInfoRepliesPerSecond) {
-        mInfoTotalRanOut = true;
-        return false;
-    }
-    const uint32_t network = source >> (32 - kInfoNetworkBits);
-    auto toNetwork = mInfoRepliesPerNetwork.find(network);
-    if (toNetwork != mInfoRepliesPerNetwork.end() && toNetwork->second >= kInfoRepliesPerNetworkPerSecond) return false;
-    ++mInfoRepliesPerNetwork[network];
-    ++mInfoRepliesPerSource[source];
-    ++mInfoRepliesInWindow;
-    if (isKnown)
-        known->second = now;
-    else
-        mInfoCandidates.push_back(source);
-    return true;
 }
 
 void NetServer::processDatagram(const unsigned char* p, uint32_t length, const ISocket::Address& from, int& id) {
@@ -550,7 +490,7 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
     const uint32_t receiveTime = (mInBatch ? mBatchTime : getTime()) - mArrivalAge;
     uint8_t kind = packetKind(p);
     if (kind == KindServerInfoRequest) {
-        if (!allowInfoReply(from)) return;
+        if (!mInfoReplies.allow(from, getTime())) return;
         unsigned char reply[kServerInfoSize];
         buildServerInfo(reply, mName);
         if (!mActiveSocket->send(reply, kServerInfoSize)) formatDebug("send failed");

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "Engine/IoNetwork/GamePortHandover.h"
+#include "Engine/Core/WindowedCount.h"
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/ConnectionTable.h"
 #include "Engine/IoNetworkProtocolNew/INetServer.h"
+#include "Engine/IoNetworkProtocolNew/InfoReplyBudget.h"
 #include "Engine/IoNetworkProtocolNew/SWConnection.h"
 #include "Engine/IoNetworkProtocolNew/U32Timer.h"
 
@@ -154,23 +156,6 @@ public:
     size_t getNumberOfProvers() const { return mProvers.size(); }
     uint32_t getReconnectSlots() const { return mReconnectSlots; }
 
-    // Limits of server-info replies (a reply is many times the size of its request): per sender, per
-    // network (the senders whose addresses share their first kInfoNetworkBits bits) and for all.
-    // One network takes at most half of the shared total, so requests from ever new addresses of
-    // one network leave the others (a browser elsewhere) their answers, and a LAN's browsers
-    // together still get the 64 a second that all senders had before. Beside them, the senders
-    // known from a calm second (one in which the shared total did not run out: a browser that asked
-    // before a flood began) have a share of their own, their networks not counted, until they have
-    // not been answered for kKnownInfoMemoryMs: requests forged from ever new addresses, spread over
-    // any networks, take only the shared total, and a browser answered before keeps its answers
-    // through them. At most 256 replies of 136 bytes a second leave in all (34,816 bytes).
-    static constexpr uint32_t kInfoRepliesPerSourcePerSecond = 2;
-    static constexpr uint32_t kInfoRepliesPerSecond = 128;
-    static constexpr uint32_t kInfoRepliesPerNetworkPerSecond = kInfoRepliesPerSecond / 2;
-    static constexpr uint32_t kInfoNetworkBits = 16;
-    static constexpr uint32_t kKnownInfoRepliesPerSecond = 128;
-    static constexpr uint32_t kKnownInfoMemoryMs = 60000;
-    static constexpr size_t kMaxKnownInfoSources = 4096;
     // Accepts sent to one connection a second (the client asks again a second after an accept it
     // did not get; a repeated request beyond them goes unanswered), and denials sent to one address
     // a second (a request beyond them goes unanswered): a flood of requests is not answered in kind.
@@ -227,10 +212,6 @@ private:
     uint32_t checkConnections(uint32_t now, int& id);
     PResult sendAccept(SWConnection& c, int id);
     PResult sendDenied(uint32_t reason);
-    bool allowInfoReply(const vosk::network::ISocket::Address& from);
-    // A new one-second window of the server-info budget from `now`: the senders the last one
-    // answered from the shared total become known if the total did not run out in it.
-    void startInfoWindow(uint32_t now);
     // False (after one warning per address and window) when the address used up its wrong passwords.
     bool allowConnectRequest(const vosk::network::ISocket::Address& from);
     void countWrongPassword(const vosk::network::ISocket::Address& from);
@@ -370,16 +351,13 @@ private:
     bool mConnectionUpdateStarted = false;
     std::string mServerAddress;
     int64_t mReconnectWindow = 0;
-    // Server-info reply budget of the current one-second window.
-    uint32_t mInfoWindowStart = 0;
-    uint32_t mInfoRepliesInWindow = 0;
-    std::unordered_map<uint32_t, uint32_t> mInfoRepliesPerSource;
-    // Denial budget of the current one-second window.
-    uint32_t mDenialWindowStart = 0;
+    // Which server-info requests are answered.
+    InfoReplyBudget mInfoReplies;
+    // The denials of the present second, by sender.
+    WindowedCount<uint32_t> mDenialWindow;
     std::unordered_map<uint32_t, uint32_t> mDenialsPerSource;
     struct WrongPasswords {
-        uint32_t windowStart = 0;
-        uint32_t count = 0;
+        WindowedCount<uint32_t> count;
         bool warned = false;
     };
     std::unordered_map<uint32_t, WrongPasswords> mWrongPasswords;
@@ -397,15 +375,6 @@ private:
     static constexpr uint32_t kProofKeyBatch = 64;
     uint32_t mProofKeys[kProofKeyBatch] = {};
     uint32_t mProofKeysLeft = 0;
-    // Replies to each network (see kInfoNetworkBits) in the current window.
-    std::unordered_map<uint32_t, uint32_t> mInfoRepliesPerNetwork;
-    // The known senders (see kKnownInfoRepliesPerSecond) with the time of each one's last answer;
-    // the senders the current window answered from the shared total that are not known yet; whether
-    // the shared total ran out in it; and the replies of the known share in it.
-    std::unordered_map<uint32_t, uint32_t> mKnownInfoSources;
-    std::vector<uint32_t> mInfoCandidates;
-    bool mInfoTotalRanOut = false;
-    uint32_t mKnownInfoRepliesInWindow = 0;
 };
 
 // The game server's once-per-frame entry: wait up to `seconds` for a datagram, update the

@@ -276,11 +276,11 @@ bool NetServer::allowConnectRequest(const ISocket::Address& from) {
     auto it = mWrongPasswords.find(from.ipv4());
     if (it == mWrongPasswords.end()) return true;
     WrongPasswords& entry = it->second;
-    if (getTime() - entry.windowStart >= kWrongPasswordWindowMs) {
+    if (entry.count.over(getTime(), kWrongPasswordWindowMs)) {
         mWrongPasswords.erase(it);
         return true;
     }
-    if (entry.count < kWrongPasswordsPerMinute) return true;
+    if (!entry.count.full(getTime(), kWrongPasswordWindowMs, kWrongPasswordsPerMinute)) return true;
     if (!entry.warned) {
         entry.warned = true;
         uint32_t ip = from.ipv4();
@@ -298,11 +298,9 @@ void NetServer::countWrongPassword(const ISocket::Address& from) {
     // Many senders: forget the ones whose minute is over, so the table stays small.
     if (mWrongPasswords.size() >= 1024) {
         for (auto it = mWrongPasswords.begin(); it != mWrongPasswords.end();)
-            it = now - it->second.windowStart >= kWrongPasswordWindowMs ? mWrongPasswords.erase(it) : std::next(it);
+            it = it->second.count.over(now, kWrongPasswordWindowMs) ? mWrongPasswords.erase(it) : std::next(it);
     }
-    auto [it, added] = mWrongPasswords.try_emplace(from.ipv4());
-    if (added) it->second.windowStart = now;
-    ++it->second.count;
+    mWrongPasswords[from.ipv4()].count.add(now, kWrongPasswordWindowMs);
 }
 
 void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Address& from) {

@@ -267,7 +267,8 @@ void SWConnection::recycle() {
     reset();
     mConnectionState = ConnIdle;
     mConnectionId = -1;
-    mLastHeard = mPendingSince = mAcceptWindowStart = mAcceptsInWindow = 0;
+    mLastHeard = mPendingSince = 0;
+    mAccepts = {};
     mInvalidKindSaid = mJoined = mClaimSaid = false;
     mClaimsDropped = 0;
     mLastPingSent = mProofKey = mProbesSent = mProbeNext = 0;

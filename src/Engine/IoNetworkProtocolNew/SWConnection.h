@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "Engine/Core/WindowedCount.h"
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "Engine/IoNetworkProtocolNew/PacketBuffers.h"
@@ -174,8 +175,7 @@ public:
     uint32_t mLastHeard = 0;
     uint32_t mPendingSince = 0;  // transport time of the request that made the connection pending
     // The accepts sent to the peer in the one-second window that began then (see NetServer::sendAccept).
-    uint32_t mAcceptWindowStart = 0;
-    uint32_t mAcceptsInWindow = 0;
+    vosk::zarn::WindowedCount<uint32_t> mAccepts;  // the accepts of its requests' second
     bool mInvalidKindSaid = false;  // a datagram of an unknown kind was reported
     // The game told the transport that the client answered its first message (NetServer::markJoined).
     bool mJoined = false;

@@ -91,14 +91,14 @@ TEST(NetServer, InfoRequestsOfOneNetworkLeaveABrowserElsewhereItsAnswer) {
     tickServer(server.server, &clock);
     int answered = 0;
     for (auto& p : flood) answered += arrived(*p, KindServerInfo);
-    EXPECT_EQ(answered, static_cast<int>(NetServer::kInfoRepliesPerNetworkPerSecond));
+    EXPECT_EQ(answered, static_cast<int>(InfoReplyBudget::kStrangerRepliesPerNetworkPerSecond));
     EXPECT_EQ(arrived(browser, KindServerInfo), 1);
 }
 
 // A browser answered in a calm second keeps its answers while requests forged from ever new
-// addresses, spread over other networks, take every reply of the shared total, each second of the
-// flood. The forged addresses answered then are not known in turn: when they ask again they share
-// the total as before.
+// addresses, spread over other networks, take the strangers' first-come share and their chance at
+// the rest, each second of the flood. The forged addresses answered then are not known in turn:
+// when they ask again they are strangers as before.
 TEST(NetServer, ABrowserAnsweredBeforeASpreadInfoFloodKeepsItsAnswers) {
     ClockedServer server;
     ASSERT_TRUE(server.listening);
@@ -123,7 +123,9 @@ TEST(NetServer, ABrowserAnsweredBeforeASpreadInfoFloodKeepsItsAnswers) {
         tickServer(server.server, &clock);
         int answered = 0;
         for (auto& p : flood) answered += arrived(*p, KindServerInfo);
-        EXPECT_EQ(answered, static_cast<int>(NetServer::kInfoRepliesPerSecond));
+        // The first come, and about a third of the rest (never two thirds: 9 standard deviations).
+        EXPECT_GE(answered, static_cast<int>(InfoReplyBudget::kCalmRepliesPerSecond));
+        EXPECT_LE(answered, static_cast<int>(InfoReplyBudget::kCalmRepliesPerSecond) + (300 - 128) * 2 / 3);
         EXPECT_EQ(arrived(browser, KindServerInfo), 1);
         clock.advanceMilliseconds(1000);
     }

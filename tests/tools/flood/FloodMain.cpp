@@ -52,7 +52,10 @@ const char* usage() {
            "       With --addresses A each datagram comes from a port of its own of the next of A addresses\n"
            "       counting up from the address (default 127.1.0.1), as forged requests do; with --at-once\n"
            "       they go a round at a time, one from each address; with --spread the addresses lie\n"
-           "       each in the next /16 network (127.1 to 127.255 in turn, hosts from .0.1 up in each).\n"
+           "       each in the next /16 network (127.1 to 127.255 in turn, hosts from .0.1 up in each, or\n"
+           "       from the last two bytes of --from: 127.0.128.0 gives 127.1.128.0, 127.2.128.0, ...); so\n"
+           "       --spread --from 127.0.128.0 --addresses 4096 --rate 100 plants addresses that the\n"
+           "       server answers while it is calm, and the same at --rate 2000 has them ask again.\n"
            "  ROLE --silent N: N ports of the address (default 127.0.0.2) each ask to connect once a second\n"
            "       and acknowledge every accept, and send nothing else, for S seconds; prints \"silent |\n"
            "       sockets <n> | accepts <n> | closed <n>\"\n"
@@ -72,7 +75,7 @@ const char* usage() {
            "       client's first answer into FILE: its first data datagram that acknowledges one of the\n"
            "       server's\n"
            "  ROLE --info [--count N]: N server-info requests (default 100), each from one of 20 loopback\n"
-           "       addresses from 127.0.0.10 on (each asks at most twice a second), and prints \"info |\n"
+           "       addresses from 127.0.0.10 on (or from --from; each asks every 0.6 s), and prints \"info |\n"
            "       asked <n> | answered <n> | median ms <m> | p90 ms <p>\"\n"
            "Addresses are loopback addresses (127.x.y.z); S is at most 60, R at most 2000000.\n";
 }
@@ -151,6 +154,8 @@ bool parse(int argc, char** argv, Options& o) {
     // The addresses counted up from the first stay loopback addresses (spread ones always do).
     const uint32_t first = o.from != 0 ? o.from : (127u << 24) | (1u << 16) | 1u;
     if (o.addresses > 0 && !o.spread && ((first + static_cast<uint32_t>(o.addresses) - 1) >> 24) != 127) return false;
+    // So do the browsers' 20.
+    if (o.role == "info" && o.from != 0 && ((o.from + 19) >> 24) != 127) return false;
     return o.port != 0 && !o.role.empty();
 }
 
@@ -191,6 +196,8 @@ void pauseBriefly() {
 // The flood from ever new ports of A addresses in turn: a socket of its own for each datagram.
 int floodFromAddresses(const Options& o) {
     const uint32_t first = o.from != 0 ? o.from : (127u << 24) | (1u << 16) | 1u;
+    // The first host of each spread network: the last two bytes of the first address.
+    const uint32_t spreadHosts = o.from != 0 ? o.from & 0xffffu : 1u;
     const std::vector<unsigned char> datagram = floodDatagram(o.kind);
     const sockaddr_in to = addressOf(o.to, o.port);
     const long rate = o.rate > 0 ? o.rate : 100000;
@@ -206,7 +213,8 @@ int floodFromAddresses(const Options& o) {
         }
         for (long k = 0; k < step && sent < total; ++k, ++sent) {
             const uint32_t i = static_cast<uint32_t>(next++ % o.addresses);
-            const uint32_t address = o.spread ? (127u << 24) | ((1 + i % 255) << 16) | (1 + i / 255) : first + i;
+            const uint32_t address =
+                o.spread ? (127u << 24) | ((1 + i % 255) << 16) | ((spreadHosts + i / 255) & 0xffffu) : first + i;
             const int fd = boundSocket(address);
             if (fd < 0) return 1;
             sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
@@ -264,47 +272,39 @@ int flood(const Options& o) {
     return 0;
 }
 
-// Waits up to `ms` for a datagram; its length, or 0.
-int receiveWithin(int fd, unsigned char* p, int size, int ms) {
-    pollfd in{fd, POLLIN, 0};
-    if (poll(&in, 1, ms) <= 0) return 0;
-    const ssize_t n = recv(fd, p, static_cast<size_t>(size), 0);
-    return n > 0 ? static_cast<int>(n) : 0;
-}
-
 int info(const Options& o) {
     constexpr int kAddresses = 20;
     std::vector<int> sockets;
     for (int i = 0; i < kAddresses; ++i) {
-        const int fd = boundSocket((127u << 24) | static_cast<uint32_t>(10 + i));
+        const int fd = boundSocket((o.from != 0 ? o.from : (127u << 24) | 10u) + static_cast<uint32_t>(i));
         if (fd < 0) return 1;
         sockets.push_back(fd);
     }
     const sockaddr_in to = addressOf(o.to, o.port);
     const std::vector<unsigned char> request = floodDatagram("info");
     std::vector<double> ms;
+    // Each address asks every 0.6 s (at most twice in any second), on time whether or not its last
+    // request was answered; an answer counts within 100 ms of its request.
+    constexpr double kAnswerSeconds = 0.1;
+    std::vector<Clock::time_point> asked(kAddresses);
+    std::vector<bool> waiting(kAddresses, false);
     const Clock::time_point start = Clock::now();
+    const auto take = [&](size_t k, const unsigned char* p, int n) {
+        if (!waiting[k] || n != static_cast<int>(kServerInfoSize) || packetKind(p) != KindServerInfo) return;
+        const double took = secondsSince(asked[k]);
+        if (took <= kAnswerSeconds) ms.push_back(took * 1000.0);
+        waiting[k] = false;
+    };
     for (int i = 0; i < o.count && secondsSince(start) < kMaxSeconds; ++i) {
-        // Each address asks every 0.6 s: at most twice in any second.
         const double due = i * 0.6 / kAddresses;
-        while (secondsSince(start) < due) {
-            timespec pause{0, 1000000};
-            nanosleep(&pause, nullptr);
-        }
-        const int fd = sockets[i % kAddresses];
-        const Clock::time_point asked = Clock::now();
-        sendto(fd, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        unsigned char p[2048];
-        for (;;) {
-            const int left = 100 - static_cast<int>(secondsSince(asked) * 1000);
-            const int n = left > 0 ? receiveWithin(fd, p, sizeof p, left) : 0;
-            if (n <= 0) break;
-            if (n == static_cast<int>(kServerInfoSize) && packetKind(p) == KindServerInfo) {
-                ms.push_back(secondsSince(asked) * 1000.0);
-                break;
-            }
-        }
+        while (secondsSince(start) < due) takeWaiting(sockets, 1, take);
+        const size_t k = static_cast<size_t>(i % kAddresses);
+        asked[k] = Clock::now();
+        waiting[k] = true;
+        sendto(sockets[k], request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     }
+    for (const Clock::time_point last = Clock::now(); secondsSince(last) < kAnswerSeconds;)
+        takeWaiting(sockets, 1, take);
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) { return ms.empty() ? -1.0 : ms[static_cast<size_t>(q * (ms.size() - 1))]; };
     std::printf("info | asked %d | answered %zu | median ms %.3f | p90 ms %.3f\n", o.count, ms.size(), at(0.5),

@@ -3,8 +3,10 @@
 // records the client's first answer and gives each new client a port of its own; blind forgers send the recorded answer under every id and
 // never answer what they are sent; forged handshakes acknowledge each accept from the identity it
 // went to, each identity an address of its own; idle peers echo the server's probes, ask until it
-// sends them data, and report how each connection ended and the longest any was held; late acknowledgements come the delay after
-// each request under every id; off-path datagrams carry the forged source ports.
+// sends them data, and report how each connection ended and the longest any was held; spread
+// server-info requests come from each /16 network in turn, from the hosts their first address
+// names; late acknowledgements come the delay after each request under every id; off-path
+// datagrams carry the forged source ports.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -532,4 +534,34 @@ TEST(FloodOffPath, EachPortOfTheRangeForgesEveryIdWithThreeAcknowledgementsOnce)
             }
     EXPECT_EQ(datagrams, expected) << got;
     EXPECT_NE(report.find("off-path | ports 3 | sent 72 | rounds 1 |"), std::string::npos) << got;
+}
+
+// Spread server-info requests come each from the next /16 network, with their hosts counted from the
+// last two bytes of --from when it is given (planted addresses apart from a flood's), else from .0.1.
+TEST(FloodInfo, SpreadRequestsComeFromEachNetworkInTurnWithTheHostsTheFirstAddressGives) {
+    struct Case {
+        const char* from;
+        uint32_t firstHost;
+    };
+    const Case cases[] = {{"", 0x0001}, {" --from 127.0.128.0", 0x8000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        Socket server;
+        FILE* out = popen(floodCommand("--port " + std::to_string(server.port()) +
+                                       " --kind info --addresses 600 --spread --rate 3000 --seconds 0.2" + c.from)
+                              .c_str(),
+                          "r");
+        std::set<uint32_t> sources;
+        bool asExpected = true;
+        takeFor(server, 1.0, [&](const Bytes&, const sockaddr_in& from) {
+            const uint32_t a = ntohl(from.sin_addr.s_addr), i = static_cast<uint32_t>(sources.size());
+            // The i-th new address: network 1 + i % 255, host firstHost + i / 255.
+            asExpected = asExpected && (a >> 24) == 127 && ((a >> 16) & 0xff) == 1 + i % 255 &&
+                         (a & 0xffff) == c.firstHost + i / 255;
+            sources.insert(a);
+        });
+        korrin_test::readAndClose(out);
+        EXPECT_EQ(sources.size(), 600u);
+        EXPECT_TRUE(asExpected);
+    }
 }
