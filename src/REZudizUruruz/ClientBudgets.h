@@ -65,8 +65,8 @@ struct ClientBudgets {
         std::unique_ptr<ClientConnection> connection;
         bool playerAcknowledged = false;  // the client has created its own player
         bool accepted = false;            // its challenge response passed
-        bool warnedNotJoined = false;  // its events before joining were said to be ignored
-        double answerBy = 0.0;         // when (seconds on the clock) it must have answered the challenge
+        bool warnedNotJoined = false;     // its events before joining were said to be ignored
+        double answerBy = 0.0;            // when (seconds on the clock) it must have answered the challenge
         RequestBudget chat{kChatBurst, kChatPerSecond, true}, radio{kRadioBurst, kRadioPerSecond, true},
             teamChanges{kTeamChangeBurst, kTeamChangesPerSecond, true},
             nameChanges{kNameChangeBurst, kNameChangesPerSecond, true},

@@ -226,8 +226,7 @@ void GameServer::closeUnanswered(double now) {
         if (!allowLine(mClients.find(ids.front())->second, ids.front())) continue;
         auto& line = zarn::streamWarning();
         line << ids.size() << (ids.size() == 1 ? " connection" : " connections") << " from " << address
-             << " closed: no answer to the challenge within " << kJoinSeconds
-             << " seconds (conn:";
+             << " closed: no answer to the challenge within " << kJoinSeconds << " seconds (conn:";
         for (size_t i = 0; i < ids.size(); ++i) line << (i == 0 ? "" : ",") << ids[i];
         line << ")";
     }

@@ -104,7 +104,8 @@ public:
         }
         // The server takes the connection in once its transport has echoed the server's probes: its
         // first game data (the challenge) says so.
-        for (end = SteadyClock::now() + std::chrono::seconds(10); r == PROk && mReceived == 0 && SteadyClock::now() < end;) {
+        for (end = SteadyClock::now() + std::chrono::seconds(10);
+             r == PROk && mReceived == 0 && SteadyClock::now() < end;) {
             pump();
             std::vector<vosk::network::ISocket*> none;
             socketManager->sleep(none, 0.005f);

@@ -844,8 +844,9 @@ TEST(GamePort, WhereGetrandomIsRefusedTheKeysComeFromAnotherSourceAndAreNotGuess
     ASSERT_TRUE(refused) << std::strerror(errno);
     BackgroundServer& server = host->server();
     ASSERT_TRUE(host->waitUntilServing()) << server.out();
-    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: The system gives no random values through getrandom: the keys "
-                                       "of the handshake and of the connections' probes come from /dev/urandom\n"))
+    EXPECT_TRUE(contains(server.out(),
+                         "\nSTREAM_WARNING: The system gives no random values through getrandom: the keys "
+                         "of the handshake and of the connections' probes come from /dev/urandom\n"))
         << server.out();
 
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);

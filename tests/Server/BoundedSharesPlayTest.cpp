@@ -238,8 +238,7 @@ TEST(BoundedShares, ClientsThatNeverAnswerTheChallengeAreClosedAtTheJoinTime) {
     };
     ASSERT_TRUE(server.waitForOutput("has connected", 4, 10)) << server.out();
     const double connected = server.seconds();
-    const std::string closed =
-        "3 connections from 127.0.0.1 closed: no answer to the challenge within 15 seconds";
+    const std::string closed = "3 connections from 127.0.0.1 closed: no answer to the challenge within 15 seconds";
     server.run(vosk::qv::ClientBudgets::kJoinSeconds - 0.1);
     EXPECT_EQ(occurrences(server.out(), "closed: no answer to the challenge"), 0) << server.out();
     EXPECT_EQ(connections(), 4);

@@ -42,7 +42,9 @@ uint64_t nanoseconds(clockid_t clock) {
 void fillFromStartBytes(unsigned char* out, std::size_t length) {
     static std::atomic<uint64_t> counter{0};
     uint64_t key[2] = {0x736f6d6570736575ull, 0x646f72616e646f6dull};
-    if (const auto* start = reinterpret_cast<const unsigned char*>(::getauxval(AT_RANDOM))) std::memcpy(key, start, 16);
+    // The auxiliary vector gives the bytes' address as a number.
+    const unsigned long where = ::getauxval(AT_RANDOM);
+    if (where != 0) std::memcpy(key, reinterpret_cast<const void*>(where), 16);  // NOLINT(performance-no-int-to-ptr)
     for (std::size_t at = 0; at < length; at += 8) {
         const uint64_t input[4] = {nanoseconds(CLOCK_MONOTONIC), nanoseconds(CLOCK_REALTIME),
                                    static_cast<uint64_t>(::getpid()), counter.fetch_add(1)};

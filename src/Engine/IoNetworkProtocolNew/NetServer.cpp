@@ -82,6 +82,20 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     // port the system picked at the first start.
     bool sharingWarned = false;
     std::vector<std::unique_ptr<UDPSocket>> handed = vosk::network::adoptHandedGamePort(text, sharingWarned);
+    if (const PResult r = openListeningSocket(text, port, handed); r != PROk) return r;
+    if (!openGameDataSocket(handed)) {
+        streamWarning() << "Failed to bind socket";
+        shutDown();
+        return PRSocketFailed;
+    }
+    tuneSockets(sharingWarned);
+    resetHandshake();
+    mInitialised = true;
+    return PROk;
+}
+
+PResult NetServer::openListeningSocket(const std::string& text, uint32_t port,
+                                       std::vector<std::unique_ptr<UDPSocket>>& handed) {
     mUdpSocket = !handed.empty() ? handed[0].release() : vosk::zarn::io::socketManager->listen(text, false);
     if (mUdpSocket == nullptr) {
         streamWarning() << "Failed to bind socket";
@@ -107,6 +121,10 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     if (mBatchSocket != nullptr)
         mBatch.reset(new (std::nothrow) vosk::network::DatagramBatch(kServerBatchSize, kMaxPacketSize));
     if (!mBatch) mBatchSocket = nullptr;
+    return PROk;
+}
+
+bool NetServer::openGameDataSocket(std::vector<std::unique_ptr<UDPSocket>>& handed) {
     // Where reads may gather, what the transport answers at once comes on the listening socket and
     // the rest on a second one beside it, which the pause leaves to the frame (see tick).
     mGameDataSocket.reset();
@@ -126,12 +144,12 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
                                    "for the game data): "
                                 << why;
         }
-        if (mBatchSocket->getDescriptor() == -1) {
-            streamWarning() << "Failed to bind socket";
-            shutDown();
-            return PRSocketFailed;
-        }
+        if (mBatchSocket->getDescriptor() == -1) return false;
     }
+    return true;
+}
+
+void NetServer::tuneSockets(bool sharingWarned) {
     // What a pass or the game's frame sends goes out at its end, in one system call.
     if (mBatchSocket != nullptr) mBatchSocket->setBatchedSends(true);
     // A datagram read a moment after it came keeps the time it came (see tick).
@@ -154,6 +172,9 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     mGameDataRead = 0;
     mCheckConnectionsNow = true;
     mReceiveCursor = 0;
+}
+
+void NetServer::resetHandshake() {
     mFreeIds.clear();
     for (int i = static_cast<int>(mMaxConnections) - 1; i >= 0; --i) mFreeIds.push_back(i);
     mProvers.clear();
@@ -161,8 +182,6 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     mRequestOrder.clear();
     mSlotsByPeer.clear();
     drawSecrets();
-    mInitialised = true;
-    return PROk;
 }
 
 void NetServer::shutDown() {
@@ -354,9 +373,7 @@ uint32_t NetServer::getNumberOfLiveConnections() const {
     return n;
 }
 
-PResult NetServer::closeConnection(int id, uint32_t reason) {
-    return close(id, reason);
-}
+PResult NetServer::closeConnection(int id, uint32_t reason) { return close(id, reason); }
 
 PResult NetServer::close(int id, uint32_t reason, bool tell) {
     SWConnection* c = getConnection(id);
@@ -516,8 +533,8 @@ uint32_t NetServer::getDatagramsRefused() const {
     return n;
 }
 
-void NetServer::takeFromPeer(SWConnection& c, int connectionId, const unsigned char* p, uint32_t length,
-                             uint8_t kind, uint32_t receiveTime, int& id) {
+void NetServer::takeFromPeer(SWConnection& c, int connectionId, const unsigned char* p, uint32_t length, uint8_t kind,
+                             uint32_t receiveTime, int& id) {
     // What does not check out (an echo of no probe, an acknowledgement of datagrams never sent) is
     // dropped whole: it changes nothing, not even when the peer was last heard.
     const PacketHeader h = PacketHeader::read(p);
@@ -676,7 +693,8 @@ PResult NetServer::updateConnections(int& id) {
         for (int rid : mRemovalList) {
             SWConnection* c = mConnections.erase(rid);
             if (c == nullptr) continue;
-            if (auto it = mSlotsByPeer.find(peerKey(c->getPeerAddress())); it != mSlotsByPeer.end() && it->second == rid)
+            if (auto it = mSlotsByPeer.find(peerKey(c->getPeerAddress()));
+                it != mSlotsByPeer.end() && it->second == rid)
                 mSlotsByPeer.erase(it);
             delete c;
             returnId(rid);

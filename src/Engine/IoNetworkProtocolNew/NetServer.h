@@ -181,6 +181,15 @@ private:
         float remaining = 0.0f;
     };
 
+    // The start's steps: the listening socket (handed on by the run before or bound), its secure
+    // layer and receive buffer; where reads may gather, the game data socket beside it (false when
+    // the port's sockets were lost); the sockets' batching, arrival times and buffers, and the watch
+    // on the port; the handshake's ids, provers, requests and secrets, fresh.
+    PResult openListeningSocket(const std::string& text, uint32_t port,
+                                std::vector<std::unique_ptr<vosk::network::UDPSocket>>& handed);
+    bool openGameDataSocket(std::vector<std::unique_ptr<vosk::network::UDPSocket>>& handed);
+    void tuneSockets(bool sharingWarned);
+    void resetHandshake();
     void handleConnectRequest(const unsigned char* p, const vosk::network::ISocket::Address& from);
     // Reads what is waiting on the socket into the batch (without waiting) and returns how many
     // datagrams that was; processBatch hands them to processDatagram. readAll reads and hands them

@@ -18,9 +18,9 @@ namespace vosk::zarn::io {
 using vosk::network::ISocket;
 
 namespace {
-// A cookie is the window (its low 8 bits) above 24 bits of the keyed hash.
-constexpr uint32_t kCookieHashBits = 24;
-constexpr uint32_t kCookieWindowMask = 0xFFu;
+// A cookie is the window (its low 8 bits) below 24 bits of the keyed hash.
+constexpr uint32_t kCookieWindowBits = 8;
+constexpr uint32_t kCookieWindowMask = (1u << kCookieWindowBits) - 1;
 constexpr uint32_t kJoinWindows = NetServer::kJoinTimeMs / NetServer::kProbeWindowMs;
 static_assert(kJoinWindows < kCookieWindowMask, "a cookie's window must tell every window of the join time");
 }  // namespace
@@ -72,7 +72,7 @@ uint32_t NetServer::cookie(const ISocket::Address& from, uint8_t wireId, uint32_
     input[7] = 0;
     putU32(input + 8, window);
     const uint64_t hash = keyedHash(mCookieKey, input, sizeof input);
-    return (window & kCookieWindowMask) | static_cast<uint32_t>(hash << 8);
+    return (window & kCookieWindowMask) | static_cast<uint32_t>(hash << kCookieWindowBits);
 }
 
 bool NetServer::checkCookie(uint32_t value, const ISocket::Address& from, uint8_t wireId, uint32_t& window) const {
@@ -137,7 +137,8 @@ void NetServer::sendCookie(const ISocket::Address& to, uint8_t wireId, uint32_t 
 
 int NetServer::slotOf(uint8_t wireId, const ISocket::Address& from) const {
     if (const SWConnection* c = mConnections.find(wireId);
-        c != nullptr && c->getConnectionId() == wireId && mActiveSocket->equalAddressAndPort(&from, &c->getPeerAddress()))
+        c != nullptr && c->getConnectionId() == wireId &&
+        mActiveSocket->equalAddressAndPort(&from, &c->getPeerAddress()))
         return wireId;
     auto it = mSlotsByPeer.find(peerKey(from));
     if (it == mSlotsByPeer.end()) return -1;
@@ -181,8 +182,7 @@ void NetServer::takeStrangerEcho(const unsigned char* p, const ISocket::Address&
     }
     if (known != mProvers.end() && known->second.wireId != p[0]) return;
     uint32_t window = 0;
-    if (!checkCookie(getU32(p + 8), from, p[0], window) ||
-        (needsRequestRecord() && requestOf(from, p[0]) == nullptr)) {
+    if (!checkCookie(getU32(p + 8), from, p[0], window) || (needsRequestRecord() && requestOf(from, p[0]) == nullptr)) {
         ++mDatagramsRefused;
         // A prover's guesses are few: beyond them it is forgotten and starts again.
         if (known != mProvers.end() && ++known->second.wrong > kWrongEchoesAllowed) mProvers.erase(known);
@@ -232,8 +232,9 @@ bool NetServer::admit(const ISocket::Address& from, const Prover& prover, int& i
     if (mSlotsByPeer.count(peerKey(from)) != 0) return true;
     const RequestRecord* request = mReconnectSlots > 0 ? requestOf(from, wireId) : nullptr;
     const bool reconnecting = request != nullptr && request->reconnecting;
-    const bool full = mConnections.size() >= mMaxConnections ||
-                      (mReconnectSlots > 0 && !reconnecting && mMaxConnections <= mReconnectSlots + mConnections.size());
+    const bool full =
+        mConnections.size() >= mMaxConnections ||
+        (mReconnectSlots > 0 && !reconnecting && mMaxConnections <= mReconnectSlots + mConnections.size());
     if (full) {
         // Every slot is held by a peer that proved it reads (or kept for one coming back).
         tellPeer(from, PRServerIsFull);

@@ -176,7 +176,7 @@ public:
     uint32_t mPendingSince = 0;  // transport time of the request that made the connection pending
     // The accepts sent to the peer in the one-second window that began then (see NetServer::sendAccept).
     vosk::zarn::WindowedCount<uint32_t> mAccepts;  // the accepts of its requests' second
-    bool mInvalidKindSaid = false;  // a datagram of an unknown kind was reported
+    bool mInvalidKindSaid = false;                 // a datagram of an unknown kind was reported
     // The game told the transport that the client answered its first message (NetServer::markJoined).
     bool mJoined = false;
     uint32_t mLastPingSent = 0;

@@ -76,11 +76,13 @@ TEST(Handshake, OnlyAPeerThatEchoesItsProbesOfThreeWindowsTakesASlot) {
              return guess;
          },
          true, false},
-        {"its acknowledgement again", [](auto& s, auto&, auto&) {
+        {"its acknowledgement again",
+         [](auto& s, auto&, auto&) {
              std::vector<unsigned char> ack(kConnectAcceptAckSize);
              buildConnectAcceptAck(ack.data(), s.id);
              return ack;
-         }, true, false},
+         },
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,6 +113,7 @@ TEST(Handshake, ForgersHoldNothingAPlayerNeeds) {
     ClockedServer server(2);
     ASSERT_TRUE(server.listening);
     std::vector<std::unique_ptr<RawPeer>> forgers;
+    forgers.reserve(100);
     for (int i = 0; i < 100; ++i)
         forgers.push_back(std::make_unique<RawPeer>(server->getLocalPort(), &server.clock,
                                                     i % 2 == 0 ? "127.0.3." + std::to_string(i + 1) : ""));

@@ -35,9 +35,7 @@ using vosk::network::ISocket;
 using vosk::network::UDPSocket;
 using namespace transport_test;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 
