@@ -22,10 +22,12 @@
 # 3. Server-info requests to the server with 64 clients spawned as soldiers, all walking, turning and
 #    firing (100 requests from 20 loopback addresses): the round trip at the median (goal at most
 #    2 ms) and at the 90th percentile (goal at most 5 ms).
-# The counted figures (the player's data, the browsers' answers) are judged in a full run: the exit
-# status is 1 when one misses its goal, else 0 once everything was measured; the others are
-# reported, and so is everything in the smoke run (the instrumented build beside CI's other
-# benchmarks, where a starved server may lose what the system could not hold for it).
+# Every figure is judged against its goal, each miss marked "MISSED": the exit status is 1 when one
+# missed, else 0 once everything was measured (2 when a program is missing). In the smoke run (the
+# instrumented build beside CI's other benchmarks) the counted figures are judged (the joins, the
+# pings and data datagrams kept, the browsers' answers); the times and rates are reported there, an
+# instrumented build's. KORRIN_BENCH_IMPOSSIBLE_GOALS=1 sets goals no figure can meet (one join more
+# than the tries), to see a miss end the run with 1.
 # As root the script runs in a private network namespace of its own (its loopback brought up), so
 # that nothing else on the machine meets the forged addresses.
 # Usage: bench/Server/flood_bench.sh [--smoke] [build folder]   (a release build measures best).
@@ -74,13 +76,19 @@ flood_case() {
     awk '$2 > 0 { printf "%.4f", $1 / $2 }')
   data=$(sed -n 's/.* | data \([0-9]*\) | kept \([0-9]*\).*/\2 \1/p' "$work/$kind.probe")
   rate=$(sed -n 's/.* | rate \([0-9]*\).*/\1/p' "$work/$kind.flood")
-  awk -v kind="$kind" -v j="$joined" -v n="$joins" -v share="${share:-0}" -v rate="${rate:-0}" -v b="$before" \
-      -v a="$after" -v s="$flood_seconds" -v data="${data:-0 0}" 'BEGIN {
+  # The sender of the last flood, a socket a datagram, reaches what it can: its rate is reported.
+  local rated=1
+  [ "$kind" = addresses ] && rated=0
+  awk -v kind="$kind" -v j="$joined" -v n="$joins" -v goal="$joins_goal" -v share="${share:-0}" -v rate="${rate:-0}" \
+      -v b="$before" -v a="$after" -v s="$flood_seconds" -v data="${data:-0 0}" -v smoke="$smoke" -v rated="$rated" 'BEGIN {
     split(data, d, " ")
     kept = d[2] > 0 ? d[1] / d[2] : 0
-    printf "%-9s flood %7.0f datagrams/s (goal at least 100000): joined %d of %d tries (goal %d of %d); the pinging player kept %5.1f%% of its pings (goal at least 85%%) and %6.2f%% of %d data datagrams (goal at least 99.5%%)%s; the server took %.0f%% of a core\n",
-           kind, rate, j, n, n, n, share * 100, kept * 100, d[2], (kept >= 0.995 ? "" : " MISSED"), (a - b) / s * 100
-    exit (kept >= 0.995 ? 0 : 1) }' || judged $?
+    rate_met = !rated || rate >= 100000; joins_met = j >= goal; pings_met = share >= 0.85; kept_met = kept >= 0.995
+    printf "%-9s flood %7.0f datagrams/s (%s)%s: joined %d of %d tries (goal %d of %d)%s; the pinging player kept %5.1f%% of its pings (goal at least 85%%)%s and %6.2f%% of %d data datagrams (goal at least 99.5%%)%s; the server took %.0f%% of a core\n",
+           kind, rate, (rated ? "goal at least 100000" : "as fast as its sender goes"), (rate_met ? "" : smoke ? " (missed: a rate, not judged in the smoke run)" : " MISSED"),
+           j, n, goal, n, (joins_met ? "" : " MISSED"), share * 100, (pings_met ? "" : " MISSED"), kept * 100, d[2],
+           (kept_met ? "" : " MISSED"), (a - b) / s * 100
+    exit ((rate_met || smoke) && joins_met && pings_met && kept_met ? 0 : 1) }' || missed=1
 }
 
 # A spread flood of forged server-info requests beside 20 browsers that asked before it; one line.
@@ -104,7 +112,7 @@ info_spread_case() {
     share = asked > 0 ? answered / asked : 0
     printf "info spread over 255 networks at %.0f requests/s: the browsers were answered %d of %d times, %.1f%% (goal at least 90%%)%s\n",
            rate, answered, asked, share * 100, (share >= 0.9 ? "" : " MISSED")
-    exit (share >= 0.9 ? 0 : 1) }' || judged $?
+    exit (share >= 0.9 ? 0 : 1) }' || missed=1
 }
 
 # The share the browsers' file (korrin_flood --info) says they were answered, as "answered of asked, percent".
@@ -168,8 +176,8 @@ info_planted_case() {
 
 echo "each flood $flood_seconds seconds; processors: $(nproc)"
 missed=0
-# judged <status>: a miss counts outside the smoke run.
-judged() { [ "$1" = 0 ] || [ "$smoke" = 1 ] || missed=1; }
+joins_goal=$joins
+[ "${KORRIN_BENCH_IMPOSSIBLE_GOALS:-0}" = 0 ] || joins_goal=$((joins + 1))
 for kind in connect ack info; do flood_case "$kind" --kind "$kind"; done
 flood_case addresses --kind connect --addresses 4096
 info_spread_case
@@ -187,5 +195,12 @@ stop_server
 median=$(sed -n 's/.* | median ms \([-0-9.]*\).*/\1/p' "$work/info64.out")
 p90=$(sed -n 's/.* | p90 ms \([-0-9.]*\).*/\1/p' "$work/info64.out")
 answered=$(sed -n 's/.* | answered \([0-9]*\).*/\1/p' "$work/info64.out")
-echo "server info with $spawned of $soldiers soldiers playing: answered ${answered:-0} of $requests; round trip ${median:-?} ms at the median (goal at most 2), ${p90:-?} ms at the 90th percentile (goal at most 5)"
+awk -v spawned="$spawned" -v soldiers="$soldiers" -v answered="${answered:-0}" -v requests="$requests" \
+    -v median="${median:--1}" -v p90="${p90:--1}" -v smoke="$smoke" 'BEGIN {
+  all = spawned >= soldiers; quick = median >= 0 && median <= 2 && p90 >= 0 && p90 <= 5
+  printf "server info with %d of %d soldiers playing (goal all)%s: answered %d of %d; round trip %s ms at the median (goal at most 2), %s ms at the 90th percentile (goal at most 5)%s\n",
+         spawned, soldiers, (all ? "" : " MISSED"), answered, requests, median, p90,
+         (quick ? "" : smoke ? " (missed: a time, not judged in the smoke run)" : " MISSED")
+  exit (all && (quick || smoke) ? 0 : 1) }' || missed=1
+[ "$missed" = 0 ] || echo "a figure missed its goal"
 exit "$missed"

@@ -10,20 +10,22 @@
 # 2. 16 addresses (127.2.0.x) asking at once from new ports, ten times a second;
 # 3. 24 ports of one address (127.0.0.2) that ask once a second, acknowledge every accept and send
 #    nothing more;
-# 4. 16 ports of one address (127.0.0.2) that join the transport and answer its pings but never
-#    answer the game (they echo its pings, so they count as proved, never as playing); beside it,
-#    how each one's connection ended (closed at the join time, given way to a newcomer, or still
-#    held at the end: the last ones to ask join once others were closed) and the longest any of
-#    them held its slot, the still held ones until the end (goal: none past the join time the
-#    server's line names and half a second);
+# 4. 16 ports of one address (127.0.0.2) that join the transport, echoing its probes and pings, but
+#    never answer the game (they prove they read, so they take slots, never as playing; those the
+#    address's share leaves out ask again); beside it, how each one's connection ended (closed at
+#    the join time, given way, or still held at the end: the last ones to ask join once others were
+#    closed) and the longest any of them held its slot, the still held ones until the end (goal:
+#    none past the join time the server's line names and half a second);
 # 5. forged requests at 20 a second while the player's datagrams pass a relay that holds each one
 #    50 ms each way: its acknowledgement reaches the server 100 ms after the accept left;
 # 6. 16 blind forgers (127.3.0.x) that read nothing: each sends a connect request, the
 #    acknowledgement under every id an empty server hands out, the first data datagram of a real
 #    client (recorded through the relay from a join just before) under every id, and a ping
 #    request under every id every 5 s. Beside the joins, once the join time is over: the players
-#    of the forgers' addresses the server lists (goal none) and the latest the server still served
-#    a forger (goal: the join time and a second);
+#    of the forgers' addresses the server lists (goal none), the latest the server still served a
+#    forger as a connection (anything but accepts and probes, which answer any stranger's datagram;
+#    goal: the join time and a second) and the datagrams that came back to them (goal: no more than
+#    they sent);
 # 7. a second player from 127.0.0.1 while one from there plays, during forged requests from ever
 #    new addresses (127.5.x.y) at 20 and 1,000 a second;
 # 8. a player killed (SIGKILL) while playing that comes back at once, during forged requests at
@@ -33,6 +35,23 @@
 # 10. forged handshakes at 20 a second (127.7.x.y) while the player is 100 ms away (the relay);
 # 11. no attack, the player 600 ms away with 20 % of its datagrams lost each way (the relay, its
 #    draws from a fixed seed for each try), joining within 10 seconds of connecting: 20 of 20.
+# 12. forged handshakes that acknowledge late: from each next forged source (127.8.x.y) a connect
+#    request and, 0, 20, 150 or 250 ms later, the acknowledgement under every id, blind, at 5, 20
+#    and 200 identities a second; in each of the twelve attacks three players at once, 0, 50 and
+#    100 ms away (relays), each joining five times in turn (goal 5 of 5 each);
+# 13. connect requests forged from the player's own address (127.0.0.1) on ever new ports, 20, 100
+#    and 1,000 a second (goal 5 of 5);
+# 14. the off-path close: five players stay 25 s while ping responses and ping requests are forged
+#    from 127.0.0.1 and each one's port (every id, three acknowledgement values, 96 datagrams, for
+#    2 s), then from every port of the system's ephemeral range (korrin_flood --off-path, through
+#    a raw socket: it needs the namespace's CAP_NET_RAW); goal: every player stays connected, 5 of
+#    5;
+# 15. no attack, players 2, 2.5 and 3 s away, and 1.2 s away with 20 % lost each way (relays, the
+#    five tries of each at once, each within 40 seconds of connecting; goal 5 of 5 each);
+# 16. connect requests forged from ever new addresses at 40,000 and 110,000 a second, the rate
+#    shared by two senders (127.9.x.y and 127.10.x.y, 4,096 addresses each: one sender, a socket a
+#    datagram, does not reach 110,000), the player joining twelve times in turn (goal 12 of 12);
+#    beside it the rate the senders reached together (goal at least 90 % of the rate).
 # The attackers' addresses are loopback addresses; the script runs in a private network namespace
 # of its own (its loopback brought up; as an ordinary user in a user namespace of its own too),
 # where it can make one, so that nothing else on the machine meets them.
@@ -40,7 +59,10 @@
 # "MISSED"), 2 when a program is missing.
 # Usage: bench/Server/slots_bench.sh [--smoke] [build folder]   (a release build measures best).
 # --smoke (CI's smoke stage): one try in each attack (two of the far lossy player's), the attacks
-# that wait for the join time (4, 6 and 11) beside the others.
+# that wait for the join time (4, 6 and 11) beside the others; of 12 the delay of 150 ms at 20 a
+# second, of 13 1,000 a second, of 14 one player and 2,000 ports about its own, of 15 the player
+# 3 s away and the lossy one, of 16 40,000 a second, its rate reported, not judged. KORRIN_BENCH_IMPOSSIBLE_GOALS=1 sets goals no figure can meet (one
+# join more than the tries), to see a miss end the run with 1.
 set -euo pipefail
 if [ -z "${KORRIN_SLOTS_NAMESPACE:-}" ] && command -v unshare >/dev/null && command -v ip >/dev/null; then
   if [ "$(id -u)" = 0 ] && unshare -n true 2>/dev/null; then
@@ -53,8 +75,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 smoke=0
 if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
 build=$(cd "${1:-$root/build}" && pwd)
-tries=5 far_tries=20
-if [ "$smoke" = 1 ]; then tries=1 far_tries=2; fi
+tries=5 far_tries=20 mass_tries=12
+if [ "$smoke" = 1 ]; then tries=1 far_tries=2 mass_tries=1; fi
 . "$root/bench/Server/play_server.sh"
 need_programs "$build" korrinsrv korrin_testclient korrin_flood
 scratch_and_cleanup
@@ -76,7 +98,11 @@ verdict() {
   fi
 }
 # joins_verdict <what> <joined> <tries>: "<what>: joined J of T tries (goal T of T)".
-joins_verdict() { verdict "$([ "$2" = "$3" ] && echo 1 || echo 0)" "$1: joined $2 of $3 tries (goal $3 of $3)"; }
+joins_verdict() {
+  local goal=$3
+  [ "${KORRIN_BENCH_IMPOSSIBLE_GOALS:-0}" = 0 ] || goal=$(($3 + 1))
+  verdict "$([ "$2" -ge "$goal" ] && echo 1 || echo 0)" "$1: joined $2 of $3 tries (goal $goal of $3)"
+}
 
 # try_join <report> <port> [client options...]: one try of the player; whether it became ready.
 try_join() {
@@ -162,11 +188,11 @@ held_case() {
 
 # Case 4: the idle peers; sets the join time (`join_seconds`) from the server's line that closes them.
 idle_case() {
-  held_case idle "16 ports of one address answering pings, never joining" --idle 16 --from 127.0.0.2 --seconds 25
-  local held closed gave open peers
+  held_case idle "16 ports of one address echoing probes and pings, never joining the game" --idle 16 --from 127.0.0.2 --seconds 25
+  local held closed gave open peers full
   peers=$(field_of joined "$work/idle.attack") held=$(field_of "held most" "$work/idle.attack")
   closed=$(field_of closed "$work/idle.attack") gave=$(field_of "gave way" "$work/idle.attack")
-  open=$(field_of open "$work/idle.attack")
+  open=$(field_of open "$work/idle.attack") full=$(field_of "told full" "$work/idle.attack")
   join_seconds=$(sed -n 's/.* closed: no answer to the challenge[^0-9]* within \([0-9.]*\) seconds.*/\1/p' "$work/idle/out" |
     head -n 1)
   echo "${join_seconds:-}" >"$work/join_seconds"
@@ -176,7 +202,7 @@ idle_case() {
   local met
   met=$(awk -v h="${held:-999}" -v c="${closed:-0}" -v g="${gave:-0}" -v o="${open:-0}" -v p="${peers:-0}" \
     -v j="${join_seconds:-0}" 'BEGIN { print (j > 0 && p > 0 && c > 0 && c + g + o == p && h <= j + 0.5) ? 1 : 0 }')
-  verdict "$met" "  the idle peers: of the ${peers:-0} that joined ${closed:-0} closed at the join time, ${gave:-0} gave way to a newcomer, ${open:-0} still held (joined late); the longest held its slot ${held:-?} s (goal none past ${join_seconds:-?} + 0.5 s: the join time the server names)"
+  verdict "$met" "  the idle peers: of the ${peers:-0} that joined ${closed:-0} closed at the join time, ${gave:-0} gave way, ${open:-0} still held (joined late); the longest held its slot ${held:-?} s (goal none past ${join_seconds:-?} + 0.5 s: the join time the server names); told the server is full before they joined: ${full:-?} times"
 }
 
 # Case 6, measured: the first data datagram of a real join recorded through the relay, then the
@@ -217,6 +243,9 @@ blind_case() {
     echo "accepted $(field_of accepted "$work/blind.attack")"
     echo "held $(field_of "held most" "$work/blind.attack")"
     echo "seconds $(field_of seconds "$work/blind.attack")"
+    echo "sent $(field_of sent "$work/blind.attack")"
+    echo "back $(field_of back "$work/blind.attack")"
+    echo "probed $(field_of probed "$work/blind.attack")"
   } >"$work/blind.figures"
 }
 
@@ -239,7 +268,11 @@ blind_verdicts() {
     "  players of the forgers' addresses after ${seconds:-?} s: ${players:-?} (goal none)"
   verdict "$(awk -v h="${held:-999}" -v j="${join:-0}" -v s="${seconds:-0}" \
     'BEGIN { print (j > 0 && s > j + 1 && h <= j + 1) ? 1 : 0 }')" \
-    "  the latest the server still served a forger: ${held:-?} s after its request (goal at most ${join:-?} + 1 s: the join time; the forgers went on ${seconds:-?} s)"
+    "  the latest the server still served a forger as a connection: ${held:-?} s after its request (goal at most ${join:-?} + 1 s: the join time; the forgers went on ${seconds:-?} s)"
+  local sent back
+  sent=$(figure sent) back=$(figure back)
+  verdict "$(awk -v s="${sent:-0}" -v b="${back:-999999999}" 'BEGIN { print (s > 0 && b <= s) ? 1 : 0 }')" \
+    "  datagrams back to the forgers: ${back:-?} for the ${sent:-?} they sent, $(figure probed) of them probes (goal no more than they sent)"
 }
 
 # Case 7: a second player from 127.0.0.1 while one from there plays, during forged requests.
@@ -335,6 +368,169 @@ far_case() {
     "  the relays lost ${lost#* } % of ${lost%% *} datagrams (goal 15 to 25 %: the line is as lossy as it says)"
 }
 
+# relay_for <label> <relay options...>: a relay of its own in the background, its report in
+# $work/<label>.relay; sets `relay_at` (its port, empty when it said none).
+relay_for() {
+  local label=$1
+  shift
+  "$flood" --port "$port" --seconds "$attack_bound" --relay "$@" >"$work/$label.relay" 2>&1 &
+  client_pids+=("$!")
+  relay_at=$(relay_port_of "$work/$label.relay")
+}
+
+# Case 12: one late-acknowledging attack; three players 0, 50 and 100 ms away join at once, each
+# `tries` times in turn.
+late_acks_case() {
+  local delay=$1 rate=$2 label=late$1_$2 rtt try
+  start_server "$work/$label"
+  attack_report="$work/$label.attack"
+  background --seconds "$attack_bound" --late-acks --ack-delay "$delay" --rate "$rate"
+  local at=()
+  for rtt in 0 50 100; do
+    relay_for "$label.rtt$rtt" --delay "$rtt"
+    at+=("${relay_at:-0}")
+  done
+  sleep 2
+  local pids=() k
+  for k in 0 1 2; do
+    (
+      for ((try = 0; try < tries; ++try)); do try_join "$work/$label.p$k.join$try" "${at[$k]}" --name "Late${k}_$try" || true; done
+    ) &
+    pids+=($!)
+  done
+  for k in "${pids[@]}"; do wait "$k" || true; done
+  end_attack
+  stop_server
+  k=0
+  for rtt in 0 50 100; do
+    joins_verdict "forged handshakes acknowledging ${delay} ms late, $rate a second, the player $rtt ms away" \
+      "$(cat "$work/$label.p$k".join* 2>/dev/null | grep -c '| ready yes |' || true)" "$tries"
+    k=$((k + 1))
+  done
+}
+
+# player_port <pid>: the port of the process's UDP socket, bound to 127.0.0.1 or to any address
+# (this namespace's table).
+player_port() {
+  local fd inode hex
+  for fd in /proc/"$1"/fd/*; do
+    inode=$(readlink "$fd" 2>/dev/null | sed -n 's/^socket:\[\([0-9]*\)\]$/\1/p')
+    [ -n "$inode" ] || continue
+    hex=$(awk -v i="$inode" '$10 == i && $2 ~ /^(0100007F|00000000):/ { split($2, l, ":"); print l[2] }' /proc/net/udp)
+    if [ -n "$hex" ]; then
+      echo $((16#$hex))
+      return 0
+    fi
+  done
+}
+
+# Case 14: players that stay while datagrams are forged from their address and port, then from
+# every port of the ephemeral range; each one's verdict is whether it was never disconnected.
+off_path_case() {
+  local players=$1 label=offpath k
+  start_server "$work/$label"
+  local pids=() ports=()
+  for ((k = 0; k < players; ++k)); do
+    "$client" --port "$port" --levelcheck 305419896 --name "Stays$k" --seconds 25 --connect-seconds 4 \
+      >"$work/$label.player$k" 2>&1 &
+    pids+=($!)
+    client_pids+=($!)
+  done
+  wait_ready "$work/$label" "$players"
+  for ((k = 0; k < players; ++k)); do ports+=("$(player_port "${pids[$k]}")"); done
+  local forged=0 sent=0 ranges
+  for at in "${ports[@]}"; do
+    [ -n "$at" ] || continue
+    "$flood" --port "$port" --off-path "$at" --rate 2000 --seconds 2 >>"$work/$label.attack" 2>&1 && forged=$((forged + 1))
+  done
+  ranges=ephemeral
+  if [ "$smoke" = 1 ] && [ -n "${ports[0]}" ]; then
+    ranges="$((ports[0] > 1001 ? ports[0] - 1000 : 1))-$((ports[0] + 1000 < 65535 ? ports[0] + 1000 : 65535))"
+  fi
+  "$flood" --port "$port" --off-path "$ranges" --seconds 0 >>"$work/$label.attack" 2>&1 && forged=$((forged + 1))
+  sent=$(sed -n 's/^off-path | ports [0-9]* | sent \([0-9]*\).*/\1/p' "$work/$label.attack" | awk '{ n += $1 } END { print n + 0 }')
+  for k in "${pids[@]}"; do wait "$k" 2>/dev/null || true; done
+  stop_server
+  local stayed
+  stayed=$(cat "$work/$label".player* | grep '| ready yes |' | grep -c '| disconnect none |' || true)
+  verdict "$([ "$forged" = $((players + 1)) ] && echo 1 || echo 0)" \
+    "  the off-path forger sent $sent datagrams from 127.0.0.1 ($forged of $((players + 1)) rounds: each player's port, then $ranges; goal all)$([ "$forged" = $((players + 1)) ] || echo ": $(grep -m1 korrin_flood "$work/$label.attack")")"
+  local goal=$players
+  [ "${KORRIN_BENCH_IMPOSSIBLE_GOALS:-0}" = 0 ] || goal=$((players + 1))
+  verdict "$([ "$stayed" -ge "$goal" ] && echo 1 || echo 0)" \
+    "datagrams forged off the path from the players' address and ports: $stayed of $players players joined and stayed connected (goal $goal of $players)"
+}
+
+# Case 15: players far away through relays of their own, the tries at once; <what> <delay>
+# [relay options...].
+far_at_once_case() {
+  local what=$1 delay=$2 label=far$2 try
+  shift 2
+  start_server "$work/$label"
+  local pids=()
+  for ((try = 0; try < tries; ++try)); do
+    relay_for "$label.$try" --delay "$delay" --seed $((try + 1)) "$@"
+    try_join "$work/$label.join$try" "${relay_at:-0}" --name "Far$try" --connect-seconds 40 &
+    pids+=($!)
+  done
+  for try in "${pids[@]}"; do wait "$try" || true; done
+  stop_server
+  joins_verdict "no attack, $what (40 s to connect, the tries at once)" \
+    "$(cat "$work/$label".join* 2>/dev/null | grep -c '| ready yes |' || true)" "$tries"
+}
+
+# Case 16: forged requests from ever new addresses at <rate> a second, shared by two senders; the
+# player's tries in turn, `mass_tries` of them; the rate the senders reached together.
+mass_case() {
+  local rate=$1 label=mass$1 k senders=2
+  start_server "$work/$label"
+  local pids=()
+  for ((k = 0; k < senders; ++k)); do
+    "$flood" --port "$port" --seconds "$attack_bound" --kind connect --addresses 4096 --from "127.$((9 + k)).0.1" \
+      --rate $((rate / senders)) >"$work/$label.attack$k" 2>&1 &
+    pids+=($!)
+    client_pids+=($!)
+  done
+  sleep 2
+  local try joined_mass=0
+  for ((try = 0; try < mass_tries; ++try)); do
+    if try_join "$work/$label.join$try" "$port" --name "Mass$try"; then joined_mass=$((joined_mass + 1)); fi
+  done
+  kill "${pids[@]}" 2>/dev/null || true
+  for k in "${pids[@]}"; do wait "$k" 2>/dev/null || true; done
+  stop_server
+  joins_verdict "forged requests from ever new addresses, $rate a second (two senders)" "$joined_mass" "$mass_tries"
+  local reached
+  reached=$(cat "$work/$label".attack* | sed -n 's/^flood connect | .* | rate \([0-9]*\)$/\1/p' | awk '{ r += $1 } END { print r + 0 }')
+  if [ "$smoke" = 1 ]; then
+    echo "  the senders reached $reached requests a second together (of $rate; reported in the smoke run)"
+  else
+    verdict "$(awk -v r="$reached" -v g="$rate" 'BEGIN { print (r >= 0.9 * g) ? 1 : 0 }')" \
+      "  the senders reached $reached requests a second together (goal at least 90 % of $rate)"
+  fi
+}
+
+new_cases() {
+  local delay rate
+  if [ "$smoke" = 1 ]; then
+    late_acks_case 150 20
+  else
+    for delay in 0 20 150 250; do for rate in 5 20 200; do late_acks_case "$delay" "$rate"; done; done
+  fi
+  for rate in 20 100 1000; do
+    [ "$smoke" = 1 ] && [ "$rate" != 1000 ] && continue
+    attack_case "own$rate" "connect requests forged from the player's own address on ever new ports, $rate a second" \
+      --kind connect --addresses 1 --from 127.0.0.1 --rate "$rate"
+  done
+  off_path_case "$tries"
+  [ "$smoke" = 1 ] || far_at_once_case "the player 2 s away" 2000
+  [ "$smoke" = 1 ] || far_at_once_case "the player 2.5 s away" 2500
+  far_at_once_case "the player 3 s away" 3000
+  far_at_once_case "the player 1.2 s away losing 20 % each way" 1200 --loss 20
+  mass_case 40000
+  [ "$smoke" = 1 ] || mass_case 110000
+}
+
 namespace=${KORRIN_SLOTS_NAMESPACE:-"that of the machine (no unshare, or no namespace could be made)"}
 echo "network namespace: $namespace; 16 slots; processors: $(nproc)"
 begun=$SECONDS
@@ -371,6 +567,7 @@ for rate in 20 200; do
 done
 relayed_case slowhandshakes "forged handshakes, 20 a second, the player 100 ms away (a relay)" "--delay 100" -- \
   --handshakes --from 127.7.0.1 --rate 20
+new_cases
 if [ "$smoke" = 1 ]; then
   for pid in "${waiting[@]}"; do wait "$pid" || true; done
   cat "$work/idle_case.lines" "$work/far_case.lines" "$work/blind_case.lines"

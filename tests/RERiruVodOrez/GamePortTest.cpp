@@ -3,21 +3,27 @@
 // filling memory or the log, and a second program cannot take the port. Restarts keep the port open
 // (port 0's pick too) for the players they send away, each with the settings typed before it, a socket another program of the user joins
 // to the port breaks no restart, and where the system refuses to steer the port's datagrams
-// between two sockets one serves, with a warning.
+// between two sockets one serves, with a warning. A socket of the user bound to a more specific
+// address than the server's is warned of as taking the game's datagrams sent to that address (it
+// does), and one that joins the port while the first start binds it ends that start.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
@@ -300,6 +306,96 @@ bool refuseSteeringPrograms() {
     };
     sock_fprog program{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// The game port the copied sample's settings name.
+int settingsPort(const fs::path& game) {
+    const std::string text = readFile(game / "mods/KORRIN/Settings/ServerSettings.con");
+    const std::string key = "game.setServerPort ";
+    const size_t at = text.find(key);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size());
+}
+
+sockaddr_in loopbackPort(int port) {
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<uint16_t>(port));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return at;
+}
+
+// Whether a datagram comes to the socket within the time.
+bool receivesWithin(int fd, int ms) {
+    pollfd in{fd, POLLIN, 0};
+    unsigned char buffer[2048];
+    return poll(&in, 1, ms) == 1 && recv(fd, buffer, sizeof buffer, 0) >= 0;
+}
+
+// Asks the loopback port for its server information from a socket of its own; whether the answer
+// came within a second.
+bool answersServerInfo(int port) {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in to = loopbackPort(port);
+    const unsigned char request[7] = {0, 0x00, 0x90, 0, 0, 0, 0};
+    sendto(fd, request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    pollfd in{fd, POLLIN, 0};
+    unsigned char buffer[2048];
+    bool answered = false;
+    while (!answered && poll(&in, 1, 1000) == 1) {
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        answered = n >= 7 && vosk::zarn::io::packetKind(buffer) == vosk::zarn::io::KindServerInfo;
+    }
+    close(fd);
+    return answered;
+}
+
+// Installs, on this thread and the programs it starts, a filter that holds each bind until the
+// returned descriptor's supervisor lets it go on; -1 when the system refuses.
+int holdBinds() {
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_bind, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
+    return static_cast<int>(syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+}
+
+// Lets every bind held by the filter of `listener` go on, until `stop`; before the second bind of
+// the program to the loopback port `port` (the first start's first bind with SO_REUSEPORT, once
+// it let the port go) a socket of its own is bound there, its descriptor in `joined`.
+void superviseBinds(int listener, int port, const std::atomic<bool>& stop, int& joined) {
+    seccomp_notif_sizes sizes{};
+    syscall(__NR_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &sizes);
+    std::unique_ptr<char[]> notification(new char[std::max<size_t>(sizes.seccomp_notif, sizeof(seccomp_notif))]);
+    std::unique_ptr<char[]> response(new char[std::max<size_t>(sizes.seccomp_notif_resp, sizeof(seccomp_notif_resp))]);
+    int bindsToPort = 0;
+    while (!stop) {
+        pollfd in{listener, POLLIN, 0};
+        if (poll(&in, 1, 100) != 1) continue;
+        auto* asked = reinterpret_cast<seccomp_notif*>(notification.get());
+        std::memset(asked, 0, sizes.seccomp_notif);
+        if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, asked) != 0) continue;
+        // The address the held bind names, read from the program's memory.
+        sockaddr_in address{};
+        const int memory = open(("/proc/" + std::to_string(asked->pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+        const bool read = memory >= 0 && asked->data.args[2] >= sizeof address &&
+                          pread(memory, &address, sizeof address, static_cast<off_t>(asked->data.args[1])) ==
+                              static_cast<ssize_t>(sizeof address);
+        if (memory >= 0) close(memory);
+        if (read && address.sin_family == AF_INET && ntohs(address.sin_port) == port && ++bindsToPort == 2)
+            joined = reusePortSocket(port);
+        auto* answer = reinterpret_cast<seccomp_notif_resp*>(response.get());
+        std::memset(answer, 0, sizes.seccomp_notif_resp);
+        answer->id = asked->id;
+        answer->flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, answer);
+    }
 }
 
 }  // namespace
@@ -587,8 +683,9 @@ TEST(GamePort, AMapChangeKeepsThePortZeroGaveOpenForTheReturningPlayer) {
 }
 
 // A socket that a program of the server's user binds to the game port with SO_REUSEPORT (which
-// the system allows beside the server's two) is warned of once, naming the port; it breaks none
-// of three map changes, and none of the datagrams sent to the port reach it.
+// the system allows beside the server's two) on the server's own address is warned of once, naming
+// the port and saying that it gets none of the game's datagrams; it breaks none of three map
+// changes, and indeed none of the datagrams sent to the port reach it.
 TEST(GamePort, AStrangersSocketOnThePortBreaksNoMapChangeAndIsWarnedOfOnce) {
     HostedServer host(16, shortRoundEnds);
     BackgroundServer& server = host.server();
@@ -602,8 +699,9 @@ TEST(GamePort, AStrangersSocketOnThePortBreaksNoMapChangeAndIsWarnedOfOnce) {
     }
     Client player(host.port());
     EXPECT_TRUE(player.join());
-    const std::string warning =
-        "\nSTREAM_WARNING: Another socket shares the game port " + std::to_string(host.port()) + ": ";
+    const std::string warning = "\nSTREAM_WARNING: Another socket shares the game port " + std::to_string(host.port()) +
+                                ": a program of this user bound it with SO_REUSEPORT; it gets none of the game's "
+                                "datagrams (the system steers those to the server's own two sockets)\n";
     EXPECT_EQ(occurrences(server.out(), warning), 1) << server.out();
     unsigned char byte = 0;
     EXPECT_EQ(recv(stranger, &byte, 1, MSG_DONTWAIT), -1);
@@ -637,6 +735,65 @@ TEST(GamePort, WhereTheSystemRefusesToSteerDatagramsOneSocketServesWithOneWarnin
     EXPECT_EQ(reusePortSocket(host->port()), -1);
     Client player(host->port());
     EXPECT_TRUE(player.join());
+}
+
+// The server on any address, a socket of its user on the loopback address and the game port: the
+// warning names that address as one the system prefers for the datagrams sent to it, and the
+// server's information asked of the loopback address goes to that socket, not to the server.
+TEST(GamePort, ASocketOnAMoreSpecificAddressIsSaidToTakeTheDatagramsSentThere) {
+    ServerProcess game;
+    const int port = settingsPort(game.dir());
+    ASSERT_GT(port, 0);
+    BackgroundServer server(game.dir());
+    bool serving = false;
+    for (int attempt = 0; attempt < 90 && !serving && !server.exited(); ++attempt) serving = answersServerInfo(port);
+    ASSERT_TRUE(serving) << server.out();
+    const int stranger = reusePortSocket(port);
+    ASSERT_GE(stranger, 0) << std::strerror(errno);
+    const std::string warning = "\nSTREAM_WARNING: Another socket shares the game port " + std::to_string(port) +
+                                ": a program of this user bound it with SO_REUSEPORT to 127.0.0.1, a more specific "
+                                "address than the server's, which the system prefers for datagrams sent to it: it "
+                                "may take the game's datagrams sent to 127.0.0.1";
+    // The server looks every ten seconds.
+    EXPECT_TRUE(server.waitForOutput(warning, 1, 30)) << server.out();
+    EXPECT_FALSE(answersServerInfo(port));
+    EXPECT_TRUE(receivesWithin(stranger, 1000));
+    close(stranger);
+}
+
+// A socket of the user that joins the game port while the first start binds its two sockets (held
+// at the start's bind until the socket is bound) ends that start with status 1 and an error naming
+// the port; the socket is not served the game.
+TEST(GamePort, ASocketThatJoinsThePortWhileTheFirstStartBindsItEndsTheStart) {
+    ServerProcess game;
+    const int port = game.serveOnLoopback();
+    ASSERT_GT(port, 0);
+    int listener = -1;
+    std::unique_ptr<BackgroundServer> server;
+    // The filter holds on the thread that installs it and on the program it starts, not the test's.
+    std::thread([&] {
+        listener = holdBinds();
+        if (listener >= 0) server = std::make_unique<BackgroundServer>(game.dir());
+    }).join();
+    ASSERT_GE(listener, 0) << std::strerror(errno);
+    std::atomic<bool> stop{false};
+    int joined = -1;
+    std::thread supervisor(superviseBinds, listener, port, std::cref(stop), std::ref(joined));
+    const int status = server->waitForExit(30);
+    stop = true;
+    supervisor.join();
+    close(listener);
+    EXPECT_GE(joined, 0) << "the socket could not join the port";
+    EXPECT_EQ(status, 1) << server->out();
+    const std::string error = "\nSTREAM_ERROR: Another socket joined the game port " + std::to_string(port) +
+                              " while the server bound it (a program of this user bound it with SO_REUSEPORT): ";
+    EXPECT_TRUE(contains(server->out(), error)) << server->out();
+    EXPECT_TRUE(contains(server->out(), "\nSTREAM_ERROR: Cannot serve the game on port " + std::to_string(port)))
+        << server->out();
+    if (joined >= 0) {
+        EXPECT_FALSE(receivesWithin(joined, 100));
+        close(joined);
+    }
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "Engine/IoNetwork/GamePortHandover.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
@@ -235,7 +236,7 @@ std::vector<std::unique_ptr<UDPSocket>> adoptHandedGamePort(const std::string& a
     return adopted;
 }
 
-int otherSocketsOnPort(const std::vector<int>& own) {
+int otherSocketsOnPort(const std::vector<int>& own, std::vector<uint32_t>* preferred) {
     sockaddr_in bound{};
     if (own.empty() || !boundAddress(own[0], bound)) return -1;
     std::vector<unsigned long> inodes(own.size());
@@ -248,9 +249,16 @@ int otherSocketsOnPort(const std::vector<int>& own) {
     // A list without the server's own sockets is not of its network namespace.
     if (std::count_if(listed.begin(), listed.end(), isOwn) != static_cast<long>(inodes.size())) return -1;
     const uint32_t ours = bound.sin_addr.s_addr;
-    return static_cast<int>(std::count_if(listed.begin(), listed.end(), [&](const ListedSocket& entry) {
-        return !isOwn(entry) && (entry.address == ours || entry.address == INADDR_ANY || ours == INADDR_ANY);
-    }));
+    int others = 0;
+    for (const ListedSocket& entry : listed) {
+        if (isOwn(entry) || (entry.address != ours && entry.address != INADDR_ANY && ours != INADDR_ANY)) continue;
+        ++others;
+        // Bound to one address where the server's are bound to any: the system looks for a socket
+        // of the datagram's own address first.
+        if (preferred != nullptr && ours == INADDR_ANY && entry.address != INADDR_ANY)
+            preferred->push_back(entry.address);
+    }
+    return others;
 }
 
 void PortSharingWatch::start(const std::vector<int>& own, bool warned, uint32_t now) {
@@ -262,7 +270,8 @@ void PortSharingWatch::start(const std::vector<int>& own, bool warned, uint32_t 
 void PortSharingWatch::look(uint32_t now) {
     if (mOwn.empty() || static_cast<int32_t>(now - mNextLook) < 0) return;
     mNextLook = now + kSharingLookInterval;
-    const int others = otherSocketsOnPort(mOwn);
+    std::vector<uint32_t> preferred;
+    const int others = otherSocketsOnPort(mOwn, &preferred);
     if (others < 0) return;
     if (others == 0) {
         mWarned = false;
@@ -272,9 +281,25 @@ void PortSharingWatch::look(uint32_t now) {
     mWarned = true;
     sockaddr_in bound{};
     boundAddress(mOwn[0], bound);
-    zarn::streamWarning() << "Another socket shares the game port " << ntohs(bound.sin_port)
-                          << ": a program of this user bound it with SO_REUSEPORT; the game's datagrams stay with "
-                             "the server's own two sockets";
+    auto& warning = zarn::streamWarning() << "Another socket shares the game port " << ntohs(bound.sin_port)
+                                          << ": a program of this user bound it with SO_REUSEPORT";
+    if (preferred.empty()) {
+        warning << "; it gets none of the game's datagrams (the system steers those to the server's own two sockets)";
+        return;
+    }
+    // The system prefers a socket bound to the very address a datagram is sent to.
+    std::sort(preferred.begin(), preferred.end());
+    preferred.erase(std::unique(preferred.begin(), preferred.end()), preferred.end());
+    std::string addresses;
+    for (uint32_t address : preferred) {
+        char text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &address, text, sizeof(text));
+        addresses += (addresses.empty() ? "" : ", ") + std::string(text);
+    }
+    warning << " to " << addresses
+            << ", a more specific address than the server's, which the system prefers for datagrams sent to it: it "
+               "may take the game's datagrams sent to "
+            << addresses;
 }
 
 }  // namespace vosk::network

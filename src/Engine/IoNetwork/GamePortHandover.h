@@ -45,12 +45,15 @@ std::vector<std::unique_ptr<UDPSocket>> adoptHandedGamePort(const std::string& a
 // How many sockets other than `own` are bound to the port of the first of `own` on its address
 // (or where one of the two addresses is any address), as the system's socket diagnostics list the
 // port's IPv4 UDP sockets (all at one moment); -1 where the system gives no such list, or one
-// without all of `own`.
-int otherSocketsOnPort(const std::vector<int>& own);
+// without all of `own`. `preferred` (when given) gets the addresses (network order) of those bound
+// to a more specific address than `own`: the system hands such a socket the datagrams sent to its
+// address, whatever the sockets of the port's group steer.
+int otherSocketsOnPort(const std::vector<int>& own, std::vector<uint32_t>* preferred = nullptr);
 
 // Looks now and then whether sockets other than the server's own share its game port (which
 // only its user's programs can join, and only while two sockets of its own share it), and warns
-// once, naming the port, when they do; again only after they have gone and others come.
+// once, naming the port and what such a socket gets of the game's datagrams, when they do; again
+// only after they have gone and others come.
 class PortSharingWatch {
 public:
     // Watches the port of `own` from transport time `now` (milliseconds) on, at once first.

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/GamePortHandover.h"
 
 namespace vosk::network {
 
@@ -547,10 +548,21 @@ bool UDPSocket::shareByKind(UDPSocket& second, int offset, uint16_t toSecond, st
     second.close();
     second.mBlocking = mBlocking;
     std::string reason;
+    // The system steers by a socket's place in the port's group, in the order they were bound: a
+    // socket that joined it first, while the port was let go, would take the place of one of the
+    // server's. What joined it is counted before the second is bound and once both are.
+    int others = 0;
     if (!bindAt(local, true)) {
         reason = std::string("it cannot be bound twice: ") + std::strerror(errno);
+    } else if ((others = otherSocketsOnPort({mDescriptor})) != 0) {
+        reason = others < 0 ? "the system's socket diagnostics cannot tell whether another socket joined it" : "";
+        close();
     } else if (!second.bindAt(local, true)) {
         reason = std::string("it cannot be bound twice: ") + std::strerror(errno);
+        close();
+    } else if ((others = otherSocketsOnPort({mDescriptor, second.mDescriptor})) != 0) {
+        reason = others < 0 ? "the system's socket diagnostics cannot tell whether another socket joined it" : "";
+        second.close();
         close();
     } else if (!steerByKind(mDescriptor, offset, toSecond)) {
         reason = std::string("the system refuses the program that steers datagrams between two sockets: ") +
@@ -559,6 +571,18 @@ bool UDPSocket::shareByKind(UDPSocket& second, int offset, uint16_t toSecond, st
         close();
     } else {
         return true;
+    }
+    if (others > 0) {
+        // The port is another's to share now: serving it would hand that socket game datagrams.
+        sockaddr_in at{};
+        toSockaddr(local, &at);
+        const uint16_t port = ntohs(at.sin_port);
+        vosk::zarn::streamError() << "Another socket joined the game port " << port
+                                  << " while the server bound it (a program of this user bound it with SO_REUSEPORT): "
+                                     "the server does not serve a port it shares so; stop that program and start "
+                                     "again";
+        if (why != nullptr) *why = "another socket joined the port";
+        return false;
     }
     if (why != nullptr) *why = reason;
     bindAt(local, false);

@@ -93,11 +93,14 @@ public:
     // system hand each datagram that comes there to one of the two by the high four bits of its
     // byte `offset` (its kind): `second` takes the kinds whose bits are set in `toSecond` (bit k for
     // kind k), this socket the others and every datagram too short to have that byte. Both are
-    // bound with SO_REUSEPORT, which only sockets of this user may join, and a socket that joins
-    // the port later is handed none of its datagrams. The port is let go for the moment the two
-    // take to bind it. When the system cannot steer datagrams so, this socket is bound again as it
-    // was (its descriptor -1 should even that fail) and false is returned, with the reason in `why`
-    // when given.
+    // bound with SO_REUSEPORT, which only sockets of this user may join; a socket that joins the
+    // group later, on the same address, is handed none of its datagrams. The port is let go for the
+    // moment the two take to bind it: when the system's socket diagnostics show another socket on
+    // the port before the second is bound, or beside the two once both are, both are closed (the
+    // descriptor -1), an error names the port, and false is returned. When the system cannot steer
+    // datagrams so (or its diagnostics cannot tell), this socket is bound again as it was (its
+    // descriptor -1 should even that fail) and false is returned, with the reason in `why` when
+    // given.
     bool shareByKind(UDPSocket& second, int offset, uint16_t toSecond, std::string* why = nullptr);
     // Has the system steer the datagrams of this socket's port again as shareByKind does, for a
     // pair of sockets that already share it (taken over from the run before); false when it

@@ -137,10 +137,12 @@ bool NetServer::openGameDataSocket(std::vector<std::unique_ptr<UDPSocket>>& hand
         std::string why;
         if (mGameDataSocket && !mBatchSocket->shareByKind(*mGameDataSocket, kKindByte, kGameDataKinds, &why)) {
             mGameDataSocket.reset();
-            streamWarning() << "The game port " << mBatchSocket->getLocalPort()
-                            << " is served by one socket, not two (one for what the server answers at once, one "
-                               "for the game data): "
-                            << why;
+            // Both closed: another socket joined the port while they were bound (an error said so).
+            if (mBatchSocket->getDescriptor() != -1)
+                streamWarning() << "The game port " << mBatchSocket->getLocalPort()
+                                << " is served by one socket, not two (one for what the server answers at once, one "
+                                   "for the game data): "
+                                << why;
         }
         if (mBatchSocket->getDescriptor() == -1) return false;
     }

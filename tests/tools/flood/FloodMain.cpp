@@ -47,7 +47,8 @@ const char* usage() {
     return "usage: korrin_flood --port P [--to A] [--from A] [--seconds S] ROLE\n"
            "  ROLE --kind connect|ack|info [--rate R] [--sources N]: sends R datagrams a second (default\n"
            "       100000) of that kind from N ports of the address (default 127.0.0.2, 16 ports) for S\n"
-           "       seconds (default 5); prints \"flood <kind> | sent <n> | seconds <s> | rate <r>\"\n"
+           "       seconds (default 5); prints \"flood <kind> | sent <n> | seconds <s> | rate <r>\" (SIGTERM or\n"
+           "       SIGINT ends it early, with that line)\n"
            "       With --addresses A each datagram comes from a port of its own of the next of A addresses\n"
            "       counting up from the address (default 127.1.0.1), as forged requests do; with --at-once\n"
            "       they go a round at a time, one from each address; with --spread the addresses lie\n"
@@ -59,11 +60,12 @@ const char* usage() {
            "       and acknowledge every accept, and send nothing else, for S seconds; prints \"silent |\n"
            "       sockets <n> | accepts <n> | closed <n>\"\n"
            "  ROLE --idle N: N ports of the address (default 127.0.0.2) each join the transport (asking again\n"
-           "       a second later while unanswered) and answer its pings, never sending the game anything, for\n"
-           "       S seconds; prints \"idle | peers <n> | joined <n> | closed <n> | gave way <n> | open <n> |\n"
-           "       held most <s>\": of the peers that joined, those the server closed, those it told it is\n"
-           "       full (their slots went to newcomers), those still connected at the end, and the longest\n"
-           "       any held its connection (until it was closed or gave way, or until the end)\n"
+           "       a second later until the server sends it data), echo its probes and pings, never sending\n"
+           "       the game anything, for S seconds; prints \"idle | peers <n> | joined <n> | closed <n> | gave\n"
+           "       way <n> | open <n> | held most <s> | told full <n>\": of the peers that joined (were sent\n"
+           "       data), those the server closed, those it told it is full, those still connected at the end,\n"
+           "       and the longest any held its connection (until it was closed or gave way, or until the\n"
+           "       end); beside them the times a peer was told the server is full before it joined\n"
            "  ROLE --relay --delay MS: relays the datagrams of one client (the last that wrote to it) to the\n"
            "       server and back, from a port of the address (default 127.0.0.1; a new port for each new\n"
            "       client), each way MS/2 late, for S seconds; prints \"relay | port <p>\" when it listens\n"
@@ -176,6 +178,16 @@ std::vector<unsigned char> floodDatagram(const std::string& kind) {
     return p;
 }
 
+// Set by SIGTERM or SIGINT: a flood or the relay ends at once, with its report.
+volatile std::sig_atomic_t gStopped = 0;
+void stopRole(int) { gStopped = 1; }
+void stopOnSignals() {
+    struct sigaction stop {};
+    stop.sa_handler = stopRole;
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+}
+
 void pauseBriefly() {
     timespec pause{0, 200000};
     nanosleep(&pause, nullptr);
@@ -194,7 +206,7 @@ int floodFromAddresses(const Options& o) {
     const long step = o.atOnce ? o.addresses : 1;
     const Clock::time_point start = Clock::now();
     long sent = 0, next = 0;
-    while (sent < total && secondsSince(start) < o.seconds + 1.0) {
+    while (sent < total && secondsSince(start) < o.seconds + 1.0 && gStopped == 0) {
         if (sent + step > static_cast<long>(secondsSince(start) * rate) + step) {
             pauseBriefly();
             continue;
@@ -216,6 +228,7 @@ int floodFromAddresses(const Options& o) {
 }
 
 int flood(const Options& o) {
+    stopOnSignals();
     if (o.addresses > 0) return floodFromAddresses(o);
     const uint32_t from = o.from != 0 ? o.from : (127u << 24) | 2u;
     std::vector<int> sockets;
@@ -241,7 +254,7 @@ int flood(const Options& o) {
     const Clock::time_point start = Clock::now();
     long sent = 0;
     // A burst each time the rate allows one, from the sources in turn; the sender never reads.
-    for (size_t turn = 0; sent < total && secondsSince(start) < o.seconds + 1.0; ++turn) {
+    for (size_t turn = 0; sent < total && secondsSince(start) < o.seconds + 1.0 && gStopped == 0; ++turn) {
         const long due = std::min(total, static_cast<long>(secondsSince(start) * rate) + 1);
         if (sent >= due) {
             timespec pause{0, 200000};
@@ -345,24 +358,27 @@ int silent(const Options& o) {
 }
 
 // Peers of one address that join the transport and answer its pings, never sending the game a word.
+// A peer asks (again a second later) until the server serves it as a connection: its first data
+// datagram (the game's challenge) says it holds a slot. It echoes every probe of the handshake and
+// every ping, under the id of its last accept.
 int idle(const Options& o) {
     const std::vector<int> sockets = socketsOf(o.from != 0 ? o.from : (127u << 24) | 2u, o.peers);
     if (static_cast<int>(sockets.size()) != o.peers) return 1;
     const sockaddr_in to = addressOf(o.to, o.port);
     struct Peer {
         int id = -1;
-        bool closed = false;
+        bool joined = false, closed = false;
         double joinedAt = 0.0, nextAsk = 0.0;
     };
     std::vector<Peer> peers(sockets.size());
     unsigned char request[kConnectRequestSize];
     buildConnectRequest(request, kGameVersion, "", "");
-    long closed = 0, gaveWay = 0;
+    long closed = 0, gaveWay = 0, toldFull = 0;
     double heldMost = 0.0;
     const Clock::time_point start = Clock::now();
     while (secondsSince(start) < o.seconds) {
         for (size_t i = 0; i < peers.size(); ++i)
-            if (peers[i].id < 0 && secondsSince(start) >= peers[i].nextAsk) {
+            if (!peers[i].joined && secondsSince(start) >= peers[i].nextAsk) {
                 sendto(sockets[i], request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
                 peers[i].nextAsk = secondsSince(start) + 1.0;
             }
@@ -371,13 +387,13 @@ int idle(const Options& o) {
             const auto answer = [&](const unsigned char* bytes, size_t size) {
                 sendto(sockets[i], bytes, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
             };
-            if (isKind(p, n, kConnectAcceptSize, KindConnectAccept) && peer.id < 0 && !peer.closed) {
+            if (peer.closed) return;
+            if (isKind(p, n, kConnectAcceptSize, KindConnectAccept) && !peer.joined) {
                 peer.id = p[8];
-                peer.joinedAt = secondsSince(start);
                 unsigned char ack[kConnectAcceptAckSize];
                 buildConnectAcceptAck(ack, p[8]);
                 answer(ack, sizeof ack);
-            } else if (isKind(p, n, kPingRequestSize, KindPingRequest) && peer.id >= 0 && !peer.closed) {
+            } else if (isKind(p, n, kPingRequestSize, KindPingRequest) && peer.id >= 0) {
                 unsigned char pong[kPingResponseSize] = {};
                 PacketHeader h;
                 h.sourceId = static_cast<uint8_t>(peer.id);
@@ -385,30 +401,37 @@ int idle(const Options& o) {
                 h.write(pong);
                 putU32(pong + 8, getU32(p + 8));
                 answer(pong, sizeof pong);
-            } else if (isKind(p, n, kDisconnectSize, KindDisconnect) && peer.id >= 0 && !peer.closed) {
+            } else if (n >= static_cast<int>(kHeaderSize) && packetKind(p) == KindData && peer.id >= 0 &&
+                       !peer.joined) {
+                peer.joined = true;
+                peer.joinedAt = secondsSince(start);
+            } else if (isKind(p, n, kDisconnectSize, KindDisconnect)) {
+                const bool full = getU32(p + 8) == static_cast<uint32_t>(PRServerIsFull);
+                if (!peer.joined) {
+                    // Refused before it held a slot: it asks again.
+                    toldFull += full;
+                    return;
+                }
                 peer.closed = true;
-                ++(getU32(p + 8) == static_cast<uint32_t>(PRServerIsFull) ? gaveWay : closed);
+                ++(full ? gaveWay : closed);
                 heldMost = std::max(heldMost, secondsSince(start) - peer.joinedAt);
             }
         });
     }
     long joined = 0, open = 0;
     for (const Peer& peer : peers) {
-        if (peer.id < 0) continue;
+        if (!peer.joined) continue;
         ++joined;
         if (peer.closed) continue;
         ++open;
         heldMost = std::max(heldMost, secondsSince(start) - peer.joinedAt);
     }
-    std::printf("idle | peers %zu | joined %ld | closed %ld | gave way %ld | open %ld | held most %.2f\n", peers.size(),
-                joined, closed, gaveWay, open, heldMost);
+    std::printf(
+        "idle | peers %zu | joined %ld | closed %ld | gave way %ld | open %ld | held most %.2f | told full %ld\n",
+        peers.size(), joined, closed, gaveWay, open, heldMost, toldFull);
     for (int fd : sockets) close(fd);
     return 0;
 }
-
-// Set by SIGTERM or SIGINT: the relay ends at once, with its report.
-volatile std::sig_atomic_t gRelayStopped = 0;
-void stopRelay(int) { gRelayStopped = 1; }
 
 // Writes the bytes into the file; false, with a message, when it cannot.
 bool writeRecord(const std::string& path, const unsigned char* p, size_t n) {
@@ -464,11 +487,8 @@ int relay(const Options& o) {
             held.push_back({Clock::now() + half, toServer, far, client, std::vector<unsigned char>(p, p + n)});
         return true;
     };
-    struct sigaction stop {};
-    stop.sa_handler = stopRelay;
-    sigaction(SIGTERM, &stop, nullptr);
-    sigaction(SIGINT, &stop, nullptr);
-    for (const Clock::time_point start = Clock::now(); secondsSince(start) < o.seconds && gRelayStopped == 0;) {
+    stopOnSignals();
+    for (const Clock::time_point start = Clock::now(); secondsSince(start) < o.seconds && gStopped == 0;) {
         for (; !held.empty() && held.front().due <= Clock::now(); held.pop_front(), ++forwarded) {
             const Held& h = held.front();
             if (h.toServer)

@@ -2,14 +2,20 @@
 // loopback address: the relay loses its share of each way, the same datagrams for the same seed,
 // records the client's first answer and gives each new client a port of its own; blind forgers send the recorded answer under every id and
 // never answer what they are sent; forged handshakes acknowledge each accept from the identity it
-// went to, each identity an address of its own; idle peers echo the server's pings and report how
-// each connection ended and the longest any was held; spread server-info requests come from each
-// /16 network in turn, from the hosts their first address names.
+// went to, each identity an address of its own; idle peers echo the server's probes, ask until it
+// sends them data, and report how each connection ended and the longest any was held; spread
+// server-info requests come from each /16 network in turn, from the hosts their first address
+// names; late acknowledgements come the delay after each request under every id; off-path
+// datagrams carry the forged source ports.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <net/if.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +26,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -201,7 +208,9 @@ TEST(FloodRelay, EachNewClientPassesFromAPortOfItsOwnAndTheOneBeforeStillLeaves)
 
 // Two blind forgers, three ids: each sends one request, then the acknowledgement, the recorded
 // answer (byte 0 its id) and a ping under every id, and answers neither the accept nor the
-// server's ping. Their report says how long the server went on sending to them.
+// server's ping. Their report says how long the server went on serving them as a connection (its
+// data at 0.8 s; the accepts and the ping requests, probes to a stranger, do not count) and what
+// came back of what they sent.
 TEST(FloodForgers, BlindForgersSendTheRecordedAnswerUnderEveryIdAndAnswerNothing) {
     const std::string path = scratchFile("answer");
     const Bytes answer = dataDatagram(2, 1, "challenge answer");
@@ -224,13 +233,16 @@ TEST(FloodForgers, BlindForgersSendTheRecordedAnswerUnderEveryIdAndAnswerNothing
         }
         sent[address].push_back(p);
     });
-    // The server's ping at 0.8 s is the last it sends them.
+    // The server's data at 0.8 s is the last it serves them; a ping (a probe) follows.
     Bytes ping(kPingRequestSize, 0);
     PacketHeader h;
     h.kind = KindPingRequest;
     h.write(ping.data());
+    for (const auto& [address, from] : forger) server.sendTo(dataDatagram(1, 0, "challenge"), from);
+    takeFor(server, 0.2,
+            [&](const Bytes& p, const sockaddr_in& from) { sent[ntohl(from.sin_addr.s_addr)].push_back(p); });
     for (const auto& [address, from] : forger) server.sendTo(ping, from);
-    takeFor(server, 1.0,
+    takeFor(server, 0.8,
             [&](const Bytes& p, const sockaddr_in& from) { sent[ntohl(from.sin_addr.s_addr)].push_back(p); });
     const std::string report = korrin_test::readAndClose(forgers);
     std::remove(path.c_str());
@@ -259,6 +271,7 @@ TEST(FloodForgers, BlindForgersSendTheRecordedAnswerUnderEveryIdAndAnswerNothing
         }
     }
     EXPECT_NE(report.find("| accepted 2 |"), std::string::npos) << report;
+    EXPECT_NE(report.find("| sent 20 | back 6 | probed 2"), std::string::npos) << report;
     const size_t held = report.find("| held most ");
     ASSERT_NE(held, std::string::npos) << report;
     EXPECT_NEAR(std::atof(report.c_str() + held + 12), 0.8, 0.15) << report;
@@ -312,50 +325,215 @@ TEST(FloodHandshakes, EachIdentityAcknowledgesTheAcceptItWasSentUnderItsId) {
         << report;
 }
 
-// Three idle peers of one address: each echoes the bytes 8-11 of the server's ping as they came (so
-// the server counts it proved), and the report tells the one closed, the one told the server is
-// full (its slot went to a newcomer) and the one still connected apart, the longest held being the
-// last one's, held until the end.
-TEST(FloodIdle, IdlePeersEchoThePingsAndReportHowEachConnectionEnded) {
+// Four idle peers of one address: each acknowledges its accept and echoes the bytes 8-11 of the
+// server's pings (probes) as they came, under its id. The three the stand-in sends data hold a slot;
+// the report tells the one closed, the one told the server is full and the one still connected
+// apart, the longest held being the last one's, held until the end. The fourth, sent no data and
+// told the server is full, never joined: it asks again a second later.
+TEST(FloodIdle, IdlePeersEchoTheProbesAndReportHowEachConnectionEnded) {
     Socket server;
     FILE* idle = popen(
-        floodCommand("--port " + std::to_string(server.port()) + " --idle 3 --from 127.9.2.1 --seconds 1.2").c_str(),
+        floodCommand("--port " + std::to_string(server.port()) + " --idle 4 --from 127.9.2.1 --seconds 1.3").c_str(),
         "r");
     ASSERT_NE(idle, nullptr);
     std::map<int, sockaddr_in> peers;  // by the id each was given
     std::map<int, uint32_t> echoed;
-    takeFor(server, 0.3, [&](const Bytes& p, const sockaddr_in& from) {
-        if (packetKind(p.data()) == KindConnectRequest) {
+    std::map<int, int> acknowledged, requests;
+    const auto idOf = [&](const sockaddr_in& from) {
+        for (const auto& [id, at] : peers)
+            if (at.sin_port == from.sin_port) return id;
+        return -1;
+    };
+    const auto take = [&](const Bytes& p, const sockaddr_in& from) {
+        const uint8_t kind = packetKind(p.data());
+        if (kind == KindConnectRequest) {
+            const int known = idOf(from);
+            ++requests[known >= 0 ? known : static_cast<int>(peers.size())];
+            if (known >= 0) return;
             const int id = static_cast<int>(peers.size());
             peers[id] = from;
             Bytes accept(kConnectAcceptSize);
             buildConnectAccept(accept.data(), static_cast<uint8_t>(id), 0);
             server.sendTo(accept, from);
-            Bytes ping(kPingRequestSize, 0);
+        } else if (kind == KindConnectAcceptAck && p.size() == kConnectAcceptAckSize) {
+            ++acknowledged[p[0]];
+            Bytes probe(kPingRequestSize, 0);
             PacketHeader h;
-            h.sourceId = static_cast<uint8_t>(id);
             h.kind = KindPingRequest;
-            h.write(ping.data());
-            putU32(ping.data() + 8, 0x5a5a0000u + static_cast<uint32_t>(id));
-            server.sendTo(ping, from);
-        } else if (packetKind(p.data()) == KindPingResponse && p.size() == kPingResponseSize) {
+            h.write(probe.data());
+            putU32(probe.data() + 8, 0x5a5a0000u + p[0]);
+            server.sendTo(probe, from);
+        } else if (kind == KindPingResponse && p.size() == kPingResponseSize) {
             echoed[p[0]] = getU32(p.data() + 8);
         }
-    });
-    ASSERT_EQ(peers.size(), 3u);
+    };
+    takeFor(server, 0.3, take);
+    ASSERT_EQ(peers.size(), 4u);
     for (const auto& [id, from] : peers) {
+        EXPECT_EQ(acknowledged[id], 1) << id;
         EXPECT_EQ(echoed[id], 0x5a5a0000u + static_cast<uint32_t>(id)) << id;
+        if (id < 3) server.sendTo(dataDatagram(1, 0, "challenge"), from);
+    }
+    takeFor(server, 0.1, take);
+    for (const auto& [id, from] : peers) {
         if (id == 2) continue;
         Bytes disconnect(kDisconnectSize);
         buildDisconnect(disconnect.data(), 0, id == 0 ? 10u : static_cast<uint32_t>(PRServerIsFull));
         server.sendTo(disconnect, from);
     }
+    takeFor(server, 1.0, take);
     const std::string report = korrin_test::readAndClose(idle);
-    EXPECT_NE(report.find("idle | peers 3 | joined 3 | closed 1 | gave way 1 | open 1 | held most "), std::string::npos)
+    EXPECT_NE(report.find("idle | peers 4 | joined 3 | closed 1 | gave way 1 | open 1 | held most "), std::string::npos)
         << report;
+    EXPECT_NE(report.find("| told full 1"), std::string::npos) << report;
+    EXPECT_EQ(requests[0] + requests[1] + requests[2], 3);
+    EXPECT_EQ(requests[3], 2);
     const size_t held = report.find("| held most ");
     ASSERT_NE(held, std::string::npos) << report;
     EXPECT_GT(std::atof(report.c_str() + held + 12), 0.7) << report;
+}
+
+// A flood told to stop (SIGTERM), from fixed ports or from ever new addresses, ends at once with
+// its report: what it sent, at the rate it sent it, in the time it ran.
+TEST(FloodKinds, AFloodEndedBySigtermReportsWhatItSent) {
+    Socket server;
+    for (const std::string sources : {"--sources 2", "--addresses 16 --from 127.9.3.1"}) {
+        const Clock::time_point start = Clock::now();
+        const std::string report =
+            korrin_test::commandOutput("sh -c \"" +
+                                       floodCommand("--port " + std::to_string(server.port()) +
+                                                    " --kind connect --rate 2000 " + sources + " --seconds 30") +
+                                       " & p=\\$!; sleep 0.5; kill \\$p; wait \\$p\"");
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        EXPECT_LT(took, 5.0) << sources;
+        long sent = 0;
+        double seconds = 0, rate = 0;
+        ASSERT_EQ(
+            std::sscanf(report.c_str(), "flood connect | sent %ld | seconds %lf | rate %lf", &sent, &seconds, &rate), 3)
+            << sources << ": " << report;
+        EXPECT_GT(sent, 200) << report;
+        EXPECT_LT(seconds, 5.0) << report;
+        EXPECT_NEAR(rate, sent / seconds, 0.05 * rate) << report;  // the seconds are printed to 0.01
+        takeFor(server, 0, [](const Bytes&, const sockaddr_in&) {});
+    }
+}
+
+// Late acknowledgements: each identity (an address of its own) sends one connect request and, the
+// delay after it, the accept's acknowledgement under every id in order, whatever it was sent: the
+// stand-in answers every request with an accept under id 9, which changes nothing.
+TEST(FloodLateAcks, EachIdentityAcknowledgesEveryIdTheDelayAfterItsRequestBlind) {
+    Socket server;
+    FILE* identities =
+        popen(floodCommand("--port " + std::to_string(server.port()) +
+                           " --late-acks --ack-delay 150 --ids 4 --rate 20 --from 127.9.2.1 --seconds 0.5")
+                  .c_str(),
+              "r");
+    ASSERT_NE(identities, nullptr);
+    struct Seen {
+        std::vector<Bytes> datagrams;
+        Clock::time_point requested, acknowledged;
+    };
+    std::map<std::pair<uint32_t, int>, Seen> seen;  // by address and port
+    takeFor(server, 1.2, [&](const Bytes& p, const sockaddr_in& from) {
+        Seen& who = seen[{ntohl(from.sin_addr.s_addr), static_cast<int>(ntohs(from.sin_port))}];
+        who.datagrams.push_back(p);
+        if (packetKind(p.data()) == KindConnectRequest) {
+            who.requested = Clock::now();
+            Bytes accept(kConnectAcceptSize);
+            buildConnectAccept(accept.data(), 9, 0);
+            server.sendTo(accept, from);
+        } else if (who.datagrams.size() == 2) {
+            who.acknowledged = Clock::now();
+        }
+    });
+    const std::string report = korrin_test::readAndClose(identities);
+    std::set<uint32_t> addresses;
+    for (const auto& [identity, who] : seen) {
+        addresses.insert(identity.first);
+        ASSERT_EQ(who.datagrams.size(), 5u);
+        EXPECT_EQ(packetKind(who.datagrams[0].data()), KindConnectRequest);
+        for (uint8_t id = 0; id < 4; ++id) {
+            EXPECT_EQ(who.datagrams[1 + id].size(), kConnectAcceptAckSize);
+            EXPECT_EQ(packetKind(who.datagrams[1 + id].data()), KindConnectAcceptAck);
+            EXPECT_EQ(who.datagrams[1 + id][0], id);
+        }
+        EXPECT_GE(who.acknowledged - who.requested, std::chrono::milliseconds(140));
+    }
+    EXPECT_GE(seen.size(), 8u);
+    EXPECT_EQ(addresses.size(), seen.size());
+    EXPECT_NE(report.find("late acks | tried " + std::to_string(seen.size()) + " | acknowledged " +
+                          std::to_string(seen.size()) + " | delay ms 150 | ids 4 |"),
+              std::string::npos)
+        << report;
+}
+
+// Off the path: in a user and network namespace of its own (the raw socket needs its CAP_NET_RAW),
+// a stand-in on 127.0.0.1 takes what is forged for the ports 40000 to 40002 of 127.0.0.1: from
+// each such source a ping response and a ping request under each of 4 ids with each of the three
+// acknowledgement values, all 32 before acknowledged too, each once.
+TEST(FloodOffPath, EachPortOfTheRangeForgesEveryIdWithThreeAcknowledgementsOnce) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
+        std::string lines;
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
+            write("/proc/self/setgroups", "deny");
+            write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+            write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+            const int control = socket(AF_INET, SOCK_DGRAM, 0);
+            ifreq up{};
+            std::strcpy(up.ifr_name, "lo");
+            up.ifr_flags = IFF_UP | IFF_LOOPBACK | IFF_RUNNING;
+            ioctl(control, SIOCSIFFLAGS, &up);
+            close(control);
+            Socket server;
+            FILE* forger = popen(
+                floodCommand("--port " + std::to_string(server.port()) + " --off-path 40000-40002 --ids 4 --seconds 0")
+                    .c_str(),
+                "r");
+            takeFor(server, 1.0, [&](const Bytes& p, const sockaddr_in& from) {
+                const PacketHeader h = PacketHeader::read(p.data());
+                char line[96];
+                std::snprintf(line, sizeof line, "%08x:%d %u %u %u %u %zu %08x\n", ntohl(from.sin_addr.s_addr),
+                              ntohs(from.sin_port), h.kind, h.sourceId, h.ackSequence, h.sequence, p.size(), h.ackMask);
+                lines += line;
+            });
+            lines += "report " + korrin_test::readAndClose(forger);
+        } else {
+            lines = std::string("unshare: ") + std::strerror(errno);
+        }
+        ::write(pipeEnds[1], lines.data(), lines.size());
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    FILE* in = fdopen(pipeEnds[0], "r");
+    const std::string got = korrin_test::readAndClose(in);
+    waitpid(child, nullptr, 0);
+    std::multiset<std::string> datagrams;
+    std::string report;
+    std::istringstream lines(got);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("report ", 0) == 0 || !report.empty())
+            report += line;
+        else
+            datagrams.insert(line);
+    std::multiset<std::string> expected;
+    for (int port = 40000; port <= 40002; ++port)
+        for (int id = 0; id < 4; ++id)
+            for (int ack : {0, 32, 63}) {
+                expected.insert("7f000001:" + std::to_string(port) + " 8 " + std::to_string(id) + " " +
+                                std::to_string(ack) + " 0 17 ffffffff");
+                expected.insert("7f000001:" + std::to_string(port) + " 7 " + std::to_string(id) + " " +
+                                std::to_string(ack) + " 0 13 ffffffff");
+            }
+    EXPECT_EQ(datagrams, expected) << got;
+    EXPECT_NE(report.find("off-path | ports 3 | sent 72 | rounds 1 |"), std::string::npos) << got;
 }
 
 // Spread server-info requests come each from the next /16 network, with their hosts counted from the

@@ -3,16 +3,26 @@
 // - Blind forgers send what a joining client sends without reading a word of the server's: a
 //   connect request each, the acknowledgement of the accept under every id the server may have
 //   given, a recorded first data datagram of a real client under every such id, and a ping request
-//   under every id every 5 seconds. They read their sockets only to report how long the server
-//   went on serving each of them: nothing they send depends on what came.
+//   under every id every 5 seconds. They read their sockets only to report what came and how long
+//   the server went on serving any of them as a connection (anything but an accept or a probe):
+//   nothing they send depends on what came.
 // - Handshakes come from ever new identities (an address and a port each), one begun after another
 //   at the rate; each reads its accept, acknowledges it and sends nothing more.
+// - Late acknowledgements: from ever new identities at the rate, blind, a connect request each and,
+//   a delay after it, the acknowledgement of the accept under every id the server may have given.
+// - Off the path: datagrams forged with another's address and port (a player's) as their source,
+//   through a raw socket: ping responses and ping requests under every id with three
+//   acknowledgement values each, for one port or every port of a range (the ephemeral ones).
 #include "Forgers.h"
+
+#include <netinet/ip.h>
+#include <netinet/udp.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +42,11 @@ constexpr long kMaxHandshakeRate = 10000;
 constexpr int kMaxAddresses = 65536;
 constexpr uint32_t kForgersFrom = (127u << 24) | (3u << 16) | 1u;
 constexpr uint32_t kHandshakesFrom = (127u << 24) | (4u << 16) | 1u;
+constexpr uint32_t kLateAcksFrom = (127u << 24) | (8u << 16) | 1u;
+constexpr double kMaxAckDelayMs = 10000.0;
+constexpr long kMaxOffPathRate = 2000000;
+// The acknowledged sequences off-path datagrams carry (6 bits): the first, one half-way, the last.
+constexpr uint8_t kForgedAcks[] = {0, 32, 63};
 // When the blind forgers acknowledge, after their requests, and send their data: a server on the
 // same machine has sent its accept and its first data long before. Then a ping round every 5 s.
 constexpr double kAckAt = 0.1, kDataAt = 0.4, kPingEvery = 5.0;
@@ -43,14 +58,32 @@ void stopRole(int) { gStopped = 1; }
 
 struct ForgerOptions {
     std::string role, datagram;
-    int port = 0, sources = 16, ids = 16, addresses = kMaxAddresses;
+    int port = 0, sources = 16, ids = 16, addresses = kMaxAddresses, lowPort = 0, highPort = 0;
     uint32_t to = INADDR_LOOPBACK, from = 0;
-    double seconds = 5.0;
-    long rate = 20;
+    double seconds = 5.0, ackDelayMs = 0.0;
+    long rate = -1;
 };
 
 uint32_t firstAddress(const ForgerOptions& o) {
-    return o.from != 0 ? o.from : o.role == "forgers" ? kForgersFrom : kHandshakesFrom;
+    if (o.from != 0) return o.from;
+    if (o.role == "forgers") return kForgersFrom;
+    if (o.role == "late-acks") return kLateAcksFrom;
+    return o.role == "off-path" ? INADDR_LOOPBACK : kHandshakesFrom;
+}
+
+// The system's ephemeral ports; false when it does not say.
+bool ephemeralPorts(int& low, int& high) {
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    return static_cast<bool>(range >> low >> high) && low >= 1 && low <= high && high <= 65535;
+}
+
+// "P", "LOW-HIGH" or "ephemeral" into the range of ports.
+bool portRange(const char* text, int& low, int& high) {
+    if (std::string(text) == "ephemeral") return ephemeralPorts(low, high);
+    char* end = nullptr;
+    low = high = static_cast<int>(std::strtol(text, &end, 10));
+    if (end != nullptr && *end == '-') high = static_cast<int>(std::strtol(end + 1, &end, 10));
+    return end != nullptr && *end == '\0' && low >= 1 && low <= high && high <= 65535;
 }
 
 bool parseForgers(int argc, char** argv, ForgerOptions& o) {
@@ -68,15 +101,20 @@ bool parseForgers(int argc, char** argv, ForgerOptions& o) {
         if (a == "--forgers" && number(1, kMaxForgers)) {
             o.role = "forgers";
             o.sources = static_cast<int>(n);
-        } else if (a == "--handshakes") {
-            o.role = "handshakes";
+        } else if (a == "--handshakes" || a == "--late-acks") {
+            o.role = a.substr(2);
+        } else if (a == "--off-path" && v != nullptr) {
+            o.role = "off-path";
+            if (!portRange(argv[++i], o.lowPort, o.highPort)) return false;
+        } else if (a == "--ack-delay" && number(0, kMaxAckDelayMs)) {
+            o.ackDelayMs = n;
         } else if (a == "--ids" && number(1, kMaxIds)) {
             o.ids = static_cast<int>(n);
         } else if (a == "--datagram" && v != nullptr) {
             o.datagram = argv[++i];
         } else if (a == "--addresses" && number(1, kMaxAddresses)) {
             o.addresses = static_cast<int>(n);
-        } else if (a == "--rate" && number(1, kMaxHandshakeRate)) {
+        } else if (a == "--rate" && number(1, kMaxOffPathRate)) {
             o.rate = static_cast<long>(n);
         } else if (a == "--seconds" && number(0, kMaxSeconds)) {
             o.seconds = n;
@@ -88,6 +126,8 @@ bool parseForgers(int argc, char** argv, ForgerOptions& o) {
         }
     }
     if (o.role.empty() || o.port == 0 || (o.role == "forgers" && o.datagram.empty())) return false;
+    if (o.rate < 0) o.rate = o.role == "off-path" ? 200000 : 20;
+    if (o.role != "off-path" && o.rate > kMaxHandshakeRate) return false;
     // The addresses counted up from the first stay loopback addresses.
     const uint32_t count = static_cast<uint32_t>(o.role == "forgers" ? o.sources : o.addresses);
     return ((firstAddress(o) + count - 1) >> 24) == 127;
@@ -138,19 +178,22 @@ int blindForgers(const ForgerOptions& o) {
     const Clock::time_point start = Clock::now();
     // One source after another: an empty server hands out its ids in this order.
     for (int fd : sockets) sendTo(fd, request.data(), request.size(), to);
-    std::vector<double> heard(sockets.size(), -1.0);
+    std::vector<double> served(sockets.size(), 0.0);
     std::vector<char> accepted(sockets.size(), 0);
-    long closed = 0, pings = 0;
+    long closed = 0, pings = 0, probed = 0, back = 0, sent = static_cast<long>(sockets.size());
     double nextPing = kDataAt;
     bool acked = false;
     for (double t; (t = secondsSince(start)) < o.seconds && gStopped == 0;) {
         if (!acked && t >= kAckAt) {
             underEveryId(sockets, o.ids, to, ack, [](unsigned char* p, uint8_t id) { buildConnectAcceptAck(p, id); });
+            sent += static_cast<long>(sockets.size()) * o.ids;
             acked = true;
         }
         if (acked && t >= nextPing) {
-            if (nextPing == kDataAt)
+            if (nextPing == kDataAt) {
                 underEveryId(sockets, o.ids, to, data, [](unsigned char* p, uint8_t id) { p[0] = id; });
+                sent += static_cast<long>(sockets.size()) * o.ids;
+            }
             underEveryId(sockets, o.ids, to, ping, [&](unsigned char* p, uint8_t id) {
                 PacketHeader h = recorded;
                 h.sourceId = id;
@@ -160,21 +203,29 @@ int blindForgers(const ForgerOptions& o) {
                 p[12] = 0;
             });
             pings += static_cast<long>(sockets.size()) * o.ids;
+            sent += static_cast<long>(sockets.size()) * o.ids;
             nextPing += kPingEvery;
         }
         takeWaiting(sockets, 10, [&](size_t i, const unsigned char* p, int n) {
-            heard[i] = secondsSince(start);
-            accepted[i] |= n == static_cast<int>(kConnectAcceptSize) && packetKind(p) == KindConnectAccept;
+            ++back;
+            const bool accept = n == static_cast<int>(kConnectAcceptSize) && packetKind(p) == KindConnectAccept;
+            // A probe of the handshake is the server's answer to a datagram of a stranger.
+            const bool probe = n == static_cast<int>(kPingRequestSize) && packetKind(p) == KindPingRequest;
+            accepted[i] |= accept;
+            probed += probe;
             closed += n == static_cast<int>(kDisconnectSize) && packetKind(p) == KindDisconnect;
+            if (!accept && !probe) served[i] = secondsSince(start);
         });
     }
     const double took = secondsSince(start);
-    // The requests went out at the start: the last word from the server is how long it served.
-    const double heldMost = std::max(0.0, *std::max_element(heard.begin(), heard.end()));
+    // The requests went out at the start: the last word from the server beyond its answers to
+    // strangers is how long it served them.
+    const double heldMost = *std::max_element(served.begin(), served.end());
     std::printf(
-        "forgers | sources %zu | ids %d | accepted %ld | pings %ld | closed %ld | held most %.2f | seconds %.2f\n",
+        "forgers | sources %zu | ids %d | accepted %ld | pings %ld | closed %ld | held most %.2f | seconds %.2f | "
+        "sent %ld | back %ld | probed %ld\n",
         sockets.size(), o.ids, static_cast<long>(std::count(accepted.begin(), accepted.end(), 1)), pings, closed,
-        heldMost, took);
+        heldMost, took, sent, back, probed);
     for (int fd : sockets) close(fd);
     return 0;
 }
@@ -230,6 +281,140 @@ int handshakes(const ForgerOptions& o) {
     return 0;
 }
 
+// Blind identities, one begun after another at the rate: a connect request each and, the delay
+// after it, the acknowledgement of the accept under every id; nothing they send depends on what came.
+int lateAcks(const ForgerOptions& o) {
+    const sockaddr_in to = addressOf(o.to, o.port);
+    std::vector<unsigned char> request(kConnectRequestSize), ack(kConnectAcceptAckSize);
+    buildConnectRequest(request.data(), kGameVersion, "", "");
+    struct Identity {
+        int fd;
+        double ackAt;
+    };
+    std::deque<Identity> waiting;  // in the order of their requests, so of their acknowledgements
+    long tried = 0, acknowledged = 0;
+    const long total = static_cast<long>(o.rate * o.seconds);
+    const Clock::time_point start = Clock::now();
+    const auto acknowledgeDue = [&](double now) {
+        for (; !waiting.empty() && waiting.front().ackAt <= now; waiting.pop_front(), ++acknowledged) {
+            underEveryId({waiting.front().fd}, o.ids, to, ack,
+                         [](unsigned char* p, uint8_t id) { buildConnectAcceptAck(p, id); });
+            close(waiting.front().fd);
+        }
+    };
+    for (double t; gStopped == 0 && (t = secondsSince(start)) < o.seconds + o.ackDelayMs / 1000;) {
+        if (tried < total && tried <= static_cast<long>(t * o.rate)) {
+            const int fd = boundSocket(firstAddress(o) + static_cast<uint32_t>(tried % o.addresses));
+            if (fd < 0) break;
+            sendTo(fd, request.data(), request.size(), to);
+            waiting.push_back({fd, t + o.ackDelayMs / 1000});
+            ++tried;
+        }
+        acknowledgeDue(secondsSince(start));
+        const double next = std::min(tried < total ? static_cast<double>(tried) / o.rate : o.seconds + 1,
+                                     waiting.empty() ? o.seconds + 1 : waiting.front().ackAt);
+        const double wait = next - secondsSince(start);
+        if (wait > 0) {
+            timespec pause{0, static_cast<long>(std::min(wait, 0.005) * 1e9)};
+            nanosleep(&pause, nullptr);
+        }
+    }
+    for (const Identity& identity : waiting) close(identity.fd);
+    const double took = secondsSince(start);
+    std::printf("late acks | tried %ld | acknowledged %ld | delay ms %.0f | ids %d | seconds %.2f | rate %.0f\n", tried,
+                acknowledged, o.ackDelayMs, o.ids, took, took > 0 ? tried / took : 0.0);
+    return 0;
+}
+
+// One forged IPv4 UDP datagram: the headers (the system fills the IP checksum; the UDP checksum
+// 0, none) and the payload.
+std::vector<unsigned char> forgedDatagram(uint32_t from, int fromPort, const sockaddr_in& to,
+                                          const std::vector<unsigned char>& payload) {
+    std::vector<unsigned char> p(sizeof(iphdr) + sizeof(udphdr) + payload.size());
+    iphdr ip{};
+    ip.version = 4;
+    ip.ihl = 5;
+    ip.ttl = 64;
+    ip.protocol = IPPROTO_UDP;
+    ip.tot_len = htons(static_cast<uint16_t>(p.size()));
+    ip.saddr = htonl(from);
+    ip.daddr = to.sin_addr.s_addr;
+    udphdr udp{};
+    udp.source = htons(static_cast<uint16_t>(fromPort));
+    udp.dest = to.sin_port;
+    udp.len = htons(static_cast<uint16_t>(sizeof(udphdr) + payload.size()));
+    std::memcpy(p.data(), &ip, sizeof ip);
+    std::memcpy(p.data() + sizeof ip, &udp, sizeof udp);
+    std::memcpy(p.data() + sizeof ip + sizeof udp, payload.data(), payload.size());
+    return p;
+}
+
+// The transport datagrams forged for one source: a ping response and a ping request under every
+// id with each of the acknowledgement values, acknowledging the 32 datagrams before as well.
+std::vector<std::vector<unsigned char>> offPathPayloads(int ids) {
+    std::vector<std::vector<unsigned char>> out;
+    for (int id = 0; id < ids; ++id)
+        for (uint8_t acked : kForgedAcks)
+            for (uint8_t kind : {KindPingResponse, KindPingRequest}) {
+                std::vector<unsigned char> p(kind == KindPingResponse ? kPingResponseSize : kPingRequestSize, 0);
+                PacketHeader h;
+                h.sourceId = static_cast<uint8_t>(id);
+                h.ackSequence = acked;
+                h.ackMask = 0xffffffffu;
+                h.kind = kind;
+                h.write(p.data());
+                putU32(p.data() + 8, 0x5a5a0000u + static_cast<uint32_t>(id));
+                out.push_back(std::move(p));
+            }
+    return out;
+}
+
+// Rounds over the ports of the range, each port's datagrams forged from the address, at the rate,
+// for S seconds (or one round at least).
+int offPath(const ForgerOptions& o) {
+    const int raw = socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_RAW);
+    if (raw < 0) {
+        std::fprintf(stderr, "korrin_flood: --off-path forges source ports through a raw socket: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    const sockaddr_in to = addressOf(o.to, o.port);
+    const std::vector<std::vector<unsigned char>> payloads = offPathPayloads(o.ids);
+    constexpr int kBurst = 64;
+    std::vector<std::vector<unsigned char>> held(kBurst);
+    mmsghdr messages[kBurst];
+    iovec parts[kBurst];
+    long sent = 0, rounds = 0;
+    const Clock::time_point start = Clock::now();
+    for (bool more = true; more && gStopped == 0; ++rounds) {
+        for (int port = o.lowPort; port <= o.highPort && gStopped == 0; ++port)
+            for (size_t next = 0; next < payloads.size();) {
+                while (sent >= static_cast<long>(secondsSince(start) * o.rate) + kBurst) {
+                    timespec pause{0, 200000};
+                    nanosleep(&pause, nullptr);
+                }
+                int n = 0;
+                for (; n < kBurst && next < payloads.size(); ++n, ++next) {
+                    held[n] = forgedDatagram(firstAddress(o), port, to, payloads[next]);
+                    parts[n] = {held[n].data(), held[n].size()};
+                    messages[n] = {};
+                    messages[n].msg_hdr.msg_name = const_cast<sockaddr_in*>(&to);
+                    messages[n].msg_hdr.msg_namelen = sizeof to;
+                    messages[n].msg_hdr.msg_iov = &parts[n];
+                    messages[n].msg_hdr.msg_iovlen = 1;
+                }
+                const int done = sendmmsg(raw, messages, static_cast<unsigned>(n), 0);
+                if (done > 0) sent += done;
+            }
+        more = secondsSince(start) < o.seconds;
+    }
+    close(raw);
+    const double took = secondsSince(start);
+    std::printf("off-path | ports %d | sent %ld | rounds %ld | seconds %.2f | rate %.0f\n", o.highPort - o.lowPort + 1,
+                sent, rounds, took, took > 0 ? sent / took : 0.0);
+    return 0;
+}
+
 }  // namespace
 
 const char* forgerUsage() {
@@ -238,18 +423,32 @@ const char* forgerUsage() {
            "       acknowledgement under each id 0..M-1 (default 16), the transport data datagram of FILE\n"
            "       (korrin_flood --relay --record writes one) under each id, and a ping request under each\n"
            "       id every 5 s, for S seconds; they never answer the server. Prints \"forgers | sources\n"
-           "       <n> | ids <m> | accepted <n> | pings <n> | closed <n> | held most <s> | seconds <s>\"\n"
-           "       (the latest anything came from the server for a forger, after its request)\n"
+           "       <n> | ids <m> | accepted <n> | pings <n> | closed <n> | held most <s> | seconds <s>\n"
+           "       | sent <n> | back <n> | probed <n>\" (held most: the latest anything but an accept or a probe\n"
+           "       came from the server for a forger, after its request, 0 when nothing did; back: all that\n"
+           "       came, probed: the ping requests among it)\n"
            "  ROLE --handshakes [--rate R] [--addresses A]: R identities a second (default 20), each a port\n"
            "       of the next of A addresses (default 65536) counting up from the address (default\n"
            "       127.4.0.1), ask to connect and acknowledge their accepts, nothing more, for S seconds;\n"
            "       prints \"handshakes | tried <n> | accepted <n> | denied <n> | seconds <s> | rate <r>\"\n"
-           "  SIGTERM or SIGINT ends these two roles early, with their reports.\n";
+           "  ROLE --late-acks --ack-delay MS [--rate R] [--ids M] [--addresses A]: R identities a second\n"
+           "       (default 20), each a port of the next of A addresses counting up from the address\n"
+           "       (default 127.8.0.1), send a connect request and, MS milliseconds later, the accept's\n"
+           "       acknowledgement under each id 0..M-1 (default 16), reading nothing, for S seconds; prints\n"
+           "       \"late acks | tried <n> | acknowledged <n> | delay ms <d> | ids <m> | seconds <s> | rate <r>\"\n"
+           "  ROLE --off-path PORTS [--rate R] [--ids M]: from the address (default 127.0.0.1) and each port\n"
+           "       of PORTS (P, LOW-HIGH or ephemeral: the system's ephemeral ports), forged through a raw\n"
+           "       socket (CAP_NET_RAW), a ping response and a ping request under each id 0..M-1 (default\n"
+           "       16) with each of three acknowledgement values (0, 32, 63, the 32 before acknowledged\n"
+           "       too), the ports in rounds at R datagrams a second (default 200000) for S seconds, one\n"
+           "       round at least; prints \"off-path | ports <n> | sent <n> | rounds <n> | seconds <s> | rate <r>\"\n"
+           "  SIGTERM or SIGINT ends these roles early, with their reports.\n";
 }
 
 bool isForgerRole(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--forgers" || std::string(argv[i]) == "--handshakes") return true;
+        for (const char* role : {"--forgers", "--handshakes", "--late-acks", "--off-path"})
+            if (std::string(argv[i]) == role) return true;
     return false;
 }
 
@@ -264,6 +463,8 @@ int runForgers(int argc, char** argv) {
     stop.sa_handler = stopRole;
     sigaction(SIGTERM, &stop, nullptr);
     sigaction(SIGINT, &stop, nullptr);
+    if (o.role == "late-acks") return lateAcks(o);
+    if (o.role == "off-path") return offPath(o);
     return o.role == "forgers" ? blindForgers(o) : handshakes(o);
 }
 
