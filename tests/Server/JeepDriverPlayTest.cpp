@@ -476,17 +476,19 @@ std::string shareWhileItStands(unsigned id) {
 
 // The sample's co-operative game on Tiny: the round's first jeep is left at 40 % of its
 // hit points (a wreck to every bot, which takes no jeep that has lost more than half) where its
-// spawner made it (as a bot leaves it that got in there and was shot), 20 m from there, or beside a
-// client's soldier standing at his base (as soldiers pass a jeep left on the hill, each restarting
-// its abandonment count). Within two minutes a bot drives a new jeep, whole when it got in: the
-// one left burns down (a jeep below half its hit points loses 3 a second) and the spawner
-// makes the next. (The spawner is taken out of the hill point's group here: each change of the
+// spawner made it (as a bot leaves it that got in there and was shot) or 20 m from there, or at
+// 25 % beside a client's soldier standing at his base (as soldiers pass a jeep left on the hill,
+// each restarting its abandonment count). Within two minutes a bot drives a new jeep, whole when
+// it got in: the one left loses its hit points to its abandonment (5 a second once 30 s have
+// passed) or burns down (a jeep below 30 % of its hit points loses 3 a second, whoever stands by
+// it), and the spawner makes the next. (The spawner is taken out of the hill point's group here: each change of the
 // point's owner starts its delay anew, and bots alone take the point from each other every few
 // seconds.)
 struct LeftJeep {
     const char* name;
     float away;           // metres from its spawner along the level's x axis
     bool besideASoldier;  // or beside a client's soldier, who keeps its abandonment count from running
+    float share;          // of its hit points
 };
 
 void PrintTo(const LeftJeep& c, std::ostream* out) { *out << c.name; }
@@ -524,7 +526,7 @@ TEST_P(DamagedJeep, ABotDrivesAJeepAgainWithinMinutesOfTheFirstBeingLeftDamaged)
     }
     auto* armour = static_cast<world::IArmor*>(jeep->queryComponent(world::IID_IArmor, world::IID_IArmor));
     ASSERT_NE(armour, nullptr);
-    armour->setHitPoints(0.4f * armour->getMaxHitPoints());
+    armour->setHitPoints(c.share * armour->getMaxHitPoints());
     at.x += c.away;
     at.y += 0.5f;
     jeep->setAbsolutePosition(at);
@@ -550,7 +552,7 @@ TEST_P(DamagedJeep, ABotDrivesAJeepAgainWithinMinutesOfTheFirstBeingLeftDamaged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Left, DamagedJeep,
-                         testing::Values(LeftJeep{"ByItsSpawner", 0.0f, false},
-                                         LeftJeep{"TwentyMetresOff", 20.0f, false},
-                                         LeftJeep{"BesideAStandingSoldier", 0.0f, true}),
+                         testing::Values(LeftJeep{"ByItsSpawner", 0.0f, false, 0.4f},
+                                         LeftJeep{"TwentyMetresOff", 20.0f, false, 0.4f},
+                                         LeftJeep{"BesideAStandingSoldier", 0.0f, true, 0.25f}),
                          [](const testing::TestParamInfo<LeftJeep>& info) { return info.param.name; });
