@@ -30,7 +30,9 @@ as the farthest any jeep got during it from where that jeep stood at the stay's 
 jeep at a time runs: the others are wrecks), and a drive is a stay of 20 m or more. After the games,
 one line each for the entries a game, the jeeps made a game, the drives a game, the entries that
 ended with the driver dead in the jeep, and the low entries and short uncut stays of all games.
-"-j N" plays N games at once, each on a port of its own.
+"-j N" plays N games at once, each on a port of its own. With JEEP_STAYS_LOG=PATH in the environment
+each game's server lines, stamped with the seconds from the client's joining, are written to
+PATH.<port>.
 
 Usage: tools/jeep_stays.py [build folder] [seconds] [-j N] [near|far ...]
        (default: build-release-gcc, 480 seconds, one game at a time, near and far)
@@ -186,6 +188,9 @@ def run(build, seconds, where):
         except subprocess.TimeoutExpired:
             server.kill()
         lines.thread.join(10)
+        if os.environ.get("JEEP_STAYS_LOG"):
+            with lines.lock, open("%s.%d" % (os.environ["JEEP_STAYS_LOG"], port), "w") as log:
+                log.writelines("%.3f %s\n" % (t - start, line) for t, line in lines.lines)
         with lines.lock:
             # The lines before the client joined tell which jeep stands; the stays are those after.
             stays = stays_of([(t - start, line) for t, line in lines.lines if t <= end])
