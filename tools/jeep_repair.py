@@ -13,7 +13,7 @@ the least distance from the depot and the hit points 10 s after the jeep first c
 it, and "above half" or "NOT above half".
 
 Usage: tools/jeep_repair.py [build folder] [HITPOINTS:METRES:THROTTLE_SECONDS ...]
-       (default: build-release-gcc, 127:5:1.5 131:8:2.0 135:16:4.2 139:26:6.9 143:30:8.0;
+       (default: build-release-gcc, 130:5:1.5 132:8:2.0 136:16:4.2 140:26:6.9 143:30:8.0;
        three drives at once)
 """
 import math
@@ -132,7 +132,10 @@ def drive(build, hit_points, metres, throttle):
         seen, ready = jeep_stays.vehicles_of(report)
         least = min((math.hypot(x - depot_x, z - JEEP_Z) for _, x, z in places), default=float("nan"))
         jeep = max(seen.values(), key=lambda v: len(v[1]), default=None)
-        at_entry = jeep_stays.hit_points_at(jeep, entered - start + ready)
+        # What the client read of the jeep until it took it out of its ghosts (the driver got in).
+        before = [] if jeep is None else jeep[1][:next((i for i, (_, v) in enumerate(jeep[1]) if v is None),
+                                                      len(jeep[1]))]
+        at_entry = (before[-1][1], jeep[0]) if before else None
         # The driver's own jeep is his control object, no ghost: the client reads its hit points
         # again once he has got out, 10 s or more after it came within reach.
         after = None
@@ -152,8 +155,8 @@ def main():
     args = sys.argv[1:]
     build = os.path.abspath(args.pop(0)) if args and os.path.isdir(args[0]) else os.path.join(ROOT,
                                                                                                "build-release-gcc")
-    drives = [tuple(float(v) for v in a.split(":")) for a in args] or [(127, 5, 1.5), (131, 8, 2.0), (135, 16, 4.2),
-                                                                       (139, 26, 6.9), (143, 30, 8.0)]
+    drives = [tuple(float(v) for v in a.split(":")) for a in args] or [(130, 5, 1.5), (132, 8, 2.0), (136, 16, 4.2),
+                                                                       (140, 26, 6.9), (143, 30, 8.0)]
     with ThreadPoolExecutor(max_workers=3) as pool:
         results = [pool.submit(drive, build, *d) for d in drives]
         for (hit_points, metres, throttle), result in zip(drives, results):
