@@ -332,9 +332,10 @@ TEST(JeepDriverPlay, ABotThatTakesTheJeepDrivesItTowardsThePointItIsSentTo) {
 // jeep more than twice within a minute, the median stay lasts twice the shortest stay or more
 // (a bot keeps the jeep it takes: its stay ends for a reason, not once it may), and no bot gets
 // into a jeep below 30 % of its hit points (a wreck it would leave or die in), neither by its own
-// choice nor seated by the hill's spawn point into the jeep parked by it. The stays are printed as
-// a table, each with the jeep's share of its hit points when it was entered and whether the driver
-// was spawned into it.
+// choice nor seated by the hill's spawn point into the jeep parked by it, and at most one stay ends
+// with the driver dead in the seat (a driver fired at drives to cover, and one whose jeep is shot
+// below half gets out). The stays are printed as a table, each with the jeep's share of its hit
+// points when it was entered and whether the driver was spawned into it.
 struct StandingClient {
     const char* name;
     int spawnGroup;
@@ -384,6 +385,7 @@ TEST_P(JeepStays, NoBotTakesAndLeavesTheStandingJeepInALoop) {
     if (!lengths.empty()) {
         EXPECT_GE(lengths[lengths.size() / 2], kKeptStay) << table;
     }
+    EXPECT_LE(std::count_if(stays.begin(), stays.end(), [](const DriverStay& stay) { return stay.died; }), 1) << table;
     size_t first = 0;
     EXPECT_LE(mostEntriesOfAStandingJeep(stays, first), kMostEntries)
         << (stays.empty() ? std::string() : stays[first].driver + " from " + std::to_string(stays[first].from))
