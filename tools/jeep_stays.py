@@ -23,13 +23,21 @@ sent somewhere when it got in (the commander's "Was ordered" line of its change)
 otherwise. Prints a table of the stays for each run, the shortest and the median, the stays under 3 s
 that neither death nor destruction cut, the entries into a jeep below 30 % of its hit points (of
 every way in), the most times one bot got into the same jeep within a minute and the jeeps the
-spawner made from the start (the round's first included). After the games, one line each for the
-entries a game, the jeeps made a game, and the low entries and short uncut stays of all games.
-"-j N" plays N games at once, each on a port of its own.
+spawner made from the start (the round's first included). The drives: while it plays, the script asks
+the server's console every half second for the jeeps ("Object.listObjectsOfTemplate Jeep") and
+where each stands (its "Object.absolutePosition" before an "echo @jeep<id>"); a stay drove as far
+as the farthest any jeep got during it from where that jeep stood at the stay's first answer (one
+jeep at a time runs: the others are wrecks), and a drive is a stay of 20 m or more. After the games,
+one line each for the entries a game, the jeeps made a game, the drives a game, the entries that
+ended with the driver dead in the jeep, and the low entries and short uncut stays of all games.
+"-j N" plays N games at once, each on a port of its own. With JEEP_STAYS_LOG=PATH in the environment
+each game's server lines, stamped with the seconds from the client's joining, are written to
+PATH.<port>.
 
 Usage: tools/jeep_stays.py [build folder] [seconds] [-j N] [near|far ...]
        (default: build-release-gcc, 480 seconds, one game at a time, near and far)
 """
+import math
 import os
 import re
 import shutil
@@ -47,6 +55,8 @@ LEVEL_CHECK = "305419896"  # Tiny's level check, as the test clients give it
 SHORTEST = 3.0
 WINDOW = 60.0
 LEAST_SHARE = 0.3  # of its hit points, the least a jeep is entered at
+DRIVE = 20.0  # metres: a stay that took its jeep this far is a drive
+ASK_EVERY = 0.5  # seconds between the questions of where the jeeps are
 SPAWN_GROUPS = {"near": 1, "far": 4}
 
 
@@ -106,6 +116,27 @@ class Lines:
         return False
 
 
+def ask_where_the_jeeps_are(server, lines, until):
+    """Every half second until `until`: the jeeps' object ids, then where each of the last listed stands."""
+    ids = []
+    while time.monotonic() < until and server.poll() is None:
+        text = "Object.listObjectsOfTemplate Jeep\necho @jeeps\n"
+        for jeep in ids:
+            text += "Object.active id%s\nObject.absolutePosition\necho @jeep%s\n" % (jeep, jeep)
+        try:
+            server.stdin.write(text)
+            server.stdin.flush()
+        except (BrokenPipeError, ValueError):
+            return
+        time.sleep(ASK_EVERY)
+        with lines.lock:
+            listed = [line for _, line in lines.lines[-400:]]
+        last = max((i for i, line in enumerate(listed) if line.startswith("@jeeps")), default=None)
+        if last is not None:
+            first = max((i for i, line in enumerate(listed[:last]) if line.startswith("@jeeps")), default=-1)
+            ids = [m.group(1) for line in listed[first + 1:last] for m in [LISTED_JEEP.search(line)] if m]
+
+
 def run(build, seconds, where):
     server_program = os.path.join(build, "src/Server/korrinsrv")
     client_program = os.path.join(build, "tests/tools/testclient/korrin_testclient")
@@ -140,6 +171,7 @@ def run(build, seconds, where):
             sys.exit("the client did not connect")
         with lines.lock:
             start = next(t for t, line in lines.lines if "player is connected" in line)
+        ask_where_the_jeeps_are(server, lines, start + seconds)
         time.sleep(max(0.0, start + seconds - time.monotonic()))
         end = time.monotonic()
         # The client leaves at once and reports.
@@ -156,13 +188,18 @@ def run(build, seconds, where):
         except subprocess.TimeoutExpired:
             server.kill()
         lines.thread.join(10)
+        if os.environ.get("JEEP_STAYS_LOG"):
+            with lines.lock, open("%s.%d" % (os.environ["JEEP_STAYS_LOG"], port), "w") as log:
+                log.writelines("%.3f %s\n" % (t - start, line) for t, line in lines.lines)
         with lines.lock:
             # The lines before the client joined tell which jeep stands; the stays are those after.
             stays = stays_of([(t - start, line) for t, line in lines.lines if t <= end])
+            where_they_were = places_of([(t - start, line) for t, line in lines.lines if t <= end])
             jeeps = jeeps_made(line for t, line in lines.lines if t <= end)
         seen, ready = vehicles_of(report)
         for stay in stays:
             stay["hit points"] = hit_points_at(seen.get(stay["jeep"]), stay["from"] + ready)
+            stay["drove"] = drove(stay, where_they_were, end - start)
         return stays, jeeps
     finally:
         for process in (client, server):
@@ -180,6 +217,32 @@ ORDERED = re.compile(r"^STREAM_DEBUG: (Was ordered|Free Changed|Not ordered|Othe
 SPAWN_FRAMES = 0.1  # seconds: an entry this near the bot's coming alive was its spawn
 JEEP_MADE = re.compile(r"^STREAM_DEBUG: Adding descriptor for object of templateJeep id (\d+)")
 JEEP_TEMPLATE = re.compile(r"^STREAM_DEBUG: Template id: (\d+) named Jeep$")
+LISTED_JEEP = re.compile(r' with ID (\d+) of template "Jeep" ')
+# The console's answers and echoes end no line: a place runs into the echo after it.
+NUMBER = r"(-?[0-9.]+(?:e[-+]?[0-9]+)?)"
+PLACE = re.compile(NUMBER + "/" + NUMBER + "/" + NUMBER + r"@jeep(\d+)")
+
+
+def places_of(lines):
+    """Where the console said each jeep stood: object id to (seconds, x, z) in turn, from each place
+    followed by its "@jeep<id>" (a jeep gone answers no place)."""
+    places = {}
+    for t, line in lines:
+        for place in PLACE.finditer(line):
+            places.setdefault(place.group(4), []).append((t, float(place.group(1)), float(place.group(3))))
+    return places
+
+
+def drove(stay, places, end):
+    """How far the stay took its jeep: the most any jeep got, during the stay, from where it stood
+    at its first answer in it (metres, horizontally)."""
+    until = stay["from"] + stay["seconds"] if stay["seconds"] is not None else end
+    most = 0.0
+    for track in places.values():
+        during = [(x, z) for t, x, z in track if stay["from"] <= t <= until]
+        if during:
+            most = max([most] + [math.hypot(x - during[0][0], z - during[0][1]) for x, z in during])
+    return most
 
 
 def jeeps_made(lines):
@@ -292,12 +355,12 @@ def low_entries(stays):
 
 def table(where, seconds, stays, jeeps):
     out = ["%s: %d s, the client %s the jeep" % (where, seconds, "10 m from" if where == "near" else "160 m from"),
-           "driver, got in at (s), stayed (s), jeep, its hit points then (share), way in, died, jeep destroyed"]
+           "driver, got in at (s), stayed (s), jeep, its hit points then (share), way in, died, jeep destroyed, drove (m)"]
     for s in stays:
         stayed = "%.2f" % s["seconds"] if s["seconds"] is not None else "(still in)"
-        out.append("%s, %.2f, %s, %s, %s, %s, %d, %d" % (s["driver"], s["from"], stayed, s["jeep"],
-                                                         hit_points_text(s["hit points"]), way_in(s), s["died"],
-                                                         s["destroyed"]))
+        out.append("%s, %.2f, %s, %s, %s, %s, %d, %d, %.1f" % (s["driver"], s["from"], stayed, s["jeep"],
+                                                               hit_points_text(s["hit points"]), way_in(s),
+                                                               s["died"], s["destroyed"], s.get("drove", 0.0)))
     ended = [s["seconds"] for s in stays if s["seconds"] is not None]
     short = short_uncut(stays)
     most = 0
@@ -305,7 +368,8 @@ def table(where, seconds, stays, jeeps):
         same = [o for o in stays[i:] if o["driver"] == s["driver"] and o["jeep"] == s["jeep"] and
                 o["from"] - s["from"] <= WINDOW]
         most = max(most, len(same))
-    out.append("%d jeeps made" % jeeps)
+    out.append("%d jeeps made; %d drives of %.0f m or more; %d entries ended with the driver dead in the jeep" % (
+        jeeps, len(drives(stays)), DRIVE, len(died(stays))))
     if ended:
         out.append("%d stays, shortest %.2f s, median %.2f s" % (len(stays), min(ended), statistics.median(ended)))
     else:
@@ -320,14 +384,27 @@ def table(where, seconds, stays, jeeps):
     return "\n".join(out)
 
 
+def drives(stays):
+    return [s for s in stays if s.get("drove", 0.0) >= DRIVE]
+
+
+def died(stays):
+    return [s for s in stays if s["died"]]
+
+
 def summary(games):
     """The figures of all games, each game a (stays, jeeps made) pair in the order played."""
     entries = [len(stays) for stays, _ in games]
     jeeps = [made for _, made in games]
+    driven = [len(drives(stays)) for stays, _ in games]
+    dead = [len(died(stays)) for stays, _ in games]
     return "\n".join([
         "%d games: bot driver entries a game %s (fewest %d, %d in all)" % (
             len(games), ", ".join(map(str, entries)), min(entries), sum(entries)),
         "jeeps made a game %s (%.2f on average)" % (", ".join(map(str, jeeps)), sum(jeeps) / len(jeeps)),
+        "drives of %.0f m or more a game %s (fewest %d)" % (DRIVE, ", ".join(map(str, driven)), min(driven)),
+        "entries ended with the driver dead in the jeep a game %s (%d of %d, %.0f %%)" % (
+            ", ".join(map(str, dead)), sum(dead), sum(entries), 100.0 * sum(dead) / max(sum(entries), 1)),
         "%d entries below %.0f %% of the hit points, %d stays under %.0f s not cut by death or destruction" % (
             sum(len(low_entries(stays)) for stays, _ in games), LEAST_SHARE * 100,
             sum(len(short_uncut(stays)) for stays, _ in games), SHORTEST)])

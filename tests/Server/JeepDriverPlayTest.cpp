@@ -24,6 +24,7 @@
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/ISAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/WorldObject/IObject.h"
@@ -95,11 +96,14 @@ struct DriverStay {
     double nearAt = 0;                // when it was least
     bool orderEnded = false;          // an order it had was taken back or replaced
     bool ended = false, died = false, destroyed = false;
-    unsigned jeep = 0;      // the jeep's object id
-    vosk::zarn::Pos3 at{};  // where it stood when the driver got in
-    float hitPoints = NAN;  // the jeep's share of its hit points then (0 to 1)
-    bool spawned = false;   // the driver was spawned into the seat (it was not alive the step before)
-    float moved = 0.0f;     // how far from there it got during the stay (horizontally)
+    unsigned jeep = 0;        // the jeep's object id
+    vosk::zarn::Pos3 at{};    // where it stood when the driver got in
+    float hitPoints = NAN;    // the jeep's share of its hit points then (0 to 1)
+    bool spawned = false;     // the driver was spawned into the seat (it was not alive the step before)
+    float moved = 0.0f;       // how far from there it got during the stay (horizontally)
+    float soldier = NAN;      // the driver's soldier's share of its health when it got in
+    size_t enemies = 0;       // the enemies it had spotted then
+    size_t enemiesAtEnd = 0;  // and when it got out or died
     // The driver's stay may end sooner than the shortest stay.
     bool cut() const { return died || destroyed || orderEnded; }
 };
@@ -110,6 +114,18 @@ constexpr float kNearer = 50.0f, kOnThePoint = 10.0f;
 // The stay brought the jeep 50 m nearer its order's point, or onto it, within 60 s of getting in.
 bool droveToItsPoint(const DriverStay& stay) {
     return stay.nearAt - stay.from <= kDrivingTime && (stay.ordered - stay.near >= kNearer || stay.near <= kOnThePoint);
+}
+
+// The bot's soldier's health as its side knows it (NaN without a record).
+float soldierHealth(ai::Bot& bot) {
+    ai::AIPlayer* player = bot.getPlayer();
+    ai::IAIObject* soldier = player != nullptr ? player->getSoldier() : nullptr;
+    ai::Information* record = soldier != nullptr && ai::informationManager != nullptr
+                                  ? ai::informationManager->getInformation(soldier->getInformation(bot.getSide()))
+                                  : nullptr;
+    const auto* physical =
+        record != nullptr ? static_cast<const ai::IPIPhysical*>(record->getPlugIn(ai::IPTPhysical)) : nullptr;
+    return physical != nullptr ? physical->getHealth() : NAN;
 }
 
 // The jeep's hit points as a share of its most (NaN without armour).
@@ -145,6 +161,7 @@ std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
                 DriverStay& stay = stays[under->second];
                 stay.ended = true;
                 stay.died = bot->getPlayer() == nullptr || !bot->getPlayer()->getIsAlive();
+                stay.enemiesAtEnd = bot->getSpottedEnemyObjects().size();
                 seated.erase(under);
             }
             if (jeep == nullptr) continue;
@@ -155,6 +172,8 @@ std::vector<DriverStay> followTheDrivers(PlayServer& server, double seconds) {
                 stays.back().at = jeep->getAbsolutePosition();
                 stays.back().hitPoints = shareOfHitPoints(*jeep);
                 stays.back().spawned = !wasAlive;
+                stays.back().soldier = soldierHealth(*bot);
+                stays.back().enemies = bot->getSpottedEnemyObjects().size();
             }
             DriverStay& stay = stays[seated[bot->getBotId()]];
             stay.seconds = server.seconds() - stay.from;
@@ -190,12 +209,14 @@ std::vector<double> lengthsOf(const std::vector<DriverStay>& stays) {
 std::string stayTable(const std::vector<DriverStay>& stays) {
     std::ostringstream table;
     table << "driver, got in at (s), stayed (s), order, its point at (m), nearest (m), at (s), order ended, got out, "
-             "died, jeep destroyed, jeep, its hit points (share), spawned in, drove (m)\n";
+             "died, jeep destroyed, jeep, its hit points (share), spawned in, drove (m), soldier's health, enemies "
+             "spotted then, at the end\n";
     for (const DriverStay& stay : stays)
         table << stay.driver << ", " << stay.from << ", " << stay.seconds << ", " << stay.order << ", " << stay.ordered
               << ", " << stay.near << ", " << stay.nearAt << ", " << stay.orderEnded << ", " << stay.ended << ", "
               << stay.died << ", " << stay.destroyed << ", " << stay.jeep << ", " << stay.hitPoints << ", "
-              << stay.spawned << ", " << stay.moved << "\n";
+              << stay.spawned << ", " << stay.moved << ", " << stay.soldier << ", " << stay.enemies << ", "
+              << stay.enemiesAtEnd << "\n";
     const std::vector<double> lengths = lengthsOf(stays);
     if (!lengths.empty())
         table << lengths.size() << " stays, shortest " << lengths.front() << " s, median "
@@ -311,9 +332,10 @@ TEST(JeepDriverPlay, ABotThatTakesTheJeepDrivesItTowardsThePointItIsSentTo) {
 // jeep more than twice within a minute, the median stay lasts twice the shortest stay or more
 // (a bot keeps the jeep it takes: its stay ends for a reason, not once it may), and no bot gets
 // into a jeep below 30 % of its hit points (a wreck it would leave or die in), neither by its own
-// choice nor seated by the hill's spawn point into the jeep parked by it. The stays are printed as
-// a table, each with the jeep's share of its hit points when it was entered and whether the driver
-// was spawned into it.
+// choice nor seated by the hill's spawn point into the jeep parked by it, and at most one stay ends
+// with the driver dead in the seat (a driver fired at drives to cover, and one whose jeep is shot
+// below half gets out). The stays are printed as a table, each with the jeep's share of its hit
+// points when it was entered and whether the driver was spawned into it.
 struct StandingClient {
     const char* name;
     int spawnGroup;
@@ -363,6 +385,7 @@ TEST_P(JeepStays, NoBotTakesAndLeavesTheStandingJeepInALoop) {
     if (!lengths.empty()) {
         EXPECT_GE(lengths[lengths.size() / 2], kKeptStay) << table;
     }
+    EXPECT_LE(std::count_if(stays.begin(), stays.end(), [](const DriverStay& stay) { return stay.died; }), 1) << table;
     size_t first = 0;
     EXPECT_LE(mostEntriesOfAStandingJeep(stays, first), kMostEntries)
         << (stays.empty() ? std::string() : stays[first].driver + " from " + std::to_string(stays[first].from))
@@ -476,17 +499,19 @@ std::string shareWhileItStands(unsigned id) {
 
 // The sample's co-operative game on Tiny: the round's first jeep is left at 40 % of its
 // hit points (a wreck to every bot, which takes no jeep that has lost more than half) where its
-// spawner made it (as a bot leaves it that got in there and was shot), 20 m from there, or beside a
-// client's soldier standing at his base (as soldiers pass a jeep left on the hill, each restarting
-// its abandonment count). Within two minutes a bot drives a new jeep, whole when it got in: the
-// one left burns down (a jeep below half its hit points loses 3 a second) and the spawner
-// makes the next. (The spawner is taken out of the hill point's group here: each change of the
+// spawner made it (as a bot leaves it that got in there and was shot) or 20 m from there, or at
+// 25 % beside a client's soldier standing at his base (as soldiers pass a jeep left on the hill,
+// each restarting its abandonment count). Within two minutes a bot drives a new jeep, whole when
+// it got in: the one left loses its hit points to its abandonment (5 a second once 30 s have
+// passed) or burns down (a jeep below 30 % of its hit points loses 3 a second, whoever stands by
+// it), and the spawner makes the next. (The spawner is taken out of the hill point's group here: each change of the
 // point's owner starts its delay anew, and bots alone take the point from each other every few
 // seconds.)
 struct LeftJeep {
     const char* name;
     float away;           // metres from its spawner along the level's x axis
     bool besideASoldier;  // or beside a client's soldier, who keeps its abandonment count from running
+    float share;          // of its hit points
 };
 
 void PrintTo(const LeftJeep& c, std::ostream* out) { *out << c.name; }
@@ -524,7 +549,7 @@ TEST_P(DamagedJeep, ABotDrivesAJeepAgainWithinMinutesOfTheFirstBeingLeftDamaged)
     }
     auto* armour = static_cast<world::IArmor*>(jeep->queryComponent(world::IID_IArmor, world::IID_IArmor));
     ASSERT_NE(armour, nullptr);
-    armour->setHitPoints(0.4f * armour->getMaxHitPoints());
+    armour->setHitPoints(c.share * armour->getMaxHitPoints());
     at.x += c.away;
     at.y += 0.5f;
     jeep->setAbsolutePosition(at);
@@ -550,7 +575,69 @@ TEST_P(DamagedJeep, ABotDrivesAJeepAgainWithinMinutesOfTheFirstBeingLeftDamaged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Left, DamagedJeep,
-                         testing::Values(LeftJeep{"ByItsSpawner", 0.0f, false},
-                                         LeftJeep{"TwentyMetresOff", 20.0f, false},
-                                         LeftJeep{"BesideAStandingSoldier", 0.0f, true}),
+                         testing::Values(LeftJeep{"ByItsSpawner", 0.0f, false, 0.4f},
+                                         LeftJeep{"TwentyMetresOff", 20.0f, false, 0.4f},
+                                         LeftJeep{"BesideAStandingSoldier", 0.0f, true, 0.25f}),
                          [](const testing::TestParamInfo<LeftJeep>& info) { return info.param.name; });
+
+// The sample's co-operative game on Tiny, for two seeds: the first bot that takes the jeep's
+// driver's seat is sent 80 m on over open ground and, 4 s after getting in (it has settled), the
+// jeep it drives is shot down to 40 % or 60 % of its hit points. Below half (a wreck it would not
+// get into) the driver gets out within 5 s, alive, while the jeep still stands, however much it
+// wants to drive on; at 60 % it drives on and is still in the seat 10 s later.
+struct ShotDrive {
+    const char* name;
+    float share;  // of its hit points, the jeep is left with
+    bool leaves;
+    unsigned seed;
+};
+
+void PrintTo(const ShotDrive& c, std::ostream* out) { *out << c.name; }
+
+class ShotJeep : public testing::TestWithParam<ShotDrive> {};
+
+TEST_P(ShotJeep, ItsDriverGetsOutOfAWreckButDrivesOnADamagedJeep) {
+    const ShotDrive& c = GetParam();
+    korrin_test::PlayOptions options;
+    options.prepare = tinyCooperative;
+    options.seed = c.seed;
+    PlayServer server(options);
+    ASSERT_TRUE(server.started()) << server.out();
+    ai::Bot* bot = nullptr;
+    ASSERT_TRUE(server.runUntil([&] { return (bot = botInTheJeep()) != nullptr; }, 240)) << server.out();
+    world::IObject* jeep = drivenJeep(*bot);
+    const vosk::zarn::Pos3 start = jeep->getAbsolutePosition();
+    const float goalX = start.x < 256.0f ? start.x + 80.0f : start.x - 80.0f;
+    std::ostringstream order;
+    order << "AI.botMoveTo 10 " << goalX << "/0/" << start.z << " " << bot->getBotId() << "\n";
+    server.send(order.str());
+    server.run(4.0);
+    ASSERT_EQ(drivenJeep(*bot), jeep) << bot->getName() << " left the jeep before it was shot\n" << server.out();
+    auto* armour = static_cast<world::IArmor*>(jeep->queryComponent(world::IID_IArmor, world::IID_IArmor));
+    ASSERT_NE(armour, nullptr);
+    armour->setHitPoints(c.share * armour->getMaxHitPoints());
+    const unsigned id = jeep->getId();
+    const double shot = server.seconds();
+    const bool left = server.runUntil([&] { return drivenJeep(*bot) != jeep; }, c.leaves ? 5.0 : 10.0);
+    const bool alive = bot->getPlayer() != nullptr && bot->getPlayer()->getIsAlive();
+    std::printf("%s: %s %s the jeep %.1f s after it was shot to %.0f %%\n", c.name, bot->getName().c_str(),
+                left ? "left" : "still drives", server.seconds() - shot, 100.0f * c.share);
+    EXPECT_EQ(left, c.leaves) << bot->getName() << " at " << server.seconds() - shot << " s";
+    if (c.leaves) {
+        EXPECT_TRUE(alive) << bot->getName();
+        world::IObject* still = nullptr;
+        if (world::objectManager != nullptr)
+            for (const auto& [key, object] : world::objectManager->getAllRegisteredObjects())
+                if (object != nullptr && object->getId() == id) still = object;
+        EXPECT_TRUE(still != nullptr && !still->isObjectDestroyed()) << "the jeep was destroyed";
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 0) << server.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, ShotJeep,
+                         testing::Values(ShotDrive{"FortyPercentSeed1", 0.4f, true, 1},
+                                         ShotDrive{"FortyPercentSeed2", 0.4f, true, 2},
+                                         ShotDrive{"SixtyPercentSeed1", 0.6f, false, 1},
+                                         ShotDrive{"SixtyPercentSeed2", 0.6f, false, 2}),
+                         [](const testing::TestParamInfo<ShotDrive>& info) { return info.param.name; });

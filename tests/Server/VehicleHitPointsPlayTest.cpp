@@ -82,11 +82,11 @@ constexpr double kStep = 3.0;
 constexpr double kLatency = 0.2;
 
 TEST(VehicleHitPoints, TheClientReadsTheJeepsHitPointsAsTheDamageRulesTakeThemDown) {
-    // The jeep's burning at half its hit points or less is switched off: each step's value is the
+    // The jeep's burning below 30 % of its hit points is switched off: each step's value is the
     // blow's alone.
     PlayServer server([](const fs::path& dir) {
         korrin::test::quickRounds(dir);
-        korrin_test::replaceInFile(dir / "objects/Vehicles/Jeep.con", "ObjectTemplate.criticalDamage 149.9\n",
+        korrin_test::replaceInFile(dir / "objects/Vehicles/Jeep.con", "ObjectTemplate.criticalDamage 89.9\n",
                                    "ObjectTemplate.criticalDamage 0\n");
     });
     ASSERT_TRUE(server.started() && server.waitForOutput(" named Jeep\n")) << server.out();

@@ -6,7 +6,10 @@ was ordered got in while sent somewhere, the others by choice; the client's seco
 the server's lines' seconds plus its readyat; a stay's jeep has the hit points the client read last
 before the entry, and is not seen out of the client's scope, before its first record, or before a
 new round's jeep under the same id was sent; every entry below 30 % of the hit points is counted,
-with its way in; the jeeps made are counted, and the figures of several games summed up."""
+with its way in; a stay drove as far as its jeep got from where the console's first answer in the
+stay placed it (a wreck standing beside it, and the answers before and after the stay, count
+for nothing), 20 m or more making a drive; the jeeps made are counted, and the figures of several
+games summed up, with the drives and the drivers dead in the jeep."""
 import os
 import sys
 
@@ -28,9 +31,16 @@ SERVER = [
     (10.0, "STREAM_DEBUG: entervehicle Jeep"),
     (10.0, "STREAM_DEBUG: 4 Carl Ridge has changed equipment."),
     (10.0, "STREAM_DEBUG: Free Changed 4 Carl Ridge"),
+    # The console's answers of where the jeeps stand run into its echoes: jeep 113 is driven 21.4 m
+    # from where it stood at 10.2 s (it stood nearer its start before), jeep 120, a wreck, stands.
+    (9.7, "@jeeps250/7.7/256@jeep113"),
+    (10.2, "@jeeps260/7.7/256@jeep113230/7.1/240@jeep120"),
+    (15.0, "@jeeps270.5/7.7/256@jeep113"),
+    (19.8, "@jeeps281/7.7/260@jeep113230/7.1/240@jeep120"),
     (20.0, "STREAM_DEBUG: exitvehicle Jeep"),
     (20.0, "STREAM_DEBUG: Alive exit"),
     (20.0, "STREAM_DEBUG: 4 Carl Ridge has changed equipment."),
+    (25.0, "@jeeps300/7.7/256@jeep113"),
     # Dora South is spawned into the seat at 30 s (her alive line a frame later; her commander's
     # word on an earlier change of another bot's counts for nothing) and dies in it.
     (30.0, "STREAM_DEBUG: trying to spawn object of template SouthUniform"),
@@ -39,6 +49,9 @@ SERVER = [
     (30.0, "STREAM_DEBUG: 6 Dora South has changed equipment."),
     (30.03, "STREAM_DEBUG: Bot 6 alive 'Dora South'"),
     (30.03, "STREAM_DEBUG: Was ordered 4 Carl Ridge"),
+    # Dora South drives it 5 m.
+    (31.0, "@jeeps300/7.7/256@jeep113"),
+    (36.0, "@jeeps300/7.7/251@jeep113"),
     (36.5, "STREAM_DEBUG: exitvehicle Jeep"),
     (36.5, "STREAM_DEBUG: dead exit"),
     (36.5, "STREAM_DEBUG: Bot dead: Dora South"),
@@ -77,16 +90,24 @@ check("readyat", ready, 0.65)
 for stay in stays:
     stay["hit points"] = jeep_stays.hit_points_at(seen.get(stay["jeep"]), stay["from"] + ready)
 check("hit points at entry", [s["hit points"] for s in stays], [(80, 300), (60, 300), None, None, (300, 300)])
+places = jeep_stays.places_of(SERVER)
+for stay in stays:
+    stay["drove"] = jeep_stays.drove(stay, places, 80.0)
+check("drove", [round(s["drove"], 1) for s in stays], [21.4, 5.0, 0.0, 0.0, 0.0])
 jeeps = jeep_stays.jeeps_made(line for _, line in SERVER)
 check("jeeps made", jeeps, 2)
 table = jeep_stays.table("near", 80, stays, jeeps)
-check("the jeeps line", [line for line in table.splitlines() if "jeeps made" in line], ["2 jeeps made"])
+check("the jeeps line", [line for line in table.splitlines() if "jeeps made" in line],
+      ["2 jeeps made; 1 drives of 20 m or more; 1 entries ended with the driver dead in the jeep"])
+check("a stay's line", table.splitlines()[2], "Carl Ridge, 10.00, 10.00, 593, 80/300 (0.27), choice, 0, 0, 21.4")
 check("the count of low entries", table.splitlines()[-1],
       "2 entries into a jeep below 30 % of its hit points (Carl Ridge at 10.00 s, choice: 80/300 (0.27)) "
       "(Dora South at 30.00 s, spawned: 60/300 (0.20)); 2 with the jeep not seen by the client")
 # Two games: this one, and one without a stay whose jeep stood from the start.
 check("the figures of all games", jeep_stays.summary([(stays, jeeps), ([], 1)]).splitlines(),
       ["2 games: bot driver entries a game 5, 0 (fewest 0, 5 in all)", "jeeps made a game 2, 1 (1.50 on average)",
+       "drives of 20 m or more a game 1, 0 (fewest 0)",
+       "entries ended with the driver dead in the jeep a game 1, 0 (1 of 5, 20 %)",
        "2 entries below 30 % of the hit points, 0 stays under 3 s not cut by death or destruction"])
 
 if failures:
