@@ -89,6 +89,16 @@ double runTransportEcho(benchmark::State& state) {
     int serverId = -1;
     unsigned char block[kPayload] = {1}, in[kMaxPacketSize];
     uint32_t length = 0;
+    // The server takes the connection in once the client has echoed its probes (a few tenths of a
+    // second): the measured exchange starts with the connection made.
+    while (serverId < 0) {
+        _serverSingleThreadedTick(server, 0.001f);
+        int id = -1;
+        while ((r = server->receive(id, in, length)) != PRNoPacket)
+            if (r == PRNewConnection) serverId = id;
+        while (client->update() != PRNoPacket) {
+        }
+    }
     uint64_t datagrams = 0;
     bool delivered;
     auto start = std::chrono::steady_clock::now();
@@ -100,10 +110,8 @@ double runTransportEcho(benchmark::State& state) {
         while (!got) {
             _serverSingleThreadedTick(server, 1.0f);
             int id = -1;
-            while ((r = server->receive(id, in, length)) != PRNoPacket) {
-                if (r == PRNewConnection) serverId = id;
+            while ((r = server->receive(id, in, length)) != PRNoPacket)
                 if (r == PROk) got = true;
-            }
         }
         server->bufferPacket(serverId, block, kPayload, 0);
         server->send(serverId);
