@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <sstream>
 #include <thread>
@@ -229,6 +230,27 @@ void BM_PingWhileTheServerPauses(benchmark::State& state) {
     unsigned char ack[kConnectAcceptAckSize];
     buildConnectAcceptAck(ack, static_cast<uint8_t>(id));
     sendto(peer, ack, sizeof ack, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    // The peer echoes the server's probes, pinging as a client does, until the server answers a ping
+    // with its response: it has taken the connection in.
+    for (bool in = false; !in;) {
+        unsigned char ping[kPingRequestSize] = {};
+        PacketHeader h;
+        h.sourceId = static_cast<uint8_t>(id);
+        h.kind = KindPingRequest;
+        h.write(ping);
+        sendto(peer, ping, sizeof ping, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        for (int n; !in && (n = receiveWithin(peer, p, sizeof p, 50)) > 0;) {
+            in = n == static_cast<int>(kPingResponseSize) && packetKind(p) == KindPingResponse;
+            if (n != static_cast<int>(kPingRequestSize) || packetKind(p) != KindPingRequest) continue;
+            unsigned char pong[kPingResponseSize] = {};
+            PacketHeader e;
+            e.sourceId = static_cast<uint8_t>(id);
+            e.kind = KindPingResponse;
+            e.write(pong);
+            std::memcpy(pong + 8, p + 8, 4);
+            sendto(peer, pong, sizeof pong, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        }
+    }
     uint32_t number = 0;
     unsigned seed = 12345;
     for (auto _ : state) {
