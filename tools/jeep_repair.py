@@ -40,14 +40,7 @@ PLACE = re.compile(jeep_stays.NUMBER + "/" + jeep_stays.NUMBER + "/" + jeep_stay
 
 
 def prepare(game, port, depot_x):
-    settings = os.path.join(game, "mods/KORRIN/Settings/ServerSettings.con")
-    with open(settings) as f:
-        text = f.read()
-    text = re.sub(r"(?m)^game\.setServerPort .*$", "game.setServerPort %d" % port, text)
-    text += ("\ngame.setServerIP 127.0.0.1\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n"
-             "game.serverSpawnTime 1\ngame.serverSpawnDelay 1\ngame.setMinNrOfPlayers 0\n")
-    with open(settings, "w") as f:
-        f.write(text)
+    jeep_stays.quick_settings(game, port, "game.setMinNrOfPlayers 0\n")
     # The jeep, left alone off its spawner from the start, loses its hit points fast until the
     # console stops it.
     jeep_stays.replace(os.path.join(game, "objects/ObjectSpawners/ObjectSpawners.con"),

@@ -77,16 +77,22 @@ def replace(path, old, new):
         f.write(text.replace(old, new))
 
 
-def prepare(game, port):
+def quick_settings(game, port, more=""):
+    """The copy's server settings: its port on the loopback address, quick rounds and spawns."""
     settings = os.path.join(game, "mods/KORRIN/Settings/ServerSettings.con")
-    replace(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP")
     with open(settings) as f:
         text = f.read()
     text = re.sub(r"(?m)^game\.setServerPort .*$", "game.setServerPort %d" % port, text)
     text += ("\ngame.setServerIP 127.0.0.1\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n"
-             "game.serverSpawnTime 1\ngame.serverSpawnDelay 1\n")
+             "game.serverSpawnTime 1\ngame.serverSpawnDelay 1\n" + more)
     with open(settings, "w") as f:
         f.write(text)
+    return settings
+
+
+def prepare(game, port):
+    settings = quick_settings(game, port)
+    replace(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP")
     objects = os.path.join(game, "korrin/levels/Tiny/StaticObjects.con")
     for point in ("244/7.03125/236", "248/7.03125/232"):
         replace(objects, point, "252/7.4/250")
