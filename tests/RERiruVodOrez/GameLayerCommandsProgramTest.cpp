@@ -177,7 +177,7 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
     EXPECT_NE(server.waitForExit(), -1);
 }
 
-// Two clients join as players 0 and 1: the ignore list (newest first) and the buddy list (in the
+// Two clients join as players 0 and 1 (in the order they prove themselves): the ignore list (newest first) and the buddy list (in the
 // order added) take them once and list them while they are there; the server's chat line reaches both in the
 // server's name. A refusal typed on the remote console comes back with that console's output.
 TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
@@ -192,6 +192,18 @@ TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
     ASSERT_TRUE(server.waitForOutput("Creating player #0 on all connected clients")) << server.out();
     ASSERT_TRUE(server.waitForOutput("Creating player #1 on all connected clients")) << server.out();
     Typist typed(server);
+    // The two clients prove themselves at their own pace, so either may be player 0.
+    const std::string players = typed("game.listPlayers");
+    const auto nameOf = [&](int playerId) {
+        const std::string head = "Id:" + std::to_string(playerId) + " - ";
+        const size_t at = players.find(head);
+        if (at == std::string::npos) return "(no player " + std::to_string(playerId) + ")";
+        const size_t start = at + head.size();
+        return players.substr(start, players.find(' ', start) - start);
+    };
+    const std::string first = nameOf(0);
+    const std::string second = nameOf(1);
+    EXPECT_EQ(std::set<std::string>({first, second}), std::set<std::string>({"Client0", "Client1"})) << server.out();
     struct Case {
         const char* line;
         std::string printed;
@@ -201,9 +213,9 @@ TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
         {"chat.addToIgnoreList 0", ""},
         {"chat.addToIgnoreList 0", "Error: Player is already ignored!"},
         {"chat.addToIgnoreList 1", ""},
-        {"game.addPlayerToBuddyList 0", "Adding Client0 (0) to buddylist"},
+        {"game.addPlayerToBuddyList 0", "Adding " + first + " (0) to buddylist"},
         {"game.addPlayerToBuddyList 0", ""},
-        {"game.addPlayerToBuddyList 1", "Adding Client1 (1) to buddylist"},
+        {"game.addPlayerToBuddyList 1", "Adding " + second + " (1) to buddylist"},
         {"game.addPlayerToBuddyList 0", ""},
         {"game.sayAll Hello_all", ""},
         // One word of the quoted text is said.
@@ -214,8 +226,8 @@ TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
         EXPECT_EQ(typed.printed(), c.printed) << c.line;
     }
     // The newest ignored player first.
-    EXPECT_EQ(typed("chat.ignoreList"), "id: 1 name: Client1\nid: 0 name: Client0");
-    EXPECT_EQ(typed("game.buddyList"), "id: 0 name: Client0\nid: 1 name: Client1");
+    EXPECT_EQ(typed("chat.ignoreList"), "id: 1 name: " + second + "\nid: 0 name: " + first);
+    EXPECT_EQ(typed("game.buddyList"), "id: 0 name: " + first + "\nid: 1 name: " + second);
 
     const std::vector<ClientLine> lines = clients.get();
     ASSERT_EQ(lines.size(), 2u);
