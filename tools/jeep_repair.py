@@ -137,11 +137,7 @@ def drive(build, hit_points, metres, throttle):
             after = next(((t - due + REPAIR_TIME, v) for t, v in jeep[1] if t >= due and v is not None), None)
         return at_entry, least, arrived is not None and arrived - entered, after
     finally:
-        for process in (client, server):
-            if process is not None and process.poll() is None:
-                process.kill()
-                process.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        jeep_stays.end_game(work, client, server)
 
 
 def main():

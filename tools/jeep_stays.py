@@ -90,6 +90,15 @@ def quick_settings(game, port, more=""):
     return settings
 
 
+def end_game(work, *processes):
+    """Kills what still runs of a game's processes and removes its copy."""
+    for process in processes:
+        if process is not None and process.poll() is None:
+            process.kill()
+            process.wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def prepare(game, port):
     settings = quick_settings(game, port)
     replace(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP")
@@ -208,11 +217,7 @@ def run(build, seconds, where):
             stay["drove"] = drove(stay, where_they_were, end - start)
         return stays, jeeps
     finally:
-        for process in (client, server):
-            if process is not None and process.poll() is None:
-                process.kill()
-                process.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        end_game(work, client, server)
 
 
 CHANGED = re.compile(r"^STREAM_DEBUG: (\d+) (.+) has changed equipment\.$")

@@ -4,9 +4,7 @@
 // deaths and scores reaches the clients themselves (the kill messages and the teams' tickets, each
 // client its own player's record) and the answers of both browsers' query ports: the GameSpy
 // players query and the All-Seeing Eye status query, asked by UDP sockets of the test's own.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "Engine/WorldObject/IObject.h"
+#include "LoopbackDatagrams.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "QVScoreSystem/IScoreManager.h"
 #include "RERiruVodOrez/ClientReport.h"
@@ -75,18 +74,13 @@ public:
     std::vector<std::string> ask(PlayServer& server, int port, const std::string& query,
                                  const std::function<bool(const std::vector<std::string>&)>& whole, Tallies& before,
                                  Tallies& after) {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(static_cast<uint16_t>(port));
-        sendto(mFd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        korrin_test::sendToLoopback(mFd, port, query);
         std::vector<std::string> got;
         const double until = server.seconds() + 5.0;
         while (server.seconds() < until) {
             before = humansTallies();
             if (!server.step()) break;
-            char buffer[9000];
-            for (ssize_t n; (n = recv(mFd, buffer, sizeof buffer, 0)) > 0;) got.emplace_back(buffer, size_t(n));
+            korrin_test::takeWaiting(mFd, got);
             if (whole(got)) break;
         }
         after = humansTallies();

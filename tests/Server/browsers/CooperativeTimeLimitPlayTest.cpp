@@ -4,9 +4,7 @@
 // browsers say the limit in force: the GameSpy rules query's timelimit and the All-Seeing Eye
 // status reply's "Time Limit" give 2, and 15 where the level set it (before, the level's 900 s
 // stood over the settings' 2, and the browsers said 2, or unlimited for 0).
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "Engine/WorldObject/GameStatus.h"
+#include "LoopbackDatagrams.h"
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
@@ -36,17 +35,10 @@ namespace {
 // `pieces` came or 5 simulated seconds passed.
 std::vector<std::string> ask(PlayServer& server, int port, const std::string& query, size_t pieces) {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(static_cast<uint16_t>(port));
-    sendto(fd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    korrin_test::sendToLoopback(fd, port, query);
     std::vector<std::string> got;
     const double until = server.seconds() + 5.0;
-    while (got.size() < pieces && server.seconds() < until && server.step()) {
-        char buffer[9000];
-        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) got.emplace_back(buffer, size_t(n));
-    }
+    while (got.size() < pieces && server.seconds() < until && server.step()) korrin_test::takeWaiting(fd, got);
     close(fd);
     return got;
 }
