@@ -4,8 +4,9 @@
 Runs a built korrinsrv on a copy of the sample game playing Tiny in conquest (no bots). The jeep
 spawner's abandonment rule brings the jeep down to about the given hit points of its 300 (left
 empty off its spawner it loses 10 a second from 1 s after it is made, until the console sets the
-loss to 0), before the client joins. The first side's spawn points stand a metre from the jeep's entry and the first side's depot straight ahead of the jeep (the jeep stands
-at 260/256 facing +x) at the given distance. One headless test client of the first side gets in as
+loss to 0), before the client joins. The copy's spawner stands on the base's level ground (the
+jeep at 260/256 facing +x), the first side's spawn points a metre from the jeep's entry and the
+first side's depot straight ahead of the jeep at the given distance. One headless test client of the first side gets in as
 the jeep's driver, holds full throttle for the given seconds, brakes for 0.6 s and stays. The
 client reads the jeep's hit points as a game client does (--vehicles); the server's console says
 where the jeep stands every half second. Prints, per drive, the hit points when the driver got in,
@@ -48,6 +49,9 @@ def prepare(game, port, depot_x):
                        "ObjectTemplate.distance -1\nObjectTemplate.damageWhenLost %g\nObjectTemplate.timeToLive %g\n"
                        % (LOSS, LOSS_AFTER))
     objects = os.path.join(game, "korrin/levels/Tiny/StaticObjects.con")
+    # The drives run on the base's level ground: the level's spawner stands on the rise toward the hill.
+    jeep_stays.replace(objects, "Object.create JeepSpawner\nObject.absolutePosition 280/8.245/256\n",
+                       "Object.create JeepSpawner\nObject.absolutePosition %g/7.9/%g\n" % (JEEP_X, JEEP_Z))
     for point in ("244/7.03125/236", "248/7.03125/232"):
         jeep_stays.replace(objects, point, "260.4/7.03125/258.2")
     jeep_stays.replace(objects, "Object.create NorthDepot\nObject.absolutePosition 240/7.03125/240\n",

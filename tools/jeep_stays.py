@@ -3,8 +3,8 @@
 
 Runs a built korrinsrv on a copy of the sample game playing Tiny co-operatively (quick rounds and
 spawn waves, the first side's base spawn points 10 m from the jeep), with one headless test client
-of the first side standing where it spawned: at the base, 10 m from the jeep ("near"), or at the
-airfield, some 160 m from it ("far"). Each run lasts the given seconds from the client's joining;
+of the first side standing where it spawned: at its base's spawn points, 10 m from the jeep
+("near"), or at the airfield, some 160 m from it ("far"). Each run lasts the given seconds from the client's joining;
 then the server is stopped with "quit". The stays come from the server's own lines, stamped with
 the time they arrive: "entervehicle Jeep" and "exitvehicle Jeep" followed by the bot's line of its
 changed equipment (the bot's id and name) open and close a stay; an exit followed by "dead exit"
@@ -104,7 +104,7 @@ def prepare(game, port):
     replace(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP")
     objects = os.path.join(game, "korrin/levels/Tiny/StaticObjects.con")
     for point in ("244/7.03125/236", "248/7.03125/232"):
-        replace(objects, point, "252/7.4/250")
+        replace(objects, point, "272/7.52/250")
 
 
 class Lines:

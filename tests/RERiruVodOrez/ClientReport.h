@@ -267,6 +267,15 @@ inline void withoutCommandersStrategies(const std::filesystem::path& dir) {
     withoutCommanderStrategy(dir, 2);
 }
 
+// The copy's jeep spawner on the base's level ground at 260/256 (its jeep turned to +x, as the
+// level's), for a case laid out around a jeep standing on flat ground: the level's own spawner
+// stands on the rise toward the hill, at 280/256.
+inline void jeepOnTheBasesGround(const std::filesystem::path& dir) {
+    replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con",
+                  "Object.create JeepSpawner\nObject.absolutePosition 280/8.245/256\n",
+                  "Object.create JeepSpawner\nObject.absolutePosition 260/7.9/256\n");
+}
+
 // The copy's Tiny without the airfield's spawn point, which seats a bot of the first side in the
 // plane: for a case about where the first side's bots spawn and what they do there.
 inline void withoutTheAirfieldSpawn(const std::filesystem::path& dir) {

@@ -103,6 +103,8 @@ std::pair<Rest, Rest> runTwice() {
 
 // The height of the base's level ground: the height map's samples there are 3000, times 0.6 / 256.
 constexpr float kGround = 7.03125f;
+// The ground under the jeep's spawner at 280/256: the height map's sample there is 3147.
+constexpr float kJeepGround = 3147.0f * 0.6f / 256.0f;
 
 float coordinate(const std::string& slashed, int index) {
     std::istringstream in(slashed);
@@ -124,8 +126,8 @@ TEST(CollisionProgram, TheCrateRestsOnTheGroundAndTheJeepOnItsSprings) {
     // The jeep's wheels reach 0.9 below its centre at rest; each of its four springs of strength 12
     // gives 9.82 / 48 under the load, and its body (0.6 below the centre) stays above the ground.
     const float jeepY = coordinate(first.jeep, 1);
-    EXPECT_NEAR(jeepY, kGround + 0.9f - 9.82f / 48.0f, 0.03f) << first.jeep;
-    EXPECT_GT(jeepY - 0.6f, kGround) << first.jeep;
+    EXPECT_NEAR(jeepY, kJeepGround + 0.9f - 9.82f / 48.0f, 0.03f) << first.jeep;
+    EXPECT_GT(jeepY - 0.6f, kJeepGround) << first.jeep;
 }
 
 }  // namespace

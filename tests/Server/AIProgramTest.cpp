@@ -71,6 +71,7 @@ void playCooperativelyOnCue(const fs::path& dir) {
 // spawn group keeps no side.
 void playOnFootOnCue(const fs::path& dir) {
     playCooperativelyOnCue(dir);
+    korrin_test::jeepOnTheBasesGround(dir);
     korrin_test::withoutTheAirfieldSpawn(dir);
     korrin_test::withoutTheHillsSpawnSide(dir);
 }

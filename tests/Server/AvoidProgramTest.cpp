@@ -19,12 +19,13 @@ using korrin::test::contains;
 
 namespace {
 
-// The jeep stands at 260/256 turned to +x; the copy's first side spawns a metre from its door (none
+// The copy's jeep stands on the base's level ground at 260/256 turned to +x; the copy's first side spawns a metre from its door (none
 // by the plane). Its
 // soldiers weigh neither a change of place nor cover, so that the bot stands where it is sent.
 void cooperativeAtTheJeepsDoor(const fs::path& dir) {
     korrin_test::replaceInFile(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con",
                                "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
+    korrin_test::jeepOnTheBasesGround(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     korrin_test::replaceInFile(objects, "244/7.03125/236", "260.4/7.03125/258.2");
     korrin_test::replaceInFile(objects, "248/7.03125/232", "260.4/7.03125/258.2");

@@ -32,6 +32,7 @@ void cooperativeWithADamagedJeep(const fs::path& dir) {
     replaceInCopy(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     replaceInCopy(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
     korrin::test::quickRounds(dir);
+    korrin_test::jeepOnTheBasesGround(dir);
     replaceInCopy(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
                   "Object.create Jeep\nObject.name BotJeep\n");
     // The jeep comes with 90 of its 100 hit points (an armour's maximum is set up to 128; higher

@@ -29,7 +29,7 @@ namespace {
 constexpr unsigned char kChangeBehaviour = 5;
 
 // The copy plays co-operatively with quick rounds and spawns, the first side's two spawn points
-// stand 15 m behind the jeep (which stands at 260/256 turned to +x, its door on its left), none by
+// stand 15 m behind the jeep (on the base's level ground at 260/256 turned to +x, its door on its left), none by
 // the plane, and its jeep is armed well enough to be worth more than walking; no bot spawns into
 // the boat.
 void cooperativeBesideTheJeep(const fs::path& dir) {
@@ -40,6 +40,7 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
     text.replace(text.find(mode), mode.size(), "game.serverGamePlayMode GPM_COOP");
     std::ofstream(settings, std::ios::trunc) << text;
     korrin::test::quickRounds(dir);
+    korrin_test::jeepOnTheBasesGround(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     std::string placed = readFile(objects);
     for (const char* point : {"244/7.03125/236", "248/7.03125/232"}) {

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace world = vosk::zarn::world;
 using korrin_test::PlayServer;
 
-// The jeep stands at 260/256 turned to +x; the depot goes this far ahead of it, on the ground.
+// The copy's jeep stands on the base's level ground at 260/256 turned to +x; the depot goes this far ahead of it, on the ground.
 constexpr float kJeepX = 260.0f, kJeepZ = 256.0f, kDepotReach = 3.0f;
 constexpr double kRepairTime = 10.0;
 
@@ -53,6 +53,7 @@ TEST_P(DamagedJeepRepair, TheDriverGetsHisJeepToHisDepotAndItIsRepairedAboveHalf
     const float depotX = kJeepX + c.depotAhead;
     PlayServer server([&](const fs::path& dir) {
         korrin::test::quickRounds(dir);
+        korrin_test::jeepOnTheBasesGround(dir);
         const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
         for (const char* point : {"244/7.03125/236", "248/7.03125/232"})
             korrin_test::replaceInFile(objects, point, "260.4/7.03125/258.2");

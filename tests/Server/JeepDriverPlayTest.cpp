@@ -225,12 +225,12 @@ std::string stayTable(const std::vector<DriverStay>& stays) {
 }
 
 // The copy of tinyCooperative whose first side's base spawn points stand 10 m from the jeep (which
-// stands at 260/256).
+// stands at 280/256).
 void tinyCooperativeBesideTheJeep(const fs::path& dir) {
     tinyCooperative(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     for (const char* point : {"244/7.03125/236", "248/7.03125/232"})
-        korrin_test::replaceInFile(objects, point, "252/7.4/250");
+        korrin_test::replaceInFile(objects, point, "272/7.52/250");
 }
 
 // The client's player on the server: the one player that is no bot's.
@@ -523,9 +523,9 @@ TEST_P(DamagedJeep, ABotDrivesAJeepAgainWithinMinutesOfTheFirstBeingLeftDamaged)
     PlayServer server([](const fs::path& dir) {
         tinyCooperative(dir);
         korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con",
-                                   "Object.create JeepSpawner\nObject.absolutePosition 260/7.9/256\n"
+                                   "Object.create JeepSpawner\nObject.absolutePosition 280/8.245/256\n"
                                    "Object.rotation 90/0/0\nObject.setOSId 3\n",
-                                   "Object.create JeepSpawner\nObject.absolutePosition 260/7.9/256\n"
+                                   "Object.create JeepSpawner\nObject.absolutePosition 280/8.245/256\n"
                                    "Object.rotation 90/0/0\n");
     });
     ASSERT_TRUE(server.started()) << server.out();
@@ -580,8 +580,8 @@ INSTANTIATE_TEST_SUITE_P(Left, DamagedJeep,
                                          LeftJeep{"BesideAStandingSoldier", 0.0f, true, 0.25f}),
                          [](const testing::TestParamInfo<LeftJeep>& info) { return info.param.name; });
 
-// The sample's co-operative game on Tiny, for two seeds: the first bot that takes the jeep's
-// driver's seat is sent 80 m on over open ground and, 4 s after getting in (it has settled), the
+// The sample's co-operative game on Tiny with its jeep on the base's level ground, for two seeds:
+// the first bot that takes the jeep's driver's seat is sent 80 m on over open ground and, 4 s after getting in (it has settled), the
 // jeep it drives is shot down to 40 % or 60 % of its hit points. Below half (a wreck it would not
 // get into) the driver gets out within 5 s, alive, while the jeep still stands, however much it
 // wants to drive on; at 60 % it drives on and is still in the seat 10 s later.
@@ -599,7 +599,10 @@ class ShotJeep : public testing::TestWithParam<ShotDrive> {};
 TEST_P(ShotJeep, ItsDriverGetsOutOfAWreckButDrivesOnADamagedJeep) {
     const ShotDrive& c = GetParam();
     korrin_test::PlayOptions options;
-    options.prepare = tinyCooperative;
+    options.prepare = [](const fs::path& dir) {
+        tinyCooperative(dir);
+        korrin_test::jeepOnTheBasesGround(dir);
+    };
     options.seed = c.seed;
     PlayServer server(options);
     ASSERT_TRUE(server.started()) << server.out();

@@ -251,6 +251,7 @@ TEST(PlayerInput, AShotAimedAsideHitsATargetOffTheSoldiersFacing) { shootWithAim
 // client controlling it again.
 TEST(PlayerInput, ASoldierGetsIntoTheJeepDrivesItAndGetsOut) {
     PlayServer server([](const fs::path& dir) {
+        korrin_test::jeepOnTheBasesGround(dir);
         quickRoundWithSpawnPoints(
             dir, {{kFirstSidePoints[0], "260.4/7.03125/258.2"}, {kFirstSidePoints[1], "260.4/7.03125/258.2"}});
     });

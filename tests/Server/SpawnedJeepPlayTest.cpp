@@ -30,8 +30,10 @@ namespace world = vosk::zarn::world;
 using korrin_test::PlayClients;
 using korrin_test::PlayServer;
 
-// The first side's spawn points of Tiny, moved a metre from the jeep's entry.
+// The first side's spawn points of Tiny, moved a metre from the entry of the jeep on the base's
+// level ground.
 void spawnBesideTheJeep(const fs::path& dir) {
+    korrin_test::jeepOnTheBasesGround(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     std::string text = korrin::test::readFile(objects);
     for (const char* point : {"244/7.03125/236", "248/7.03125/232"})

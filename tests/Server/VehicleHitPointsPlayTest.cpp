@@ -91,7 +91,7 @@ TEST(VehicleHitPoints, TheClientReadsTheJeepsHitPointsAsTheDamageRulesTakeThemDo
     });
     ASSERT_TRUE(server.started() && server.waitForOutput(" named Jeep\n")) << server.out();
     korrin::test::quickWaves(server);
-    // The client's soldier spawns at its base, some 25 m from the jeep.
+    // The client's soldier spawns at its base, some 40 m from the jeep.
     korrin_test::PlayClients& client =
         server.join("--team 1 --spawn-group 1 --kit 1 --levelcheck " + std::string(korrin_test::kTinyLevelCheck) +
                     " --name Watcher --content '" + server.dir().string() + "' --soldier NorthUniform --vehicles " +
@@ -115,7 +115,7 @@ TEST(VehicleHitPoints, TheClientReadsTheJeepsHitPointsAsTheDamageRulesTakeThemDo
         {"a blow of 120.25: 79.25 is sent as 80", 120.25f, nullptr, 80},
         {"a blow of 79: a quarter point left", 79.0f, nullptr, 1},
         {"moved out of the client's scope", 0.0f, "500/12/236", kOut},
-        {"moved back", 0.0f, "260/7.9/256", 1},
+        {"moved back", 0.0f, "280/8.245/256", 1},
         {"the last point: a wreck", 1.0f, nullptr, 0},
     };
     // What the client should read at each change, and when the step that made it was taken.

@@ -133,10 +133,11 @@ std::string firstDifference(const Wire& now, const std::string& recorded) {
     }
 }
 
-// Quick rounds for the eight clients, the jeep standing named where its spawner would
-// make it.
+// Quick rounds for the eight clients, the jeep standing named where its spawner would make it on
+// the base's level ground.
 void eightSoldiersAndAJeep(const fs::path& dir) {
     korrin::test::quickRounds(dir);
+    korrin_test::jeepOnTheBasesGround(dir);
     korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
                                "Object.create Jeep\nObject.name BotJeep\n");
 }
