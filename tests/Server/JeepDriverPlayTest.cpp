@@ -502,7 +502,7 @@ std::string shareWhileItStands(unsigned id) {
 // spawner made it (as a bot leaves it that got in there and was shot) or 20 m from there, or at
 // 25 % beside a client's soldier standing at his base (as soldiers pass a jeep left on the hill,
 // each restarting its abandonment count). Within two minutes a bot drives a new jeep, whole when
-// it got in: the one left loses its hit points to its abandonment (5 a second once 15 s have
+// it got in: the one left loses its hit points to its abandonment (10 a second once 15 s have
 // passed) or burns down (a jeep below 30 % of its hit points loses 3 a second, whoever stands by
 // it), and the spawner makes the next. (The spawner is taken out of the hill point's group here: each change of the
 // point's owner starts its delay anew, and bots alone take the point from each other every few
