@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -290,31 +291,32 @@ bool installFilter(std::vector<sock_filter> code) {
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-// A filter that answers the x86-64 system call `nr` with `action` and lets every other call pass.
-std::vector<sock_filter> oneCallFilter(uint32_t nr, uint32_t action) {
-    return {
+// The start of a filter that lets every call pass but the x86-64 system call `nr`, whose
+// handling the instructions appended after it give.
+std::vector<sock_filter> callFilter(uint32_t nr, std::initializer_list<sock_filter> then) {
+    std::vector<sock_filter> code = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nr, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, action),
     };
+    code.insert(code.end(), then.begin(), then.end());
+    return code;
+}
+
+// A filter that answers the x86-64 system call `nr` with `action` and lets every other call pass.
+std::vector<sock_filter> oneCallFilter(uint32_t nr, uint32_t action) {
+    return callFilter(nr, {BPF_STMT(BPF_RET | BPF_K, action)});
 }
 
 // Has the system refuse, on this thread and the programs it starts, to attach a program that
 // steers a shared port's datagrams between its sockets, as a seccomp filter of a container or an
 // older kernel does.
 bool refuseSteeringPrograms() {
-    return installFilter({
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_setsockopt, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        // The low halves of the level and the option (arguments 1 and 2).
+    // Past the call's number: the low halves of the level and the option (arguments 1 and 2).
+    const std::initializer_list<sock_filter> steering = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 1 * sizeof(uint64_t)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SOL_SOCKET, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
@@ -322,7 +324,8 @@ bool refuseSteeringPrograms() {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SO_ATTACH_REUSEPORT_CBPF, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-    });
+    };
+    return installFilter(callFilter(__NR_setsockopt, steering));
 }
 
 // The game port the copied sample's settings name.
