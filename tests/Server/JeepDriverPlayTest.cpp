@@ -581,10 +581,11 @@ INSTANTIATE_TEST_SUITE_P(Left, DamagedJeep,
                          [](const testing::TestParamInfo<LeftJeep>& info) { return info.param.name; });
 
 // The sample's co-operative game on Tiny with its jeep on the base's level ground, for two seeds:
-// the first bot that takes the jeep's driver's seat is sent 80 m on over open ground and, 4 s after getting in (it has settled), the
-// jeep it drives is shot down to 40 % or 60 % of its hit points. Below half (a wreck it would not
-// get into) the driver gets out within 5 s, alive, while the jeep still stands, however much it
-// wants to drive on; at 60 % it drives on and is still in the seat 10 s later.
+// the first bot that takes the jeep's driver's seat is sent 80 m on over open ground and, 4 s
+// after getting in (it has settled), the jeep it drives is shot down to 40 % or 60 % of its hit
+// points. Below half (a wreck it would not get into) the driver gets out within 5 s, alive, while
+// the jeep still stands, however much it wants to drive on; at 60 % it drives on and is still in
+// the seat 10 s later.
 struct ShotDrive {
     const char* name;
     float share;  // of its hit points, the jeep is left with
