@@ -2,14 +2,18 @@
 // left behind, also one made under a umask that lets no one else read it, is readable by every user
 // and holds the port for the second user's reservation; while the first user's program holds the
 // lock, the second user's reservation is refused. Run as root, the first user is root and the second
-// nobody (65534), each a process of its own. An ordinary user cannot become another: there the first
-// user's file is made unwritable to its owner, which stands for another user's file (a reservation
-// that opened the file for writing failed on it).
+// nobody (65534), each a process of its own. An ordinary user cannot become another, nor can root of
+// a user namespace that maps no other user (unshare -r): there the first user's file is made
+// unwritable to its owner, which stands for another user's file (a reservation that opened the file
+// for writing failed on it), and the namespace's root reserves without the capabilities that would
+// let it write the file all the same.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,12 +57,31 @@ int inChild(Body body) {
     return WEXITSTATUS(status);
 }
 
-// Run as the second user: 0 when it holds `port`, 1 when refused, 2 when it could not become nobody.
-int reserveAsSecondUser(const std::string& folder, int port) {
+// Makes this process nobody; false where it cannot (an ordinary user, a user namespace's root).
+bool becomeNobody() {
+    return setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
+           setresuid(kNobody, kNobody, kNobody) == 0;
+}
+
+// Whether this process can start processes of another user: root that can become nobody.
+bool switchesUsers() {
+    return geteuid() == 0 && inChild([] { return becomeNobody() ? 0 : 1; }) == 0;
+}
+
+// Leaves this process no effective capability, so that its files' modes hold for it too.
+bool dropCapabilities() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    data[0].effective = data[1].effective = 0;
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+// Run as the second user: 0 when it holds `port`, 1 when refused, 2 when it could not become nobody
+// (or, not switching users, could not drop its capabilities).
+int reserveAsSecondUser(const std::string& folder, int port, bool switching) {
     return inChild([&] {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-                               setresuid(kNobody, kNobody, kNobody) != 0))
-            return 2;
+        if (switching ? !becomeNobody() : !dropCapabilities()) return 2;
         return korrin_test::reservePortIn(folder.c_str(), port) ? 0 : 1;
     });
 }
@@ -76,6 +99,7 @@ TEST(TestPorts, LockFilesHoldPortsForEveryUser) {
         {"one made under a umask that lets no other user read", 077, false, 0},
         {"a lock the first user's program still holds", 022, true, 1},
     };
+    const bool switching = switchesUsers();
     for (const LockCase& c : cases) {
         SCOPED_TRACE(c.what);
         LockFolder folder;
@@ -109,9 +133,9 @@ TEST(TestPorts, LockFilesHoldPortsForEveryUser) {
         ASSERT_EQ(stat(file.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 0444, 0444u)
             << "every user can read the lock file, mode " << std::oct << status.st_mode;
-        if (geteuid() != 0) chmod(file.c_str(), status.st_mode & 0444);
+        if (!switching) chmod(file.c_str(), status.st_mode & 0444);
         if (!c.firstStillHolds) waitpid(first, nullptr, 0);
-        EXPECT_EQ(reserveAsSecondUser(folder.path(), port), c.secondUsersStatus);
+        EXPECT_EQ(reserveAsSecondUser(folder.path(), port, switching), c.secondUsersStatus);
         close(release[1]);
         close(held[0]);
         if (c.firstStillHolds) waitpid(first, nullptr, 0);
