@@ -99,10 +99,9 @@ struct Rater {
     float move;
     int side;
     // The place as it is (the bot's own or not), and as one the bot would have to get into. A
-    // vehicle that has lost more than half its health is no place to stay in, as it is none to get
-    // into: the bot in it prefers its feet, whatever heat the vehicle had when it got in (a
-    // driver kept in it by its drive would be shot with it, the bail-out's weight being less than
-    // a drive's).
+    // wreck (isWreckToABot) is no place to stay in, as it is none to get into: the bot in it
+    // prefers its feet, whatever heat the vehicle had when it got in (a driver kept in it by its
+    // drive would be shot with it, the bail-out's weight being less than a drive's).
     float score(Information* place) const {
         if (isWreckToABot(place, side)) return 0.0f;
         return calculateVehicleUrgency(bot, place, strengths, types, false, current, fire, move, side);

@@ -18,11 +18,13 @@ float calculateVehicleUrgency(Bot* bot, Information* place, const float* enemySt
                               bool enter, Information* current, float fireShare, float moveShare, int side);
 
 // Whether the vehicle the place belongs to (the place itself for a vehicle), as the side knows it,
-// is a wreck to a bot: its damage weighs more than its health by the S curve the bail-out weighs a
+// is a wreck to a bot: its health is down to the share at which its armour is critically damaged
+// (it burns, and its engine gives a fifth of its input), or, for a vehicle whose armour has no
+// critical level, its damage weighs more than its health by the S curve the bail-out weighs a
 // vehicle's damage by, S(1 - h) above S(h), that is it has less than half its health left. No bot
-// gets into it or one of its seats, by its own choice, on an order or at a spawn point: it would
-// soon leave it again, or die in it. A soldier is no vehicle, and a place whose health cannot be
-// read is no wreck.
+// gets into it or one of its seats, by its own choice, on an order or at a spawn point, and a bot
+// in it gets out: it would soon leave it again, or die in it. A soldier is no vehicle, and a place
+// whose health cannot be read is no wreck.
 bool isWreckToABot(const Information* place, int side);
 
 }  // namespace vosk::qv::ai

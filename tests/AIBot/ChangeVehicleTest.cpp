@@ -59,11 +59,12 @@ TEST_F(Change, TheBotsOwnVehicleCountsTheHeatItHadEmptyAndEveryOtherPlaceTheHeat
 }
 
 // Damage weighs a place to get into heat and all: its worth and its temperature are scaled by the
-// S curve of its health (1 - S of its damage, the bail-out's measure). A vehicle whose damage
-// weighs more than its health on that curve (below half its health) is a wreck, worth nothing to
-// get into, and so are its seats. The vehicle the bot sits in
-// scales its worth only and keeps its empty heat whole (what it has lost since the bot got in is
-// the bail-out's to weigh), and so does the bot's soldier its temperature.
+// S curve of its health (1 - S of its damage, the bail-out's measure). A vehicle whose health is
+// down to its armour's critical level (it burns) is a wreck, worth nothing to get into, and so are
+// its seats; without a critical level, one whose damage weighs more than its health on that curve
+// (below half its health) is. The vehicle the bot sits in scales its worth only and keeps its
+// empty heat whole (what it has lost since the bot got in is the bail-out's to weigh), and so does
+// the bot's soldier its temperature.
 TEST_F(Change, ADamagedPlaceToGetIntoWeighsItsHeatByItsHealthAsItsWorthAndAWreckIsNoPlace) {
     Thing& jeep = place(Kind{.heat = 20.0f});
     Thing& seat = place(Kind{.heat = 5.0f, .maxSpeed = -1.0f, .secondary = true});
@@ -72,20 +73,23 @@ TEST_F(Change, ADamagedPlaceToGetIntoWeighsItsHeatByItsHealthAsItsWorthAndAWreck
     jeep.armour = hurt;
     things.front().armour = hurt;
     record(things.front())->setTemperature(3.0f);
-    for (const float health : {1.0f, 0.55f, 0.5f, 0.45f, 0.3f, 0.1f, 0.0f}) {
-        SCOPED_TRACE(health);
-        hurt->setHitPoints(100.0f * health);
-        const float s = ai::SCurve::calculate(health);
-        const bool wreck = health < 0.5f;
-        EXPECT_EQ(ai::isWreckToABot(record(jeep), kSide), wreck);
-        EXPECT_EQ(ai::isWreckToABot(record(seat), kSide), wreck) << "a seat of the jeep";
-        EXPECT_FALSE(ai::isWreckToABot(record(things.front()), kSide)) << "the bot's soldier is no vehicle";
-        // The jeep's move worth is its top speed x 4, 40; the soldier's 24. The seat has no move
-        // worth (nobody drives the jeep): its heat, weighed by the jeep's health.
-        EXPECT_FLOAT_EQ(rate(jeep), wreck ? 0.0f : s * (40.0f + 20.0f)) << "a vehicle to get into";
-        EXPECT_FLOAT_EQ(rate(seat), wreck ? 0.0f : s * 5.0f) << "a seat to get into";
-        EXPECT_FLOAT_EQ(rate(jeep, false), s * 40.0f + 20.0f) << "the vehicle the bot drives";
-        EXPECT_FLOAT_EQ(rate(things.front(), false), s * 24.0f + 3.0f) << "the bot's soldier";
+    for (const float critical : {0.0f, 30.0f}) {
+        for (const float health : {1.0f, 0.55f, 0.5f, 0.45f, 0.31f, 0.3f, 0.1f, 0.0f}) {
+            SCOPED_TRACE(testing::Message() << "critical at " << critical << ", health " << health);
+            hurt->setCriticalDamage(critical);
+            hurt->setHitPoints(100.0f * health);
+            const float s = ai::SCurve::calculate(health);
+            const bool wreck = critical > 0.0f ? health <= 0.3f : health < 0.5f;
+            EXPECT_EQ(ai::isWreckToABot(record(jeep), kSide), wreck);
+            EXPECT_EQ(ai::isWreckToABot(record(seat), kSide), wreck) << "a seat of the jeep";
+            EXPECT_FALSE(ai::isWreckToABot(record(things.front()), kSide)) << "the bot's soldier is no vehicle";
+            // The jeep's move worth is its top speed x 4, 40; the soldier's 24. The seat has no move
+            // worth (nobody drives the jeep): its heat, weighed by the jeep's health.
+            EXPECT_FLOAT_EQ(rate(jeep), wreck ? 0.0f : s * (40.0f + 20.0f)) << "a vehicle to get into";
+            EXPECT_FLOAT_EQ(rate(seat), wreck ? 0.0f : s * 5.0f) << "a seat to get into";
+            EXPECT_FLOAT_EQ(rate(jeep, false), s * 40.0f + 20.0f) << "the vehicle the bot drives";
+            EXPECT_FLOAT_EQ(rate(things.front(), false), s * 24.0f + 3.0f) << "the bot's soldier";
+        }
     }
     jeep.armour = full;
     things.front().armour = full;

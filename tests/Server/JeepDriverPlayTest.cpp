@@ -428,10 +428,12 @@ int botsOfTheFirstSideBesideTheJeep() {
 
 // The first side's base spawn points of Tiny's co-operative game beside the jeep (10 m from it),
 // their template seating a spawning bot in the vehicle at hand (AI enter on spawn), and the jeep
-// made with 100, 60 or 40 of its 100 hit points: bots of that side spawn there, and over the 40 s
-// that follow the first spawn one is seated in the whole jeep and in one at 60 %, while beside one
-// at 40 % (a wreck it would leave or die in: it has lost more than it has left) they spawn on foot
-// and none gets into it, neither seated nor by its own choice. The stays are printed as a table.
+// made with 100, 60, 40 or 25 of its 100 hit points (burning at 29.9 or less, as the sample's at
+// 89.9 of 300, but losing none while it burns, so that it stands through the case): bots of that
+// side spawn there, and over the 40 s that follow the first spawn one is seated in the whole jeep
+// and in one at 60 % or 40 %, while beside one at 25 % (burning: a wreck it would leave or die in)
+// they spawn on foot and none gets into it, neither seated nor by its own choice. The stays are
+// printed as a table.
 struct SeatingSpawn {
     const char* name;
     int hitPoints;
@@ -455,6 +457,9 @@ TEST_P(SeatingSpawnPoint, SeatsABotInTheJeepBesideItUnlessTheJeepIsAWreck) {
                                    "ObjectTemplate.hitPoints " + std::to_string(c.hitPoints) + "\n");
         korrin_test::replaceInFile(dir / "objects/Vehicles/Jeep.con", "ObjectTemplate.maxHitPoints 300\n",
                                    "ObjectTemplate.maxHitPoints 100\n");
+        korrin_test::replaceInFile(dir / "objects/Vehicles/Jeep.con",
+                                   "ObjectTemplate.criticalDamage 89.9\nObjectTemplate.hpLostWhileCriticalDamage 3\n",
+                                   "ObjectTemplate.criticalDamage 29.9\nObjectTemplate.hpLostWhileCriticalDamage 0\n");
     };
     PlayServer server(options);
     ASSERT_TRUE(server.started()) << server.out();
@@ -474,7 +479,8 @@ TEST_P(SeatingSpawnPoint, SeatsABotInTheJeepBesideItUnlessTheJeepIsAWreck) {
 
 INSTANTIATE_TEST_SUITE_P(Jeeps, SeatingSpawnPoint,
                          testing::Values(SeatingSpawn{"Whole", 100, true}, SeatingSpawn{"AtSixtyPercent", 60, true},
-                                         SeatingSpawn{"AtFortyPercent", 40, false}),
+                                         SeatingSpawn{"AtFortyPercent", 40, true},
+                                         SeatingSpawn{"AtTwentyFivePercent", 25, false}),
                          [](const testing::TestParamInfo<SeatingSpawn>& info) { return info.param.name; });
 
 namespace {
@@ -497,11 +503,12 @@ std::string shareWhileItStands(unsigned id) {
 
 }  // namespace
 
-// The sample's co-operative game on Tiny: the round's first jeep is left at 40 % of its
-// hit points (a wreck to every bot, which takes no jeep that has lost more than half) where its
-// spawner made it (as a bot leaves it that got in there and was shot) or 20 m from there, or at
-// 25 % beside a client's soldier standing at his base (as soldiers pass a jeep left on the hill,
-// each restarting its abandonment count). Within two minutes a bot drives a new jeep, whole when
+// The sample's co-operative game on Tiny: the round's first jeep is left at 40 % of its hit
+// points (worth next to nothing to a bot, which weighs a vehicle's worth and heat by the S curve of
+// its health) where its spawner made it (as a bot leaves it that got in there and was shot) or
+// 20 m from there, or at 25 % (burning: a wreck to every bot) beside a client's soldier standing
+// at his base (as soldiers pass a jeep left on the hill, each restarting its abandonment count).
+// Within two minutes a bot drives a new jeep, whole when
 // it got in: the one left loses its hit points to its abandonment (10 a second once 15 s have
 // passed) or burns down (a jeep below 30 % of its hit points loses 3 a second, whoever stands by
 // it), and the spawner makes the next. (The spawner is taken out of the hill point's group here: each change of the
@@ -582,10 +589,10 @@ INSTANTIATE_TEST_SUITE_P(Left, DamagedJeep,
 
 // The sample's co-operative game on Tiny with its jeep on the base's level ground, for two seeds:
 // the first bot that takes the jeep's driver's seat is sent 80 m on over open ground and, 4 s
-// after getting in (it has settled), the jeep it drives is shot down to 40 % or 60 % of its hit
-// points. Below half (a wreck it would not get into) the driver gets out within 5 s, alive, while
-// the jeep still stands, however much it wants to drive on; at 60 % it drives on and is still in
-// the seat 10 s later.
+// after getting in (it has settled), the jeep it drives is shot down to 25 %, 40 % or 60 % of its
+// hit points. Below 30 % (it burns: a wreck it would not get into) the driver gets out within 5 s,
+// alive, while the jeep still stands, however much it wants to drive on; at 40 % and 60 % it
+// drives on and is still in the seat 10 s later.
 struct ShotDrive {
     const char* name;
     float share;  // of its hit points, the jeep is left with
@@ -640,8 +647,10 @@ TEST_P(ShotJeep, ItsDriverGetsOutOfAWreckButDrivesOnADamagedJeep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, ShotJeep,
-                         testing::Values(ShotDrive{"FortyPercentSeed1", 0.4f, true, 1},
-                                         ShotDrive{"FortyPercentSeed2", 0.4f, true, 2},
+                         testing::Values(ShotDrive{"TwentyFivePercentSeed1", 0.25f, true, 1},
+                                         ShotDrive{"TwentyFivePercentSeed2", 0.25f, true, 2},
+                                         ShotDrive{"FortyPercentSeed1", 0.4f, false, 1},
+                                         ShotDrive{"FortyPercentSeed2", 0.4f, false, 2},
                                          ShotDrive{"SixtyPercentSeed1", 0.6f, false, 1},
                                          ShotDrive{"SixtyPercentSeed2", 0.6f, false, 2}),
                          [](const testing::TestParamInfo<ShotDrive>& info) { return info.param.name; });

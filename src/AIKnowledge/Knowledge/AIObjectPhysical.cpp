@@ -2,6 +2,7 @@
 // reads the live body, and the information plug-ins of each side's record.
 #include "AIKnowledge/Knowledge/AIObjectPhysical.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
@@ -123,6 +124,12 @@ void AIObjectPhysical::init() {
 float AIObjectPhysical::getHealth() const {
     const zarn::world::IArmor* armour = armourOf(worldOfPlugIn(mOwner));
     return armour != nullptr ? armour->getHitPoints() : 0.0f;
+}
+
+float AIObjectPhysical::getCriticalShare() const {
+    const zarn::world::IArmor* armour = armourOf(worldOfPlugIn(mOwner));
+    if (armour == nullptr || !(armour->getMaxHitPoints() > 0.0f) || !(armour->getCriticalDamage() > 0.0f)) return 0.0f;
+    return std::min(1.0f, armour->getCriticalDamage() / armour->getMaxHitPoints());
 }
 
 const zarn::LocalBoundingBox& AIObjectPhysical::getLocalBoundingBox() const {
