@@ -13,7 +13,6 @@
 #include "AIBot/SpottedObject.h"
 #include "AIBotBehaviourPattern/PlaceRecords.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/Knowledge/AIObjectPhysical.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
@@ -333,14 +332,10 @@ float calculateVehicleUrgency(Bot* bot, Information* place, const float* enemySt
 bool isWreckToABot(const Information* place, int side) {
     using namespace vehicle_urgency;
     if (place == nullptr || place->isOfType(ITSoldier)) return false;
-    const Information* vehicle = isPrimary(place) ? place : primaryOf(place, side);
-    const IPIPhysical* physical = physicalOf(vehicle);
+    const IPIPhysical* physical = physicalOf(isPrimary(place) ? place : primaryOf(place, side));
     if (physical == nullptr) return false;
     const float health = physical->getHealth();
-    const AIObject* object = vehicle->getAIObject();
-    const auto* body =
-        object != nullptr ? dynamic_cast<const AIObjectPhysical*>(object->getPlugIn(AOKPhysical)) : nullptr;
-    const float critical = body != nullptr ? body->getCriticalShare() : 0.0f;
+    const float critical = physical->getCriticalHealth();
     if (critical > 0.0f) return health <= critical;
     return SCurve::calculate(1.0f - health) > SCurve::calculate(health);
 }

@@ -126,10 +126,9 @@ float AIObjectPhysical::getHealth() const {
     return armour != nullptr ? armour->getHitPoints() : 0.0f;
 }
 
-float AIObjectPhysical::getCriticalShare() const {
+float AIObjectPhysical::getCriticalDamage() const {
     const zarn::world::IArmor* armour = armourOf(worldOfPlugIn(mOwner));
-    if (armour == nullptr || !(armour->getMaxHitPoints() > 0.0f) || !(armour->getCriticalDamage() > 0.0f)) return 0.0f;
-    return std::min(1.0f, armour->getCriticalDamage() / armour->getMaxHitPoints());
+    return armour != nullptr ? std::max(0.0f, armour->getCriticalDamage()) : 0.0f;
 }
 
 const zarn::LocalBoundingBox& AIObjectPhysical::getLocalBoundingBox() const {
@@ -274,6 +273,13 @@ float IPIPhysical::liveHealth() const {
     // An object whose armour started empty has nothing to be a fraction of.
     if (physical == nullptr || !(max > 0.0f)) return 0.0f;
     return physical->getHealth() / max;
+}
+
+float IPIPhysical::getCriticalHealth() const {
+    const AIObjectPhysical* physical = objectPlugIn();
+    const float max = getMaxHealth();
+    if (physical == nullptr || !(max > 0.0f)) return 0.0f;
+    return std::min(1.0f, physical->getCriticalDamage() / max);
 }
 
 float IPIPhysical::getMaxHealth() const {

@@ -32,9 +32,9 @@ public:
 
     // The hit points of the object's armour; 0 without one.
     float getHealth() const;
-    // The share of its most hit points at or below which the object's armour is critically damaged
-    // (it burns); 0 without an armour, or for one its template gives no critical level.
-    float getCriticalShare() const;
+    // The hit points at or below which the object's armour is critically damaged (it burns); 0
+    // without an armour, or for one its template gives no critical level.
+    float getCriticalDamage() const;
     float getMaxHealth() const { return source().getMaxHealth(); }
     float getMass() const { return source().getMass(); }
     float getRadius() const { return source().getRadius(); }

@@ -210,6 +210,9 @@ public:
     // Health as a fraction of the template's maximum.
     virtual float getHealth() const = 0;
     virtual float getMaxHealth() const;
+    // The health, as the same fraction, at or below which the object burns (its armour's critical
+    // level); 0 for an object without one, or once it is gone.
+    float getCriticalHealth() const;
     // 0.5 for a destroyed object up to 1 for an intact one.
     virtual float getMod() = 0;
     // The box in the world (a copy each caller owns) and in the object's own frame.
