@@ -179,8 +179,12 @@ void NetServer::resetHandshake() {
     for (int i = static_cast<int>(mMaxConnections) - 1; i >= 0; --i) mFreeIds.push_back(i);
     mProvers.clear();
     mRequests.clear();
-    mRequestOrder.clear();
+    mWrongPasswords.clear();
     mSlotsByPeer.clear();
+    mOfferCursor = 0;
+    std::fill(std::begin(mProverIds), std::end(mProverIds), uint16_t(0));
+    mProbeCounts.clear();
+    mAcceptCounts.clear();
     drawSecrets();
 }
 
@@ -560,9 +564,12 @@ void NetServer::takeFromPeer(SWConnection& c, int connectionId, const unsigned c
         case KindPingRequest: {
             if (length != kPingRequestSize) return;
             bool ok = false;
-            const bool held = c.holdsCatchUp();
-            c.answerPingRequest(p, 0, getTime(), mActiveSocket, &ok, mReadingAnswered);
-            if (!held && c.holdsCatchUp()) mHeldCatchUps.push_back(connectionId);
+            c.answerPingRequest(p, 0, getTime(), mActiveSocket, &ok, false);
+            // A ping that asks for a catch-up draws a probe (one a window): its echo, which only the
+            // peer can give, carries the sequence to catch up to.
+            if (p[12] == 1 && h.sequence != (c.mLastReceivedSequence & 63u) &&
+                getTime() / kProbeWindowMs != c.mLastPingSent / kProbeWindowMs)
+                c.sendProbe(getTime(), mActiveSocket);
             return;
         }
         case KindPingResponse:
@@ -601,12 +608,15 @@ void NetServer::processBatch(int& id) {
 
 uint32_t NetServer::readAll(UDPSocket& socket, int& id) {
     uint32_t read = 0;
-    for (;;) {
+    // Until the socket is empty, or a flood brought more than one read takes: the rest waits for
+    // the next read, and the frame and its sends run meanwhile.
+    while (read < kMaxReadPerCall) {
         const int n = readBatch(socket);
         processBatch(id);
         read += static_cast<uint32_t>(n);
         if (n < mBatch->capacity()) return read;
     }
+    return read;
 }
 
 PResult NetServer::receiveLoop(int& id) { return readPort(id, false); }
@@ -618,35 +628,21 @@ PResult NetServer::readPort(int& id, bool eitherOne) {
     const bool empty = mPauseFoundNothing;
     mPauseFoundNothing = false;
     if (mBatchSocket != nullptr) {
-        // Game data first: a client's data sent before its ping request is taken before it (a ping
-        // carries the client's sequence, and taken first it would make that data look old). Data
-        // that came to its socket only after that read, but before the ping was read from the
-        // listening one, is still there: the ping's catch-up waits for the next read of the game
-        // data, which takes that data first.
+        // Game data first, then what the transport answers at once (a ping's catch-up is taken
+        // only from the echo of the probe it draws, which comes with the game data).
         const uint32_t data = mGameDataSocket ? readAll(*mGameDataSocket, id) : 0;
-        takeHeldCatchUps();
         mGameDataRead += data;
-        if (!empty && !(eitherOne && data > 0)) {
-            mReadingAnswered = mGameDataSocket != nullptr;
-            readAll(*mBatchSocket, id);
-            mReadingAnswered = false;
-        }
+        if (!empty && !(eitherOne && data > 0)) readAll(*mBatchSocket, id);
         return PRNoPacket;
     }
     if (empty) return PRNoPacket;
-    for (;;) {
+    for (uint32_t read = 0; read < kMaxReadPerCall; ++read) {
         int n = mActiveSocket->receiveFrom(mReceiveBuffer.get(), static_cast<int>(kMaxPacketSize));
         if (n <= 0) return PRNoPacket;
         ISocket::Address from = mActiveSocket->getPeerAddress();
         processDatagram(mReceiveBuffer.get(), static_cast<uint32_t>(n), from, id);
     }
-}
-
-void NetServer::takeHeldCatchUps() {
-    // An id whose connection went, or whose new connection holds none, is passed over.
-    for (int held : mHeldCatchUps)
-        if (SWConnection* c = getConnection(held)) c->takeHeldCatchUp();
-    mHeldCatchUps.clear();
+    return PRNoPacket;
 }
 
 uint32_t NetServer::checkConnections(uint32_t now, int& id) {

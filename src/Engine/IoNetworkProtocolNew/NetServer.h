@@ -13,6 +13,7 @@
 #include "Engine/IoNetworkProtocolNew/INetServer.h"
 #include "Engine/IoNetworkProtocolNew/InfoReplyBudget.h"
 #include "Engine/IoNetworkProtocolNew/SWConnection.h"
+#include "Engine/IoNetworkProtocolNew/SourceShares.h"
 #include "Engine/IoNetworkProtocolNew/U32Timer.h"
 
 namespace vosk::network {
@@ -41,34 +42,50 @@ public:
     PResult receive(int& id, unsigned char* buffer, uint32_t& length) override;
     PResult receiveInPlace(int& id, const unsigned char*& block, uint32_t& length, unsigned char* spare) override;
     PResult update(int& id) override;
-    // The handshake. A connect request that passes the checks (ban, password, versions, the
-    // reconnect slots, a free slot) is answered with one accept and leaves nothing behind: its id is
-    // the lowest free one. A peer that acknowledges an accept, or pings, without a connection is sent
-    // one probe for each such datagram: a ping request whose bytes 8-11 are a cookie, the window of
-    // the server's time it was sent in (kProbeWindowMs each, its low 8 bits) and 24 bits of the keyed
-    // hash of the server's secret, the peer's address, port, id and that window. Its echo is checked
-    // by computing the hash again: only a peer that reads what it is sent can give it. Once a peer
-    // has echoed probes of kProofWindows different windows within kJoinTimeMs, it has proved it reads
-    // and takes a slot: a connection, connected, announced to the game (PRNewConnection). Nothing a
-    // forger sends, at any rate, delay or from any source, holds a slot or anything a player needs:
-    // forged requests and acknowledgements leave nothing, and a forger reaches a slot only with
-    // kProofWindows echoes. A peer that has echoed once (a prover, at most kMaxProvers kept) may
-    // echo wrongly kWrongEchoesAllowed times before it is forgotten; it then starts again, silently.
-    // A prover's valid echo is answered with one probe in the next window (see probeProvers), so a
-    // client that only echoes proves too, and no stranger is sent more datagrams than it sent.
-    // A guess of an echo is right with 2^-24: a prover costs 2^24 guesses, and each of its two further
-    // windows is guessed within its budget with 8 * 2^-24 = 2^-21, so a proof costs 2^24 * 2^42 = 2^66
-    // guesses, some two million years at 1,000,000 a second. A player pinging every 200 ms has
-    // echoed three windows about 400 ms after its first echo.
+    // The handshake. A connect request that passes the checks (ban, versions, the reconnect slots, a
+    // free slot) is answered with one accept and leaves nothing behind (but for a request record,
+    // below). Its id is offered in turn: the next id from a cursor that walks the ids, passing over
+    // those held by connections and those provers keep, so that clients that ask at the same time
+    // are offered ids of their own. A peer that acknowledges an accept, or pings, without a
+    // connection is sent a probe: a ping request whose bytes 8-11 are a cookie, a window of the
+    // server's time (kProbeWindowMs each, its low 8 bits; an acknowledgement's the present one, a
+    // ping's the one after, so that a client's acknowledgement and first ping are two windows)
+    // and 24 bits of the keyed hash of the server's secret, the peer's address, port, id and that
+    // window. Only a peer that reads what it is sent can echo it. A peer whose echo checks out is a
+    // prover (kept in a table shared out by /24 network, see SourceShares.h); from then on each of
+    // its datagrams earns it one probe of its own in a later window, a value drawn at random and
+    // kept with it, and its pings and acknowledgements draw nothing else. Once it has echoed probes
+    // of kProofWindows different windows within kJoinTimeMs, it has proved it reads and takes the
+    // slot of its id: a connection, connected, announced to the game (PRNewConnection). Where
+    // another proof took that id first, it is told so (a disconnect of reason kReasonIdTaken) and
+    // asks again. What a stranger draws back is bounded: for probes kStrangerProbesPerPort a window
+    // for an address and port, kStrangerProbesPerAddress for an address, kStrangerProbesPerNetwork
+    // for a /24, and kStrangerProbesPerWindow for all strangers together, beyond a first-come
+    // share an even chance for each; accepts as many a second (see kAccepts...). Beyond its
+    // bounds a datagram is dropped, counted, and said once a minute within the budget of lines.
+    // Within each bound but the port's, the first half of a window is first come, the rest an even
+    // chance for each datagram.
+    //
+    // The proof's worth. A guessed cookie is right with 2^-24. A prover takes wrong echoes without
+    // losing its right ones: its first kWrongEchoesAllowed are checked against the cookies too;
+    // beyond them it takes only echoes of its own probes (32 random bits each, its last two kept)
+    // and needs kStrictOwnWindows of those, and beyond kStrictGuesses more wrong ones it takes no
+    // echo until its join time is over. A forger that reads nothing must guess the first echo
+    // (2^24 tries, no record is kept before it), then two windows: within the cookie guesses at
+    // most 8 * 2^-24 = 2^-21 each, or, once it guessed more, two own probes within kStrictGuesses
+    // = 2^13 guesses, 2^13 * 2 * 2^-32 = 2^-18 each. So a proof costs at least 2^24 * 2^36 = 2^60
+    // guesses, whatever the rate; some 36,000 years at 1,000,000 a second. A player pinging every
+    // 200 ms has echoed three windows one round trip after its acknowledgement and its second ping.
     //
     // Where the server has a join password, or holds reconnect slots, a peer is probed only once its
-    // request passed (remembered for kJoinTimeMs, kMaxRequestRecords at most, the oldest forgotten
-    // first): the acknowledgement does not carry the password.
-    //
-    // A slot's id is the next free one when its peer has proved it reads (the lowest at first, then
-    // the one freed last), mostly the id its accept carried: the peer keeps that id on the wire (byte
-    // 0 of its datagrams, two players accepted under one id at once among them), the game knows the
-    // slot's.
+    // request passed (remembered for kJoinTimeMs in a table of kMaxRequestRecords shared out by /24
+    // network). A wrong password is denied at once and counted for its address. An address with
+    // kWrongPasswordsPerMinute of them is, for the rest of its minute, answered alike whatever its
+    // password says (so a guess learns nothing there), and its password is judged at the proof: a
+    // wrong one is told then (a disconnect of reason PRInvalidPassword) and counted apart, where
+    // only senders that read count; with kWrongPasswordsPerMinute of those, the address is not
+    // answered for the rest of the minute. So forged wrong passwords lock no one out, and a guesser
+    // that reads is held to some ten a minute an address.
     //
     // The connections of one address whose clients do not play (have not joined the game, markJoined)
     // hold at most the free slots less a reserve (a quarter of the server, at least two; one slot at
@@ -78,8 +95,27 @@ public:
     static constexpr uint32_t kJoinTimeMs = 15000;
     static constexpr uint32_t kProofWindows = 3;
     static constexpr uint32_t kWrongEchoesAllowed = 8;
+    static constexpr uint32_t kStrictOwnWindows = 2;
+    static constexpr uint32_t kStrictGuesses = 8192;
     static constexpr size_t kMaxProvers = 1024;
+    static constexpr uint32_t kProverShare = 64;
     static constexpr size_t kMaxRequestRecords = 65536;
+    static constexpr uint32_t kRequestShare = 4096;
+    static constexpr uint32_t kStrangerProbesPerPort = 2;
+    static constexpr uint32_t kStrangerProbesPerAddress = 64;
+    static constexpr uint32_t kStrangerProbesPerNetwork = 128;
+    static constexpr uint32_t kStrangerProbesPerWindow = 1024;
+    static constexpr uint32_t kStrangerProbesFirstCome = 128;
+    static constexpr uint32_t kAcceptsPerPort = 2;
+    static constexpr uint32_t kAcceptsPerAddress = 1024;
+    static constexpr uint32_t kAcceptsPerNetwork = 2048;
+    static constexpr uint32_t kAcceptsPerSecond = 4096;
+    static constexpr uint32_t kAcceptsFirstCome = 256;
+    // A prover's probes earned and not yet sent, at most.
+    static constexpr uint32_t kMaxOwedProbes = 4;
+    // Datagrams one read of a socket takes at most: the frame and its sends run however fast a
+    // flood comes.
+    static constexpr uint32_t kMaxReadPerCall = 8192;
     static constexpr uint32_t kReserveShare = 4;
     static constexpr uint32_t kMinReserve = 2;
     // A connection is sent a ping request (a probe of its own, see SWConnection::sendProbe) once
@@ -107,8 +143,7 @@ public:
     bool getPacketDeliveryStatus(int id, bool& delivered) override;
     PResult closeConnection(int id, uint32_t reason) override;
     uint32_t getNumberOfConnections() const override { return static_cast<uint32_t>(mConnections.size()); }
-    // Connected clients that are not being closed (pending ones and those on the removal list
-    // are left out).
+    // Connected clients that are not being closed (those on the removal list are left out).
     uint32_t getNumberOfLiveConnections() const;
     uint32_t getTime() const override { return mClock.getTime(); }
     // The clock start-up hands down; set before init (the transport's time starts again).
@@ -210,9 +245,6 @@ private:
     // readable, or before a wait) the listening socket is read only when the game data socket gave
     // nothing.
     PResult readPort(int& id, bool eitherOne);
-    // The catch-ups that pings read from the listening socket hold (see readPort), once the game
-    // data socket has been read after them.
-    void takeHeldCatchUps();
     // Takes a gathering sleep that ended `late` seconds after it was to end into the mean lateness.
     void learnWakeLateness(double late);
     // The receive loop without gathering; whether it read a datagram.
@@ -222,9 +254,11 @@ private:
     uint32_t checkConnections(uint32_t now, int& id);
     PResult sendAccept(SWConnection& c, int id);
     PResult sendDenied(uint32_t reason);
-    // False (after one warning per address and window) when the address used up its wrong passwords.
-    bool allowConnectRequest(const vosk::network::ISocket::Address& from);
-    void countWrongPassword(const vosk::network::ISocket::Address& from);
+    // How the address's requests are taken: as usual, judged at the proof, or dropped (after one
+    // warning per address and window: it used up the wrong passwords of senders that read).
+    enum class PasswordCheck { AtOnce, AtTheProof, Dropped };
+    PasswordCheck passwordCheckOf(const vosk::network::ISocket::Address& from);
+    void countWrongPassword(const vosk::network::ISocket::Address& from, bool proved);
     // Asked for every datagram and every connection a receive passes: an empty list answers inline.
     bool onRemovalList(int id) const { return !mRemovalList.empty() && listedForRemoval(id); }
     bool listedForRemoval(int id) const;
@@ -240,21 +274,39 @@ private:
     // the free slots for each of its playing ones.
     uint32_t notPlayingShare(uint32_t held, uint32_t joined) const;
     // A peer that has echoed a probe: the id it was accepted under, when its first echo came, the
-    // windows of its echoes and its wrong echoes.
+    // windows of its echoes, its wrong echoes, its own probes (the last two: their values and
+    // windows) and what its request said.
+    static constexpr uint32_t kProverWindows = kProofWindows + kStrictOwnWindows;
     struct Prover {
         int wireId = -1;
         uint32_t since = 0;
-        uint32_t windows[kProofWindows] = {};
+        uint32_t windows[kProverWindows] = {};
         uint32_t echoed = 0;
-        uint32_t wrong = 0;
+        uint32_t ownEchoed = 0;     // windows of its own probes among them
+        uint32_t wrong = 0;         // wrong echoes
+        bool strict = false;        // takes only echoes of its own probes
+        bool deaf = false;          // takes no echo until its join time is over
         uint32_t probedWindow = 0;  // the window of the last probe sent to it
-        uint32_t owed = 0;          // its valid echoes not yet answered with a probe
+        uint32_t owed = 0;          // its datagrams not yet answered with a probe
+        // Its own probes: at most two unanswered at once, a third only once one of them is older
+        // than its round trip and a little more (so a peer far away echoes what is still kept).
+        uint32_t probes[2] = {};
+        uint32_t probeWindows[2] = {};
+        uint32_t probeSentAt[2] = {};
+        bool probeOpen[2] = {};
+        uint32_t roundTrip = 0;
+        bool reconnecting = false;
+        bool wrongPassword = false;
     };
     struct RequestRecord {
         int wireId = -1;
-        uint32_t at = 0;
         bool reconnecting = false;
+        bool wrongPassword = false;
     };
+    using ProverTable = ShareTable<Prover>;
+    using RequestTable = ShareTable<RequestRecord>;
+    // The group a source counts in: its /24 network.
+    static uint32_t networkOf(const vosk::network::ISocket::Address& a) { return a.ipv4() >> 8; }
     // The slot of the connection of the sender under the id its datagrams carry, -1 when none.
     int slotOf(uint8_t wireId, const vosk::network::ISocket::Address& from) const;
     // A datagram from a peer without a connection (see the handshake): a probe for an
@@ -265,6 +317,7 @@ private:
     void takeFromPeer(SWConnection& c, int connectionId, const unsigned char* p, uint32_t length, uint8_t kind,
                       uint32_t receiveTime, int& id);
     void takeStrangerEcho(const unsigned char* p, const vosk::network::ISocket::Address& from, int& id);
+    void forgetProver(uint64_t key);
     // The cookie of the sender under the id for the window, and whether `value` is one of the last
     // kJoinTimeMs (its window given back).
     uint32_t cookie(const vosk::network::ISocket::Address& from, uint8_t wireId, uint32_t window) const;
@@ -272,16 +325,37 @@ private:
                      uint32_t& window) const;
     // Whether a peer is probed only after a request of its passed (a join password, reconnect slots).
     bool needsRequestRecord() const { return !mPassword.empty() || mReconnectSlots > 0; }
-    void rememberRequest(const vosk::network::ISocket::Address& from, int wireId, bool reconnecting);
+    void rememberRequest(const vosk::network::ISocket::Address& from, int wireId, bool reconnecting,
+                         bool wrongPassword);
     const RequestRecord* requestOf(const vosk::network::ISocket::Address& from, uint8_t wireId);
+    // The id offered to a request from a peer without a prover (see the handshake), -1 when none is free.
+    int offerId();
+    // Whether a stranger's datagram may draw a probe (`window` in probe windows) or an accept
+    // (`second`): within its port's, address's and network's bounds and the even budget of all.
+    bool strangerMayDraw(const vosk::network::ISocket::Address& from, SourceCounts& counts, EvenBudget& all,
+                         uint32_t window, const uint32_t (&limits)[3]);
+    // A stranger's first right echo: a prover, room made by the table's shares.
+    void becomeProver(const vosk::network::ISocket::Address& from, uint8_t wireId, uint32_t window,
+                      const RequestRecord* request);
+    // Takes an echo into the prover `entry`; whether it has proved it reads.
+    bool takeProverEcho(ProverTable::Entry& entry, uint32_t value, const vosk::network::ISocket::Address& from,
+                        uint8_t wireId);
     // A prover that has echoed its windows takes a slot, or is told why not; false while it waits for
     // its address's share.
     bool admit(const vosk::network::ISocket::Address& from, const Prover& prover, int& id);
-    // A prover is sent a probe in a window after the last one for each valid echo it owes an answer
-    // (a client that only echoes what it hears still echoes three windows), beside those that answer
-    // its acknowledgements and pings.
+    // A prover is sent one probe of its own in each window while it has datagrams not yet answered
+    // with one (a client that only echoes what it hears still echoes three windows).
     void probeProvers(uint32_t now);
+    // One more of the prover's datagrams to answer with a probe.
+    void creditProver(const vosk::network::ISocket::Address& from, Prover& prover);
+    // False (nothing sent) while both of its unanswered probes may still be echoed.
+    bool sendOwnProbe(const vosk::network::ISocket::Address& to, Prover& prover, uint32_t now);
     void sendCookie(const vosk::network::ISocket::Address& to, uint8_t wireId, uint32_t window);
+    void sendProbeValue(const vosk::network::ISocket::Address& to, uint32_t value);
+    // Says once a minute, within the budget of lines about peers, what the shares forgot and what
+    // the bounds left unanswered.
+    void reportStrangers(uint32_t now);
+
     // Forgets the provers and request records older than the join time.
     void forgetOldStrangers(uint32_t now);
     // An admitted connection: connected, announced to the game, given its proof key and probed.
@@ -315,10 +389,6 @@ private:
     std::vector<vosk::network::ISocket*> mPauseSockets;
     // Datagrams the game data socket gave since the frame's last read.
     uint32_t mGameDataRead = 0;
-    // The listening socket is being read while the game data comes on the other one: a ping read
-    // now holds its catch-up (the connections that hold one are listed) until the next read there.
-    bool mReadingAnswered = false;
-    std::vector<int> mHeldCatchUps;
     std::vector<vosk::network::ISocket*> mNoSockets;  // a wait that only sleeps
     // Whether another program's socket joined the port the two sockets share.
     vosk::network::PortSharingWatch mSharingWatch;
@@ -369,20 +439,30 @@ private:
     WindowedCount<uint32_t> mDenialWindow;
     std::unordered_map<uint32_t, uint32_t> mDenialsPerSource;
     struct WrongPasswords {
-        WindowedCount<uint32_t> count;
+        WindowedCount<uint32_t> count;   // denied at once
+        WindowedCount<uint32_t> proved;  // told at the proof, to senders that read
         bool warned = false;
     };
-    std::unordered_map<uint32_t, WrongPasswords> mWrongPasswords;
+    // Wrong passwords of senders that read, by address (a share a /24).
+    ShareTable<WrongPasswords> mWrongPasswords{4096, 256};
     vosk::zarn::PeerLineBudget* mPeerLines = nullptr;
     // The handshake's state: the secret of the cookies, the provers and the passed requests (see
-    // kMaxProvers, kMaxRequestRecords; the order they came in, the oldest forgotten first), the slot
-    // of each connection's peer (address and port), and the keys of the connections' own probes, drawn a
-    // batch at a time (the next one is the last left).
+    // kMaxProvers, kMaxRequestRecords and their shares), the slot of each connection's peer (address
+    // and port), the cursor of the offered ids and the ids provers keep, the bounds of what
+    // strangers draw, and the keys of the connections' own probes, drawn a batch at a time (the
+    // next one is the last left).
     uint64_t mCookieKey[2] = {};
-    std::unordered_map<uint64_t, Prover> mProvers;
-    std::unordered_map<uint64_t, RequestRecord> mRequests;
-    std::deque<std::pair<uint64_t, uint32_t>> mRequestOrder;
+    ProverTable mProvers{kMaxProvers, kProverShare};
+    RequestTable mRequests{kMaxRequestRecords, kRequestShare};
     std::unordered_map<uint64_t, int> mSlotsByPeer;
+    uint32_t mOfferCursor = 0;
+    uint16_t mProverIds[ConnectionTable::kSlots] = {};
+    SourceCounts mProbeCounts, mAcceptCounts;
+    EvenBudget mStrangerProbes{kStrangerProbesPerWindow, kStrangerProbesFirstCome};
+    EvenBudget mStrangerAccepts{kAcceptsPerSecond, kAcceptsFirstCome};
+    uint32_t mLastProbedWindow = ~0u;
+    uint64_t mStrangersDropped = 0, mProversForgotten = 0, mRequestsForgotten = 0, mIdsTaken = 0;
+    uint32_t mNextStrangerReport = 0;
     uint32_t mNextStrangerSweep = 0;
     static constexpr uint32_t kProofKeyBatch = 64;
     uint32_t mProofKeys[kProofKeyBatch] = {};

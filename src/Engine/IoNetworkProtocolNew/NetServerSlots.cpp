@@ -54,6 +54,12 @@ void NetServer::drawSecrets() {
                         << randomSourceName(source);
     }
     mProofKeysLeft = 0;
+    uint64_t seeds[3] = {};
+    fillUnpredictable(seeds, sizeof seeds);
+    mProbeCounts.seed(seeds[0]);
+    mAcceptCounts.seed(seeds[1]);
+    mStrangerProbes.seed(seeds[2]);
+    mStrangerAccepts.seed(seeds[2] >> 1 ^ seeds[0]);
 }
 
 uint32_t NetServer::nextProofKey() {
@@ -78,62 +84,102 @@ uint32_t NetServer::cookie(const ISocket::Address& from, uint8_t wireId, uint32_
 bool NetServer::checkCookie(uint32_t value, const ISocket::Address& from, uint8_t wireId, uint32_t& window) const {
     const uint32_t now = getTime() / kProbeWindowMs;
     const uint32_t age = (now - value) & kCookieWindowMask;
-    if (age > kJoinWindows) return false;
-    window = now - age;
+    // A ping's cookie names the window after its own (see the handshake): one ahead is taken too.
+    if (age > kJoinWindows && age != kCookieWindowMask) return false;
+    window = age == kCookieWindowMask ? now + 1 : now - age;
     return cookie(from, wireId, window) == value;
 }
 
-void NetServer::rememberRequest(const ISocket::Address& from, int wireId, bool reconnecting) {
-    const uint32_t now = getTime();
-    while (!mRequestOrder.empty() &&
-           (mRequests.size() >= kMaxRequestRecords || mRequestOrder.size() >= 2 * kMaxRequestRecords)) {
-        const auto [key, at] = mRequestOrder.front();
-        mRequestOrder.pop_front();
-        if (auto it = mRequests.find(key); it != mRequests.end() && it->second.at == at) mRequests.erase(it);
-    }
-    const uint64_t key = peerKey(from);
-    mRequests[key] = RequestRecord{wireId, now, reconnecting};
-    mRequestOrder.emplace_back(key, now);
+void NetServer::rememberRequest(const ISocket::Address& from, int wireId, bool reconnecting, bool wrongPassword) {
+    mRequests.insert(peerKey(from), networkOf(from), getTime(), RequestRecord{wireId, reconnecting, wrongPassword});
+    mRequestsForgotten += mRequests.takeForgotten();
 }
 
 const NetServer::RequestRecord* NetServer::requestOf(const ISocket::Address& from, uint8_t wireId) {
-    auto it = mRequests.find(peerKey(from));
-    if (it == mRequests.end() || it->second.wireId != wireId) return nullptr;
-    if (getTime() - it->second.at > kJoinTimeMs) return nullptr;
-    return &it->second;
+    const RequestTable::Entry* e = mRequests.find(peerKey(from));
+    if (e == nullptr || e->value.wireId != wireId) return nullptr;
+    if (getTime() - e->at > kJoinTimeMs) return nullptr;
+    return &e->value;
 }
 
 void NetServer::forgetOldStrangers(uint32_t now) {
     if (static_cast<int32_t>(now - mNextStrangerSweep) < 0) return;
     mNextStrangerSweep = now + 1000;
-    std::erase_if(mProvers, [now](const auto& p) { return now - p.second.since > kJoinTimeMs; });
-    while (!mRequestOrder.empty() && now - mRequestOrder.front().second > kJoinTimeMs) {
-        const auto [key, at] = mRequestOrder.front();
-        mRequestOrder.pop_front();
-        if (auto it = mRequests.find(key); it != mRequests.end() && it->second.at == at) mRequests.erase(it);
-    }
+    mProvers.eraseIf([this, now](const ProverTable::Entry& e) {
+        const bool old = now - e.at > kJoinTimeMs;
+        if (old && e.value.wireId >= 0 && mProverIds[e.value.wireId] > 0) --mProverIds[e.value.wireId];
+        return old;
+    });
+    mRequests.eraseIf([now](const RequestTable::Entry& e) { return now - e.at > kJoinTimeMs; });
+    mWrongPasswords.eraseIf([now](const ShareTable<WrongPasswords>::Entry& e) {
+        return e.value.count.over(now, kWrongPasswordWindowMs) && e.value.proved.over(now, kWrongPasswordWindowMs);
+    });
+    reportStrangers(now);
+}
+
+void NetServer::reportStrangers(uint32_t now) {
+    if (static_cast<int32_t>(now - mNextStrangerReport) < 0) return;
+    mNextStrangerReport = now + 60000;
+    if (mStrangersDropped == 0 && mProversForgotten == 0 && mRequestsForgotten == 0 && mIdsTaken == 0) return;
+    if (mPeerLines == nullptr || mPeerLines->allow(mClock.clock().seconds()))
+        streamLog() << "Handshake in the last minute: " << mStrangersDropped
+                    << " datagrams of peers without a slot left unanswered beyond their bounds, " << mProversForgotten
+                    << " provers and " << mRequestsForgotten << " request records forgotten for others of their network, "
+                    << mIdsTaken << " clients told to ask again (their id taken by an earlier proof)";
+    mStrangersDropped = mProversForgotten = mRequestsForgotten = mIdsTaken = 0;
 }
 
 void NetServer::probeProvers(uint32_t now) {
-    if (mProvers.empty()) return;
     const uint32_t window = now / kProbeWindowMs;
-    for (auto& [key, prover] : mProvers) {
-        if (prover.probedWindow == window || prover.owed == 0) continue;
-        prover.probedWindow = window;
-        --prover.owed;
-        sendCookie(ISocket::Address::ipv4Address(static_cast<uint32_t>(key >> 16), static_cast<uint16_t>(key & 0xFFFF)),
-                   static_cast<uint8_t>(prover.wireId), window);
-    }
+    if (mProvers.empty() || window == mLastProbedWindow) return;
+    mLastProbedWindow = window;
+    mProvers.forEach([this, now, window](uint64_t key, ProverTable::Entry& e) {
+        Prover& prover = e.value;
+        if (prover.probedWindow == window || prover.owed == 0 || prover.deaf) return;
+        sendOwnProbe(ISocket::Address::ipv4Address(static_cast<uint32_t>(key >> 16), static_cast<uint16_t>(key & 0xFFFF)),
+                     prover, now);
+    });
 }
 
-void NetServer::sendCookie(const ISocket::Address& to, uint8_t wireId, uint32_t window) {
+void NetServer::creditProver(const ISocket::Address& from, Prover& prover) {
+    prover.owed = std::min(prover.owed + 1, kMaxOwedProbes);
+    // Sent at once where this window has none for it yet; else in the next (probeProvers).
+    const uint32_t now = getTime();
+    if (!prover.deaf && prover.probedWindow != now / kProbeWindowMs) sendOwnProbe(from, prover, now);
+}
+
+bool NetServer::sendOwnProbe(const ISocket::Address& to, Prover& prover, uint32_t now) {
+    // A free place, else the older unanswered probe once its echo is overdue.
+    constexpr uint32_t kEchoSlackMs = 300;
+    uint32_t slot = !prover.probeOpen[0] ? 0u : !prover.probeOpen[1] ? 1u : 2u;
+    if (slot == 2) {
+        slot = static_cast<int32_t>(prover.probeSentAt[0] - prover.probeSentAt[1]) <= 0 ? 0u : 1u;
+        if (now - prover.probeSentAt[slot] < prover.roundTrip + kEchoSlackMs) return false;
+    }
+    const uint32_t window = now / kProbeWindowMs;
+    prover.probedWindow = window;
+    --prover.owed;
+    const uint32_t value = nextProofKey();
+    prover.probes[slot] = value;
+    prover.probeWindows[slot] = window;
+    prover.probeSentAt[slot] = now;
+    prover.probeOpen[slot] = true;
+    sendProbeValue(to, value);
+    return true;
+}
+
+void NetServer::sendProbeValue(const ISocket::Address& to, uint32_t value) {
     unsigned char probe[kPingRequestSize] = {};
     PacketHeader h;
     h.kind = KindPingRequest;
     h.write(probe);
-    putU32(probe + 8, cookie(to, wireId, window));
+    putU32(probe + 8, value);
     mActiveSocket->setPeerAddress(to);
     if (!mActiveSocket->send(probe, kPingRequestSize)) formatDebug("send failed");
+}
+
+void NetServer::sendCookie(const ISocket::Address& to, uint8_t wireId, uint32_t window) {
+    sendProbeValue(to, cookie(to, wireId, window));
 }
 
 int NetServer::slotOf(uint8_t wireId, const ISocket::Address& from) const {
@@ -154,6 +200,18 @@ void NetServer::tellPeer(const ISocket::Address& to, uint32_t reason) {
     if (!mActiveSocket->send(p, kDisconnectSize)) formatDebug("send failed");
 }
 
+bool NetServer::strangerMayDraw(const ISocket::Address& from, SourceCounts& counts, EvenBudget& all, uint32_t window,
+                                const uint32_t (&limits)[3]) {
+    // Three kinds of source in one table of counts: the port, the address, the network.
+    constexpr uint64_t kAddressSource = uint64_t(1) << 48, kNetworkSource = uint64_t(2) << 48;
+    const bool drawn = counts.take(peerKey(from), window, limits[0], limits[0]) &&
+                       counts.take(kAddressSource | from.ipv4(), window, limits[1], limits[1] / 2) &&
+                       counts.take(kNetworkSource | networkOf(from), window, limits[2], limits[2] / 2) &&
+                       all.take(window);
+    if (!drawn) ++mStrangersDropped;
+    return drawn;
+}
+
 void NetServer::handleStranger(const unsigned char* p, uint32_t length, uint8_t kind, const ISocket::Address& from,
                                int& id) {
     // A connection's peer under another id: a forger's guess.
@@ -161,57 +219,141 @@ void NetServer::handleStranger(const unsigned char* p, uint32_t length, uint8_t 
         ++mDatagramsRefused;
         return;
     }
-    const bool asks = (kind == KindConnectAcceptAck && length == kConnectAcceptAckSize) ||
-                      (kind == KindPingRequest && length == kPingRequestSize);
     if (kind == KindPingResponse && length == kPingResponseSize) {
         takeStrangerEcho(p, from, id);
         return;
     }
+    const bool asks = (kind == KindConnectAcceptAck && length == kConnectAcceptAckSize) ||
+                      (kind == KindPingRequest && length == kPingRequestSize);
     if (!asks) return;
-    // Probed only as what it was accepted under: its request passed, and a prover keeps its id.
+    // A prover's datagrams each earn it one probe of its own, a window at a time (probeProvers).
+    if (ProverTable::Entry* known = mProvers.find(peerKey(from)); known != nullptr) {
+        if (known->value.wireId == p[0]) creditProver(from, known->value);
+        return;
+    }
+    // Probed only as what it was accepted under: its request passed.
     if (needsRequestRecord() && requestOf(from, p[0]) == nullptr) return;
-    if (auto it = mProvers.find(peerKey(from)); it != mProvers.end() && it->second.wireId != p[0]) return;
-    sendCookie(from, p[0], getTime() / kProbeWindowMs);
+    static constexpr uint32_t kProbeLimits[3] = {kStrangerProbesPerPort, kStrangerProbesPerAddress,
+                                                 kStrangerProbesPerNetwork};
+    const uint32_t window = getTime() / kProbeWindowMs;
+    if (!strangerMayDraw(from, mProbeCounts, mStrangerProbes, window, kProbeLimits)) return;
+    sendCookie(from, p[0], kind == KindPingRequest ? window + 1 : window);
+}
+
+void NetServer::becomeProver(const ISocket::Address& from, uint8_t wireId, uint32_t window,
+                             const RequestRecord* request) {
+    const uint32_t now = getTime();
+    Prover fresh;
+    fresh.wireId = wireId;
+    fresh.since = now;
+    fresh.windows[0] = window;
+    fresh.echoed = 1;
+    fresh.probedWindow = now / kProbeWindowMs - 1;
+    fresh.owed = 1;
+    // The round trip as the echoed window tells it (a ping's window is the one after its own).
+    fresh.roundTrip = std::min(now - std::min(now, window * kProbeWindowMs), kJoinTimeMs);
+    if (request != nullptr) {
+        fresh.reconnecting = request->reconnecting;
+        fresh.wrongPassword = request->wrongPassword;
+    }
+    ProverTable::Entry& e = mProvers.insert(peerKey(from), networkOf(from), now, fresh);
+    ++mProverIds[wireId];
+    // The shares made room: the prover forgotten gives back the id it kept.
+    if (mProvers.takeForgotten() > 0) {
+        ++mProversForgotten;
+        const int gone = mProvers.lastForgotten().wireId;
+        if (gone >= 0 && mProverIds[gone] > 0) --mProverIds[gone];
+    }
+    // The echo earned one probe: sent at once, in a window of its own.
+    sendOwnProbe(from, e.value, now);
+}
+
+void NetServer::forgetProver(uint64_t key) {
+    if (const ProverTable::Entry* e = mProvers.find(key); e != nullptr) {
+        if (e->value.wireId >= 0 && mProverIds[e->value.wireId] > 0) --mProverIds[e->value.wireId];
+        mProvers.erase(key);
+    }
 }
 
 void NetServer::takeStrangerEcho(const unsigned char* p, const ISocket::Address& from, int& id) {
     const uint64_t key = peerKey(from);
-    auto known = mProvers.find(key);
-    if (known != mProvers.end() && getTime() - known->second.since > kJoinTimeMs) {
-        mProvers.erase(known);
-        known = mProvers.end();
+    const uint32_t value = getU32(p + 8);
+    ProverTable::Entry* known = mProvers.find(key);
+    if (known != nullptr && getTime() - known->at > kJoinTimeMs) {
+        forgetProver(key);
+        known = nullptr;
     }
-    if (known != mProvers.end() && known->second.wireId != p[0]) return;
-    uint32_t window = 0;
-    if (!checkCookie(getU32(p + 8), from, p[0], window) || (needsRequestRecord() && requestOf(from, p[0]) == nullptr)) {
-        ++mDatagramsRefused;
-        // A prover's guesses are few: beyond them it is forgotten and starts again.
-        if (known != mProvers.end() && ++known->second.wrong > kWrongEchoesAllowed) mProvers.erase(known);
+    if (known != nullptr) {
+        if (known->value.wireId != p[0]) return;
+        if (!takeProverEcho(*known, value, from, p[0])) return;
+        const Prover proved = known->value;
+        if (admit(from, proved, id))
+            forgetProver(key);
+        else if (ProverTable::Entry* waiting = mProvers.find(key); waiting != nullptr)
+            --waiting->value.echoed;  // waits: its next new echo asks again
         return;
     }
-    if (known == mProvers.end()) {
-        if (mProvers.size() >= kMaxProvers) {
-            forgetOldStrangers(getTime());
-            if (mProvers.size() >= kMaxProvers)
-                mProvers.erase(std::min_element(mProvers.begin(), mProvers.end(), [](const auto& a, const auto& b) {
-                    return a.second.since < b.second.since;
-                }));
-        }
-        Prover fresh;
-        fresh.wireId = p[0];
-        fresh.since = getTime();
-        fresh.probedWindow = getTime() / kProbeWindowMs;
-        known = mProvers.emplace(key, fresh).first;
+    uint32_t window = 0;
+    const RequestRecord* request = needsRequestRecord() ? requestOf(from, p[0]) : nullptr;
+    if (!checkCookie(value, from, p[0], window) || (needsRequestRecord() && request == nullptr)) {
+        ++mDatagramsRefused;
+        return;
     }
-    Prover& prover = known->second;
-    prover.owed = std::min(prover.owed + 1, kProofWindows);
-    if (std::find(prover.windows, prover.windows + prover.echoed, window) != prover.windows + prover.echoed) return;
-    prover.windows[prover.echoed++] = window;
-    if (prover.echoed < kProofWindows) return;
-    if (admit(from, prover, id))
-        mProvers.erase(key);
-    else
-        --prover.echoed;  // waits: its next new echo asks again
+    becomeProver(from, p[0], window, request);
+}
+
+bool NetServer::takeProverEcho(ProverTable::Entry& entry, uint32_t value, const ISocket::Address& from,
+                               uint8_t wireId) {
+    Prover& prover = entry.value;
+    if (prover.deaf) {
+        ++mDatagramsRefused;
+        return false;
+    }
+    // Its own probes first (two comparisons), then, while it may, the cookies (one hash).
+    uint32_t window = 0;
+    bool own = false;
+    for (uint32_t k = 0; k < 2 && !own; ++k)
+        if (prover.probeOpen[k] && value == prover.probes[k]) {
+            own = true;
+            window = prover.probeWindows[k];
+            prover.probeOpen[k] = false;
+            prover.roundTrip = std::min(getTime() - prover.probeSentAt[k], kJoinTimeMs);
+        }
+    if (!own && (prover.strict || !checkCookie(value, from, wireId, window))) {
+        ++mDatagramsRefused;
+        // Wrong echoes undo nothing: beyond the first few the prover takes only its own probes,
+        // beyond many more none until its time is over.
+        ++prover.wrong;
+        if (prover.wrong > kWrongEchoesAllowed) prover.strict = true;
+        if (prover.wrong > kWrongEchoesAllowed + kStrictGuesses) prover.deaf = true;
+        return false;
+    }
+    creditProver(from, prover);
+    if (std::find(prover.windows, prover.windows + prover.echoed, window) != prover.windows + prover.echoed)
+        return false;
+    if (prover.echoed < kProverWindows) prover.windows[prover.echoed++] = window;
+    if (own) ++prover.ownEchoed;
+    if (prover.echoed < kProofWindows) return false;
+    return !prover.strict || prover.ownEchoed >= kStrictOwnWindows;
+}
+
+int NetServer::offerId() {
+    // From the cursor on: an id no connection holds and no prover keeps; failing that, one no
+    // connection holds.
+    const uint32_t ids = std::min<uint32_t>(mMaxConnections, ConnectionTable::kSlots);
+    if (ids == 0) return -1;
+    int fallback = -1;
+    for (uint32_t step = 0; step < ids; ++step) {
+        const uint32_t candidate = (mOfferCursor + step) % ids;
+        if (mConnections.find(static_cast<int>(candidate)) != nullptr) continue;
+        if (mProverIds[candidate] == 0) {
+            mOfferCursor = candidate + 1;
+            return static_cast<int>(candidate);
+        }
+        if (fallback < 0) fallback = static_cast<int>(candidate);
+    }
+    if (fallback >= 0) mOfferCursor = static_cast<uint32_t>(fallback) + 1;
+    return fallback;
 }
 
 uint32_t NetServer::notPlayingShare(uint32_t held, uint32_t joined) const {
@@ -232,8 +374,13 @@ bool NetServer::admit(const ISocket::Address& from, const Prover& prover, int& i
             return true;
         }
     if (mSlotsByPeer.count(peerKey(from)) != 0) return true;
-    const RequestRecord* request = mReconnectSlots > 0 ? requestOf(from, wireId) : nullptr;
-    const bool reconnecting = request != nullptr && request->reconnecting;
+    // A wrong password is told, and counted, only to a sender that reads.
+    if (prover.wrongPassword) {
+        countWrongPassword(from, true);
+        tellPeer(from, PRInvalidPassword);
+        return true;
+    }
+    const bool reconnecting = mReconnectSlots > 0 && prover.reconnecting;
     const bool full =
         mConnections.size() >= mMaxConnections ||
         (mReconnectSlots > 0 && !reconnecting && mMaxConnections <= mReconnectSlots + mConnections.size());
@@ -244,17 +391,20 @@ bool NetServer::admit(const ISocket::Address& from, const Prover& prover, int& i
     }
     const AddressHold hold = holdOf(from);
     if (hold.notPlaying >= notPlayingShare(hold.notPlaying, hold.playing)) return false;
-    // The slots are handed out in the order of the proofs, the next free id first.
-    const int slot = getNextFreeId();
-    if (slot < 0) return true;
-    auto* c = new (std::nothrow) SWConnection(mClock.clock());
-    if (c == nullptr) {
-        returnId(slot);
+    // One id, one player: the slot is the id of the accept, which the client keeps as its own. An
+    // earlier proof under the same id took it: the client is told to ask again.
+    const int slot = wireId;
+    const auto freeAt = std::find(mFreeIds.begin(), mFreeIds.end(), slot);
+    if (freeAt == mFreeIds.end() || mConnections.find(slot) != nullptr) {
+        ++mIdsTaken;
+        tellPeer(from, kReasonIdTaken);
         return true;
     }
+    auto* c = new (std::nothrow) SWConnection(mClock.clock());
+    if (c == nullptr) return true;
+    mFreeIds.erase(freeAt);
     if (reconnecting) --mReconnectSlots;
     c->setPeerAddress(from);
-    c->mPendingSince = getTime();
     mConnections.insert(slot, c);
     mSlotsByPeer[peerKey(from)] = slot;
     mRequests.erase(peerKey(from));
@@ -275,15 +425,18 @@ void NetServer::becomeConnected(SWConnection& c, uint32_t receiveTime) {
     mReceiveCursor = 0;
 }
 
-bool NetServer::allowConnectRequest(const ISocket::Address& from) {
-    auto it = mWrongPasswords.find(from.ipv4());
-    if (it == mWrongPasswords.end()) return true;
-    WrongPasswords& entry = it->second;
-    if (entry.count.over(getTime(), kWrongPasswordWindowMs)) {
-        mWrongPasswords.erase(it);
-        return true;
+NetServer::PasswordCheck NetServer::passwordCheckOf(const ISocket::Address& from) {
+    ShareTable<WrongPasswords>::Entry* e = mWrongPasswords.find(from.ipv4());
+    if (e == nullptr) return PasswordCheck::AtOnce;
+    WrongPasswords& entry = e->value;
+    const uint32_t now = getTime();
+    if (entry.count.over(now, kWrongPasswordWindowMs) && entry.proved.over(now, kWrongPasswordWindowMs)) {
+        mWrongPasswords.erase(from.ipv4());
+        return PasswordCheck::AtOnce;
     }
-    if (!entry.count.full(getTime(), kWrongPasswordWindowMs, kWrongPasswordsPerMinute)) return true;
+    if (!entry.proved.full(now, kWrongPasswordWindowMs, kWrongPasswordsPerMinute))
+        return entry.count.full(now, kWrongPasswordWindowMs, kWrongPasswordsPerMinute) ? PasswordCheck::AtTheProof
+                                                                                        : PasswordCheck::AtOnce;
     if (!entry.warned) {
         entry.warned = true;
         uint32_t ip = from.ipv4();
@@ -293,22 +446,20 @@ bool NetServer::allowConnectRequest(const ISocket::Address& from) {
                             << ((ip >> 8) & 255u) << '.' << (ip & 255u)
                             << ", its connect requests are dropped for the rest of the minute";
     }
-    return false;
+    return PasswordCheck::Dropped;
 }
 
-void NetServer::countWrongPassword(const ISocket::Address& from) {
-    uint32_t now = getTime();
-    // Many senders: forget the ones whose minute is over, so the table stays small.
-    if (mWrongPasswords.size() >= 1024) {
-        for (auto it = mWrongPasswords.begin(); it != mWrongPasswords.end();)
-            it = it->second.count.over(now, kWrongPasswordWindowMs) ? mWrongPasswords.erase(it) : std::next(it);
-    }
-    mWrongPasswords[from.ipv4()].count.add(now, kWrongPasswordWindowMs);
+void NetServer::countWrongPassword(const ISocket::Address& from, bool proved) {
+    const uint32_t now = getTime();
+    ShareTable<WrongPasswords>::Entry* e = mWrongPasswords.find(from.ipv4());
+    if (e == nullptr) e = &mWrongPasswords.insert(from.ipv4(), networkOf(from), now, WrongPasswords{});
+    (proved ? e->value.proved : e->value.count).add(now, kWrongPasswordWindowMs);
 }
 
 void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Address& from) {
-    // An address that keeps guessing the password is not answered for a while.
-    if (!allowConnectRequest(from)) return;
+    // An address that keeps guessing the password is answered alike for a while, then not at all.
+    const PasswordCheck check = needsRequestRecord() ? passwordCheckOf(from) : PasswordCheck::AtOnce;
+    if (check == PasswordCheck::Dropped) return;
     // Banned addresses (port ignored).
     for (const BanEntry& e : mBanList)
         if (mActiveSocket->equalAddress(&e.address, &from)) {
@@ -325,10 +476,12 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         sendAccept(*c, c->getConnectionId());
         return;
     }
-    // Password.
-    std::string password = getText(p + 16, 32);
-    if (!mPassword.empty() && !zarn::sameSecret(password, mPassword)) {
-        countWrongPassword(from);
+    // Password: a wrong one is denied at once, or, from an address that guessed too often, answered
+    // as a right one and told at the proof (see the handshake).
+    const std::string password = getText(p + 16, 32);
+    const bool wrongPassword = !mPassword.empty() && !zarn::sameSecret(password, mPassword);
+    if (wrongPassword && check == PasswordCheck::AtOnce) {
+        countWrongPassword(from, false);
         sendDenied(PRInvalidPassword);
         return;
     }
@@ -357,14 +510,20 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         }
     }
     // Every slot held by a peer that proved it reads: full. Else the accept under the id a prover of
-    // the sender keeps, or the lowest free one; nothing is kept of a request but where it is needed.
+    // the sender keeps, or the next one offered; nothing is kept of a request but where it is needed.
     if (mConnections.size() >= mMaxConnections || mFreeIds.empty()) {
         sendDenied(PRServerIsFull);
         return;
     }
-    const auto prover = mProvers.find(peerKey(from));
-    const int wireId = prover != mProvers.end() ? prover->second.wireId : mFreeIds.back();
-    if (needsRequestRecord()) rememberRequest(from, wireId, reconnecting);
+    static constexpr uint32_t kAcceptLimits[3] = {kAcceptsPerPort, kAcceptsPerAddress, kAcceptsPerNetwork};
+    if (!strangerMayDraw(from, mAcceptCounts, mStrangerAccepts, getTime() / 1000u, kAcceptLimits)) return;
+    const ProverTable::Entry* prover = mProvers.find(peerKey(from));
+    const int wireId = prover != nullptr ? prover->value.wireId : offerId();
+    if (wireId < 0) {
+        sendDenied(PRServerIsFull);
+        return;
+    }
+    if (needsRequestRecord()) rememberRequest(from, wireId, reconnecting, wrongPassword);
     unsigned char accept[kConnectAcceptSize];
     buildConnectAccept(accept, static_cast<uint8_t>(wireId), getTime());
     mActiveSocket->setPeerAddress(from);

@@ -31,6 +31,9 @@ inline constexpr int32_t kReasonKicked = 21;
 inline constexpr int32_t kReasonBanned = 22;
 inline constexpr int32_t kReasonOlderVersion = 23;
 inline constexpr int32_t kReasonNewerVersion = 24;
+// The server gave the id of the client's accept to another client that proved first: the client
+// asks again (a new connect) and is offered an id of its own.
+inline constexpr int32_t kReasonIdTaken = 26;
 
 // The value's name, or "Unknown".
 const char* resultName(PResult result);

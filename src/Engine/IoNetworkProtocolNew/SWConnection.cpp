@@ -57,7 +57,6 @@ void SWConnection::reset() {
     mSendBuffer.clear();
     mDeliveryStatus.clear();
     mAckRefused = false;
-    mHeldCatchUp = -1;
     mNextSequence = 1;
     mLastReceivedSequence = 0;
     mLastConfirmedSequence = 0;
@@ -208,12 +207,9 @@ PResult SWConnection::sendPingResponse(const PingResponsePacket& pong, ISocket* 
 }
 
 PResult SWConnection::answerPingRequest(const unsigned char* p, uint8_t sourceId, uint32_t responderTime,
-                                        ISocket* socket, bool* ackOk, bool holdCatchUp) {
+                                        ISocket* socket, bool* ackOk, bool catchUp) {
     PacketHeader h = PacketHeader::read(p);
-    const uint32_t s = h.sequence & 63u;
-    if (p[12] == 1 && !holdCatchUp) catchUpSequence(s);
-    if (p[12] == 1 && holdCatchUp && (mHeldCatchUp < 0 || ((s - static_cast<uint32_t>(mHeldCatchUp)) & 63u) < 32))
-        mHeldCatchUp = static_cast<int32_t>(s);
+    if (p[12] == 1 && catchUp) catchUpSequence(h.sequence);
     *ackOk = confirmPacket(h.ackSequence, h.ackMask);
     PingResponsePacket pong;
     pong.sourceId = sourceId;
@@ -267,7 +263,7 @@ void SWConnection::recycle() {
     reset();
     mConnectionState = ConnIdle;
     mConnectionId = -1;
-    mLastHeard = mPendingSince = 0;
+    mLastHeard = 0;
     mAccepts = {};
     mInvalidKindSaid = mJoined = mClaimSaid = false;
     mClaimsDropped = 0;
@@ -313,12 +309,6 @@ PResult SWConnection::receiveData(const unsigned char* datagram, uint32_t length
     p.data = const_cast<unsigned char*>(datagram);
     mRecvQueue.insert(p);
     return PROk;
-}
-
-void SWConnection::takeHeldCatchUp() {
-    if (mHeldCatchUp < 0) return;
-    catchUpSequence(static_cast<uint32_t>(mHeldCatchUp));
-    mHeldCatchUp = -1;
 }
 
 PResult SWConnection::catchUpSequence(uint32_t sequence) {

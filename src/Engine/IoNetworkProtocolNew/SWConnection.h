@@ -129,17 +129,13 @@ public:
     PResult sendPingRequest(const PingRequestPacket& ping, vosk::network::ISocket* socket);
     PResult sendPingResponse(const PingResponsePacket& pong, vosk::network::ISocket* socket);
     // Answers the ping request datagram `p` (its length checked by the caller): catches up the
-    // sequence when the peer asks for it (or, with `holdCatchUp`, holds the catch-up for
-    // takeHeldCatchUp), takes the acknowledgements it carries (`ackOk`: whether they were
-    // accepted) and sends the response from `sourceId` stamped `responderTime`. A send that fails
-    // is reported and stored as the event PRSocketFailed.
+    // sequence when the peer asks for it and `catchUp` allows it, takes the acknowledgements it
+    // carries (`ackOk`: whether they were accepted) and sends the response from `sourceId` stamped
+    // `responderTime`. A send that fails is reported and stored as the event PRSocketFailed. The
+    // server takes no catch-up from a ping (anyone can write a player's address on one): it probes,
+    // and takes the catch-up that the echo carries.
     PResult answerPingRequest(const unsigned char* p, uint8_t sourceId, uint32_t responderTime,
-                              vosk::network::ISocket* socket, bool* ackOk, bool holdCatchUp = false);
-    // A ping read from another socket than the peer's data may have come after data that waits
-    // there still: its catch-up is held until that socket has been read (of two held, the one
-    // further on). Whether one is held, and the held one taken.
-    bool holdsCatchUp() const { return mHeldCatchUp >= 0; }
-    void takeHeldCatchUp();
+                              vosk::network::ISocket* socket, bool* ackOk, bool catchUp = true);
     // Takes the ping response datagram `p` (its length checked): sequence catch-up, the
     // acknowledgements and the round trip up to `now`. Returns whether the acknowledgements were accepted.
     bool takePingResponse(const unsigned char* p, uint32_t now);
@@ -173,7 +169,6 @@ public:
     // ---- Fields the owner reads and writes ----
     int32_t mConnectionState = ConnIdle;
     uint32_t mLastHeard = 0;
-    uint32_t mPendingSince = 0;  // transport time of the request that made the connection pending
     // The accepts sent to the peer in the one-second window that began then (see NetServer::sendAccept).
     vosk::zarn::WindowedCount<uint32_t> mAccepts;  // the accepts of its requests' second
     bool mInvalidKindSaid = false;                 // a datagram of an unknown kind was reported
@@ -220,7 +215,6 @@ private:
     bool mAckRefused = false;
     bool mClaimSaid = false;
     uint32_t mClaimsDropped = 0;
-    int32_t mHeldCatchUp = -1;  // the sequence of a held catch-up, -1 for none
 };
 
 }  // namespace vosk::zarn::io

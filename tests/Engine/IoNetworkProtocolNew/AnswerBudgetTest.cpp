@@ -35,9 +35,9 @@ struct InfoRequest {
 
 }  // namespace
 
-// Requests sent together and read in one pass: a request that passes is answered with one accept
-// (it leaves nothing to hold a budget in), a refused one within an address's 64 denials a second;
-// another address is still told, and a second later the budget is whole again.
+// Requests sent together and read in one pass: a request that passes is answered within its port's
+// accepts a second (it leaves nothing to hold a budget in), a refused one within an address's 64
+// denials a second; another address is still told, and a second later the budget is whole again.
 TEST(NetServer, AFloodOfRequestsIsAnsweredWithinItsBudgets) {
     struct Case {
         const char* what;
@@ -45,7 +45,7 @@ TEST(NetServer, AFloodOfRequestsIsAnsweredWithinItsBudgets) {
         uint8_t answer;
         int told;
     };
-    const Case cases[] = {{"the same client asks again", 7, KindConnectAccept, 200},
+    const Case cases[] = {{"the same client asks again", 7, KindConnectAccept, static_cast<int>(NetServer::kAcceptsPerPort)},
                           {"a client of another version", 8, KindConnectDenied, 64}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

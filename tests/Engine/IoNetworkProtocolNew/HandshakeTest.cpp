@@ -7,6 +7,8 @@
 // players accepted under one id get slots of their own.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,8 +68,7 @@ TEST(Handshake, OnlyAPeerThatEchoesItsProbesOfThreeWindowsTakesASlot) {
     };
     const std::vector<Case> cases = {
         {"its own probes echoed", [](auto& s, auto&, auto& probe) { return echoOf(s.id, probe); }, true, true},
-        {"one window echoed three times", [](auto& s, auto&, auto& probe) { return echoOf(s.id, probe); }, false,
-         false},
+        {"one window echoed three times", [](auto& s, auto&, auto&) { return echoOf(s.id, s.probe); }, true, false},
         {"another peer's probes echoed", [](auto& s, auto& o, auto&) { return echoOf(s.id, o.probe); }, true, false},
         {"a made-up value",
          [](auto& s, auto&, auto& probe) {
@@ -215,7 +216,7 @@ TEST(Handshake, DatagramsThatDoNotCheckOutChangeNothing) {
 
 // A prover (one window echoed) that then echoes wrongly more often than it may is forgotten, without
 // a word, and starts again: its next round of echoes still takes it in.
-TEST(Handshake, AProversWrongEchoesAreFewThenItStartsAgain) {
+TEST(Handshake, AProversWrongEchoesUndoNothing) {
     ClockedServer server(4);
     ASSERT_TRUE(server.listening);
     Acknowledged a = acknowledged(server);
@@ -223,15 +224,26 @@ TEST(Handshake, AProversWrongEchoesAreFewThenItStartsAgain) {
     sendAll(*a.peer, {echoOf(a.id, a.probe)});
     tickFor(server, 10);
     EXPECT_EQ(server->getNumberOfProvers(), 1u);
+    // Guesses forged from its address and port, far more than the few checked against the cookies.
     std::vector<unsigned char> wrong = echoOf(a.id, a.probe);
-    for (uint32_t i = 1; i <= NetServer::kWrongEchoesAllowed + 1; ++i) {
+    for (uint32_t i = 1; i <= 4 * NetServer::kWrongEchoesAllowed; ++i) {
         putU32(wrong.data() + 8, getU32(a.probe.data() + 8) ^ (i << 8));
         a.peer->send(wrong.data(), kPingResponseSize);
     }
     tickFor(server, 10);
-    EXPECT_EQ(server->getNumberOfProvers(), 0u);
-    EXPECT_EQ(arrived(*a.peer), 0);
-    EXPECT_GE(joinRaw(server.server, server.clock, *a.peer), 0);
+    EXPECT_EQ(server->getNumberOfProvers(), 1u);
+    EXPECT_EQ(server->getNumberOfConnections(), 0u);
+    // It goes on echoing its own probes, and proves.
+    std::vector<unsigned char> probe;
+    for (int round = 0; round < 8 && server->getNumberOfConnections() == 0; ++round) {
+        const std::vector<unsigned char> ping = peerPing(a.id);
+        a.peer->send(ping.data(), kPingRequestSize);
+        server.clock.advanceMilliseconds(NetServer::kProbeWindowMs);
+        probe = a.peer->expect(server.server, KindPingRequest, 0.5);
+        if (!probe.empty()) sendAll(*a.peer, {echoOf(a.id, probe)});
+        tickFor(server, 5);
+    }
+    EXPECT_EQ(server->getNumberOfConnections(), 1u);
 }
 
 // A peer that echoes only what it is sent proves through the probes its echoes earn, one in the
@@ -284,42 +296,69 @@ TEST(Handshake, EchoesProveForTheWholeJoinTime) {
     }
 }
 
-// Two players whose requests came before either proved are both accepted under the lowest free id:
-// both take slots, the second another one, and the datagrams of each (under the id of its accept)
-// reach its own connection; a repeated request of a prover is accepted under its id again.
-TEST(Handshake, TwoPlayersAcceptedUnderOneIdGetSlotsOfTheirOwn) {
+// Players whose requests come before any of them proved are offered ids of their own, and each
+// takes the slot of its accept's id, so that its player is its own: the datagrams of each reach its
+// own connection. A peer that proves under an id an earlier proof took is told to ask again (the
+// disconnect of reason kReasonIdTaken) and, asking again, is offered an id of its own.
+TEST(Handshake, PlayersThatAskTogetherTakeTheIdsOfTheirAccepts) {
     ClockedServer server(4);
     ASSERT_TRUE(server.listening);
-    Acknowledged first = acknowledged(server), second = acknowledged(server, "127.0.0.2");
-    ASSERT_EQ(first.id, second.id);
-    sendAll(*first.peer, {echoOf(first.id, first.probe)});
-    tickFor(server, 5);
-    sendRequest(*first.peer);
-    EXPECT_EQ(first.peer->expect(server.server, KindConnectAccept, 1.0).at(8), first.id);
-    EXPECT_GE(joinRaw(server.server, server.clock, *first.peer), 0);
-    // The second goes on with its own id: its next probes, then its echoes.
-    std::vector<unsigned char> probe = second.probe;
-    for (int window = 0; window < 3 && server->getNumberOfConnections() < 2; ++window) {
-        sendAll(*second.peer, {echoOf(second.id, probe), peerPing(second.id)});
+    std::vector<Acknowledged> players;
+    for (const char* from : {"", "127.0.0.2", "127.0.0.3"}) players.push_back(acknowledged(server, from));
+    std::set<uint8_t> ids;
+    for (const Acknowledged& p : players) ids.insert(p.id);
+    ASSERT_EQ(ids.size(), players.size());
+    for (int window = 0; window < 6 && server->getNumberOfConnections() < players.size(); ++window) {
+        for (Acknowledged& p : players)
+            if (!p.probe.empty()) sendAll(*p.peer, {echoOf(p.id, p.probe), peerPing(p.id)});
         server.clock.advanceMilliseconds(NetServer::kProbeWindowMs);
-        probe = second.peer->expect(server.server, KindPingRequest, 1.0);
+        for (Acknowledged& p : players) p.probe = p.peer->expect(server.server, KindPingRequest, 0.2);
     }
     tickFor(server, 10);
-    ASSERT_EQ(server->getNumberOfConnections(), 2u);
-    std::map<int, std::vector<PResult>> events = drainEvents(server.server);
-    ASSERT_EQ(events.size(), 2u);
-    for (auto& [slot, list] : events) EXPECT_EQ(list.front(), PRNewConnection) << slot;
-    sendAll(*first.peer, {dataDatagram(first.id, 1, 0, 0, "first")});
-    sendAll(*second.peer, {dataDatagram(second.id, 1, 0, 0, "second")});
+    ASSERT_EQ(server->getNumberOfConnections(), players.size());
+    for (const Acknowledged& p : players) {
+        ASSERT_NE(server->getConnection(p.id), nullptr) << int(p.id);
+        EXPECT_EQ(server->getConnection(p.id)->getConnectionId(), p.id);
+    }
+    drainEvents(server.server);
+    for (const Acknowledged& p : players)
+        sendAll(*p.peer, {dataDatagram(p.id, 1, 0, 0, "from " + std::to_string(p.id))});
     tickFor(server, 10);
-    std::map<int, std::string> blocks;
     int id = -1;
     unsigned char block[kMaxPacketSize];
     uint32_t length = 0;
-    while (server->receive(id, block, length) == PROk) blocks[id] = std::string(reinterpret_cast<char*>(block), length);
-    ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks.begin()->second, "first");
-    EXPECT_EQ(blocks.rbegin()->second, "second");
+    int blocks = 0;
+    while (server->receive(id, block, length) == PROk) {
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(block), length), "from " + std::to_string(id));
+        ++blocks;
+    }
+    EXPECT_EQ(blocks, 3);
+
+    // A late peer that goes on under an id already taken (as one offered it before the other proved).
+    RawPeer late(server->getLocalPort(), &server.clock, "127.0.0.4");
+    sendAck(late, players[0].id);
+    std::vector<unsigned char> probe = late.expect(server.server, KindPingRequest, 0.5);
+    bool told = false;
+    for (int window = 0; window < 6 && !told && !probe.empty(); ++window) {
+        sendAll(late, {echoOf(players[0].id, probe), peerPing(players[0].id)});
+        server.clock.advanceMilliseconds(NetServer::kProbeWindowMs);
+        unsigned char buffer[2048];
+        probe.clear();
+        for (int step = 0; step < 10 && probe.empty() && !told; ++step) {
+            tickServer(server.server, &server.clock);
+            for (int n; (n = late.socket.receive(buffer, sizeof buffer)) > 0;) {
+                if (n == int(kDisconnectSize) && packetKind(buffer) == KindDisconnect)
+                    told = getU32(buffer + 8) == uint32_t(kReasonIdTaken);
+                if (n == int(kPingRequestSize) && packetKind(buffer) == KindPingRequest)
+                    probe.assign(buffer, buffer + n);
+            }
+        }
+    }
+    EXPECT_TRUE(told);
+    EXPECT_EQ(server->getNumberOfConnections(), 3u);
+    const int again = joinRaw(server.server, server.clock, late);
+    EXPECT_GE(again, 0);
+    EXPECT_EQ(ids.count(static_cast<uint8_t>(again)), 0u);
 }
 
 // With a join password a peer is probed only once a request of its own passed: one that only

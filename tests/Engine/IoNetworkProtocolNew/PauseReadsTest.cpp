@@ -344,10 +344,9 @@ TEST(NetServer, ThePauseLeavesGameDataToTheFrame) {
     EXPECT_EQ(blocks(), std::vector<std::string>{"third"});
 }
 
-// A ping that says the peer's data went as far as sequence s, read from the listening socket while
-// that data had not yet come to the game data socket beside it (it came just after the read there
-// that came before the ping's): the data is taken when it comes by the next read, and only data
-// that has not come by then counts as lost.
+// A ping that says the peer's data went as far as sequence s, read from the listening socket before
+// that data came to the game data socket beside it: the ping moves nothing (the catch-up comes with
+// the echo of the probe it draws), so the data is taken when it comes, and nothing counts as lost.
 TEST(NetServer, APingReadBeforeTheDataSentBeforeItLeavesThatData) {
     JoinedPeer<StillClock> joined;
     ASSERT_NO_FATAL_FAILURE(joined.join());
@@ -355,32 +354,20 @@ TEST(NetServer, APingReadBeforeTheDataSentBeforeItLeavesThatData) {
     const vosk::zarn::io::SWConnection* c = joined.server->getConnection(0);
     ASSERT_NE(c, nullptr);
     const std::vector<std::string> none;
-    struct Case {
-        const char* what;
-        bool dataComes;  // after the ping was read, before the next read
-    };
-    const Case cases[] = {{"the data comes after the ping", true}, {"the data never comes", false}};
-    uint32_t sequence = 0;
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        ++sequence;
-        std::vector<unsigned char> ping = peerPing(0);
-        stampSequence(ping.data(), sequence);
-        ping[12] = 1;
-        joined.clock.advanceMilliseconds(10);
-        peer.send(ping.data(), kPingRequestSize);
-        joined.pause();
-        EXPECT_EQ(kindsArrived(peer), std::vector<uint8_t>{KindPingResponse});
-        const uint32_t lost = c->mNumLost;
-        const std::vector<unsigned char> data = dataDatagram(0, sequence, 0, 0, "sent before the ping");
-        if (k.dataComes) peer.send(data.data(), static_cast<uint32_t>(data.size()));
-        joined.clock.advanceMilliseconds(10);
-        joined.frameRead();
-        EXPECT_EQ(joined.blocks(), k.dataComes ? std::vector<std::string>{"sent before the ping"} : none);
-        EXPECT_EQ(c->mNumLost - lost, k.dataComes ? 0u : 1u);
-        // Data that comes after that read is old.
-        if (!k.dataComes) peer.send(data.data(), static_cast<uint32_t>(data.size()));
-        joined.frameRead();
-        EXPECT_EQ(joined.blocks(), none);
-    }
+    // A ping that asks for a catch-up (anyone could write the player's address on one) moves
+    // nothing: the server answers it and probes; data sent before it is still taken when it comes.
+    std::vector<unsigned char> ping = peerPing(0);
+    stampSequence(ping.data(), 5);
+    ping[12] = 1;
+    joined.clock.advanceMilliseconds(NetServer::kProbeWindowMs);
+    peer.send(ping.data(), kPingRequestSize);
+    joined.pause();
+    EXPECT_EQ(kindsArrived(peer), (std::vector<uint8_t>{KindPingResponse, KindPingRequest}));
+    EXPECT_EQ(c->mLastReceivedSequence, 0u);
+    const std::vector<unsigned char> data = dataDatagram(0, 1, 0, 0, "sent before the ping");
+    peer.send(data.data(), static_cast<uint32_t>(data.size()));
+    joined.clock.advanceMilliseconds(10);
+    joined.frameRead();
+    EXPECT_EQ(joined.blocks(), std::vector<std::string>{"sent before the ping"});
+    EXPECT_EQ(c->mNumLost, 0u);
 }

@@ -157,7 +157,17 @@ inline int joinRaw(NetServer* server, const std::function<void(int)>& pass, RawP
     sendAck(peer, id);
     const uint32_t before = server->getNumberOfConnections();
     for (int i = 0; i < 8 && server->getNumberOfConnections() == before; ++i) {
-        const std::vector<unsigned char> probe = peer.expect(server, KindPingRequest, 1.0);
+        // As a client pings on while it hears nothing, a probe left out by the server's bounds is
+        // asked for again.
+        std::vector<unsigned char> probe;
+        for (int ask = 0; ask < 5 && probe.empty() && server->getNumberOfConnections() == before; ++ask) {
+            probe = peer.expect(server, KindPingRequest, 0.2);
+            if (probe.empty()) {
+                const std::vector<unsigned char> again = peerPing(id);
+                peer.send(again.data(), kPingRequestSize);
+            }
+        }
+        if (server->getNumberOfConnections() != before) break;
         if (probe.size() != kPingRequestSize) return -1;
         if (server->getNumberOfConnections() != before) break;
         const std::vector<unsigned char> echo = echoOf(id, probe);

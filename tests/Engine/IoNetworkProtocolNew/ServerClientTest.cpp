@@ -501,11 +501,21 @@ TEST(NetServer, PasswordGuessingIsCutOffPerAddress) {
         ASSERT_EQ(denied.size(), kConnectDeniedSize) << i;
         EXPECT_EQ(getU32(&denied[8]), static_cast<uint32_t>(PRInvalidPassword));
     }
-    for (const unsigned char* request : {wrong, wrong, right}) {
-        guesser.send(request, kConnectRequestSize);
-        EXPECT_TRUE(guesser.expect(server.server, KindConnectDenied, 0.3).empty());
+    // From then on the address is answered alike, right or wrong (anyone may have sent those five
+    // under its name): a guess learns nothing from the answer, and a player with the right password
+    // still joins. A guesser that reads is told at its proof (it takes no slot), and counted then:
+    // after five, the address is not answered at all.
+    RawPeer player(server->getLocalPort());
+    EXPECT_GE(joinRaw(server.server, [](int) { vosk::zarn::monotonicClock().pass(0.1); }, player, "right"), 0);
+    for (uint32_t i = 0; i < NetServer::kWrongPasswordsPerMinute; ++i) {
+        RawPeer reader(server->getLocalPort());
+        EXPECT_LT(joinRaw(server.server, [](int) { vosk::zarn::monotonicClock().pass(0.1); }, reader, "guess"), 0);
     }
-    EXPECT_EQ(server->getNumberOfConnections(), 0u);
+    for (const unsigned char* request : {wrong, right}) {
+        guesser.send(request, kConnectRequestSize);
+        EXPECT_TRUE(guesser.expect(server.server, KindConnectAccept, 0.3).empty());
+    }
+    EXPECT_EQ(server->getNumberOfConnections(), 1u);
     const std::string text = fixture.channels.str();
     const std::string warning = "\nSTREAM_WARNING: Too many wrong passwords from 127.0.0.1";
     ASSERT_NE(text.find(warning), std::string::npos) << text;

@@ -160,6 +160,17 @@ void JoiningClient::receive() {
             continue;
         }
         if (r == PRFailed || r == PRIgnored || r == PRRecvBufferOverflow) continue;
+        // The server gave the id of its accept to another client that proved first: ask again.
+        if (r == static_cast<PResult>(kReasonIdTaken) && mRecord.datagrams == 0) {
+            mAskAgain = true;
+            continue;
+        }
+        if (mAskAgain && r == PRDisconnect) {
+            mAskAgain = false;
+            mConnected = false;
+            restartTransport();
+            return;
+        }
         if (mRecord.disconnectReason < 0) mRecord.disconnectReason = static_cast<int>(r);
         if (r == PRDisconnect || r == PRTimeOut) {
             mDone = true;
