@@ -225,9 +225,12 @@ handshake_costs() {
     pids+=($!)
   done
   wait "${pids[@]}"
-  echo "instructions of processDatagram a datagram of a stranger (callgrind, $datagrams of each kind after as many" \
-       "unmeasured, each from a new source, on the manual clock):"
-  [ "$counted" = 1 ] || echo "  not counted in a sanitized build: korrin_handshake_cost is only run"
+  if [ "$counted" = 1 ]; then
+    echo "instructions of processDatagram a datagram of a stranger (callgrind, $datagrams of each kind after as" \
+         "many unmeasured, each from a new source, on the manual clock):"
+  else
+    echo "korrin_handshake_cost, $datagrams datagrams of each kind (a sanitized build: only run, nothing counted):"
+  fi
   [ "$counted" = 0 ] || [ "$datagrams" = "$judged" ] ||
     echo "  the goals are for $judged datagrams of each kind: with $datagrams they are printed, not judged"
   while read -r kind goal what; do
