@@ -12,8 +12,10 @@
 #                     (tools/sample_smoke.sh); then the server's instructions a step with 64 idle and
 #                     64 playing clients on the soak program's manual clock, counted by callgrind
 #                     (bench/Server/instructions_bench.sh) and judged by their goals, as are the
-#                     soldiers alive through the playing stay: a figure past its goal fails the stage,
-#                     as does a unit of korrinsrv built -O0 (bench/Server/check_optimisation.py);
+#                     soldiers alive through the playing stay and the instructions of the transport's
+#                     processDatagram for a forged connect request, a forged acknowledgement and an
+#                     echo of a probe (bench/Server/HandshakeCost.cpp): a figure past its goal fails
+#                     the stage, as does a unit of korrinsrv built -O0 (bench/Server/check_optimisation.py);
 #   notests           the same build without tests or benchmarks, as a machine without GoogleTest
 #                     makes it: korrinsrv and the plug-ins it loads, linked (the compiler cache holds
 #                     the release stage's objects, which are the same);

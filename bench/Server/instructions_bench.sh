@@ -9,6 +9,8 @@
 #   (GameServer::processGameStateAndSendPackets and all it calls) for each datagram they handed to
 #   the transport, beside the whole step's instructions above the server without clients for each
 #   game datagram the clients took in.
+# Then the handshake's cost: the instructions of the transport's processDatagram for one datagram of a
+# stranger, by kind (korrin_handshake_cost; its section at the end says how).
 # The counts are of the server's code as korrinsrv is built: before counting, check_optimisation.py
 # checks that every unit of korrinsrv is optimised (a library built -O0 is not the server an admin
 # runs) and that korrin_soak holds no copy of an inline or template function from a unit built with
@@ -183,6 +185,87 @@ for label in none idle playing; do
   [ "$status" = 0 ] || { [ "$label" = playing ] && [ "${alive:-0}" -lt "$clients" ]; } ||
     echo "korrin_soak ($label): exit status $status: a client did not join or was disconnected" >>"$work/failed"
 done
+
+# ---- The handshake's cost ----------------------------------------------------------------------
+# The instructions of NetServer::processDatagram for one datagram of a stranger, of each kind
+# korrin_handshake_cost sends (bench/Server/HandshakeCost.cpp: forged connect requests, forged
+# acknowledgements of peers without a connection, echoes of probes, each from a new source, on the
+# manual clock), counted by callgrind over the measured datagrams alone (after as many unmeasured)
+# and judged by the goals below, with the program's 2048 datagrams of each kind (the smoke run's 64
+# are printed beside them, not judged; a sanitized build's run is only run). The program is checked
+# as korrin_soak is. A figure past its goal, one that could not be counted, and a run whose
+# datagrams were not all answered as they should are lines of $work/failed.
+handshake_goals='request 510  a forged connect request
+ack     840  a forged acknowledgement of a peer without a connection
+echo    8900 an echo of a probe'
+grouped() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
+handshake_costs() {
+  local program="$build/bench/Server/korrin_handshake_cost" datagrams=2048 judged=2048 kind goal what
+  [ "$smoke" = 1 ] && datagrams=64
+  if [ ! -x "$program" ]; then
+    echo "the handshake's instructions: not counted ($program is missing: build korrin_handshake_cost)" >>"$work/failed"
+    return
+  fi
+  if [ "$counted" = 1 ] &&
+     ! /usr/bin/python3 "$root/bench/Server/check_optimisation.py" "$build/src/Server/korrinsrv" "$program" \
+       >"$work/handshake.check" 2>&1; then
+    cat "$work/handshake.check" >&2
+    echo "the handshake's instructions: not counted (korrin_handshake_cost does not run korrinsrv's code as built)" \
+      >>"$work/failed"
+    return
+  fi
+  local pids=()
+  for kind in request ack echo; do
+    local run=("$program" --kind "$kind" --datagrams "$datagrams")
+    [ "$counted" = 0 ] ||
+      run=(valgrind --tool=callgrind --callgrind-out-file="$work/hs-$kind.cg" --collect-atstart=no
+           "--toggle-collect=vosk::zarn::io::NetServer::processDatagram*" "${run[@]}")
+    { local status=0; "${run[@]}" >"$work/hs-$kind.out" 2>"$work/hs-$kind.err" || status=$?
+      echo "$status" >"$work/hs-$kind.status"; } &
+    pids+=($!)
+  done
+  wait "${pids[@]}"
+  if [ "$counted" = 1 ]; then
+    echo "instructions of processDatagram a datagram of a stranger (callgrind, $datagrams of each kind after as" \
+         "many unmeasured, each from a new source, on the manual clock):"
+  else
+    echo "korrin_handshake_cost, $datagrams datagrams of each kind (a sanitized build: only run, nothing counted):"
+  fi
+  [ "$counted" = 0 ] || [ "$datagrams" = "$judged" ] ||
+    echo "  the goals are for $judged datagrams of each kind: with $datagrams they are printed, not judged"
+  while read -r kind goal what; do
+    local status total figure="" verdict
+    status=$(cat "$work/hs-$kind.status")
+    if [ "$status" != 0 ]; then
+      tail -n 5 "$work/hs-$kind.out" "$work/hs-$kind.err" >&2
+      echo "korrin_handshake_cost --kind $kind: exit status $status (its datagrams were not all answered as they" \
+           "should, or it did not run)" >>"$work/failed"
+    fi
+    if [ "$counted" = 0 ]; then
+      [ "$status" != 0 ] || echo "  $what: every datagram answered as it should"
+      continue
+    fi
+    total=$(sed -n 's/^summary: \([0-9]*\)$/\1/p' "$work/hs-$kind.cg" 2>/dev/null)
+    if ! grep -q '^  counted: the measured datagrams' "$work/hs-$kind.out"; then
+      verdict="not counted (korrin_handshake_cost's counts do not start again before its measured datagrams)"
+    elif [ -z "$total" ]; then
+      verdict="not counted (callgrind gave no total)"
+    else
+      figure=$(( (total + datagrams / 2) / datagrams ))
+      verdict=ok
+      [ "$figure" -le "$goal" ] || verdict=FAILED
+      [ "$datagrams" = "$judged" ] || verdict="printed, not judged"
+    fi
+    echo "  $what: ${figure:-?}; goal at most $(grouped "$goal"): $verdict"
+    case "$verdict" in
+      ok | printed*) ;;
+      FAILED) echo "instructions of processDatagram for $what: $figure (goal: at most $(grouped "$goal"))" >>"$work/failed" ;;
+      *) echo "instructions of processDatagram for $what: $verdict" >>"$work/failed" ;;
+    esac
+  done <<<"$handshake_goals"
+}
+handshake_costs
+
 if [ -s "$work/failed" ]; then
   sed 's/^/instructions_bench: FAILED: /' "$work/failed"
   exit 1
