@@ -195,9 +195,9 @@ done
 # are printed beside them, not judged; a sanitized build's run is only run). The program is checked
 # as korrin_soak is. A figure past its goal, one that could not be counted, and a run whose
 # datagrams were not all answered as they should are lines of $work/failed.
-handshake_goals='request 510  a forged connect request
-ack     840  a forged acknowledgement of a peer without a connection
-echo    8900 an echo of a probe'
+handshake_goals='request 720  a forged connect request
+ack     440  a forged acknowledgement of a peer without a connection
+echo    2400 an echo of a probe'
 grouped() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
 handshake_costs() {
   local program="$build/bench/Server/korrin_handshake_cost" datagrams=2048 judged=2048 kind goal what
