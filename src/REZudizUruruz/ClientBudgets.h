@@ -66,6 +66,7 @@ struct ClientBudgets {
         bool playerAcknowledged = false;  // the client has created its own player
         bool accepted = false;            // its challenge response passed
         bool warnedNotJoined = false;     // its events before joining were said to be ignored
+        bool toldPassword = false;        // the restart's reconnect password is queued for it
         double answerBy = 0.0;            // when (seconds on the clock) it must have answered the challenge
         RequestBudget chat{kChatBurst, kChatPerSecond, true}, radio{kRadioBurst, kRadioPerSecond, true},
             teamChanges{kTeamChangeBurst, kTeamChangesPerSecond, true},

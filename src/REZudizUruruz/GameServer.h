@@ -822,6 +822,15 @@ private:
     void sendGameRules();
     // Tells the clients, lets them go and starts the program again; does not return when hosted.
     void restartProcess();
+    // Queues the restart's status with the reconnect password for every client not yet told it.
+    void tellReconnectPassword();
+    // Sends, before a connection closes, the packets that its queued game events need (its rate
+    // is not waited for), as long as the transport takes them; kMaxFlushPackets at most.
+    void flushGameEvents(int id, ClientConnection& connection);
+    static constexpr int kMaxFlushPackets = 16;
+    // The connection's next packet, written and handed to the transport, which sends what its
+    // window lets go; false when the managers could not write it.
+    bool sendNextPacket(int id, ClientConnection& connection);
     static std::string makeReconnectPassword();
     // The players that are still alive stay queued with a warning; the others are destroyed.
     void removePendingPlayers();

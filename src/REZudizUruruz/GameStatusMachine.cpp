@@ -449,7 +449,18 @@ void GameServer::announceRestart() {
     mNumReconnectSlots = int32_t(mClients.size());
     // The digits go to the clients and to the new process, never to the log.
     zarn::streamWarning() << "Reconnect password made for " << mNumReconnectSlots << " returning players";
-    sendGameEventToAll(GameStatusEvent(GSRestartServer, m_reconnectPassword.substr(0, 4)), false);
+    for (auto& [id, client] : mClients) client.toldPassword = false;  // a new password for all
+    tellReconnectPassword();
+}
+
+void GameServer::tellReconnectPassword() {
+    const GameStatusEvent restart(GSRestartServer, m_reconnectPassword.substr(0, 4));
+    for (auto& [id, client] : mClients) {
+        GameEventManager* events = client.connection ? client.connection->getGameEventManager() : nullptr;
+        if (client.toldPassword || events == nullptr) continue;
+        events->addEvent(restart);
+        client.toldPassword = true;
+    }
 }
 
 void GameServer::gameStatusFirstEndGame() {
@@ -487,10 +498,12 @@ void GameServer::restartProcess() {
     // Every client told the password now has its slot in the new process, also one that came
     // after the password was made.
     mNumReconnectSlots = int32_t(mClients.size());
-    sendGameEventToAll(GameStatusEvent(GSRestartServer, m_reconnectPassword.substr(0, 4)), false);
+    tellReconnectPassword();
     if (mNetServer != nullptr) {
         for (auto it = mClients.begin(); it != mClients.end(); it = mClients.begin()) {
             const int id = it->first;
+            // The password leaves before the connection's close, which the next frame would not see.
+            if (it->second.connection) flushGameEvents(id, *it->second.connection);
             mNetServer->closeConnection(id, kReasonServerRestart);
             mClients.erase(id);
         }

@@ -210,24 +210,42 @@ void GameServer::processGameStateAndSendPackets(float) {
                 ghosts->update(zarn::WorldPref::mTickCount);
             }
         }
-        {
-            VOSK_PROFILE_SECTION(TransmitManagers);
-            if (!connection->transmitMsgs()) mPendingDisconnects.emplace_back(id, kReasonBookkeeping);
+        if (!sendNextPacket(id, *connection)) mPendingDisconnects.emplace_back(id, kReasonBookkeeping);
+    }
+}
+
+bool GameServer::sendNextPacket(int id, ClientConnection& connection) {
+    bool written = false;
+    {
+        VOSK_PROFILE_SECTION(TransmitManagers);
+        written = connection.transmitMsgs();
+    }
+    if (connection.hasPacketToSend()) {
+        VOSK_PROFILE_SECTION(BufferPacket);
+        const zarn::io::PResult result = mNetServer->bufferPacket(id, &connection.getOutStream(), 0);
+        if (result == zarn::io::PROk) {
+            ++mSendPassTime.datagrams;
+            connection.setSendBufferFull(false);
+        } else if (result == zarn::io::PRSendBufferOverflow) {
+            connection.setSendBufferFull(true);
+        } else {
+            zarn::streamError() << "Error buffering packet. Reason " << zarn::io::resultName(result);
+            connection.packetRefused();
         }
-        if (connection->hasPacketToSend()) {
-            VOSK_PROFILE_SECTION(BufferPacket);
-            const zarn::io::PResult result = mNetServer->bufferPacket(id, &connection->getOutStream(), 0);
-            if (result == zarn::io::PROk) {
-                ++mSendPassTime.datagrams;
-                connection->setSendBufferFull(false);
-            } else if (result == zarn::io::PRSendBufferOverflow) {
-                connection->setSendBufferFull(true);
-            } else {
-                zarn::streamError() << "Error buffering packet. Reason " << zarn::io::resultName(result);
-                connection->packetRefused();
-            }
-        }
-        mNetServer->send(id);
+    }
+    mNetServer->send(id);
+    return written;
+}
+
+void GameServer::flushGameEvents(int id, ClientConnection& connection) {
+    GameEventManager* events = connection.getGameEventManager();
+    if (mNetServer == nullptr || events == nullptr) return;
+    const zarn::SilencedLines quiet(!connection.lifeLogged());
+    // A packet that takes no event (the transport's window or the stream's unconfirmed blocks are
+    // full) ends it: the next would not either.
+    for (int packet = 0; packet < kMaxFlushPackets && events->getSendQueueSize() > 0; ++packet) {
+        const int waiting = events->getSendQueueSize();
+        if (!sendNextPacket(id, connection) || events->getSendQueueSize() == waiting) break;
     }
 }
 

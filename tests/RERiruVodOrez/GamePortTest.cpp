@@ -47,6 +47,7 @@
 #include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
+#include "ClientReport.h"
 #include "ServerProcess.h"
 #include "support/TextCount.h"
 
@@ -611,42 +612,85 @@ TEST(GamePort, RoundsRestartTheMapThenTheLastRestartsTheProgramWithAReconnectPas
             EXPECT_FALSE(contains(text, before + password)) << before;
 }
 
-// Each restart an admin types, a map change, the map list's next level and a restart of the
-// program, saves the settings typed before it and sends the player away (reason 25) with his
-// reconnect password: the new run has the typed name and the one slot typed, held for him, so a
-// newcomer finds the server full and he gets back in with the password. Before, a restart of the
-// program lost the typed settings and dropped the player (reason 13) without a password.
-TEST(GamePort, EveryRestartKeepsTheTypedSettingsAndGivesThePlayerHisPassword) {
-    for (const char* restart : {"admin.changeMap Outpost", "game.runNextLevel", "game.restartZoviduzod"}) {
-        SCOPED_TRACE(restart);
-        HostedServer host(2, shortRoundEnds);
+// A way the server restarts: how the copy is prepared, what is typed once the player has joined
+// (before that, for a player who comes during the round's end), and whether it sends him away.
+struct RestartKind {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    std::string typed;
+    bool comesDuringTheEnd = false;
+    bool sendsAway = true;
+};
+
+// The round is the map's only one and both sides lose their few tickets at the end rate (the
+// level's spawn points are taken out): it ends seconds after it starts; its end lasts `endSeconds`.
+void oneShortRound(const fs::path& dir, bool onCue, int endSeconds) {
+    const std::string rounds = "game.serverNumberOfRounds 1\n";
+    onCue ? korrin::test::quickRoundsOnCue(dir, rounds) : korrin::test::quickRounds(dir, rounds);
+    std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app)
+        << "Game.setNumberOfTickets 1 4\nGame.setNumberOfTickets 2 2\nGame.setTicketLostPerMin 1 60\n"
+           "Game.setTicketLostPerMin 2 60\nGame.timeBeforeRestartMap "
+        << endSeconds << "\n";
+    korrin::test::removeSpawnPoints(dir / "korrin/levels/Tiny/StaticObjects.con");
+}
+
+// Every restart kind saves the settings typed before it and gives the player, in the game client
+// (korrin_testclient), his reconnect password before it sends him away (reason 25), also the
+// player who came during the round's end: the new run has the typed name and the one slot typed,
+// held for him, so a newcomer finds the server full and he is back at once with the password he
+// read. A map restart keeps him in his slot. Before, a restart of the program closed the
+// connection in the frame that queued the password, which so never reached the client.
+TEST(GamePort, EveryRestartKeepsTheTypedSettingsAndGivesThePlayerThePasswordHeReads) {
+    const RestartKind kinds[] = {
+        {"game.restartZoviduzod", shortRoundEnds, "game.restartZoviduzod"},
+        {"admin.changeMap", shortRoundEnds, "admin.changeMap Outpost"},
+        {"admin.restartMap", shortRoundEnds, "admin.restartMap", false, false},
+        {"the round's end", [](const fs::path& dir) { oneShortRound(dir, true, 1); },
+         "game.spawnWaveTime 2\ngame.delayBeforeStartingGame 0"},
+        {"the round's end, joined during it", [](const fs::path& dir) { oneShortRound(dir, false, 8); }, "", true},
+        {"the map list's next", shortRoundEnds, "game.runNextLevel"},
+    };
+    // Each kind on its own: a failing one leaves the others to be tried.
+    const auto restart = [](const RestartKind& kind) {
+        HostedServer host(2, kind.prepare);
         BackgroundServer& server = host.server();
         ASSERT_TRUE(host.waitUntilServing()) << server.out();
-        Client player(host.port());
-        ASSERT_TRUE(player.join());
-        player.answerChallenge();
-        ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: conn:" + std::to_string(player.id()) + " is connected"))
-            << server.out();
-        server.send(std::string("game.serverName Typed_Name\ngame.serverMaxPlayers 1\n") + restart + "\n");
-        const std::vector<unsigned char> goodbye = player.expect(KindDisconnect, 20.0);
-        ASSERT_EQ(goodbye.size(), kDisconnectSize) << server.out();
-        EXPECT_EQ(getU32(goodbye.data() + 8), vosk::qv::GameServer::kReasonServerRestart);
+        server.send("game.serverName Typed_Name\ngame.serverMaxPlayers 1\n");
+        if (kind.comesDuringTheEnd)
+            ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Reconnect password made for 0 returning players"))
+                << server.out();
+        korrin_test::ClientsUntilStopped player(
+            host.port(), std::string("--name Returning --levelcheck ") + korrin_test::kTinyLevelCheck,
+            host.dir() / ".player.pid");
+        ASSERT_GE(korrin::test::waitForConnection(server, " player is connected"), 0) << server.out();
+        if (!kind.typed.empty()) server.send(kind.typed + "\n");
+        if (!kind.sendsAway) {
+            ASSERT_GE(korrin::test::waitForConnection(server, " Ghosting is disabled"), 0) << server.out();
+            const korrin_test::ClientLine kept = player.stop().at(0);
+            EXPECT_EQ(kept.field("disconnect"), "none") << kept.text;
+            EXPECT_FALSE(contains(" " + kept.field("status"), " 5:")) << kept.text;
+            EXPECT_EQ(occurrences(server.out(), "StartHost:"), 1) << server.out();
+            return;
+        }
         ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();
+        const korrin_test::ClientLine sent = player.stop().at(0);
+        EXPECT_EQ(sent.field("disconnect"), "25") << sent.text;
+        const std::vector<std::string> told = korrin_test::firstMatch(sent.field("status"), "(^| )5:([0-9]{4})( |$)");
+        ASSERT_FALSE(told.empty()) << sent.text;
         ASSERT_TRUE(host.waitUntilServing()) << server.out();
         EXPECT_TRUE(contains(server.out(), "\nSTREAM_LOG: StartHost:Typed Name")) << server.out();
 
-        const std::string environment = readFile("/proc/" + std::to_string(server.pid()) + "/environ");
-        const std::string key = std::string(vosk::qv::kReconnectPasswordVariable) + "=";
-        const size_t at = environment.find(key);
-        ASSERT_NE(at, std::string::npos);
-        const std::string password = environment.substr(at + key.size(), environment.find('\0', at) - at - key.size());
-        Client newcomer(host.port());
+        Client newcomer(host.port()), returning(host.port());
         uint32_t reason = 0;
         EXPECT_FALSE(newcomer.join(&reason));
         EXPECT_EQ(reason, static_cast<uint32_t>(PRServerIsFull));
-        EXPECT_TRUE(player.join(&reason, password)) << reason;
+        EXPECT_TRUE(returning.join(&reason, told[2])) << reason;
         server.send("quit\n");
         EXPECT_EQ(server.waitForExit(), 0);
+    };
+    for (const RestartKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        restart(kind);
     }
 }
 
