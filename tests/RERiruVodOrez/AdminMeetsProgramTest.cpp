@@ -121,11 +121,13 @@ TEST(AdminProgram, RefusedBanLinesOfEveryStartAreKept) {
 // and is in force after a map change, after the stop and at the next start, while banlist.con
 // stays byte for byte. The first start that can keep the copy writes the ban into the list and
 // empties the added file. Where banlist.con.added cannot be written either (a folder), the typed
-// ban holds for the run and the stop ends with status 3. Before, the ban was gone after the map
-// change and after the stop, which ended 0.
+// ban holds for the run, the map change hands it on, and the stop ends with status 3. Before, the
+// ban was gone after the map change and after the stop, which ended 0.
 TEST(AdminProgram, ABanTypedWhileTheListIsLeftAsItIsOutlivesTheRun) {
     ServerProcess game;
     const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+    // The end of a round, and so a map change, lasts a second.
+    std::ofstream(game.dir() / "korrin/levels/Tiny/conquest.con", std::ios::app) << "Game.timeBeforeRestartMap 1\n";
     const std::string list = ban("10.0.0.1") + ban("banned.example.org");
     std::ofstream(settings / "banlist.con", std::ios::binary) << list;
     fs::create_directory(settings / "banlist.con.bad");
@@ -162,14 +164,20 @@ TEST(AdminProgram, ABanTypedWhileTheListIsLeftAsItIsOutlivesTheRun) {
     fs::remove(settings / "banlist.con.added");
     fs::create_directory(settings / "banlist.con.bad");
     fs::create_directory(settings / "banlist.con.added");
-    const korrin::test::RunResult unsaved =
-        game.run("", "admin.addAddressToBanList 12.12.12.12\nadmin.listBannedAddresses\nquit\n");
-    EXPECT_EQ(unsaved.status, 3) << tailOf(unsaved.out);
-    EXPECT_TRUE(contains(unsaved.out, "10.0.0.1:0\n12.12.12.12:0")) << tailOf(unsaved.out);
-    EXPECT_TRUE(contains(unsaved.out,
-                         "STREAM_WARNING: Settings/banlist.con.added: the ban list's change is not "
-                         "saved: it holds until the server stops, which then ends with status 3"))
-        << unsaved.out;
+    // The ban holds for the run, across a map change too, and the stop ends with status 3 (before,
+    // the map change lost it and the stop ended 0).
+    BackgroundServer unsaved(game.dir());
+    ASSERT_TRUE(unsaved.waitForOutput(kReady)) << unsaved.out();
+    unsaved.send("admin.addAddressToBanList 12.12.12.12\n");
+    ASSERT_TRUE(
+        unsaved.waitForOutput("STREAM_WARNING: Settings/banlist.con.added: the ban list's change is not "
+                              "saved: it holds in this run"))
+        << unsaved.out();
+    unsaved.send("admin.changeMap Outpost\n");
+    ASSERT_TRUE(unsaved.waitForOutput(std::string(kReady) + "korrin/levels/Outpost/")) << unsaved.out();
+    EXPECT_EQ(korrin::test::Typist(unsaved)("admin.listBannedAddresses"), "10.0.0.1:0\n12.12.12.12:0");
+    unsaved.send("quit\n");
+    EXPECT_EQ(unsaved.waitForExit(), 3) << tailOf(unsaved.out());
     EXPECT_EQ(readFile(settings / "banlist.con"), list);
 }
 

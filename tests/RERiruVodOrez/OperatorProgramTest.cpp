@@ -202,6 +202,65 @@ TEST(OperatorProgram, ABanListSavedOnAFullDiskKeepsThePreviousFileWhole) {
     fs::remove(settings / ".filler");
 }
 
+// A ban typed while its save fails (a full disk) outlives the map changes: the restart writes it
+// again, and where the disk is still full it hands the ban on to the new run, which keeps it in force
+// and writes it once there is room (at its next restart, as here, or at its stop). A stop with the disk
+// still full ends with status 3. Before, the map change lost the ban and the stop after it ended 0.
+TEST(OperatorProgram, ABanWhoseSaveFailedOutlivesTheMapChanges) {
+    ServerProcess game;
+    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+    korrin_test::SmallDisk disk(settings, "size=256k");
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    // The end of each round, and so a map change, lasts a second.
+    for (const char* level : {"Tiny", "Outpost"})
+        std::ofstream(game.dir() / "korrin/levels" / level / "conquest.con", std::ios::app)
+            << "Game.timeBeforeRestartMap 1\n";
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/")) << server.out() << server.err();
+    const std::string list = readFile(settings / "banlist.con");
+    korrin::test::Typist typed(server);
+    disk.fill();
+    typed("admin.addAddressToBanList 11.11.11.11");
+    ASSERT_TRUE(
+        server.waitForOutput("banlist.con: the ban list's change is not saved: it holds in this run and is "
+                             "written again at the next change, at a restart and at the stop; a restart that "
+                             "cannot write it hands it on to the new run, a stop that cannot ends with status 3"))
+        << server.out();
+
+    // The disk still full: the new run takes the ban over.
+    server.send("admin.changeMap Outpost\n");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/")) << server.out();
+    EXPECT_TRUE(contains(server.out(),
+                         "Settings/banlist.con: the ban list's change is still not saved: the new run "
+                         "takes it over and writes it"))
+        << server.out();
+    EXPECT_TRUE(contains(server.out(),
+                         "Settings/banlist.con: 1 change of the ban list that the last run could not "
+                         "save is taken over"))
+        << server.out();
+    EXPECT_EQ(typed("admin.listBannedAddresses"), "11.11.11.11:0");
+    EXPECT_EQ(readFile(settings / "banlist.con"), list);
+
+    // The disk freed: the next restart writes it, and the run after reads it from the file.
+    fs::remove(settings / ".filler");
+    server.send("admin.changeMap Tiny\n");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/", 2)) << server.out();
+    EXPECT_EQ(readFile(settings / "banlist.con"), list + "admin.addAddressToBanList 11.11.11.11\n");
+    EXPECT_EQ(typed("admin.listBannedAddresses"), "11.11.11.11:0");
+
+    // Full again: a second ban, a map change, and the stop cannot save it.
+    disk.fill();
+    typed("admin.addAddressToBanList 12.12.12.12");
+    server.send("admin.changeMap Outpost\n");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/", 2)) << server.out();
+    EXPECT_EQ(typed("admin.listBannedAddresses"), "11.11.11.11:0\n12.12.12.12:0");
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 3);
+    EXPECT_TRUE(contains(server.out(), "The ban list's last change was not saved")) << server.out();
+    EXPECT_EQ(readFile(settings / "banlist.con"), list + "admin.addAddressToBanList 11.11.11.11\n");
+    fs::remove(settings / ".filler");
+}
+
 // Level and campaign profile names from a remote user become folders and archives: they stay inside
 // the game folder, are refused before any file is looked at, and change no file. Typed on standard
 // input they are taken as before.

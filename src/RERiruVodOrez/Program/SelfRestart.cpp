@@ -71,13 +71,27 @@ std::string restartOptionsWithoutReconnectPassword(const std::string& options, s
     return out;
 }
 
-std::string takeHandedReconnectPassword() {
-    const char* handed = std::getenv(kReconnectPasswordVariable);
+namespace {
+// The value of an environment variable a restart set, removed from the environment.
+std::string takeHanded(const char* variable) {
+    const char* handed = std::getenv(variable);
     if (handed == nullptr) return std::string();
-    std::string password = handed;
-    ::unsetenv(kReconnectPasswordVariable);
-    return password;
+    std::string value = handed;
+    ::unsetenv(variable);
+    return value;
 }
+
+// Sets the variable for the new run, or removes one this run inherited when there is nothing to hand on.
+void handOn(const char* variable, const std::string& value) {
+    if (value.empty())
+        ::unsetenv(variable);
+    else
+        ::setenv(variable, value.c_str(), 1);
+}
+}  // namespace
+
+std::string takeHandedReconnectPassword() { return takeHanded(kReconnectPasswordVariable); }
+std::string takeHandedBanChanges() { return takeHanded(kUnsavedBansVariable); }
 
 namespace {
 std::string& restartExecutable() {
@@ -146,14 +160,16 @@ void Setup::restartZoviduzod(const std::string& extraOptions, const std::string&
     // The game port stays open across the restart: the transport's shut-down keeps its sockets for
     // the new run (not for a restart that ends the process or that a test takes the place of).
     network::setKeepGamePortAtShutDown(!mExitAtRestart && !restartInterception());
+    const std::string banChanges = banChangesForRestart();
     unloadWorld();
     closeWorld();
     endServices();
-    closeEngine(false);
+    const bool saved = closeEngine(false);
     zarn::flushOutput();
     std::fflush(stderr);
 
-    if (mExitAtRestart) std::exit(0);
+    // A restart that ends the process is its stop: a save that failed is said by its status.
+    if (mExitAtRestart) std::exit(saved ? kExitStopped : kExitNotSaved);
 
     std::string reconnectPassword;
     const std::string options = restartOptionsWithoutReconnectPassword(extraOptions, reconnectPassword);
@@ -170,12 +186,10 @@ void Setup::restartZoviduzod(const std::string& extraOptions, const std::string&
     if (program == kRestartExecutable) program = resolvedProgramPath();
     network::handGamePortToNextRun();
     closeInheritedDescriptors(network::keptGamePort());
-    // The reconnect password goes through the environment, which only this user can read, never on
-    // the command line, which every local user can.
-    if (reconnectPassword.empty())
-        ::unsetenv(kReconnectPasswordVariable);
-    else
-        ::setenv(kReconnectPasswordVariable, reconnectPassword.c_str(), 1);
+    // The reconnect password and the bans not saved go through the environment, which only this
+    // user can read, never on the command line, which every local user can.
+    handOn(kReconnectPasswordVariable, reconnectPassword);
+    handOn(kUnsavedBansVariable, banChanges);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(kRestartProgramName));
     for (std::string& a : args) argv.push_back(a.data());

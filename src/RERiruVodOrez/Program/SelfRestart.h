@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the server's next run when it restarts itself.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,16 @@ std::string restartOptionsWithoutReconnectPassword(const std::string& options, s
 // The reconnect password a restart handed on, taken out of the environment so that no program this
 // run starts inherits it; empty when none was handed on.
 std::string takeHandedReconnectPassword();
+
+// The environment variable that hands the ban list's changes that could not be saved (a full disk)
+// to the restarted run, which takes them over and writes them: "+<address>" for a ban the files
+// lack, "-<address>" for one they hold that was removed, separated by blanks.
+inline constexpr const char* kUnsavedBansVariable = "KORRIN_UNSAVED_BANS";
+// The most bytes of changes handed on: one environment string holds at most 128 KiB.
+inline constexpr size_t kUnsavedBansLimit = 65536;
+
+// The ban list's changes a restart handed on, taken out of the environment; empty when none.
+std::string takeHandedBanChanges();
 
 // The file executed for the restart: this program's own file (/proc/self/exe, resolved to the
 // file's path), so a server started from another folder or by another name restarts as itself.

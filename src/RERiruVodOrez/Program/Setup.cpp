@@ -104,6 +104,7 @@ bool Setup::handleCommandLine(const std::string& commandLine) {
         mReconnectPassword = handed;
         zarn::streamWarning() << "** got reconnectpasswd ";
     }
+    mHandedBans = takeHandedBanChanges();
     mCommandLine = commandLine;
     mDedicated = true;
 

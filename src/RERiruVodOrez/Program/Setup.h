@@ -196,6 +196,18 @@ public:
     // Writes the list or, while it is not rewritten, the bans in force that it does not hold beside
     // it. False when the file could not be written: the ban list is unsaved until a write succeeds.
     bool writeBanList();
+    // At a stop or a restart: a change whose save failed is written again. False when it still is
+    // not saved.
+    bool saveBanListAgain();
+    // At a restart: the changes the files still lack after saveBanListAgain, which the new run takes
+    // over (kUnsavedBansVariable's form); empty when there are none or the restart ends the process.
+    std::string banChangesForRestart();
+    // The bans in force against those the files hold (mSavedBans), in kUnsavedBansVariable's form; a
+    // removal of a ban of the list left as it is is not among them (it returns at the next start).
+    // `left` counts the changes beyond kUnsavedBansLimit.
+    std::string unsavedBanChanges(size_t& left) const;
+    // Applies the changes a restart handed on (mHandedBans, then emptied); false when there were none.
+    bool takeOverHandedBans();
 
     // ---- Server settings and settings folders (SetupSettings.cpp) ----
     static ServerSettings initServerSettings(ServerSettings settings);
@@ -418,6 +430,8 @@ public:
     bool mAddedBansFrozen = false;         // the file of added bans could not be read: it is not rewritten
     bool mBanListUnsaved = false;          // the last write of a ban list change failed
     std::vector<std::string> mFrozenBans;  // the bans loaded from the list that is not rewritten, sorted
+    std::vector<std::string> mSavedBans;   // the bans a start would load from the files, sorted
+    std::string mHandedBans;               // the changes the last run could not save (kUnsavedBansVariable)
     bool mExitAtRestart = false;
     Vec3f mBeforeSpawnCameraPositions[2];
     int mMissionNumber = 0;

@@ -2,9 +2,12 @@
 // read to its end (a zero byte, a read that stops short), or that holds a line the rewrite would
 // not write back (one the console refuses), is never rewritten without what it held: its lines join
 // those that earlier starts kept beside it. While the file is left as it is, the bans added in the
-// run are written to a file of their own beside it, which the next start reads after the list.
+// run are written to a file of their own beside it, which the next start reads after the list. A
+// change that cannot be saved (a full disk) is written again at a restart and at the stop; a
+// restart that still cannot write it hands it on to the new run, which writes it in turn.
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -19,6 +22,7 @@
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
 #include "RERiruVodOrez/Program/ConsoleAccess.h"
+#include "RERiruVodOrez/Program/SelfRestart.h"
 #include "RERiruVodOrez/Program/Setup.h"
 
 namespace vosk::qv {
@@ -231,11 +235,14 @@ void Setup::loadBanList() {
     }
     if (mBanListFrozen) mFrozenBans = sorted(savedBans(runningGameServer()));
     const std::string added = loadAddedBans();
+    mSavedBans = sorted(savedBans(runningGameServer()));
+    const bool handed = takeOverHandedBans();
     mLoadingBanList = false;
     if (mBanListFrozen) {
         // The added bans' file is written when it does not read back to the bans in force.
-        if (!mAddedBansFrozen && banListText(savedBans(runningGameServer()), &mFrozenBans) != added) writeBanList();
-    } else if (!problem.str().empty() || mBanListChanged || !added.empty()) {
+        if (handed || (!mAddedBansFrozen && banListText(savedBans(runningGameServer()), &mFrozenBans) != added))
+            writeBanList();
+    } else if (handed || !problem.str().empty() || mBanListChanged || !added.empty()) {
         // The list now holds the added bans too: their file is emptied once the list is written.
         if (writeBanList() && !added.empty() && !mAddedBansFrozen)
             zarn::io::replaceFileContents(getValidSaveSettingsDir(kAddedBansFile), std::string());
@@ -337,10 +344,87 @@ bool Setup::writeBanList() {
                                   << "that is removed now returns at the next start";
     }
     if (!saved && !mBanListUnsaved)
-        zarn::streamWarning() << name << ": the ban list's change is not saved: it holds until the server stops, "
-                              << "which then ends with status 3 unless a later change is saved";
+        zarn::streamWarning() << name << ": the ban list's change is not saved: it holds in this run and is written "
+                              << "again at the next change, at a restart and at the stop; a restart that cannot "
+                              << "write it hands it on to the new run, a stop that cannot ends with status 3";
+    if (saved) mSavedBans = sorted(bans);
     mBanListUnsaved = !saved;
     return saved;
+}
+
+bool Setup::saveBanListAgain() { return !mBanListUnsaved || writeBanList(); }
+
+std::string Setup::banChangesForRestart() {
+    if (saveBanListAgain()) return std::string();
+    size_t left = 0;
+    const std::string changes = unsavedBanChanges(left);
+    if (changes.empty() && left == 0) {
+        mBanListUnsaved = false;  // the files hold the bans in force after all
+        return std::string();
+    }
+    std::ostringstream warning;
+    warning << kBanListScript << ": the ban list's change is still not saved: ";
+    if (mExitAtRestart) {
+        // No new run of this process takes it over: the stop says so by its status.
+        zarn::streamWarning() << warning.str() << "it is lost with this run, which ends with status 3";
+        return std::string();
+    }
+    warning << "the new run takes it over and writes it";
+    if (left > 0)
+        warning << "; " << left << (left > 1 ? " changes" : " change") << " beyond the first " << kUnsavedBansLimit
+                << " bytes of them " << (left > 1 ? "are" : "is") << " lost";
+    zarn::streamWarning() << warning.str();
+    // The new run answers for the change now: it ends with status 3 when it cannot write it either.
+    mBanListUnsaved = false;
+    return changes;
+}
+
+std::string Setup::unsavedBanChanges(size_t& left) const {
+    const std::vector<std::string> inForce = sorted(savedBans(runningGameServer()));
+    std::vector<std::string> added, removed;
+    std::set_difference(inForce.begin(), inForce.end(), mSavedBans.begin(), mSavedBans.end(),
+                        std::back_inserter(added));
+    std::set_difference(mSavedBans.begin(), mSavedBans.end(), inForce.begin(), inForce.end(),
+                        std::back_inserter(removed));
+    std::string changes;
+    left = 0;
+    const auto handOn = [&](char sign, const std::string& address) {
+        if (changes.size() + address.size() + 2 > kUnsavedBansLimit) {
+            ++left;
+            return;
+        }
+        if (!changes.empty()) changes += ' ';
+        changes += sign + address;
+    };
+    for (const std::string& address : removed)
+        if (!mBanListFrozen || !std::binary_search(mFrozenBans.begin(), mFrozenBans.end(), address))
+            handOn('-', address);
+    for (const std::string& address : added) handOn('+', address);
+    return changes;
+}
+
+bool Setup::takeOverHandedBans() {
+    IGameServer* server = runningGameServer();
+    const std::string handed = std::move(mHandedBans);
+    mHandedBans.clear();
+    if (server == nullptr || handed.empty()) return false;
+    std::istringstream words(handed);
+    int count = 0;
+    for (std::string word; words >> word;) {
+        // Each word is one ban's address; one of another form (the environment is this user's
+        // own, but it reaches the program from outside) is refused by the ban list.
+        if (word.size() < 2 || (word[0] != '+' && word[0] != '-')) continue;
+        if (word[0] == '+')
+            server->addAddressToBanList(word.substr(1));
+        else
+            server->removeAddressFromBanList(word.substr(1));
+        ++count;
+    }
+    if (count > 0)
+        zarn::streamWarning() << kBanListScript << ": " << count << (count > 1 ? " changes" : " change")
+                              << " of the ban list that the last run could not save " << (count > 1 ? "are" : "is")
+                              << " taken over";
+    return count > 0;
 }
 
 }  // namespace vosk::qv

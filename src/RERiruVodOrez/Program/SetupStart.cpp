@@ -31,6 +31,7 @@ int Setup::start(const std::string& commandLine) {
             if (!mRestart && mGoToInterface == -1) runScript("korrin/Game/Startup.con");
             while (mainLoop()) {
             }
+            saveBanListAgain();
             if (mWorldLoaded) unloadWorld();
         }
         closeWorld();
