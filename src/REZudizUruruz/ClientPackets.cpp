@@ -13,6 +13,7 @@
 #include "AI/IAILODManager.h"
 #include "AI/IBotManager.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/PeerLineBudget.h"
 #include "Engine/Core/SilencedLines.h"
 #include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
@@ -37,6 +38,11 @@
 namespace vosk::qv {
 
 using zarn::io::PResult;
+
+namespace {
+// The lines of a closed connection's statistics that the transport writes as it lets it go.
+constexpr int kTransportStatisticsLines = 20;
+}  // namespace
 
 namespace {
 
@@ -100,10 +106,12 @@ void GameServer::processReceivedPackets() {
             quiet.emplace();
         switch (result) {
             case zarn::io::PRNewConnection: addClient(id); break;
-            case zarn::io::PRTimeOut:
+            case zarn::io::PRTimeOut: {
+                const zarn::PeerLineBudget::Lines stranger(strangerLines(id), mClock->seconds());
                 if (lifeLogged(id)) zarn::streamDebug() << "conn:" << id << " Timed out!";
                 mPendingDisconnects.emplace_back(id, kReasonTimeOut);
                 break;
+            }
             case zarn::io::PRDisconnect: {
                 // A leave comes as several disconnect datagrams, each stored twice (the reason
                 // and the leave): it is said once.
@@ -112,6 +120,7 @@ void GameServer::processReceivedPackets() {
                         return pending.first == id && pending.second == static_cast<int32_t>(kReasonLeft);
                     });
                 if (said) break;
+                const zarn::PeerLineBudget::Lines stranger(strangerLines(id), mClock->seconds());
                 if (lifeLogged(id)) zarn::streamDebug() << "conn:" << id << " Disconnect!";
                 mPendingDisconnects.emplace_back(id, kReasonLeft);
                 break;
@@ -134,6 +143,7 @@ void GameServer::processReceivedPackets() {
         }
         const bool logged = lifeLogged(id);
         const zarn::SilencedLines quiet(!logged);
+        const zarn::PeerLineBudget::Lines stranger(strangerLines(id), mClock->seconds());
         removeClientPlayer(id);
         closeClientConnection(id, static_cast<unsigned int>(reason));
         if (!logged) continue;
@@ -150,6 +160,7 @@ void GameServer::addClient(int id) {
         // happen: said within the line budgets): the old one is let go here, its player leaving
         // the game as on a disconnect.
         if (allowLine(mClients.find(id)->second, id)) zarn::formatWarning("Connection %d replaced by a new client", id);
+        const zarn::PeerLineBudget::Lines stranger(strangerLines(id), mClock->seconds());
         removeClientPlayer(id);
         mClients.erase(id);
     }
@@ -174,6 +185,8 @@ void GameServer::addClient(int id) {
     log.lines->setClock(*mClock);
     log.lines->share(mPeerLines);
     connection->shareLogLimit(log.lines);
+    // A new connection is a stranger's: its lines pass the budget of lines about strangers.
+    const zarn::PeerLineBudget::Lines stranger(mPeerLines, now);
     // Within the address's quota and the one all addresses share.
     bool logged = log.lives.take(now);
     if (logged && !mSharedLives.take(now)) {
@@ -259,6 +272,11 @@ bool GameServer::lifeLogged(int clientId) const {
     return it == mClients.end() || !it->second.connection || it->second.connection->lifeLogged();
 }
 
+zarn::PeerLineBudget* GameServer::strangerLines(int clientId) const {
+    auto it = mClients.find(clientId);
+    return it == mClients.end() || hasJoined(it->second) ? nullptr : mPeerLines;
+}
+
 void GameServer::processPayload(int id, ClientConnection& connection) {
     // A handler may close this very connection: it is then kept until its payload is done.
     mReceivingId = id;
@@ -269,6 +287,7 @@ void GameServer::processPayload(int id, ClientConnection& connection) {
     connection.processSections(connection.getReceiveStream(), onGameEvent, onStringEvent, &failures);
     for (int i = 0; i < failures; ++i) mPendingDisconnects.emplace_back(id, kReasonUnreadablePacket);
     mReceivingId = -1;
+    const zarn::PeerLineBudget::Lines stranger(mRetiredStranger ? mPeerLines : nullptr, mClock->seconds());
     mRetiredConnection.reset();
 }
 
@@ -290,16 +309,23 @@ void GameServer::closeClientConnection(int connectionId, unsigned int reason) {
     auto it = mClients.find(connectionId);
     if (it == mClients.end()) return;
     const bool logged = !it->second.connection || it->second.connection->lifeLogged();
-    if (logged)
-        zarn::formatWarning("Erasing connection %d from the connectionmap", connectionId);
-    else if (mNetServer != nullptr)
-        mNetServer->setStatsGatheringEnabled(connectionId, false);  // nor the transport's statistics
+    // The lines about a client that never joined (its close, the statistics its connection and the
+    // transport's write) pass the budget of lines about strangers: the transport's as one block.
+    const double now = mClock->seconds();
+    zarn::PeerLineBudget* stranger = strangerLines(connectionId);
+    const zarn::PeerLineBudget::Lines lines(stranger, now);
+    const bool transportStatistics =
+        logged && (stranger == nullptr || stranger->allowBlock(now, kTransportStatisticsLines));
+    if (logged) zarn::formatWarning("Erasing connection %d from the connectionmap", connectionId);
+    if (!transportStatistics && mNetServer != nullptr) mNetServer->setStatsGatheringEnabled(connectionId, false);
     std::unique_ptr<ClientConnection> connection = std::move(it->second.connection);
     mClients.erase(it);
-    if (connectionId == mReceivingId)
+    if (connectionId == mReceivingId) {
         mRetiredConnection = std::move(connection);
-    else
+        mRetiredStranger = stranger != nullptr;
+    } else {
         connection.reset();
+    }
     if (mNetServer != nullptr) mNetServer->closeConnection(connectionId, reason);
 }
 

@@ -917,6 +917,9 @@ private:
     AddressLog& addressLog(const std::string& address, double now);
     // Whether the lines of the client's connection are written (see zarn::SilencedLines).
     bool lifeLogged(int clientId) const;
+    // The budget that the lines about a client pass while it has not joined (its connection, its
+    // close, its statistics; see zarn::PeerLineBudget::Lines); null once it has (or for no client).
+    zarn::PeerLineBudget* strangerLines(int clientId) const;
     // The times of the wrong remote-admin passwords of each client address within the last minute.
     std::map<std::string, std::deque<double>> mRemoteCommandFailures;  // seconds on the clock
 
@@ -941,6 +944,7 @@ private:
     bool castVote(int kind, int voter, int option);
     int32_t mReceivingId = -1;                             // the connection whose payload is being taken apart
     std::unique_ptr<ClientConnection> mRetiredConnection;  // closed while its payload was read
+    bool mRetiredStranger = false;                         // ... before it had joined
     bool mSimulationActive = false;
     std::string mGameLevelPath;
     std::string mGameStartup;

@@ -1,9 +1,11 @@
 // What one source can take from the others on the play harness: bots made by hand stop where the
 // clients' player ids begin, and those beyond the bots the AI's behaviours serve fill no log; the
 // chat lines of a few talkers do not crowd out another's; an address that reconnects again and
-// again stays within its log budget; a slot is held only by a client that answers the game.
+// again stays within its log budget, and so do peers of many addresses that never join; a slot is
+// held only by a client that answers the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -251,6 +253,61 @@ TEST(BoundedShares, ClientsThatNeverAnswerTheChallengeAreClosedAtTheJoinTime) {
     EXPECT_EQ(report[0].field("ready"), "yes") << report[0].text;
     EXPECT_EQ(report[0].field("disconnect"), "none") << report[0].text;
     for (int i = 1; i < 4; ++i) EXPECT_EQ(report[i].field("disconnect"), "10") << report[i].text;
+}
+
+// 31 peers, each from an address of its own, finish the transport's handshake (they read what they
+// are sent), send requests the server does not take from a client that has not joined, and never
+// answer the game's challenge, connecting again as soon as they are closed at the join time: for
+// 80 s the lines about them (their connections, closes and statistics besides their requests) share
+// the budget of lines about strangers, so what the server writes stays within 4,096 bytes a second
+// over the whole time and over every 5 s of it (their closes come together), the lines left out
+// are counted, and some lives are still told.
+TEST(BoundedShares, PeersOfThirtyOneAddressesThatNeverJoinShareTheStrangersLineBudget) {
+    constexpr int kPeers = 31;
+    constexpr double kSeconds = 80.0, kSpan = 5.0, kBound = 4096.0;
+    korrin_test::PlayOptions options;
+    options.maxPlayers = 32;
+    PlayServer server(options);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    const auto peer = [&](int k) {
+        std::string words = std::string("--teams x --seconds 60 --connect-seconds 100 --levelcheck ") +
+                            korrin_test::kTinyLevelCheck + " --name Never --source 127.3.0." + std::to_string(k + 1);
+        for (int burst = 0; burst < 64; ++burst) words += " --send 0:wait:0.25 --send '0*20:special:0'";
+        korrin_test::PlayClients* clients = &server.join(words);
+        EXPECT_TRUE(clients->started()) << clients->error();
+        return clients;
+    };
+    std::vector<korrin_test::PlayClients*> peers;
+    for (int k = 0; k < kPeers; ++k) peers.push_back(peer(k));
+    const auto written = [&] { return double(server.out().size() + server.err().size()); };
+    // What was written by each frame's end: (seconds, bytes).
+    std::vector<std::pair<double, double>> frames{{server.seconds(), written()}};
+    int lives = kPeers;
+    while (server.seconds() - frames.front().first < kSeconds) {
+        ASSERT_TRUE(server.step());
+        frames.emplace_back(server.seconds(), written());
+        for (auto& clients : peers)
+            if (clients->over()) {
+                clients->stop();
+                clients = peer(int(&clients - peers.data()));
+                ++lives;
+            }
+    }
+    const double bytesPerSecond =
+        (frames.back().second - frames.front().second) / (frames.back().first - frames.front().first);
+    double mostInSpan = 0.0;
+    for (size_t from = 0, to = 0; to < frames.size(); ++to) {
+        while (frames[to].first - frames[from].first > kSpan) ++from;
+        mostInSpan = std::max(mostInSpan, frames[to].second - frames[from].second);
+    }
+    const std::string out = server.out();
+    std::cout << "[ info ] " << lives << " lives; " << bytesPerSecond << " B/s written, at most " << mostInSpan / kSpan
+              << " B/s over 5 s, while 31 peers of 31 addresses never join\n";
+    EXPECT_GE(lives, 3 * kPeers);
+    EXPECT_GT(occurrences(out, "has connected"), 0) << out.substr(out.size() - 4000);
+    EXPECT_GT(occurrences(out, "more lines about peers not logged (all addresses together)"), 0);
+    EXPECT_LE(bytesPerSecond, kBound) << out.substr(out.size() - 8000);
+    EXPECT_LE(mostInSpan, kSpan * kBound) << out.substr(out.size() - 8000);
 }
 
 }  // namespace

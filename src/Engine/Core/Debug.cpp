@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/Core/Hash.h"
+#include "Engine/Core/PeerLineBudget.h"
 #include "Engine/Core/SilencedLines.h"
 
 namespace vosk::zarn {
@@ -26,7 +27,7 @@ std::ostream& silencedLine() {
 }
 
 void vformatChannel(Channel c, const char* format, va_list args) {
-    if (SilencedLines::active()) return;
+    if (SilencedLines::active() || !PeerLineBudget::linePasses()) return;
     // Formatted messages are not limited in length: format into a buffer of the right size.
     va_list copy;
     va_copy(copy, args);
@@ -93,7 +94,7 @@ void flushOutput() {
 }
 
 std::ostream& channel(Channel c) {
-    if (SilencedLines::active()) return silencedLine();
+    if (SilencedLines::active() || !PeerLineBudget::linePasses()) return silencedLine();
     return channelStream() << kStreamPrefix[static_cast<int>(c)];
 }
 

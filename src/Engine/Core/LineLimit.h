@@ -14,6 +14,9 @@ public:
     // True when a line may be written at `now` (seconds): the window that `now` falls into holds
     // fewer than `limit` lines so far. A line held back is counted.
     bool allow(double now, int limit);
+    // The same for a block of `lines` lines that are written together later (or not at all): true,
+    // counting them in the window, when all of them fit; else all are held back.
+    bool allowBlock(double now, int limit, int lines);
     // Whether the present window is over at `now`: the next allow opens a new one.
     bool windowOver(double now) const { return mLines.over(now, mWindow); }
     // The lines held back since the count was last taken; the count starts again at 0.

@@ -67,10 +67,16 @@ private:
 using SocketWait = std::function<int(std::vector<vosk::network::ISocket*>&, float)>;
 
 // The socket manager of the harness: its listening sockets (the server's game socket) show what
-// they send, when asked, and its socket waits are the harness's, when given.
+// they send, when asked, and its socket waits are the harness's, when given. The clients' sockets
+// made while a source is set are bound to that loopback address (korrin_testclient's --source).
 class HarnessSocketManager final : public vosk::network::SocketManager {
 public:
     HarnessSocketManager(SentDatagram shown, SocketWait wait) : mShown(std::move(shown)), mWait(std::move(wait)) {}
+    vosk::network::ISocket* connect(const std::string& address, bool blocking) override {
+        return mSource.empty() ? SocketManager::connect(address, blocking) : connectFrom(mSource, address);
+    }
+    // The address the sockets made from now on are bound to (empty: the system's choice).
+    void setSource(const std::string& source) { mSource = source; }
     vosk::network::ISocket* listen(const std::string& address, bool blocking) override {
         if (!mShown) return SocketManager::listen(address, blocking);
         auto* socket = new ShownSocket(mShown);
@@ -89,6 +95,7 @@ public:
 private:
     SentDatagram mShown;
     SocketWait mWait;
+    std::string mSource;
 };
 
 }  // namespace
@@ -266,10 +273,7 @@ PlayClients::PlayClients(PlayServer& server, const std::string& options, double 
         mError = "the play harness runs its clients in step with the server: --processes is not for it";
         return;
     }
-    if (!run.source.empty()) {
-        mError = "the play harness's clients share the server's sockets: --source is not for it";
-        return;
-    }
+    mSource = run.source;
     if (!run.content.empty()) {
         auto child = std::make_unique<LockStepClients>(words, server.clock().nanoseconds(), mError);
         if (child->started()) mChild = std::move(child);
@@ -289,8 +293,13 @@ bool PlayClients::over() const {
 void PlayClients::poll() {
     if (mChild != nullptr)
         mChild->poll(mServer.clock().nanoseconds());
-    else if (mRun != nullptr && !mRun->over())
+    else if (mRun != nullptr && !mRun->over()) {
+        // A client connects within its pass: from the run's address, when it has one.
+        auto* sockets = dynamic_cast<HarnessSocketManager*>(vosk::zarn::io::socketManager);
+        if (sockets != nullptr) sockets->setSource(mSource);
         mRun->poll(mServer.now());
+        if (sockets != nullptr) sockets->setSource("");
+    }
 }
 
 int64_t PlayClients::nextWake() const {
@@ -304,8 +313,12 @@ int64_t PlayClients::nextWake() const {
 std::string PlayClients::stop() {
     if (mChild != nullptr) return mChild->finish(mServer.clock().nanoseconds());
     if (mRun == nullptr) return std::string();
-    mRun->stop();
-    return mRun->finish(mServer.now());
+    std::string report;
+    mServer.asClients([&] {
+        mRun->stop();
+        report = mRun->finish(mServer.now());
+    });
+    return report;
 }
 
 PlayServer::PlayServer(std::function<void(const fs::path&)> prepare) {
@@ -368,7 +381,7 @@ void PlayServer::start(const PlayOptions& options) {
     vosk::qv::setRestartInterception([](const std::vector<std::string>& arguments) { throw CaughtRestart{arguments}; });
     mSetup->mErrorStream = &mErrors;
     const bool engine = !mSetup->handleCommandLine("") && (mSetup->resetRestartState(), mSetup->initEngine());
-    if (engine && (options.sent || options.socketWaits)) {
+    if (engine) {
         delete vosk::zarn::io::socketManager;
         SocketWait wait;
         if (options.socketWaits) {
@@ -382,7 +395,7 @@ void PlayServer::start(const PlayOptions& options) {
             vosk::zarn::io::NetServer::setRealTimeReads(false);
         }
         vosk::zarn::io::socketManager = new HarnessSocketManager(options.sent, std::move(wait));
-        mShowsSent = true;
+        mOwnSockets = true;
     }
     const bool started = engine && mSetup->initWorld();
     if (started) vosk::qv::runScript("korrin/Game/Startup.con");
@@ -396,7 +409,7 @@ PlayServer::~PlayServer() {
     mSetup.reset();
     vosk::qv::setRestartInterception(nullptr);
     // The socket manager shows nothing more to a test that is over, and waits on no clock of its.
-    if (mShowsSent) vosk::zarn::io::setSocketManager();
+    if (mOwnSockets) vosk::zarn::io::setSocketManager();
     vosk::zarn::io::NetServer::setRealTimeReads(true);
     vosk::qv::ai::AIMain::setClock(nullptr);
     gAIClock = nullptr;
@@ -536,7 +549,10 @@ int PlayServer::waitForExit(int seconds) {
 PlayClients& PlayServer::join(const std::string& options) { return join(options, 86400.0); }
 
 PlayClients& PlayServer::join(const std::string& options, double stay) {
-    mClients.push_back(std::unique_ptr<PlayClients>(new PlayClients(*this, options, stay)));
+    // What their start writes (their connections' first lines) is theirs, not the server's.
+    PlayClients* clients = nullptr;
+    asClients([&] { clients = new PlayClients(*this, options, stay); });
+    mClients.push_back(std::unique_ptr<PlayClients>(clients));
     return *mClients.back();
 }
 

@@ -61,6 +61,8 @@ class LockStepClients;
 // them; they stay until stopped (or their --seconds are over). Clients that read their soldier's
 // state (--content) run in a korrin_testclient process of their own, whose clock the harness moves
 // in step with the server's: their soldier world would be a second world in the server's process.
+// With --source their sockets are bound to that loopback address, so the server sees them come
+// from it.
 class PlayClients {
 public:
     ~PlayClients();
@@ -81,6 +83,7 @@ private:
     // The clock time (nanoseconds) at which they have something due next.
     int64_t nextWake() const;
     PlayServer& mServer;
+    std::string mSource;  // --source: the loopback address the clients' sockets are bound to
     std::unique_ptr<ClientRun> mRun;
     std::unique_ptr<LockStepClients> mChild;
     std::string mError;
@@ -177,7 +180,7 @@ private:
     int mInput = -1, mSavedInput = -1;
     std::vector<std::unique_ptr<PlayClients>> mClients;
     bool mPolling = false;
-    bool mShowsSent = false;
+    bool mOwnSockets = false;  // the socket manager is the harness's
 };
 
 }  // namespace korrin_test

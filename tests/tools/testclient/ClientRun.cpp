@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Engine/IoNetwork/ISocket.h"
+#include "Engine/IoNetwork/UDPSocket.h"
 #include "REZudizUruruz/GameEvent.h"
 #include "REZudizUruruz/GhostManager.h"
 
@@ -269,6 +270,15 @@ std::vector<std::string> clientRunWords(const std::string& line) {
     }
     if (inWord) words.push_back(word);
     return words;
+}
+
+vosk::network::ISocket* connectFrom(const std::string& source, const std::string& address) {
+    auto socket = std::make_unique<vosk::network::UDPSocket>();
+    vosk::network::ISocket::Address peer;
+    if (address.empty() || socket->nameToAddress(address, &peer, nullptr) != 0 || !socket->listen(source + ":0", false))
+        return nullptr;
+    socket->setPeerAddress(peer);
+    return socket.release();
 }
 
 ClientRun::ClientRun(const ClientRunOptions& options, TimePoint now) : mOptions(options), mLastStarted(now) {

@@ -43,6 +43,11 @@ bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptio
 // holds blanks (no other quoting).
 std::vector<std::string> clientRunWords(const std::string& line);
 
+// A client transport's socket bound to the loopback address `source` (a port of the system's
+// choice), non-blocking, whose peer is `address` ("host:port"): what --source gives the clients'
+// connections, in korrin_testclient and on the play harness. Null when either does not work.
+vosk::network::ISocket* connectFrom(const std::string& source, const std::string& address);
+
 class ClientRun {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;

@@ -77,15 +77,10 @@ namespace {
 // choice), so that the server sees them come from it.
 class SourceSocketManager final : public vosk::network::SocketManager {
 public:
-    explicit SourceSocketManager(const std::string& source) : mSource(source + ":0") {}
+    explicit SourceSocketManager(const std::string& source) : mSource(source) {}
     // Non-blocking, as the sockets of SocketManager::connect are.
     vosk::network::ISocket* connect(const std::string& address, bool) override {
-        auto socket = std::make_unique<vosk::network::UDPSocket>();
-        vosk::network::ISocket::Address peer;
-        if (address.empty() || socket->nameToAddress(address, &peer, nullptr) != 0 || !socket->listen(mSource, false))
-            return nullptr;
-        socket->setPeerAddress(peer);
-        return socket.release();
+        return korrin_test::connectFrom(mSource, address);
     }
 
 private:
