@@ -45,6 +45,7 @@
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/VectorUnit.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
@@ -380,6 +381,7 @@ void writeReport(std::ostream& report, const Options& o, const Figures& f, const
            << "  clients: " << (f.steps > 0 ? f.clientCpu / steps * 1e6 : 0.0)
            << " us processor time per step, all together\n"
            << "  disconnects: " << f.disconnected << "\n"
+           << "  vector paths: " << vosk::zarn::vectorPathsName() << "\n"
            << ends;
 }
 

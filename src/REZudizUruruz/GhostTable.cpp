@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Engine/Core/VectorUnit.h"
 #include "REZudizUruruz/GhostManager.h"
 
 namespace vosk::qv {
@@ -42,12 +43,7 @@ void narrowFoldMarkBytes(unsigned char* bytes, uint64_t* words) {
     for (int word = 0; word < kMarkWords; ++word) words[word] |= narrowMarkWord(bytes + 64 * word);
 }
 
-bool hasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}
-
-bool sWideMarkBytes = hasAvx2();
+bool sWideMarkBytes = zarn::wideVectorsAllowed();
 
 // The ranks of the keys of a block of Vectors x 8 from keys[first] among the first `count` keys,
 // into ranks[first] on: how many of them compare above each (a key that is not a number compares
@@ -144,7 +140,7 @@ void GhostTable::erase(const GhostObject* ghost) {
 void GhostTable::foldMarkBytes() { (sWideMarkBytes ? wideFoldMarkBytes : narrowFoldMarkBytes)(mMarkBytes, mMarked); }
 
 bool GhostTable::useWideMarkBytes(bool wide) {
-    sWideMarkBytes = wide && hasAvx2();
+    sWideMarkBytes = wide && zarn::wideVectorsAllowed();
     return sWideMarkBytes;
 }
 
@@ -183,10 +179,10 @@ void GhostPriorityQueue::pop() {
     }
 }
 
-bool GhostPriorityQueue::sRanks = hasAvx2();
+bool GhostPriorityQueue::sRanks = zarn::wideVectorsAllowed();
 
 bool GhostPriorityQueue::useRanking(bool rank) {
-    sRanks = rank && hasAvx2();
+    sRanks = rank && zarn::wideVectorsAllowed();
     return sRanks;
 }
 

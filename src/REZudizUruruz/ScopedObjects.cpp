@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "Engine/Core/VectorUnit.h"
+
 namespace vosk::qv {
 
 namespace {
@@ -124,12 +126,7 @@ void narrowPriorities(const Block* blocks, size_t count, const ScopingView& view
     }
 }
 
-bool canWiden() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}
-
-bool sWide = canWiden();
+bool sWide = zarn::wideVectorsAllowed();
 
 // A block whose places all lie out of every reach until objects are put into them.
 Block emptyBlock() {
@@ -244,7 +241,7 @@ const float* ScopedObjects::priorities(const ScopingView& view) {
 }
 
 bool ScopedObjects::useWideLanes(bool wide) {
-    sWide = wide && canWiden();
+    sWide = wide && zarn::wideVectorsAllowed();
     return sWide;
 }
 

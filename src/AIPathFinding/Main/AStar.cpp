@@ -10,6 +10,7 @@
 #include "AI/IAITimer.h"
 #include "AIPathFinding/Main/AStarLocalSearchSteps.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/VectorUnit.h"
 #include "Engine/Core/WrappedArray.h"
 #include "Engine/Math/Random.h"
 
@@ -73,12 +74,8 @@ struct CoinBytes {
 };
 constexpr CoinBytes kCoinBytes;
 
-// Whether the processor has the wide vector unit, asked once as the program starts.
-bool hasWideVectors() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}
-const bool gWideVectors = hasWideVectors();
+// Whether the wide vector unit's paths run, asked once as the program starts.
+const bool gWideVectors = zarn::wideVectorsAllowed();
 
 struct CoinBatch {
     // The generator's state before the batch's first draw, then after each draw: after the
