@@ -1,7 +1,7 @@
 #pragma once
 // The unsigned argument and result type of the AI's script commands ("zarn::uint"), read like
 // "unsigned int": one decimal number after leading blanks, stopping at the first character that
-// cannot continue it; no number gives 0, a number too large the largest value, and a word naming
+// cannot continue it; no number gives 0, a number beyond 4294967295 is refused, and a word naming
 // no finite number refuses the call. Written as an unsigned decimal.
 #include <cstdint>
 #include <string>

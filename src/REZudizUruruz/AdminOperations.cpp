@@ -53,9 +53,11 @@ std::string GameServer::getPassword() { return mNetServer != nullptr ? mNetServe
 
 // ---- Kicks and bans ----
 
-void GameServer::kickPlayer(int playerId) {
+bool GameServer::kickPlayer(int playerId) {
     // A connection without a player is closed too.
-    if (getClient(playerId) != nullptr) mPendingKicks.push_back(playerId);
+    if (getClient(playerId) == nullptr) return false;
+    mPendingKicks.push_back(playerId);
+    return true;
 }
 
 void GameServer::kickPlayer(const std::string& name) {
@@ -81,11 +83,11 @@ void GameServer::kickPlayers() {
     }
 }
 
-void GameServer::banPlayer(int playerId) {
-    if (getClient(playerId) == nullptr) return;
+bool GameServer::banPlayer(int playerId) {
+    if (getClient(playerId) == nullptr) return false;
     std::string address;
     if (mNetServer != nullptr && mNetServer->getConnectionIp(playerId, address)) banAddress(address);
-    static_cast<IGameServer*>(this)->kickPlayer(playerId);
+    return static_cast<IGameServer*>(this)->kickPlayer(playerId);
 }
 
 void GameServer::banPlayer(const std::string& name) {

@@ -417,13 +417,13 @@ public:
     std::string getPassword() override;
 
     // ---- Kicks, bans, map change, the tagged player and the polls ----
-    void kickPlayer(int playerId) override;
+    bool kickPlayer(int playerId) override;
     void kickPlayer(const std::string& name) override;
     // At the end of every rules step: each marked id whose connection is still there is
     // announced, killed when alive, taken out of its vehicle, loses its camera and its record, and
     // its connection is closed with reason 21. An id marked twice goes once.
     void kickPlayers() override;
-    void banPlayer(int playerId) override;
+    bool banPlayer(int playerId) override;
     void banPlayer(const std::string& name) override;
     void changeMap(int index) override;
     // "Error: This map does not support the current game type!" as a console line of the menu

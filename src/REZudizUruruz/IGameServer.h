@@ -222,14 +222,16 @@ public:
     virtual std::string getPassword() = 0;
 
     // ---- Kicks, bans, map change and the tagged player ----
-    // Marks a connected player for the next kick round (see kickPlayers); others are ignored.
-    virtual void kickPlayer(int /*playerId*/) = 0;
+    // Marks a connected player for the next kick round (see kickPlayers); false for an id no
+    // connection has, which is ignored.
+    virtual bool kickPlayer(int /*playerId*/) = 0;
     virtual void kickPlayer(const std::string& /*name*/) = 0;
     // Carries out the marked kicks: announcement, death, the player and its camera removed, the
     // connection closed.
     virtual void kickPlayers() = 0;
-    // Bans the connection's address (when the transport knows it), then kicks the player.
-    virtual void banPlayer(int /*playerId*/) = 0;
+    // Bans the connection's address (when the transport knows it), then kicks the player; false
+    // for an id no connection has, which is ignored.
+    virtual bool banPlayer(int /*playerId*/) = 0;
     virtual void banPlayer(const std::string& /*name*/) = 0;
     // Runs the level of the map list's entry (nothing outside the list) or of the name.
     virtual void changeMap(int /*index*/) = 0;

@@ -154,7 +154,10 @@ public:
     void suicide(int id) override { log += "suicide(" + std::to_string(id) + ")"; }
     void changeMap(int index) override { log += "changeMap#(" + std::to_string(index) + ")"; }
     void changeMap(const std::string& name) override { log += "changeMap$(" + name + ")"; }
-    void kickPlayer(int id) override { log += "kickPlayer(" + std::to_string(id) + ")"; }
+    bool kickPlayer(int id) override {
+        log += "kickPlayer(" + std::to_string(id) + ")";
+        return true;
+    }
     void say(int id, const std::string& text, bool teamOnly, bool serverMessage) override {
         log += "say(" + std::to_string(id) + "," + text + "," + std::to_string(teamOnly) + "," +
                std::to_string(serverMessage) + ")";

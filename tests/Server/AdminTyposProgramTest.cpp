@@ -1,6 +1,6 @@
 // What an admin mistypes on a server with a client in it acts only on what was meant: a port that
-// is no port, a player id that is no whole number, a limit that is not a whole positive number, a
-// player limit the game cannot use as typed, a welcome line out of order, a remote-console password no login carries and a connection type that
+// is no port, a player id that is no whole number or names no connection, a limit that is not a
+// whole number from 0 to 4294967295, a player limit or minimum the game cannot use as typed, a welcome line out of order, a remote-console password no login carries and a connection type that
 // names none each warn once, naming the command and the text, and the server keeps what it had;
 // the client with id 0 stays in, and after a map change the saved settings still name the game's
 // own port. A play mode typed during a game is refused, so its answer is what is played.
@@ -57,11 +57,29 @@ TEST(AdminTyposProgram, MistypedValuesWarnAndKeepWhatTheServerHad) {
         {"admin.banPlayer 0x1", "admin.banPlayer: \"0x1\" refused: not a whole number", "admin.listBannedAddresses",
          ""},
         {"game.killPlayer 0.5", "game.killPlayer: \"0.5\" refused: not a whole number", "", ""},
-        // Limits keep the whole number's low 32 bits, as the game has always stored them.
-        {"game.timeLimit -1", "game.timeLimit: \"-1\" is taken as 4294967295", "game.timeLimit", "4.29497e+09"},
+        // Limits take the whole part of a number from 0 to 4294967295, read to its last digit; one
+        // outside the range is refused (before, the low 32 bits were kept: 4294967297 was 1, and
+        // 4294967296, as 1e40, no limit at all).
         {"admin.timeLimit 90.9", "admin.timeLimit: \"90.9\" is taken as 90", "admin.timeLimit", "90"},
+        {"game.timeLimit 4294967294.5", "game.timeLimit: \"4294967294.5\" is taken as 4294967294", "game.timeLimit",
+         "4294967294"},
+        {"game.timeLimit 4294967297",
+         "game.timeLimit: \"4294967297\" refused: not a limit from 0 to 4294967295; nothing is done", "game.timeLimit",
+         ""},
+        {"game.timeLimit -1", "game.timeLimit: \"-1\" refused: not a limit from 0 to 4294967295", "game.timeLimit", ""},
         {"game.scoreLimit 5.5", "game.scoreLimit: \"5.5\" is taken as 5", "game.scoreLimit", "5"},
-        {"game.scoreLimit -1", "game.scoreLimit: \"-1\" is taken as 4294967295", "game.scoreLimit", "4.29497e+09"},
+        {"admin.scoreLimit 4294967296", "admin.scoreLimit: \"4294967296\" refused: not a limit from 0 to 4294967295",
+         "admin.scoreLimit", ""},
+        {"game.scoreLimit 1e40", "game.scoreLimit: \"1e40\" refused: not a limit", "game.scoreLimit", ""},
+        // Every 32-bit unsigned value refuses a number beyond its range (before, it took 4294967295).
+        {"game.levelCheck 4294967296",
+         "game.levelCheck: \"4294967296\" refused: not a whole number from 0 to 4294967295; nothing is done",
+         "game.levelCheck", ""},
+        // A kick or a ban of an id no connection has is answered.
+        {"admin.kickPlayer 99",
+         "admin.kickPlayer: \"99\" refused: no player or connection has that id; nothing is done", "", ""},
+        {"admin.banPlayer 99", "admin.banPlayer: \"99\" refused: no player or connection has that id",
+         "admin.listBannedAddresses", ""},
         {"game.setServerWelcomeMessage 9 x",
          "game.setServerWelcomeMessage: line 9 is dropped: the next line to set is 2", "", ""},
         {"admin.enableRemoteConsole boss " + password42 + " 0",
@@ -90,6 +108,10 @@ TEST(AdminTyposProgram, MistypedValuesWarnAndKeepWhatTheServerHad) {
         {"game.serverMaxPlayers 65", "game.serverMaxPlayers: \"65\" is taken as 64", "game.serverMaxPlayers", "64"},
         {"game.setMinNrOfPlayers abc", "game.setMinNrOfPlayers: \"abc\" refused: not a whole number", "", ""},
         {"game.setMinNrOfPlayers -1", "game.setMinNrOfPlayers: \"-1\" is taken as 0", "", ""},
+        // A minimum above the player limit (64, typed above) is held to it.
+        {"game.setMinNrOfPlayers 99", "game.setMinNrOfPlayers: \"99\" is taken as 64, the player limit", "", ""},
+        {"game.setMinNrOfPlayers 4294967296",
+         "game.setMinNrOfPlayers: \"4294967296\" refused: not a whole number from 0 to 4294967295", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -204,10 +204,10 @@ public:
     void setBanTime(float) override {}
     float getBanTime() override { return -1.0f; }
     std::string getPassword() override { return std::string(); }
-    void kickPlayer(int /*playerId*/) override {}
+    bool kickPlayer(int /*playerId*/) override { return false; }
     void kickPlayer(const std::string& /*name*/) override {}
     void kickPlayers() override {}
-    void banPlayer(int /*playerId*/) override {}
+    bool banPlayer(int /*playerId*/) override { return false; }
     void banPlayer(const std::string& /*name*/) override {}
     void changeMap(int /*index*/) override {}
     void changeMap(const std::string& /*name*/) override {}

@@ -2,6 +2,7 @@
 // server and is found only while the game is one.
 #include <string>
 
+#include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Program/Setup.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
@@ -17,6 +18,13 @@ using zarn::ConsoleMethod;
 using zarn::ConsoleProperty;
 
 IGameServer& admin() { return *runningGameServer(); }
+
+// The answer of a kick or a ban of an id that no connection has: it acts on nobody.
+void noSuchPlayer(const char* command, bool acted, int id) {
+    if (!acted)
+        zarn::streamWarning() << "admin." << command << ": \"" << id
+                              << "\" refused: no player or connection has that id; nothing is done";
+}
 
 zarn::SetConsoleClassDefaults sKickBanDefaults("Admin", zarn::c_endUserAccess);
 
@@ -44,11 +52,14 @@ ConsoleProperty<float> sVotingTime(
     kGameServerTest);
 
 // ---- Kicking, banning and map change ----
-// A player id that is not a whole number is refused: the command acts on nobody.
+// A player id that is not a whole number is refused, and so is one that no connection has: the
+// command acts on nobody.
 ConsoleMethod<void(zarn::WholeNumber)> sKickPlayer(
-    kickBanCommands, "kickPlayer", [](zarn::WholeNumber id) { admin().kickPlayer(id.value); }, kGameServerTest);
+    kickBanCommands, "kickPlayer",
+    [](zarn::WholeNumber id) { noSuchPlayer("kickPlayer", admin().kickPlayer(id.value), id.value); }, kGameServerTest);
 ConsoleMethod<void(zarn::WholeNumber)> sBanPlayer(
-    kickBanCommands, "banPlayer", [](zarn::WholeNumber id) { admin().banPlayer(id.value); }, kGameServerTest);
+    kickBanCommands, "banPlayer",
+    [](zarn::WholeNumber id) { noSuchPlayer("banPlayer", admin().banPlayer(id.value), id.value); }, kGameServerTest);
 // Two commands of one name: a level name, or an index into the map list.
 ConsoleMethod<void(const std::string&)> sChangeMapByName(
     kickBanCommands, "changeMap",

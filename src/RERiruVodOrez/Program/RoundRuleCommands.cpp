@@ -9,6 +9,7 @@
 #include "Engine/RendMisc/IRenderView.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
+#include "engine/console/ConsoleDouble.h"
 #include "engine/console/ConsoleStrictTypes.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "RERiruVodOrez/IGame.h"
@@ -17,7 +18,8 @@
 namespace vosk::zarn {
 
 // The minimum of players a round restarts at, shown as "U32": a whole number from 0. A negative
-// one is taken as 0, with the warning of a value taken; any other text is refused.
+// one is taken as 0, with the warning of a value taken; one beyond 32 bits and any other text are
+// refused.
 enum class PlayerMinimum : uint32_t {};
 
 template <>
@@ -32,9 +34,38 @@ struct ConsoleType<PlayerMinimum> {
         else if (readWholeNumber(text, negative) && negative < 0)
             noteTakenArg();
         else
-            noteRefusedArg(kNotAWholeNumber);
+            noteRefusedArg(isWholeNumberText(text) ? kNotAnUnsigned32 : kNotAWholeNumber);
     }
     static std::string format(PlayerMinimum value) { return std::to_string(static_cast<uint32_t>(value)); }
+};
+
+// A round's limit (seconds of time, points of score), shown as "float": a number from 0 to
+// 4294967295 (0: none), kept as its whole part, read to the last digit (a float holds only 24
+// bits of it). A fraction is dropped with the warning of a value taken; a number outside the range
+// is refused with a warning naming it, and the limit stays.
+enum class RoundLimit : uint32_t {};
+inline constexpr const char* kNotALimit = "not a limit from 0 to 4294967295";
+
+template <>
+struct ConsoleType<RoundLimit> {
+    static constexpr const char* name = "float";
+    static void parse(const std::string& text, RoundLimit& value) {
+        // The float's reading notes what it takes (no number, text after it) and a word naming
+        // no finite number; the double's gives the number itself.
+        float rough = 0.0f;
+        ConsoleType<float>::parse(text, rough);
+        double exact = 0.0;
+        ConsoleType<double>::parse(text, exact);
+        value = RoundLimit(0);
+        if (!(exact >= 0.0 && exact < 4294967296.0)) {
+            noteRefusedArg(kNotALimit);
+            return;
+        }
+        const double whole = std::floor(exact);
+        value = RoundLimit(static_cast<uint32_t>(whole));
+        if (whole != exact) noteTakenArg();
+    }
+    static std::string format(RoundLimit value) { return std::to_string(static_cast<uint32_t>(value)); }
 };
 
 }  // namespace vosk::zarn
@@ -50,16 +81,7 @@ using zarn::ConsoleMethod;
 using zarn::ConsoleProperty;
 
 IGameServer& rules() { return *runningGameServer(); }
-// A limit given as a number: the fraction is dropped and the low 32 bits are kept. A float beyond
-// what 64 bits hold is a multiple of 2^32, so its low bits are 0, and so are those of a value that
-// is not a number. A limit that is stored as another number than the one typed (a fraction, a
-// negative number, one beyond 32 bits) says which it took.
-uint32_t wholeLimit(float value) {
-    const uint32_t whole = std::fabs(value) < 9.0e18f ? static_cast<uint32_t>(static_cast<int64_t>(value)) : 0;
-    if (static_cast<double>(whole) != static_cast<double>(value))
-        zarn::ConsoleBindingBase::warnCallTaken(1, std::to_string(whole));
-    return whole;
-}
+using zarn::RoundLimit;
 
 void toggleGamePause() { setup->toggleGamePause(true); }
 void setTicketRatio(float ratio) { rules().setTicketRatio(ratio); }
@@ -81,10 +103,20 @@ float kickBack() { return rules().getKickBack(); }
 void setKickBack(float value) { rules().setKickBack(value); }
 float kickBackOnSplash() { return rules().getKickBackOnSplash(); }
 void setKickBackOnSplash(float value) { rules().setKickBackOnSplash(value); }
-float timeLimit() { return static_cast<float>(game->getTimeLimit()); }
-void setTimeLimit(float seconds) { game->setTimeLimit(wholeLimit(seconds)); }
-float scoreLimit() { return static_cast<float>(rules().getScoreLimit()); }
-void setScoreLimit(float score) { rules().setScoreLimit(wholeLimit(score)); }
+RoundLimit timeLimit() { return RoundLimit(game->getTimeLimit()); }
+void setTimeLimit(RoundLimit seconds) { game->setTimeLimit(static_cast<uint32_t>(seconds)); }
+RoundLimit scoreLimit() { return RoundLimit(rules().getScoreLimit()); }
+void setScoreLimit(RoundLimit score) { rules().setScoreLimit(static_cast<uint32_t>(score)); }
+// A minimum above the player limit would hold the round back for good: the limit is taken.
+void setMinNrOfPlayers(zarn::PlayerMinimum count) {
+    uint32_t minimum = static_cast<uint32_t>(count);
+    const int32_t limit = game->getMaxNrOfPlayers();
+    if (limit >= 0 && minimum > static_cast<uint32_t>(limit)) {
+        minimum = static_cast<uint32_t>(limit);
+        zarn::ConsoleBindingBase::warnCallTaken(1, std::to_string(minimum) + ", the player limit");
+    }
+    rules().setMinNrOfPlayers(minimum);
+}
 void restartMap() { rules().restartMap(); }
 void runNextLevel() { setup->runNextLevel(); }
 void gameSetNextLevel(const std::string& name) {
@@ -131,9 +163,9 @@ ConsoleProperty<float> sGameKickBack(gameRoundRuleCommands, "kickBack", &kickBac
 // be reached by a line (the first active one is taken), so the game layer has 343 bindings.
 ConsoleProperty<float> sGameKickBackOnSplash(gameRoundRuleCommands, "kickBackOnSplash", &kickBackOnSplash,
                                              &setKickBackOnSplash, kGameServerTest);
-ConsoleProperty<float> sGameTimeLimit(gameRoundRuleCommands, "timeLimit", &timeLimit, &setTimeLimit, kGameTest);
-ConsoleProperty<float> sGameScoreLimit(gameRoundRuleCommands, "scoreLimit", &scoreLimit, &setScoreLimit,
-                                       kGameServerTest);
+ConsoleProperty<RoundLimit> sGameTimeLimit(gameRoundRuleCommands, "timeLimit", &timeLimit, &setTimeLimit, kGameTest);
+ConsoleProperty<RoundLimit> sGameScoreLimit(gameRoundRuleCommands, "scoreLimit", &scoreLimit, &setScoreLimit,
+                                            kGameServerTest);
 ConsoleMethod<void()> sGameRestartMap(gameRoundRuleCommands, "restartMap", &restartMap, kGameServerTest);
 ConsoleMethod<void()> sGameRunNextLevel(gameRoundRuleCommands, "runNextLevel", &runNextLevel, kSetupTest);
 ConsoleMethod<void(const std::string&)> sGameSetNextLevel(gameRoundRuleCommands, "setNextLevel", &gameSetNextLevel,
@@ -141,9 +173,8 @@ ConsoleMethod<void(const std::string&)> sGameSetNextLevel(gameRoundRuleCommands,
 ConsoleProperty<float> sGameTimeBeforeRestartMap(gameRoundRuleCommands, "timeBeforeRestartMap", &timeBeforeRestartMap,
                                                  &setTimeBeforeRestartMap, kGameServerTest);
 ConsoleMethod<void(int)> sGameSetNrOfRounds(gameRoundRuleCommands, "setNrOfRounds", &setNrOfRounds, kGameServerTest);
-ConsoleMethod<void(zarn::PlayerMinimum)> sGameSetMinNrOfPlayers(
-    gameRoundRuleCommands, "setMinNrOfPlayers",
-    [](zarn::PlayerMinimum count) { rules().setMinNrOfPlayers(uint32_t(count)); }, kGameServerTest);
+ConsoleMethod<void(zarn::PlayerMinimum)> sGameSetMinNrOfPlayers(gameRoundRuleCommands, "setMinNrOfPlayers",
+                                                                &setMinNrOfPlayers, kGameServerTest);
 ConsoleProperty<float> sGameTimeToNextWave(gameRoundRuleCommands, "timeToNextWave", &timeToNextWave, &setTimeToNextWave,
                                            kGameServerTest);
 ConsoleProperty<float> sGameSpawnWaveTime(gameRoundRuleCommands, "spawnWaveTime", &spawnWaveTime, &setSpawnWaveTime,
@@ -191,9 +222,9 @@ ConsoleProperty<float> sAdminVehicleFFRatioOnSplash(adminRoundRuleCommands, "veh
 ConsoleProperty<float> sAdminKickBack(adminRoundRuleCommands, "kickBack", &kickBack, &setKickBack, kGameServerTest);
 ConsoleProperty<float> sAdminKickBackOnSplash(adminRoundRuleCommands, "kickBackOnSplash", &kickBackOnSplash,
                                               &setKickBackOnSplash, kGameServerTest);
-ConsoleProperty<float> sAdminTimeLimit(adminRoundRuleCommands, "timeLimit", &timeLimit, &setTimeLimit, kGameTest);
-ConsoleProperty<float> sAdminScoreLimit(adminRoundRuleCommands, "scoreLimit", &scoreLimit, &setScoreLimit,
-                                        kGameServerTest);
+ConsoleProperty<RoundLimit> sAdminTimeLimit(adminRoundRuleCommands, "timeLimit", &timeLimit, &setTimeLimit, kGameTest);
+ConsoleProperty<RoundLimit> sAdminScoreLimit(adminRoundRuleCommands, "scoreLimit", &scoreLimit, &setScoreLimit,
+                                             kGameServerTest);
 ConsoleMethod<void()> sAdminRestartMap(adminRoundRuleCommands, "restartMap", &restartMap, kGameServerTest);
 ConsoleMethod<void()> sAdminRunNextLevel(adminRoundRuleCommands, "runNextLevel", &runNextLevel, kSetupTest);
 ConsoleMethod<void(const std::string&)> sAdminSetNextLevel(adminRoundRuleCommands, "setNextLevel", &adminSetNextLevel,

@@ -306,6 +306,15 @@ bool readWhole(const std::string& text, T& value) {
 bool readWholeNumber(const std::string& text, int& value) { return readWhole(text, value); }
 bool readWholeNumber(const std::string& text, uint32_t& value) { return readWhole(text, value); }
 
+bool isWholeNumberText(const std::string& text) {
+    const char* end = text.data() + text.size();
+    const char* p = skipStreamSpace(text.data(), end);
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const char* digits = p;
+    while (p != end && isDigit(*p)) ++p;
+    return p != digits && skipStreamSpace(p, end) == end;
+}
+
 void ConsoleType<WholeNumber>::parse(const std::string& text, WholeNumber& value) {
     value.value = 0;
     if (!readWholeNumber(text, value.value)) noteRefusedArg(kNotAWholeNumber);

@@ -25,6 +25,10 @@ bool readWholeNumber(const std::string& text, int& value);
 bool readWholeNumber(const std::string& text, uint32_t& value);
 // Why a text that is not a whole number is refused (noteRefusedArg).
 inline constexpr const char* kNotAWholeNumber = "not a whole number";
+// Why a whole number beyond what 32 unsigned bits hold is refused (noteRefusedArg).
+inline constexpr const char* kNotAnUnsigned32 = "not a whole number from 0 to 4294967295";
+// Whether `text` is decimal digits with an optional sign and blanks around them, of any length.
+bool isWholeNumberText(const std::string& text);
 
 template <>
 struct ConsoleType<WholeNumber> {
