@@ -5,7 +5,9 @@
 // end is printed with its time, the winner and both teams' tickets. No bot takes up a behaviour its
 // vehicle has no equipment for (the unarmed plane fires at nothing): no such assertion line in the
 // whole round. What the first 8 minutes wrote is printed: lines a minute on standard output (and
-// the share of debug lines among them) and on standard error.
+// the share of debug lines among them) and on standard error (each assertion there a message, an
+// empty line and, in the program, a STUB line). `Debug.turnOffAllDebug 3`, typed then, stops the
+// assertion messages for the rest of the round, as the README says.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -57,6 +59,7 @@ TEST_P(CooperativeRoundEnd, WithBotsAloneTheRoundEndsWithinTwentyMinutes) {
             if (out.empty() && server.seconds() - start >= kMeasured) {
                 out = server.out().substr(outFrom);
                 err = server.err().substr(errFrom);
+                server.send("Debug.turnOffAllDebug 3\n");
             }
             const int status = server.gameServer()->getGameStatus();
             played = played || status == vosk::qv::GSPlaying;
@@ -69,10 +72,15 @@ TEST_P(CooperativeRoundEnd, WithBotsAloneTheRoundEndsWithinTwentyMinutes) {
                 ticketsOf(2));
     const double minutes = kMeasured / 60.0;
     const int outLines = linesIn(out), debugLines = linesIn(out, "\nSTREAM_DEBUG:") + linesIn(out, "\nFORMAT_DEBUG:");
-    std::printf("%s, first 8 minutes: standard output %.0f lines a minute (%.1f %% debug lines), standard error %.0f\n",
-                level.c_str(), outLines / minutes, outLines > 0 ? 100.0 * debugLines / outLines : 0.0,
-                linesIn(err) / minutes);
+    const int assertions = linesIn(err, "): Assert: ");
+    std::printf(
+        "%s, first 8 minutes: standard output %.0f lines a minute (%.1f %% debug lines), standard error %.0f "
+        "(%.0f assertions, %.0f lines with their STUB lines)\n",
+        level.c_str(), outLines / minutes, outLines > 0 ? 100.0 * debugLines / outLines : 0.0, linesIn(err) / minutes,
+        assertions / minutes, (linesIn(err) + assertions) / minutes);
     EXPECT_FALSE(out.empty()) << "the round lasted less than 8 minutes";
+    const std::string later = server.err().substr(errFrom + err.size());
+    EXPECT_EQ(linesIn(later, "): Assert: "), 0) << later.substr(0, 2000);
     EXPECT_EQ(linesIn(server.err(), "Bot equipment missing necessary plugins"), 0)
         << server.err().substr(0, server.err().find("Bot equipment missing necessary plugins") + 400);
     EXPECT_TRUE(played) << server.out();
