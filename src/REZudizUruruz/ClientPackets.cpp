@@ -274,7 +274,7 @@ bool GameServer::lifeLogged(int clientId) const {
 
 zarn::PeerLineBudget* GameServer::strangerLines(int clientId) const {
     auto it = mClients.find(clientId);
-    return it == mClients.end() || hasJoined(it->second) ? nullptr : mPeerLines;
+    return it == mClients.end() || it->second.accepted ? nullptr : mPeerLines;
 }
 
 void GameServer::processPayload(int id, ClientConnection& connection) {

@@ -917,8 +917,9 @@ private:
     AddressLog& addressLog(const std::string& address, double now);
     // Whether the lines of the client's connection are written (see zarn::SilencedLines).
     bool lifeLogged(int clientId) const;
-    // The budget that the lines about a client pass while it has not joined (its connection, its
-    // close, its statistics; see zarn::PeerLineBudget::Lines); null once it has (or for no client).
+    // The budget that the lines about a client pass while it has not joined, not having answered
+    // the challenge (its connection, its close, its statistics; see zarn::PeerLineBudget::Lines);
+    // null once it has answered (or for no client).
     zarn::PeerLineBudget* strangerLines(int clientId) const;
     // The times of the wrong remote-admin passwords of each client address within the last minute.
     std::map<std::string, std::deque<double>> mRemoteCommandFailures;  // seconds on the clock

@@ -571,10 +571,10 @@ TEST_F(Served, AGhostSectionFromAClientEndsTheConnectionAndChangesNoObject) {
 }
 
 // Clients that come back from one address again and again, each sending sixty connection types
-// (eight are taken, the others refused with a line): the lines about them stay within one
-// connection's budget of a second however often they reconnect, the quota of their connections
-// logged at once is logged from start to end (the others write nothing), and each logged leave is
-// said once.
+// (eight are taken, the others refused with a line), never joining: the lines about them stay
+// within one connection's budget of a second however often they reconnect (their lives' own lines
+// share it, as lines about strangers), the quota of their connections logged at once is logged
+// (the others write nothing), and no leave is said twice.
 TEST_F(Served, AnAddressKeepsItsLineBudgetAcrossReconnects) {
     // The budgets' windows start after those of the first client and do not end.
     ManualClock clock(System::clock().nanoseconds() + 3600LL * 1000000000LL);
@@ -586,10 +586,12 @@ TEST_F(Served, AnAddressKeepsItsLineBudgetAcrossReconnects) {
     ASSERT_EQ(server.getClient(0), nullptr);
     capture.clear();
     const int cycles = GameServer::kLoggedLivesAtOnce + 6;
+    int logged = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         NetClient again;
         connect(again);
         ASSERT_NE(server.getClient(0), nullptr) << cycle;
+        logged += server.getClient(0)->lifeLogged();
         BitStream s(1400);
         s.writeUInt(0x02, 6);
         s.writeUInt(60, 8);
@@ -609,11 +611,12 @@ TEST_F(Served, AnAddressKeepsItsLineBudgetAcrossReconnects) {
     const int lines = korrin_test::occurrences(text, "conn:0 R_GE:") + korrin_test::occurrences(text, "conn:0 S_GE:") +
                       korrin_test::occurrences(text, "SetConnectionType for client 0 ") +
                       korrin_test::occurrences(text, "connection type of client 0 dropped");
-    EXPECT_EQ(lines, StreamLogLimit::kLinesPerSecond) << text;
-    const int logged = korrin_test::occurrences(text, "New Client id 0 has connected");
-    EXPECT_EQ(logged, GameServer::kLoggedLivesAtOnce) << text;
-    EXPECT_EQ(korrin_test::occurrences(text, "conn:0 Disconnect!"), logged) << text;
-    EXPECT_EQ(korrin_test::occurrences(text, "Client 0 disconnected at frame"), logged) << text;
+    const int lives = korrin_test::occurrences(text, "New Client id 0 has connected");
+    EXPECT_GT(lines, 0) << text;
+    EXPECT_LE(lines + lives, StreamLogLimit::kLinesPerSecond) << text;
+    EXPECT_EQ(logged, GameServer::kLoggedLivesAtOnce);
+    EXPECT_LE(korrin_test::occurrences(text, "conn:0 Disconnect!"), lives) << text;
+    EXPECT_LE(korrin_test::occurrences(text, "Client 0 disconnected at frame"), lives) << text;
 }
 
 // While another client's event queue is long, a request that would reach every client is refused

@@ -139,6 +139,7 @@ TEST_F(ClientPackets, AClientTimingOutWhileAliveLosesItsPlayerOnce) {
     player->useCamera(camera);
     players->addPlayer(player);
     server.getClient(0)->setPlayer(player);
+    ASSERT_TRUE(server.acceptClient(0));  // its challenge answered: it has joined
     const int humans = server.getNrOfPlayers(), all = server.getNrOfAllPlayers();
     capture.clear();
 
@@ -190,6 +191,7 @@ TEST_F(ClientPackets, ANewConnectionUnderALiveIdReplacesTheOldOne) {
     auto* player = new ClientPlayer("first", 0, &fate);
     players->addPlayer(player);
     old->setPlayer(player);
+    ASSERT_TRUE(server.acceptClient(0));  // its challenge answered: it has joined
     capture.clear();
 
     ASSERT_EQ(peer.net.closeConnection(PRNewConnection), PROk);
@@ -283,11 +285,12 @@ TEST_F(ClientPackets, SimulationMessagesNeedTheirConnection) {
 // Transport peers of 70 addresses join and leave, 14 at a time: each address's own quota of lives
 // written in full would write every one of them, but all addresses share one quota too, of 64 at
 // once (the game's clock stands still; the transport's passes the windows of the peers' proofs): the
-// other six lives write nothing.
+// other six lives write nothing. (What the 64 write is held to the budget of lines about strangers
+// besides.)
 TEST_F(ClientPackets, TheLivesOfManyAddressesShareOneQuota) {
-    vosk::zarn::ManualClock clock;
-    server.setClock(clock);
-    capture.clear();
+    vosk::zarn::ManualClock standing;
+    server.setClock(standing);
+    int logged = 0;
     for (int group = 0; group < 5; ++group) {
         std::vector<std::unique_ptr<vosk::network::UDPSocket>> peers;
         std::vector<uint8_t> ids;
@@ -326,6 +329,13 @@ TEST_F(ClientPackets, TheLivesOfManyAddressesShareOneQuota) {
                 }
         }
         frames(2, {});
+        int connected = 0;
+        for (int id = 0; id < vosk::zarn::io::ConnectionTable::kSlots; ++id)
+            if (ClientConnection* connection = server.getClient(id)) {
+                ++connected;
+                logged += connection->lifeLogged();
+            }
+        ASSERT_EQ(connected, 14) << group;
         for (size_t i = 0; i < peers.size(); ++i) {
             unsigned char leave[kDisconnectSize];
             buildDisconnect(leave, ids[i], PRDisconnect);
@@ -333,5 +343,5 @@ TEST_F(ClientPackets, TheLivesOfManyAddressesShareOneQuota) {
         }
         frames(3, {});
     }
-    EXPECT_EQ(count(capture.text(), " has connected"), 64) << capture.text().substr(0, 3000);
+    EXPECT_EQ(logged, GameServer::kLoggedLivesAtOnce);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Clock.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/ISocket.h"
@@ -101,9 +102,25 @@ struct Peer {
     }
 };
 
+// The production clock moved on a second at each peer's connection: the lines about a peer that
+// has not joined share the budget of a second with those about all other peers (a
+// zarn::PeerLineBudget), which one peer's connection and close nearly fill, so each case's peer has
+// a second of its own.
+class SkippingClock final : public vosk::zarn::Clock {
+public:
+    int64_t nanoseconds() const override { return vosk::zarn::monotonicClock().nanoseconds() + mSkipped; }
+    void pass(double seconds) const override { vosk::zarn::monotonicClock().pass(seconds); }
+    bool passesByItself() const override { return true; }
+    void skipSecond() { mSkipped += 1000000000; }
+
+private:
+    int64_t mSkipped = 0;
+};
+
 class ClientPackets : public ::testing::Test {
 protected:
     void SetUp() override {
+        server.setClock(clock);
         mSavedClasses = vosk::zarn::classManager;
         vosk::zarn::classManager = new vosk::zarn::ClassManager();
         auto* module = new ProtocolModule();
@@ -132,6 +149,7 @@ protected:
     }
     // Connects the peer and lets the server's frame take it in.
     void connect(Peer& peer) {
+        clock.skipSecond();
         peer.net.setVersion(GameServer::kProtocolVersion);
         ASSERT_EQ(peer.net.init(false), PROk);
         PResult r = PRConnecting;
@@ -163,6 +181,7 @@ protected:
     probe_world::ProbeWorld world;
     vosk::zarn::world::PlayerManager* players = nullptr;
     IdHost host;
+    SkippingClock clock;
     GameServer server;
     korrintest::Capture capture;
     int port = 0;
