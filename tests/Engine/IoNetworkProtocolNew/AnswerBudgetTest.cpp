@@ -11,6 +11,7 @@
 
 using namespace vosk::zarn::io;
 using namespace transport_test;
+using vosk::zarn::ReplyBudget;
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST(NetServer, InfoRequestsOfOneNetworkLeaveABrowserElsewhereItsAnswer) {
     tickServer(server.server, &clock);
     int answered = 0;
     for (auto& p : flood) answered += arrived(*p, KindServerInfo);
-    EXPECT_EQ(answered, static_cast<int>(InfoReplyBudget::kStrangerRepliesPerNetworkPerSecond));
+    EXPECT_EQ(answered, static_cast<int>(ReplyBudget::kServerInfo.strangerRepliesPerNetwork));
     EXPECT_EQ(arrived(browser, KindServerInfo), 1);
 }
 
@@ -124,8 +125,8 @@ TEST(NetServer, ABrowserAnsweredBeforeASpreadInfoFloodKeepsItsAnswers) {
         int answered = 0;
         for (auto& p : flood) answered += arrived(*p, KindServerInfo);
         // The first come, and about a third of the rest (never two thirds: 9 standard deviations).
-        EXPECT_GE(answered, static_cast<int>(InfoReplyBudget::kCalmRepliesPerSecond));
-        EXPECT_LE(answered, static_cast<int>(InfoReplyBudget::kCalmRepliesPerSecond) + (300 - 128) * 2 / 3);
+        EXPECT_GE(answered, static_cast<int>(ReplyBudget::kServerInfo.calmReplies));
+        EXPECT_LE(answered, static_cast<int>(ReplyBudget::kServerInfo.calmReplies) + (300 - 128) * 2 / 3);
         EXPECT_EQ(arrived(browser, KindServerInfo), 1);
         clock.advanceMilliseconds(1000);
     }

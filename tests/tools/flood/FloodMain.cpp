@@ -101,7 +101,7 @@ struct QueryKind {
     const char* datagram;
 };
 constexpr QueryKind kQueryKinds[] = {
-    {"ase", "s"}, {"ase-ping", "p1234"}, {"gamespy", "\\status\\"}, {"gamespy-echo", "\\echo\\korrin"}};
+    {"ase", "s"}, {"ase-ping", "p1234"}, {"gamespy", "\\status\\"}, {"gamespy-echo", "\\echo\\1"}};
 const QueryKind* queryKind(const std::string& name) {
     for (const QueryKind& k : kQueryKinds)
         if (name == k.name) return &k;
