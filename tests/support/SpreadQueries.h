@@ -31,7 +31,8 @@ public:
             read();
             for (int fd : batch) {
                 char buffer[2048];
-                for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) bytes += static_cast<size_t>(n);
+                for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+                    bytes += static_cast<size_t>(n);
                 close(fd);
             }
         }

@@ -111,8 +111,7 @@ bool ReplyBudget::allowStranger(uint32_t source, uint32_t now) {
     auto toNetwork = mPerNetwork.find(network);
     if (toNetwork != mPerNetwork.end() && toNetwork->second.full(now, kWindowMs, mLimits.strangerRepliesPerNetwork))
         return false;
-    const bool bytesLeft =
-        mLimits.bytes == 0 || (mBytes < mLimits.bytes && mStrangerBytes < mLimits.strangerBytes);
+    const bool bytesLeft = mLimits.bytes == 0 || (mBytes < mLimits.bytes && mStrangerBytes < mLimits.strangerBytes);
     if (mStrangerReplies < mLimits.calmReplies && bytesLeft) {
         if (!mBusy) mCandidates.push_back(source);
     } else {

@@ -251,8 +251,8 @@ TEST_F(QueryPort, ABrowserAnsweredWhileCalmKeepsItsAnswersThroughQueriesFromNewA
     for (int second = 0; second < 3; ++second) {
         SCOPED_TRACE(testing::Message() << "second " << second << " of the flood");
         gNow += 1000;
-        const size_t bytes = strangers.ask("\\status\\", qr_bound_port(nullptr), 600,
-                                           [] { qr_process_queries_no_heartbeat(nullptr); });
+        const size_t bytes =
+            strangers.ask("\\status\\", qr_bound_port(nullptr), 600, [] { qr_process_queries_no_heartbeat(nullptr); });
         EXPECT_EQ(ask("\\status\\").size(), 1u);
         EXPECT_GT(bytes, 0u);
         EXPECT_LE(bytes, vosk::zarn::ReplyBudget::kQueryPort.strangerBytes + 1400u);

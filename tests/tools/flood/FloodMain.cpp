@@ -145,7 +145,8 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--kind" && v != nullptr) {
             o.role = "flood";
             o.kind = argv[++i];
-            if (o.kind != "connect" && o.kind != "ack" && o.kind != "info" && queryKind(o.kind) == nullptr) return false;
+            if (o.kind != "connect" && o.kind != "ack" && o.kind != "info" && queryKind(o.kind) == nullptr)
+                return false;
         } else if (a == "--query" && v != nullptr) {
             o.query = argv[++i];
             if (o.query != "ase" && o.query != "gamespy") return false;
@@ -180,7 +181,8 @@ bool parse(int argc, char** argv, Options& o) {
 
 // The datagram of the flood's kind.
 std::vector<unsigned char> floodDatagram(const std::string& kind) {
-    if (const QueryKind* query = queryKind(kind)) return {query->datagram, query->datagram + std::strlen(query->datagram)};
+    if (const QueryKind* query = queryKind(kind))
+        return {query->datagram, query->datagram + std::strlen(query->datagram)};
     if (kind == "connect") {
         std::vector<unsigned char> p(kConnectRequestSize);
         buildConnectRequest(p.data(), kGameVersion, "", "");
@@ -310,8 +312,9 @@ int info(const Options& o) {
     std::vector<bool> waiting(kAddresses, false);
     const Clock::time_point start = Clock::now();
     const auto take = [&](size_t k, const unsigned char* p, int n) {
-        const bool answer = o.query.empty() ? n == static_cast<int>(kServerInfoSize) && packetKind(p) == KindServerInfo
-                                            : n >= 4 && (o.query == "gamespy" ? p[0] == '\\' : std::memcmp(p, "EYE", 3) == 0);
+        const bool answer = o.query.empty()
+                                ? n == static_cast<int>(kServerInfoSize) && packetKind(p) == KindServerInfo
+                                : n >= 4 && (o.query == "gamespy" ? p[0] == '\\' : std::memcmp(p, "EYE", 3) == 0);
         if (!waiting[k] || !answer) return;
         const double took = secondsSince(asked[k]);
         if (took <= kAnswerSeconds) ms.push_back(took * 1000.0);
