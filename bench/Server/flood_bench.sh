@@ -23,8 +23,8 @@
 #    port of Ostrel): status queries forged from ever new addresses spread over those networks, 1,000
 #    and 10,000 a second, while 20 browsers that asked before it ask for the status every 0.6 s (goal:
 #    at least 90% answered), and then 20 browsers new to the server (reported: the strangers' bytes a
-#    second bound their share there); and those new ones through such floods of pings (echoes on the
-#    GameSpy port), whose answers cost the strangers' replies rather than their bytes (goal: at least
+#    second bound their share there); and those new ones through such floods of pings (queries of no
+#    keyword on the GameSpy port), whose answers cost the strangers' replies rather than their bytes (goal: at least
 #    20% answered).
 # 3. Server-info requests to the server with 64 clients spawned as soldiers, all walking, turning and
 #    firing (100 requests from 20 loopback addresses): the round trip at the median (goal at most
@@ -191,13 +191,14 @@ query_port() {
 
 # Browsers of a plug-in's query port through spread floods of forged queries at 1,000 and 10,000 a
 # second, each for `browsing` seconds: status queries while 20 browsers that asked before the flood
-# ask, and then 20 new to the server; and the new ones again through a flood of pings (echoes on the
-# GameSpy port), whose answers take the strangers' share of replies, not of bytes. One line each.
+# ask, and then 20 new to the server; and the new ones again through a flood of pings (queries of no
+# keyword on the GameSpy port), whose answers take the strangers' share of replies, not of bytes. One
+# line each.
 query_port_cases() {
   local browsing=$1 kind rate
   for kind in gamespy ase; do
     local small=ase-ping
-    [ "$kind" = gamespy ] && small=gamespy-echo
+    [ "$kind" = gamespy ] && small=gamespy-empty
     for rate in 1000 10000; do
       local dir="$work/$kind$rate" qport flood_kind
       for flood_kind in "$kind" "$small"; do
@@ -219,7 +220,7 @@ query_port_cases() {
       local miss_known="" miss_new=""
       judge_share "$dir.known" 90 || { miss_known=" MISSED"; missed=1; }
       judge_share "$dir.new.$small" 20 || { miss_new=" MISSED"; missed=1; }
-      echo "$kind query port, spread at $rate/s: status floods: browsers known before answered $(browser_share "$dir.known") (goal at least 90%)$miss_known, new ones $(browser_share "$dir.new.$kind") (not judged: 98,304 B a second for strangers pay for some 165 of their status replies); $small floods: new ones $(browser_share "$dir.new.$small") (goal at least 20%)$miss_new"
+      echo "$kind query port, spread at $rate/s: status floods: browsers known before answered $(browser_share "$dir.known") (goal at least 90%)$miss_known, new ones $(browser_share "$dir.new.$kind") (not judged: the strangers' 98,304 B a second pay for some 120 to 165 status replies); $small floods: new ones $(browser_share "$dir.new.$small") (goal at least 20%)$miss_new"
     done
   done
 }

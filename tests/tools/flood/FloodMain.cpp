@@ -74,8 +74,8 @@ const char* usage() {
            "       of a fixed seed for each way (--seed N, default 1); with --record FILE it writes the\n"
            "       client's first answer into FILE: its first data datagram that acknowledges one of the\n"
            "       server's\n"
-           "       --kind ase|ase-ping|gamespy|gamespy-echo sends a query of a browser plug-in's port instead\n"
-           "       (the status query, or the ping / echo of a few bytes)\n"
+           "       --kind ase|ase-ping|gamespy|gamespy-empty sends a query of a browser plug-in's port instead\n"
+           "       (the status query; a ping, or a query of no keyword, answered in a few bytes)\n"
            "  ROLE --info [--count N] [--query ase|gamespy]: N server-info requests (default 100), each from\n"
            "       one of 20 loopback addresses from 127.0.0.10 on (or from --from; each asks every 0.6 s), and\n"
            "       prints \"info | asked <n> | answered <n> | median ms <m> | p90 ms <p>\"; with --query the\n"
@@ -101,7 +101,7 @@ struct QueryKind {
     const char* datagram;
 };
 constexpr QueryKind kQueryKinds[] = {
-    {"ase", "s"}, {"ase-ping", "p1234"}, {"gamespy", "\\status\\"}, {"gamespy-echo", "\\echo\\1"}};
+    {"ase", "s"}, {"ase-ping", "p1234"}, {"gamespy", "\\status\\"}, {"gamespy-empty", "\\x\\"}};
 const QueryKind* queryKind(const std::string& name) {
     for (const QueryKind& k : kQueryKinds)
         if (name == k.name) return &k;
