@@ -30,6 +30,7 @@ public:
             for (; done < count && batch.size() < 100; ++done) batch.push_back(sendFromNext(query, port));
             read();
             for (int fd : batch) {
+                if (fd < 0) continue;
                 char buffer[2048];
                 for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
                     bytes += static_cast<size_t>(n);
@@ -39,6 +40,9 @@ public:
         return bytes;
     }
 
+    // The queries that could not be sent from their address (no socket, or its bind failed).
+    int unsent() const { return mUnsent; }
+
 private:
     int sendFromNext(const std::string& query, int port) {
         const uint32_t i = mNext++;
@@ -47,7 +51,11 @@ private:
         sockaddr_in from{};
         from.sin_family = AF_INET;
         from.sin_addr.s_addr = htonl(address);
-        bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from);
+        if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+            if (fd >= 0) close(fd);
+            ++mUnsent;
+            return -1;
+        }
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -57,6 +65,7 @@ private:
     }
 
     uint32_t mNext;
+    int mUnsent = 0;
 };
 
 }  // namespace korrin_test

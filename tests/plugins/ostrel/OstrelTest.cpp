@@ -394,6 +394,7 @@ TEST_F(Ase, ABrowserAnsweredWhileCalmKeepsItsAnswersThroughQueriesFromNewAddress
         EXPECT_GT(bytes, 0u);
         EXPECT_LE(bytes, vosk::zarn::ReplyBudget::kQueryPort.strangerBytes + 1400u);
     }
+    EXPECT_EQ(strangers.unsent(), 0);
     testing::internal::GetCapturedStderr();
 }
 

@@ -257,6 +257,7 @@ TEST_F(QueryPort, ABrowserAnsweredWhileCalmKeepsItsAnswersThroughQueriesFromNewA
         EXPECT_GT(bytes, 0u);
         EXPECT_LE(bytes, vosk::zarn::ReplyBudget::kQueryPort.strangerBytes + 1400u);
     }
+    EXPECT_EQ(strangers.unsent(), 0);
     // One line for the refusals of the whole flood (a line a minute at most).
     const std::string warnings = testing::internal::GetCapturedStderr();
     EXPECT_EQ(warnings.find("Quellar: "), 0u) << warnings;
