@@ -19,6 +19,13 @@
 #    known while the server is calm (100 new ones a second) keep asking through a flood of 10,000 a
 #    second while those 4,096 ask 2,000 times a second in all (goal: at least 90% answered). These
 #    browsers' shares are judged in the smoke run too (256 addresses made known there).
+#    The same on both browser plug-ins' query ports (the GameSpy port of Quellar, the All-Seeing Eye
+#    port of Ostrel): status queries forged from ever new addresses spread over those networks, 1,000
+#    and 10,000 a second, while 20 browsers that asked before it ask for the status every 0.6 s (goal:
+#    at least 90% answered), and then 20 browsers new to the server (reported: the strangers' bytes a
+#    second bound their share there); and those new ones through such floods of pings (queries of no
+#    keyword on the GameSpy port), whose answers cost the strangers' replies rather than their bytes (goal: at least
+#    20% answered).
 # 3. Server-info requests to the server with 64 clients spawned as soldiers, all walking, turning and
 #    firing (100 requests from 20 loopback addresses): the round trip at the median (goal at most
 #    2 ms) and at the 90th percentile (goal at most 5 ms).
@@ -174,6 +181,50 @@ info_planted_case() {
   echo "info spread at 10000 requests/s and $planted planted known addresses asking 2000/s: the browsers known before were answered $(browser_share "$dir.during") (goal at least 90%)$miss"
 }
 
+# The query port the plug-in's line in the server's output names (gamespy: Quellar's, ase: Ostrel's).
+query_port() {
+  case $1 in
+    gamespy) sed -n 's/^Quellar: GameSpy queries are answered on UDP port \([0-9]*\).*/\1/p' "$2/out" | tail -1 ;;
+    *) sed -n 's/^Ostrel: All-Seeing Eye queries are answered on UDP port \([0-9]*\).*/\1/p' "$2/out" | tail -1 ;;
+  esac
+}
+
+# Browsers of a plug-in's query port through spread floods of forged queries at 1,000 and 10,000 a
+# second, each for `browsing` seconds: status queries while 20 browsers that asked before the flood
+# ask, and then 20 new to the server; and the new ones again through a flood of pings (queries of no
+# keyword on the GameSpy port), whose answers take the strangers' share of replies, not of bytes. One
+# line each.
+query_port_cases() {
+  local browsing=$1 kind rate
+  for kind in gamespy ase; do
+    local small=ase-ping
+    [ "$kind" = gamespy ] && small=gamespy-empty
+    for rate in 1000 10000; do
+      local dir="$work/$kind$rate" qport flood_kind
+      for flood_kind in "$kind" "$small"; do
+        start_server "$dir.$flood_kind"
+        qport=$(query_port "$kind" "$dir.$flood_kind")
+        "$flood" --port "$qport" --info --query "$kind" --count 50 >"$dir.before" 2>&1 || true
+        "$flood" --port "$qport" --kind "$flood_kind" --addresses 65536 --spread --rate "$rate" \
+          --seconds $((2 * browsing + 3)) >"$dir.flood" 2>&1 &
+        local flood_pid=$!
+        sleep 1
+        if [ "$flood_kind" = "$kind" ]; then
+          "$flood" --port "$qport" --info --query "$kind" --count $((browsing * 100 / 3)) >"$dir.known" 2>&1 || true
+        fi
+        "$flood" --port "$qport" --info --query "$kind" --from 127.0.1.10 --count $((browsing * 100 / 3)) \
+          >"$dir.new.$flood_kind" 2>&1 || true
+        wait "$flood_pid" || true
+        stop_server
+      done
+      local miss_known="" miss_new=""
+      judge_share "$dir.known" 90 || { miss_known=" MISSED"; missed=1; }
+      judge_share "$dir.new.$small" 20 || { miss_new=" MISSED"; missed=1; }
+      echo "$kind query port, spread at $rate/s: status floods: browsers known before answered $(browser_share "$dir.known") (goal at least 90%)$miss_known, new ones $(browser_share "$dir.new.$kind") (not judged: the strangers' 98,304 B a second pay for some 120 to 165 status replies); $small floods: new ones $(browser_share "$dir.new.$small") (goal at least 20%)$miss_new"
+    done
+  done
+}
+
 echo "each flood $flood_seconds seconds; processors: $(nproc)"
 missed=0
 joins_goal=$joins
@@ -183,6 +234,7 @@ flood_case addresses --kind connect --addresses 4096
 info_spread_case
 if [ "$smoke" = 1 ]; then info_new_case "$flood_seconds"; else info_new_case 24; fi
 if [ "$smoke" = 1 ]; then info_planted_case "$flood_seconds" 256; else info_planted_case 24 4096; fi
+if [ "$smoke" = 1 ]; then query_port_cases "$flood_seconds"; else query_port_cases 12; fi
 
 start_server "$work/info64" spawned
 spawn_soldiers "$work/info64" "$soldiers" 5 90 "$work/info64"

@@ -286,7 +286,7 @@ TEST(ServerBrowserProgram, TheGameSpyServiceAnswersRawQueriesAndLimitsOneAddress
     // The plug-in's one complaint: the refused queries, reported once.
     const std::string err = server.err();
     EXPECT_EQ(korrin_test::occurrences(err, "Quellar"), 1) << err;
-    EXPECT_TRUE(korrin_test::containsMatch(err, "\nQuellar: [0-9]+ queries refused: reply byte budget spent\n")) << err;
+    EXPECT_TRUE(korrin_test::containsMatch(err, "\nQuellar: [0-9]+ queries refused: reply budget spent\n")) << err;
 }
 
 // Two test clients of team 1 are listed with their names and team while they play; after they

@@ -511,7 +511,7 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
     const uint32_t receiveTime = (mInBatch ? mBatchTime : getTime()) - mArrivalAge;
     uint8_t kind = packetKind(p);
     if (kind == KindServerInfoRequest) {
-        if (!mInfoReplies.allow(from, getTime())) return;
+        if (!mInfoReplies.allow(from.ipv4(), getTime())) return;
         unsigned char reply[kServerInfoSize];
         buildServerInfo(reply, mName);
         if (!mActiveSocket->send(reply, kServerInfoSize)) formatDebug("send failed");

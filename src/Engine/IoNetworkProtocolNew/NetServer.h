@@ -11,7 +11,7 @@
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/ConnectionTable.h"
 #include "Engine/IoNetworkProtocolNew/INetServer.h"
-#include "Engine/IoNetworkProtocolNew/InfoReplyBudget.h"
+#include "Engine/Core/ReplyBudget.h"
 #include "Engine/IoNetworkProtocolNew/SWConnection.h"
 #include "Engine/IoNetworkProtocolNew/SourceShares.h"
 #include "Engine/IoNetworkProtocolNew/U32Timer.h"
@@ -434,7 +434,7 @@ private:
     std::string mServerAddress;
     int64_t mReconnectWindow = 0;
     // Which server-info requests are answered.
-    InfoReplyBudget mInfoReplies;
+    vosk::zarn::ReplyBudget mInfoReplies{vosk::zarn::ReplyBudget::kServerInfo};
     // The denials of the present second, by sender.
     WindowedCount<uint32_t> mDenialWindow;
     std::unordered_map<uint32_t, uint32_t> mDenialsPerSource;

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "Engine/Core/PlayerText.h"
-#include "Matchmaking/ReplyBudget.h"
+#include "Engine/Core/ReplyBudget.h"
 #include "plugins/ostrel/AseMaster.h"
 
 const char* ASEQuery_error = "";
@@ -41,7 +41,7 @@ bool reporting = false;
 uint8_t reply_buffer[8192];
 size_t write_position = 0;
 uint32_t split_group = 0;
-ReplyBudget reply_budget;
+vosk::zarn::ReplyBudget reply_budget{vosk::zarn::ReplyBudget::kQueryPort};
 
 uint32_t budgetMs() { return static_cast<uint32_t>(static_cast<uint64_t>(clockMs())); }
 
@@ -157,7 +157,7 @@ void answerQuery(const uint8_t* data, size_t size, const sockaddr_in& sender) {
     const uint32_t now = budgetMs();
     if (!reply_budget.allow(from, now)) {
         if (uint64_t refused = reply_budget.takeRefusalReport(now))
-            std::fprintf(stderr, "Ostrel: %llu queries refused: reply byte budget spent\n",
+            std::fprintf(stderr, "Ostrel: %llu queries refused: reply budget spent\n",
                          static_cast<unsigned long long>(refused));
         return;
     }
@@ -223,7 +223,7 @@ int ASEQuery_initialize(int gamePort, int reportingWanted, const char* address) 
     }
     polled_mode = !nonBlocking;
     query_socket = fd;
-    reply_budget = vosk::matchmaking::ReplyBudget();
+    reply_budget = vosk::zarn::ReplyBudget(vosk::zarn::ReplyBudget::kQueryPort);
     reporting = reportingWanted != 0 && resolveMasters();
     initialised = true;
     return 1;

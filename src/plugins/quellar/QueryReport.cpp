@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "Engine/Core/Clock.h"
-#include "Matchmaking/ReplyBudget.h"
+#include "Engine/Core/ReplyBudget.h"
 
 struct qr_record {
     int listen_socket = -1;
@@ -30,7 +30,7 @@ struct qr_record {
     bool has_master = false;
     sockaddr_in master_addr = {};
     void* cb_context = nullptr;
-    vosk::matchmaking::ReplyBudget budget;
+    vosk::zarn::ReplyBudget budget{vosk::zarn::ReplyBudget::kQueryPort};
 };
 
 namespace {
@@ -108,7 +108,7 @@ qr_record* qr_setup_record(qr_t* out, int port, int listenSocket, int beatSocket
     record->reply_serial = 1;
     record->reply_packet = 0;
     record->quick_beats = 1;
-    record->budget = vosk::matchmaking::ReplyBudget();
+    record->budget = vosk::zarn::ReplyBudget(vosk::zarn::ReplyBudget::kQueryPort);
     record->has_master =
         qr_hostname[0] != '\0' && qr_resolve_address(qr_hostname, qr_master_port, &record->master_addr);
     return record;
@@ -288,7 +288,7 @@ void qr_check_queries(qr_t record) {
         uint32_t now = current_time();
         if (!rec->budget.allow(ntohl(sender.sin_addr.s_addr), now)) {
             if (uint64_t refused = rec->budget.takeRefusalReport(now))
-                std::fprintf(stderr, "Quellar: %llu queries refused: reply byte budget spent\n",
+                std::fprintf(stderr, "Quellar: %llu queries refused: reply budget spent\n",
                              static_cast<unsigned long long>(refused));
             continue;
         }

@@ -11,6 +11,7 @@
 
 using namespace vosk::zarn::io;
 using namespace transport_test;
+using vosk::zarn::ReplyBudget;
 
 namespace {
 

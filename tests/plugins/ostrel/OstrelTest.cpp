@@ -16,11 +16,13 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Core/Clock.h"
+#include "Engine/Core/ReplyBudget.h"
 #include "Matchmaking/DataStorage.h"
 #include "Matchmaking/HostMatchmaking.h"
 #include "support/TestPorts.h"
 #include "plugins/ostrel/AseQuery.h"
 #include "plugins/ostrel/Ostrel.h"
+#include "support/SpreadQueries.h"
 
 namespace {
 
@@ -363,10 +365,37 @@ TEST_F(Ase, AnAddressIsAnsweredOnlyWithinItsReplyBudget) {
     EXPECT_EQ(ask(other, "p"), Datagrams{"P"});
     const std::string warnings = testing::internal::GetCapturedStderr();
     EXPECT_EQ(warnings.rfind("Ostrel: ", 0), 0u) << warnings;
-    EXPECT_NE(warnings.find(" queries refused: reply byte budget spent\n"), std::string::npos) << warnings;
-    // A second later the address has 8192 bytes again.
+    EXPECT_NE(warnings.find(" queries refused: reply budget spent\n"), std::string::npos) << warnings;
+    // A second later the address has its share again.
     gNowMs += 1000;
     EXPECT_EQ(ask(flooder, "p"), Datagrams{"P"});
+}
+
+// A browser answered while the port was calm keeps its answers through status queries from 600 new
+// addresses a second, each second of the flood, and the strangers are sent no more than their bytes
+// of the second (and one reply): the budget of the game port's server-info replies, with the bytes
+// of the query ports.
+TEST_F(Ase, ABrowserAnsweredWhileCalmKeepsItsAnswersThroughQueriesFromNewAddresses) {
+    vosk::matchmaking::ase::setClock(testClock);
+    gNowMs = 7000000;
+    fillInfo();
+    padTo(host->getRulesData(), 0, 600);
+    service->start();
+    Peer browser("127.0.0.10");
+    ASSERT_EQ(ask(browser, "s").size(), 1u);
+    korrin_test::SpreadQueries strangers;
+    testing::internal::CaptureStderr();
+    for (int second = 0; second < 3; ++second) {
+        SCOPED_TRACE(testing::Message() << "second " << second << " of the flood");
+        gNowMs += 1000;
+        const size_t bytes =
+            strangers.ask("s", vosk::matchmaking::ase::queryPort(), 600, [] { EXPECT_EQ(ASEQuery_check(), 1); });
+        EXPECT_EQ(ask(browser, "s").size(), 1u);
+        EXPECT_GT(bytes, 0u);
+        EXPECT_LE(bytes, vosk::zarn::ReplyBudget::kQueryPort.strangerBytes + 1400u);
+    }
+    EXPECT_EQ(strangers.unsent(), 0);
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(Ase, InitialisationBindsUpwardsAndFallsBackToAnyAddress) {

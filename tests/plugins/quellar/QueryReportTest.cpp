@@ -1,5 +1,6 @@
 // The query and reporting code on loopback: replies to raw datagrams, the heartbeat schedule under an
-// injected clock, the binding range, the reply budget, and the challenge answer's two functions.
+// injected clock, the binding range, the reply budget through floods, and the challenge answer's two
+// functions.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,8 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Matchmaking/ReplyBudget.h"
+#include "Engine/Core/ReplyBudget.h"
 #include "plugins/quellar/QueryReport.h"
+#include "support/SpreadQueries.h"
 
 namespace {
 
@@ -234,6 +236,34 @@ TEST_F(QueryPort, AFloodFromOneAddressIsAnsweredOnlyWithinItsBudget) {
     EXPECT_EQ(ask("\\status\\").size(), 1u);
 }
 
+// A browser answered while the port was calm keeps its answers through status queries from 600 new
+// addresses a second, each second of the flood, and the strangers are sent no more than their bytes
+// of the second (and one reply): the budget of the game port's server-info replies, with the bytes
+// of the query ports.
+TEST_F(QueryPort, ABrowserAnsweredWhileCalmKeepsItsAnswersThroughQueriesFromNewAddresses) {
+    std::string big;
+    for (int i = 0; big.size() < 600; ++i) big += "\\key" + std::to_string(i) + "\\value";
+    sections.info = big;
+    sections.remaining[1] = {big};
+    ASSERT_EQ(ask("\\status\\").size(), 1u);
+    korrin_test::SpreadQueries strangers;
+    testing::internal::CaptureStderr();
+    for (int second = 0; second < 3; ++second) {
+        SCOPED_TRACE(testing::Message() << "second " << second << " of the flood");
+        gNow += 1000;
+        const size_t bytes =
+            strangers.ask("\\status\\", qr_bound_port(nullptr), 600, [] { qr_process_queries_no_heartbeat(nullptr); });
+        EXPECT_EQ(ask("\\status\\").size(), 1u);
+        EXPECT_GT(bytes, 0u);
+        EXPECT_LE(bytes, vosk::zarn::ReplyBudget::kQueryPort.strangerBytes + 1400u);
+    }
+    EXPECT_EQ(strangers.unsent(), 0);
+    // One line for the refusals of the whole flood (a line a minute at most).
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warnings.find("Quellar: "), 0u) << warnings;
+    EXPECT_EQ(warnings.find("Quellar: ", 1), std::string::npos) << warnings;
+}
+
 TEST(QueryPortBinding, TakenPortsAreSkippedAndTheBoundPortIsInTheHeartbeat) {
     int master = -1, masterPort = 0;
     master = loopbackSocket(masterPort);
@@ -305,34 +335,6 @@ TEST(ChallengeAnswer, EncodingIsBase64WithAForPadding) {
         gs_encode(reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()), out);
         EXPECT_STREQ(out, expected) << data;
     }
-}
-
-TEST(ReplyBudget, RefusesWhileEitherBudgetIsSpentAndForgetsTheLongestUnseen) {
-    vosk::matchmaking::ReplyBudget::Limits limits;
-    limits.perAddress = 1000;
-    limits.perAddressPerSecond = 500;
-    limits.global = 3000;
-    limits.globalPerSecond = 1000;
-    limits.maxAddresses = 2;
-    vosk::matchmaking::ReplyBudget budget(limits);
-    EXPECT_TRUE(budget.allow(1, 0));
-    budget.charge(1, 1000);
-    EXPECT_FALSE(budget.allow(1, 0));
-    EXPECT_FALSE(budget.allow(1, 1));    // less than a byte refilled
-    EXPECT_TRUE(budget.allow(1, 2000));  // refilled, capped at its size
-    EXPECT_TRUE(budget.allow(2, 2000));
-    budget.charge(2, 3000);
-    EXPECT_FALSE(budget.allow(3, 2000));  // the global budget is spent; 1 is forgotten
-    EXPECT_EQ(budget.addressCount(), 2u);
-    EXPECT_EQ(budget.takeRefusalReport(2000), 3u);
-    EXPECT_EQ(budget.takeRefusalReport(2000), 0u);
-    EXPECT_TRUE(budget.allow(3, 2001));
-    EXPECT_TRUE(budget.allow(1, 2001));  // 2, unseen the longest, is forgotten
-    EXPECT_TRUE(budget.allow(2, 2002));  // and comes back with a full budget
-    budget.charge(2, 5000);
-    EXPECT_FALSE(budget.allow(2, 2003));
-    EXPECT_EQ(budget.takeRefusalReport(30000), 0u);  // within the minute of the last report
-    EXPECT_EQ(budget.takeRefusalReport(62000), 1u);
 }
 
 }  // namespace

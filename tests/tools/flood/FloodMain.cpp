@@ -74,9 +74,12 @@ const char* usage() {
            "       of a fixed seed for each way (--seed N, default 1); with --record FILE it writes the\n"
            "       client's first answer into FILE: its first data datagram that acknowledges one of the\n"
            "       server's\n"
-           "  ROLE --info [--count N]: N server-info requests (default 100), each from one of 20 loopback\n"
-           "       addresses from 127.0.0.10 on (or from --from; each asks every 0.6 s), and prints \"info |\n"
-           "       asked <n> | answered <n> | median ms <m> | p90 ms <p>\"\n"
+           "       --kind ase|ase-ping|gamespy|gamespy-empty sends a query of a browser plug-in's port instead\n"
+           "       (the status query; a ping, or a query of no keyword, answered in a few bytes)\n"
+           "  ROLE --info [--count N] [--query ase|gamespy]: N server-info requests (default 100), each from\n"
+           "       one of 20 loopback addresses from 127.0.0.10 on (or from --from; each asks every 0.6 s), and\n"
+           "       prints \"info | asked <n> | answered <n> | median ms <m> | p90 ms <p>\"; with --query the\n"
+           "       status queries of that plug-in's port (its first datagram back is the answer)\n"
            "Addresses are loopback addresses (127.x.y.z); S is at most 60, R at most 2000000.\n";
 }
 
@@ -89,8 +92,21 @@ struct Options {
     long rate = -1;
     int sources = 16, count = 100, addresses = 0, peers = 0;
     bool atOnce = false, spread = false;
-    std::string kind, role;
+    std::string kind, role, query;
 };
+
+// The flood kinds that are queries of a browser plug-in's port, with their datagrams.
+struct QueryKind {
+    const char* name;
+    const char* datagram;
+};
+constexpr QueryKind kQueryKinds[] = {
+    {"ase", "s"}, {"ase-ping", "p1234"}, {"gamespy", "\\status\\"}, {"gamespy-empty", "\\x\\"}};
+const QueryKind* queryKind(const std::string& name) {
+    for (const QueryKind& k : kQueryKinds)
+        if (name == k.name) return &k;
+    return nullptr;
+}
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -129,7 +145,11 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--kind" && v != nullptr) {
             o.role = "flood";
             o.kind = argv[++i];
-            if (o.kind != "connect" && o.kind != "ack" && o.kind != "info") return false;
+            if (o.kind != "connect" && o.kind != "ack" && o.kind != "info" && queryKind(o.kind) == nullptr)
+                return false;
+        } else if (a == "--query" && v != nullptr) {
+            o.query = argv[++i];
+            if (o.query != "ase" && o.query != "gamespy") return false;
         } else if (a == "--to" || a == "--from") {
             if (v == nullptr || !loopbackAddress(v, a == "--to" ? o.to : o.from)) return false;
             ++i;
@@ -161,6 +181,8 @@ bool parse(int argc, char** argv, Options& o) {
 
 // The datagram of the flood's kind.
 std::vector<unsigned char> floodDatagram(const std::string& kind) {
+    if (const QueryKind* query = queryKind(kind))
+        return {query->datagram, query->datagram + std::strlen(query->datagram)};
     if (kind == "connect") {
         std::vector<unsigned char> p(kConnectRequestSize);
         buildConnectRequest(p.data(), kGameVersion, "", "");
@@ -281,7 +303,7 @@ int info(const Options& o) {
         sockets.push_back(fd);
     }
     const sockaddr_in to = addressOf(o.to, o.port);
-    const std::vector<unsigned char> request = floodDatagram("info");
+    const std::vector<unsigned char> request = floodDatagram(o.query.empty() ? "info" : o.query);
     std::vector<double> ms;
     // Each address asks every 0.6 s (at most twice in any second), on time whether or not its last
     // request was answered; an answer counts within 100 ms of its request.
@@ -290,7 +312,10 @@ int info(const Options& o) {
     std::vector<bool> waiting(kAddresses, false);
     const Clock::time_point start = Clock::now();
     const auto take = [&](size_t k, const unsigned char* p, int n) {
-        if (!waiting[k] || n != static_cast<int>(kServerInfoSize) || packetKind(p) != KindServerInfo) return;
+        const bool answer = o.query.empty()
+                                ? n == static_cast<int>(kServerInfoSize) && packetKind(p) == KindServerInfo
+                                : n >= 4 && (o.query == "gamespy" ? p[0] == '\\' : std::memcmp(p, "EYE", 3) == 0);
+        if (!waiting[k] || !answer) return;
         const double took = secondsSince(asked[k]);
         if (took <= kAnswerSeconds) ms.push_back(took * 1000.0);
         waiting[k] = false;
