@@ -166,6 +166,30 @@ void GameServer::updateConnections(float frameTime) {
 
 // ---- Sending ----
 
+// Defined here, before the pass: the pass runs it inline, at no cost of a call per connection.
+inline bool GameServer::sendNextPacket(int id, ClientConnection& connection) {
+    bool written = false;
+    {
+        VOSK_PROFILE_SECTION(TransmitManagers);
+        written = connection.transmitMsgs();
+    }
+    if (connection.hasPacketToSend()) {
+        VOSK_PROFILE_SECTION(BufferPacket);
+        const zarn::io::PResult result = mNetServer->bufferPacket(id, &connection.getOutStream(), 0);
+        if (result == zarn::io::PROk) {
+            ++mSendPassTime.datagrams;
+            connection.setSendBufferFull(false);
+        } else if (result == zarn::io::PRSendBufferOverflow) {
+            connection.setSendBufferFull(true);
+        } else {
+            zarn::streamError() << "Error buffering packet. Reason " << zarn::io::resultName(result);
+            connection.packetRefused();
+        }
+    }
+    mNetServer->send(id);
+    return written;
+}
+
 void GameServer::processGameStateAndSendPackets(float) {
     if (mNetServer == nullptr) return;
     VOSK_PROFILE_SECTION(Network);
@@ -212,29 +236,6 @@ void GameServer::processGameStateAndSendPackets(float) {
         }
         if (!sendNextPacket(id, *connection)) mPendingDisconnects.emplace_back(id, kReasonBookkeeping);
     }
-}
-
-bool GameServer::sendNextPacket(int id, ClientConnection& connection) {
-    bool written = false;
-    {
-        VOSK_PROFILE_SECTION(TransmitManagers);
-        written = connection.transmitMsgs();
-    }
-    if (connection.hasPacketToSend()) {
-        VOSK_PROFILE_SECTION(BufferPacket);
-        const zarn::io::PResult result = mNetServer->bufferPacket(id, &connection.getOutStream(), 0);
-        if (result == zarn::io::PROk) {
-            ++mSendPassTime.datagrams;
-            connection.setSendBufferFull(false);
-        } else if (result == zarn::io::PRSendBufferOverflow) {
-            connection.setSendBufferFull(true);
-        } else {
-            zarn::streamError() << "Error buffering packet. Reason " << zarn::io::resultName(result);
-            connection.packetRefused();
-        }
-    }
-    mNetServer->send(id);
-    return written;
 }
 
 void GameServer::flushGameEvents(int id, ClientConnection& connection) {

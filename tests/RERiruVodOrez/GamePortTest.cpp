@@ -1,8 +1,9 @@
 // The game port of the real program, as clients and attackers meet it: slots are freed when
 // clients leave or never answer the game, acknowledgements of datagrams never sent end the connection without
 // filling memory or the log, and a second program cannot take the port. Restarts keep the port open
-// (port 0's pick too) for the players they send away, each with the settings typed before it, a socket another program of the user joins
-// to the port breaks no restart, and where the system refuses to steer the port's datagrams
+// (port 0's pick too) for the players they send away, each with the settings typed before it and
+// every kind with the reconnect password the player's client reads first, a socket another program
+// of the user joins to the port breaks no restart, and where the system refuses to steer the port's datagrams
 // between two sockets one serves, with a warning. A socket of the user bound to a more specific
 // address than the server's is warned of as taking the game's datagrams sent to that address (it
 // does), and one that joins the port while the first start binds it ends that start.
