@@ -181,7 +181,7 @@ void NetServer::resetHandshake() {
     mRequests.clear();
     mWrongPasswords.clear();
     mSlotsByPeer.clear();
-    mOfferCursor = 0;
+    std::fill(std::begin(mOffered), std::end(mOffered), false);
     std::fill(std::begin(mProverIds), std::end(mProverIds), uint16_t(0));
     mProbeCounts.clear();
     mAcceptCounts.clear();

@@ -44,9 +44,9 @@ public:
     PResult update(int& id) override;
     // The handshake. A connect request that passes the checks (ban, versions, the reconnect slots, a
     // free slot) is answered with one accept and leaves nothing behind (but for a request record,
-    // below). Its id is offered in turn: the next id from a cursor that walks the ids, passing over
-    // those held by connections and those provers keep, so that clients that ask at the same time
-    // are offered ids of their own. A peer that acknowledges an accept, or pings, without a
+    // below). Its id is the lowest one that no connection holds, no prover keeps and no other
+    // request was offered within kOfferSpacingMs (else the one offered longest ago), so that
+    // clients that ask at the same time are offered ids of their own. A peer that acknowledges an accept, or pings, without a
     // connection is sent a probe: a ping request whose bytes 8-11 are a cookie, a window of the
     // server's time (kProbeWindowMs each, its low 8 bits; an acknowledgement's the present one, a
     // ping's the one after, so that a client's acknowledgement and first ping are two windows)
@@ -94,6 +94,7 @@ public:
     static constexpr uint32_t kProbeWindowMs = 100;
     static constexpr uint32_t kJoinTimeMs = 15000;
     static constexpr uint32_t kProofWindows = 3;
+    static constexpr uint32_t kOfferSpacingMs = 1000;
     static constexpr uint32_t kWrongEchoesAllowed = 8;
     static constexpr uint32_t kStrictOwnWindows = 2;
     static constexpr uint32_t kStrictGuesses = 8192;
@@ -455,7 +456,8 @@ private:
     ProverTable mProvers{kMaxProvers, kProverShare};
     RequestTable mRequests{kMaxRequestRecords, kRequestShare};
     std::unordered_map<uint64_t, int> mSlotsByPeer;
-    uint32_t mOfferCursor = 0;
+    bool mOffered[ConnectionTable::kSlots] = {};
+    uint32_t mOfferedAt[ConnectionTable::kSlots] = {};
     uint16_t mProverIds[ConnectionTable::kSlots] = {};
     SourceCounts mProbeCounts, mAcceptCounts;
     EvenBudget mStrangerProbes{kStrangerProbesPerWindow, kStrangerProbesFirstCome};

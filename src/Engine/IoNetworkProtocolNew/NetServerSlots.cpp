@@ -338,22 +338,27 @@ bool NetServer::takeProverEcho(ProverTable::Entry& entry, uint32_t value, const 
 }
 
 int NetServer::offerId() {
-    // From the cursor on: an id no connection holds and no prover keeps; failing that, one no
-    // connection holds.
+    // The lowest id that no connection holds, no prover keeps and no request was offered within
+    // kOfferSpacingMs; failing that, of the ids no connection holds, the one offered longest ago
+    // (under a flood of requests the offers go round the free ids in turn).
     const uint32_t ids = std::min<uint32_t>(mMaxConnections, ConnectionTable::kSlots);
-    if (ids == 0) return -1;
-    int fallback = -1;
-    for (uint32_t step = 0; step < ids; ++step) {
-        const uint32_t candidate = (mOfferCursor + step) % ids;
+    const uint32_t now = getTime();
+    int chosen = -1, oldest = -1;
+    const auto offeredBefore = [this](uint32_t a, int b) {
+        return !mOffered[a] ? mOffered[b] : mOffered[b] && static_cast<int32_t>(mOfferedAt[a] - mOfferedAt[b]) < 0;
+    };
+    for (uint32_t candidate = 0; candidate < ids && chosen < 0; ++candidate) {
         if (mConnections.find(static_cast<int>(candidate)) != nullptr) continue;
-        if (mProverIds[candidate] == 0) {
-            mOfferCursor = candidate + 1;
-            return static_cast<int>(candidate);
-        }
-        if (fallback < 0) fallback = static_cast<int>(candidate);
+        const bool rested = !mOffered[candidate] || now - mOfferedAt[candidate] >= kOfferSpacingMs;
+        if (rested && mProverIds[candidate] == 0) chosen = static_cast<int>(candidate);
+        if (oldest < 0 || offeredBefore(candidate, oldest)) oldest = static_cast<int>(candidate);
     }
-    if (fallback >= 0) mOfferCursor = static_cast<uint32_t>(fallback) + 1;
-    return fallback;
+    if (chosen < 0) chosen = oldest;
+    if (chosen >= 0) {
+        mOffered[chosen] = true;
+        mOfferedAt[chosen] = now;
+    }
+    return chosen;
 }
 
 uint32_t NetServer::notPlayingShare(uint32_t held, uint32_t joined) const {

@@ -126,7 +126,7 @@ CASES = [
     ("a step as main's passes", [], 64, 0,
      ["64 idle clients: ", "goal with 64: at most 1,000,000: ok", "goal with 64: at most 2,500,000: ok",
       "goal with 64: at most 25,000: ok", "64 of 64; goal all of them: ok",
-      "a forged connect request: ", "goal at most 510: ok", "goal at most 840: ok", "goal at most 8,900: ok"],
+      "a forged connect request: ", "goal at most 720: ok", "goal at most 440: ok", "goal at most 2,400: ok"],
      ["FAILED"]),
     ("a 100,000-step loop in the sending pass fails by its figures", ["-DSEND_LOOP=100000"], 64, 1,
      ["FAILED: instructions a step with 64 playing clients: 28", "(goal with 64: at most 2,500,000)\n",
@@ -143,7 +143,7 @@ CASES = [
 HANDSHAKE_CASES = [
     # (name, the handshake program's defines, exit status, texts the output holds)
     ("a connect request made dearer fails by its figure", ["-DREQUEST_EXTRA=1000"], 1,
-     ["FAILED: instructions of processDatagram for a forged connect request: 4", "(goal: at most 510)\n",
+     ["FAILED: instructions of processDatagram for a forged connect request: 4", "(goal: at most 720)\n",
       "a forged acknowledgement of a peer without a connection: "]),
     ("a run whose datagrams were not all answered fails by its kind", ["-DUNANSWERED=1"], 1,
      ["FAILED: korrin_handshake_cost --kind request: exit status 1"]),
