@@ -408,6 +408,7 @@ bool NetServer::admit(const ISocket::Address& from, const Prover& prover, int& i
     auto* c = new (std::nothrow) SWConnection(mClock.clock());
     if (c == nullptr) return true;
     mFreeIds.erase(freeAt);
+    mOffered[slot] = false;  // its offer is settled: once its connection goes, the id is free at once
     if (reconnecting) --mReconnectSlots;
     c->setPeerAddress(from);
     mConnections.insert(slot, c);

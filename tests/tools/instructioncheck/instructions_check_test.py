@@ -96,7 +96,7 @@ struct NetServer {
     __attribute__((noinline)) void processDatagram(const unsigned char* p, unsigned int length, int& id);
 };
 void NetServer::processDatagram(const unsigned char* p, unsigned int length, int& id) {
-    work(p[0] == 'r' ? 100 + REQUEST_EXTRA : p[0] == 'a' ? 150 : 1500);
+    work(p[0] == 'r' ? 100 + REQUEST_EXTRA : p[0] == 'a' ? 80 : 400);
     id = static_cast<int>(length);
 }
 }  // namespace vosk::zarn::io
