@@ -155,10 +155,9 @@ void GameServer::processReceivedPackets() {
 
 void GameServer::addClient(int id) {
     if (mClients.count(id) != 0) {
-        // The transport gives the id to a new client only after the old connection is closed, or
-        // once an unproven one gave way to a newcomer of a full server (which anyone can make
-        // happen: said within the line budgets): the old one is let go here, its player leaving
-        // the game as on a disconnect.
+        // The transport gives the id to a new client only once the old connection is closed and
+        // removed; should the game still hold the old client then (its close not yet taken in), the
+        // old one is let go here, its player leaving the game as on a disconnect.
         if (allowLine(mClients.find(id)->second, id)) zarn::formatWarning("Connection %d replaced by a new client", id);
         const zarn::PeerLineBudget::Lines stranger(strangerLines(id), mClock->seconds());
         removeClientPlayer(id);

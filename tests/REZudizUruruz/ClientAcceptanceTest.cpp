@@ -123,6 +123,7 @@ TEST_F(Acceptance, TheContentTestPassesAndASecondChallengeResponseChangesNothing
 // One that echoes them is, and its passing challenge response and player request are acted on at
 // once: the level and the rest queued, its player made.
 TEST_F(Acceptance, AClientIsAcceptedOnlyOnceItsConnectionProvedItReads) {
+    int before = -1;  // the first case's client, whose leave the server holds a moment
     for (const bool echoes : {true, false}) {
         SCOPED_TRACE(echoes);
         NetClient reader;
@@ -143,8 +144,9 @@ TEST_F(Acceptance, AClientIsAcceptedOnlyOnceItsConnectionProvedItReads) {
                 }
             server.processReceivedPackets();
             for (int c = 2; c < 16 && id < 0; ++c)
-                if (server.getClient(c) != nullptr) id = c;
+                if (c != before && server.getClient(c) != nullptr) id = c;
         }
+        before = id;
         if (!echoes) {
             EXPECT_LT(id, 0);
             continue;

@@ -170,7 +170,8 @@ Wire recordGame(bool socketWaits) {
                     ":input:c_PIThrottle=1,c_PIFire=1,c_PIMouseLookX=0.05:" + std::to_string(kRecordedSeconds + 60);
         sides.push_back(&server.join(line));
         EXPECT_TRUE(sides.back()->started()) << sides.back()->error();
-        // One side at a time: the server takes only so many half-open connections from one address.
+        // One side at a time: the clients of one address that do not play yet hold only a share of
+        // the slots, so each side joins before the next one asks.
         EXPECT_TRUE(server.waitForOutput(" player is connected", 4 * team, 30)) << server.out();
     }
     // The jeep is moved along x, a metre every step of a tenth of a second, among the soldiers.

@@ -263,7 +263,8 @@ void SWConnection::recycle() {
     reset();
     mConnectionState = ConnIdle;
     mConnectionId = -1;
-    mLastHeard = 0;
+    mLastHeard = mDisconnectAt = mDisconnectReason = 0;
+    mDisconnectHeld = false;
     mAccepts = {};
     mInvalidKindSaid = mJoined = mClaimSaid = false;
     mClaimsDropped = 0;

@@ -38,3 +38,17 @@ TEST(Secrets, FillSecureRandomGivesFreshBytes) {
     EXPECT_EQ(seen.size(), 8u);  // 128 random bits each: a repeat means the source is broken
     EXPECT_TRUE(fillSecureRandom(nullptr, 0));
 }
+
+// The keyed hash is SipHash-2-4: the published answers for the key 00 01 ... 0f over the messages
+// 00 01 ... of 0, 1, 8 and 15 bytes (a short message, one whole word, and the reference example).
+TEST(Secrets, KeyedHashGivesSipHashsPublishedAnswers) {
+    const uint64_t key[2] = {0x0706050403020100ull, 0x0f0e0d0c0b0a0908ull};
+    unsigned char message[16];
+    for (unsigned i = 0; i < sizeof message; ++i) message[i] = static_cast<unsigned char>(i);
+    const struct {
+        size_t length;
+        uint64_t hash;
+    } rows[] = {{0, 0x726fdb47dd0e0e31ull}, {1, 0x74f839c593dc67fdull}, {8, 0x93f5f5799a932462ull},
+                {15, 0xa129ca6149be45e5ull}};
+    for (const auto& row : rows) EXPECT_EQ(keyedHash(key, message, row.length), row.hash) << row.length;
+}
