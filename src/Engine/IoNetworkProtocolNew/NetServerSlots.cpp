@@ -124,8 +124,9 @@ void NetServer::reportStrangers(uint32_t now) {
     if (mPeerLines == nullptr || mPeerLines->allow(mClock.clock().seconds()))
         streamLog() << "Handshake in the last minute: " << mStrangersDropped
                     << " datagrams of peers without a slot left unanswered beyond their bounds, " << mProversForgotten
-                    << " provers and " << mRequestsForgotten << " request records forgotten for others of their network, "
-                    << mIdsTaken << " clients told to ask again (their id taken by an earlier proof)";
+                    << " provers and " << mRequestsForgotten
+                    << " request records forgotten for others of their network, " << mIdsTaken
+                    << " clients told to ask again (their id taken by an earlier proof)";
     mStrangersDropped = mProversForgotten = mRequestsForgotten = mIdsTaken = 0;
 }
 
@@ -136,8 +137,9 @@ void NetServer::probeProvers(uint32_t now) {
     mProvers.forEach([this, now, window](uint64_t key, ProverTable::Entry& e) {
         Prover& prover = e.value;
         if (prover.probedWindow == window || prover.owed == 0 || prover.deaf) return;
-        sendOwnProbe(ISocket::Address::ipv4Address(static_cast<uint32_t>(key >> 16), static_cast<uint16_t>(key & 0xFFFF)),
-                     prover, now);
+        sendOwnProbe(
+            ISocket::Address::ipv4Address(static_cast<uint32_t>(key >> 16), static_cast<uint16_t>(key & 0xFFFF)),
+            prover, now);
     });
 }
 
@@ -442,7 +444,7 @@ NetServer::PasswordCheck NetServer::passwordCheckOf(const ISocket::Address& from
     }
     if (!entry.proved.full(now, kWrongPasswordWindowMs, kWrongPasswordsPerMinute))
         return entry.count.full(now, kWrongPasswordWindowMs, kWrongPasswordsPerMinute) ? PasswordCheck::AtTheProof
-                                                                                        : PasswordCheck::AtOnce;
+                                                                                       : PasswordCheck::AtOnce;
     if (!entry.warned) {
         entry.warned = true;
         uint32_t ip = from.ipv4();

@@ -48,7 +48,9 @@ TEST(Secrets, KeyedHashGivesSipHashsPublishedAnswers) {
     const struct {
         size_t length;
         uint64_t hash;
-    } rows[] = {{0, 0x726fdb47dd0e0e31ull}, {1, 0x74f839c593dc67fdull}, {8, 0x93f5f5799a932462ull},
+    } rows[] = {{0, 0x726fdb47dd0e0e31ull},
+                {1, 0x74f839c593dc67fdull},
+                {8, 0x93f5f5799a932462ull},
                 {15, 0xa129ca6149be45e5ull}};
     for (const auto& row : rows) EXPECT_EQ(keyedHash(key, message, row.length), row.hash) << row.length;
 }

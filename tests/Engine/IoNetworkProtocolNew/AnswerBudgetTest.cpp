@@ -46,8 +46,9 @@ TEST(NetServer, AFloodOfRequestsIsAnsweredWithinItsBudgets) {
         uint8_t answer;
         int told;
     };
-    const Case cases[] = {{"the same client asks again", 7, KindConnectAccept, static_cast<int>(NetServer::kAcceptsPerPort)},
-                          {"a client of another version", 8, KindConnectDenied, 64}};
+    const Case cases[] = {
+        {"the same client asks again", 7, KindConnectAccept, static_cast<int>(NetServer::kAcceptsPerPort)},
+        {"a client of another version", 8, KindConnectDenied, 64}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture fixture;

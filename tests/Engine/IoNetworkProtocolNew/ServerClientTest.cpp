@@ -515,10 +515,14 @@ TEST(NetServer, PasswordGuessingIsCutOffPerAddress) {
     // still joins. A guesser that reads is told at its proof (it takes no slot), and counted then:
     // after five, the address is not answered at all.
     RawPeer player(server->getLocalPort());
-    EXPECT_GE(joinRaw(server.server, [](int) { vosk::zarn::monotonicClock().pass(0.1); }, player, "right"), 0);
+    EXPECT_GE(joinRaw(
+                  server.server, [](int) { vosk::zarn::monotonicClock().pass(0.1); }, player, "right"),
+              0);
     for (uint32_t i = 0; i < NetServer::kWrongPasswordsPerMinute; ++i) {
         RawPeer reader(server->getLocalPort());
-        EXPECT_LT(joinRaw(server.server, [](int) { vosk::zarn::monotonicClock().pass(0.1); }, reader, "guess"), 0);
+        EXPECT_LT(joinRaw(
+                      server.server, [](int) { vosk::zarn::monotonicClock().pass(0.1); }, reader, "guess"),
+                  0);
     }
     for (const unsigned char* request : {wrong, right}) {
         guesser.send(request, kConnectRequestSize);

@@ -171,7 +171,7 @@ private:
     JoinOptions mOptions;
     vosk::zarn::io::NetClient* mNet = nullptr;
     std::unique_ptr<vosk::qv::ClientConnection> mConnection;
-    PlayerRecord mPlayer;  // carries the actions until the server names the client's player
+    PlayerRecord mPlayer;    // carries the actions until the server names the client's player
     bool mAskAgain = false;  // told its id was taken: it connects again
     bool mConnected = false, mGaveUp = false, mDone = false;
     std::chrono::steady_clock::time_point mNextAction{}, mConnectedAt{}, mEndedAt{};
