@@ -182,6 +182,8 @@ void NetServer::resetHandshake() {
     mWrongPasswords.clear();
     mSlotsByPeer.clear();
     std::fill(std::begin(mOffered), std::end(mOffered), false);
+    mOfferOrder.clear();
+    mRecentOffers = 0;
     mHeldDisconnects.clear();
     std::fill(std::begin(mProverIds), std::end(mProverIds), uint16_t(0));
     mProbeCounts.clear();

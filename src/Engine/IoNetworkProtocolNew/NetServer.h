@@ -467,8 +467,10 @@ private:
     RequestTable mRequests{kMaxRequestRecords, kRequestShare};
     std::unordered_map<uint64_t, int> mSlotsByPeer;
     std::vector<int> mHeldDisconnects;
-    bool mOffered[ConnectionTable::kSlots] = {};
+    bool mOffered[ConnectionTable::kSlots] = {};  // offered within kOfferSpacingMs, not yet settled
     uint32_t mOfferedAt[ConnectionTable::kSlots] = {};
+    std::deque<std::pair<int, uint32_t>> mOfferOrder;  // the offers of the spacing, oldest first
+    uint32_t mRecentOffers = 0;
     uint16_t mProverIds[ConnectionTable::kSlots] = {};
     SourceCounts mProbeCounts, mAcceptCounts;
     EvenBudget mStrangerProbes{kStrangerProbesPerWindow, kStrangerProbesFirstCome};

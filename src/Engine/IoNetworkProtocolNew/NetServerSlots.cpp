@@ -342,24 +342,41 @@ bool NetServer::takeProverEcho(ProverTable::Entry& entry, uint32_t value, const 
 int NetServer::offerId() {
     // The lowest id that no connection holds, no prover keeps and no request was offered within
     // kOfferSpacingMs; failing that, of the ids no connection holds, the one offered longest ago
-    // (under a flood of requests the offers go round the free ids in turn).
+    // (under a flood of requests the offers go round the free ids in turn). The offers of the
+    // spacing are kept in the order they were made, so a flood costs no walk of the ids.
     const uint32_t ids = std::min<uint32_t>(mMaxConnections, ConnectionTable::kSlots);
     const uint32_t now = getTime();
-    int chosen = -1, oldest = -1;
-    const auto offeredBefore = [this](uint32_t a, int b) {
-        return !mOffered[a] ? mOffered[b] : mOffered[b] && static_cast<int32_t>(mOfferedAt[a] - mOfferedAt[b]) < 0;
+    const auto latest = [this](const std::pair<int, uint32_t>& o) {
+        return mOffered[o.first] && mOfferedAt[o.first] == o.second;
     };
-    for (uint32_t candidate = 0; candidate < ids && chosen < 0; ++candidate) {
-        if (mConnections.find(static_cast<int>(candidate)) != nullptr) continue;
-        const bool rested = !mOffered[candidate] || now - mOfferedAt[candidate] >= kOfferSpacingMs;
-        if (rested && mProverIds[candidate] == 0) chosen = static_cast<int>(candidate);
-        if (oldest < 0 || offeredBefore(candidate, oldest)) oldest = static_cast<int>(candidate);
+    while (!mOfferOrder.empty() && now - mOfferOrder.front().second >= kOfferSpacingMs) {
+        if (latest(mOfferOrder.front())) {
+            mOffered[mOfferOrder.front().first] = false;
+            --mRecentOffers;
+        }
+        mOfferOrder.pop_front();
     }
-    if (chosen < 0) chosen = oldest;
-    if (chosen >= 0) {
-        mOffered[chosen] = true;
-        mOfferedAt[chosen] = now;
+    int chosen = -1;
+    if (mRecentOffers + mConnections.size() < ids)
+        for (uint32_t candidate = 0; candidate < ids && chosen < 0; ++candidate)
+            if (!mOffered[candidate] && mProverIds[candidate] == 0 &&
+                mConnections.find(static_cast<int>(candidate)) == nullptr)
+                chosen = static_cast<int>(candidate);
+    while (chosen < 0 && !mOfferOrder.empty()) {
+        const std::pair<int, uint32_t> oldest = mOfferOrder.front();
+        mOfferOrder.pop_front();
+        if (!latest(oldest)) continue;
+        mOffered[oldest.first] = false;
+        --mRecentOffers;
+        if (mConnections.find(oldest.first) == nullptr && oldest.first < static_cast<int>(ids)) chosen = oldest.first;
     }
+    for (uint32_t candidate = 0; candidate < ids && chosen < 0; ++candidate)
+        if (mConnections.find(static_cast<int>(candidate)) == nullptr) chosen = static_cast<int>(candidate);
+    if (chosen < 0) return -1;
+    if (!mOffered[chosen]) ++mRecentOffers;
+    mOffered[chosen] = true;
+    mOfferedAt[chosen] = now;
+    mOfferOrder.emplace_back(chosen, now);
     return chosen;
 }
 
@@ -410,7 +427,9 @@ bool NetServer::admit(const ISocket::Address& from, const Prover& prover, int& i
     auto* c = new (std::nothrow) SWConnection(mClock.clock());
     if (c == nullptr) return true;
     mFreeIds.erase(freeAt);
-    mOffered[slot] = false;  // its offer is settled: once its connection goes, the id is free at once
+    // Its offer is settled: once its connection goes, the id is free at once.
+    if (mOffered[slot]) --mRecentOffers;
+    mOffered[slot] = false;
     if (reconnecting) --mReconnectSlots;
     c->setPeerAddress(from);
     mConnections.insert(slot, c);
