@@ -657,9 +657,10 @@ TEST(GamePort, EveryRestartKeepsTheTypedSettingsAndGivesThePlayerThePasswordHeRe
         BackgroundServer& server = host.server();
         ASSERT_TRUE(host.waitUntilServing()) << server.out();
         server.send("game.serverName Typed_Name\ngame.serverMaxPlayers 1\n");
-        if (kind.comesDuringTheEnd)
+        if (kind.comesDuringTheEnd) {
             ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Reconnect password made for 0 returning players"))
                 << server.out();
+        }
         korrin_test::ClientsUntilStopped player(
             host.port(), std::string("--name Returning --levelcheck ") + korrin_test::kTinyLevelCheck,
             host.dir() / ".player.pid");
