@@ -26,6 +26,9 @@ struct ClientRunOptions {
     // The loopback address (127.x.y.z) the clients' sockets are bound to (empty: the system's
     // choice, 127.0.0.1), so that a test can give a run an address of its own.
     std::string source;
+    // The port those sockets are bound to (0: the system's choice), for one client alone: an attack
+    // that forges its datagrams knows it before it asks.
+    int sourcePort = 0;
 };
 
 // A lock-step run's answers on standard output begin with this; other lines there are the run's own.

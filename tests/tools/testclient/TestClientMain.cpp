@@ -77,7 +77,7 @@ namespace {
 // choice), so that the server sees them come from it.
 class SourceSocketManager final : public vosk::network::SocketManager {
 public:
-    explicit SourceSocketManager(const std::string& source) : mSource(source + ":0") {}
+    SourceSocketManager(const std::string& source, int port) : mSource(source + ":" + std::to_string(port)) {}
     // Non-blocking, as the sockets of SocketManager::connect are.
     vosk::network::ISocket* connect(const std::string& address, bool) override {
         auto socket = std::make_unique<vosk::network::UDPSocket>();
@@ -199,9 +199,10 @@ int main(int argc, char** argv) {
         std::cerr << korrin_test::clientRunUsage();
         return 2;
     }
-    if (!options.source.empty()) {
+    if (!options.source.empty() || options.sourcePort != 0) {
         delete vosk::zarn::io::socketManager;
-        vosk::zarn::io::socketManager = new SourceSocketManager(options.source);
+        vosk::zarn::io::socketManager =
+            new SourceSocketManager(options.source.empty() ? "127.0.0.1" : options.source, options.sourcePort);
     }
     std::ostringstream discarded;
     vosk::zarn::setChannelStream(options.verbose ? &std::cerr : &discarded);
