@@ -377,8 +377,8 @@ std::vector<std::vector<unsigned char>> offPathPayloads(const ForgerOptions& o) 
         } else {
             for (uint8_t acked : kForgedAcks)
                 for (uint8_t kind : {KindPingResponse, KindPingRequest}) {
-                    unsigned char* p = add(kind == KindPingResponse ? kPingResponseSize : kPingRequestSize, id, kind,
-                                           0, acked, 0xffffffffu);
+                    unsigned char* p = add(kind == KindPingResponse ? kPingResponseSize : kPingRequestSize, id, kind, 0,
+                                           acked, 0xffffffffu);
                     putU32(p + 8, 0x5a5a0000u + static_cast<uint32_t>(id));
                 }
         }

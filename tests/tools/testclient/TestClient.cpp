@@ -492,8 +492,8 @@ std::string JoiningClient::ownPlayerFields() const {
         if (!p.remote) own = p.id;
     // An event is a wire fault where the two readings of "its own player" part: the creation flag
     // names one player, the accept's id another.
-    const auto faults =
-        std::count_if(r.namedPlayers.begin(), r.namedPlayers.end(), [&](int id) { return (id == own) != (id == accepted); });
+    const auto faults = std::count_if(r.namedPlayers.begin(), r.namedPlayers.end(),
+                                      [&](int id) { return (id == own) != (id == accepted); });
     std::ostringstream fields;
     fields << " | accept " << (accepted >= 0 ? std::to_string(accepted) : std::string("none")) << " | own "
            << (own >= 0 ? std::to_string(own) : std::string("none")) << " | wire faults " << faults;
