@@ -25,12 +25,14 @@
 #    3 of 3); beside them the rate the senders reached (goal at least 90 %) and the server's
 #    share of a core.
 # 4. Datagrams forged from a player's address and port (raw socket): ping requests asking to catch
-#    up to a sequence ahead (two sequences 32 apart under each of 16 ids: 32 datagrams) and
-#    disconnects under each id, the port known, at three playing players, each staying 10 s (goal:
-#    every one stays connected); the disconnects over every port of the ephemeral range, as fast
-#    as the sender goes (goal the same); catch-ups at 320 a second and wrong echoes at 1,564 a
-#    second (under each id) from the address and port of a player while it joins (its port bound
-#    before it asks; goal 5 of 5 each).
+#    up to a sequence ahead (blind: under each of 16 ids two sequences 32 apart, the one a step of
+#    the server's after the other, each with two acknowledgements 32 apart so that one of them
+#    claims nothing: 64 datagrams at 200 a second) and disconnects under each id (16), the port
+#    known, at three playing players, each staying 10 s (goal: every one stays connected); the
+#    disconnects over every port of the ephemeral range, as fast as the sender goes (goal the
+#    same); catch-ups at 320 a second and wrong echoes at 1,564 a second (under each id) from the
+#    address and port of a player while it joins (its port bound before it asks; goal 5 of 5
+#    each).
 # 5. Wrong passwords on a password server (the copy's settings set one): connect requests with a
 #    wrong one from the player's address, ever new ports, 1 and 10 a second, begun 6 s before the
 #    player (right password) joins five times (goal 5 of 5); from ever new addresses
@@ -47,13 +49,13 @@
 # Every figure is judged: the exit status is 1 when one missed its goal (each miss is marked
 # "MISSED"), 2 when a program is missing.
 # Usage: bench/Server/handshake_bench.sh [--smoke] [build folder]   (a release build measures best).
-# KORRIN_HANDSHAKE_PARTS="2 4" runs those parts alone; KORRIN_HANDSHAKE_CASES=REGEX runs the cases
-# whose labels (printed before each case's lines, as "[label]") match it.
+# KORRIN_HANDSHAKE_PARTS="2 4" (or "b,d") runs those parts alone; KORRIN_HANDSHAKE_CASES=REGEX runs
+# the cases whose labels (printed before each case's lines, as "[label]") match it (bash's =~).
 # --smoke (CI's smoke stage): one round and one try of each case kept; of 1, 2 and 4 together and 4
 # coming back; of 2, 20,000 a second from one address on the loopback and the /24 100 ms away; of 3,
 # acknowledgements from bound ports and connect requests from forged sources at 220,000 a second,
-# 3 s each; of 4, one player, the disconnects over the 2,000 ports about its own, the wrong
-# echoes; of 5, 10 a second from the player's address begun 1 s before, and the new addresses; of
+# 3 s each; of 4, one player, the disconnects on its port and over the 2,000 ports about its own,
+# the wrong echoes; of 5, 10 a second from the player's address begun 1 s before, and the new addresses; of
 # 6, 40,000 a second on the password server. There the rates and shares of a core are reported,
 # not judged (an instrumented build's). KORRIN_BENCH_IMPOSSIBLE_GOALS=1 sets goals no figure can
 # meet (one join more than the tries), to see a miss end the run with 1.
@@ -72,12 +74,13 @@ scratch_and_cleanup
 max_players=16
 attack_bound=60
 password=handshake-pw
-parts=${KORRIN_HANDSHAKE_PARTS:-1 2 3 4 5 6}
+# The parts by their numbers (or letters: a is 1, ..., f is 6), apart by blanks or commas.
+parts=$(echo "${KORRIN_HANDSHAKE_PARTS:-1 2 3 4 5 6}" | tr 'abcdef,' '123456 ')
 
 # wanted <part> <label>: whether the case runs (its part chosen, its label matching); it prints the
 # label when it does.
 wanted() {
-  case " ${parts//,/ } " in *" $1 "*) ;; *) return 1 ;; esac
+  case " $parts " in *" $1 "*) ;; *) return 1 ;; esac
   [[ -z "${KORRIN_HANDSHAKE_CASES:-}" || "$2" =~ ${KORRIN_HANDSHAKE_CASES} ]] || return 1
   echo "[$2]"
 }
@@ -360,7 +363,7 @@ stay_case() {
   stayed=$(cat "$work/$label".player* | grep '| ready yes |' | grep -c '| disconnect none |' || true)
   [ "${KORRIN_BENCH_IMPOSSIBLE_GOALS:-0}" = 0 ] || goal=$((stay_players + 1))
   verdict "$([ "$rounds" = "$stay_players" ] && [ "$stayed" -ge "$goal" ] && echo 1 || echo 0)" \
-    "$what: $stayed of $stay_players players joined and stayed connected (goal $goal of $stay_players; $sent datagrams forged at $(rate_of off-path "$work/$label.attack") a second$([ "$rounds" = "$stay_players" ] || echo ", the forger failed: $(grep -m1 korrin_flood "$work/$label.attack")"))"
+    "$what: $stayed of $stay_players players joined and stayed connected (goal $goal of $stay_players; $sent datagrams forged, at $(field_of rate "$work/$label.attack") a second to the first$([ "$rounds" = "$stay_players" ] || echo ", the forger failed: $(grep -m1 korrin_flood "$work/$label.attack")"))"
 }
 
 # forged_join_case <label> <what> <korrin_flood off-path options...>: each try's port bound before
@@ -388,10 +391,9 @@ forged_join_case() {
 
 forged_part() {
   [ "$smoke" = 1 ] ||
-    stay_case catchup "ping requests forged from each player's address and port, a catch-up to two sequences 32 apart under each of 16 ids" \
-      known --forge catch-up --ids 16 --sequences 2
-  [ "$smoke" = 1 ] ||
-    stay_case disconnect "disconnects forged from each player's address and port under each of 16 ids" known --forge disconnect --ids 16
+    stay_case catchup "ping requests forged from each player's address and port, catch-ups to two sequences 32 apart under each of 16 ids" \
+      known --forge catch-up --ids 16 --sequences 2 --rate 200
+  stay_case disconnect "disconnects forged from each player's address and port under each of 16 ids" known --forge disconnect --ids 16
   stay_case disconnects "disconnects forged from each player's address and every port of the ephemeral range, 16 ids" \
     ephemeral --forge disconnect --ids 16
   [ "$smoke" = 1 ] ||

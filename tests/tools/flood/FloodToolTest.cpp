@@ -564,7 +564,7 @@ TEST(FloodOffPath, EachPortOfTheRangeForgesEveryIdWithThreeAcknowledgementsOnce)
 }
 
 // What else is forged off the path from one port, under each of 3 ids: ping requests that ask to
-// catch up (byte 12 = 1) to sequences 16 and 48, acknowledging nothing; the disconnect of a
+// catch up (byte 12 = 1) to sequences 16 and 48, acknowledging 0 and 32 with an empty mask; the disconnect of a
 // leaving client (its reason the transport's disconnect); ping responses whose echoes differ for
 // each id.
 TEST(FloodOffPath, CatchUpsDisconnectsAndWrongEchoesGoUnderEveryId) {
@@ -573,9 +573,12 @@ TEST(FloodOffPath, CatchUpsDisconnectsAndWrongEchoesGoUnderEveryId) {
         std::vector<std::string> each;  // each id's datagrams, "@" for the id, without the source
         size_t payloads;                // the different values of bytes 8-11
     };
-    const Case cases[] = {{"catch-up", {"7 @ 0 16 13 00000000 1", "7 @ 0 48 13 00000000 1"}, 3},
-                          {"disconnect", {"5 @ 0 0 12 00000000 0"}, 1},
-                          {"wrong-echo", {"8 @ 0 0 17 00000000 0"}, 3}};
+    const Case cases[] = {
+        {"catch-up",
+         {"7 @ 0 16 13 00000000 1", "7 @ 32 16 13 00000000 1", "7 @ 0 48 13 00000000 1", "7 @ 32 48 13 00000000 1"},
+         3},
+        {"disconnect", {"5 @ 0 0 12 00000000 0"}, 1},
+        {"wrong-echo", {"8 @ 0 0 17 00000000 0"}, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.forge);
         const std::vector<std::string> lines =

@@ -342,7 +342,9 @@ int lateAcks(const ForgerOptions& o) {
 // - pings: a ping response and a ping request with each of the acknowledgement values,
 //   acknowledging the 32 datagrams before as well;
 // - catch-up: ping requests that ask the receiver to catch up (byte 12 = 1) to each of the
-//   sequences spread evenly over the 64 (16 and 48 for two), acknowledging nothing;
+//   sequences spread evenly over the 64 (16 and 48 for two), one sequence after the other (each a
+//   receiver's step of its own at a low rate), each acknowledging 0 and 32 with nothing in the mask
+//   (one of the two is always no claim of datagrams never sent);
 // - disconnect: the disconnect a leaving client sends;
 // - wrong-echo: a ping response whose echo (bytes 8-11) is no probe's.
 std::vector<std::vector<unsigned char>> offPathPayloads(const ForgerOptions& o) {
@@ -359,16 +361,17 @@ std::vector<std::vector<unsigned char>> offPathPayloads(const ForgerOptions& o) 
         out.push_back(std::move(p));
         return out.back().data();
     };
-    for (int i = 0; i < o.ids; ++i) {
-        const uint8_t id = static_cast<uint8_t>(i);
-        if (o.forge == "catch-up") {
-            for (int k = 0; k < o.sequences; ++k) {
+    for (int k = 0; o.forge == "catch-up" && k < o.sequences; ++k)
+        for (int i = 0; i < o.ids; ++i)
+            for (uint8_t acked : {0, 32}) {
                 const auto sequence = static_cast<uint8_t>((16 + k * 64 / o.sequences) & 63);
-                unsigned char* p = add(kPingRequestSize, id, KindPingRequest, sequence, 0, 0);
-                putU32(p + 8, 0x5a5a0000u + static_cast<uint32_t>(id));
+                unsigned char* p = add(kPingRequestSize, static_cast<uint8_t>(i), KindPingRequest, sequence, acked, 0);
+                putU32(p + 8, 0x5a5a0000u + static_cast<uint32_t>(i));
                 p[12] = 1;
             }
-        } else if (o.forge == "disconnect") {
+    for (int i = 0; o.forge != "catch-up" && i < o.ids; ++i) {
+        const uint8_t id = static_cast<uint8_t>(i);
+        if (o.forge == "disconnect") {
             buildDisconnect(add(kDisconnectSize, id, KindDisconnect, 0, 0, 0), id, PRDisconnect);
         } else if (o.forge == "wrong-echo") {
             // Echoes no probe of the server's could carry but by a chance of one in 2^24 or less.
@@ -393,11 +396,14 @@ int offPath(const ForgerOptions& o) {
     if (!raw.open("--off-path", addressOf(o.to, o.port))) return 1;
     const std::vector<std::vector<unsigned char>> payloads = offPathPayloads(o);
     long rounds = 0;
+    // Ahead of the rate by a burst at most, a fiftieth of a second's datagrams at a low rate: what
+    // goes a step of the receiver's after the rest is not read in the same step.
+    const long ahead = std::clamp<long>(o.rate / 50, 1, RawSender::kBurst);
     const Clock::time_point start = Clock::now();
     for (bool more = true; more && gStopped == 0; ++rounds) {
         for (int port = o.lowPort; port <= o.highPort && gStopped == 0; ++port)
             for (const std::vector<unsigned char>& payload : payloads) {
-                while (raw.queued() >= static_cast<long>(secondsSince(start) * o.rate) + RawSender::kBurst) {
+                while (raw.queued() >= static_cast<long>(secondsSince(start) * o.rate) + ahead) {
                     raw.flush();
                     timespec pause{0, 200000};
                     nanosleep(&pause, nullptr);
@@ -442,7 +448,8 @@ const char* forgerUsage() {
            "       round at least; prints \"off-path | ports <n> | sent <n> | rounds <n> | seconds <s> | rate <r>\"\n"
            "       With --forge catch-up: under each id, instead, ping requests asking to catch up (byte 12\n"
            "       = 1) to each of K sequences spread over the 64 (--sequences K, default 2: 16 and 48),\n"
-           "       acknowledging nothing; --forge disconnect: the disconnect of a leaving client; --forge\n"
+           "       one sequence after the other, each acknowledging 0 and 32 with an empty mask; --forge\n"
+           "       disconnect: the disconnect of a leaving client; --forge\n"
            "       wrong-echo: a ping response echoing no probe\n"
            "  ROLE --provers [--rate R] [--addresses A] [--ports LOW-HIGH] [--by ping|ack]: R provers a\n"
            "       second (default 1000, at most 200000), each a port of its own (from the range, default\n"
