@@ -500,7 +500,7 @@ std::string inNetworkNamespace(const std::function<std::string()>& lines) {
     }
     close(pipeEnds[1]);
     FILE* in = fdopen(pipeEnds[0], "r");
-    const std::string got = korrin_test::readAndClose(in);
+    std::string got = korrin_test::readAndClose(in);
     waitpid(child, nullptr, 0);
     return got;
 }
@@ -605,7 +605,9 @@ TEST(FloodOffPath, CatchUpsDisconnectsAndWrongEchoesGoUnderEveryId) {
         EXPECT_EQ(echoes.size(), c.payloads) << report;
         char reason[16];
         std::snprintf(reason, sizeof reason, "%08x", static_cast<unsigned>(PRDisconnect));
-        if (std::string(c.forge) == "disconnect") EXPECT_EQ(*echoes.begin(), reason);
+        if (std::string(c.forge) == "disconnect") {
+            EXPECT_EQ(*echoes.begin(), reason);
+        }
         EXPECT_NE(report.find("off-path | ports 1 | sent " + std::to_string(expected.size()) + " |"), std::string::npos)
             << report;
     }
