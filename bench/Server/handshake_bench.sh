@@ -40,8 +40,9 @@
 #    share of a core during it (from /proc/<pid>/stat; goal under 30 %).
 # 6. Request records: connect requests forged from ever new sources (raw socket, 127.30.0.0/15),
 #    40,000 and 110,000 a second, on a password server (the right password: they pass and are
-#    remembered) and during the reconnect hold after game.restartZoviduzod (a player was on: one
-#    slot held for him for 180 s); a player 1 s away (the relay) joins three times, each within
+#    remembered) and during the reconnect hold after game.restartZoviduzod and after
+#    admin.changeMap (a player was on: one slot held for him for 180 s); a player 1 s away (the
+#    relay) joins three times, each within
 #    10 s of connecting (goal 3 of 3); beside it the rate the senders reached (goal at least 90 %).
 # The attackers' addresses are loopback addresses; the script runs in a private network namespace
 # of its own (its loopback brought up; as an ordinary user in a user namespace of its own too,
@@ -458,7 +459,8 @@ password_part() {
 
 # ---- 6. Request records ----
 
-# records_case <rate> <password or hold>: forged requests that pass beside the far player's tries.
+# records_case <rate> <password, restart or mapchange>: forged requests that pass beside the far
+# player's tries (during the hold after a restart or a map change that sent a player away).
 records_case() {
   local rate=$1 kind=$2 label=records$1.$2 dir
   wanted 6 "$label" || return 0
@@ -473,7 +475,7 @@ records_case() {
     local leaves_pid=$!
     client_pids+=($!)
     wait_ready "$dir" 1
-    echo "game.restartZoviduzod" >&9
+    if [ "$kind" = restart ]; then echo "game.restartZoviduzod" >&9; else echo "admin.changeMap Tiny" >&9; fi
     wait_for 40 ended "$leaves_pid"
     wait_for 60 levels_loaded "$dir" 2
   fi
@@ -496,7 +498,7 @@ records_case() {
   held=$(grep -c 'Reconnect password made for 1 returning' "$dir/out" || true)
   stop_server
   local where="on a password server"
-  [ "$kind" = password ] || where="during the reconnect hold after a restart (held for ${held:-0} player)"
+  [ "$kind" = password ] || where="during the reconnect hold after a ${kind/mapchange/map change} (held for ${held:-0} player)"
   joins_verdict "$rate forged requests a second that pass $where, the player 1 s away" "$joins" "$flood_tries"
   judged_rate "$(rate_of "flood connect" "$dir".sender*)" "$rate" "the two senders (the server took $share % of a core)"
 }
@@ -505,8 +507,11 @@ records_part() {
   records_case 40000 password
   [ "$smoke" = 1 ] && return 0
   records_case 110000 password
-  records_case 40000 hold
-  records_case 110000 hold
+  local kind
+  for kind in restart mapchange; do
+    records_case 40000 "$kind"
+    records_case 110000 "$kind"
+  done
 }
 
 namespace=${KORRIN_HANDSHAKE_NAMESPACE:-"that of the machine (no unshare, or no namespace could be made)"}
