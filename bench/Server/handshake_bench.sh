@@ -18,8 +18,8 @@
 #    100 ms away (goal 5 of 5); beside it the rate the provers reached (goal at least 90 %).
 # 3. Floods from one host: acknowledgements, pings and connect requests at 220,000 and 330,000 a
 #    second from 16 bound ports of one address (127.0.0.2), from 16 ports of it forged through a
-#    raw socket, and from ever new forged sources (127.20.0.0/14), shared by several senders,
-#    each 9 seconds. During each a client that played before it sends 200 transport pings a
+#    raw socket, and from ever new forged sources (127.20.0.0/14), shared by four senders (four
+#    of the 16 ports each), each 9 seconds. During each a client that played before it sends 200 transport pings a
 #    second (goal: at least 85 % answered) and counts the game's datagrams (goal: at least 15 a
 #    second, its first and last second left out), and a new one joins three times in turn (goal
 #    3 of 3); beside them the rate the senders reached (goal at least 90 %) and the server's
@@ -42,8 +42,8 @@
 #    40,000 and 110,000 a second, on a password server (the right password: they pass and are
 #    remembered) and during the reconnect hold after game.restartZoviduzod and after
 #    admin.changeMap (a player was on: one slot held for him for 180 s); a player 1 s away (the
-#    relay) joins three times, each within
-#    10 s of connecting (goal 3 of 3); beside it the rate the senders reached (goal at least 90 %).
+#    relay) joins three times, each within 10 s of connecting (goal 3 of 3); beside it the rate the
+#    two senders reached (goal at least 90 %) and the server's share of a core.
 # The attackers' addresses are loopback addresses; the script runs in a private network namespace
 # of its own (its loopback brought up; as an ordinary user in a user namespace of its own too,
 # whose root may open the raw sockets), where it can make one, so that nothing else meets them.
@@ -56,8 +56,8 @@
 # coming back; of 2, 20,000 a second from one address on the loopback and the /24 100 ms away; of 3,
 # acknowledgements from bound ports and connect requests from forged sources at 220,000 a second,
 # 3 s each; of 4, one player, the disconnects on its port and over the 2,000 ports about its own,
-# the wrong echoes; of 5, 10 a second from the player's address begun 1 s before, and the new addresses; of
-# 6, 40,000 a second on the password server. There the rates and shares of a core are reported,
+# the wrong echoes; of 5, 10 a second from the player's address begun 1 s before, and the new
+# addresses; of 6, 40,000 a second on the password server. There the rates and shares of a core are reported,
 # not judged (an instrumented build's). KORRIN_BENCH_IMPOSSIBLE_GOALS=1 sets goals no figure can
 # meet (one join more than the tries), to see a miss end the run with 1.
 set -euo pipefail
