@@ -29,6 +29,8 @@
 # 3. Server-info requests to the server with 64 clients spawned as soldiers, all walking, turning and
 #    firing (100 requests from 20 loopback addresses): the round trip at the median (goal at most
 #    2 ms) and at the 90th percentile (goal at most 5 ms).
+# Floods from one host at 220,000 and 330,000 datagrams a second (bound and forged), and one host
+# that reads at up to 40,000 new ports a second, are handshake_bench.sh's.
 # Every figure is judged against its goal, each miss marked "MISSED": the exit status is 1 when one
 # missed, else 0 once everything was measured (2 when a program is missing). In the smoke run (the
 # instrumented build beside CI's other benchmarks) the counted figures are judged (the joins, the

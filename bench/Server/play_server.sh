@@ -45,7 +45,9 @@ cpu_seconds() {  # user + system time of a live process, in seconds
 voluntary_switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 
 # start_server <folder> [spawned]: the server on a copy of the sample in <folder> (64 players at
-# most, or `max_players` when the script sets it; with `spawned`, rounds that start after a
+# most, or `max_players` when the script sets it; the lines of `server_settings`, when the script
+# sets it, added to the copy's settings, and the command `server_prepare`, when it sets one, run
+# with the copy's folder; with `spawned`, rounds that start after a
 # second, bullets that hurt no soldier and soldiers of 100,000 hit points, whom the level's wire and
 # bursting crates do not fell either, so that every soldier plays through the whole stay), its
 # output in <folder>/out; sets `port` and `server_pid` and returns once the level is loaded.
@@ -56,6 +58,8 @@ start_server() {
   local settings="$dir/mods/KORRIN/Settings/ServerSettings.con"
   sed -i "s/^game.setServerPort .*/game.setServerPort $port/" "$settings"
   printf '\ngame.setServerIP 127.0.0.1\ngame.serverMaxPlayers %s\n' "${max_players:-64}" >>"$settings"
+  [ -z "${server_settings:-}" ] || printf '%s\n' "$server_settings" >>"$settings"
+  [ -z "${server_prepare:-}" ] || "$server_prepare" "$dir"
   if [ -n "$spawned" ]; then
     printf 'game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n' >>"$settings"
     # The bullets (attack group 4) hurt flesh (defence group 3) no more.

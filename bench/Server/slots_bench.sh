@@ -52,6 +52,8 @@
 #    shared by two senders (127.9.x.y and 127.10.x.y, 4,096 addresses each: one sender, a socket a
 #    datagram, does not reach 110,000), the player joining twelve times in turn (goal 12 of 12);
 #    beside it the rate the senders reached together (goal at least 90 % of the rate).
+# Players joining together, one host that reads or floods, datagrams forged from a player's address
+# and port, wrong passwords and the request records under a flood are handshake_bench.sh's.
 # The attackers' addresses are loopback addresses; the script runs in a private network namespace
 # of its own (its loopback brought up; as an ordinary user in a user namespace of its own too),
 # where it can make one, so that nothing else on the machine meets them.
@@ -64,14 +66,9 @@
 # 3 s away and the lossy one, of 16 40,000 a second, its rate reported, not judged. KORRIN_BENCH_IMPOSSIBLE_GOALS=1 sets goals no figure can meet (one
 # join more than the tries), to see a miss end the run with 1.
 set -euo pipefail
-if [ -z "${KORRIN_SLOTS_NAMESPACE:-}" ] && command -v unshare >/dev/null && command -v ip >/dev/null; then
-  if [ "$(id -u)" = 0 ] && unshare -n true 2>/dev/null; then
-    exec env KORRIN_SLOTS_NAMESPACE=private unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
-  elif unshare -rn true 2>/dev/null; then
-    exec env KORRIN_SLOTS_NAMESPACE="private (in a user namespace)" unshare -rn sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
-  fi
-fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/bench/Server/attack_helpers.sh"
+private_namespace KORRIN_SLOTS_NAMESPACE "$0" "$@"
 smoke=0
 if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
 build=$(cd "${1:-$root/build}" && pwd)
@@ -85,76 +82,6 @@ max_players=16
 attack_bound=60
 # The forgers of case 6 go on this long at least: past any join time that fits in it.
 forgers_seconds=25
-
-# verdict <met: 1 or 0> <line>: the line, marked when its figure missed the goal; each verdict is
-# kept in $work/verdicts for the exit status.
-verdict() {
-  if [ "$1" = 1 ]; then
-    echo "$2"
-    echo ok >>"$work/verdicts"
-  else
-    echo "$2   MISSED"
-    echo missed >>"$work/verdicts"
-  fi
-}
-# joins_verdict <what> <joined> <tries>: "<what>: joined J of T tries (goal T of T)".
-joins_verdict() {
-  local goal=$3
-  [ "${KORRIN_BENCH_IMPOSSIBLE_GOALS:-0}" = 0 ] || goal=$(($3 + 1))
-  verdict "$([ "$2" -ge "$goal" ] && echo 1 || echo 0)" "$1: joined $2 of $3 tries (goal $goal of $3)"
-}
-
-# try_join <report> <port> [client options...]: one try of the player; whether it became ready.
-try_join() {
-  local report=$1 at=$2
-  shift 2
-  "$client" --port "$at" --levelcheck 305419896 --seconds 0 --connect-seconds 4 "$@" >"$report" 2>&1 || true
-  grep -q '| ready yes |' "$report"
-}
-
-# tries_of <label> <port>: the player's tries at the port, one after another; sets `joined`.
-tries_of() {
-  local label=$1 at=$2 try
-  joined=0
-  for ((try = 0; try < tries; ++try)); do
-    if try_join "$work/$label.join$try" "$at" --name "Join$try"; then joined=$((joined + 1)); fi
-  done
-  return 0
-}
-
-# background <korrin_flood options...>: the attack, its report in $attack_report; sets `attack_pid`.
-background() {
-  "$flood" --port "$port" "$@" >"$attack_report" 2>&1 &
-  attack_pid=$!
-  client_pids+=("$attack_pid")
-}
-# Ends the attack (SIGTERM; forgers report as they end) and waits for it.
-end_attack() {
-  kill "$attack_pid" 2>/dev/null || true
-  wait "$attack_pid" 2>/dev/null || true
-}
-
-# relay_port_of <relay report>: the port the relay listens on, once it says so (or empty after 5 s).
-relay_port_of() {
-  local waited=0 at=""
-  until [ -n "$at" ] || [ $waited -ge 50 ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    at=$(sed -n 's/^relay | port \([0-9]*\)$/\1/p' "$1")
-  done
-  echo "$at"
-}
-
-# field_of <name> <report>: the number after "| <name> " in korrin_flood's report.
-field_of() { sed -n "s/.* | $1 \([0-9.]*\).*/\1/p" "$2" | head -n 1; }
-
-# ready_count <folder>: the clients the server of <folder> made ready so far.
-ready_count() { grep -c 'connection ready' "$1/out" || true; }
-# wait_ready <folder> <count>: until that many are ready (at most 10 s).
-wait_ready() {
-  local waited=0
-  until [ "$(ready_count "$1")" -ge "$2" ] || [ $waited -ge 100 ]; do sleep 0.1; waited=$((waited + 1)); done
-}
 
 # attack_case <label> <what> <korrin_flood options...>: a server, the attack beside the player's
 # tries (it starts two seconds before them: its ports have asked twice, the server is full), and
@@ -368,16 +295,6 @@ far_case() {
     "  the relays lost ${lost#* } % of ${lost%% *} datagrams (goal 15 to 25 %: the line is as lossy as it says)"
 }
 
-# relay_for <label> <relay options...>: a relay of its own in the background, its report in
-# $work/<label>.relay; sets `relay_at` (its port, empty when it said none).
-relay_for() {
-  local label=$1
-  shift
-  "$flood" --port "$port" --seconds "$attack_bound" --relay "$@" >"$work/$label.relay" 2>&1 &
-  client_pids+=("$!")
-  relay_at=$(relay_port_of "$work/$label.relay")
-}
-
 # Case 12: one late-acknowledging attack; three players 0, 50 and 100 ms away join at once, each
 # `tries` times in turn.
 late_acks_case() {
@@ -406,21 +323,6 @@ late_acks_case() {
     joins_verdict "forged handshakes acknowledging ${delay} ms late, $rate a second, the player $rtt ms away" \
       "$(cat "$work/$label.p$k".join* 2>/dev/null | grep -c '| ready yes |' || true)" "$tries"
     k=$((k + 1))
-  done
-}
-
-# player_port <pid>: the port of the process's UDP socket, bound to 127.0.0.1 or to any address
-# (this namespace's table).
-player_port() {
-  local fd inode hex
-  for fd in /proc/"$1"/fd/*; do
-    inode=$(readlink "$fd" 2>/dev/null | sed -n 's/^socket:\[\([0-9]*\)\]$/\1/p')
-    [ -n "$inode" ] || continue
-    hex=$(awk -v i="$inode" '$10 == i && $2 ~ /^(0100007F|00000000):/ { split($2, l, ":"); print l[2] }' /proc/net/udp)
-    if [ -n "$hex" ]; then
-      echo $((16#$hex))
-      return 0
-    fi
   done
 }
 
@@ -577,6 +479,4 @@ else
   far_case
 fi
 blind_verdicts
-missed=$(grep -c missed "$work/verdicts" || true)
-echo "$(grep -c . "$work/verdicts") figures judged, $missed missed their goals; $((SECONDS - begun)) s"
-[ "$missed" = 0 ] || exit 1
+verdicts_end

@@ -149,8 +149,9 @@ TEST(Join, WithoutTheCameraTemplateEveryClientEndsWithReason13) {
     EXPECT_EQ(out.find("player id already exists"), std::string::npos);
 }
 
-// Eight clients, each starting once the one before is ready: all become ready and each one's
-// database holds the players of those before it.
+// Eight clients, each starting once the one before is ready: all become ready, each one's
+// database holds the players of those before it, and each reports its accept's id and its own
+// player's as its connection's id, with no event read otherwise by the one than by the other.
 TEST(Join, EightClientsJoinOneAfterAnother) {
     ServedGame game;
     const std::vector<ClientLine> lines =
@@ -167,7 +168,42 @@ TEST(Join, EightClientsJoinOneAfterAnother) {
         for (size_t j = 0; j < i; ++j) before += "Client" + std::to_string(j) + ":" + ready[j][1] + ":remote ";
         EXPECT_EQ(c.field("players").rfind(before + "Client" + std::to_string(i) + ":" + ready[i][1] + ":own", 0), 0u)
             << c.text;
+        EXPECT_EQ(c.field("accept"), ready[i][1]) << c.text;
+        EXPECT_EQ(c.field("own"), ready[i][1]) << c.text;
+        EXPECT_EQ(c.field("wire faults"), "0") << c.text;
     }
+}
+
+// On a server with a join password, a client whose requests carry it joins from the port it was
+// told to bind (the administrator's list names it), and one whose requests carry none (from an
+// address of its own: its wrong guesses hold its address back) is refused until it gives up; the
+// password is written nowhere the server writes.
+TEST(Join, AClientCarriesTheJoinPasswordFromThePortItWasBound) {
+    ServedGame game([](const fs::path& dir) {
+        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+            << "\ngame.serverPassword \"sesame\"\n";
+    });
+    const int bound = korrin::test::freeUdpPort();
+    ASSERT_GT(bound, 0);
+    const std::string options = std::string("--connect-seconds 3 --levelcheck ") + kTinyLevelCheck;
+    const std::vector<ClientLine> refused =
+        runClients(game.port, options + " --seconds 0 --name Stranger --source 127.0.0.9");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].field("disconnect"), "never connected") << refused[0].text;
+    korrin_test::ClientsUntilStopped client(
+        game.port, options + " --name Friend --password sesame --source-port " + std::to_string(bound),
+        game.files.dir() / "friend.pid");
+    ASSERT_TRUE(client.started());
+    const int id = korrin::test::waitForConnection(*game.server, " connection ready");
+    ASSERT_GE(id, 0) << game.server->out();
+    game.server->send("game.listPlayers\n");
+    EXPECT_TRUE(game.server->waitForOutput("Friend0 is remote ip: 127.0.0.1:" + std::to_string(bound) + "\n"))
+        << game.server->out();
+    const std::vector<ClientLine> lines = client.stop();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].field("ready"), "yes") << lines[0].text;
+    EXPECT_EQ(lines[0].field("accept"), std::to_string(id)) << lines[0].text;
+    EXPECT_EQ(game.server->out().find("sesame"), std::string::npos);
 }
 
 // Clients spread over processes (six over four: two, two, one and one) all become ready and

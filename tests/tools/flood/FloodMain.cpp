@@ -26,6 +26,7 @@
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "FloodShared.h"
 #include "Forgers.h"
+#include "RawSend.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ constexpr int kBurst = 64;
 
 const char* usage() {
     return "usage: korrin_flood --port P [--to A] [--from A] [--seconds S] ROLE\n"
-           "  ROLE --kind connect|ack|info [--rate R] [--sources N]: sends R datagrams a second (default\n"
+           "  ROLE --kind connect|ack|ping|info [--rate R] [--sources N]: sends R datagrams a second (default\n"
            "       100000) of that kind from N ports of the address (default 127.0.0.2, 16 ports) for S\n"
            "       seconds (default 5); prints \"flood <kind> | sent <n> | seconds <s> | rate <r>\" (SIGTERM or\n"
            "       SIGINT ends it early, with that line)\n"
@@ -56,6 +57,10 @@ const char* usage() {
            "       from the last two bytes of --from: 127.0.128.0 gives 127.1.128.0, 127.2.128.0, ...); so\n"
            "       --spread --from 127.0.128.0 --addresses 4096 --rate 100 plants addresses that the\n"
            "       server answers while it is calm, and the same at --rate 2000 has them ask again.\n"
+           "       With --raw the datagrams are forged through a raw socket (CAP_NET_RAW): from N ports of\n"
+           "       the address (40000 on), or with --addresses each from the next address and a port of its\n"
+           "       own (1024 on), as fast as bound sockets do not go. With --password TEXT connect requests\n"
+           "       carry that join password. A ping is a ping request under id 0.\n"
            "  ROLE --silent N: N ports of the address (default 127.0.0.2) each ask to connect once a second\n"
            "       and acknowledge every accept, and send nothing else, for S seconds; prints \"silent |\n"
            "       sockets <n> | accepts <n> | closed <n>\"\n"
@@ -91,8 +96,8 @@ struct Options {
     std::string record;
     long rate = -1;
     int sources = 16, count = 100, addresses = 0, peers = 0;
-    bool atOnce = false, spread = false;
-    std::string kind, role, query;
+    bool atOnce = false, spread = false, raw = false;
+    std::string kind, role, query, password;
 };
 
 // The flood kinds that are queries of a browser plug-in's port, with their datagrams.
@@ -126,6 +131,11 @@ bool parse(int argc, char** argv, Options& o) {
             o.atOnce = true;
         } else if (a == "--spread") {
             o.spread = true;
+        } else if (a == "--raw") {
+            o.raw = true;
+        } else if (a == "--password" && v != nullptr) {
+            o.password = argv[++i];
+            if (o.password.size() > 31) return false;
         } else if (a == "--silent" || a == "--idle") {
             o.role = a.substr(2);
             if (!number(1, kMaxPeers, n)) return false;
@@ -145,7 +155,8 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--kind" && v != nullptr) {
             o.role = "flood";
             o.kind = argv[++i];
-            if (o.kind != "connect" && o.kind != "ack" && o.kind != "info" && queryKind(o.kind) == nullptr)
+            if (o.kind != "connect" && o.kind != "ack" && o.kind != "ping" && o.kind != "info" &&
+                queryKind(o.kind) == nullptr)
                 return false;
         } else if (a == "--query" && v != nullptr) {
             o.query = argv[++i];
@@ -180,12 +191,19 @@ bool parse(int argc, char** argv, Options& o) {
 }
 
 // The datagram of the flood's kind.
-std::vector<unsigned char> floodDatagram(const std::string& kind) {
+std::vector<unsigned char> floodDatagram(const std::string& kind, const std::string& password = "") {
     if (const QueryKind* query = queryKind(kind))
         return {query->datagram, query->datagram + std::strlen(query->datagram)};
     if (kind == "connect") {
         std::vector<unsigned char> p(kConnectRequestSize);
-        buildConnectRequest(p.data(), kGameVersion, "", "");
+        buildConnectRequest(p.data(), kGameVersion, password, "");
+        return p;
+    }
+    if (kind == "ping") {
+        std::vector<unsigned char> p(kPingRequestSize, 0);
+        PacketHeader h;
+        h.kind = KindPingRequest;
+        h.write(p.data());
         return p;
     }
     if (kind == "ack") {
@@ -220,7 +238,7 @@ int floodFromAddresses(const Options& o) {
     const uint32_t first = o.from != 0 ? o.from : (127u << 24) | (1u << 16) | 1u;
     // The first host of each spread network: the last two bytes of the first address.
     const uint32_t spreadHosts = o.from != 0 ? o.from & 0xffffu : 1u;
-    const std::vector<unsigned char> datagram = floodDatagram(o.kind);
+    const std::vector<unsigned char> datagram = floodDatagram(o.kind, o.password);
     const sockaddr_in to = addressOf(o.to, o.port);
     const long rate = o.rate > 0 ? o.rate : 100000;
     const long total = static_cast<long>(rate * o.seconds);
@@ -249,8 +267,42 @@ int floodFromAddresses(const Options& o) {
     return 0;
 }
 
+// The flood forged through a raw socket: from the sources' ports of the address, or from ever new
+// sources (the next of the addresses, a port of its own), in bursts as the rate allows.
+int rawFlood(const Options& o) {
+    RawSender raw;
+    if (!raw.open("--raw", addressOf(o.to, o.port))) return 1;
+    const uint32_t first = o.from != 0 ? o.from : o.addresses > 0 ? (127u << 24) | (1u << 16) | 1u : (127u << 24) | 2u;
+    const std::vector<unsigned char> datagram = floodDatagram(o.kind, o.password);
+    const long rate = o.rate > 0 ? o.rate : 100000;
+    const long total = static_cast<long>(rate * o.seconds);
+    const Clock::time_point start = Clock::now();
+    constexpr long kPorts = 65535 - 1024 + 1;
+    for (long next = 0; next < total && secondsSince(start) < o.seconds + 1.0 && gStopped == 0;) {
+        const long due = std::min(total, static_cast<long>(secondsSince(start) * rate) + 1);
+        if (next >= due) {
+            raw.flush();
+            pauseBriefly();
+            continue;
+        }
+        for (; next < due; ++next) {
+            if (o.addresses > 0)
+                raw.add(first + static_cast<uint32_t>(next % o.addresses),
+                        1024 + static_cast<int>((next / o.addresses) % kPorts), datagram.data(), datagram.size());
+            else
+                raw.add(first, 40000 + static_cast<int>(next % o.sources), datagram.data(), datagram.size());
+        }
+    }
+    raw.flush();
+    const double took = secondsSince(start);
+    std::printf("flood %s | sent %ld | seconds %.2f | rate %.0f\n", o.kind.c_str(), raw.sent(), took,
+                took > 0 ? raw.sent() / took : 0.0);
+    return 0;
+}
+
 int flood(const Options& o) {
     stopOnSignals();
+    if (o.raw) return rawFlood(o);
     if (o.addresses > 0) return floodFromAddresses(o);
     const uint32_t from = o.from != 0 ? o.from : (127u << 24) | 2u;
     std::vector<int> sockets;
@@ -259,7 +311,7 @@ int flood(const Options& o) {
         if (fd < 0) return 1;
         sockets.push_back(fd);
     }
-    std::vector<unsigned char> datagram = floodDatagram(o.kind);
+    std::vector<unsigned char> datagram = floodDatagram(o.kind, o.password);
     const sockaddr_in to = addressOf(o.to, o.port);
     mmsghdr messages[kBurst];
     iovec parts[kBurst];

@@ -6,7 +6,8 @@
 // sends them data, and report how each connection ended and the longest any was held; spread
 // server-info requests come from each /16 network in turn, from the hosts their first address
 // names; late acknowledgements come the delay after each request under every id; off-path
-// datagrams carry the forged source ports.
+// datagrams carry the forged source ports (pings, catch-ups, disconnects, wrong echoes under every
+// id), as raw floods do theirs; provers that read echo their own probes once.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -467,21 +468,19 @@ TEST(FloodLateAcks, EachIdentityAcknowledgesEveryIdTheDelayAfterItsRequestBlind)
         << report;
 }
 
-// Off the path: in a user and network namespace of its own (the raw socket needs its CAP_NET_RAW),
-// a stand-in on 127.0.0.1 takes what is forged for the ports 40000 to 40002 of 127.0.0.1: from
-// each such source a ping response and a ping request under each of 4 ids with each of the three
-// acknowledgement values, all 32 before acknowledged too, each once.
-TEST(FloodOffPath, EachPortOfTheRangeForgesEveryIdWithThreeAcknowledgementsOnce) {
+// Runs `lines` in a child in a user and network namespace of its own (its loopback up; its root
+// has CAP_NET_RAW there, as raw sockets need) and returns what it wrote, or why it could not start.
+std::string inNetworkNamespace(const std::function<std::string()>& lines) {
     int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
+    if (pipe(pipeEnds) != 0) return "no pipe";
     const uid_t uid = getuid();
     const gid_t gid = getgid();
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return "no child";
     if (child == 0) {
         close(pipeEnds[0]);
         const auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
-        std::string lines;
+        std::string got;
         if (unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
             write("/proc/self/setgroups", "deny");
             write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
@@ -492,37 +491,65 @@ TEST(FloodOffPath, EachPortOfTheRangeForgesEveryIdWithThreeAcknowledgementsOnce)
             up.ifr_flags = IFF_UP | IFF_LOOPBACK | IFF_RUNNING;
             ioctl(control, SIOCSIFFLAGS, &up);
             close(control);
-            Socket server;
-            FILE* forger = popen(
-                floodCommand("--port " + std::to_string(server.port()) + " --off-path 40000-40002 --ids 4 --seconds 0")
-                    .c_str(),
-                "r");
-            takeFor(server, 1.0, [&](const Bytes& p, const sockaddr_in& from) {
-                const PacketHeader h = PacketHeader::read(p.data());
-                char line[96];
-                std::snprintf(line, sizeof line, "%08x:%d %u %u %u %u %zu %08x\n", ntohl(from.sin_addr.s_addr),
-                              ntohs(from.sin_port), h.kind, h.sourceId, h.ackSequence, h.sequence, p.size(), h.ackMask);
-                lines += line;
-            });
-            lines += "report " + korrin_test::readAndClose(forger);
+            got = lines();
         } else {
-            lines = std::string("unshare: ") + std::strerror(errno);
+            got = std::string("unshare: ") + std::strerror(errno);
         }
-        ::write(pipeEnds[1], lines.data(), lines.size());
+        ::write(pipeEnds[1], got.data(), got.size());
         _exit(0);
     }
     close(pipeEnds[1]);
     FILE* in = fdopen(pipeEnds[0], "r");
-    const std::string got = korrin_test::readAndClose(in);
+    std::string got = korrin_test::readAndClose(in);
     waitpid(child, nullptr, 0);
-    std::multiset<std::string> datagrams;
-    std::string report;
-    std::istringstream lines(got);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("report ", 0) == 0 || !report.empty())
+    return got;
+}
+
+// What reaches a stand-in on 127.0.0.1 from korrin_flood with the options (its port first) in a
+// namespace of its own, within the seconds: one line a datagram, "<source address>:<port> <kind>
+// <id> <acknowledged> <sequence> <size> <mask> <bytes 8-11> <byte 12>", in order, then "report "
+// and its report.
+std::vector<std::string> forgedInNamespace(const std::string& options, double seconds) {
+    const std::string got = inNetworkNamespace([&] {
+        Socket server;
+        FILE* forger = popen(floodCommand("--port " + std::to_string(server.port()) + " " + options).c_str(), "r");
+        std::string lines;
+        takeFor(server, seconds, [&](const Bytes& p, const sockaddr_in& from) {
+            const PacketHeader h = PacketHeader::read(p.data());
+            char line[128];
+            std::snprintf(line, sizeof line, "%08x:%d %u %u %u %u %zu %08x %08x %u\n", ntohl(from.sin_addr.s_addr),
+                          ntohs(from.sin_port), h.kind, h.sourceId, h.ackSequence, h.sequence, p.size(), h.ackMask,
+                          p.size() >= 12 ? getU32(p.data() + 8) : 0u, p.size() >= 13 ? p[12] : 0u);
+            lines += line;
+        });
+        return lines + "report " + korrin_test::readAndClose(forger);
+    });
+    std::vector<std::string> lines;
+    std::istringstream in(got);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The datagram lines of forgedInNamespace without their last two fields (the payload's bytes).
+std::multiset<std::string> headersOf(const std::vector<std::string>& lines, std::string& report) {
+    std::multiset<std::string> out;
+    for (const std::string& line : lines) {
+        if (line.rfind("report ", 0) == 0 || !report.empty()) {
             report += line;
-        else
-            datagrams.insert(line);
+            continue;
+        }
+        out.insert(line.substr(0, line.rfind(' ', line.rfind(' ') - 1)));
+    }
+    return out;
+}
+
+// Off the path: a stand-in on 127.0.0.1 takes what is forged for the ports 40000 to 40002 of
+// 127.0.0.1: from each such source a ping response and a ping request under each of 4 ids with
+// each of the three acknowledgement values, all 32 before acknowledged too, each once.
+TEST(FloodOffPath, EachPortOfTheRangeForgesEveryIdWithThreeAcknowledgementsOnce) {
+    std::string report;
+    const std::multiset<std::string> datagrams =
+        headersOf(forgedInNamespace("--off-path 40000-40002 --ids 4 --seconds 0", 1.0), report);
     std::multiset<std::string> expected;
     for (int port = 40000; port <= 40002; ++port)
         for (int id = 0; id < 4; ++id)
@@ -532,8 +559,144 @@ TEST(FloodOffPath, EachPortOfTheRangeForgesEveryIdWithThreeAcknowledgementsOnce)
                 expected.insert("7f000001:" + std::to_string(port) + " 7 " + std::to_string(id) + " " +
                                 std::to_string(ack) + " 0 13 ffffffff");
             }
-    EXPECT_EQ(datagrams, expected) << got;
-    EXPECT_NE(report.find("off-path | ports 3 | sent 72 | rounds 1 |"), std::string::npos) << got;
+    EXPECT_EQ(datagrams, expected) << report;
+    EXPECT_NE(report.find("off-path | ports 3 | sent 72 | rounds 1 |"), std::string::npos) << report;
+}
+
+// What else is forged off the path from one port, under each of 3 ids: ping requests that ask to
+// catch up (byte 12 = 1) to sequences 16 and 48, acknowledging 0 and 32 with an empty mask; the disconnect of a
+// leaving client (its reason the transport's disconnect); ping responses whose echoes differ for
+// each id.
+TEST(FloodOffPath, CatchUpsDisconnectsAndWrongEchoesGoUnderEveryId) {
+    struct Case {
+        const char* forge;
+        std::vector<std::string> each;  // each id's datagrams, "@" for the id, without the source
+        size_t payloads;                // the different values of bytes 8-11
+    };
+    const Case cases[] = {
+        {"catch-up",
+         {"7 @ 0 16 13 00000000 1", "7 @ 32 16 13 00000000 1", "7 @ 0 48 13 00000000 1", "7 @ 32 48 13 00000000 1"},
+         3},
+        {"disconnect", {"5 @ 0 0 12 00000000 0"}, 1},
+        {"wrong-echo", {"8 @ 0 0 17 00000000 0"}, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.forge);
+        const std::vector<std::string> lines =
+            forgedInNamespace(std::string("--off-path 40000 --ids 3 --seconds 0 --forge ") + c.forge, 1.0);
+        std::multiset<std::string> got, expected;
+        std::set<std::string> echoes;
+        std::string report;
+        for (const std::string& line : lines) {
+            if (line.rfind("report ", 0) == 0 || !report.empty()) {
+                report += line;
+                continue;
+            }
+            // Without the echo: it is checked apart.
+            const size_t last = line.rfind(' '), echo = line.rfind(' ', last - 1);
+            got.insert(line.substr(0, echo) + line.substr(last));
+            echoes.insert(line.substr(echo + 1, last - echo - 1));
+        }
+        for (int id = 0; id < 3; ++id)
+            for (std::string each : c.each) {
+                each.replace(each.find('@'), 1, std::to_string(id));
+                expected.insert("7f000001:40000 " + each);
+            }
+        EXPECT_EQ(got, expected) << report;
+        EXPECT_EQ(echoes.size(), c.payloads) << report;
+        char reason[16];
+        std::snprintf(reason, sizeof reason, "%08x", static_cast<unsigned>(PRDisconnect));
+        if (std::string(c.forge) == "disconnect") {
+            EXPECT_EQ(*echoes.begin(), reason);
+        }
+        EXPECT_NE(report.find("off-path | ports 1 | sent " + std::to_string(expected.size()) + " |"), std::string::npos)
+            << report;
+    }
+}
+
+// Floods forged through the raw socket: from the 3 ports 40000 on of the address, in turn, or
+// from ever new sources (the next of 2 addresses, the port counting up from 1024 each round);
+// connect requests carry the password given.
+TEST(FloodKinds, RawFloodsComeFromTheirForgedSourcesInTurn) {
+    std::string report;
+    std::vector<std::string> lines =
+        forgedInNamespace("--kind ping --raw --sources 3 --from 127.0.0.5 --rate 1000 --seconds 0.006", 0.5);
+    std::vector<std::string> sources;
+    for (const std::string& line : lines)
+        if (line.rfind("report ", 0) != 0) sources.push_back(line.substr(0, line.find(" 7 0 0 0 13 ")));
+    EXPECT_EQ(sources, (std::vector<std::string>{"7f000005:40000", "7f000005:40001", "7f000005:40002", "7f000005:40000",
+                                                 "7f000005:40001", "7f000005:40002"}))
+        << lines.back();
+    lines = forgedInNamespace(
+        "--kind connect --raw --addresses 2 --from 127.0.0.5 --password sesame --rate 1000 --seconds 0.004", 0.5);
+    sources.clear();
+    for (const std::string& line : lines)
+        if (line.rfind("report ", 0) != 0) sources.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(sources, (std::vector<std::string>{"7f000005:1024", "7f000006:1024", "7f000005:1025", "7f000006:1025"}))
+        << lines.back();
+    // The password travels in the request (read back by the stand-in of the bytes test below).
+    const std::string got = inNetworkNamespace([] {
+        Socket server;
+        FILE* forger = popen(floodCommand("--port " + std::to_string(server.port()) +
+                                          " --kind connect --raw --password sesame --rate 1000 --seconds 0.001")
+                                 .c_str(),
+                             "r");
+        std::string text;
+        takeFor(server, 0.5, [&](const Bytes& p, const sockaddr_in&) {
+            if (p.size() == kConnectRequestSize) text = getText(p.data() + 16, 32);
+        });
+        korrin_test::readAndClose(forger);
+        return text;
+    });
+    EXPECT_EQ(got, "sesame");
+}
+
+// Provers that read: each new port of the address asks once for a probe (a ping request under id
+// 0, or the acknowledgement of an accept), echoes the probe the stand-in answers it with (a cookie
+// of its own for each port) in a 17-byte ping response, and falls silent; a port that gets no probe
+// never echoes. The report counts them.
+TEST(FloodProvers, EachNewPortAsksOnceEchoesItsOwnProbeAndFallsSilent) {
+    for (const std::string by : {"ping", "ack"}) {
+        SCOPED_TRACE(by);
+        Socket server;
+        FILE* out = popen(floodCommand("--port " + std::to_string(server.port()) + " --provers --by " + by +
+                                       " --from 127.0.0.7 --ports 42000-42999 --rate 100 --seconds 0.1")
+                              .c_str(),
+                          "r");
+        std::map<int, std::vector<std::string>> heard;  // by port: what came, in order
+        std::map<int, uint32_t> cookieOf;
+        int answered = 0;
+        takeFor(server, 1.5, [&](const Bytes& p, const sockaddr_in& from) {
+            const int at = ntohs(from.sin_port);
+            EXPECT_EQ(ntohl(from.sin_addr.s_addr), 0x7f000007u);
+            const PacketHeader h = PacketHeader::read(p.data());
+            heard[at].push_back(std::to_string(h.kind) + "/" + std::to_string(p.size()) + "/" +
+                                std::to_string(h.sourceId) +
+                                (h.kind == KindPingResponse ? "/" + std::to_string(getU32(p.data() + 8)) : ""));
+            // Every other port's ask is answered with its probe.
+            if (h.kind != KindPingResponse && answered++ % 2 == 0) {
+                Bytes probe(kPingRequestSize, 0);
+                PacketHeader ph;
+                ph.kind = KindPingRequest;
+                ph.write(probe.data());
+                cookieOf[at] = 0x01020304u * static_cast<uint32_t>(at);
+                putU32(probe.data() + 8, cookieOf[at]);
+                server.sendTo(probe, from);
+            }
+        });
+        const std::string report = korrin_test::readAndClose(out);
+        const std::string ask = by == "ping" ? "7/13/0" : "4/8/0";
+        ASSERT_GE(heard.size(), 8u) << report;
+        for (const auto& [at, came] : heard) {
+            EXPECT_TRUE(at >= 42000 && at <= 42999) << at;
+            std::vector<std::string> expected{ask};
+            if (cookieOf.count(at) != 0) expected.push_back("8/17/0/" + std::to_string(cookieOf[at]));
+            EXPECT_EQ(came, expected) << at;
+        }
+        EXPECT_NE(report.find("provers | tried " + std::to_string(heard.size()) + " | busy 0 | probed " +
+                              std::to_string(cookieOf.size()) + " | echoed " + std::to_string(cookieOf.size()) + " |"),
+                  std::string::npos)
+            << report;
+    }
 }
 
 // Spread server-info requests come each from the next /16 network, with their hosts counted from the

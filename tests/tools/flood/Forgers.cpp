@@ -15,9 +15,6 @@
 //   acknowledgement values each, for one port or every port of a range (the ephemeral ones).
 #include "Forgers.h"
 
-#include <netinet/ip.h>
-#include <netinet/udp.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -26,8 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "FloodShared.h"
+#include "RawSend.h"
 
 namespace korrin_flood {
 
@@ -39,10 +38,11 @@ constexpr double kMaxSeconds = 60.0;
 constexpr int kMaxForgers = 256;
 constexpr int kMaxIds = 256;
 constexpr long kMaxHandshakeRate = 10000;
-constexpr int kMaxAddresses = 65536;
 constexpr uint32_t kForgersFrom = (127u << 24) | (3u << 16) | 1u;
 constexpr uint32_t kHandshakesFrom = (127u << 24) | (4u << 16) | 1u;
 constexpr uint32_t kLateAcksFrom = (127u << 24) | (8u << 16) | 1u;
+constexpr uint32_t kProversFrom = (127u << 24) | 2u;
+constexpr long kMaxProversRate = 200000;
 constexpr double kMaxAckDelayMs = 10000.0;
 constexpr long kMaxOffPathRate = 2000000;
 // The acknowledged sequences off-path datagrams carry (6 bits): the first, one half-way, the last.
@@ -56,18 +56,11 @@ constexpr size_t kOpenIdentities = 256;
 volatile std::sig_atomic_t gStopped = 0;
 void stopRole(int) { gStopped = 1; }
 
-struct ForgerOptions {
-    std::string role, datagram;
-    int port = 0, sources = 16, ids = 16, addresses = kMaxAddresses, lowPort = 0, highPort = 0;
-    uint32_t to = INADDR_LOOPBACK, from = 0;
-    double seconds = 5.0, ackDelayMs = 0.0;
-    long rate = -1;
-};
-
 uint32_t firstAddress(const ForgerOptions& o) {
     if (o.from != 0) return o.from;
     if (o.role == "forgers") return kForgersFrom;
     if (o.role == "late-acks") return kLateAcksFrom;
+    if (o.role == "provers") return kProversFrom;
     return o.role == "off-path" ? INADDR_LOOPBACK : kHandshakesFrom;
 }
 
@@ -101,8 +94,19 @@ bool parseForgers(int argc, char** argv, ForgerOptions& o) {
         if (a == "--forgers" && number(1, kMaxForgers)) {
             o.role = "forgers";
             o.sources = static_cast<int>(n);
-        } else if (a == "--handshakes" || a == "--late-acks") {
+        } else if (a == "--handshakes" || a == "--late-acks" || a == "--provers") {
             o.role = a.substr(2);
+        } else if (a == "--ports" && v != nullptr) {
+            if (!portRange(argv[++i], o.lowPort, o.highPort)) return false;
+        } else if (a == "--by" && v != nullptr) {
+            o.by = argv[++i];
+            if (o.by != "ping" && o.by != "ack") return false;
+        } else if (a == "--forge" && v != nullptr) {
+            o.forge = argv[++i];
+            if (o.forge != "pings" && o.forge != "catch-up" && o.forge != "disconnect" && o.forge != "wrong-echo")
+                return false;
+        } else if (a == "--sequences" && number(1, 64)) {
+            o.sequences = static_cast<int>(n);
         } else if (a == "--off-path" && v != nullptr) {
             o.role = "off-path";
             if (!portRange(argv[++i], o.lowPort, o.highPort)) return false;
@@ -112,8 +116,9 @@ bool parseForgers(int argc, char** argv, ForgerOptions& o) {
             o.ids = static_cast<int>(n);
         } else if (a == "--datagram" && v != nullptr) {
             o.datagram = argv[++i];
-        } else if (a == "--addresses" && number(1, kMaxAddresses)) {
+        } else if (a == "--addresses" && number(1, ForgerOptions::kMaxAddresses)) {
             o.addresses = static_cast<int>(n);
+            o.addressesGiven = true;
         } else if (a == "--rate" && number(1, kMaxOffPathRate)) {
             o.rate = static_cast<long>(n);
         } else if (a == "--seconds" && number(0, kMaxSeconds)) {
@@ -126,9 +131,16 @@ bool parseForgers(int argc, char** argv, ForgerOptions& o) {
         }
     }
     if (o.role.empty() || o.port == 0 || (o.role == "forgers" && o.datagram.empty())) return false;
-    if (o.rate < 0) o.rate = o.role == "off-path" ? 200000 : 20;
-    if (o.role != "off-path" && o.rate > kMaxHandshakeRate) return false;
-    // The addresses counted up from the first stay loopback addresses.
+    if (o.rate < 0) o.rate = o.role == "off-path" ? 200000 : o.role == "provers" ? 1000 : 20;
+    if (o.role == "provers" ? o.rate > kMaxProversRate : o.role != "off-path" && o.rate > kMaxHandshakeRate)
+        return false;
+    if (o.role == "provers" && o.lowPort == 0) {
+        o.lowPort = 1024;
+        o.highPort = 65535;
+    }
+    // The addresses counted up from the first stay loopback addresses (a prover's address alone
+    // unless it is given more).
+    if (o.role == "provers" && !o.addressesGiven) o.addresses = 1;
     const uint32_t count = static_cast<uint32_t>(o.role == "forgers" ? o.sources : o.addresses);
     return ((firstAddress(o) + count - 1) >> 24) == 127;
 }
@@ -326,92 +338,84 @@ int lateAcks(const ForgerOptions& o) {
     return 0;
 }
 
-// One forged IPv4 UDP datagram: the headers (the system fills the IP checksum; the UDP checksum
-// 0, none) and the payload.
-std::vector<unsigned char> forgedDatagram(uint32_t from, int fromPort, const sockaddr_in& to,
-                                          const std::vector<unsigned char>& payload) {
-    std::vector<unsigned char> p(sizeof(iphdr) + sizeof(udphdr) + payload.size());
-    iphdr ip{};
-    ip.version = 4;
-    ip.ihl = 5;
-    ip.ttl = 64;
-    ip.protocol = IPPROTO_UDP;
-    ip.tot_len = htons(static_cast<uint16_t>(p.size()));
-    ip.saddr = htonl(from);
-    ip.daddr = to.sin_addr.s_addr;
-    udphdr udp{};
-    udp.source = htons(static_cast<uint16_t>(fromPort));
-    udp.dest = to.sin_port;
-    udp.len = htons(static_cast<uint16_t>(sizeof(udphdr) + payload.size()));
-    std::memcpy(p.data(), &ip, sizeof ip);
-    std::memcpy(p.data() + sizeof ip, &udp, sizeof udp);
-    std::memcpy(p.data() + sizeof ip + sizeof udp, payload.data(), payload.size());
-    return p;
-}
-
-// The transport datagrams forged for one source: a ping response and a ping request under every
-// id with each of the acknowledgement values, acknowledging the 32 datagrams before as well.
-std::vector<std::vector<unsigned char>> offPathPayloads(int ids) {
+// The transport datagrams forged for one source, under every id:
+// - pings: a ping response and a ping request with each of the acknowledgement values,
+//   acknowledging the 32 datagrams before as well;
+// - catch-up: ping requests that ask the receiver to catch up (byte 12 = 1) to each of the
+//   sequences spread evenly over the 64 (16 and 48 for two), one sequence after the other (each a
+//   receiver's step of its own at a low rate), each acknowledging 0 and 32 with nothing in the mask
+//   (one of the two is always no claim of datagrams never sent);
+// - disconnect: the disconnect a leaving client sends;
+// - wrong-echo: a ping response whose echo (bytes 8-11) is no probe's.
+std::vector<std::vector<unsigned char>> offPathPayloads(const ForgerOptions& o) {
     std::vector<std::vector<unsigned char>> out;
-    for (int id = 0; id < ids; ++id)
-        for (uint8_t acked : kForgedAcks)
-            for (uint8_t kind : {KindPingResponse, KindPingRequest}) {
-                std::vector<unsigned char> p(kind == KindPingResponse ? kPingResponseSize : kPingRequestSize, 0);
-                PacketHeader h;
-                h.sourceId = static_cast<uint8_t>(id);
-                h.ackSequence = acked;
-                h.ackMask = 0xffffffffu;
-                h.kind = kind;
-                h.write(p.data());
-                putU32(p.data() + 8, 0x5a5a0000u + static_cast<uint32_t>(id));
-                out.push_back(std::move(p));
+    const auto add = [&](uint32_t size, uint8_t id, uint8_t kind, uint8_t sequence, uint8_t acked, uint32_t mask) {
+        std::vector<unsigned char> p(size, 0);
+        PacketHeader h;
+        h.sourceId = id;
+        h.sequence = sequence;
+        h.ackSequence = acked;
+        h.ackMask = mask;
+        h.kind = kind;
+        h.write(p.data());
+        out.push_back(std::move(p));
+        return out.back().data();
+    };
+    for (int k = 0; o.forge == "catch-up" && k < o.sequences; ++k)
+        for (int i = 0; i < o.ids; ++i)
+            for (uint8_t acked : {0, 32}) {
+                const auto sequence = static_cast<uint8_t>((16 + k * 64 / o.sequences) & 63);
+                unsigned char* p = add(kPingRequestSize, static_cast<uint8_t>(i), KindPingRequest, sequence, acked, 0);
+                putU32(p + 8, 0x5a5a0000u + static_cast<uint32_t>(i));
+                p[12] = 1;
             }
+    for (int i = 0; o.forge != "catch-up" && i < o.ids; ++i) {
+        const uint8_t id = static_cast<uint8_t>(i);
+        if (o.forge == "disconnect") {
+            buildDisconnect(add(kDisconnectSize, id, KindDisconnect, 0, 0, 0), id, PRDisconnect);
+        } else if (o.forge == "wrong-echo") {
+            // Echoes no probe of the server's could carry but by a chance of one in 2^24 or less.
+            unsigned char* p = add(kPingResponseSize, id, KindPingResponse, 0, 0, 0);
+            putU32(p + 8, 0x9e3779b9u * (static_cast<uint32_t>(id) + 1));
+        } else {
+            for (uint8_t acked : kForgedAcks)
+                for (uint8_t kind : {KindPingResponse, KindPingRequest}) {
+                    unsigned char* p = add(kind == KindPingResponse ? kPingResponseSize : kPingRequestSize, id, kind, 0,
+                                           acked, 0xffffffffu);
+                    putU32(p + 8, 0x5a5a0000u + static_cast<uint32_t>(id));
+                }
+        }
+    }
     return out;
 }
 
 // Rounds over the ports of the range, each port's datagrams forged from the address, at the rate,
 // for S seconds (or one round at least).
 int offPath(const ForgerOptions& o) {
-    const int raw = socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_RAW);
-    if (raw < 0) {
-        std::fprintf(stderr, "korrin_flood: --off-path forges source ports through a raw socket: %s\n",
-                     std::strerror(errno));
-        return 1;
-    }
-    const sockaddr_in to = addressOf(o.to, o.port);
-    const std::vector<std::vector<unsigned char>> payloads = offPathPayloads(o.ids);
-    constexpr int kBurst = 64;
-    std::vector<std::vector<unsigned char>> held(kBurst);
-    mmsghdr messages[kBurst];
-    iovec parts[kBurst];
-    long sent = 0, rounds = 0;
+    RawSender raw;
+    if (!raw.open("--off-path", addressOf(o.to, o.port))) return 1;
+    const std::vector<std::vector<unsigned char>> payloads = offPathPayloads(o);
+    long rounds = 0;
+    // Ahead of the rate by a burst at most, a fiftieth of a second's datagrams at a low rate: what
+    // goes a step of the receiver's after the rest is not read in the same step.
+    const long ahead = std::clamp<long>(o.rate / 50, 1, RawSender::kBurst);
     const Clock::time_point start = Clock::now();
     for (bool more = true; more && gStopped == 0; ++rounds) {
         for (int port = o.lowPort; port <= o.highPort && gStopped == 0; ++port)
-            for (size_t next = 0; next < payloads.size();) {
-                while (sent >= static_cast<long>(secondsSince(start) * o.rate) + kBurst) {
+            for (const std::vector<unsigned char>& payload : payloads) {
+                while (raw.queued() >= static_cast<long>(secondsSince(start) * o.rate) + ahead) {
+                    raw.flush();
                     timespec pause{0, 200000};
                     nanosleep(&pause, nullptr);
                 }
-                int n = 0;
-                for (; n < kBurst && next < payloads.size(); ++n, ++next) {
-                    held[n] = forgedDatagram(firstAddress(o), port, to, payloads[next]);
-                    parts[n] = {held[n].data(), held[n].size()};
-                    messages[n] = {};
-                    messages[n].msg_hdr.msg_name = const_cast<sockaddr_in*>(&to);
-                    messages[n].msg_hdr.msg_namelen = sizeof to;
-                    messages[n].msg_hdr.msg_iov = &parts[n];
-                    messages[n].msg_hdr.msg_iovlen = 1;
-                }
-                const int done = sendmmsg(raw, messages, static_cast<unsigned>(n), 0);
-                if (done > 0) sent += done;
+                raw.add(firstAddress(o), port, payload.data(), payload.size());
             }
         more = secondsSince(start) < o.seconds;
     }
-    close(raw);
+    raw.flush();
     const double took = secondsSince(start);
     std::printf("off-path | ports %d | sent %ld | rounds %ld | seconds %.2f | rate %.0f\n", o.highPort - o.lowPort + 1,
-                sent, rounds, took, took > 0 ? sent / took : 0.0);
+                raw.sent(), rounds, took, took > 0 ? raw.sent() / took : 0.0);
     return 0;
 }
 
@@ -442,12 +446,24 @@ const char* forgerUsage() {
            "       16) with each of three acknowledgement values (0, 32, 63, the 32 before acknowledged\n"
            "       too), the ports in rounds at R datagrams a second (default 200000) for S seconds, one\n"
            "       round at least; prints \"off-path | ports <n> | sent <n> | rounds <n> | seconds <s> | rate <r>\"\n"
+           "       With --forge catch-up: under each id, instead, ping requests asking to catch up (byte 12\n"
+           "       = 1) to each of K sequences spread over the 64 (--sequences K, default 2: 16 and 48),\n"
+           "       one sequence after the other, each acknowledging 0 and 32 with an empty mask; --forge\n"
+           "       disconnect: the disconnect of a leaving client; --forge\n"
+           "       wrong-echo: a ping response echoing no probe\n"
+           "  ROLE --provers [--rate R] [--addresses A] [--ports LOW-HIGH] [--by ping|ack]: R provers a\n"
+           "       second (default 1000, at most 200000), each a port of its own (from the range, default\n"
+           "       1024-65535, a busy one passed over) of the next of A addresses (default 1) counting up\n"
+           "       from the address (default 127.0.0.2), send one ping request (or the acknowledgement of an\n"
+           "       accept) under id 0, echo the first probe that comes within a second (its bytes 8-11 in a\n"
+           "       ping response) and fall silent, for S seconds; prints \"provers | tried <n> | busy <n> |\n"
+           "       probed <n> | echoed <n> | seconds <s> | rate <r>\" (busy: ports passed over; rate: tried)\n"
            "  SIGTERM or SIGINT ends these roles early, with their reports.\n";
 }
 
 bool isForgerRole(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        for (const char* role : {"--forgers", "--handshakes", "--late-acks", "--off-path"})
+        for (const char* role : {"--forgers", "--handshakes", "--late-acks", "--off-path", "--provers"})
             if (std::string(argv[i]) == role) return true;
     return false;
 }
@@ -464,6 +480,7 @@ int runForgers(int argc, char** argv) {
     sigaction(SIGTERM, &stop, nullptr);
     sigaction(SIGINT, &stop, nullptr);
     if (o.role == "late-acks") return lateAcks(o);
+    if (o.role == "provers") return readingProvers(o, gStopped);
     if (o.role == "off-path") return offPath(o);
     return o.role == "forgers" ? blindForgers(o) : handshakes(o);
 }

@@ -83,6 +83,8 @@ SteadyClock::duration runSecondsOf(double s) {
 const char* clientRunUsage() {
     return "usage: korrin_testclient --port P [--address A] [--source 127.X.Y.Z] [--clients 1..64] [--type 0..5]\n"
            "         [--team T]   (--source: the loopback address its sockets are bound to)\n"
+           "         [--source-port P]   (one client: its sockets bound to that port, of 127.0.0.1 or --source)\n"
+           "         [--password TEXT] [--reconnect-password DIGITS]   (what its connect requests carry)\n"
            "         [--name PREFIX] [--levelcheck V] [--drop RATIO] [--seconds S] [--connect-seconds S]\n"
            "         [--one-by-one] [--twice] [--unrecognized] [--verbose] [--lock-step]\n"
            "         [--pings R]   (once ready, each client sends R ping requests a second; its line ends\n"
@@ -151,7 +153,12 @@ const char* clientRunUsage() {
            "vehicles (with --vehicles: for each vehicle, network id, max<most hit points> and\n"
            "<seconds connected>:<hit points> of its first update record and of each change of them, or\n"
            "<seconds connected>:out where the server took it out of the client's ghosts) |\n"
-           "playerteams (<player id>:t<team>/v<default vehicle's network id> of each player it was told of)\n";
+           "playerteams (<player id>:t<team>/v<default vehicle's network id> of each player it was told of) |\n"
+           "accept (the id its accept gave it, as its transport held it when its player was created) |\n"
+           "own (the id of the player the server flagged as its own; none for either: none yet) |\n"
+           "wire faults (the events about a player, its creation, score messages, renames and team changes,\n"
+           "that name the one of the two ids and not the other: what a client taking its accept's id for its\n"
+           "player's reads otherwise)\n";
 }
 
 bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptions& run, std::string& error) {
@@ -186,6 +193,12 @@ bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptio
             run.join.address = value;
         else if (key == "--source" && loopbackAddress(value))
             run.source = value;
+        else if (key == "--source-port" && number(value, 1, 65535, n))
+            run.sourcePort = static_cast<int>(n);
+        else if (key == "--password")
+            run.join.password = value;
+        else if (key == "--reconnect-password")
+            run.join.reconnectPassword = value;
         else if (key == "--name")
             run.join.name = value;
         else if (key == "--content")
@@ -243,6 +256,10 @@ bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptio
                 " clients";
         return false;
     }
+    if (run.sourcePort != 0 && run.clients != 1) {
+        error = "--source-port binds one client's sockets, not " + std::to_string(run.clients);
+        return false;
+    }
     if (run.processes > 1 && (run.lockStep || run.oneByOne)) {
         error = "--processes runs neither in lock-step nor one by one";
         return false;
@@ -275,7 +292,9 @@ std::vector<std::string> clientRunWords(const std::string& line) {
 vosk::network::ISocket* connectFrom(const std::string& source, const std::string& address) {
     auto socket = std::make_unique<vosk::network::UDPSocket>();
     vosk::network::ISocket::Address peer;
-    if (address.empty() || socket->nameToAddress(address, &peer, nullptr) != 0 || !socket->listen(source + ":0", false))
+    // A source without a port takes one of the system's choice.
+    const std::string bound = source.find(':') == std::string::npos ? source + ":0" : source;
+    if (address.empty() || socket->nameToAddress(address, &peer, nullptr) != 0 || !socket->listen(bound, false))
         return nullptr;
     socket->setPeerAddress(peer);
     return socket.release();

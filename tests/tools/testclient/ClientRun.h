@@ -26,6 +26,9 @@ struct ClientRunOptions {
     // The loopback address (127.x.y.z) the clients' sockets are bound to (empty: the system's
     // choice, 127.0.0.1), so that a test can give a run an address of its own.
     std::string source;
+    // The port those sockets are bound to (0: the system's choice), for one client alone: an attack
+    // that forges its datagrams knows it before it asks.
+    int sourcePort = 0;
 };
 
 // A lock-step run's answers on standard output begin with this; other lines there are the run's own.
@@ -43,9 +46,10 @@ bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptio
 // holds blanks (no other quoting).
 std::vector<std::string> clientRunWords(const std::string& line);
 
-// A client transport's socket bound to the loopback address `source` (a port of the system's
-// choice), non-blocking, whose peer is `address` ("host:port"): what --source gives the clients'
-// connections, in korrin_testclient and on the play harness. Null when either does not work.
+// A client transport's socket bound to the loopback address `source` ("address" or
+// "address:port"; without a port, one of the system's choice), non-blocking, whose peer is
+// `address` ("host:port"): what --source gives the clients' connections, in korrin_testclient and
+// on the play harness. Null when either does not work.
 vosk::network::ISocket* connectFrom(const std::string& source, const std::string& address);
 
 class ClientRun {

@@ -93,7 +93,8 @@ bool JoiningClient::poll(SteadyClock::time_point now, SteadyClock::time_point co
     if (mDone) return false;
     if (!mConnected) {
         if (now < mNextAction) return true;  // waiting to try again
-        const PResult r = mNet->connect(mOptions.address, static_cast<uint32_t>(mOptions.port), false, "", 3000, "");
+        const PResult r = mNet->connect(mOptions.address, static_cast<uint32_t>(mOptions.port), false,
+                                        mOptions.password, 3000, mOptions.reconnectPassword);
         if (r == PROk) {
             mConnected = true;
             mConnectedAt = mNextAction = now;
@@ -297,7 +298,9 @@ void JoiningClient::handle(GameEvent& event) {
         case GECreatePlayer: {
             const auto& e = as<CreatePlayerEvent>(event);
             mRecord.players.push_back({std::string(e.getName()), e.pId, e.remote, e.team, e.mDVId});
+            mRecord.namedPlayers.push_back(e.pId);
             if (!e.remote) {
+                mRecord.acceptId = mNet->getConnectionId();
                 mPlayer.setId(e.pId);
                 mOwnPlayer.setNetworkId(e.netId);
                 CreatePlayerAckEvent ack;
@@ -342,7 +345,11 @@ void JoiningClient::handle(GameEvent& event) {
             }
             if (e.scoreMsg == vosk::zarn::world::SMDeath || e.scoreMsg == vosk::zarn::world::SMDeathByEnemy)
                 mDead.insert(e.playerId);
-            if (e.hasVictim()) mKills.push_back(std::to_string(e.playerId) + ">" + std::to_string(e.otherPlayerId));
+            mRecord.namedPlayers.push_back(e.playerId);
+            if (e.hasVictim()) {
+                mKills.push_back(std::to_string(e.playerId) + ">" + std::to_string(e.otherPlayerId));
+                mRecord.namedPlayers.push_back(e.otherPlayerId);
+            }
             if (e.scoreMsg != vosk::zarn::world::SMAlive) {
                 std::string message = std::to_string(int(e.scoreMsg)) + ":" + std::to_string(e.playerId);
                 if (e.hasVictim())
@@ -356,7 +363,14 @@ void JoiningClient::handle(GameEvent& event) {
             mHits.push_back(std::to_string(e.sector) + ":" + std::to_string(e.intensity));
             break;
         }
-        default: mRecord.texts.event(event); break;
+        default: {
+            // Renames and team changes name a player too.
+            const size_t renamed = mRecord.texts.names.size(), moved = mRecord.texts.teams.size();
+            mRecord.texts.event(event);
+            if (mRecord.texts.names.size() > renamed) mRecord.namedPlayers.push_back(mRecord.texts.names.back().first);
+            if (mRecord.texts.teams.size() > moved) mRecord.namedPlayers.push_back(mRecord.texts.teams.back().first);
+            break;
+        }
     }
 }
 
@@ -481,6 +495,22 @@ void JoiningClient::send(SteadyClock::time_point now) {
     mNet->send();
 }
 
+std::string JoiningClient::ownPlayerFields() const {
+    const JoinRecord& r = mRecord;
+    const int accepted = r.acceptId >= 0 ? r.acceptId : (mConnected && mNet != nullptr ? mNet->getConnectionId() : -1);
+    int own = -1;
+    for (const JoinRecord::Player& p : r.players)
+        if (!p.remote) own = p.id;
+    // An event is a wire fault where the two readings of "its own player" part: the creation flag
+    // names one player, the accept's id another.
+    const auto faults = std::count_if(r.namedPlayers.begin(), r.namedPlayers.end(),
+                                      [&](int id) { return (id == own) != (id == accepted); });
+    std::ostringstream fields;
+    fields << " | accept " << (accepted >= 0 ? std::to_string(accepted) : std::string("none")) << " | own "
+           << (own >= 0 ? std::to_string(own) : std::string("none")) << " | wire faults " << faults;
+    return fields.str();
+}
+
 std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     const SteadyClock::time_point end = mEndedAt != SteadyClock::time_point{} ? mEndedAt : now;
     const double seconds = mConnected ? std::chrono::duration<double>(end - mConnectedAt).count() : 0.0;
@@ -527,6 +557,7 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     if (mVehicles != nullptr) line << mVehicles->reportField();
     line << " | playerteams";
     for (const JoinRecord::Player& p : r.players) line << ' ' << p.id << ":t" << p.team << "/v" << p.soldier;
+    line << ownPlayerFields();
     if (mOptions.pings > 0) {
         const SWConnection* c = mNet != nullptr ? mNet->getConnection() : nullptr;
         const long answered =

@@ -82,6 +82,9 @@ struct JoinOptions {
     // Once ready, the transport's ping requests it sends a second (0: only its transport's own),
     // counting those answered.
     int pings = 0;
+    // The join password and the reconnect password (the four digits a restart told) its connect
+    // requests carry.
+    std::string password, reconnectPassword;
 };
 
 // What the client learnt of its join.
@@ -103,6 +106,11 @@ struct JoinRecord {
     // Each run of objects created together, as "<first network id>:<template id>x<count>".
     std::vector<std::string> createdRuns;
     std::vector<Player> players;
+    // The id its transport was accepted under when the game named its player (the id it holds
+    // until then), and the player ids each event about players named, in arrival order: a client
+    // that takes its connection's id for its player's reads each of them against that id.
+    int acceptId = -1;
+    std::vector<int> namedPlayers;
     std::vector<std::string> welcome;
     std::string rules;  // external views, nose camera, friendly fire, fourth value, time limit, world time
     bool databaseComplete = false;
@@ -151,6 +159,10 @@ public:
     // The one line of the report: the fields in a fixed order, separated by " | "; the rates are
     // over the time from connecting to the end (or to `now`).
     std::string reportLine(std::chrono::steady_clock::time_point now) const;
+    // " | accept <id> | own <id> | wire faults <n>": the id of its accept, that of the player the
+    // server flagged as its own ("none" for either it has not), and the events about players that
+    // a client taking its accept's id for its player's would read otherwise than the flag says.
+    std::string ownPlayerFields() const;
 
 private:
     void receive();

@@ -77,7 +77,8 @@ namespace {
 // choice), so that the server sees them come from it.
 class SourceSocketManager final : public vosk::network::SocketManager {
 public:
-    explicit SourceSocketManager(const std::string& source) : mSource(source) {}
+    SourceSocketManager(const std::string& source, int port)
+        : mSource(port != 0 ? source + ":" + std::to_string(port) : source) {}
     // Non-blocking, as the sockets of SocketManager::connect are.
     vosk::network::ISocket* connect(const std::string& address, bool) override {
         return korrin_test::connectFrom(mSource, address);
@@ -194,9 +195,10 @@ int main(int argc, char** argv) {
         std::cerr << korrin_test::clientRunUsage();
         return 2;
     }
-    if (!options.source.empty()) {
+    if (!options.source.empty() || options.sourcePort != 0) {
         delete vosk::zarn::io::socketManager;
-        vosk::zarn::io::socketManager = new SourceSocketManager(options.source);
+        vosk::zarn::io::socketManager =
+            new SourceSocketManager(options.source.empty() ? "127.0.0.1" : options.source, options.sourcePort);
     }
     std::ostringstream discarded;
     vosk::zarn::setChannelStream(options.verbose ? &std::cerr : &discarded);
