@@ -298,8 +298,8 @@ private:
 // waits. A batch of pushes only writes its ghosts and keys down in push order (unless useRanking
 // chose the heap, which it then builds as it goes); the first use after it puts them in order at
 // once: where the processor has AVX2 it ranks up to kMostRanked of them (each key's rank is the
-// count of the keys above it, eight compared at a time), else it sorts up to kMostSortedKeys with
-// the SSE2 network of SortedKeys.h. Where every pair of keys compares one way (no two equal, none
+// count of the keys above it, eight compared at a time), else it sorts from kLeastSortedKeys up to
+// kMostSortedKeys with the SSE2 network of SortedKeys.h. Where every pair of keys compares one way (no two equal, none
 // that is not a number) that order is the heap's itself, which the queue then reads from the
 // front. Otherwise (the network also refuses keys apart only in their lowest six bits), and once a
 // single push follows the batch, the heap is built with the pushes' own steps and the ghosts taken

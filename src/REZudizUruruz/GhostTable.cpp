@@ -190,7 +190,7 @@ GhostPriorityQueue::Ranking GhostPriorityQueue::useRanking(Ranking ranking) {
 
 void GhostPriorityQueue::rankOrMakeHeap() {
     const size_t count = mPushed;
-    if (sRanking == Ranking::Narrow && sortedPlaces(mKeys.get(), count, mRanked.get())) {
+    if (sRanking == Ranking::Narrow && count >= kLeastSortedKeys && sortedPlaces(mKeys.get(), count, mRanked.get())) {
         mOrder = Order::Ranked;
         mTaken = 0;
         return;

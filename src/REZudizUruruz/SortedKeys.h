@@ -7,8 +7,10 @@
 
 namespace vosk::qv {
 
-// The most keys sortedPlaces takes.
+// The most keys sortedPlaces takes, and the fewest worth it: the heap's steps for fewer cost less
+// than the network's.
 inline constexpr size_t kMostSortedKeys = 64;
+inline constexpr size_t kLeastSortedKeys = 16;
 
 // Writes the places of the first `count` keys (at most kMostSortedKeys), highest key first, into
 // places[0] on; its room runs to the next multiple of four. True when that is the order of the

@@ -176,7 +176,7 @@ TEST(GhostPriorityQueue, RanksBatchesOfEverySizeAroundItsBlocksAsTheHeapOrdersTh
     };
     std::mt19937 random(64);
     GhostPriorityQueue queue;
-    for (size_t size : {1, 2, 3, 4, 5, 7, 8, 9, 31, 32, 33, 56, 57, 63, 64, 65, 72, 120, 127, 128, 129, 200})
+    for (size_t size : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 31, 32, 33, 56, 57, 63, 64, 65, 72, 120, 127, 128, 129, 200})
         for (const Odd& odd : odds) {
             // Different keys in a shuffled order, the two odd ones in place of the highest or lowest.
             std::vector<GhostObject> ghosts(size);
