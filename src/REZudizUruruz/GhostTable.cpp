@@ -34,7 +34,7 @@ constexpr int kMarkWords = GhostTable::kWords;
 void narrowFoldMarkBytes(unsigned char* bytes, uint64_t* words) {
 #pragma GCC unroll 16
     for (int word = 0; word < kMarkWords; ++word) {
-        __m128i* at = reinterpret_cast<__m128i*>(bytes + 64 * word);
+        __m128i* at = reinterpret_cast<__m128i*>(bytes) + 4 * static_cast<ptrdiff_t>(word);
         const uint32_t low = static_cast<uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(at))) |
                              static_cast<uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(at + 1))) << 16;
         const uint32_t high = static_cast<uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(at + 2))) |

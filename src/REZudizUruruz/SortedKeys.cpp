@@ -13,6 +13,7 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace vosk::qv {
@@ -147,7 +148,8 @@ struct Network {
 #pragma GCC unroll 16
         for (int r = 0; r < kRegisters; ++r) {
             const __m128i places = _mm_setr_epi32(4 * r, 4 * r + 1, 4 * r + 2, 4 * r + 3);
-            v[r] = _mm_or_ps(_mm_and_ps(_mm_load_ps(in + 4 * r), keyBits), _mm_castsi128_ps(places));
+            const __m128 key = _mm_load_ps(in + 4 * static_cast<ptrdiff_t>(r));
+            v[r] = _mm_or_ps(_mm_and_ps(key, keyBits), _mm_castsi128_ps(places));
         }
         run<0>(v);
 #pragma GCC unroll 16
