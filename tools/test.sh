@@ -11,9 +11,11 @@
 #                     and its korrinsrv started on a copy of the sample until the ready line
 #                     (tools/sample_smoke.sh); then the server's instructions a step with 64 idle and
 #                     64 playing clients on the soak program's manual clock, counted by callgrind
-#                     (bench/Server/instructions_bench.sh) and judged by their goals, as are the
-#                     soldiers alive through the playing stay: a figure past its goal fails the stage,
-#                     as does a unit of korrinsrv built -O0 (bench/Server/check_optimisation.py);
+#                     (bench/Server/instructions_bench.sh) on the server's own vector paths and on
+#                     the SSE2 ones alone (as any x86-64 processor runs them), each way judged by
+#                     the goals, as are the soldiers alive through the playing stay: a figure past
+#                     its goal fails the stage, as does a unit of korrinsrv built -O0
+#                     (bench/Server/check_optimisation.py);
 #   notests           the same build without tests or benchmarks, as a machine without GoogleTest
 #                     makes it: korrinsrv and the plug-ins it loads, linked (the compiler cache holds
 #                     the release stage's objects, which are the same);
