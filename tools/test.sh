@@ -11,11 +11,9 @@
 #                     and its korrinsrv started on a copy of the sample until the ready line
 #                     (tools/sample_smoke.sh); then the server's instructions a step with 64 idle and
 #                     64 playing clients on the soak program's manual clock, counted by callgrind
-#                     (bench/Server/instructions_bench.sh) on the server's own vector paths and on
-#                     the SSE2 ones alone (as any x86-64 processor runs them), each way judged by
-#                     the goals, as are the soldiers alive through the playing stay: a figure past
-#                     its goal fails the stage, as does a unit of korrinsrv built -O0
-#                     (bench/Server/check_optimisation.py);
+#                     (bench/Server/instructions_bench.sh) and judged by their goals, as are the
+#                     soldiers alive through the playing stay: a figure past its goal fails the stage,
+#                     as does a unit of korrinsrv built -O0 (bench/Server/check_optimisation.py);
 #   notests           the same build without tests or benchmarks, as a machine without GoogleTest
 #                     makes it: korrinsrv and the plug-ins it loads, linked (the compiler cache holds
 #                     the release stage's objects, which are the same);
@@ -39,6 +37,8 @@
 # (beyond the exceptions listed in tools/library_include_exceptions.txt);
 # tools/layout_table.py --check that docs/DEVELOPERS.md's Layout table is the one the build gives,
 # and tools/check_sizes.py that no source file is over 1,000 lines and no function over 150.
+# The release stage's instruction counts go both ways: on the vector paths the server chooses on the
+# machine and on the SSE2 ones alone, as any x86-64 processor runs them, each way judged by the goals.
 # Every build is configured through its preset of CMakePresets.json (asan, release-gcc, notests,
 # tsan-gcc). Each check fails when it cannot run what it checks. Warnings are errors. At the end it
 # prints each stage's time and the ten slowest compile steps.
