@@ -39,6 +39,8 @@
 # (beyond the exceptions listed in tools/library_include_exceptions.txt);
 # tools/layout_table.py --check that docs/DEVELOPERS.md's Layout table is the one the build gives,
 # and tools/check_sizes.py that no source file is over 1,000 lines and no function over 150.
+# The release stage's instruction counts go both ways: on the vector paths the server chooses on the
+# machine and on the SSE2 ones alone, as any x86-64 processor runs them, each way judged by the goals.
 # Every build is configured through its preset of CMakePresets.json (asan, release-gcc, notests,
 # tsan-gcc). Each check fails when it cannot run what it checks. Warnings are errors. At the end it
 # prints each stage's time and the ten slowest compile steps.

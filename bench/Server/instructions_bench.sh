@@ -20,6 +20,11 @@
 # printed beside them, said so), and the soldiers alive through the playing stay always: a figure
 # past its goal, or one that could not be counted, fails the run (exit status 1) and is named. The
 # processor times beside them are reported, not judged.
+# The clients' runs go twice, so that any x86-64 processor gives the same verdict: once on the
+# vector paths the server chooses on this processor (AVX2 where it has it) and once on the SSE2
+# paths of the x86-64 base set alone, forced by KORRIN_NARROW_VECTORS=1 (as a processor without
+# AVX2 takes them); each way's figures are judged and named with the paths the soak program says it
+# ran. The server without clients runs no vector path and is counted once.
 # Callgrind cannot run a build with AddressSanitizer: there the counts and that check are left out
 # (said so) and the soak runs are only timed.
 # Usage: bench/Server/instructions_bench.sh [--smoke] [build folder] [clients] [seconds]
@@ -65,16 +70,18 @@ alive    all     soldiers alive through the playing stay'
 # count <label> <soak options...>: the soak's report in <label>.out, its exit status in
 # <label>.status and, counted, the instructions of its stay in <label>.ir. A run that reported its
 # stay (status 0, or 1 when a client or soldier did not play it through) is judged below; one that
-# did not measured nothing.
+# did not measured nothing. A label that ends in -sse2 runs the SSE2 paths alone.
 count() {
   local label=$1; shift
+  local narrow=0
+  [ "${label%-sse2}" = "$label" ] || narrow=1
   local run=("$soak" "$@" --seconds "$seconds" --drop 0 --sample "$root/sample")
   if [ "$counted" = 1 ]; then
     run=(valgrind --tool=callgrind --callgrind-out-file="$work/$label.cg" --collect-atstart=no
          "--toggle-collect=vosk::qv::GameServer::update(int, float)" "${run[@]}")
   fi
   local status=0
-  "${run[@]}" >"$work/$label.out" 2>"$work/$label.err" || status=$?
+  env "KORRIN_NARROW_VECTORS=$narrow" "${run[@]}" >"$work/$label.out" 2>"$work/$label.err" || status=$?
   echo "$status" >"$work/$label.status"
   if [ "$status" -gt 1 ] || ! grep -q '^  server: .* simulation steps' "$work/$label.out"; then
     echo "korrin_soak $*: nothing measured (exit status $status)" >&2
@@ -97,24 +104,30 @@ field() {  # field <label> <sed expression>: one number of a soak report
 steps() { field "$1" 's/^  server: [0-9]* frames, \([0-9]*\) simulation steps.*/\1/p'; }
 datagrams() { field "$1" 's/^  game datagrams the clients took in: \([0-9]*\) .*/\1/p'; }
 sent() { field "$1" 's/^  send pass: .* (\([0-9]*\) datagrams, .*/\1/p'; }
+paths() { field "$1" 's/^  vector paths: //p'; }
+alive() { field "$1" 's/.* soldiers alive through the stay: \([0-9]*\) of [0-9]*.*/\1/p'; }
+# The ways the clients' runs go: the server's own choice of vector paths, then the SSE2 ones alone.
+ways=("" -sse2)
 
-# The three runs at once: callgrind counts each run's own instructions, whatever runs beside it, and
+# The five runs at once: callgrind counts each run's own instructions, whatever runs beside it, and
 # one after another they held a processor of CI's two for the whole stay of each.
 counting=()
 count none --clients 0 &
 counting+=($!)
-count idle --clients "$clients" &
-counting+=($!)
-count playing --clients "$clients" --play &
-counting+=($!)
+for way in "${ways[@]}"; do
+  count "idle$way" --clients "$clients" &
+  counting+=($!)
+  count "playing$way" --clients "$clients" --play &
+  counting+=($!)
+done
 for pid in "${counting[@]}"; do wait "$pid" || exit 1; done
 echo "korrin_soak on the manual clock, $seconds simulated seconds, $clients clients; processors: $(nproc)"
-for label in none idle playing; do
-  printf '  %-8s %5s steps, %7s game datagrams to the clients, %s us processor time a step\n' "$label" \
+for label in none idle playing idle-sse2 playing-sse2; do
+  printf '  %-12s %5s steps, %7s game datagrams to the clients, %s us processor time a step%s\n' "$label" \
     "$(steps "$label")" "$(datagrams "$label" || echo 0)" \
-    "$(field "$label" 's/^  server: .* simulation steps, \([0-9.e+-]*\) us processor time per step.*/\1/p')"
+    "$(field "$label" 's/^  server: .* simulation steps, \([0-9.e+-]*\) us processor time per step.*/\1/p')" \
+    "$([ "$label" = none ] || echo ", vector paths $(paths "$label")")"
 done
-alive=$(field playing 's/.* soldiers alive through the stay: \([0-9]*\) of [0-9]*.*/\1/p')
 # The figures beside their goals; each figure past its goal, or one that could not be counted, is a
 # line of $work/failed.
 judge=0
@@ -122,11 +135,20 @@ judge=0
 [ "$counted" = 0 ] || [ "$judge" = 1 ] ||
   echo "the instruction goals are for $judged_clients clients: with $clients they are printed, not judged"
 : >"$work/failed"
+# judgeWay <way>: the figures of the idle and playing runs of one way beside their goals, headed and
+# named (in a failure too) with the vector paths they ran.
+judgeWay() {
+  local way=$1 named
+  named=$(paths "playing$way")
+  [ "$(paths "idle$way")" = "$named" ] ||
+    echo "the idle run took the vector paths $(paths "idle$way"), the playing run $named" >>"$work/failed"
+  echo "on the vector paths ${named:-that the soak did not name} (idle$way, playing$way):"
 awk -v goals="$goals" -v judged="$judged_clients" -v counted="$counted" -v judge="$judge" -v n="$clients" \
-    -v alive="$alive" -v none="$(cat "$work/none.ir" 2>/dev/null)" -v ns="$(steps none)" \
-    -v idle="$(cat "$work/idle.ir" 2>/dev/null)" -v is="$(steps idle)" \
-    -v play="$(cat "$work/playing.ir" 2>/dev/null)" -v ps="$(steps playing)" -v pd="$(datagrams playing)" \
-    -v send="$(cat "$work/playing.send" 2>/dev/null)" -v sent="$(sent playing || echo 0)" \
+    -v alive="$(alive "playing$way")" -v none="$(cat "$work/none.ir" 2>/dev/null)" -v ns="$(steps none)" \
+    -v idle="$(cat "$work/idle$way.ir" 2>/dev/null)" -v is="$(steps "idle$way")" \
+    -v play="$(cat "$work/playing$way.ir" 2>/dev/null)" -v ps="$(steps "playing$way")" \
+    -v pd="$(datagrams "playing$way")" -v send="$(cat "$work/playing$way.send" 2>/dev/null)" \
+    -v sent="$(sent "playing$way" || echo 0)" -v paths="vector paths ${named:-unnamed}" \
     -v failed="$work/failed" '
 function group(v,   s, out) {  # 1000000 -> 1,000,000
   s = sprintf("%.0f", v)
@@ -145,8 +167,9 @@ function goal(name, value, why,   text, verdict) {
   if (value == "") verdict = "not counted (" why ")"
   else if (goal_of[name] == "all") verdict = value + 0 < n ? "FAILED" : "ok"
   else verdict = value + 0 > goal_of[name] + 0 ? "FAILED" : "ok"
-  if (verdict == "FAILED") printf "%s: %s%s (%s)\n", label_of[name], value, (name == "alive" ? " of " n : ""), text >> failed
-  else if (verdict != "ok") printf "%s: %s\n", label_of[name], verdict >> failed
+  if (verdict == "FAILED")
+    printf "%s, %s: %s%s (%s)\n", label_of[name], paths, value, (name == "alive" ? " of " n : ""), text >> failed
+  else if (verdict != "ok") printf "%s, %s: %s\n", label_of[name], paths, verdict >> failed
   return text ": " verdict
 }
 function shown(v) { return v == "" ? "?" : sprintf("%.0f", v) }
@@ -178,11 +201,13 @@ BEGIN {
   printf "  the whole step above the baseline per game datagram the playing clients took in: %.0f (%.1f a step)\n",
          (pd > 0 && p != "" ? (p - base) * ps / pd : 0), (ps > 0 ? pd / ps : 0)
 }'
+}
+for way in "${ways[@]}"; do judgeWay "$way"; done
 # A soak run that ended with status 1 for another reason than a soldier who fell (a client that did
 # not join, or was disconnected) measured something else than its stay says.
-for label in none idle playing; do
+for label in none idle playing idle-sse2 playing-sse2; do
   status=$(cat "$work/$label.status")
-  [ "$status" = 0 ] || { [ "$label" = playing ] && [ "${alive:-0}" -lt "$clients" ]; } ||
+  [ "$status" = 0 ] || { [ "${label#playing}" != "$label" ] && [ "$(alive "$label" || echo 0)" -lt "$clients" ]; } ||
     echo "korrin_soak ($label): exit status $status: a client did not join or was disconnected" >>"$work/failed"
 done
 

@@ -23,10 +23,10 @@
 //   with AVX2 (else four with SSE2) bit for bit as the scalar formula; an object keeps its slot from
 //   pass to pass (ScopedSource), the table logs the slots that changed, and each stream follows the
 //   log and offers by the table's bits.
-// - GhostPriorityQueue: the standard heap's order, ties included. With AVX2 the update's batch
-//   writes its ghosts and keys down, and the first takes rank them where no two keys tie, else
-//   build the heap by the same steps on eight-byte entries of key and place; without AVX2 the
-//   batch's pushes take those steps at once. The transmit loop takes through a view that holds the
+// - GhostPriorityQueue: the standard heap's order, ties included. The update's batch writes its
+//   ghosts and keys down, and the first takes rank them with AVX2 (else sort up to 64 with an SSE2
+//   network, SortedKeys.h) where no two keys tie, else build the heap by the same steps on
+//   eight-byte entries of key and place. The transmit loop takes through a view that holds the
 //   order, the ghosts and the size (Takes), with a loop of its own for each way of taking.
 // - SharedGhostStates: a changed object's record is written once per mask in the pass, header and
 //   length included, and copied into each packet as one run of bits, the positions relative to the
@@ -295,13 +295,16 @@ private:
 // stands for a binary max-heap built by pushing the ghosts one by one: the heap itself does the
 // same steps on entries of a key and the ghost's place in the pushes, eight bytes, so that it
 // compares and moves without reaching into the ghosts. Each key does not change while its ghost
-// waits. Where the processor has AVX2, a batch of pushes only writes its ghosts and keys down in
-// push order (elsewhere it builds the heap as it goes); the first use after it ranks up to kMostRanked of them at once (each key's rank is the count of the keys above it,
-// eight compared at a time with AVX2), and where every pair of keys compares one way (no two
-// equal, none that is not a number) the ranks are the heap's order itself, which the queue then
-// reads from the front. Otherwise, and once a single push follows the batch, the heap is built
-// with the pushes' own steps and the ghosts taken so far are popped from it again, so that every
-// later step is the heap's. Emptying it keeps its storage.
+// waits. A batch of pushes only writes its ghosts and keys down in push order (unless useRanking
+// chose the heap, which it then builds as it goes); the first use after it puts them in order at
+// once: where the processor has AVX2 it ranks up to kMostRanked of them (each key's rank is the
+// count of the keys above it, eight compared at a time), else it sorts from kLeastSortedKeys up to
+// kMostSortedKeys with the SSE2 network of SortedKeys.h. Where every pair of keys compares one way (no two equal, none
+// that is not a number) that order is the heap's itself, which the queue then reads from the
+// front. Otherwise (the network also refuses keys apart only in their lowest six bits), and once a
+// single push follows the batch, the heap is built with the pushes' own steps and the ghosts taken
+// so far are popped from it again, so that every later step is the heap's. Emptying it keeps its
+// storage.
 class GhostPriorityQueue {
     struct Entry {
         float key;
@@ -358,11 +361,11 @@ public:
         GhostObject** mGhosts;
         size_t mCount = 0;
     };
-    // Runs pushes(batch) on a batch of the kind the queue uses (ranked where useRanking allows),
-    // each kind with code of its own so that no push asks which it is.
+    // Runs pushes(batch) on a batch of the kind the queue uses (ranked unless useRanking chose the
+    // heap), each kind with code of its own so that no push asks which it is.
     template <class Pushes>
     static void batch(GhostPriorityQueue& queue, size_t most, Pushes&& pushes) {
-        if (sRanks) {
+        if (sRanking != Ranking::Heap) {
             Batch<true> batch(queue, most);
             pushes(batch);
         } else {
@@ -420,9 +423,13 @@ public:
         mOrder = Order::Heap;
     }
 
-    // Whether a batch's keys are ranked (where the processor has AVX2) or always go into the heap:
-    // the same order either way. Answers the choice taken.
-    static bool useRanking(bool rank);
+    // How a batch's keys are put in order: ranked at the first take, eight at a time with the AVX2
+    // operations (Wide, where the processor has them and zarn::wideVectorsAllowed() lets them run)
+    // or four at a time with the SSE2 ones (Narrow), or pushed into the heap at once (Heap): the same
+    // order every way. The start chooses Wide, else Narrow. Answers the way taken (Narrow for Wide
+    // where the AVX2 operations may not run).
+    enum class Ranking : uint8_t { Heap, Narrow, Wide };
+    static Ranking useRanking(Ranking ranking);
 
 private:
     // How the queue holds its ghosts: as a heap (mEntries), in push order as a batch left them
@@ -480,7 +487,7 @@ private:
     std::unique_ptr<uint32_t[]> mRanked;  // the places in mGhosts, highest key first
     size_t mSize = 0, mPushed = 0, mTaken = 0, mCapacity = 0;
     Order mOrder = Order::Heap;
-    static bool sRanks;  // whether batches are ranked (useRanking)
+    static Ranking sRanking;  // how batches are put in order (useRanking)
 };
 
 // The debug list of getGhostPrioVec: template name and priority, highest priority on top.

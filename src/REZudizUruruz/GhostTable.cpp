@@ -7,26 +7,18 @@
 
 #include "Engine/Core/VectorUnit.h"
 #include "REZudizUruruz/GhostManager.h"
+#include "REZudizUruruz/SortedKeys.h"
 
 namespace vosk::qv {
 
 namespace {
 
-// The top bits of a word's 64 mark bytes, 16 at a time with the SSE2 operations of the x86-64 base
-// set, or 32 at a time with the AVX2 ones; each clears the bytes.
-uint64_t narrowMarkWord(unsigned char* bytes) {
-    uint64_t word = 0;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        __m128i* at = reinterpret_cast<__m128i*>(bytes) + quarter;
-        word |= uint64_t(static_cast<uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(at)))) << (16 * quarter);
-        _mm_storeu_si128(at, _mm_setzero_si128());
-    }
-    return word;
-}
-
 // The words of a set of ghost ids, a fixed count so that the loops unroll.
 constexpr int kMarkWords = GhostTable::kWords;
 
+// The top bits of the words' 64 mark bytes each, 16 at a time with the SSE2 operations of the
+// x86-64 base set or 32 at a time with the AVX2 ones, ORed into the words; each clears the bytes.
+// Both loops unroll whole: no count or shift is left to the run.
 [[gnu::target("avx2")]] void wideFoldMarkBytes(unsigned char* bytes, uint64_t* words) {
 #pragma GCC unroll 16
     for (int word = 0; word < kMarkWords; ++word) {
@@ -40,7 +32,17 @@ constexpr int kMarkWords = GhostTable::kWords;
 }
 
 void narrowFoldMarkBytes(unsigned char* bytes, uint64_t* words) {
-    for (int word = 0; word < kMarkWords; ++word) words[word] |= narrowMarkWord(bytes + 64 * word);
+#pragma GCC unroll 16
+    for (int word = 0; word < kMarkWords; ++word) {
+        __m128i* at = reinterpret_cast<__m128i*>(bytes) + 4 * static_cast<ptrdiff_t>(word);
+        const uint32_t low = static_cast<uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(at))) |
+                             static_cast<uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(at + 1))) << 16;
+        const uint32_t high = static_cast<uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(at + 2))) |
+                              static_cast<uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(at + 3))) << 16;
+        words[word] |= uint64_t(low) | uint64_t(high) << 32;
+#pragma GCC unroll 4
+        for (int quarter = 0; quarter < 4; ++quarter) _mm_storeu_si128(at + quarter, _mm_setzero_si128());
+    }
 }
 
 bool sWideMarkBytes = zarn::wideVectorsAllowed();
@@ -157,7 +159,7 @@ void GhostPriorityQueue::grow(size_t least) {
     auto entries = std::make_unique<Entry[]>(capacity);
     auto ghosts = std::make_unique<GhostObject*[]>(capacity);
     auto keys = std::make_unique<float[]>(wholeVectors(capacity));
-    auto ranked = std::make_unique<uint32_t[]>(capacity);
+    auto ranked = std::make_unique<uint32_t[]>(wholeVectors(capacity));
     std::copy_n(mEntries.get(), mSize, entries.get());
     std::copy_n(mGhosts.get(), mPushed, ghosts.get());
     std::copy_n(mKeys.get(), mPushed, keys.get());
@@ -179,16 +181,21 @@ void GhostPriorityQueue::pop() {
     }
 }
 
-bool GhostPriorityQueue::sRanks = zarn::wideVectorsAllowed();
+GhostPriorityQueue::Ranking GhostPriorityQueue::sRanking = zarn::wideVectorsAllowed() ? Ranking::Wide : Ranking::Narrow;
 
-bool GhostPriorityQueue::useRanking(bool rank) {
-    sRanks = rank && zarn::wideVectorsAllowed();
-    return sRanks;
+GhostPriorityQueue::Ranking GhostPriorityQueue::useRanking(Ranking ranking) {
+    sRanking = ranking == Ranking::Wide && !zarn::wideVectorsAllowed() ? Ranking::Narrow : ranking;
+    return sRanking;
 }
 
 void GhostPriorityQueue::rankOrMakeHeap() {
     const size_t count = mPushed;
-    if (sRanks && count <= kMostRanked) {
+    if (sRanking == Ranking::Narrow && count >= kLeastSortedKeys && sortedPlaces(mKeys.get(), count, mRanked.get())) {
+        mOrder = Order::Ranked;
+        mTaken = 0;
+        return;
+    }
+    if (sRanking == Ranking::Wide && count <= kMostRanked) {
         alignas(32) uint32_t ranks[wholeVectors(kMostRanked)];
         wideRanks(mKeys.get(), count, ranks);
         // A rank is below the count, so each goes to its place. The ranks add up to the pairs of

@@ -4,11 +4,14 @@
 // by one (the order of the ghost records on the wire): with keys that are all different, with equal ones
 // (the heap's own order among them), with zeros of both signs, negative keys, a key that is not a
 // number, and when cleared and filled again; and over random keys drawn from a few values (many
-// ties), with pushes between the pops. A batch's keys are ranked where the processor can, and
-// always go into the heap otherwise: both give the heap's order, for batches of every size around
-// the ranking's blocks of 64 keys and its most, with a tie or a key that is not a number at the
-// top, at the bottom or nowhere; and when pushes and pops follow a batch's takes, with keys equal
-// to those still waiting (the heap of the pushes then stands in for the ranks).
+// ties), with pushes between the pops. A batch's keys are ranked with AVX2 where the processor
+// has it, sorted by the SSE2 network, or go into the heap at once: every way gives the heap's
+// order, for batches of every size around the ranking's blocks of 64 keys, the network's 64 and
+// the ranking's most, with a tie, a key that is not a number, two keys apart only in their lowest
+// bits, infinities or the lowest floats at the top, at the bottom or nowhere; and when pushes and
+// pops follow a batch's takes, with keys equal to those still waiting (the heap of the pushes then
+// stands in for the order). The network itself sorts tables of different keys, the places of the
+// highest first, and refuses batches it cannot order, whatever their size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,11 +22,25 @@
 #include <vector>
 
 #include "REZudizUruruz/GhostManager.h"
+#include "REZudizUruruz/SortedKeys.h"
 
 using vosk::qv::GhostObject;
 using vosk::qv::GhostPriorityQueue;
+using Ranking = GhostPriorityQueue::Ranking;
 
 namespace {
+
+// Every way of ordering a batch, and the way taken as a trace says it (AVX2 falls back to SSE2
+// where the processor lacks it).
+constexpr Ranking kWays[] = {Ranking::Wide, Ranking::Narrow, Ranking::Heap};
+const char* use(Ranking way) {
+    switch (GhostPriorityQueue::useRanking(way)) {
+        case Ranking::Wide: return "ranked with AVX2";
+        case Ranking::Narrow: return "sorted with SSE2";
+        case Ranking::Heap: return "heap";
+    }
+    return "?";
+}
 
 // The heap the queue stands for.
 struct Keyed {
@@ -91,7 +108,7 @@ TEST(GhostPriorityQueue, GivesTheGhostsInTheOrderOfTheHeapItStandsFor) {
         {"not a number", {1.0f, nan, 3.0f, 2.0f, nan, 0.5f}},
     };
     GhostPriorityQueue queue;
-    for (bool rank : {true, false})
+    for (const Ranking way : kWays)
         for (const Case& c : cases) {
             std::vector<GhostObject> ghosts(c.keys.size());
             for (size_t i = 0; i < ghosts.size(); ++i) ghosts[i].accumulatedPriority = c.keys[i];
@@ -99,12 +116,13 @@ TEST(GhostPriorityQueue, GivesTheGhostsInTheOrderOfTheHeapItStandsFor) {
             for (size_t taken : {ghosts.size(), size_t(40)})
                 for (bool batch : {false, true})
                     for (bool view : {false, true}) {
-                        SCOPED_TRACE(testing::Message() << c.name << ", " << taken << " taken"
-                                                        << (batch ? ", batch" : "") << (view ? ", view" : "")
-                                                        << (GhostPriorityQueue::useRanking(rank) ? ", ranked" : ""));
+                        SCOPED_TRACE(testing::Message()
+                                     << c.name << ", " << taken << " taken" << (batch ? ", batch" : "")
+                                     << (view ? ", view" : "") << ", " << use(way));
                         EXPECT_EQ(queueOrder(queue, ghosts, taken, batch, view), heapOrder(ghosts, taken));
                     }
         }
+    use(Ranking::Wide);
 }
 
 TEST(GhostPriorityQueue, FollowsTheHeapOverRandomTiedKeysWithPushesBetweenPops) {
@@ -136,6 +154,7 @@ TEST(GhostPriorityQueue, FollowsTheHeapOverRandomTiedKeysWithPushesBetweenPops) 
 
 TEST(GhostPriorityQueue, RanksBatchesOfEverySizeAroundItsBlocksAsTheHeapOrdersThem) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     // Where a batch of different keys gets two that do not compare one way.
     struct Odd {
         const char* name;
@@ -150,10 +169,14 @@ TEST(GhostPriorityQueue, RanksBatchesOfEverySizeAroundItsBlocksAsTheHeapOrdersTh
         {"zeros of both signs at the bottom", true, -0.0f, 0.0f, false},
         {"not a number at the bottom", true, nan, 0.5f, false},
         {"not a number at the top", true, nan, 9000.0f, true},
+        {"two keys apart only in their lowest bit at the top", true, 9000.0f, std::nextafter(9000.0f, inf), true},
+        {"two keys apart only in their sixth bit at the bottom", true, 0.5f, 0.5f + 0x1p-19f, false},
+        {"infinity and the highest float at the top", true, inf, std::numeric_limits<float>::max(), true},
+        {"the lowest floats at the bottom", true, -inf, std::numeric_limits<float>::lowest(), false},
     };
     std::mt19937 random(64);
     GhostPriorityQueue queue;
-    for (size_t size : {1, 2, 7, 8, 9, 56, 57, 63, 64, 65, 72, 120, 127, 128, 129, 200})
+    for (size_t size : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 31, 32, 33, 56, 57, 63, 64, 65, 72, 120, 127, 128, 129, 200})
         for (const Odd& odd : odds) {
             // Different keys in a shuffled order, the two odd ones in place of the highest or lowest.
             std::vector<GhostObject> ghosts(size);
@@ -164,22 +187,21 @@ TEST(GhostPriorityQueue, RanksBatchesOfEverySizeAroundItsBlocksAsTheHeapOrdersTh
                 ghosts[odd.top ? size - 2 : 1].accumulatedPriority = odd.second;
             }
             std::shuffle(ghosts.begin(), ghosts.end(), random);
-            for (bool rank : {true, false})
+            for (const Ranking way : kWays)
                 for (size_t taken : {size, std::min(size, size_t(40))}) {
-                    SCOPED_TRACE(testing::Message() << size << " keys, " << odd.name << ", " << taken << " taken"
-                                                    << (GhostPriorityQueue::useRanking(rank) ? ", ranked" : ""));
+                    SCOPED_TRACE(testing::Message()
+                                 << size << " keys, " << odd.name << ", " << taken << " taken, " << use(way));
                     EXPECT_EQ(queueOrder(queue, ghosts, taken, true, true), heapOrder(ghosts, taken));
                 }
         }
-    GhostPriorityQueue::useRanking(true);
+    use(Ranking::Wide);
 }
 
 TEST(GhostPriorityQueue, KeepsTheHeapsOrderWhenPushesAndPopsFollowABatchsTakes) {
     std::mt19937 random(415);
     GhostPriorityQueue queue;
     for (int round = 0; round < 600; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round
-                                        << (GhostPriorityQueue::useRanking(round % 3 != 0) ? ", ranked" : ""));
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << use(kWays[round % 3]));
         // Keys all different (a continuous draw) or from a few values; the pushes after the batch
         // draw from the same keys, so that they tie with ghosts still waiting.
         const bool distinct = round % 2 == 0;
@@ -215,5 +237,53 @@ TEST(GhostPriorityQueue, KeepsTheHeapsOrderWhenPushesAndPopsFollowABatchsTakes) 
             ASSERT_EQ(queue.size(), heap.size());
         }
     }
-    GhostPriorityQueue::useRanking(true);
+    use(Ranking::Wide);
+}
+
+TEST(SortedKeys, SortsDifferentKeysOfEverySizeAndRefusesWhatItCannotOrder) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float lowest = std::numeric_limits<float>::lowest();
+    std::mt19937 random(1964);
+    // Different keys, negative ones among them, shuffled: the places of the highest first.
+    for (size_t size : {size_t(2), size_t(3), size_t(4), size_t(5), size_t(17), size_t(33), size_t(48), size_t(61),
+                        size_t(63), size_t(64)}) {
+        std::vector<float> keys(size);
+        for (size_t i = 0; i < size; ++i) keys[i] = -100.0f + static_cast<float>(i) * 7.25f;
+        std::shuffle(keys.begin(), keys.end(), random);
+        std::vector<uint32_t> expected(size);
+        for (size_t i = 0; i < size; ++i) expected[i] = static_cast<uint32_t>(i);
+        std::sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) { return keys[a] > keys[b]; });
+        std::vector<uint32_t> places(size + 3, 99);
+        ASSERT_TRUE(vosk::qv::sortedPlaces(keys.data(), size, places.data())) << size << " keys";
+        places.resize(size);
+        EXPECT_EQ(places, expected) << size << " keys";
+    }
+    // Two keys that do not compare one way, or lie apart only in the bits that carry the places,
+    // or one as low as the pads, among different ones: refused at every size, pads or none.
+    struct Odd {
+        const char* name;
+        float first, second;
+    };
+    const Odd odds[] = {
+        {"a tie", 40.0f, 40.0f},
+        {"not a number", nan, 40.0f},
+        {"zeros of both signs", -0.0f, 0.0f},
+        {"apart in the lowest bit", 40.0f, std::nextafter(40.0f, 100.0f)},
+        {"apart in the sixth bit", 40.0f, 40.0f + 0x1p-13f},
+        {"the lowest float", lowest, 40.0f},
+    };
+    for (const Odd& odd : odds)
+        for (size_t size : {size_t(2), size_t(40), size_t(64)}) {
+            std::vector<float> keys(size + 8, 0.0f);
+            for (size_t i = 0; i < size; ++i) keys[i] = 1000.0f + static_cast<float>(i) * 3.5f;
+            keys[(size - 1) / 2] = odd.first;
+            keys[size - 1] = odd.second;
+            std::vector<uint32_t> places(size + 3);
+            EXPECT_FALSE(vosk::qv::sortedPlaces(keys.data(), size, places.data()))
+                << odd.name << ", " << size << " keys";
+        }
+    std::vector<float> many(65);
+    for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<float>(i);
+    std::vector<uint32_t> places(68);
+    EXPECT_FALSE(vosk::qv::sortedPlaces(many.data(), many.size(), places.data())) << "65 keys";
 }
