@@ -52,7 +52,7 @@ public:
     // ping's the one after, so that a client's acknowledgement and first ping are two windows)
     // and 24 bits of the keyed hash of the server's secret, the peer's address, port, id and that
     // window. Only a peer that reads what it is sent can echo it. A peer whose echo checks out is a
-    // prover (kept in a table shared out by /24 network, see SourceShares.h); from then on each of
+    // prover (kept in a table shared out by address and /24 network, see SourceShares.h); from then on each of
     // its datagrams earns it one probe of its own in a later window, a value drawn at random and
     // kept with it, and its pings and acknowledgements draw nothing else. Once it has echoed probes
     // of kProofWindows different windows within kJoinTimeMs, it has proved it reads and takes the
@@ -99,7 +99,8 @@ public:
     static constexpr uint32_t kStrictOwnWindows = 2;
     static constexpr uint32_t kStrictGuesses = 8192;
     static constexpr size_t kMaxProvers = 1024;
-    static constexpr uint32_t kProverShare = 64;
+    static constexpr uint32_t kProverShare = 16;         // of an address
+    static constexpr uint32_t kProverNetworkShare = 64;  // of a /24 network
     static constexpr size_t kMaxRequestRecords = 65536;
     static constexpr uint32_t kRequestShare = 4096;
     static constexpr uint32_t kStrangerProbesPerPort = 2;
@@ -463,7 +464,7 @@ private:
     // strangers draw, and the keys of the connections' own probes, drawn a batch at a time (the
     // next one is the last left).
     uint64_t mCookieKey[2] = {};
-    ProverTable mProvers{kMaxProvers, kProverShare};
+    ProverTable mProvers{kMaxProvers, kProverShare, kProverNetworkShare};
     RequestTable mRequests{kMaxRequestRecords, kRequestShare};
     std::unordered_map<uint64_t, int> mSlotsByPeer;
     std::vector<int> mHeldDisconnects;

@@ -258,7 +258,12 @@ void NetServer::becomeProver(const ISocket::Address& from, uint8_t wireId, uint3
         fresh.reconnecting = request->reconnecting;
         fresh.wrongPassword = request->wrongPassword;
     }
-    ProverTable::Entry& e = mProvers.insert(peerKey(from), networkOf(from), now, fresh);
+    ProverTable::Entry* e = mProvers.insert(peerKey(from), from.ipv4(), now, fresh, networkOf(from));
+    if (e == nullptr) {
+        // Its network holds its share, none of it this address's: it stays a stranger.
+        ++mStrangersDropped;
+        return;
+    }
     ++mProverIds[wireId];
     // The shares made room: the prover forgotten gives back the id it kept.
     if (mProvers.takeForgotten() > 0) {
@@ -267,7 +272,7 @@ void NetServer::becomeProver(const ISocket::Address& from, uint8_t wireId, uint3
         if (gone >= 0 && mProverIds[gone] > 0) --mProverIds[gone];
     }
     // The echo earned one probe: sent at once, in a window of its own.
-    sendOwnProbe(from, e.value, now);
+    sendOwnProbe(from, e->value, now);
 }
 
 void NetServer::forgetProver(uint64_t key) {
@@ -479,7 +484,7 @@ NetServer::PasswordCheck NetServer::passwordCheckOf(const ISocket::Address& from
 void NetServer::countWrongPassword(const ISocket::Address& from, bool proved) {
     const uint32_t now = getTime();
     ShareTable<WrongPasswords>::Entry* e = mWrongPasswords.find(from.ipv4());
-    if (e == nullptr) e = &mWrongPasswords.insert(from.ipv4(), networkOf(from), now, WrongPasswords{});
+    if (e == nullptr) e = mWrongPasswords.insert(from.ipv4(), networkOf(from), now, WrongPasswords{});
     (proved ? e->value.proved : e->value.count).add(now, kWrongPasswordWindowMs);
 }
 

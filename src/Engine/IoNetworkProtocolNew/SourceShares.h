@@ -1,10 +1,11 @@
 #pragma once
 // What the handshake keeps for peers on their way (provers, passed requests, wrong passwords),
 // bounded and shared out by source. ShareTable holds at most `capacity` entries, at most `share` of
-// them of one group (an address, a /24 network); a newcomer of a group at its share takes the place
-// of that group's own oldest entry, and a newcomer to a full table the place of the oldest entry of
-// the group that holds the most: no group, however fast it sends, pushes out another group's entries
-// while it holds fewer than they do. Each insertion, removal and look-up costs the same whatever
+// them of one group (an address, a /24 network) and, where given, at most `networkShare` of one
+// network of groups; a newcomer of a group at its share (or of a network at its share) takes the
+// place of that group's own oldest entry, and a newcomer to a full table the place of the oldest
+// entry of the group that holds the most: no group, however fast it sends, pushes out another
+// group's entries while it holds fewer than they do. Each insertion, removal and look-up costs the same whatever
 // the table holds. SourceCounts bounds what one source draws back within a window.
 #include <cstdint>
 #include <deque>
@@ -20,11 +21,15 @@ public:
     struct Entry {
         Value value{};
         uint32_t group = 0;
+        uint32_t network = 0;
         uint32_t at = 0;  // when it came (its place in its group's order)
         uint32_t serial = 0;
     };
 
-    ShareTable(size_t capacity, uint32_t share) : mCapacity(capacity), mShare(share) {
+    // With `networkShare`, a network (the group's `network` given at insertion) holds at most that
+    // many: a newcomer of a network at its share, from a group that holds none of them, is refused.
+    ShareTable(size_t capacity, uint32_t share, uint32_t networkShare = 0)
+        : mCapacity(capacity), mShare(share), mNetworkShare(networkShare) {
         mEntries.reserve(capacity);
         mBuckets.resize(share + 2);
     }
@@ -52,29 +57,43 @@ public:
         return it == mEntries.end() ? nullptr : &it->second;
     }
 
-    // A new entry (or the entry of the key, renewed in its group's order), room made as above.
-    Entry& insert(uint64_t key, uint32_t group, uint32_t now, const Value& value) {
+    // A new entry (or the entry of the key, renewed in its group's order), room made as above; null
+    // when its network is at its share and its group has no entry to give way.
+    Entry* insert(uint64_t key, uint32_t group, uint32_t now, const Value& value, uint32_t network = 0) {
         if (auto it = mEntries.find(key); it != mEntries.end()) erase(key);
-        if (held(group) >= mShare)
+        if (held(group) >= mShare) {
             forgetOldestOf(group);
-        else if (mEntries.size() >= mCapacity)
+        } else if (mNetworkShare > 0 && networkHeld(network) >= mNetworkShare) {
+            if (held(group) == 0) return nullptr;
+            forgetOldestOf(group);
+        } else if (mEntries.size() >= mCapacity) {
             forgetOldestOf(largestGroup());
+        }
         Entry& e = mEntries[key];
         e.value = value;
         e.group = group;
+        e.network = network;
         e.at = now;
         e.serial = ++mSerial;
         Group& g = mGroups[group];
         g.order.emplace_back(key, e.serial);
         moveBucket(group, g, g.count, g.count + 1);
         ++g.count;
-        return e;
+        if (mNetworkShare > 0) ++mNetworks[network];
+        return &e;
+    }
+    uint32_t networkHeld(uint32_t network) const {
+        auto it = mNetworks.find(network);
+        return it == mNetworks.end() ? 0u : it->second;
     }
 
     void erase(uint64_t key) {
         auto it = mEntries.find(key);
         if (it == mEntries.end()) return;
         const uint32_t group = it->second.group;
+        if (mNetworkShare > 0)
+            if (auto n = mNetworks.find(it->second.network); n != mNetworks.end() && --n->second == 0)
+                mNetworks.erase(n);
         mEntries.erase(it);
         auto g = mGroups.find(group);
         if (g == mGroups.end()) return;
@@ -105,6 +124,7 @@ public:
     void clear() {
         mEntries.clear();
         mGroups.clear();
+        mNetworks.clear();
         for (auto& b : mBuckets) b.clear();
         mLargest = 0;
     }
@@ -164,7 +184,8 @@ private:
     }
 
     size_t mCapacity;
-    uint32_t mShare;
+    uint32_t mShare, mNetworkShare;
+    std::unordered_map<uint32_t, uint32_t> mNetworks;  // entries by network, where networks have a share
     std::unordered_map<uint64_t, Entry> mEntries;
     std::unordered_map<uint32_t, Group> mGroups;
     std::vector<std::vector<uint32_t>> mBuckets;  // by count: the groups that hold that many

@@ -90,3 +90,19 @@ TEST(SourceShares, ASourcesOwnDatagramsKeepTheirEvenChance) {
     EXPECT_LE(taken, 100);
     EXPECT_GT(late, 20);  // spread over the window, not spent at its start
 }
+
+// A network's groups together hold at most the network's share: a newcomer of a group that holds
+// none there is refused, one of a group that holds some replaces its own oldest; another group of
+// the same network keeps what it holds.
+TEST(SourceShares, ANetworkHoldsItsShareWithoutTakingItsOtherGroupsPlaces) {
+    ShareTable<int> table(64, 4, 8);
+    table.insert(1, 1, 0, 11, 7);  // a player's address in network 7
+    for (uint64_t key = 10; key < 1000; ++key) {
+        const uint32_t group = 2 + static_cast<uint32_t>(key % 3);  // three busy addresses of network 7
+        table.insert(key, group, static_cast<uint32_t>(key), 0, 7);
+        ASSERT_LE(table.networkHeld(7), 8u);
+    }
+    ASSERT_NE(table.find(1), nullptr);
+    EXPECT_EQ(table.insert(2000, 9, 0, 0, 7), nullptr);  // a fifth address: the network is full
+    EXPECT_NE(table.insert(2001, 9, 0, 0, 8), nullptr);  // another network is not
+}
