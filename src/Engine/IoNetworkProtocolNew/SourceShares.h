@@ -8,7 +8,6 @@
 // group's entries while it holds fewer than they do. Each insertion, removal and look-up costs the same whatever
 // the table holds. SourceCounts bounds what one source draws back within a window.
 #include <cstdint>
-#include <deque>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -18,12 +17,13 @@ namespace vosk::zarn::io {
 template <typename Value>
 class ShareTable {
 public:
+    static constexpr uint64_t kNone = ~uint64_t(0);
     struct Entry {
         Value value{};
         uint32_t group = 0;
         uint32_t network = 0;
-        uint32_t at = 0;  // when it came (its place in its group's order)
-        uint32_t serial = 0;
+        uint32_t at = 0;                        // when it came
+        uint64_t older = kNone, newer = kNone;  // its neighbours in its group's order
     };
 
     // With `networkShare`, a network (the group's `network` given at insertion) holds at most that
@@ -42,10 +42,14 @@ public:
     // of the last one forgotten.
     uint64_t takeForgotten() { return std::exchange(mForgotten, 0); }
     const Value& lastForgotten() const { return mLastForgotten; }
-    // How many entries the group holds.
+    // How many entries the group, and the network, holds.
     uint32_t held(uint32_t group) const {
         auto it = mGroups.find(group);
         return it == mGroups.end() ? 0u : it->second.count;
+    }
+    uint32_t networkHeld(uint32_t network) const {
+        auto it = mNetworks.find(network);
+        return it == mNetworks.end() ? 0u : it->second;
     }
 
     Entry* find(uint64_t key) {
@@ -60,7 +64,7 @@ public:
     // A new entry (or the entry of the key, renewed in its group's order), room made as above; null
     // when its network is at its share and its group has no entry to give way.
     Entry* insert(uint64_t key, uint32_t group, uint32_t now, const Value& value, uint32_t network = 0) {
-        if (auto it = mEntries.find(key); it != mEntries.end()) erase(key);
+        if (mEntries.count(key) != 0) erase(key);
         if (held(group) >= mShare) {
             forgetOldestOf(group);
         } else if (mNetworkShare > 0 && networkHeld(network) >= mNetworkShare) {
@@ -69,41 +73,42 @@ public:
         } else if (mEntries.size() >= mCapacity) {
             forgetOldestOf(largestGroup());
         }
+        Group& g = mGroups[group];
         Entry& e = mEntries[key];
         e.value = value;
         e.group = group;
         e.network = network;
         e.at = now;
-        e.serial = ++mSerial;
-        Group& g = mGroups[group];
-        g.order.emplace_back(key, e.serial);
+        e.older = g.newest;
+        e.newer = kNone;
+        if (g.newest != kNone) mEntries.find(g.newest)->second.newer = key;
+        g.newest = key;
+        if (g.oldest == kNone) g.oldest = key;
         moveBucket(group, g, g.count, g.count + 1);
         ++g.count;
         if (mNetworkShare > 0) ++mNetworks[network];
         return &e;
     }
-    uint32_t networkHeld(uint32_t network) const {
-        auto it = mNetworks.find(network);
-        return it == mNetworks.end() ? 0u : it->second;
-    }
 
     void erase(uint64_t key) {
         auto it = mEntries.find(key);
         if (it == mEntries.end()) return;
-        const uint32_t group = it->second.group;
-        if (mNetworkShare > 0)
-            if (auto n = mNetworks.find(it->second.network); n != mNetworks.end() && --n->second == 0)
-                mNetworks.erase(n);
+        const Entry e = it->second;
         mEntries.erase(it);
-        auto g = mGroups.find(group);
+        if (mNetworkShare > 0)
+            if (auto n = mNetworks.find(e.network); n != mNetworks.end() && --n->second == 0) mNetworks.erase(n);
+        auto g = mGroups.find(e.group);
         if (g == mGroups.end()) return;
-        moveBucket(group, g->second, g->second.count, g->second.count - 1);
-        if (--g->second.count == 0) {
-            mGroups.erase(g);
-            return;
-        }
-        // Its place in the order is passed over when it comes up; the order is kept short.
-        if (g->second.order.size() > 2 * size_t(g->second.count) + 8) compact(g->second);
+        if (e.older != kNone)
+            mEntries.find(e.older)->second.newer = e.newer;
+        else
+            g->second.oldest = e.newer;
+        if (e.newer != kNone)
+            mEntries.find(e.newer)->second.older = e.older;
+        else
+            g->second.newest = e.older;
+        moveBucket(e.group, g->second, g->second.count, g->second.count - 1);
+        if (--g->second.count == 0) mGroups.erase(g);
     }
 
     // Forgets every entry for which `old(entry)` holds; a walk of the whole table (for a sweep a
@@ -133,31 +138,16 @@ private:
     struct Group {
         uint32_t count = 0;
         size_t bucketSlot = 0;
-        std::deque<std::pair<uint64_t, uint32_t>> order;  // key and serial, oldest first
+        uint64_t oldest = kNone, newest = kNone;
     };
-
-    void compact(Group& g) {
-        std::deque<std::pair<uint64_t, uint32_t>> live;
-        for (const auto& [key, serial] : g.order)
-            if (auto it = mEntries.find(key); it != mEntries.end() && it->second.serial == serial)
-                live.emplace_back(key, serial);
-        g.order.swap(live);
-    }
 
     void forgetOldestOf(uint32_t group) {
         auto g = mGroups.find(group);
-        if (g == mGroups.end()) return;
-        auto& order = g->second.order;
-        while (!order.empty()) {
-            const auto [key, serial] = order.front();
-            order.pop_front();
-            if (auto it = mEntries.find(key); it != mEntries.end() && it->second.serial == serial) {
-                ++mForgotten;
-                mLastForgotten = it->second.value;
-                erase(key);
-                return;
-            }
-        }
+        if (g == mGroups.end() || g->second.oldest == kNone) return;
+        const uint64_t key = g->second.oldest;
+        ++mForgotten;
+        mLastForgotten = mEntries.find(key)->second.value;
+        erase(key);
     }
 
     // Groups are listed by how many entries they hold, so the largest is found at once.
@@ -185,12 +175,11 @@ private:
 
     size_t mCapacity;
     uint32_t mShare, mNetworkShare;
-    std::unordered_map<uint32_t, uint32_t> mNetworks;  // entries by network, where networks have a share
     std::unordered_map<uint64_t, Entry> mEntries;
     std::unordered_map<uint32_t, Group> mGroups;
-    std::vector<std::vector<uint32_t>> mBuckets;  // by count: the groups that hold that many
+    std::unordered_map<uint32_t, uint32_t> mNetworks;  // entries by network, where networks have a share
+    std::vector<std::vector<uint32_t>> mBuckets;       // by count: the groups that hold that many
     uint32_t mLargest = 0;
-    uint32_t mSerial = 0;
     uint64_t mForgotten = 0;
     Value mLastForgotten{};
 };
