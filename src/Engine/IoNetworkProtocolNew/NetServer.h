@@ -106,13 +106,13 @@ public:
     static constexpr uint32_t kStrangerProbesPerPort = 2;
     static constexpr uint32_t kStrangerProbesPerAddress = 64;
     static constexpr uint32_t kStrangerProbesPerNetwork = 128;
-    static constexpr uint32_t kStrangerProbesPerWindow = 1024;
-    static constexpr uint32_t kStrangerProbesFirstCome = 128;
+    static constexpr uint32_t kStrangerProbesPerWindow = 4096;
+    static constexpr uint32_t kStrangerProbesFirstCome = 512;
     static constexpr uint32_t kAcceptsPerPort = 2;
     static constexpr uint32_t kAcceptsPerAddress = 1024;
     static constexpr uint32_t kAcceptsPerNetwork = 2048;
-    static constexpr uint32_t kAcceptsPerSecond = 4096;
-    static constexpr uint32_t kAcceptsFirstCome = 256;
+    static constexpr uint32_t kAcceptsPerSecond = 65536;
+    static constexpr uint32_t kAcceptsFirstCome = 4096;
     // A prover's probes earned and not yet sent, at most.
     static constexpr uint32_t kMaxOwedProbes = 4;
     // Datagrams one read of a socket takes at most: the frame and its sends run however fast a
