@@ -549,8 +549,13 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
     }
     static constexpr uint32_t kAcceptLimits[3] = {kAcceptsPerPort, kAcceptsPerAddress, kAcceptsPerNetwork};
     if (!strangerMayDraw(from, mAcceptCounts, mStrangerAccepts, getTime() / 1000u, kAcceptLimits)) return;
+    // A peer on its way asks again under the id it was offered (a prover's, or that of its passed
+    // request while no connection took it): the accept it may still read names the same.
     const ProverTable::Entry* prover = mProvers.find(peerKey(from));
-    const int wireId = prover != nullptr ? prover->value.wireId : offerId();
+    const RequestTable::Entry* asked = prover == nullptr ? mRequests.find(peerKey(from)) : nullptr;
+    const bool askedAgain =
+        asked != nullptr && getTime() - asked->at <= kJoinTimeMs && mConnections.find(asked->value.wireId) == nullptr;
+    const int wireId = prover != nullptr ? prover->value.wireId : askedAgain ? asked->value.wireId : offerId();
     if (wireId < 0) {
         sendDenied(PRServerIsFull);
         return;
