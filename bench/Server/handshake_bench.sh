@@ -483,6 +483,11 @@ records_case() {
     --seconds "$attack_bound" "${right[@]}"
   sleep 2
   relay_for "$label" --delay 1000
+  # A restart goes on to the map list's next level: the players give its level check.
+  if [ "$(grep -o 'STREAM_LOG: Level:korrin/levels/[A-Za-z]*' "$dir/out" | tail -n 1)" = \
+    "STREAM_LOG: Level:korrin/levels/Outpost" ]; then
+    right+=(--levelcheck 2271560481)
+  fi
   local try joins=0 before after began=$SECONDS
   before=$(cpu_seconds "$server_pid")
   for ((try = 0; try < flood_tries; ++try)); do
