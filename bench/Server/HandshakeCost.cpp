@@ -237,9 +237,8 @@ int main(int argc, char** argv) {
                                        ? "the measured datagrams (callgrind's counts start again before them)"
                                        : "from the start (built without valgrind/callgrind.h)");
     std::printf("  processor time: %.3f us a datagram\n", seconds * 1e6 / datagrams);
-    // Requests and acknowledgements beyond the server's bounds for strangers go unanswered (the
-    // acknowledgements' window budget goes to the warm-up: what is measured is what a flood costs
-    // beyond it); some requests must be answered, and every echo makes a prover.
-    const bool asItShould = kind == Kind::Echo ? answered == datagrams : kind == Kind::Ack || answered > 0;
+    // Requests and acknowledgements beyond the server's bounds for strangers go unanswered: some of
+    // them must be answered, and every echo makes a prover.
+    const bool asItShould = kind == Kind::Echo ? answered == datagrams : answered > 0;
     return asItShould ? 0 : 1;
 }

@@ -44,6 +44,10 @@
 #    admin.changeMap (a player was on: one slot held for him for 180 s); a player 1 s away (the
 #    relay) joins three times, each within 10 s of connecting (goal 3 of 3); beside it the rate the
 #    two senders reached (goal at least 90 %) and the server's share of a core.
+# 7. Join time: a player 0, 100 and 300 ms away (round trips; the relay) joins five times in turn,
+#    no attack; the median of the seconds from its connect (the accept) to ready. Given
+#    KORRIN_BASELINE_SERVER (a korrinsrv of the program before the proof, built on its own), the
+#    same with it, and the goal: at most 0.5 s more than it at each distance; else only reported.
 # The attackers' addresses are loopback addresses; the script runs in a private network namespace
 # of its own (its loopback brought up; as an ordinary user in a user namespace of its own too,
 # whose root may open the raw sockets), where it can make one, so that nothing else meets them.
@@ -76,7 +80,7 @@ max_players=16
 attack_bound=60
 password=handshake-pw
 # The parts by their numbers (or letters: a is 1, ..., f is 6), apart by blanks or commas.
-parts=$(echo "${KORRIN_HANDSHAKE_PARTS:-1 2 3 4 5 6}" | tr 'abcdef,' '123456 ')
+parts=$(echo "${KORRIN_HANDSHAKE_PARTS:-1 2 3 4 5 6 7}" | tr 'abcdefg,' '1234567 ')
 
 # wanted <part> <label>: whether the case runs (its part chosen, its label matching); it prints the
 # label when it does.
@@ -519,6 +523,50 @@ records_part() {
   done
 }
 
+# ---- 7. Join time ----
+
+# join_median <label> <one-way delay ms>: the median seconds from connect to ready of the tries
+# (99 for a try that did not get ready), on the server started for it.
+join_median() {
+  local label=$1 delay=$2 at=$port try times=()
+  if [ "$delay" -gt 0 ]; then
+    relay_for "$label" --delay "$delay"
+    at=$relay_at
+  fi
+  for ((try = 0; try < tries; ++try)); do
+    local report="$work/$label.join$try"
+    if try_join "$report" "$at" --name "Timed$try" --connect-seconds 10; then
+      times+=("$(sed -n 's/.* | readyat \([0-9.]*\) .*/\1/p' "$report" | head -n 1)")
+    else
+      times+=(99)
+    fi
+  done
+  printf '%s\n' "${times[@]}" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
+}
+
+join_time_part() {
+  local rtt label own base
+  for rtt in 0 100 300; do
+    label=jointime$rtt
+    wanted 7 "$label" || continue
+    start_server "$work/$label"
+    own=$(join_median "$label" $((rtt / 2)))
+    stop_server
+    if [ -z "${KORRIN_BASELINE_SERVER:-}" ]; then
+      echo "a player $rtt ms away: ready $own s after its connect (median of $tries; reported: no baseline given)"
+      continue
+    fi
+    local ours=$server
+    server=$KORRIN_BASELINE_SERVER
+    start_server "$work/$label.base"
+    base=$(join_median "$label.base" $((rtt / 2)))
+    stop_server
+    server=$ours
+    verdict "$(awk -v o="$own" -v b="$base" 'BEGIN { print (o <= b + 0.5) ? 1 : 0 }')" \
+      "a player $rtt ms away: ready $own s after its connect, the baseline $base s (medians of $tries; goal at most 0.5 s more)"
+  done
+}
+
 namespace=${KORRIN_HANDSHAKE_NAMESPACE:-"that of the machine (no unshare, or no namespace could be made)"}
 echo "network namespace: $namespace; 16 slots; processors: $(nproc); parts: $parts"
 begun=$SECONDS
@@ -529,4 +577,5 @@ flood_part
 forged_part
 password_part
 records_part
+join_time_part
 verdicts_end

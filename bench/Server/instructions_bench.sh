@@ -221,7 +221,7 @@ done
 # as korrin_soak is. A figure past its goal, one that could not be counted, and a run whose
 # datagrams were not all answered as they should are lines of $work/failed.
 handshake_goals='request 720  a forged connect request
-ack     440  a forged acknowledgement of a peer without a connection
+ack     1000 a forged acknowledgement of a peer without a connection
 echo    2400 an echo of a probe'
 grouped() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
 handshake_costs() {

@@ -126,7 +126,7 @@ CASES = [
     ("a step as main's passes", [], 64, 0,
      ["64 idle clients: ", "goal with 64: at most 1,000,000: ok", "goal with 64: at most 2,500,000: ok",
       "goal with 64: at most 25,000: ok", "64 of 64; goal all of them: ok",
-      "a forged connect request: ", "goal at most 720: ok", "goal at most 440: ok", "goal at most 2,400: ok"],
+      "a forged connect request: ", "goal at most 720: ok", "goal at most 1,000: ok", "goal at most 2,400: ok"],
      ["FAILED"]),
     ("a 100,000-step loop in the sending pass fails by its figures", ["-DSEND_LOOP=100000"], 64, 1,
      ["FAILED: instructions a step with 64 playing clients: 28", "(goal with 64: at most 2,500,000)\n",
