@@ -129,13 +129,13 @@ CASES = [
       "a forged connect request: ", "goal at most 720: ok", "goal at most 1,000: ok", "goal at most 2,400: ok"],
      ["FAILED"]),
     ("a 100,000-step loop in the sending pass fails by its figures", ["-DSEND_LOOP=100000"], 64, 1,
-     ["FAILED: instructions a step with 64 playing clients: 28", "(goal with 64: at most 2,500,000)\n",
-      "FAILED: instructions of the sending passes a datagram they sent, 64 playing: 34"], []),
+     ["FAILED: instructions a step with 64 playing clients, vector paths unnamed: 28", "(goal with 64: at most 2,500,000)\n",
+      "FAILED: instructions of the sending passes a datagram they sent, 64 playing, vector paths unnamed: 34"], []),
     ("a soldier who falls fails by the soldiers alive", ["-DFALLEN=1"], 64, 1,
-     ["FAILED: soldiers alive through the playing stay: 63 of 64 (goal all of them)"], []),
+     ["FAILED: soldiers alive through the playing stay, vector paths unnamed: 63 of 64 (goal all of them)"], []),
     ("a sending pass callgrind does not find is not counted", ["-DprocessGameStateAndSendPackets=sendAll"], 64, 1,
-     ["FAILED: instructions of the sending passes a datagram they sent, 64 playing: not counted (callgrind "
-      "counted no GameServer::processGameStateAndSendPackets)"], []),
+     ["FAILED: instructions of the sending passes a datagram they sent, 64 playing, vector paths unnamed: not counted "
+      "(callgrind counted no GameServer::processGameStateAndSendPackets)"], []),
     ("with 8 clients the instruction goals are printed, not judged", ["-DSEND_LOOP=100000"], 8, 0,
      ["with 8 they are printed, not judged", "goal with 64: at most 1,000,000\n"], ["FAILED"]),
 ]
