@@ -27,10 +27,11 @@
 # 4. Datagrams forged from a player's address and port (raw socket): ping requests asking to catch
 #    up to a sequence ahead (blind: under each of 16 ids two sequences 32 apart, the one a step of
 #    the server's after the other, each with two acknowledgements 32 apart so that one of them
-#    claims nothing: 64 datagrams at 200 a second) and disconnects under each id (16), the port
-#    known, at three playing players, each staying 10 s (goal: every one stays connected); the
-#    disconnects over every port of the ephemeral range, as fast as the sender goes (goal the
-#    same); catch-ups at 320 a second and wrong echoes at 1,564 a second (under each id) from the
+#    claims nothing: 64 datagrams at 200 a second), at three playing players, each staying 10 s
+#    (goal: every one stays connected); disconnects under each id (16), the port known, and over
+#    every port of the ephemeral range, as fast as the sender goes: what the wire cannot tell, so
+#    the goal is that every player is closed, as the README says, beside the datagrams it took;
+#    catch-ups at 320 a second and wrong echoes at 1,564 a second (under each id) from the
 #    address and port of a player while it joins (its port bound before it asks; goal 5 of 5
 #    each).
 # 5. Wrong passwords on a password server (the copy's settings set one): connect requests with a
@@ -367,6 +368,13 @@ stay_case() {
   sent=$(sed -n 's/^off-path | .* | sent \([0-9]*\).*/\1/p' "$work/$label.attack" | awk '{ n += $1 } END { print n + 0 }')
   stayed=$(cat "$work/$label".player* | grep '| ready yes |' | grep -c '| disconnect none |' || true)
   [ "${KORRIN_BENCH_IMPOSSIBLE_GOALS:-0}" = 0 ] || goal=$((stay_players + 1))
+  if [ "${stay_expect:-stays}" = closes ]; then
+    # What the wire cannot tell (the README states it with its cost): the datagrams it took.
+    local closed=$(($(cat "$work/$label".player* | grep -c '| ready yes |' || true) - stayed))
+    verdict "$([ "$rounds" = "$stay_players" ] && [ "$closed" -ge "$goal" ] && echo 1 || echo 0)" \
+      "$what: $closed of $stay_players players closed, as the README says a forged disconnect does (goal $goal of $stay_players; it took $sent datagrams, at $(field_of rate "$work/$label.attack") a second to the first)"
+    return 0
+  fi
   verdict "$([ "$rounds" = "$stay_players" ] && [ "$stayed" -ge "$goal" ] && echo 1 || echo 0)" \
     "$what: $stayed of $stay_players players joined and stayed connected (goal $goal of $stay_players; $sent datagrams forged, at $(field_of rate "$work/$label.attack") a second to the first$([ "$rounds" = "$stay_players" ] || echo ", the forger failed: $(grep -m1 korrin_flood "$work/$label.attack")"))"
 }
@@ -398,8 +406,10 @@ forged_part() {
   [ "$smoke" = 1 ] ||
     stay_case catchup "ping requests forged from each player's address and port, catch-ups to two sequences 32 apart under each of 16 ids" \
       known --forge catch-up --ids 16 --sequences 2 --rate 200
-  stay_case disconnect "disconnects forged from each player's address and port under each of 16 ids" known --forge disconnect --ids 16
-  stay_case disconnects "disconnects forged from each player's address and every port of the ephemeral range, 16 ids" \
+  stay_expect=closes stay_case disconnect "disconnects forged from each player's address and port under each of 16 ids" \
+    known --forge disconnect --ids 16
+  stay_expect=closes stay_case disconnects \
+    "disconnects forged from each player's address and every port of the ephemeral range, 16 ids" \
     ephemeral --forge disconnect --ids 16
   [ "$smoke" = 1 ] ||
     forged_join_case catchupjoin "catch-ups forged from a joining player's address and port, 320 a second under 16 ids" \

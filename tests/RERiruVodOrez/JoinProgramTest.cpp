@@ -176,7 +176,8 @@ TEST(Join, EightClientsJoinOneAfterAnother) {
 
 // On a server with a join password, a client whose requests carry it joins from the port it was
 // told to bind (the administrator's list names it), and one whose requests carry none (from an
-// address of its own: its wrong guesses hold its address back) is refused until it gives up; the
+// address of its own: its wrong guesses hold its address back) is refused, at once or at its
+// proof, until it gives up; the
 // password is written nowhere the server writes.
 TEST(Join, AClientCarriesTheJoinPasswordFromThePortItWasBound) {
     ServedGame game([](const fs::path& dir) {
@@ -189,7 +190,10 @@ TEST(Join, AClientCarriesTheJoinPasswordFromThePortItWasBound) {
     const std::vector<ClientLine> refused =
         runClients(game.port, options + " --seconds 0 --name Stranger --source 127.0.0.9");
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0].field("disconnect"), "never connected") << refused[0].text;
+    // Denied at once, or, once its address has guessed five times, told at its proof (reason 17).
+    const std::string why = refused[0].field("disconnect");
+    EXPECT_TRUE(why == "never connected" || why == "17") << refused[0].text;
+    EXPECT_EQ(refused[0].field("ready"), "no") << refused[0].text;
     korrin_test::ClientsUntilStopped client(
         game.port, options + " --name Friend --password sesame --source-port " + std::to_string(bound),
         game.files.dir() / "friend.pid");

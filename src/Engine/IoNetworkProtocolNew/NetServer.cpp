@@ -184,7 +184,6 @@ void NetServer::resetHandshake() {
     std::fill(std::begin(mOffered), std::end(mOffered), false);
     mOfferOrder.clear();
     mRecentOffers = 0;
-    mHeldDisconnects.clear();
     std::fill(std::begin(mProverIds), std::end(mProverIds), uint16_t(0));
     mProbeCounts.clear();
     mAcceptCounts.clear();
@@ -552,9 +551,6 @@ void NetServer::takeFromPeer(SWConnection& c, int connectionId, const unsigned c
             ++mDatagramsRefused;
             return;
         }
-        // The peer read a probe sent after its disconnect: it did not leave, someone wrote its
-        // address on that disconnect.
-        if (c.mDisconnectHeld && static_cast<int32_t>(sentAt - c.mDisconnectAt) >= 0) c.mDisconnectHeld = false;
     }
     if (acknowledges && c.claimsUnsent(h.ackSequence)) return;
     c.mLastHeard = receiveTime;
@@ -564,7 +560,8 @@ void NetServer::takeFromPeer(SWConnection& c, int connectionId, const unsigned c
         case KindDisconnect:
             if (length != kDisconnectSize) return;
             if (gOutputDebugInfo) formatDebug("Connection %d rcvd disconnect %d", connectionId, getTime());
-            holdDisconnect(c, connectionId, getU32(p + 8), getTime());
+            c.storeEvent(static_cast<PResult>(getU32(p + 8)));
+            c.storeEvent(PRDisconnect);
             return;
         case KindPingRequest: {
             if (length != kPingRequestSize) return;
@@ -592,33 +589,6 @@ void NetServer::takeFromPeer(SWConnection& c, int connectionId, const unsigned c
             c.mInvalidKindSaid = true;
             return;
     }
-}
-
-void NetServer::holdDisconnect(SWConnection& c, int connectionId, uint32_t reason, uint32_t now) {
-    // The first of a leaving client's disconnects starts the wait, and a probe asks whether the
-    // peer is still there.
-    if (c.mDisconnectHeld) return;
-    c.mDisconnectHeld = true;
-    c.mDisconnectAt = now;
-    c.mDisconnectReason = reason;
-    c.sendProbe(now, mActiveSocket);
-    if (std::find(mHeldDisconnects.begin(), mHeldDisconnects.end(), connectionId) == mHeldDisconnects.end())
-        mHeldDisconnects.push_back(connectionId);
-}
-
-void NetServer::closeHeldDisconnects(uint32_t now, int& id) {
-    if (mHeldDisconnects.empty()) return;
-    std::erase_if(mHeldDisconnects, [&](int held) {
-        SWConnection* c = getConnection(held);
-        if (c == nullptr || !c->mDisconnectHeld || onRemovalList(held)) return true;
-        const uint32_t wait = std::clamp(3 * c->mLastRoundTrip, kDisconnectProofMs, kDisconnectProofMaxMs);
-        if (now - c->mDisconnectAt < wait) return false;
-        c->mDisconnectHeld = false;
-        c->storeEvent(static_cast<PResult>(c->mDisconnectReason));
-        c->storeEvent(PRDisconnect);
-        id = held;
-        return true;
-    });
 }
 
 int NetServer::readBatch(UDPSocket& socket) { return socket.receiveBatch(*mBatch); }
@@ -711,7 +681,6 @@ PResult NetServer::updateConnections(int& id) {
     mSharingWatch.look(now);
     forgetOldStrangers(now);
     probeProvers(now);
-    closeHeldDisconnects(now, id);
     if (mCheckConnectionsNow || reached(now, mNextConnectionCheck)) {
         mCheckConnectionsNow = false;
         mNextConnectionCheck = checkConnections(now, id);

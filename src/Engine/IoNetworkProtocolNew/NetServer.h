@@ -118,12 +118,6 @@ public:
     // Datagrams one read of a socket takes at most: the frame and its sends run however fast a
     // flood comes.
     static constexpr uint32_t kMaxReadPerCall = 8192;
-    // A disconnect from a connection's peer closes it once the peer has echoed none of the probes
-    // sent after it for this long (three of its round trips where they are longer, at most
-    // kDisconnectProofMaxMs): anyone can write a player's address and port on a disconnect, but
-    // only the player reads the probe. A leaving client's slot is so held that much longer.
-    static constexpr uint32_t kDisconnectProofMs = 1000;
-    static constexpr uint32_t kDisconnectProofMaxMs = 5000;
     static constexpr uint32_t kReserveShare = 4;
     static constexpr uint32_t kMinReserve = 2;
     // A connection is sent a ping request (a probe of its own, see SWConnection::sendProbe) once
@@ -354,10 +348,6 @@ private:
     // A prover is sent one probe of its own in each window while it has datagrams not yet answered
     // with one (a client that only echoes what it hears still echoes three windows).
     void probeProvers(uint32_t now);
-    // A disconnect from a connection's peer: held until the peer proves it is still there or its
-    // time is up (see kDisconnectProofMs); closeHeldDisconnects closes those whose time is up.
-    void holdDisconnect(SWConnection& c, int connectionId, uint32_t reason, uint32_t now);
-    void closeHeldDisconnects(uint32_t now, int& id);
     // One more of the prover's datagrams to answer with a probe.
     void creditProver(const vosk::network::ISocket::Address& from, Prover& prover);
     // False (nothing sent) while both of its unanswered probes may still be echoed.
@@ -467,7 +457,6 @@ private:
     ProverTable mProvers{kMaxProvers, kProverShare, kProverNetworkShare};
     RequestTable mRequests{kMaxRequestRecords, kRequestShare};
     std::unordered_map<uint64_t, int> mSlotsByPeer;
-    std::vector<int> mHeldDisconnects;
     bool mOffered[ConnectionTable::kSlots] = {};  // offered within kOfferSpacingMs, not yet settled
     uint32_t mOfferedAt[ConnectionTable::kSlots] = {};
     std::deque<std::pair<int, uint32_t>> mOfferOrder;  // the offers of the spacing, oldest first

@@ -263,8 +263,7 @@ void SWConnection::recycle() {
     reset();
     mConnectionState = ConnIdle;
     mConnectionId = -1;
-    mLastHeard = mDisconnectAt = mDisconnectReason = 0;
-    mDisconnectHeld = false;
+    mLastHeard = 0;
     mAccepts = {};
     mInvalidKindSaid = mJoined = mClaimSaid = false;
     mClaimsDropped = 0;

@@ -169,11 +169,6 @@ public:
     // ---- Fields the owner reads and writes ----
     int32_t mConnectionState = ConnIdle;
     uint32_t mLastHeard = 0;
-    // A disconnect its peer sent, held until the peer proves it is still there (an echo of a probe
-    // sent at mDisconnectAt or later) or the time is up (see NetServer::kDisconnectProofMs).
-    bool mDisconnectHeld = false;
-    uint32_t mDisconnectAt = 0;
-    uint32_t mDisconnectReason = 0;
     // The accepts sent to the peer in the one-second window that began then (see NetServer::sendAccept).
     vosk::zarn::WindowedCount<uint32_t> mAccepts;  // the accepts of its requests' second
     bool mInvalidKindSaid = false;                 // a datagram of an unknown kind was reported

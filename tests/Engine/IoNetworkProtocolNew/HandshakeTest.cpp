@@ -381,11 +381,10 @@ TEST(Handshake, APasswordServerProbesOnlyPeersWhoseRequestPassed) {
     EXPECT_GE(joinRaw(server.server, server.clock, player, "secret"), 0);
 }
 
-// Datagrams anyone can write under a playing peer's address and port: a ping that asks to catch up
-// to a sequence ahead moves nothing the server acknowledges (the probe it draws is the peer's to
-// echo), and a disconnect closes the connection only once the peer has read none of the probes sent
-// after it for the wait: a peer that goes on echoing stays, one that falls silent is closed.
-TEST(Handshake, ForgedCatchUpsAndDisconnectsFromAPlayersAddressCloseNoOne) {
+// A ping that anyone can write under a playing peer's address and port, asking to catch up to a
+// sequence ahead, moves nothing the server acknowledges: the probe it draws is the peer's to echo,
+// and the echo carries the catch-up the peer asks for.
+TEST(Handshake, AForgedCatchUpFromAPlayersAddressMovesNothing) {
     ClockedServer server(4);
     ASSERT_TRUE(server.listening);
     RawPeer player(server->getLocalPort(), &server.clock);
@@ -394,6 +393,8 @@ TEST(Handshake, ForgedCatchUpsAndDisconnectsFromAPlayersAddressCloseNoOne) {
     drainEvents(server.server);
     const SWConnection* c = server->getConnection(id);
     ASSERT_NE(c, nullptr);
+    kindsArrived(player);
+    server.clock.advanceMilliseconds(NetServer::kProbeWindowMs);
     for (uint32_t sequence = 1; sequence < 32; ++sequence) {
         std::vector<unsigned char> ping = peerPing(static_cast<uint8_t>(id));
         stampSequence(ping.data(), sequence);
@@ -402,25 +403,16 @@ TEST(Handshake, ForgedCatchUpsAndDisconnectsFromAPlayersAddressCloseNoOne) {
     }
     tickFor(server, 10);
     EXPECT_EQ(c->mLastReceivedSequence, 0u);
-    kindsArrived(player);
-
-    std::vector<unsigned char> disconnect(kDisconnectSize);
-    buildDisconnect(disconnect.data(), static_cast<uint8_t>(id), PRDisconnect);
-    for (const bool echoes : {true, false}) {
-        SCOPED_TRACE(echoes);
-        player.send(disconnect.data(), kDisconnectSize);
-        for (uint32_t t = 0; t < NetServer::kDisconnectProofMaxMs + 500; t += 10) {
-            tickFor(server, 10);
-            unsigned char buffer[2048];
-            for (int n; (n = player.socket.receive(buffer, sizeof buffer)) > 0;)
-                if (echoes && n == int(kPingRequestSize) && packetKind(buffer) == KindPingRequest) {
-                    const std::vector<unsigned char> echo =
-                        echoOf(static_cast<uint8_t>(id), std::vector<unsigned char>(buffer, buffer + n));
-                    player.send(echo.data(), kPingResponseSize);
-                }
-        }
-        const auto events = drainEvents(server.server);
-        const bool closed = events.count(id) != 0 && !events.at(id).empty() && events.at(id).back() == PRDisconnect;
-        EXPECT_EQ(closed, !echoes);
-    }
+    // The peer's own echo of the probe, from a peer that did send up to 5, catches up.
+    unsigned char buffer[2048];
+    std::vector<unsigned char> probe;
+    for (int n; (n = player.socket.receive(buffer, sizeof buffer)) > 0;)
+        if (n == int(kPingRequestSize) && packetKind(buffer) == KindPingRequest) probe.assign(buffer, buffer + n);
+    ASSERT_EQ(probe.size(), kPingRequestSize);
+    std::vector<unsigned char> echo = echoOf(static_cast<uint8_t>(id), probe);
+    stampSequence(echo.data(), 5);
+    echo[16] = 1;
+    player.send(echo.data(), kPingResponseSize);
+    tickFor(server, 10);
+    EXPECT_EQ(c->mLastReceivedSequence, 5u);
 }

@@ -89,15 +89,6 @@ TEST(NetServer, WireProbeFromTheFormatAlone) {
     }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the probe's report is on standard output";
-    // A disconnect closes a connection once its peer has read nothing sent after it for a while.
-    const auto holding = [&] {
-        for (int id = 0; id < 2; ++id)
-            if (const SWConnection* c = server->getConnection(id); c != nullptr && c->mDisconnectHeld) return true;
-        return false;
-    };
-    for (auto until = SteadyClock::now() + std::chrono::milliseconds(NetServer::kDisconnectProofMaxMs + 500);
-         holding() && SteadyClock::now() < until;)
-        _serverSingleThreadedTick(server.server, 0.01f);
 
     // The two admitted clients were announced as new connections, then disconnected.
     std::map<int, std::vector<PResult>> events = drainEvents(server.server);

@@ -200,7 +200,8 @@ TEST_F(TemplateCommands, ReadingWritingAndAcceptingKinds) {
         {"ObjectTemplate.create SpawnPoint start", nullptr},
         {"ObjectTemplate.attachToListener 1", ""},
         {"ObjectTemplate.setSpawnPositionOffset 1/2", ""},
-        {"ObjectTemplate.setSpawnId 4294967296", ""},
+        {"ObjectTemplate.setSpawnId 4294967295", ""},
+        {"ObjectTemplate.setSpawnId 4294967296", nullptr},  // beyond 32 bits: refused, the id kept
         {"ObjectTemplate.setEntryRadius 2", kUnknown},
     };
     for (const Step& step : steps) {
