@@ -62,8 +62,9 @@
 # acknowledgements from bound ports and connect requests from forged sources at 220,000 a second,
 # 3 s each; of 4, one player, the disconnects on its port and over the 2,000 ports about its own,
 # the wrong echoes; of 5, 10 a second from the player's address begun 1 s before, and the new
-# addresses; of 6, 40,000 a second on the password server. There the rates and shares of a core are reported,
-# not judged (an instrumented build's). KORRIN_BENCH_IMPOSSIBLE_GOALS=1 sets goals no figure can
+# addresses; of 6, 40,000 a second on the password server. There the rates, the shares of a core and
+# the playing client's pings and game datagrams during the floods are reported, not judged (an
+# instrumented build's, beside the other benchmarks). KORRIN_BENCH_IMPOSSIBLE_GOALS=1 sets goals no figure can
 # meet (one join more than the tries), to see a miss end the run with 1.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -307,10 +308,20 @@ flood_case() {
     awk -v s="$flood_seconds" '{ printf "%d", $1 + s - 1 }')
   per=$(echo "$each" | tr ' ' '\n' | awk -v last="${last:-0}" 'NF { v[n++] = $1 }
     END { for (i = 1; i < last; ++i) { s += v[i]; ++m } printf "%.1f", (m > 0 ? s / m : 0) }')
-  verdict "$(awk -v p="${pings:-0}" -v a="${answered:-0}" 'BEGIN { print (p > 0 && a >= 0.85 * p) ? 1 : 0 }')" \
-    "  the playing client's pings answered: ${answered:-0} of ${pings:-0} (goal at least 85 %)"
-  verdict "$(awk -v d="$per" 'BEGIN { print (d >= 15) ? 1 : 0 }')" \
-    "  the game datagrams it got: $per a second (goal at least 15; each second from its connect: ${each:-none})"
+  # Shares of the server's time: judged outside the smoke run (an instrumented build's there, beside
+  # the other benchmarks), reported in it.
+  local pinged got
+  pinged="  the playing client's pings answered: ${answered:-0} of ${pings:-0}"
+  got="  the game datagrams it got: $per a second"
+  if [ "$smoke" = 1 ]; then
+    echo "$pinged (goal at least 85 %; reported in the smoke run)"
+    echo "$got (goal at least 15; reported in the smoke run; each second from its connect: ${each:-none})"
+  else
+    verdict "$(awk -v p="${pings:-0}" -v a="${answered:-0}" 'BEGIN { print (p > 0 && a >= 0.85 * p) ? 1 : 0 }')" \
+      "$pinged (goal at least 85 %)"
+    verdict "$(awk -v d="$per" 'BEGIN { print (d >= 15) ? 1 : 0 }')" \
+      "$got (goal at least 15; each second from its connect: ${each:-none})"
+  fi
   judged_rate "$(rate_of "flood $kind" "$work/$label".sender*)" "$rate" \
     "the $count senders (the server took $(core_share "$before" "$after" "$took") % of a core)"
 }

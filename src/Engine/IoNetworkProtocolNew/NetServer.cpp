@@ -567,11 +567,8 @@ void NetServer::takeFromPeer(SWConnection& c, int connectionId, const unsigned c
             if (length != kPingRequestSize) return;
             bool ok = false;
             c.answerPingRequest(p, 0, getTime(), mActiveSocket, &ok, false);
-            // A ping that asks for a catch-up draws a probe (one a window): its echo, which only the
-            // peer can give, carries the sequence to catch up to.
-            if (p[12] == 1 && h.sequence != (c.mLastReceivedSequence & 63u) &&
-                getTime() / kProbeWindowMs != c.mLastPingSent / kProbeWindowMs)
-                c.sendProbe(getTime(), mActiveSocket);
+            // A catch-up the ping asks for is not taken (anyone can write the peer's address on a
+            // ping): the echo of the connection's next probe carries it, which only the peer can give.
             return;
         }
         case KindPingResponse:

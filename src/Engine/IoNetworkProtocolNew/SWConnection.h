@@ -132,8 +132,8 @@ public:
     // sequence when the peer asks for it and `catchUp` allows it, takes the acknowledgements it
     // carries (`ackOk`: whether they were accepted) and sends the response from `sourceId` stamped
     // `responderTime`. A send that fails is reported and stored as the event PRSocketFailed. The
-    // server takes no catch-up from a ping (anyone can write a player's address on one): it probes,
-    // and takes the catch-up that the echo carries.
+    // server takes no catch-up from a ping (anyone can write a player's address on one): it takes
+    // the one that the echo of its next probe carries.
     PResult answerPingRequest(const unsigned char* p, uint8_t sourceId, uint32_t responderTime,
                               vosk::network::ISocket* socket, bool* ackOk, bool catchUp = true);
     // Takes the ping response datagram `p` (its length checked): sequence catch-up, the

@@ -382,8 +382,8 @@ TEST(Handshake, APasswordServerProbesOnlyPeersWhoseRequestPassed) {
 }
 
 // A ping that anyone can write under a playing peer's address and port, asking to catch up to a
-// sequence ahead, moves nothing the server acknowledges: the probe it draws is the peer's to echo,
-// and the echo carries the catch-up the peer asks for.
+// sequence ahead, moves nothing the server acknowledges: the echo of the connection's next probe,
+// which only the peer can give, carries the catch-up it asks for.
 TEST(Handshake, AForgedCatchUpFromAPlayersAddressMovesNothing) {
     ClockedServer server(4);
     ASSERT_TRUE(server.listening);
@@ -403,7 +403,11 @@ TEST(Handshake, AForgedCatchUpFromAPlayersAddressMovesNothing) {
     }
     tickFor(server, 10);
     EXPECT_EQ(c->mLastReceivedSequence, 0u);
-    // The peer's own echo of the probe, from a peer that did send up to 5, catches up.
+    // The peer's own echo of the connection's next probe, from a peer that did send up to 5,
+    // catches up.
+    kindsArrived(player);
+    server.clock.advanceMilliseconds(NetServer::kPingInterval);
+    tickFor(server, 10);
     unsigned char buffer[2048];
     std::vector<unsigned char> probe;
     for (int n; (n = player.socket.receive(buffer, sizeof buffer)) > 0;)

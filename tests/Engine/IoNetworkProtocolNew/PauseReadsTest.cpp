@@ -355,14 +355,14 @@ TEST(NetServer, APingReadBeforeTheDataSentBeforeItLeavesThatData) {
     ASSERT_NE(c, nullptr);
     const std::vector<std::string> none;
     // A ping that asks for a catch-up (anyone could write the player's address on one) moves
-    // nothing: the server answers it and probes; data sent before it is still taken when it comes.
+    // nothing: the server answers it; data sent before it is still taken when it comes.
     std::vector<unsigned char> ping = peerPing(0);
     stampSequence(ping.data(), 5);
     ping[12] = 1;
     joined.clock.advanceMilliseconds(NetServer::kProbeWindowMs);
     peer.send(ping.data(), kPingRequestSize);
     joined.pause();
-    EXPECT_EQ(kindsArrived(peer), (std::vector<uint8_t>{KindPingResponse, KindPingRequest}));
+    EXPECT_EQ(kindsArrived(peer), std::vector<uint8_t>{KindPingResponse});
     EXPECT_EQ(c->mLastReceivedSequence, 0u);
     const std::vector<unsigned char> data = dataDatagram(0, 1, 0, 0, "sent before the ping");
     peer.send(data.data(), static_cast<uint32_t>(data.size()));
