@@ -568,7 +568,12 @@ void NetServer::takeFromPeer(SWConnection& c, int connectionId, const unsigned c
             bool ok = false;
             c.answerPingRequest(p, 0, getTime(), mActiveSocket, &ok, false);
             // A catch-up the ping asks for is not taken (anyone can write the peer's address on a
-            // ping): the echo of the connection's next probe carries it, which only the peer can give.
+            // ping): it draws a probe, one a round trip of the peer's (the probes of a far peer
+            // stay among those kept until their echoes come), whose echo, which only the peer can
+            // give, carries it.
+            if (p[12] == 1 && h.sequence != (c.mLastReceivedSequence & 63u) &&
+                getTime() - c.mLastPingSent >= std::max(c.mLastRoundTrip, c.mProofRoundTrip) + kProbeWindowMs)
+                c.sendProbe(getTime(), mActiveSocket);
             return;
         }
         case KindPingResponse:

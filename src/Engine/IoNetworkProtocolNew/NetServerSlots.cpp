@@ -441,6 +441,7 @@ bool NetServer::admit(const ISocket::Address& from, const Prover& prover, int& i
     mSlotsByPeer[peerKey(from)] = slot;
     mRequests.erase(peerKey(from));
     c->setConnectionId(wireId);
+    c->mProofRoundTrip = prover.roundTrip;
     becomeConnected(*c, getTime());
     id = slot;
     return true;

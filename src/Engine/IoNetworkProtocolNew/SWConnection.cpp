@@ -263,7 +263,7 @@ void SWConnection::recycle() {
     reset();
     mConnectionState = ConnIdle;
     mConnectionId = -1;
-    mLastHeard = 0;
+    mLastHeard = mProofRoundTrip = 0;
     mAccepts = {};
     mInvalidKindSaid = mJoined = mClaimSaid = false;
     mClaimsDropped = 0;

@@ -132,8 +132,8 @@ public:
     // sequence when the peer asks for it and `catchUp` allows it, takes the acknowledgements it
     // carries (`ackOk`: whether they were accepted) and sends the response from `sourceId` stamped
     // `responderTime`. A send that fails is reported and stored as the event PRSocketFailed. The
-    // server takes no catch-up from a ping (anyone can write a player's address on one): it takes
-    // the one that the echo of its next probe carries.
+    // server takes no catch-up from a ping (anyone can write a player's address on one): it probes,
+    // and takes the one that the echo carries.
     PResult answerPingRequest(const unsigned char* p, uint8_t sourceId, uint32_t responderTime,
                               vosk::network::ISocket* socket, bool* ackOk, bool catchUp = true);
     // Takes the ping response datagram `p` (its length checked): sequence catch-up, the
@@ -169,6 +169,9 @@ public:
     // ---- Fields the owner reads and writes ----
     int32_t mConnectionState = ConnIdle;
     uint32_t mLastHeard = 0;
+    // The round trip the handshake's proof measured (coarse: its probes' windows), until the
+    // connection's own probes measure one.
+    uint32_t mProofRoundTrip = 0;
     // The accepts sent to the peer in the one-second window that began then (see NetServer::sendAccept).
     vosk::zarn::WindowedCount<uint32_t> mAccepts;  // the accepts of its requests' second
     bool mInvalidKindSaid = false;                 // a datagram of an unknown kind was reported

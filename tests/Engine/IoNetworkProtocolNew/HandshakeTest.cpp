@@ -382,7 +382,7 @@ TEST(Handshake, APasswordServerProbesOnlyPeersWhoseRequestPassed) {
 }
 
 // A ping that anyone can write under a playing peer's address and port, asking to catch up to a
-// sequence ahead, moves nothing the server acknowledges: the echo of the connection's next probe,
+// sequence ahead, moves nothing the server acknowledges: the echo of a probe of the connection's,
 // which only the peer can give, carries the catch-up it asks for.
 TEST(Handshake, AForgedCatchUpFromAPlayersAddressMovesNothing) {
     ClockedServer server(4);

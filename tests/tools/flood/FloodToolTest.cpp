@@ -692,8 +692,11 @@ TEST(FloodProvers, EachNewPortAsksOnceEchoesItsOwnProbeAndFallsSilent) {
             if (cookieOf.count(at) != 0) expected.push_back("8/17/0/" + std::to_string(cookieOf[at]));
             EXPECT_EQ(came, expected) << at;
         }
-        EXPECT_NE(report.find("provers | tried " + std::to_string(heard.size()) + " | busy 0 | probed " +
-                              std::to_string(cookieOf.size()) + " | echoed " + std::to_string(cookieOf.size()) + " |"),
+        // A port of the range another program holds is passed over (busy): the others are counted.
+        EXPECT_NE(report.find("provers | tried " + std::to_string(heard.size()) + " | busy "), std::string::npos)
+            << report;
+        EXPECT_NE(report.find(" | probed " + std::to_string(cookieOf.size()) + " | echoed " +
+                              std::to_string(cookieOf.size()) + " |"),
                   std::string::npos)
             << report;
     }
