@@ -176,7 +176,9 @@ TEST(BoundedShares, ReconnectCyclesFromOneAddressStayWithinTheLogBudget) {
 
 // 64 test clients behind one address join the 64-slot server at once, each asking again while it
 // is not answered: the first are let in up to the reserve and, since they complete their
-// handshakes, the others on their next requests; every one is ready within 10 s.
+// handshakes, the others on their next requests; every one is ready within 10 s as its own player.
+// Each keeps its place among the clients on their way until it proves: the handshake's minute
+// counts none forgotten for a newcomer of their address.
 TEST(BoundedShares, SixtyFourClientsOfOneAddressAllJoinTheSixtyFourSlotServerWithinTenSeconds) {
     korrin_test::PlayOptions options;
     options.maxPlayers = 64;
@@ -188,8 +190,17 @@ TEST(BoundedShares, SixtyFourClientsOfOneAddressAllJoinTheSixtyFourSlotServerWit
                               korrin_test::kTinyLevelCheck + " --name Many",
                           60));
     ASSERT_EQ(clients.size(), 64u);
-    for (const ClientLine& client : clients) EXPECT_EQ(client.field("ready"), "yes") << client.text;
+    for (const ClientLine& client : clients) {
+        EXPECT_EQ(client.field("ready"), "yes") << client.text;
+        EXPECT_EQ(client.field("accept"), client.field("own")) << client.text;
+    }
     EXPECT_LE(server.seconds() - start, 10.0);
+    server.run(61.0);
+    const std::vector<std::string> forgotten =
+        korrin_test::firstMatch(server.out(), "Handshake in the last minute: .* ([0-9]+) provers and");
+    if (!forgotten.empty()) {
+        EXPECT_EQ(forgotten[1], "0") << forgotten[0];
+    }
 }
 
 // 31 clients behind one address each send a stream of requests the server logs (every event it

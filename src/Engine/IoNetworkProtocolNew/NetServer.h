@@ -99,8 +99,11 @@ public:
     static constexpr uint32_t kStrictOwnWindows = 2;
     static constexpr uint32_t kStrictGuesses = 8192;
     static constexpr size_t kMaxProvers = 1024;
-    static constexpr uint32_t kProverShare = 16;         // of an address
-    static constexpr uint32_t kProverNetworkShare = 64;  // of a /24 network
+    // An address's share is a full server of players (64): players behind one address who join
+    // together each keep their prover, where a smaller share would have each newcomer forget one
+    // still on its way, over and over, until their join times run out.
+    static constexpr uint32_t kProverShare = 64;          // of an address
+    static constexpr uint32_t kProverNetworkShare = 128;  // of a /24 network
     static constexpr size_t kMaxRequestRecords = 65536;
     static constexpr uint32_t kRequestShare = 4096;
     static constexpr uint32_t kStrangerProbesPerPort = 2;

@@ -53,10 +53,8 @@ const E& as(const GameEvent& event) {
 }  // namespace
 
 JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(index), mOptions(options) {
-    mConnection = std::make_unique<ClientConnection>();
-    mConnection->setConnectionId(index);
+    newGameConnection();
     mPoints.setPoints(options.points);
-    mConnection->getPlayerActionManager()->setPlayer(&mPlayer);
     mShots.setProjectileTemplates(mOptions.projectileTemplates);
     mKitsSent.setKitTemplates(mOptions.kitTemplates);
     if (mOptions.soldierWorld != nullptr)
@@ -71,6 +69,14 @@ JoiningClient::JoiningClient(int index, const JoinOptions& options) : mIndex(ind
 JoiningClient::~JoiningClient() {
     disconnect();
     if (mNet != nullptr) mNet->release();
+}
+
+// The game's side of the connection: its streams, what it has in flight and the statuses it awaits
+// belong to one transport connection, so a new handshake starts a new one.
+void JoiningClient::newGameConnection() {
+    mConnection = std::make_unique<ClientConnection>();
+    mConnection->setConnectionId(mIndex);
+    mConnection->getPlayerActionManager()->setPlayer(&mPlayer);
 }
 
 void JoiningClient::restartTransport() {
@@ -170,6 +176,7 @@ void JoiningClient::receive() {
             mAskAgain = false;
             mConnected = false;
             restartTransport();
+            newGameConnection();
             return;
         }
         if (mRecord.disconnectReason < 0) mRecord.disconnectReason = static_cast<int>(r);

@@ -173,6 +173,7 @@ private:
     void send(std::chrono::steady_clock::time_point now);
     // The ping requests of the options' rate that are due.
     void ping(std::chrono::steady_clock::time_point now);
+    void newGameConnection();
     void restartTransport();
     double secondsConnected() const;
     // The time on the client's clock (the production clock's is the steady clock's).
