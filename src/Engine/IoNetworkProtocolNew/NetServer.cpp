@@ -187,6 +187,7 @@ void NetServer::resetHandshake() {
     std::fill(std::begin(mProverIds), std::end(mProverIds), uint16_t(0));
     mProbeCounts.clear();
     mAcceptCounts.clear();
+    mUnanswered.clear();
     drawSecrets();
 }
 

@@ -116,6 +116,15 @@ public:
     static constexpr uint32_t kAcceptsPerNetwork = 2048;
     static constexpr uint32_t kAcceptsPerSecond = 65536;
     static constexpr uint32_t kAcceptsFirstCome = 4096;
+    // A request from a source left unanswered within kAskedAgainSeconds draws from a budget of its
+    // own (kRepeatAcceptsPerSecond, the first half first come) instead of the one all strangers
+    // share: a client asks again each second while unanswered, a flood of ever new sources does
+    // not, so a player among one is answered on its next try. The sources are remembered in a table
+    // of 2^kUnansweredBucketsLog2 buckets (4 MB, made at the first request left unanswered; see
+    // UnansweredAskers).
+    static constexpr uint32_t kAskedAgainSeconds = 3;
+    static constexpr uint32_t kRepeatAcceptsPerSecond = 16384;
+    static constexpr uint32_t kUnansweredBucketsLog2 = 17;
     // A prover's probes earned and not yet sent, at most.
     static constexpr uint32_t kMaxOwedProbes = 4;
     // Datagrams one read of a socket takes at most: the frame and its sends run however fast a
@@ -468,6 +477,8 @@ private:
     SourceCounts mProbeCounts, mAcceptCounts;
     EvenBudget mStrangerProbes{kStrangerProbesPerWindow, kStrangerProbesFirstCome};
     EvenBudget mStrangerAccepts{kAcceptsPerSecond, kAcceptsFirstCome};
+    EvenBudget mRepeatAccepts{kRepeatAcceptsPerSecond, kRepeatAcceptsPerSecond / 2};
+    UnansweredAskers mUnanswered{kUnansweredBucketsLog2};
     uint32_t mLastProbedWindow = ~0u;
     uint64_t mStrangersDropped = 0, mProversForgotten = 0, mRequestsForgotten = 0, mIdsTaken = 0;
     uint32_t mNextStrangerReport = 0;

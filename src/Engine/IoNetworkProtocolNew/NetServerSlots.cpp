@@ -54,12 +54,14 @@ void NetServer::drawSecrets() {
                         << randomSourceName(source);
     }
     mProofKeysLeft = 0;
-    uint64_t seeds[3] = {};
+    uint64_t seeds[4] = {};
     fillUnpredictable(seeds, sizeof seeds);
     mProbeCounts.seed(seeds[0]);
     mAcceptCounts.seed(seeds[1]);
     mStrangerProbes.seed(seeds[2]);
     mStrangerAccepts.seed(seeds[2] >> 1 ^ seeds[0]);
+    mRepeatAccepts.seed(seeds[1] >> 1 ^ seeds[2]);
+    mUnanswered.seed(seeds[3]);
 }
 
 uint32_t NetServer::nextProofKey() {
@@ -548,8 +550,14 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         sendDenied(PRServerIsFull);
         return;
     }
+    // One that was left unanswered a moment ago draws from the budget of those asking again.
     static constexpr uint32_t kAcceptLimits[3] = {kAcceptsPerPort, kAcceptsPerAddress, kAcceptsPerNetwork};
-    if (!strangerMayDraw(from, mAcceptCounts, mStrangerAccepts, getTime() / 1000u, kAcceptLimits)) return;
+    const uint32_t second = getTime() / 1000u;
+    const bool again = mUnanswered.askedBefore(peerKey(from), second, kAskedAgainSeconds);
+    if (!strangerMayDraw(from, mAcceptCounts, again ? mRepeatAccepts : mStrangerAccepts, second, kAcceptLimits)) {
+        mUnanswered.remember(peerKey(from), second);
+        return;
+    }
     // A peer on its way asks again under the id it was offered (a prover's, or that of its passed
     // request while no connection took it): the accept it may still read names the same.
     const ProverTable::Entry* prover = mProvers.find(peerKey(from));

@@ -7,6 +7,7 @@
 // entry of the group that holds the most: no group, however fast it sends, pushes out another
 // group's entries while it holds fewer than they do. Each insertion, removal and look-up costs the same whatever
 // the table holds. SourceCounts bounds what one source draws back within a window.
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -235,6 +236,65 @@ private:
     std::vector<Slot> mSlots;
     uint32_t mMask;
     uint64_t mState = 0x9E3779B97F4A7C15ull;
+};
+
+// Sources that asked and were left unanswered, each remembered for a few seconds in a table of a
+// fixed size, made at its first use: a bucket of kWays slots, each a tag of one source and the
+// second it asked in, takes a newcomer in its oldest slot. A flood of ever new sources wears out
+// what the table holds of itself at the same pace for every bucket, so a client that asks again a
+// second later (as clients do while unanswered) is still known as one that asked before, unless the
+// flood writes kWays sources into its bucket within that second.
+class UnansweredAskers {
+public:
+    static constexpr uint32_t kWays = 8;
+    explicit UnansweredAskers(uint32_t bucketsLog2) : mLog2(bucketsLog2) {}
+    void seed(uint64_t key) { mKey = key; }
+    void remember(uint64_t source, uint32_t second) {
+        if (mSlots.empty()) mSlots.assign(kWays << mLog2, 0);
+        const Place p = placeOf(source);
+        uint32_t* bucket = &mSlots[p.bucket * kWays];
+        uint32_t* into = bucket;
+        uint32_t oldest = 0;
+        for (uint32_t i = 0; i < kWays; ++i) {
+            if (bucket[i] >> 8 == p.tag) {
+                into = bucket + i;
+                break;
+            }
+            const uint32_t age = bucket[i] == 0 ? 256u : (second - bucket[i]) & 0xFFu;
+            if (age > oldest) {
+                oldest = age;
+                into = bucket + i;
+            }
+        }
+        *into = p.tag << 8 | (second & 0xFFu);
+    }
+    // It was left unanswered in `second` or in one of the `seconds` before it.
+    bool askedBefore(uint64_t source, uint32_t second, uint32_t seconds) const {
+        if (mSlots.empty()) return false;
+        const Place p = placeOf(source);
+        const uint32_t* bucket = &mSlots[p.bucket * kWays];
+        for (uint32_t i = 0; i < kWays; ++i)
+            if (bucket[i] >> 8 == p.tag) return ((second - bucket[i]) & 0xFFu) <= seconds;
+        return false;
+    }
+    void clear() { std::vector<uint32_t>().swap(mSlots); }
+
+private:
+    struct Place {
+        size_t bucket;
+        uint32_t tag;  // 24 bits, never 0 (an empty slot holds 0)
+    };
+    // The key keeps a forger from aiming its sources at the bucket of a client it knows.
+    Place placeOf(uint64_t source) const {
+        uint64_t x = source ^ mKey;
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+        x ^= x >> 31;
+        return Place{static_cast<size_t>(x) & ((size_t(1) << mLog2) - 1), static_cast<uint32_t>(x >> 40) | 1u};
+    }
+    uint32_t mLog2;
+    uint64_t mKey = 0x5851F42D4C957F2Dull;
+    std::vector<uint32_t> mSlots;
 };
 
 // One budget a window for all the sources together: the first `firstCome` of a window are taken,

@@ -1,6 +1,7 @@
 // The transport's server answers floods of connect and server-info requests within budgets, on a
 // manual clock: what a flood costs its sender is its own datagrams, not the server's sends, nor the
-// answers of others (a browser elsewhere, or one that asked before the flood).
+// answers of others (a browser elsewhere, one that asked before the flood, or a client asking again
+// among requests forged from ever new sources).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -130,5 +131,41 @@ TEST(NetServer, ABrowserAnsweredBeforeASpreadInfoFloodKeepsItsAnswers) {
         EXPECT_LE(answered, static_cast<int>(ReplyBudget::kServerInfo.calmReplies) + (300 - 128) * 2 / 3);
         EXPECT_EQ(arrived(browser, KindServerInfo), 1);
         clock.advanceMilliseconds(1000);
+    }
+}
+
+// Connect requests forged from ever new sources, 200,000 a second, beyond what the strangers'
+// accepts take (each beyond the first-come share has about a one-in-three chance): a client among
+// them that is left unanswered is answered when it asks again the next second, as clients do;
+// twice over.
+TEST(NetServer, AClientLeftUnansweredInAFloodOfEverNewSourcesIsAnsweredWhenItAsksAgain) {
+    ClockedServer server;
+    ASSERT_TRUE(server.listening);
+    vosk::zarn::ManualClock& clock = server.clock;
+    unsigned char request[kConnectRequestSize];
+    buildConnectRequest(request, 0, "", "");
+    RawPeer client(server->getLocalPort(), &clock);
+    uint32_t forged = 0;
+    const auto floodedSecond = [&] {
+        int id = -1;
+        for (int i = 0; i < 200000; ++i, ++forged) {
+            // Below the ephemeral ports: no accept to a forged source reaches the client's socket.
+            const auto from = vosk::network::ISocket::Address::ipv4Address(
+                0x7F140000u | (forged & 0x3FFFF), static_cast<uint16_t>(1024 + forged % 20000));
+            server->processDatagram(request, kConnectRequestSize, from, id);
+        }
+        client.send(request, kConnectRequestSize);
+        tickServer(server.server, &clock);
+        const int answered = arrived(client, KindConnectAccept);
+        clock.advanceMilliseconds(1000);
+        return answered;
+    };
+    for (int round = 0; round < 2; ++round) {
+        // Until one of its requests is left unanswered (the chance makes that two in three).
+        int unanswered = -1;
+        for (int second = 0; second < 12 && unanswered < 0; ++second)
+            if (floodedSecond() == 0) unanswered = second;
+        ASSERT_GE(unanswered, 0);
+        EXPECT_EQ(floodedSecond(), 1) << "round " << round << ", asked again in the second after " << unanswered;
     }
 }

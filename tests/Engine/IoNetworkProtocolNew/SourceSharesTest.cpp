@@ -1,7 +1,7 @@
 // What the handshake keeps and draws for peers on their way, shared out by source: a group that
 // sends without end fills only its share and then pushes out its own oldest, a full table forgets
 // from the group that holds the most, and a source's own datagrams among a flood forged under its
-// name keep their even chance of an answer.
+// name keep their even chance of an answer; a source left unanswered is known when it asks again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 using vosk::zarn::io::EvenBudget;
 using vosk::zarn::io::ShareTable;
 using vosk::zarn::io::SourceCounts;
+using vosk::zarn::io::UnansweredAskers;
 
 TEST(SourceShares, AGroupThatNeverStopsPushesOutOnlyItsOwn) {
     struct Case {
@@ -105,4 +106,25 @@ TEST(SourceShares, ANetworkHoldsItsShareWithoutTakingItsOtherGroupsPlaces) {
     ASSERT_NE(table.find(1), nullptr);
     EXPECT_EQ(table.insert(2000, 9, 0, 0, 7), nullptr);  // a fifth address: the network is full
     EXPECT_NE(table.insert(2001, 9, 0, 0, 8), nullptr);  // another network is not
+}
+
+// A source left unanswered is known as one that asked before for the seconds asked, and no longer;
+// a source that never asked is not. Ever new sources written into a small table, many times what it
+// holds, push out the oldest first: one remembered a second before the last of them is still there
+// when each bucket took fewer newcomers than its ways since.
+TEST(SourceShares, UnansweredAskersAreKnownForTheirSecondsAndGiveWayOldestFirst) {
+    UnansweredAskers askers(4);  // 16 buckets of 8
+    EXPECT_FALSE(askers.askedBefore(7, 100, 3));
+    askers.remember(7, 100);
+    for (const auto& [second, known] : {std::pair{100u, true}, {103u, true}, {104u, false}})
+        EXPECT_EQ(askers.askedBefore(7, second, 3), known) << "second " << second;
+    EXPECT_FALSE(askers.askedBefore(8, 100, 3));
+    // A flood: 16 x 8 x 10 ever new sources in second 200, then the client, then 2 a bucket.
+    uint64_t source = 1000;
+    for (int i = 0; i < 16 * 8 * 10; ++i) askers.remember(source++, 200);
+    askers.remember(7, 201);
+    for (int i = 0; i < 16 * 2; ++i) askers.remember(source++, 202);
+    EXPECT_TRUE(askers.askedBefore(7, 202, 3));
+    askers.clear();
+    EXPECT_FALSE(askers.askedBefore(7, 202, 3));
 }
