@@ -23,7 +23,10 @@
 #    second (goal: at least 85 % answered) and counts the game's datagrams (goal: at least 15 a
 #    second, its first and last second left out), and a new one joins three times in turn (goal
 #    3 of 3); beside them the rate the senders reached (goal at least 90 %) and the server's
-#    share of a core.
+#    share of a core; then three seconds of the same flood at a plain receive loop (korrin_flood
+#    --sink): what a datagram cost the server beside what it costs that loop (goal at most 1.5
+#    times for the floods from one address; from ever new sources, where the answers within the
+#    strangers' budgets are most of the cost, reported).
 # 4. Datagrams forged from a player's address and port (raw socket): ping requests asking to catch
 #    up to a sequence ahead (blind: under each of 16 ids two sequences 32 apart, the one a step of
 #    the server's after the other, each with two acknowledgements 32 apart so that one of them
@@ -270,8 +273,8 @@ flood_case() {
   local probe_pid=$!
   client_pids+=($!)
   wait_ready "$work/$label" 1
-  local before after began=$SECONDS
-  before=$(cpu_seconds "$server_pid")
+  local before after began=$SECONDS in_before out_before
+  before=$(cpu_seconds "$server_pid") in_before=$(udp_counter InDatagrams) out_before=$(udp_counter OutDatagrams)
   local options=(--kind "$kind" --rate $((rate / count)) --seconds "$flood_seconds")
   case $source in
     bound) options+=(--sources 4 --from 127.0.0.2) ;;
@@ -286,7 +289,8 @@ flood_case() {
   done
   for pid in "${senders[@]}"; do wait "$pid" 2>/dev/null || true; done
   after=$(cpu_seconds "$server_pid")
-  local took=$((SECONDS - began))
+  local took=$((SECONDS - began)) read=$(($(udp_counter InDatagrams) - in_before))
+  local answered_all=$(($(udp_counter OutDatagrams) - out_before))
   wait "$probe_pid" 2>/dev/null || true
   stop_server
   local what="$kind datagrams at $rate a second from "
@@ -324,6 +328,57 @@ flood_case() {
   fi
   judged_rate "$(rate_of "flood $kind" "$work/$label".sender*)" "$rate" \
     "the $count senders (the server took $(core_share "$before" "$after" "$took") % of a core)"
+  plain_loop_figure "$label" "$source" "$(awk -v b="$before" -v a="$after" -v n="$read" \
+    'BEGIN { printf "%.3f", (n > 0 ? (a - b) / n * 1e6 : 0) }')" "$read" "$answered_all" "$took" "${options[@]}"
+}
+
+# udp_counter <name>: the namespace's count of that name in the Udp lines of /proc/net/snmp (what
+# its sockets took in and sent: in the private namespace, the server's, the players' and a sink's).
+udp_counter() {
+  awk -v name="$1" '/^Udp: [A-Z]/ { for (i = 2; i <= NF; ++i) if ($i == name) c = i }
+    /^Udp: [0-9]/ && c { print $c; exit }' /proc/net/snmp
+}
+
+# plain_loop_figure <label> <source> <server us a datagram> <datagrams read> <datagrams sent>
+# <seconds> <sender options...>: the same flood, three seconds of it, at a plain receive loop
+# (korrin_flood --sink, reading 256 a call as the server does); what a datagram cost the server
+# beside what it costs that loop. Judged (outside the smoke run) for the floods from one address,
+# goal at most 1.5 times: there the server answers a few datagrams of each port. From ever new
+# sources the answers within the strangers' budgets are most of it: on the loopback each send
+# carries the forged peer's receive too (and the port-unreachable message of its system), so there
+# the figure is reported with the answers a second.
+plain_loop_figure() {
+  local label=$1 source=$2 server_us=$3 read=$4 sent=$5 took=$6
+  shift 6
+  local sink_port sink_pid before after in_before k
+  sink_port=$(free_port)
+  "$flood" --sink --port "$sink_port" --seconds 5 >"$work/$label.sink" 2>&1 &
+  sink_pid=$!
+  client_pids+=($!)
+  sleep 0.3
+  before=$(cpu_seconds "$sink_pid") in_before=$(udp_counter InDatagrams)
+  local pids=() options=("$@")
+  for ((k = 0; k < 4; ++k)); do
+    "$flood" --port "$sink_port" "${options[@]//@k/$k}" --seconds 3 >"$work/$label.sinksender$k" 2>&1 &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  after=$(cpu_seconds "$sink_pid")
+  local received=$(($(udp_counter InDatagrams) - in_before))
+  wait "$sink_pid" 2>/dev/null || true
+  local plain_us ratio line
+  plain_us=$(awk -v b="$before" -v a="$after" -v n="$received" 'BEGIN { printf "%.3f", (n > 0 ? (a - b) / n * 1e6 : 0) }')
+  ratio=$(awk -v s="$server_us" -v p="$plain_us" 'BEGIN { printf "%.2f", (p > 0 ? s / p : 0) }')
+  line="  a datagram cost the server $server_us us ($read read), a plain receive loop $plain_us us: $ratio times"
+  local goal=1.5
+  [ "${KORRIN_BENCH_IMPOSSIBLE_GOALS:-0}" = 0 ] || goal=0
+  if [ "$smoke" = 1 ]; then
+    echo "$line (goal at most $goal for one address; reported in the smoke run)"
+  elif [ "$source" = forged ]; then
+    echo "$line (reported: the server answered $(awk -v n="$sent" -v t="$took" 'BEGIN { printf "%.0f", (t > 0 ? n / t : 0) }') a second within its budgets, each send on the loopback carrying the forged peer's side)"
+  else
+    verdict "$(awk -v r="$ratio" -v g="$goal" 'BEGIN { print (r > 0 && r <= g) ? 1 : 0 }')" "$line (goal at most $goal)"
+  fi
 }
 
 flood_part() {

@@ -61,6 +61,11 @@ const char* usage() {
            "       the address (40000 on), or with --addresses each from the next address and a port of its\n"
            "       own (1024 on), as fast as bound sockets do not go. With --password TEXT connect requests\n"
            "       carry that join password. A ping is a ping request under id 0.\n"
+           "  ROLE --sink: a plain receive loop on the address and port (default 127.0.0.1): waits in poll\n"
+           "       while nothing is there, then a millisecond (so a flood is read in full batches), reads 256\n"
+           "       datagrams a system call with their arrival times, a buffer of 4 MB (as the server's socket\n"
+           "       reads) and drops them, for S seconds; prints \"sink | received <n> | seconds <s>\" (what a\n"
+           "       datagram costs a program that does nothing with it, to weigh the server's cost against)\n"
            "  ROLE --silent N: N ports of the address (default 127.0.0.2) each ask to connect once a second\n"
            "       and acknowledge every accept, and send nothing else, for S seconds; prints \"silent |\n"
            "       sockets <n> | accepts <n> | closed <n>\"\n"
@@ -125,7 +130,7 @@ bool parse(int argc, char** argv, Options& o) {
             return end != v && *end == '\0' && out >= low && out <= high;
         };
         double n = 0;
-        if (a == "--info" || a == "--relay") {
+        if (a == "--info" || a == "--relay" || a == "--sink") {
             o.role = a.substr(2);
         } else if (a == "--at-once") {
             o.atOnce = true;
@@ -218,7 +223,7 @@ std::vector<unsigned char> floodDatagram(const std::string& kind, const std::str
     return p;
 }
 
-// Set by SIGTERM or SIGINT: a flood or the relay ends at once, with its report.
+// Set by SIGTERM or SIGINT: a flood, the sink or the relay ends at once, with its report.
 volatile std::sig_atomic_t gStopped = 0;
 void stopRole(int) { gStopped = 1; }
 void stopOnSignals() {
@@ -610,6 +615,57 @@ int relay(const Options& o) {
     return 0;
 }
 
+// The plain receive loop (see usage()).
+int sink(const Options& o) {
+    constexpr unsigned kBatch = 256;
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    const sockaddr_in at = addressOf(o.to != 0 ? o.to : (127u << 24) | 1u, o.port);
+    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+        std::perror("korrin_flood --sink");
+        return 1;
+    }
+    // The server's socket: the kernel's arrival time of each datagram, a buffer of 4 MB.
+    const int on = 1, buffer = 4 * 1024 * 1024;
+    setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    constexpr size_t kControl = CMSG_SPACE(sizeof(timespec));
+    std::vector<unsigned char> bytes(kBatch * 2048);
+    std::vector<unsigned char> control(kBatch * kControl);
+    std::vector<iovec> parts(kBatch);
+    std::vector<sockaddr_in> senders(kBatch);
+    std::vector<mmsghdr> messages(kBatch);
+    const auto ready = [&](unsigned i) {
+        messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+        messages[i].msg_hdr.msg_control = control.data() + i * kControl;
+        messages[i].msg_hdr.msg_controllen = kControl;
+    };
+    for (unsigned i = 0; i < kBatch; ++i) {
+        parts[i] = {bytes.data() + i * 2048, 2048};
+        messages[i].msg_hdr = {};
+        messages[i].msg_hdr.msg_iov = &parts[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+        messages[i].msg_hdr.msg_name = &senders[i];
+        ready(i);
+    }
+    stopOnSignals();
+    long received = 0;
+    const Clock::time_point start = Clock::now();
+    while (secondsSince(start) < o.seconds && gStopped == 0) {
+        pollfd in{fd, POLLIN, 0};
+        if (poll(&in, 1, 10) <= 0) continue;
+        // What comes within a millisecond is read together, in full batches under a flood.
+        timespec gather{0, 1000000};
+        nanosleep(&gather, nullptr);
+        for (int n; (n = recvmmsg(fd, messages.data(), kBatch, MSG_DONTWAIT, nullptr)) > 0;) {
+            received += n;
+            for (int i = 0; i < n; ++i) ready(static_cast<unsigned>(i));
+        }
+    }
+    std::printf("sink | received %ld | seconds %.2f\n", received, secondsSince(start));
+    close(fd);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -624,5 +680,6 @@ int main(int argc, char** argv) {
     if (o.role == "silent") return silent(o);
     if (o.role == "idle") return idle(o);
     if (o.role == "relay") return relay(o);
+    if (o.role == "sink") return sink(o);
     return flood(o);
 }

@@ -7,7 +7,8 @@
 // server-info requests come from each /16 network in turn, from the hosts their first address
 // names; late acknowledgements come the delay after each request under every id; off-path
 // datagrams carry the forged source ports (pings, catch-ups, disconnects, wrong echoes under every
-// id), as raw floods do theirs; provers that read echo their own probes once.
+// id), as raw floods do theirs; provers that read echo their own probes once; the plain receive
+// loop counts every datagram it is sent.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -29,6 +30,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/IoNetworkProtocolNew/PResult.h"
@@ -730,4 +732,25 @@ TEST(FloodInfo, SpreadRequestsComeFromEachNetworkInTurnWithTheHostsTheFirstAddre
         EXPECT_EQ(sources.size(), 600u);
         EXPECT_TRUE(asExpected);
     }
+}
+
+// The plain receive loop reads and counts every datagram sent to its port, the bursts of a flood
+// among them, and says so when its seconds are over.
+TEST(FloodSink, CountsEveryDatagramSentToItsPort) {
+    int port = 0;
+    {
+        const Socket probe;  // a port the system gave, free again for the sink
+        port = probe.port();
+    }
+    FILE* sink = popen(floodCommand("--port " + std::to_string(port) + " --sink --seconds 2 2>&1").c_str(), "r");
+    ASSERT_NE(sink, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Socket sender;
+    const Bytes datagram(84, 7);
+    for (int burst = 0; burst < 10; ++burst) {
+        for (int i = 0; i < 100; ++i) sender.sendTo(datagram, port);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string out = korrin_test::readAndClose(sink);
+    EXPECT_NE(out.find("sink | received 1000 | seconds "), std::string::npos) << out;
 }
