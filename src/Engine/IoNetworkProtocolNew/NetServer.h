@@ -117,9 +117,10 @@ public:
     static constexpr uint32_t kAcceptsPerSecond = 65536;
     static constexpr uint32_t kAcceptsFirstCome = 4096;
     // A request from a source left unanswered within kAskedAgainSeconds draws from a budget of its
-    // own (kRepeatAcceptsPerSecond, the first half first come) instead of the one all strangers
-    // share: a client asks again each second while unanswered, a flood of ever new sources does
-    // not, so a player among one is answered on its next try. The sources are remembered in a table
+    // own (kRepeatAcceptsPerSecond, the first half first come), and where that is spent from the one
+    // all strangers share: a client asks again each second while unanswered, a flood of ever new
+    // sources does not, so a player among one is answered on its next try (and a flood that asks
+    // twice from each source leaves it no less than a newcomer's chance). The sources are remembered in a table
     // of 2^kUnansweredBucketsLog2 buckets (4 MB, made at the first request left unanswered; see
     // UnansweredAskers).
     static constexpr uint32_t kAskedAgainSeconds = 3;
@@ -345,9 +346,10 @@ private:
     // The id offered to a request from a peer without a prover (see the handshake), -1 when none is free.
     int offerId();
     // Whether a stranger's datagram may draw a probe (`window` in probe windows) or an accept
-    // (`second`): within its port's, address's and network's bounds and the even budget of all.
+    // (`second`): within its port's, address's and network's bounds and the even budget of all (or,
+    // refused there, the one it may draw from besides).
     bool strangerMayDraw(const vosk::network::ISocket::Address& from, SourceCounts& counts, EvenBudget& all,
-                         uint32_t window, const uint32_t (&limits)[3]);
+                         uint32_t window, const uint32_t (&limits)[3], EvenBudget* besides = nullptr);
     // A stranger's first right echo: a prover, room made by the table's shares.
     void becomeProver(const vosk::network::ISocket::Address& from, uint8_t wireId, uint32_t window,
                       const RequestRecord* request);

@@ -205,13 +205,13 @@ void NetServer::tellPeer(const ISocket::Address& to, uint32_t reason) {
 }
 
 bool NetServer::strangerMayDraw(const ISocket::Address& from, SourceCounts& counts, EvenBudget& all, uint32_t window,
-                                const uint32_t (&limits)[3]) {
+                                const uint32_t (&limits)[3], EvenBudget* besides) {
     // Three kinds of source in one table of counts: the port, the address, the network.
     constexpr uint64_t kAddressSource = uint64_t(1) << 48, kNetworkSource = uint64_t(2) << 48;
     const bool drawn = counts.take(peerKey(from), window, limits[0], limits[0]) &&
                        counts.take(kAddressSource | from.ipv4(), window, limits[1], limits[1] / 2) &&
                        counts.take(kNetworkSource | networkOf(from), window, limits[2], limits[2] / 2) &&
-                       all.take(window);
+                       (all.take(window) || (besides != nullptr && besides->take(window)));
     if (!drawn) ++mStrangersDropped;
     return drawn;
 }
@@ -550,11 +550,13 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         sendDenied(PRServerIsFull);
         return;
     }
-    // One that was left unanswered a moment ago draws from the budget of those asking again.
+    // One that was left unanswered a moment ago draws from the budget of those asking again, and
+    // where that is spent, as any other stranger.
     static constexpr uint32_t kAcceptLimits[3] = {kAcceptsPerPort, kAcceptsPerAddress, kAcceptsPerNetwork};
     const uint32_t second = getTime() / 1000u;
     const bool again = mUnanswered.askedBefore(peerKey(from), second, kAskedAgainSeconds);
-    if (!strangerMayDraw(from, mAcceptCounts, again ? mRepeatAccepts : mStrangerAccepts, second, kAcceptLimits)) {
+    if (!(again ? strangerMayDraw(from, mAcceptCounts, mRepeatAccepts, second, kAcceptLimits, &mStrangerAccepts)
+                : strangerMayDraw(from, mAcceptCounts, mStrangerAccepts, second, kAcceptLimits))) {
         mUnanswered.remember(peerKey(from), second);
         return;
     }

@@ -628,19 +628,19 @@ int sink(const Options& o) {
     const int on = 1, buffer = 4 * 1024 * 1024;
     setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
-    constexpr size_t kControl = CMSG_SPACE(sizeof(timespec));
-    std::vector<unsigned char> bytes(kBatch * 2048);
-    std::vector<unsigned char> control(kBatch * kControl);
+    constexpr size_t kControl = CMSG_SPACE(sizeof(timespec)), kRoom = 2048;
+    std::vector<unsigned char> bytes(size_t{kBatch} * kRoom);
+    std::vector<unsigned char> control(size_t{kBatch} * kControl);
     std::vector<iovec> parts(kBatch);
     std::vector<sockaddr_in> senders(kBatch);
     std::vector<mmsghdr> messages(kBatch);
-    const auto ready = [&](unsigned i) {
+    const auto ready = [&](size_t i) {
         messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
         messages[i].msg_hdr.msg_control = control.data() + i * kControl;
         messages[i].msg_hdr.msg_controllen = kControl;
     };
-    for (unsigned i = 0; i < kBatch; ++i) {
-        parts[i] = {bytes.data() + i * 2048, 2048};
+    for (size_t i = 0; i < kBatch; ++i) {
+        parts[i] = {bytes.data() + i * kRoom, kRoom};
         messages[i].msg_hdr = {};
         messages[i].msg_hdr.msg_iov = &parts[i];
         messages[i].msg_hdr.msg_iovlen = 1;
@@ -658,7 +658,7 @@ int sink(const Options& o) {
         nanosleep(&gather, nullptr);
         for (int n; (n = recvmmsg(fd, messages.data(), kBatch, MSG_DONTWAIT, nullptr)) > 0;) {
             received += n;
-            for (int i = 0; i < n; ++i) ready(static_cast<unsigned>(i));
+            for (int i = 0; i < n; ++i) ready(static_cast<size_t>(i));
         }
     }
     std::printf("sink | received %ld | seconds %.2f\n", received, secondsSince(start));
