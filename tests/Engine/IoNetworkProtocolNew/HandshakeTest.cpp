@@ -51,6 +51,15 @@ void tickFor(ClockedServer& server, int ms) {
 // Datagrams that reached the peer (read and dropped).
 int arrived(RawPeer& peer) { return static_cast<int>(kindsArrived(peer).size()); }
 
+// A server of four slots and a peer that joined it through the whole handshake (-1 where it did
+// not), the server's events of the join taken.
+struct OneJoinedPeer {
+    ClockedServer server{4};
+    RawPeer player{server->getLocalPort(), &server.clock};
+    int id = server.listening ? joinRaw(server.server, server.clock, player) : -1;
+    OneJoinedPeer() { drainEvents(server.server); }
+};
+
 }  // namespace
 
 // What a peer sends after its acknowledgement, window after window, and whether it takes a slot: its
@@ -157,12 +166,11 @@ TEST(Handshake, ForgersHoldNothingAPlayerNeeds) {
 // taken (no event, no round trip, the sequence unmoved); they are counted, the refusal's lines are
 // written once, and the player's own datagrams are taken as before.
 TEST(Handshake, DatagramsThatDoNotCheckOutChangeNothing) {
-    ClockedServer server(4);
-    ASSERT_TRUE(server.listening);
-    RawPeer player(server->getLocalPort(), &server.clock);
-    const int id = joinRaw(server.server, server.clock, player);
-    ASSERT_GE(id, 0);
-    drainEvents(server.server);
+    OneJoinedPeer joined;
+    ASSERT_GE(joined.id, 0);
+    ClockedServer& server = joined.server;
+    RawPeer& player = joined.player;
+    const int id = joined.id;
     kindsArrived(player);
     std::vector<std::vector<unsigned char>> forged;
     for (uint32_t wire = 0; wire < 4; ++wire)
@@ -385,12 +393,11 @@ TEST(Handshake, APasswordServerProbesOnlyPeersWhoseRequestPassed) {
 // sequence ahead, moves nothing the server acknowledges: the echo of a probe of the connection's,
 // which only the peer can give, carries the catch-up it asks for.
 TEST(Handshake, AForgedCatchUpFromAPlayersAddressMovesNothing) {
-    ClockedServer server(4);
-    ASSERT_TRUE(server.listening);
-    RawPeer player(server->getLocalPort(), &server.clock);
-    const int id = joinRaw(server.server, server.clock, player);
-    ASSERT_GE(id, 0);
-    drainEvents(server.server);
+    OneJoinedPeer joined;
+    ASSERT_GE(joined.id, 0);
+    ClockedServer& server = joined.server;
+    RawPeer& player = joined.player;
+    const int id = joined.id;
     const SWConnection* c = server->getConnection(id);
     ASSERT_NE(c, nullptr);
     kindsArrived(player);
